@@ -1,0 +1,47 @@
+# Shared compile settings and the helpers every folder uses to declare its target.
+
+add_library(vexl_options INTERFACE)
+target_compile_options(vexl_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough)
+if(VEXL_WERROR)
+  target_compile_options(vexl_options INTERFACE -Werror)
+endif()
+if(VEXL_SANITIZE)
+  target_compile_options(vexl_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(vexl_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(vexl_options INTERFACE "${PROJECT_SOURCE_DIR}")
+target_compile_definitions(vexl_options INTERFACE
+  VEXL_VERSION_STRING="${PROJECT_VERSION}"
+  VEXL_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+  VEXL_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+  VEXL_VERSION_PATCH=${PROJECT_VERSION_PATCH})
+
+# vexl_library(<name> [DEPS <targets>...])
+# One shared library per folder, made of every source in the calling folder.
+# Shared, so that the persistent classes register themselves by static
+# initialisation in every program and test that links the folder.
+function(vexl_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  add_library(${name} SHARED ${sources})
+  target_link_libraries(${name} PUBLIC vexl_options ${ARG_DEPS})
+endfunction()
+
+# vexl_test(<name> [DEPS <targets>...] [ENV <var=value>...])
+# One GoogleTest executable made of every source in the calling folder.
+function(vexl_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE vexl_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_options(${name} PRIVATE -Wl,--no-as-needed)
+  target_compile_definitions(${name} PRIVATE
+    VEXL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
+endfunction()

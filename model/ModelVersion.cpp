@@ -1,0 +1,3 @@
+#include "model/ModelVersion.h"
+
+const char* ModelVersionString() { return VEXL_VERSION_STRING; }

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/CObject.h"
+#include "platform/CTime.h"
+
+// A binary archive in the framework's encoding, kept in memory: a store
+// archive collects the bytes a file will hold; a load archive reads them from
+// a whole file read beforehand, so that every length and count is checked
+// against the bytes left before anything is allocated.
+//
+// Encodings (all little-endian, no padding):
+//   BYTE, WORD, DWORD          8, 16, 32 bits, signed and unsigned alike
+//   float, double              IEEE 32 and 64 bits
+//   string                     length < 255: BYTE length; < 0xFFFE: 0xFF, WORD length;
+//                              else 0xFF, WORD 0xFFFF, DWORD length; then the bytes
+//   collection count           WORD below 0xFFFF, else WORD 0xFFFF and a DWORD
+//   object                     WORD 0 for null; new class: WORD 0xFFFF, WORD schema,
+//                              WORD name length, name, then the object's block; known
+//                              class: WORD 0x8000 | class index, then the block; object
+//                              written before: WORD index. Classes and objects share one
+//                              counter from 1 in order of first appearance. Indices from
+//                              0x7FFF on take the long form: WORD 0x7FFF, then a DWORD
+//                              whose high bit marks a class.
+// Damage raises CArchiveException; nothing is misread.
+class CArchive {
+public:
+    enum Mode { store, load };
+
+    // An archive that stores into memory.
+    CArchive();
+    // An archive that loads from these bytes (copied).
+    explicit CArchive(std::span<const uint8_t> data);
+    explicit CArchive(std::vector<uint8_t>&& data);
+
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    bool IsLoading() const { return m_mode == load; }
+    bool IsStoring() const { return m_mode == store; }
+
+    // The bytes stored so far (store) or the whole input (load).
+    const std::vector<uint8_t>& Buffer() const { return m_buffer; }
+    size_t BytesRemaining() const { return m_buffer.size() - m_pos; }
+    bool AtEnd() const { return BytesRemaining() == 0; }
+
+    // Raw bytes.
+    void Write(const void* data, size_t size);
+    void Read(void* data, size_t size);
+
+    CArchive& operator<<(uint8_t v);
+    CArchive& operator<<(int8_t v);
+    CArchive& operator<<(uint16_t v);
+    CArchive& operator<<(int16_t v);
+    CArchive& operator<<(uint32_t v);
+    CArchive& operator<<(int32_t v);
+    CArchive& operator<<(float v);
+    CArchive& operator<<(double v);
+    CArchive& operator<<(const std::string& v);
+    CArchive& operator<<(const CTime& v);
+
+    CArchive& operator>>(uint8_t& v);
+    CArchive& operator>>(int8_t& v);
+    CArchive& operator>>(uint16_t& v);
+    CArchive& operator>>(int16_t& v);
+    CArchive& operator>>(uint32_t& v);
+    CArchive& operator>>(int32_t& v);
+    CArchive& operator>>(float& v);
+    CArchive& operator>>(double& v);
+    CArchive& operator>>(std::string& v);
+    CArchive& operator>>(CTime& v);
+
+    // A bool has no archive form of its own: store it as the width its
+    // format gives (a BOOL is a 32-bit int, some flags a BYTE).
+    CArchive& operator<<(bool) = delete;
+    CArchive& operator>>(bool&) = delete;
+    CArchive& operator<<(const char*) = delete;
+
+    void WriteString(std::string_view text);
+    std::string ReadString();
+
+    void WriteCount(size_t count);
+    // Reads a collection count and checks that the bytes left can hold that
+    // many elements of at least minBytesPerElement bytes each.
+    size_t ReadCount(size_t minBytesPerElement = 1);
+
+    // Writes an object record (null allowed). An object written before in
+    // this archive is written as a back-reference.
+    void WriteObject(const CObject* obj);
+
+    // Reads an owned object record: null, or a new object of a registered
+    // class derived from `expected`. A back-reference is damage here, since
+    // the holders of owned objects never share them.
+    std::unique_ptr<CObject> ReadObject(const CRuntimeClass* expected);
+
+    template <class T>
+    std::unique_ptr<T> ReadObject() {
+        return std::unique_ptr<T>(static_cast<T*>(ReadObject(RUNTIME_CLASS(T)).release()));
+    }
+
+    // Reads a record that refers to an object read earlier from this archive
+    // (null or a back-reference); the object stays with its owner.
+    CObject* ReadObjectReference(const CRuntimeClass* expected);
+
+    // Limits against damaged input.
+    static constexpr size_t kMaxClassNameLength = 64;
+    static constexpr int kMaxObjectDepth = 64;
+
+private:
+    enum class Tag { null, newClass, classIndex, objectIndex };
+    struct ParsedTag {
+        Tag kind;
+        uint32_t index;
+    };
+    struct LoadEntry {
+        const CRuntimeClass* cls = nullptr;  // for a class entry
+        CObject* obj = nullptr;              // for an object entry
+        bool isClass = false;
+        bool valid = false;
+    };
+
+    void Need(size_t size) const;
+    void CheckStoring() const;
+    void CheckLoading() const;
+    ParsedTag ReadTag();
+    void WriteIndexTag(uint32_t index, bool isClass);
+    uint32_t NextIndex();
+    // Reads the class of a new object record; returns its class.
+    const CRuntimeClass* ReadClassRecord(const CRuntimeClass* expected);
+    const CRuntimeClass* LookupClass(uint32_t index, const CRuntimeClass* expected) const;
+
+    Mode m_mode;
+    std::vector<uint8_t> m_buffer;
+    size_t m_pos = 0;
+    uint32_t m_nMapCount = 1;
+    int m_depth = 0;
+    std::unordered_map<const void*, uint32_t> m_storeMap;
+    std::vector<LoadEntry> m_loadArray;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CArchive;
+
+// The root folder that stands for the original drive folder "C:\VEXL".
+// Chosen by --root DIR, else $VEXL_ROOT, else ~/VEXL.
+class CRootFolder {
+public:
+    // Picks the root from the command line (a "--root DIR" pair), the
+    // environment and the home folder, and makes it current.
+    static std::filesystem::path Choose(int argc, const char* const* argv);
+    static void Set(const std::filesystem::path& root);
+    static std::filesystem::path Get();
+
+    // Maps a Windows path under the root drive folder ("c:\vexl\groups\x.dat",
+    // "GROUPS\x.dat" relative to the root) to a path under the root folder.
+    // Each existing component is matched case-insensitively, so files copied
+    // from Windows keep their own case; missing components keep the spelling
+    // given. Returns nothing for a path outside the root or one with "..".
+    static std::optional<std::filesystem::path> Map(std::string_view windowsPath);
+};
+
+// Resolves `name` inside `folder`: the existing entry whose name equals it
+// ignoring ASCII case, else folder/name as given.
+std::filesystem::path ResolveCaseInsensitive(const std::filesystem::path& folder, std::string_view name);
+
+// True when a name taken from a file, a packet or a datagram is one plain
+// path component: not empty, no separator, no drive, not "." or "..", no
+// control characters.
+bool IsSinglePlainComponent(std::string_view name);
+
+// Reads a whole file. False when it cannot be opened or read.
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out);
+
+// Writes a file atomically: the bytes go to a temporary file in the same
+// folder, which is flushed and renamed over the old one. On failure the old
+// file is untouched, the temporary file removed, and false returned.
+// `ownerOnly` creates the file readable and writable by its owner only.
+bool SaveFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                        bool ownerOnly = false);
+
+// Loads a file through an archive: reads it whole, then calls `load` on a
+// loading archive. False when the file is missing or unreadable, or when
+// `load` raises an archive, file or memory exception.
+bool LoadArchiveFile(const std::filesystem::path& path, const std::function<void(CArchive&)>& load);
+
+// Stores through an archive, then saves the bytes atomically. False when
+// `store` raises or the file cannot be written; the old file stays.
+bool StoreArchiveFile(const std::filesystem::path& path, const std::function<void(CArchive&)>& store,
+                      bool ownerOnly = false);
