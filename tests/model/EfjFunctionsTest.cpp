@@ -7,63 +7,43 @@
 #include "model/functions/CEFJUIDSelectCall.h"
 #include "model/functions/PlainEfjFunctions.h"
 #include "platform/Exceptions.h"
+#include "tests/model/FunctionLayoutCase.h"
 #include "tests/support/ArchiveTestUtil.h"
 #include "tests/support/ByteBuilder.h"
-
-namespace {
-
-std::unique_ptr<CData> NewFunction(const char* className) {
-    const CRuntimeClass* cls = CRuntimeClass::FromName(className);
-    return cls != nullptr ? DowncastOwned<CData>(cls->CreateObject()) : nullptr;
-}
-
-struct LayoutCase {
-    const char* className;
-    uint16_t typeId;
-    uint16_t mask;
-    CByteBuilder ownFields;  // after the version DWORD
-};
-
-}  // namespace
 
 // A new object of each EFJ class, created by name, stores version 1, its
 // defaults in archive order (flags as one byte each) and an unbound base
 // block with its own type and mask.
 TEST(EfjFunctionsTest, NewObjectsStoreDefaults) {
-    const LayoutCase cases[] = {
-        {"CEFJAllCall", 85, 0x0001, CByteBuilder()},
-        {"CEFJAssignableGroup", 86, 0x10A2, CByteBuilder().Word(1).Word(1)},
-        {"CEFJBreakIn", 87, 0x0001, CByteBuilder().Word(1)},
-        {"CEFJCallQueue", 88, 0x0001, CByteBuilder().Byte(1).Byte(1).Byte(1).Byte(1).Byte(1).Byte(1).Byte(1)},
-        {"CEFJCallQueueAnswer", 89, 0x0001, CByteBuilder().Byte(0)},
-        {"CEFJEmergency", 90, 0x0001, CByteBuilder()},
-        {"CEFJEmergencyClear", 91, 0x0001, CByteBuilder()},
+    const FunctionLayoutCase cases[] = {
+        {"CEFJAllCall", 85, 0x0001, CByteBuilder().DWord(1)},
+        {"CEFJAssignableGroup", 86, 0x10A2, CByteBuilder().DWord(1).Word(1).Word(1)},
+        {"CEFJBreakIn", 87, 0x0001, CByteBuilder().DWord(1).Word(1)},
+        {"CEFJCallQueue", 88, 0x0001,
+         CByteBuilder().DWord(1).Byte(1).Byte(1).Byte(1).Byte(1).Byte(1).Byte(1).Byte(1)},
+        {"CEFJCallQueueAnswer", 89, 0x0001, CByteBuilder().DWord(1).Byte(0)},
+        {"CEFJEmergency", 90, 0x0001, CByteBuilder().DWord(1)},
+        {"CEFJEmergencyClear", 91, 0x0001, CByteBuilder().DWord(1)},
         {"CEFJEmergencyQueue", 92, 0x0001,
-         CByteBuilder().Byte(1).Byte(1).Byte(1).Byte(1).Byte(1).Byte(1).Byte(1)},
-        {"CEFJEncryption", 93, 0x0001, CByteBuilder()},
-        {"CEFJGroupCell", 94, 0x0001, CByteBuilder().Byte(0).Word(0).Word(1)},
-        {"CEFJGroupVolume", 95, 0x0001, CByteBuilder().Byte(0).Word(1).Word(0).Word(3)},
-        {"CEFJListen", 96, 0x0001, CByteBuilder().Byte(0).Word(1).Word(0)},
-        {"CEFJUIDInterrogate", 97, 0x0001, CByteBuilder().Byte(0).Word(0)},
-        {"CEFJUIDDirectCall", 98, 0x0001, CByteBuilder().Word(0)},
-        {"CEFJUIDSelectCall", 99, 0x0001, CByteBuilder().Word(0)},
-        {"CEFJUIDPtt", 100, 0x0001, CByteBuilder()},
+         CByteBuilder().DWord(1).Byte(1).Byte(1).Byte(1).Byte(1).Byte(1).Byte(1).Byte(1)},
+        {"CEFJEncryption", 93, 0x0001, CByteBuilder().DWord(1)},
+        {"CEFJGroupCell", 94, 0x0001, CByteBuilder().DWord(1).Byte(0).Word(0).Word(1)},
+        {"CEFJGroupVolume", 95, 0x0001, CByteBuilder().DWord(1).Byte(0).Word(1).Word(0).Word(3)},
+        {"CEFJListen", 96, 0x0001, CByteBuilder().DWord(1).Byte(0).Word(1).Word(0)},
+        {"CEFJUIDInterrogate", 97, 0x0001, CByteBuilder().DWord(1).Byte(0).Word(0)},
+        {"CEFJUIDDirectCall", 98, 0x0001, CByteBuilder().DWord(1).Word(0)},
+        {"CEFJUIDSelectCall", 99, 0x0001, CByteBuilder().DWord(1).Word(0)},
+        {"CEFJUIDPtt", 100, 0x0001, CByteBuilder().DWord(1)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.className);
-        auto function = NewFunction(c.className);
-        ASSERT_NE(function, nullptr);
-        EXPECT_EQ(function->FunctionTypeId(), c.typeId);
-        EXPECT_EQ(function->m_wBindingMask, c.mask);
-        const auto expected =
-            CByteBuilder().DWord(1).Bytes(c.ownFields.Get()).DataBlock(c.mask, 0, 0x4000, 0, c.typeId).Get();
-        EXPECT_EQ(StoreBlock(*function), expected);
-
+        ExpectNewObjectLayout(c);
         // Any version number is read with the one layout.
         auto loaded = NewFunction(c.className);
-        auto other =
-            CByteBuilder().DWord(7).Bytes(c.ownFields.Get()).DataBlock(c.mask, 0, 0x4000, 0, c.typeId);
-        EXPECT_EQ(LoadBlock(*loaded, other.Get()), 0u);
+        auto other = c.ownBlock.Get();
+        other[0] = 7;
+        EXPECT_EQ(
+            LoadBlock(*loaded, CByteBuilder().Bytes(other).DataBlock(c.mask, 0, 0x4000, 0, c.typeId).Get()),
+            0u);
     }
 }
 
