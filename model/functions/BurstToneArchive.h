@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/functions/FieldArchive.h"
+#include "model/functions/FunctionArchive.h"
 
 // The own fields of the two burst tone keys: the burst (a frequency or a
 // DTMF digit string), its name and the auto hide flag. Version 3 is written.
@@ -12,10 +12,12 @@
 // ones included) holds the burst alone; a version above 3 reads nothing. The
 // name and flag that an older layout lacks get their defaults.
 template <class Burst>
-void ArchiveBurstToneFields(CArchive& ar, Burst& burst, std::string& name, int32_t& autoHide) {
-    const int32_t version = ArchiveVersion(ar, 3);
+void ExchangeBurstToneFields(CArchive& ar, Burst& burst, std::string& name, int32_t& autoHide) {
+    const auto version = static_cast<int32_t>(ExchangeVersion(ar, 3));
     if (version == 3) {
-        ArchiveFields(ar, burst, name, autoHide);
+        Exchange(ar, burst);
+        Exchange(ar, name);
+        Exchange(ar, autoHide);
         return;
     }
     if (version > 3) {
@@ -24,7 +26,7 @@ void ArchiveBurstToneFields(CArchive& ar, Burst& burst, std::string& name, int32
     if (version == 1) {
         ar.ReadString();  // dropped
     }
-    ArchiveFields(ar, burst);
+    Exchange(ar, burst);
     name.clear();
     autoHide = 0;
 }

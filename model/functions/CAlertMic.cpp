@@ -1,11 +1,10 @@
 #include "model/functions/CAlertMic.h"
 
-#include "model/functions/FieldArchive.h"
+#include "model/functions/FunctionArchive.h"
 
 IMPLEMENT_FUNCTION_CLASS(CAlertMic, 120, 0x0040)
 
-CAlertMic& CAlertMic::CopyFrom(const CAlertMic& other) {
-    CData::CopyFrom(other);
+void CAlertMic::CopyOwnFields(const CAlertMic& other) {
     m_nPreToneDelay = other.m_nPreToneDelay;
     m_fFirstToneFrequency = other.m_fFirstToneFrequency;
     m_fFirstToneDuration = other.m_fFirstToneDuration;
@@ -14,12 +13,17 @@ CAlertMic& CAlertMic::CopyFrom(const CAlertMic& other) {
     m_nCycles = other.m_nCycles;
     m_fLevel = other.m_fLevel;
     m_nButtonOperation = other.m_nButtonOperation;
-    return *this;
 }
 
 void CAlertMic::Serialize(CArchive& ar) {
-    ArchiveVersion(ar, 1);
-    ArchiveFields(ar, m_nPreToneDelay, m_fFirstToneFrequency, m_fFirstToneDuration, m_fSecondToneFrequency,
-                  m_fSecondToneDuration, m_nCycles, m_fLevel, m_nButtonOperation);
+    ExchangeVersion(ar, 1);
+    Exchange(ar, m_nPreToneDelay);
+    Exchange(ar, m_fFirstToneFrequency);
+    Exchange(ar, m_fFirstToneDuration);
+    Exchange(ar, m_fSecondToneFrequency);
+    Exchange(ar, m_fSecondToneDuration);
+    Exchange(ar, m_nCycles);
+    Exchange(ar, m_fLevel);
+    Exchange(ar, m_nButtonOperation);
     SerializeBase(ar);
 }

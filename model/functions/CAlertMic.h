@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // Alert Tone Live: puts alert tones on the position's microphone path.
 class CAlertMic : public CData {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // Auxiliary Input: shows one input of a card or of the position; a latched
 // input raises an alarm that can sound and bring up a screen.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // Auxiliary Output: drives one output of a card or of the position.
 class CAuxiliaryOutput : public CData {

@@ -4,15 +4,13 @@
 
 IMPLEMENT_FUNCTION_CLASS(CBurstToneKey, 11, 0x1002)
 
-CBurstToneKey& CBurstToneKey::CopyFrom(const CBurstToneKey& other) {
-    CData::CopyFrom(other);
+void CBurstToneKey::CopyOwnFields(const CBurstToneKey& other) {
     m_fBurstFrequency = other.m_fBurstFrequency;
     m_strBurstName = other.m_strBurstName;
     m_bAutoHide = other.m_bAutoHide;
-    return *this;
 }
 
 void CBurstToneKey::Serialize(CArchive& ar) {
-    ArchiveBurstToneFields(ar, m_fBurstFrequency, m_strBurstName, m_bAutoHide);
+    ExchangeBurstToneFields(ar, m_fBurstFrequency, m_strBurstName, m_bAutoHide);
     SerializeBase(ar);
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // Burst Tone Key: sets the single-frequency burst tone a channel sends when it
 // is keyed.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // DTMF Burst Tone: sets the DTMF burst a channel sends when it is keyed.
 class CDTMFBurstTone : public CData {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // EFJ Assignable Group: a talk group held in one of the assignable group slots
 // kept with the EFJ database, with the group it starts on.

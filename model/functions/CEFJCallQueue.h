@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "model/functions/CEFJQueueColumns.h"
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // EFJ Call Queue: the list of queued calls with the columns chosen for it.
 class CEFJCallQueue : public CData {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "model/functions/CEFJQueueColumns.h"
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // EFJ Emergency Queue: the list of queued emergency calls with the columns
 // chosen for it.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // EFJ Group Cell: a talk group key, either a fixed group or the group held in
 // an assignable group slot.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // EFJ Listen: listens to a talk group.
 class CEFJListen : public CData {

@@ -1,17 +1,15 @@
 #include "model/functions/CEFJUIDDirectCall.h"
 
-#include "model/functions/FieldArchive.h"
+#include "model/functions/FunctionArchive.h"
 
 IMPLEMENT_FUNCTION_CLASS(CEFJUIDDirectCall, 98, 0x0001)
 
-CEFJUIDDirectCall& CEFJUIDDirectCall::CopyFrom(const CEFJUIDDirectCall& other) {
-    CData::CopyFrom(other);
+void CEFJUIDDirectCall::CopyOwnFields(const CEFJUIDDirectCall& other) {
     m_wUID = other.m_wUID;
-    return *this;
 }
 
 void CEFJUIDDirectCall::Serialize(CArchive& ar) {
-    ArchiveVersion(ar, 1);
-    ArchiveFields(ar, m_wUID);
+    ExchangeVersion(ar, 1);
+    Exchange(ar, m_wUID);
     SerializeBase(ar);
 }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // EFJ UID Direct Call: a direct call to one radio unit.
 class CEFJUIDDirectCall : public CData {

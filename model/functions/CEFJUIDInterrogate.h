@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // EFJ UID Interrogate: interrogates one radio unit.
 class CEFJUIDInterrogate : public CData {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // EFJ UID Select Call: a select call to one radio unit.
 class CEFJUIDSelectCall : public CData {

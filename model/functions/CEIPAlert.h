@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // EIP Alert: a repeating alert tone on a channel.
 class CEIPAlert : public CData {

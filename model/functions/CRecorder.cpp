@@ -1,19 +1,19 @@
 #include "model/functions/CRecorder.h"
 
-#include "model/functions/FieldArchive.h"
+#include "model/functions/FunctionArchive.h"
 
 IMPLEMENT_FUNCTION_CLASS(CRecorder, 45, 0x4000)
 
-CRecorder& CRecorder::CopyFrom(const CRecorder& other) {
-    CData::CopyFrom(other);
+void CRecorder::CopyOwnFields(const CRecorder& other) {
     m_wCommand = other.m_wCommand;
     m_wComPort = other.m_wComPort;
     m_wManufacturer = other.m_wManufacturer;
-    return *this;
 }
 
 void CRecorder::Serialize(CArchive& ar) {
-    ArchiveVersion(ar, 1);
-    ArchiveFields(ar, m_wCommand, m_wComPort, m_wManufacturer);
+    ExchangeVersion(ar, 1);
+    Exchange(ar, m_wCommand);
+    Exchange(ar, m_wComPort);
+    Exchange(ar, m_wManufacturer);
     SerializeBase(ar);
 }

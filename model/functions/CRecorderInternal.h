@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // Recorder (Internal): the internal recorder's key for one recorder.
 class CRecorderInternal : public CData {

@@ -1,17 +1,15 @@
 #include "model/functions/CRecorderPlayLast.h"
 
-#include "model/functions/FieldArchive.h"
+#include "model/functions/FunctionArchive.h"
 
 IMPLEMENT_FUNCTION_CLASS(CRecorderPlayLast, 81, 0x4000)
 
-CRecorderPlayLast& CRecorderPlayLast::CopyFrom(const CRecorderPlayLast& other) {
-    CData::CopyFrom(other);
+void CRecorderPlayLast::CopyOwnFields(const CRecorderPlayLast& other) {
     m_wRecorderType = other.m_wRecorderType;
-    return *this;
 }
 
 void CRecorderPlayLast::Serialize(CArchive& ar) {
-    ArchiveVersion(ar, 1);
-    ArchiveFields(ar, m_wRecorderType);
+    ExchangeVersion(ar, 1);
+    Exchange(ar, m_wRecorderType);
     SerializeBase(ar);
 }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // Recorder Play Last: plays back the last recording of one recorder.
 class CRecorderPlayLast : public CData {

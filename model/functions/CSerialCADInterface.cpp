@@ -1,13 +1,10 @@
 #include "model/functions/CSerialCADInterface.h"
 
-#include "model/functions/FieldArchive.h"
+#include "model/functions/FunctionArchive.h"
 
 IMPLEMENT_FUNCTION_CLASS(CSerialCADInterface, 51, 0x4000)
 
-CSerialCADInterface& CSerialCADInterface::CopyFrom(const CSerialCADInterface& other) {
-    if (&other == this) {
-        return *this;
-    }
+void CSerialCADInterface::CopyOwnFields(const CSerialCADInterface& other) {
     m_wStringLength = other.m_wStringLength;
     m_wTimeout = other.m_wTimeout;
     m_bEchoCharacters = other.m_bEchoCharacters;
@@ -27,31 +24,26 @@ CSerialCADInterface& CSerialCADInterface::CopyFrom(const CSerialCADInterface& ot
         }
         m_translations.push_back(std::move(copy));
     }
-    CData::CopyFrom(other);
-    return *this;
 }
 
 void CSerialCADInterface::Serialize(CArchive& ar) {
-    ArchiveVersion(ar, 1);
-    ArchiveFields(ar, m_wStringLength, m_wTimeout);
-    ArchiveWordAs32(ar, m_bEchoCharacters);
-    ArchiveFields(ar, m_wDataLength, m_wParity, m_wStopBits, m_wComPort, m_wBaudRate, m_wReserved);
+    ExchangeVersion(ar, 1);
+    Exchange(ar, m_wStringLength);
+    Exchange(ar, m_wTimeout);
+    ExchangeAsWord(ar, m_bEchoCharacters);
+    Exchange(ar, m_wDataLength);
+    Exchange(ar, m_wParity);
+    Exchange(ar, m_wStopBits);
+    Exchange(ar, m_wComPort);
+    Exchange(ar, m_wBaudRate);
+    Exchange(ar, m_wReserved);
     if (ar.IsStoring()) {
-        ar.WriteCount(m_translations.size());
-        for (const auto& entry : m_translations) {
-            ar.WriteObject(entry.get());
-        }
+        WriteObjectList(ar, m_translations);
     } else {
         // Every entry is checked to be a translation entry, so that nothing
-        // of another class is ever taken for one. The list read replaces the
+        // of another class is ever taken for one; the list read replaces the
         // one held only once it is complete.
-        const size_t count = ar.ReadCount(sizeof(uint16_t));
-        std::vector<std::unique_ptr<CSerialCADMacro>> entries;
-        entries.reserve(count);
-        for (size_t i = 0; i < count; ++i) {
-            entries.push_back(ar.ReadObject<CSerialCADMacro>());
-        }
-        m_translations = std::move(entries);
+        m_translations = ReadObjectList<CSerialCADMacro>(ar, NullEntries::kept);
     }
     SerializeBase(ar);
 }

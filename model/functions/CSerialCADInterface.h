@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/functions/CSerialCADMacro.h"
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // Serial CAD Interface: a serial link from a computer-aided dispatch system.
 // Each character string received that matches an entry of the translation

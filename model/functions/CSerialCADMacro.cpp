@@ -1,6 +1,6 @@
 #include "model/functions/CSerialCADMacro.h"
 
-#include "model/functions/FieldArchive.h"
+#include "model/functions/FunctionArchive.h"
 
 IMPLEMENT_SERIAL_CLASS(CSerialCADMacro, CObject, 0)
 
@@ -14,8 +14,8 @@ CSerialCADMacro& CSerialCADMacro::CopyFrom(const CSerialCADMacro& other) {
 }
 
 void CSerialCADMacro::Serialize(CArchive& ar) {
-    ArchiveVersion(ar, 1);
-    ArchiveFields(ar, m_strReceived);
+    ExchangeVersion(ar, 1);
+    Exchange(ar, m_strReceived);
     if (ar.IsStoring()) {
         ar.WriteObject(m_pFunction.get());
     } else {

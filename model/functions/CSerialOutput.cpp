@@ -1,22 +1,25 @@
 #include "model/functions/CSerialOutput.h"
 
-#include "model/functions/FieldArchive.h"
+#include "model/functions/FunctionArchive.h"
 
 IMPLEMENT_FUNCTION_CLASS(CSerialOutput, 52, 0x4000)
 
-CSerialOutput& CSerialOutput::CopyFrom(const CSerialOutput& other) {
-    CData::CopyFrom(other);
+void CSerialOutput::CopyOwnFields(const CSerialOutput& other) {
     m_strOutput = other.m_strOutput;
     m_wDataLength = other.m_wDataLength;
     m_wParity = other.m_wParity;
     m_wStopBits = other.m_wStopBits;
     m_wComPort = other.m_wComPort;
     m_wBaudRate = other.m_wBaudRate;
-    return *this;
 }
 
 void CSerialOutput::Serialize(CArchive& ar) {
-    ArchiveVersion(ar, 1);
-    ArchiveFields(ar, m_strOutput, m_wDataLength, m_wParity, m_wStopBits, m_wComPort, m_wBaudRate);
+    ExchangeVersion(ar, 1);
+    Exchange(ar, m_strOutput);
+    Exchange(ar, m_wDataLength);
+    Exchange(ar, m_wParity);
+    Exchange(ar, m_wStopBits);
+    Exchange(ar, m_wComPort);
+    Exchange(ar, m_wBaudRate);
     SerializeBase(ar);
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // Serial Output: writes a fixed character string to a serial port when the key
 // is pressed.

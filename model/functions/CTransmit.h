@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // Transmit: keys a channel, optionally on another of its frequencies and with
 // a burst.

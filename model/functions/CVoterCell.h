@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // Voter Cell: selects, disables or returns to normal one receiver input of a
 // voting channel.

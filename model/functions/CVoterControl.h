@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/functions/FunctionClass.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // Voter Control: applies its action to the voter cell pressed next.
 class CVoterControl : public CData {
