@@ -1,3 +1,5 @@
 #include "model/ModelVersion.h"
 
-const char* ModelVersionString() { return VEXL_VERSION_STRING; }
+const char* ModelVersionString() {
+    return VEXL_VERSION_STRING;
+}

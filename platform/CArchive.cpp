@@ -78,17 +78,17 @@ void CArchive::Read(void* data, size_t size) {
     m_pos += size;
 }
 
-#define VEXL_ARCHIVE_INTEGER(T)                   \
-    CArchive& CArchive::operator<<(T v) {         \
-        CheckStoring();                           \
-        PutLE<T>(m_buffer, v);                    \
-        return *this;                             \
-    }                                             \
-    CArchive& CArchive::operator>>(T& v) {        \
-        Need(sizeof(T));                          \
-        v = GetLE<T>(m_buffer.data() + m_pos);    \
-        m_pos += sizeof(T);                       \
-        return *this;                             \
+#define VEXL_ARCHIVE_INTEGER(T)                \
+    CArchive& CArchive::operator<<(T v) {      \
+        CheckStoring();                        \
+        PutLE<T>(m_buffer, v);                 \
+        return *this;                          \
+    }                                          \
+    CArchive& CArchive::operator>>(T& v) {     \
+        Need(sizeof(T));                       \
+        v = GetLE<T>(m_buffer.data() + m_pos); \
+        m_pos += sizeof(T);                    \
+        return *this;                          \
     }
 
 VEXL_ARCHIVE_INTEGER(uint8_t)
@@ -99,7 +99,9 @@ VEXL_ARCHIVE_INTEGER(uint32_t)
 VEXL_ARCHIVE_INTEGER(int32_t)
 #undef VEXL_ARCHIVE_INTEGER
 
-CArchive& CArchive::operator<<(float v) { return *this << std::bit_cast<uint32_t>(v); }
+CArchive& CArchive::operator<<(float v) {
+    return *this << std::bit_cast<uint32_t>(v);
+}
 
 CArchive& CArchive::operator<<(double v) {
     CheckStoring();
@@ -132,7 +134,9 @@ CArchive& CArchive::operator>>(std::string& v) {
 }
 
 // Times are whole seconds as an unsigned 32-bit count.
-CArchive& CArchive::operator<<(const CTime& v) { return *this << static_cast<uint32_t>(v.GetTime()); }
+CArchive& CArchive::operator<<(const CTime& v) {
+    return *this << static_cast<uint32_t>(v.GetTime());
+}
 
 CArchive& CArchive::operator>>(CTime& v) {
     uint32_t seconds = 0;
@@ -290,12 +294,11 @@ const CRuntimeClass* CArchive::ReadClassRecord(const CRuntimeClass* expected) {
         throw CArchiveException(CArchiveException::badClass, "unknown class " + name);
     }
     if (cls->m_wSchema != schema) {
-        throw CArchiveException(CArchiveException::badSchema, "schema " + std::to_string(schema) +
-                                                                  " does not match class " + name);
+        throw CArchiveException(CArchiveException::badSchema,
+                                "schema " + std::to_string(schema) + " does not match class " + name);
     }
     if (!cls->IsDerivedFrom(expected)) {
-        throw CArchiveException(CArchiveException::badClass,
-                                name + " is not a " + expected->m_lpszClassName);
+        throw CArchiveException(CArchiveException::badClass, name + " is not a " + expected->m_lpszClassName);
     }
     LoadEntry entry;
     entry.cls = cls;
@@ -371,8 +374,8 @@ CObject* CArchive::ReadObjectReference(const CRuntimeClass* expected) {
     }
     CObject* obj = m_loadArray[tag.index].obj;
     if (!obj->IsKindOf(expected)) {
-        throw CArchiveException(CArchiveException::badClass, "referenced object is not a " +
-                                                                 std::string(expected->m_lpszClassName));
+        throw CArchiveException(CArchiveException::badClass,
+                                "referenced object is not a " + std::string(expected->m_lpszClassName));
     }
     return obj;
 }

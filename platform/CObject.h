@@ -49,30 +49,37 @@ public:
 #define RUNTIME_CLASS(className) (className::GetThisClass())
 
 // A class with a run-time class record but no creation by name.
-#define DECLARE_RUNTIME_CLASS(className)                         \
-public:                                                           \
-    static const CRuntimeClass class##className;                  \
-    static constexpr const CRuntimeClass* GetThisClass() { return &class##className; } \
+#define DECLARE_RUNTIME_CLASS(className)                   \
+public:                                                    \
+    static const CRuntimeClass class##className;           \
+    static constexpr const CRuntimeClass* GetThisClass() { \
+        return &class##className;                          \
+    }                                                      \
     const CRuntimeClass* GetRuntimeClass() const override;
 
-#define IMPLEMENT_RUNTIME_CLASS(className, baseClassName)                                        \
-    const CRuntimeClass className::class##className = {#className, 0xFFFF, nullptr,              \
-                                                       RUNTIME_CLASS(baseClassName)};            \
-    const CRuntimeClass* className::GetRuntimeClass() const { return &class##className; }
+#define IMPLEMENT_RUNTIME_CLASS(className, baseClassName)                             \
+    const CRuntimeClass className::class##className = {#className, 0xFFFF, nullptr,   \
+                                                       RUNTIME_CLASS(baseClassName)}; \
+    const CRuntimeClass* className::GetRuntimeClass() const {                         \
+        return &class##className;                                                     \
+    }
 
 // A persistent class: created by name when read from an archive, with the
 // schema its class record carries.
-#define DECLARE_SERIAL_CLASS(className)                          \
-    DECLARE_RUNTIME_CLASS(className)                              \
+#define DECLARE_SERIAL_CLASS(className) \
+    DECLARE_RUNTIME_CLASS(className)    \
     static std::unique_ptr<CObject> CreateObject();
 
-#define IMPLEMENT_SERIAL_CLASS(className, baseClassName, schema)                                  \
-    std::unique_ptr<CObject> className::CreateObject() { return std::make_unique<className>(); } \
-    const CRuntimeClass className::class##className = {#className, static_cast<uint16_t>(schema), \
-                                                       &className::CreateObject,                  \
-                                                       RUNTIME_CLASS(baseClassName)};             \
-    const CRuntimeClass* className::GetRuntimeClass() const { return &class##className; }          \
-    [[maybe_unused]] static const bool registered_##className =                                   \
+#define IMPLEMENT_SERIAL_CLASS(className, baseClassName, schema)                                            \
+    std::unique_ptr<CObject> className::CreateObject() {                                                    \
+        return std::make_unique<className>();                                                               \
+    }                                                                                                       \
+    const CRuntimeClass className::class##className = {                                                     \
+        #className, static_cast<uint16_t>(schema), &className::CreateObject, RUNTIME_CLASS(baseClassName)}; \
+    const CRuntimeClass* className::GetRuntimeClass() const {                                               \
+        return &class##className;                                                                           \
+    }                                                                                                       \
+    [[maybe_unused]] static const bool registered_##className =                                             \
         CRuntimeClass::Register(&className::class##className);
 
 // Casts an object to a class when it is of that kind, else null.

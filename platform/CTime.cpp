@@ -14,7 +14,9 @@ CTime::CTime(int year, int month, int day, int hour, int minute, int second) {
     m_time = static_cast<int64_t>(std::mktime(&parts));
 }
 
-CTime CTime::GetCurrentTime() { return CTime(static_cast<int64_t>(std::time(nullptr))); }
+CTime CTime::GetCurrentTime() {
+    return CTime(static_cast<int64_t>(std::time(nullptr)));
+}
 
 std::tm CTime::LocalParts() const {
     std::time_t t = static_cast<std::time_t>(m_time);
@@ -23,12 +25,24 @@ std::tm CTime::LocalParts() const {
     return parts;
 }
 
-int CTime::GetYear() const { return LocalParts().tm_year + 1900; }
-int CTime::GetMonth() const { return LocalParts().tm_mon + 1; }
-int CTime::GetDay() const { return LocalParts().tm_mday; }
-int CTime::GetHour() const { return LocalParts().tm_hour; }
-int CTime::GetMinute() const { return LocalParts().tm_min; }
-int CTime::GetSecond() const { return LocalParts().tm_sec; }
+int CTime::GetYear() const {
+    return LocalParts().tm_year + 1900;
+}
+int CTime::GetMonth() const {
+    return LocalParts().tm_mon + 1;
+}
+int CTime::GetDay() const {
+    return LocalParts().tm_mday;
+}
+int CTime::GetHour() const {
+    return LocalParts().tm_hour;
+}
+int CTime::GetMinute() const {
+    return LocalParts().tm_min;
+}
+int CTime::GetSecond() const {
+    return LocalParts().tm_sec;
+}
 
 std::string CTime::Format(const char* format) const {
     std::tm parts = LocalParts();

@@ -2,4 +2,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(CObjectTest, Root) { EXPECT_TRUE(CObject().IsKindOf(RUNTIME_CLASS(CObject))); }
+TEST(CObjectTest, Root) {
+    EXPECT_TRUE(CObject().IsKindOf(RUNTIME_CLASS(CObject)));
+}
