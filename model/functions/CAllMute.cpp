@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CAllMute, 2, 0x0012)
+IMPLEMENT_KEY_FUNCTION_CLASS(CAllMute, 2, 0x0012)
 
 void CAllMute::CopyOwnFields(const CAllMute& other) {
     m_fMuteLevel = other.m_fMuteLevel;

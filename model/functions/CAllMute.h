@@ -8,7 +8,7 @@
 // Block: DWORD 1 (not compared), float mute level, WORD duration, the aux
 // speakers flag as a WORD, the CData block.
 class CAllMute : public CData {
-    DECLARE_FUNCTION_CLASS(CAllMute)
+    DECLARE_KEY_FUNCTION_CLASS(CAllMute)
 
     float m_fMuteLevel = 0.0F;       // dBm, -60 to 0
     uint16_t m_wDuration = 0;        // seconds, 0 to 300

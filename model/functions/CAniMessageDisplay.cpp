@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CAniMessageDisplay, 82, 0x0002)
+IMPLEMENT_KEY_FUNCTION_CLASS(CAniMessageDisplay, 82, 0x0002)
 
 void CAniMessageDisplay::CopyOwnFields(const CAniMessageDisplay& other) {
     m_nDisplayType = other.m_nDisplayType;

@@ -9,7 +9,7 @@
 // by its flags (each 0 or 1).
 // Block: DWORD 1 (not compared), the five flags as WORDs, the CData block.
 class CAniMessageDisplay : public CData {
-    DECLARE_FUNCTION_CLASS(CAniMessageDisplay)
+    DECLARE_KEY_FUNCTION_CLASS(CAniMessageDisplay)
 
     // 1 shows emergency messages, 0 calls (AniDisplayTypeChoices).
     int32_t m_nDisplayType = 0;

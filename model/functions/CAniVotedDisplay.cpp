@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CAniVotedDisplay, 101, 0x0002)
+IMPLEMENT_KEY_FUNCTION_CLASS(CAniVotedDisplay, 101, 0x0002)
 
 void CAniVotedDisplay::CopyOwnFields(const CAniVotedDisplay& other) {
     m_nShowTime = other.m_nShowTime;

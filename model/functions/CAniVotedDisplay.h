@@ -15,7 +15,7 @@
 // A loaded list replaces the list held before; a damaged list, a null entry
 // or an entry of another class fails the load and leaves the list as it was.
 class CAniVotedDisplay : public CData {
-    DECLARE_FUNCTION_CLASS(CAniVotedDisplay)
+    DECLARE_KEY_FUNCTION_CLASS(CAniVotedDisplay)
 
     int32_t m_nShowTime = 0;
     int32_t m_nShowDate = 0;

@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CAssignmentPlaceHolder, 3, 0x1000)
+IMPLEMENT_KEY_FUNCTION_CLASS(CAssignmentPlaceHolder, 3, 0x1000)
 
 void CAssignmentPlaceHolder::CopyOwnFields(const CAssignmentPlaceHolder& other) {
     m_nAssignmentLock = other.m_nAssignmentLock;

@@ -8,7 +8,7 @@
 // channel fills; the lock keeps the assignment from being changed.
 // Block: DWORD 1 (not compared), the lock as a WORD, the CData block.
 class CAssignmentPlaceHolder : public CData {
-    DECLARE_FUNCTION_CLASS(CAssignmentPlaceHolder)
+    DECLARE_KEY_FUNCTION_CLASS(CAssignmentPlaceHolder)
 
     int32_t m_nAssignmentLock = 0;  // flag
 };

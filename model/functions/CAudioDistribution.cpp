@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CAudioDistribution, 68, 0x4000)
+IMPLEMENT_KEY_FUNCTION_CLASS(CAudioDistribution, 68, 0x4000)
 
 void CAudioDistribution::CopyOwnFields(const CAudioDistribution& other) {
     m_wDistributionType = other.m_wDistributionType;

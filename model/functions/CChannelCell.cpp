@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CChannelCell, 14, 0x1813)
+IMPLEMENT_KEY_FUNCTION_CLASS(CChannelCell, 14, 0x1813)
 
 void CChannelCell::CopyOwnFields(const CChannelCell& other) {
     m_txCard.CopyFrom(other.m_txCard);

@@ -21,7 +21,7 @@
 //     block; burst digits empty, display format 0, assignable channel 0;
 //   any other: nothing of the class, not even the transmit card.
 class CChannelCell : public CData {
-    DECLARE_FUNCTION_CLASS(CChannelCell)
+    DECLARE_KEY_FUNCTION_CLASS(CChannelCell)
 
     // The transmit targets the editor offers.
     static constexpr uint16_t kTransmitBindingMask = 0x1803;

@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CChannelFrequency, 16, 0x10A2)
+IMPLEMENT_KEY_FUNCTION_CLASS(CChannelFrequency, 16, 0x10A2)
 
 void CChannelFrequency::CopyOwnFields(const CChannelFrequency& other) {
     m_wFrequency = other.m_wFrequency;

@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CChannelPatch, 18, 0x1032)
+IMPLEMENT_KEY_FUNCTION_CLASS(CChannelPatch, 18, 0x1032)
 
 void CChannelPatch::CopyOwnFields(const CChannelPatch& other) {
     m_wPatchGroup = other.m_wPatchGroup;

@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CChannelPatchClear, 19, 0x0001)
+IMPLEMENT_KEY_FUNCTION_CLASS(CChannelPatchClear, 19, 0x0001)
 
 void CChannelPatchClear::CopyOwnFields(const CChannelPatchClear& other) {
     m_wPatchGroup = other.m_wPatchGroup;

@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CChannelPositionTakeover, 20, 0x1242)
+IMPLEMENT_KEY_FUNCTION_CLASS(CChannelPositionTakeover, 20, 0x1242)
 
 void CChannelPositionTakeover::CopyOwnFields(const CChannelPositionTakeover& other) {
     m_positionCard.CopyFrom(other.m_positionCard);

@@ -11,7 +11,7 @@
 // kind, the CData block. Any other version holds neither field (exact
 // versions), and the defaults stand.
 class CChannelPositionTakeover : public CData {
-    DECLARE_FUNCTION_CLASS(CChannelPositionTakeover)
+    DECLARE_KEY_FUNCTION_CLASS(CChannelPositionTakeover)
 
     CCardData m_positionCard;  // when the position binding kind is a card kind
     uint16_t m_wPositionBindingKind = BIND_NOT_BOUND;

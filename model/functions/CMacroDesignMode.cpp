@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CMacroDesignMode, 33, 0x4000)
+IMPLEMENT_KEY_FUNCTION_CLASS(CMacroDesignMode, 33, 0x4000)
 
 void CMacroDesignMode::CopyOwnFields(const CMacroDesignMode& other) {
     m_macro.CopyFrom(other.m_macro);

@@ -9,7 +9,7 @@
 // block - the one key function whose own data follows the CData block.
 // Loading replaces the steps the macro held.
 class CMacroDesignMode : public CData {
-    DECLARE_FUNCTION_CLASS(CMacroDesignMode)
+    DECLARE_KEY_FUNCTION_CLASS(CMacroDesignMode)
 
     COpfnMacroArray m_macro;
 };

@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CMacroTimeDelay, 36, 0x4000)
+IMPLEMENT_KEY_FUNCTION_CLASS(CMacroTimeDelay, 36, 0x4000)
 
 void CMacroTimeDelay::CopyOwnFields(const CMacroTimeDelay& other) {
     m_fDelay = other.m_fDelay;

@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CMessageBoxReceive, 71, 0x4000)
+IMPLEMENT_KEY_FUNCTION_CLASS(CMessageBoxReceive, 71, 0x4000)
 
 void CMessageBoxReceive::CopyOwnFields(const CMessageBoxReceive& other) {
     m_wBoxId = other.m_wBoxId;

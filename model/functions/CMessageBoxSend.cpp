@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CMessageBoxSend, 72, 0x4000)
+IMPLEMENT_KEY_FUNCTION_CLASS(CMessageBoxSend, 72, 0x4000)
 
 void CMessageBoxSend::CopyOwnFields(const CMessageBoxSend& other) {
     m_wBoxId = other.m_wBoxId;

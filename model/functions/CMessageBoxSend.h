@@ -13,7 +13,7 @@
 //   1: box id (cross indicate 0, text empty);
 //   any other: none of them.
 class CMessageBoxSend : public CData {
-    DECLARE_FUNCTION_CLASS(CMessageBoxSend)
+    DECLARE_KEY_FUNCTION_CLASS(CMessageBoxSend)
 
     uint16_t m_wBoxId = 1;         // 1 to 65000
     int32_t m_nCrossIndicate = 0;  // flag

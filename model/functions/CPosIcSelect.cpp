@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CPosIcSelect, 113, 0x0040)
+IMPLEMENT_KEY_FUNCTION_CLASS(CPosIcSelect, 113, 0x0040)
 
 void CPosIcSelect::CopyOwnFields(const CPosIcSelect& other) {
     m_nDialogX = other.m_nDialogX;

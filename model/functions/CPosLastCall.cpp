@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CPosLastCall, 112, 0x0040)
+IMPLEMENT_KEY_FUNCTION_CLASS(CPosLastCall, 112, 0x0040)
 
 void CPosLastCall::CopyOwnFields(const CPosLastCall& other) {
     m_nPopUpOnNewCall = other.m_nPopUpOnNewCall;

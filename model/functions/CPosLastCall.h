@@ -7,7 +7,7 @@
 // Position Last Call key: the last intercom call to the position.
 // Block: DWORD 1 (not compared), DWORD pop-up flag, the CData block.
 class CPosLastCall : public CData {
-    DECLARE_FUNCTION_CLASS(CPosLastCall)
+    DECLARE_KEY_FUNCTION_CLASS(CPosLastCall)
 
     int32_t m_nPopUpOnNewCall = 0;  // flag
 };

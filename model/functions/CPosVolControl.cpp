@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CPosVolControl, 114, 0x0040)
+IMPLEMENT_KEY_FUNCTION_CLASS(CPosVolControl, 114, 0x0040)
 
 void CPosVolControl::CopyOwnFields(const CPosVolControl& other) {
     m_strPositionName = other.m_strPositionName;

@@ -10,7 +10,7 @@
 // Block: DWORD 1 (not compared), position name, DWORD default speaker,
 // doubles default, minimum and maximum volume, the CData block.
 class CPosVolControl : public CData {
-    DECLARE_FUNCTION_CLASS(CPosVolControl)
+    DECLARE_KEY_FUNCTION_CLASS(CPosVolControl)
 
     std::string m_strPositionName;   // a PIC card name of the system map
     int32_t m_nDefaultSpeaker = 0;   // PositionDefaultSpeakerChoices

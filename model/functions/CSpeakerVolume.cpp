@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CSpeakerVolume, 55, 0x4000)
+IMPLEMENT_KEY_FUNCTION_CLASS(CSpeakerVolume, 55, 0x4000)
 
 void CSpeakerVolume::CopyOwnFields(const CSpeakerVolume& other) {
     m_wSpeaker = other.m_wSpeaker;

@@ -9,7 +9,7 @@
 // The class writes CopyOwnFields (its own fields, deep copies of what it
 // owns) and Serialize; the fields take their defaults from their member
 // initialisers. Place the macro first in the class body.
-#define DECLARE_FUNCTION_CLASS(className)                  \
+#define DECLARE_KEY_FUNCTION_CLASS(className)              \
     DECLARE_SERIAL_CLASS(className)                        \
 public:                                                    \
     explicit className(const className* source = nullptr); \
@@ -27,7 +27,7 @@ public:
 
 // Registers the class (schema 0) and defines the shared members with the
 // class's function type id and binding mask.
-#define IMPLEMENT_FUNCTION_CLASS(className, typeId, mask)                         \
+#define IMPLEMENT_KEY_FUNCTION_CLASS(className, typeId, mask)                     \
     IMPLEMENT_SERIAL_CLASS(className, CData, 0)                                   \
     className::className(const className* source) : CData(typeId, source, mask) { \
         if (source != nullptr) {                                                  \

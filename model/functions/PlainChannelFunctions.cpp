@@ -13,7 +13,7 @@ IMPLEMENT_PLAIN_FUNCTION_CLASS(CAudioDistDisp, 118, 0x4000)
 
 // Version 2 is written; only a version 1 block holds the retired WORDs.
 #define IMPLEMENT_RETIRED_FIELDS_FUNCTION_CLASS(className, typeId, mask, retiredWords) \
-    IMPLEMENT_FUNCTION_CLASS(className, typeId, mask)                                  \
+    IMPLEMENT_KEY_FUNCTION_CLASS(className, typeId, mask)                              \
     void className::CopyOwnFields(const className&) {}                                 \
     void className::Serialize(CArchive& ar) {                                          \
         if (ExchangeVersion(ar, 2) == 1 && ar.IsLoading()) {                           \

@@ -18,9 +18,9 @@ DECLARE_PLAIN_FUNCTION_CLASS(CAudioDistDisp)
 // mute, four for the volume), which are read and dropped; any other version
 // reads nothing more before the CData block.
 class CChannelMute : public CData {
-    DECLARE_FUNCTION_CLASS(CChannelMute)
+    DECLARE_KEY_FUNCTION_CLASS(CChannelMute)
 };
 
 class CChannelVolume : public CData {
-    DECLARE_FUNCTION_CLASS(CChannelVolume)
+    DECLARE_KEY_FUNCTION_CLASS(CChannelVolume)
 };
