@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CAlert, 1, 0x10A2)
+IMPLEMENT_KEY_FUNCTION_CLASS(CAlert, 1, 0x10A2)
 
 void CAlert::CopyOwnFields(const CAlert& other) {
     m_bInhibitKeying = other.m_bInhibitKeying;

@@ -6,7 +6,7 @@
 
 // Alert: a two-tone alert on a channel.
 class CAlert : public CData {
-    DECLARE_FUNCTION_CLASS(CAlert)
+    DECLARE_KEY_FUNCTION_CLASS(CAlert)
     // Inhibit keying (flag, archived as a WORD).
     int32_t m_bInhibitKeying = 0;
     // First tone frequency in Hz, 0 to 3200.

@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CAlertMic, 120, 0x0040)
+IMPLEMENT_KEY_FUNCTION_CLASS(CAlertMic, 120, 0x0040)
 
 void CAlertMic::CopyOwnFields(const CAlertMic& other) {
     m_nPreToneDelay = other.m_nPreToneDelay;

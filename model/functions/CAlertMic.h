@@ -6,7 +6,7 @@
 
 // Alert Tone Live: puts alert tones on the position's microphone path.
 class CAlertMic : public CData {
-    DECLARE_FUNCTION_CLASS(CAlertMic)
+    DECLARE_KEY_FUNCTION_CLASS(CAlertMic)
     // Pre-tone delay in ms, 0 to 1000.
     int32_t m_nPreToneDelay = 0;
     // First tone frequency in Hz, 0 to 3200.

@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CAuxiliaryInput, 8, 0x244A)
+IMPLEMENT_KEY_FUNCTION_CLASS(CAuxiliaryInput, 8, 0x244A)
 
 void CAuxiliaryInput::CopyOwnFields(const CAuxiliaryInput& other) {
     m_wInputType = other.m_wInputType;

@@ -8,7 +8,7 @@
 // Auxiliary Input: shows one input of a card or of the position; a latched
 // input raises an alarm that can sound and bring up a screen.
 class CAuxiliaryInput : public CData {
-    DECLARE_FUNCTION_CLASS(CAuxiliaryInput)
+    DECLARE_KEY_FUNCTION_CLASS(CAuxiliaryInput)
     // 0 "Input", 1 "Latched Input", 2 "Latched Input w/ Cross Indicate".
     uint16_t m_wInputType = 0;
     // Input index shown as "1" to "12" (0 to 11 on the position, 0 to 5 on a card).

@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CAuxiliaryOutput, 9, 0x244A)
+IMPLEMENT_KEY_FUNCTION_CLASS(CAuxiliaryOutput, 9, 0x244A)
 
 void CAuxiliaryOutput::CopyOwnFields(const CAuxiliaryOutput& other) {
     m_wOutputType = other.m_wOutputType;

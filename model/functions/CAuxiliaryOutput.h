@@ -6,7 +6,7 @@
 
 // Auxiliary Output: drives one output of a card or of the position.
 class CAuxiliaryOutput : public CData {
-    DECLARE_FUNCTION_CLASS(CAuxiliaryOutput)
+    DECLARE_KEY_FUNCTION_CLASS(CAuxiliaryOutput)
     // 0 "Alternate Action", 1 "Momentary", 2 "Output On", 3 "Output Off",
     // 4 "Alternate with Headset".
     uint16_t m_wOutputType = 0;

@@ -2,7 +2,7 @@
 
 #include "model/functions/BurstToneArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CBurstToneKey, 11, 0x1002)
+IMPLEMENT_KEY_FUNCTION_CLASS(CBurstToneKey, 11, 0x1002)
 
 void CBurstToneKey::CopyOwnFields(const CBurstToneKey& other) {
     m_fBurstFrequency = other.m_fBurstFrequency;

@@ -8,7 +8,7 @@
 // Burst Tone Key: sets the single-frequency burst tone a channel sends when it
 // is keyed.
 class CBurstToneKey : public CData {
-    DECLARE_FUNCTION_CLASS(CBurstToneKey)
+    DECLARE_KEY_FUNCTION_CLASS(CBurstToneKey)
     // Burst frequency in Hz, 0 to 3000.
     float m_fBurstFrequency = 0.0f;
     // Burst name (the page asks for 12 characters at most).

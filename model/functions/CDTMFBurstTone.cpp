@@ -2,7 +2,7 @@
 
 #include "model/functions/BurstToneArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CDTMFBurstTone, 22, 0x1002)
+IMPLEMENT_KEY_FUNCTION_CLASS(CDTMFBurstTone, 22, 0x1002)
 
 void CDTMFBurstTone::CopyOwnFields(const CDTMFBurstTone& other) {
     m_strBurstDigits = other.m_strBurstDigits;

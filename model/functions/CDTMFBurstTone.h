@@ -7,7 +7,7 @@
 
 // DTMF Burst Tone: sets the DTMF burst a channel sends when it is keyed.
 class CDTMFBurstTone : public CData {
-    DECLARE_FUNCTION_CLASS(CDTMFBurstTone)
+    DECLARE_KEY_FUNCTION_CLASS(CDTMFBurstTone)
     // Burst digits: at most 6 DTMF symbols (0 to 9, *, #, A to D).
     std::string m_strBurstDigits;
     // Burst name (the page asks for 12 characters at most).

@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CEFJAssignableGroup, 86, 0x10A2)
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJAssignableGroup, 86, 0x10A2)
 
 void CEFJAssignableGroup::CopyOwnFields(const CEFJAssignableGroup& other) {
     m_wAssignableGroup = other.m_wAssignableGroup;

@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CEFJBreakIn, 87, 0x0001)
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJBreakIn, 87, 0x0001)
 
 void CEFJBreakIn::CopyOwnFields(const CEFJBreakIn& other) {
     m_wPatchGroup = other.m_wPatchGroup;

@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CEFJCallQueue, 88, 0x0001)
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJCallQueue, 88, 0x0001)
 
 void CEFJCallQueue::CopyOwnFields(const CEFJCallQueue& other) {
     m_columns = other.m_columns;

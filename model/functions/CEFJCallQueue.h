@@ -7,7 +7,7 @@
 
 // EFJ Call Queue: the list of queued calls with the columns chosen for it.
 class CEFJCallQueue : public CData {
-    DECLARE_FUNCTION_CLASS(CEFJCallQueue)
+    DECLARE_KEY_FUNCTION_CLASS(CEFJCallQueue)
     // "Queue Column Display Selections".
     CEFJQueueColumns m_columns;
 };

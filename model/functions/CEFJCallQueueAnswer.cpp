@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CEFJCallQueueAnswer, 89, 0x0001)
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJCallQueueAnswer, 89, 0x0001)
 
 void CEFJCallQueueAnswer::CopyOwnFields(const CEFJCallQueueAnswer& other) {
     m_bEmergencyQueueAnswer = other.m_bEmergencyQueueAnswer;

@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CEFJEmergencyQueue, 92, 0x0001)
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJEmergencyQueue, 92, 0x0001)
 
 void CEFJEmergencyQueue::CopyOwnFields(const CEFJEmergencyQueue& other) {
     m_columns = other.m_columns;

@@ -8,7 +8,7 @@
 // EFJ Emergency Queue: the list of queued emergency calls with the columns
 // chosen for it.
 class CEFJEmergencyQueue : public CData {
-    DECLARE_FUNCTION_CLASS(CEFJEmergencyQueue)
+    DECLARE_KEY_FUNCTION_CLASS(CEFJEmergencyQueue)
     // "Queue Column Display Selections".
     CEFJQueueColumns m_columns;
 };

@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CEFJGroupCell, 94, 0x0001)
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJGroupCell, 94, 0x0001)
 
 void CEFJGroupCell::CopyOwnFields(const CEFJGroupCell& other) {
     m_bAssignable = other.m_bAssignable;

@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CEFJGroupVolume, 95, 0x0001)
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJGroupVolume, 95, 0x0001)
 
 void CEFJGroupVolume::CopyOwnFields(const CEFJGroupVolume& other) {
     m_bAssignable = other.m_bAssignable;

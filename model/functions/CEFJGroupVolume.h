@@ -6,7 +6,7 @@
 
 // EFJ Group Volume: the volume of a talk group.
 class CEFJGroupVolume : public CData {
-    DECLARE_FUNCTION_CLASS(CEFJGroupVolume)
+    DECLARE_KEY_FUNCTION_CLASS(CEFJGroupVolume)
     // "Assignable" (flag, archived as a byte).
     int32_t m_bAssignable = 0;
     // Assignable group slot: index 0 is group 1.

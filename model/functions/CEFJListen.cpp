@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CEFJListen, 96, 0x0001)
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJListen, 96, 0x0001)
 
 void CEFJListen::CopyOwnFields(const CEFJListen& other) {
     m_bAssignable = other.m_bAssignable;

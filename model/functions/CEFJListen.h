@@ -6,7 +6,7 @@
 
 // EFJ Listen: listens to a talk group.
 class CEFJListen : public CData {
-    DECLARE_FUNCTION_CLASS(CEFJListen)
+    DECLARE_KEY_FUNCTION_CLASS(CEFJListen)
     // "Assignable" (flag, archived as a byte).
     int32_t m_bAssignable = 0;
     // Assignable group slot: index 0 is group 1.

@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CEFJUIDDirectCall, 98, 0x0001)
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJUIDDirectCall, 98, 0x0001)
 
 void CEFJUIDDirectCall::CopyOwnFields(const CEFJUIDDirectCall& other) {
     m_wUID = other.m_wUID;

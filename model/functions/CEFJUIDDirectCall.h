@@ -6,7 +6,7 @@
 
 // EFJ UID Direct Call: a direct call to one radio unit.
 class CEFJUIDDirectCall : public CData {
-    DECLARE_FUNCTION_CLASS(CEFJUIDDirectCall)
+    DECLARE_KEY_FUNCTION_CLASS(CEFJUIDDirectCall)
     // Unit id: the chosen unit's UID, or the typed one (1 to 8000).
     uint16_t m_wUID = 0;
 };

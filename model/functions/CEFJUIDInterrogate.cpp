@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CEFJUIDInterrogate, 97, 0x0001)
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJUIDInterrogate, 97, 0x0001)
 
 void CEFJUIDInterrogate::CopyOwnFields(const CEFJUIDInterrogate& other) {
     m_bAssignable = other.m_bAssignable;

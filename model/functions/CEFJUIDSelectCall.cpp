@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CEFJUIDSelectCall, 99, 0x0001)
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJUIDSelectCall, 99, 0x0001)
 
 void CEFJUIDSelectCall::CopyOwnFields(const CEFJUIDSelectCall& other) {
     m_wUID = other.m_wUID;

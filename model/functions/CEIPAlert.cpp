@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CEIPAlert, 69, 0x10A2)
+IMPLEMENT_KEY_FUNCTION_CLASS(CEIPAlert, 69, 0x10A2)
 
 void CEIPAlert::CopyOwnFields(const CEIPAlert& other) {
     m_fToneFrequency = other.m_fToneFrequency;

@@ -6,7 +6,7 @@
 
 // EIP Alert: a repeating alert tone on a channel.
 class CEIPAlert : public CData {
-    DECLARE_FUNCTION_CLASS(CEIPAlert)
+    DECLARE_KEY_FUNCTION_CLASS(CEIPAlert)
     // Tone frequency in Hz, 0 to 3200.
     float m_fToneFrequency = 1000.0f;
     // Duration in seconds, 0 to 60.

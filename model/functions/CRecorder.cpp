@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CRecorder, 45, 0x4000)
+IMPLEMENT_KEY_FUNCTION_CLASS(CRecorder, 45, 0x4000)
 
 void CRecorder::CopyOwnFields(const CRecorder& other) {
     m_wCommand = other.m_wCommand;

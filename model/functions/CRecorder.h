@@ -7,7 +7,7 @@
 // Recorder (External): sends one command to an external call recorder over a
 // serial port of the PC.
 class CRecorder : public CData {
-    DECLARE_FUNCTION_CLASS(CRecorder)
+    DECLARE_KEY_FUNCTION_CLASS(CRecorder)
     // The button's command; its texts depend on the manufacturer.
     uint16_t m_wCommand = 0;
     // 0 "COM1" to 3 "COM4".

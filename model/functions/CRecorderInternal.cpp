@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CRecorderInternal, 80, 0x4000)
+IMPLEMENT_KEY_FUNCTION_CLASS(CRecorderInternal, 80, 0x4000)
 
 void CRecorderInternal::CopyOwnFields(const CRecorderInternal& other) {
     m_wRecorderType = other.m_wRecorderType;

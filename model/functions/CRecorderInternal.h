@@ -6,7 +6,7 @@
 
 // Recorder (Internal): the internal recorder's key for one recorder.
 class CRecorderInternal : public CData {
-    DECLARE_FUNCTION_CLASS(CRecorderInternal)
+    DECLARE_KEY_FUNCTION_CLASS(CRecorderInternal)
     // 0 "Select", 1 "Telephone".
     uint16_t m_wRecorderType = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CRecorderPlayLast, 81, 0x4000)
+IMPLEMENT_KEY_FUNCTION_CLASS(CRecorderPlayLast, 81, 0x4000)
 
 void CRecorderPlayLast::CopyOwnFields(const CRecorderPlayLast& other) {
     m_wRecorderType = other.m_wRecorderType;

@@ -6,7 +6,7 @@
 
 // Recorder Play Last: plays back the last recording of one recorder.
 class CRecorderPlayLast : public CData {
-    DECLARE_FUNCTION_CLASS(CRecorderPlayLast)
+    DECLARE_KEY_FUNCTION_CLASS(CRecorderPlayLast)
     // 0 "Select", 1 "Telephone".
     uint16_t m_wRecorderType = 0;
 };

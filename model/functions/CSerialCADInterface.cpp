@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CSerialCADInterface, 51, 0x4000)
+IMPLEMENT_KEY_FUNCTION_CLASS(CSerialCADInterface, 51, 0x4000)
 
 void CSerialCADInterface::CopyOwnFields(const CSerialCADInterface& other) {
     m_wStringLength = other.m_wStringLength;

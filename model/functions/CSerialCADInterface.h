@@ -15,7 +15,7 @@
 // object array (count, then one object record per entry; null entries
 // allowed), then the CData block.
 class CSerialCADInterface : public CData {
-    DECLARE_FUNCTION_CLASS(CSerialCADInterface)
+    DECLARE_KEY_FUNCTION_CLASS(CSerialCADInterface)
     // Characters per received string, 1 to 99.
     uint16_t m_wStringLength = 1;
     // Time-out in seconds, 0 to 60.

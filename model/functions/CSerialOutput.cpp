@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CSerialOutput, 52, 0x4000)
+IMPLEMENT_KEY_FUNCTION_CLASS(CSerialOutput, 52, 0x4000)
 
 void CSerialOutput::CopyOwnFields(const CSerialOutput& other) {
     m_strOutput = other.m_strOutput;

@@ -8,7 +8,7 @@
 // Serial Output: writes a fixed character string to a serial port when the key
 // is pressed.
 class CSerialOutput : public CData {
-    DECLARE_FUNCTION_CLASS(CSerialOutput)
+    DECLARE_KEY_FUNCTION_CLASS(CSerialOutput)
     // The "Data" to send.
     std::string m_strOutput;
     // 0 "7 bits", 1 "8 bits".

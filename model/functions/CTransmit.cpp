@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CTransmit, 59, 0x1082)
+IMPLEMENT_KEY_FUNCTION_CLASS(CTransmit, 59, 0x1082)
 
 void CTransmit::CopyOwnFields(const CTransmit& other) {
     m_wTransmitFrequency = other.m_wTransmitFrequency;

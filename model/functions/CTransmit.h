@@ -8,7 +8,7 @@
 // Transmit: keys a channel, optionally on another of its frequencies and with
 // a burst.
 class CTransmit : public CData {
-    DECLARE_FUNCTION_CLASS(CTransmit)
+    DECLARE_KEY_FUNCTION_CLASS(CTransmit)
     // 0 the channel's current frequency, 1 to 16 its frequency 1 to 16.
     uint16_t m_wTransmitFrequency = 0;
     // 0 "Current Burst", 1 "Single", 2 "DTMF".

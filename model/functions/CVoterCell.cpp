@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CVoterCell, 62, 0x000A)
+IMPLEMENT_KEY_FUNCTION_CLASS(CVoterCell, 62, 0x000A)
 
 void CVoterCell::CopyOwnFields(const CVoterCell& other) {
     m_wIoPort = other.m_wIoPort;

@@ -2,7 +2,7 @@
 
 #include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_FUNCTION_CLASS(CVoterControl, 63, 0x4000)
+IMPLEMENT_KEY_FUNCTION_CLASS(CVoterControl, 63, 0x4000)
 
 void CVoterControl::CopyOwnFields(const CVoterControl& other) {
     m_wVoterType = other.m_wVoterType;
