@@ -1,0 +1,94 @@
+#include "model/functions/CEncoderSingleButton.h"
+
+#include "model/functions/FieldArchive.h"
+
+IMPLEMENT_SERIAL_CLASS(CEncoderSingleButton, CData, 0)
+
+CEncoderSingleButton::CEncoderSingleButton(const CEncoderSingleButton* source) : CData(30, source, 0x0002) {
+    if (source != nullptr) {
+        CopyFrom(*source);
+    }
+}
+
+std::unique_ptr<CData> CEncoderSingleButton::Clone() const {
+    return std::make_unique<CEncoderSingleButton>(this);
+}
+
+CEncoderSingleButton& CEncoderSingleButton::CopyFrom(const CEncoderSingleButton& other) {
+    if (&other == this) {
+        return *this;
+    }
+    CData::CopyFrom(other);
+    m_strVersion3Text = other.m_strVersion3Text;
+    m_pFormat = other.m_pFormat ? other.m_pFormat->Clone() : nullptr;
+    m_strCallNumber = other.m_strCallNumber;
+    m_strGroupName = other.m_strGroupName;
+    m_nReservedIndex = other.m_nReservedIndex;
+    m_bAutoSend = other.m_bAutoSend;
+    m_bProgrammable = other.m_bProgrammable;
+    m_wSteeringTypes = other.m_wSteeringTypes;
+    m_wBurstType = other.m_wBurstType;
+    m_fBurstFrequency = other.m_fBurstFrequency;
+    m_strBurstDigits = other.m_strBurstDigits;
+    m_wFrequency = other.m_wFrequency;
+    m_wSiteIoPort = other.m_wSiteIoPort;
+    m_siteCard.CopyFrom(other.m_siteCard);
+    m_bRestoreSite = other.m_bRestoreSite;
+    m_wSiteBindingKind = other.m_wSiteBindingKind;
+    return *this;
+}
+
+void CEncoderSingleButton::Serialize(CArchive& ar) {
+    const uint32_t version = SerializeVersion(ar, 3);
+    if (ar.IsLoading()) {
+        m_pFormat.reset();
+    }
+    // A store runs the version 3 layout.
+    if (version >= 1 && version <= 3) {
+        if (ar.IsStoring()) {
+            ar.WriteObject(m_pFormat.get());
+        } else {
+            m_pFormat = ar.ReadObject<CEncoderFormatBase>();
+        }
+        SerializeField(ar, m_strCallNumber);
+        if (version == 1) {
+            std::string dropped;
+            ar >> dropped;
+        }
+        SerializeField(ar, m_strGroupName);
+        SerializeField(ar, m_nReservedIndex);
+        SerializeInt32AsWord(ar, m_bAutoSend);
+        SerializeInt32AsWord(ar, m_bProgrammable);
+        SerializeField(ar, m_wSteeringTypes);
+        if (version == 1) {
+            m_wBurstType = 1;
+            m_strBurstDigits.clear();
+            SerializeField(ar, m_fBurstFrequency);
+        } else {
+            SerializeField(ar, m_wBurstType);
+            SerializeField(ar, m_fBurstFrequency);
+            SerializeField(ar, m_strBurstDigits);
+        }
+        SerializeField(ar, m_wFrequency);
+        SerializeField(ar, m_wSiteIoPort);
+        SerializeInt32AsWord(ar, m_bRestoreSite);
+        SerializeField(ar, m_wSiteBindingKind);
+        if (version == 3) {
+            SerializeField(ar, m_strVersion3Text);
+        }
+    }
+    m_siteCard.Serialize(ar);
+    SerializeBase(ar);
+}
+
+bool CEncoderSingleButton::Matches(const CEncoderSingleButton& other) const {
+    return m_pFormat != nullptr && other.m_pFormat != nullptr && m_pFormat->IsEqual(*other.m_pFormat) &&
+           m_nReservedIndex == other.m_nReservedIndex && m_strVersion3Text == other.m_strVersion3Text &&
+           m_strCallNumber == other.m_strCallNumber && m_card.IsEqual(other.m_card) != 0 &&
+           m_bAutoSend == other.m_bAutoSend && m_bProgrammable == other.m_bProgrammable &&
+           m_wSteeringTypes == other.m_wSteeringTypes && m_wBurstType == other.m_wBurstType &&
+           m_fBurstFrequency == other.m_fBurstFrequency && m_strBurstDigits == other.m_strBurstDigits &&
+           m_wFrequency == other.m_wFrequency && m_wSiteIoPort == other.m_wSiteIoPort &&
+           m_siteCard.IsEqual(other.m_siteCard) != 0 && m_bRestoreSite == other.m_bRestoreSite &&
+           m_wSiteBindingKind == other.m_wSiteBindingKind;
+}
