@@ -1,32 +1,20 @@
 #include "model/functions/CChangeScreen.h"
 
-#include "model/functions/FieldArchive.h"
+#include "model/functions/FunctionArchive.h"
 #include "platform/PasswordHash.h"
 
-IMPLEMENT_SERIAL_CLASS(CChangeScreen, CData, 0)
+IMPLEMENT_KEY_FUNCTION_CLASS(CChangeScreen, 12, 0x4000)
 
-CChangeScreen::CChangeScreen(const CChangeScreen* source) : CData(12, source, 0x4000) {
-    if (source != nullptr) {
-        CopyFrom(*source);
-    }
-}
-
-std::unique_ptr<CData> CChangeScreen::Clone() const {
-    return std::make_unique<CChangeScreen>(this);
-}
-
-CChangeScreen& CChangeScreen::CopyFrom(const CChangeScreen& other) {
-    CData::CopyFrom(other);
+void CChangeScreen::CopyOwnFields(const CChangeScreen& other) {
     m_strScreenName = other.m_strScreenName;
     m_strPassword = other.m_strPassword;
-    return *this;
 }
 
 void CChangeScreen::Serialize(CArchive& ar) {
-    const auto version = static_cast<int32_t>(SerializeVersion(ar, 2));
-    SerializeField(ar, m_strScreenName);
+    const auto version = static_cast<int32_t>(ExchangeVersion(ar, 2));
+    Exchange(ar, m_strScreenName);
     if (version > 1) {
-        SerializeField(ar, m_strPassword);
+        Exchange(ar, m_strPassword);
     } else {
         m_strPassword.clear();
     }

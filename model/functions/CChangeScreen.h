@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/CData.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // "Change Screen": switches to a screen of the current group, optionally
 // after the operator gives a password.
@@ -18,13 +18,7 @@
 // stores (see platform/PasswordHash.h) or, in files of older editors, the
 // plain text; an empty field means no password is asked.
 class CChangeScreen : public CData {
-    DECLARE_SERIAL_CLASS(CChangeScreen)
-public:
-    explicit CChangeScreen(const CChangeScreen* source = nullptr);
-
-    std::unique_ptr<CData> Clone() const override;
-    CChangeScreen& CopyFrom(const CChangeScreen& other);
-    void Serialize(CArchive& ar) override;
+    DECLARE_KEY_FUNCTION_CLASS(CChangeScreen)
 
     // Stores the password the operator must give: a salted hash of it, or
     // an empty field for none.

@@ -1,27 +1,15 @@
 #include "model/functions/CEncoderClear.h"
 
-#include "model/functions/FieldArchive.h"
+#include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_SERIAL_CLASS(CEncoderClear, CData, 0)
+IMPLEMENT_KEY_FUNCTION_CLASS(CEncoderClear, 24, 0x4000)
 
-CEncoderClear::CEncoderClear(const CEncoderClear* source) : CData(24, source, 0x4000) {
-    if (source != nullptr) {
-        CopyFrom(*source);
-    }
-}
-
-std::unique_ptr<CData> CEncoderClear::Clone() const {
-    return std::make_unique<CEncoderClear>(this);
-}
-
-CEncoderClear& CEncoderClear::CopyFrom(const CEncoderClear& other) {
-    CData::CopyFrom(other);
+void CEncoderClear::CopyOwnFields(const CEncoderClear& other) {
     m_wClearType = other.m_wClearType;
-    return *this;
 }
 
 void CEncoderClear::Serialize(CArchive& ar) {
-    SerializeVersion(ar, 1);
-    SerializeField(ar, m_wClearType);
+    ExchangeVersion(ar, 1);
+    Exchange(ar, m_wClearType);
     SerializeBase(ar);
 }

@@ -1,31 +1,16 @@
 #include "model/functions/CEncoderFormat.h"
 
-#include "model/functions/FieldArchive.h"
+#include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_SERIAL_CLASS(CEncoderFormat, CData, 0)
+IMPLEMENT_KEY_FUNCTION_CLASS(CEncoderFormat, 25, 0x4000)
 
-CEncoderFormat::CEncoderFormat(const CEncoderFormat* source) : CData(25, source, 0x4000) {
-    if (source != nullptr) {
-        CopyFrom(*source);
-    }
-}
-
-std::unique_ptr<CData> CEncoderFormat::Clone() const {
-    return std::make_unique<CEncoderFormat>(this);
-}
-
-CEncoderFormat& CEncoderFormat::CopyFrom(const CEncoderFormat& other) {
-    if (&other == this) {
-        return *this;
-    }
-    CData::CopyFrom(other);
+void CEncoderFormat::CopyOwnFields(const CEncoderFormat& other) {
     m_pFormat = other.m_pFormat ? other.m_pFormat->Clone() : nullptr;
     m_strFormatName = other.m_strFormatName;
-    return *this;
 }
 
 void CEncoderFormat::Serialize(CArchive& ar) {
-    const uint32_t version = SerializeVersion(ar, 2);
+    const uint32_t version = ExchangeVersion(ar, 2);
     if (ar.IsStoring()) {
         ar.WriteObject(m_pFormat.get());
         ar << m_strFormatName;

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "model/CData.h"
 #include "model/functions/CEncoderFormatBase.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // "Encoder Format": a key that selects the format for the calls keyed in
 // after it. A key without a format is legal and ignores its presses.
@@ -14,20 +14,13 @@
 // format record whatever the version, and the name only for version 2 (a
 // version 1 block has none and the name keeps its value).
 class CEncoderFormat : public CData {
-    DECLARE_SERIAL_CLASS(CEncoderFormat)
-public:
-    explicit CEncoderFormat(const CEncoderFormat* source = nullptr);
-
-    std::unique_ptr<CData> Clone() const override;
-    // Copies the CData part, a clone of the other's format (or none) and the
-    // format name.
-    CEncoderFormat& CopyFrom(const CEncoderFormat& other);
-    void Serialize(CArchive& ar) override;
+    DECLARE_KEY_FUNCTION_CLASS(CEncoderFormat)
 
     // True when both keys have a format, the format names are equal and the
     // formats are equal.
     bool Matches(const CEncoderFormat& other) const;
 
+    // Owned; a copy of the key takes a clone of it.
     std::unique_ptr<CEncoderFormatBase> m_pFormat;
     std::string m_strFormatName;  // compared by Matches; no editor page sets it
 };

@@ -1,7 +1,7 @@
 #include "model/functions/CEncoderFormatBase.h"
 
 #include "model/functions/EncoderPacketBuilder.h"
-#include "model/functions/FieldArchive.h"
+#include "model/functions/FunctionArchive.h"
 
 IMPLEMENT_SERIAL_CLASS(CEncoderFormatBase, CObject, 0)
 
@@ -46,11 +46,11 @@ void CEncoderFormatBase::Serialize(CArchive& ar) {
 }
 
 void CEncoderFormatBase::SerializeBase(CArchive& ar) {
-    SerializeVersion(ar, 1);
-    SerializeField(ar, m_wCodePlan);
-    SerializeField(ar, m_wTalkDelay);
-    SerializeField(ar, m_fLevel);
-    SerializeField(ar, m_wFormatCode);
+    ExchangeVersion(ar, 1);
+    Exchange(ar, m_wCodePlan);
+    Exchange(ar, m_wTalkDelay);
+    Exchange(ar, m_fLevel);
+    Exchange(ar, m_wFormatCode);
 }
 
 bool CEncoderFormatBase::BaseFieldsEqual(const CEncoderFormatBase& other) const {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "model/functions/FieldArchive.h"
+#include "model/functions/FunctionArchive.h"
 #include "platform/CObject.h"
 
 class CFunctionHndlr;
@@ -115,7 +115,7 @@ protected:
 
 template <class Derived, uint16_t formatCode>
 void CEncoderFormatOf<Derived, formatCode>::Serialize(CArchive& ar) {
-    SerializeVersion(ar, 1);
+    ExchangeVersion(ar, 1);
     static_cast<Derived*>(this)->SerializeOwnFields(ar);
     SerializeBase(ar);
 }

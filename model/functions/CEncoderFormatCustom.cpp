@@ -1,11 +1,8 @@
 #include "model/functions/CEncoderFormatCustom.h"
 
-IMPLEMENT_SERIAL_CLASS(CEncoderFormatCustom, CEncoderFormatBase, 0)
+#include "model/functions/FunctionArchive.h"
 
-namespace {
-// An object record takes at least its WORD tag.
-constexpr size_t kMinStepRecordBytes = 2;
-}  // namespace
+IMPLEMENT_SERIAL_CLASS(CEncoderFormatCustom, CEncoderFormatBase, 0)
 
 CEncoderFormatCustom::CEncoderFormatCustom(const CEncoderFormatCustom* source) : CEncoderFormatOf(source) {
     if (source != nullptr) {
@@ -42,18 +39,9 @@ bool CEncoderFormatCustom::OwnFieldsEqual(const CEncoderFormatCustom& other) con
 
 void CEncoderFormatCustom::SerializeOwnFields(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar.WriteCount(m_toneSteps.size());
-        for (const auto& step : m_toneSteps) {
-            ar.WriteObject(step.get());
-        }
-        return;
+        WriteObjectList(ar, m_toneSteps);
+    } else {
+        m_toneSteps.clear();
+        m_toneSteps = ReadObjectList<CEncoderToneStep>(ar, NullEntries::kept);
     }
-    m_toneSteps.clear();
-    const size_t count = ar.ReadCount(kMinStepRecordBytes);
-    std::vector<std::unique_ptr<CEncoderToneStep>> steps;
-    steps.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        steps.push_back(ar.ReadObject<CEncoderToneStep>());
-    }
-    m_toneSteps = std::move(steps);
 }

@@ -4,18 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "model/CData.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // "Encoder Pad": one key of the encoder keypad.
 // Block: DWORD 1 (unchecked), WORD digit, then the CData block.
 class CEncoderPad : public CData {
-    DECLARE_SERIAL_CLASS(CEncoderPad)
-public:
-    explicit CEncoderPad(const CEncoderPad* source = nullptr);
-
-    std::unique_ptr<CData> Clone() const override;
-    CEncoderPad& CopyFrom(const CEncoderPad& other);
-    void Serialize(CArchive& ar) override;
+    DECLARE_KEY_FUNCTION_CLASS(CEncoderPad)
 
     // Index into EncoderPadDigitTexts(): 0 to 9 the digits, 10 to 13 "A" to
     // "D", 14 "*", 15 "#", 16 "Enter".

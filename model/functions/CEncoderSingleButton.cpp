@@ -1,24 +1,10 @@
 #include "model/functions/CEncoderSingleButton.h"
 
-#include "model/functions/FieldArchive.h"
+#include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_SERIAL_CLASS(CEncoderSingleButton, CData, 0)
+IMPLEMENT_KEY_FUNCTION_CLASS(CEncoderSingleButton, 30, 0x0002)
 
-CEncoderSingleButton::CEncoderSingleButton(const CEncoderSingleButton* source) : CData(30, source, 0x0002) {
-    if (source != nullptr) {
-        CopyFrom(*source);
-    }
-}
-
-std::unique_ptr<CData> CEncoderSingleButton::Clone() const {
-    return std::make_unique<CEncoderSingleButton>(this);
-}
-
-CEncoderSingleButton& CEncoderSingleButton::CopyFrom(const CEncoderSingleButton& other) {
-    if (&other == this) {
-        return *this;
-    }
-    CData::CopyFrom(other);
+void CEncoderSingleButton::CopyOwnFields(const CEncoderSingleButton& other) {
     m_strVersion3Text = other.m_strVersion3Text;
     m_pFormat = other.m_pFormat ? other.m_pFormat->Clone() : nullptr;
     m_strCallNumber = other.m_strCallNumber;
@@ -35,11 +21,10 @@ CEncoderSingleButton& CEncoderSingleButton::CopyFrom(const CEncoderSingleButton&
     m_siteCard.CopyFrom(other.m_siteCard);
     m_bRestoreSite = other.m_bRestoreSite;
     m_wSiteBindingKind = other.m_wSiteBindingKind;
-    return *this;
 }
 
 void CEncoderSingleButton::Serialize(CArchive& ar) {
-    const uint32_t version = SerializeVersion(ar, 3);
+    const uint32_t version = ExchangeVersion(ar, 3);
     if (ar.IsLoading()) {
         m_pFormat.reset();
     }
@@ -50,31 +35,31 @@ void CEncoderSingleButton::Serialize(CArchive& ar) {
         } else {
             m_pFormat = ar.ReadObject<CEncoderFormatBase>();
         }
-        SerializeField(ar, m_strCallNumber);
+        Exchange(ar, m_strCallNumber);
         if (version == 1) {
             std::string dropped;
             ar >> dropped;
         }
-        SerializeField(ar, m_strGroupName);
-        SerializeField(ar, m_nReservedIndex);
-        SerializeInt32AsWord(ar, m_bAutoSend);
-        SerializeInt32AsWord(ar, m_bProgrammable);
-        SerializeField(ar, m_wSteeringTypes);
+        Exchange(ar, m_strGroupName);
+        Exchange(ar, m_nReservedIndex);
+        ExchangeAsWord(ar, m_bAutoSend);
+        ExchangeAsWord(ar, m_bProgrammable);
+        Exchange(ar, m_wSteeringTypes);
         if (version == 1) {
             m_wBurstType = 1;
             m_strBurstDigits.clear();
-            SerializeField(ar, m_fBurstFrequency);
+            Exchange(ar, m_fBurstFrequency);
         } else {
-            SerializeField(ar, m_wBurstType);
-            SerializeField(ar, m_fBurstFrequency);
-            SerializeField(ar, m_strBurstDigits);
+            Exchange(ar, m_wBurstType);
+            Exchange(ar, m_fBurstFrequency);
+            Exchange(ar, m_strBurstDigits);
         }
-        SerializeField(ar, m_wFrequency);
-        SerializeField(ar, m_wSiteIoPort);
-        SerializeInt32AsWord(ar, m_bRestoreSite);
-        SerializeField(ar, m_wSiteBindingKind);
+        Exchange(ar, m_wFrequency);
+        Exchange(ar, m_wSiteIoPort);
+        ExchangeAsWord(ar, m_bRestoreSite);
+        Exchange(ar, m_wSiteBindingKind);
         if (version == 3) {
-            SerializeField(ar, m_strVersion3Text);
+            Exchange(ar, m_strVersion3Text);
         }
     }
     m_siteCard.Serialize(ar);

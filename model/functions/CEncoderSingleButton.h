@@ -5,8 +5,8 @@
 #include <string>
 
 #include "model/CCardData.h"
-#include "model/CData.h"
 #include "model/functions/CEncoderFormatBase.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // "Encoder Single Button": sends one stored paging call, optionally steering
 // the transmitting channel first (burst tone, TRC, frequency, site). The
@@ -26,8 +26,8 @@
 //     becomes 1 and the burst digits empty;
 //   other: none of the own fields; the format held has been dropped.
 class CEncoderSingleButton : public CData {
-    DECLARE_SERIAL_CLASS(CEncoderSingleButton)
-public:
+    DECLARE_KEY_FUNCTION_CLASS(CEncoderSingleButton)
+
     // Bits of the steering types.
     enum : uint16_t {
         STEER_BURST_TONE = 0x1,
@@ -36,14 +36,6 @@ public:
         STEER_SITE = 0x8,
     };
 
-    explicit CEncoderSingleButton(const CEncoderSingleButton* source = nullptr);
-
-    std::unique_ptr<CData> Clone() const override;
-    // Copies the CData part, a clone of the other's format (or none) and
-    // every own field.
-    CEncoderSingleButton& CopyFrom(const CEncoderSingleButton& other);
-    void Serialize(CArchive& ar) override;
-
     // True when both keys have a format, the formats are equal and the
     // reserved index, version 3 text, call number, bound card, auto-send,
     // programmable, steering types, burst fields, frequency and site fields
@@ -51,6 +43,7 @@ public:
     bool Matches(const CEncoderSingleButton& other) const;
 
     std::string m_strVersion3Text;  // carried and compared; no editor page sets it
+    // Owned; a copy of the key takes a clone of it.
     std::unique_ptr<CEncoderFormatBase> m_pFormat;
     std::string m_strCallNumber;    // "Call Number"
     std::string m_strGroupName;     // "Group Name"

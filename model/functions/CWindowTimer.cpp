@@ -1,37 +1,25 @@
 #include "model/functions/CWindowTimer.h"
 
-#include "model/functions/FieldArchive.h"
+#include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_SERIAL_CLASS(CWindowTimer, CData, 0)
+IMPLEMENT_KEY_FUNCTION_CLASS(CWindowTimer, 67, 0x4000)
 
-CWindowTimer::CWindowTimer(const CWindowTimer* source) : CData(67, source, 0x4000) {
-    if (source != nullptr) {
-        CopyFrom(*source);
-    }
-}
-
-std::unique_ptr<CData> CWindowTimer::Clone() const {
-    return std::make_unique<CWindowTimer>(this);
-}
-
-CWindowTimer& CWindowTimer::CopyFrom(const CWindowTimer& other) {
-    CData::CopyFrom(other);
+void CWindowTimer::CopyOwnFields(const CWindowTimer& other) {
     m_dwInterval = other.m_dwInterval;
     m_bAutoHide = other.m_bAutoHide;
     m_strScreenName = other.m_strScreenName;
-    return *this;
 }
 
 void CWindowTimer::Serialize(CArchive& ar) {
-    const uint32_t version = SerializeVersion(ar, 3);
+    const uint32_t version = ExchangeVersion(ar, 3);
     if (version == 3) {
-        SerializeField(ar, m_dwInterval);
-        SerializeInt32AsWord(ar, m_bAutoHide);
-        SerializeField(ar, m_strScreenName);
+        Exchange(ar, m_dwInterval);
+        ExchangeAsWord(ar, m_bAutoHide);
+        Exchange(ar, m_strScreenName);
     } else if (version == 1 || version == 2) {
         uint32_t dropped = 0;
         ar >> dropped >> m_dwInterval >> dropped;
-        SerializeInt32AsWord(ar, m_bAutoHide);
+        ExchangeAsWord(ar, m_bAutoHide);
         if (version == 2) {
             ar >> m_strScreenName;
         } else {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "model/CData.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // "Window Timer": after an interval, hides the pop-up screen or shows a
 // screen.
@@ -16,13 +16,7 @@
 //   1: as 2 without the screen name, which becomes empty;
 //   other: none of the own fields, which keep their defaults.
 class CWindowTimer : public CData {
-    DECLARE_SERIAL_CLASS(CWindowTimer)
-public:
-    explicit CWindowTimer(const CWindowTimer* source = nullptr);
-
-    std::unique_ptr<CData> Clone() const override;
-    CWindowTimer& CopyFrom(const CWindowTimer& other);
-    void Serialize(CArchive& ar) override;
+    DECLARE_KEY_FUNCTION_CLASS(CWindowTimer)
 
     uint32_t m_dwInterval = 0;    // seconds, 0 to 86400
     int32_t m_bAutoHide = 0;      // archived as a WORD

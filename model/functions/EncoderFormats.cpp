@@ -54,8 +54,8 @@ bool CEncoderFormat1Plus1::OwnFieldsEqual(const CEncoderFormat1Plus1& other) con
 }
 
 void CEncoderFormat1Plus1::SerializeOwnFields(CArchive& ar) {
-    SerializeField(ar, m_wGroupDiagonal);
-    SerializeField(ar, m_wTiming);
+    Exchange(ar, m_wGroupDiagonal);
+    Exchange(ar, m_wTiming);
 }
 
 // "2+2"
@@ -81,8 +81,8 @@ bool CEncoderFormat2Plus2::OwnFieldsEqual(const CEncoderFormat2Plus2& other) con
 }
 
 void CEncoderFormat2Plus2::SerializeOwnFields(CArchive& ar) {
-    SerializeField(ar, m_wTiming);
-    SerializeInt32AsWord(ar, m_bDeEmphasize);
+    Exchange(ar, m_wTiming);
+    ExchangeAsWord(ar, m_bDeEmphasize);
 }
 
 // "5/6"
@@ -109,9 +109,9 @@ bool CEncoderFormat56::OwnFieldsEqual(const CEncoderFormat56& other) const {
 }
 
 void CEncoderFormat56::SerializeOwnFields(CArchive& ar) {
-    SerializeField(ar, m_wPreambleDigit);
-    SerializeInt32AsWord(ar, m_bDualFunction);
-    SerializeField(ar, m_wCycles);
+    Exchange(ar, m_wPreambleDigit);
+    ExchangeAsWord(ar, m_bDualFunction);
+    Exchange(ar, m_wCycles);
 }
 
 // "DTMF Live"
@@ -135,9 +135,9 @@ bool CEncoderFormatDTMFLive::OwnFieldsEqual(const CEncoderFormatDTMFLive& other)
 }
 
 void CEncoderFormatDTMFLive::SerializeOwnFields(CArchive& ar) {
-    SerializeField(ar, m_wMinDuration);
-    SerializeField(ar, m_wMaxDuration);
-    SerializeField(ar, m_wInterDigitTimeout);
+    Exchange(ar, m_wMinDuration);
+    Exchange(ar, m_wMaxDuration);
+    Exchange(ar, m_wInterDigitTimeout);
 }
 
 // "DTMF Store"
@@ -159,8 +159,8 @@ bool CEncoderFormatDTMFStore::OwnFieldsEqual(const CEncoderFormatDTMFStore& othe
 }
 
 void CEncoderFormatDTMFStore::SerializeOwnFields(CArchive& ar) {
-    SerializeField(ar, m_wDuration);
-    SerializeField(ar, m_wGap);
+    Exchange(ar, m_wDuration);
+    Exchange(ar, m_wGap);
 }
 
 // "Rotary"
