@@ -123,6 +123,16 @@ int CPositionState::IsScpResigned() const {
     return m_nScpResigned;
 }
 
+void CPositionState::SetAdcCard(CCardDef* card) {
+    std::lock_guard guard(m_lock);
+    m_pAdcCard = card;
+}
+
+CCardDef* CPositionState::GetAdcCard() const {
+    std::lock_guard guard(m_lock);
+    return m_pAdcCard;
+}
+
 void CPositionState::SetPriorityTransmit(int flag) {
     std::lock_guard guard(m_lock);
     m_nPriorityTransmit = flag;

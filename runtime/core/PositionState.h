@@ -12,6 +12,8 @@
 #include "platform/CTime.h"
 #include "runtime/core/ThreadSafeMsgQueue.h"
 
+class CCardDef;
+
 // Position states of the start-up state machine.
 enum EPositionState : int {
     PS_STARTING_LOCAL_INIT = 0,
@@ -108,6 +110,11 @@ public:
     int IsAliPending() const;
     int TakeAliData(char* text, size_t textSize, char* number, size_t numberSize);
 
+    // The runtime object of the system's audio distribution card, set by the
+    // card table's build (the card table owns it); null when there is none.
+    void SetAdcCard(CCardDef* card);
+    CCardDef* GetAdcCard() const;
+
     uint16_t GetOwnAddress() const { return m_wOwnAddress.load(); }
     void SetOwnAddress(uint16_t address) { m_wOwnAddress.store(address); }
 
@@ -154,6 +161,7 @@ private:
     std::array<int, 3> m_damNotResponding{0, 0, 0};
     bool m_bLocalIsCam = false;
     int m_nScpResigned = 0;
+    CCardDef* m_pAdcCard = nullptr;
     int m_nPicDownloadActive = 0;
     std::array<char, kAliTextSize> m_aliText{};
     int m_nAliPending = 0;
