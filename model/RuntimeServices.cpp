@@ -7,7 +7,15 @@ std::atomic<CErrorLogSink*> g_errorLog{nullptr};
 std::atomic<CNotificationSink*> g_poster{nullptr};
 }  // namespace
 
-CErrorLogSink* TheErrorLogSink() { return g_errorLog.load(); }
-CNotificationSink* TheNotificationSink() { return g_poster.load(); }
-void InstallErrorLogSink(CErrorLogSink* sink) { g_errorLog.store(sink); }
-void InstallNotificationSink(CNotificationSink* sink) { g_poster.store(sink); }
+CErrorLogSink* TheErrorLogSink() {
+    return g_errorLog.load();
+}
+CNotificationSink* TheNotificationSink() {
+    return g_poster.load();
+}
+void InstallErrorLogSink(CErrorLogSink* sink) {
+    g_errorLog.store(sink);
+}
+void InstallNotificationSink(CNotificationSink* sink) {
+    g_poster.store(sink);
+}
