@@ -107,7 +107,7 @@ int32_t CRtCardDef::GetCardState() const {
     return m_nCardState;
 }
 void CRtCardDef::SetLastMessage(uint8_t code) {
-    const uint32_t now = GetTickCount();
+    const uint32_t now = GetTickCount32();
     Guard guard(m_lock);
     m_byLastMessage = code;
     m_dwLastMessageTime = now;
@@ -272,7 +272,7 @@ void CRtCardDef::RestoreStatus(std::span<const uint8_t, kPackedStatusSize> buffe
 }
 
 void CRtCardDef::ResetStatus() {
-    const uint32_t now = GetTickCount();
+    const uint32_t now = GetTickCount32();
     Guard guard(m_lock);
     m_nInService = 0;
     m_nStartupState = 0;

@@ -413,7 +413,7 @@ uint32_t FakeTicks() {
 }  // namespace
 
 TEST(CardStatusTest, ResetStateAndRevisionWhileNotResponding) {
-    SetTickCountSource(&FakeTicks);
+    SetTickSource(&FakeTicks);
     g_fakeTicks = 5000;
     auto card = MakeCard(kCardTypeTrc);
     card->SetSoftwareRevision("A07");
@@ -440,7 +440,7 @@ TEST(CardStatusTest, ResetStateAndRevisionWhileNotResponding) {
     card->SetLastMessage(0x83);
     EXPECT_EQ(card->GetLastMessage(), 0x83);
     EXPECT_EQ(card->GetLastMessageTime(), 9000u);
-    SetTickCountSource(nullptr);
+    SetTickSource(nullptr);
 }
 
 namespace {
