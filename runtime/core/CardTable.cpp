@@ -119,7 +119,8 @@ void CCardTable::AddLines(const std::string& cardName, CCardDef& card, uint16_t 
         }
     } else if (const auto* qti = DynamicDowncast<CQtiInfo>(&card)) {
         for (int line = 1; line <= CQtiInfo::kLineCount; ++line) {
-            AddLine(qti->GetNameOfLine(line), line - 1, card, cardIndex, qti->GetLineInfo(line)->m_strAliPosId);
+            AddLine(qti->GetNameOfLine(line), line - 1, card, cardIndex,
+                    qti->GetLineInfo(line)->m_strAliPosId);
         }
     }
 }
@@ -128,7 +129,8 @@ void CCardTable::AddLine(std::string name, int lineIndex, CCardDef& card, uint16
                          std::string_view aliPosition) {
     CPhoneLine* line = nullptr;
     try {
-        auto created = std::make_unique<CPhoneLine>(std::move(name), lineIndex, &card, card.GetCardType(), cardIndex);
+        auto created =
+            std::make_unique<CPhoneLine>(std::move(name), lineIndex, &card, card.GetCardType(), cardIndex);
         line = created.get();
         m_lines.push_back(std::move(created));
     } catch (const std::bad_alloc&) {
@@ -142,8 +144,8 @@ void CCardTable::AddLine(std::string name, int lineIndex, CCardDef& card, uint16
     }
     const uint16_t key = MakeLineKey(lineIndex, cardIndex);
     if (m_linesByKey.count(key) != 0) {
-        LogLine("Card table: line key " + std::to_string(key) + " is used again by line \"" + line->GetName() +
-                "\"; the later line is found by it");
+        LogLine("Card table: line key " + std::to_string(key) + " is used again by line \"" +
+                line->GetName() + "\"; the later line is found by it");
     }
     m_linesByKey[key] = line;
     if (!aliPosition.empty()) {
@@ -151,7 +153,8 @@ void CCardTable::AddLine(std::string name, int lineIndex, CCardDef& card, uint16
     }
 }
 
-void CCardTable::EnterLine(LineNameMap& map, std::string_view mapName, const std::string& key, CPhoneLine* line) {
+void CCardTable::EnterLine(LineNameMap& map, std::string_view mapName, const std::string& key,
+                           CPhoneLine* line) {
     auto [it, inserted] = map.try_emplace(key, line);
     if (!inserted) {
         LogLine("Card table: line " + std::string(mapName) + " \"" + key + "\" is used again by line \"" +

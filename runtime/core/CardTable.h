@@ -84,8 +84,10 @@ private:
     void ResetRuntime();
     // Creates and enters the line objects of a telephone card.
     void AddLines(const std::string& cardName, CCardDef& card, uint16_t cardIndex);
-    void AddLine(std::string name, int lineIndex, CCardDef& card, uint16_t cardIndex, std::string_view aliPosition);
-    static void EnterLine(LineNameMap& map, std::string_view mapName, const std::string& key, CPhoneLine* line);
+    void AddLine(std::string name, int lineIndex, CCardDef& card, uint16_t cardIndex,
+                 std::string_view aliPosition);
+    static void EnterLine(LineNameMap& map, std::string_view mapName, const std::string& key,
+                          CPhoneLine* line);
 
     std::vector<std::unique_ptr<CPhoneLine>> m_lines;
     CardIndexMap m_cardsByIndex;

@@ -4,7 +4,8 @@
 
 IMPLEMENT_RUNTIME_CLASS(CPhoneLine, CObject)
 
-CPhoneLine::CPhoneLine(std::string name, int32_t lineIndex, CCardDef* card, int32_t lineType, uint16_t cardIndex)
+CPhoneLine::CPhoneLine(std::string name, int32_t lineIndex, CCardDef* card, int32_t lineType,
+                       uint16_t cardIndex)
     : m_strName(std::move(name)),
       m_nLineIndex(lineIndex),
       m_pCard(card),

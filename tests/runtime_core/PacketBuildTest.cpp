@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/CCardData.h"
+#include "model/cards/CTrcInfo.h"
 #include "runtime/core/CardTable.h"
 #include "runtime/core/FunctionHndlr.h"
 #include "runtime/core/PositionState.h"
@@ -66,8 +69,11 @@ TEST(PacketBuildTest, SendWithoutPacketAndSourceChecks) {
     EXPECT_EQ(h.TakeRxPacketType(fromCard), 5);
     EXPECT_EQ(h.GetRxOpcode(), 0x20);
 
-    CObject card;
-    TheCardTable().SetCard(0x23, &card);
+    auto card = std::make_unique<CTrcInfo>();
+    card->m_card.m_wCage = 2;
+    card->m_card.m_wSlot = 3;
+    TheCardTable().m_qelInfo.SetCard("TRC", std::move(card));
+    TheCardTable().BuildCardTable(&TheCardTable());
     EXPECT_EQ(IsValidPacketSource(0x1FFE), 1);
     EXPECT_EQ(IsValidPacketSource(0xFFFD), 1);
     EXPECT_EQ(IsValidPacketSource(0x0023), 1);
