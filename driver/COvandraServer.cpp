@@ -1,6 +1,7 @@
 #include "driver/COvandraServer.h"
 
 #include "driver/CicDev.h"
+#include "driver/SeqPacketListener.h"
 #include "platform/DeviceIoProtocol.h"
 
 #include <fcntl.h>
@@ -76,44 +77,8 @@ COvandraServer::~COvandraServer() {
 }
 
 bool COvandraServer::Listen(std::string* error) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (m_strSocketPath.empty() || m_strSocketPath.size() >= sizeof(address.sun_path)) {
-        *error = "socket path too long or empty: " + m_strSocketPath;
-        return false;
-    }
-    std::memcpy(address.sun_path, m_strSocketPath.c_str(), m_strSocketPath.size() + 1);
-
-    std::error_code ec;
-    const std::filesystem::path parent = std::filesystem::path(m_strSocketPath).parent_path();
-    if (!parent.empty()) {
-        std::filesystem::create_directories(parent, ec);
-    }
-    // Only a stale socket is replaced, never another kind of file.
-    struct stat existing {};
-    if (::lstat(m_strSocketPath.c_str(), &existing) == 0) {
-        if (!S_ISSOCK(existing.st_mode)) {
-            *error = m_strSocketPath + " exists and is not a socket";
-            return false;
-        }
-        ::unlink(m_strSocketPath.c_str());
-    }
-
-    m_listenFd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (m_listenFd < 0) {
-        *error = std::string("socket: ") + std::strerror(errno);
-        return false;
-    }
-    const mode_t oldMask = ::umask(0117);
-    const int bound = ::bind(m_listenFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-    ::umask(oldMask);
-    if (bound != 0 || ::listen(m_listenFd, 4) != 0) {
-        *error = m_strSocketPath + ": " + std::strerror(errno);
-        ::close(m_listenFd);
-        m_listenFd = -1;
-        return false;
-    }
-    return true;
+    m_listenFd = ListenSeqPacket(m_strSocketPath, error);
+    return m_listenFd >= 0;
 }
 
 void COvandraServer::Stop() {

@@ -1,5 +1,7 @@
 #include "driver/CRackLink.h"
 
+#include "driver/SeqPacketListener.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -34,27 +36,9 @@ CRackLink::~CRackLink() {
 
 bool CRackLink::Start(const std::string& socketPath, std::string* error) {
     m_strSocketPath = socketPath;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (socketPath.empty() || socketPath.size() >= sizeof(address.sun_path)) {
-        *error = "rack socket path too long or empty: " + socketPath;
-        return false;
-    }
-    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    struct stat existing {};
-    if (::lstat(socketPath.c_str(), &existing) == 0) {
-        if (!S_ISSOCK(existing.st_mode)) {
-            *error = socketPath + " exists and is not a socket";
-            return false;
-        }
-        ::unlink(socketPath.c_str());
-    }
+    m_listenFd = ListenSeqPacket(socketPath, error);
     int fds[2] = {-1, -1};
-    m_listenFd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (m_listenFd < 0 || ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0 ||
-        ::bind(m_listenFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(m_listenFd, 2) != 0) {
-        *error = socketPath + ": " + std::strerror(errno);
+    if (m_listenFd < 0 || ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
         return false;
     }
     m_wakeRead = fds[0];

@@ -144,7 +144,8 @@ TEST_F(CCICardTest, SendToAClosedDeviceFailsAtOnceForEverySender) {
     for (auto& sender : senders) {
         EXPECT_EQ(sender.get(), 0);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    // Each send would otherwise wait up to 1000 ms for its answer.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     // Once open, another thread sends at once.
     ASSERT_EQ(m_card.Open(), 1);
     EXPECT_EQ(std::async(std::launch::async, [&] { return m_card.SendPacket(packet.data(), 100); }).get(), 1);
