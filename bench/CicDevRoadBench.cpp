@@ -52,6 +52,18 @@ public:
     CRoad(const CRoad&) = delete;
     CRoad& operator=(const CRoad&) = delete;
 
+    // Reads until a packet comes; a read the driver completes empty (its
+    // deferred call found the ring already drained) is counted and repeated.
+    bool Read(uint8_t* buffer, int64_t* empty) {
+        for (int tries = 0; tries < 1000; ++tries) {
+            if (m_card.ReadPacket(buffer, 5000) == 1) {
+                return true;
+            }
+            *empty += 1;
+        }
+        return false;
+    }
+
     // Sends until the driver takes the packet; answers the refusals.
     int64_t Send(const std::vector<uint8_t>& packet) {
         int64_t refused = 0;
@@ -80,9 +92,10 @@ void BM_RoundTrip(benchmark::State& state) {
     const std::vector<uint8_t> packet = MakePacket(static_cast<size_t>(state.range(0)));
     std::array<uint8_t, 255> buffer{};
     int64_t refused = 0;
+    int64_t empty = 0;
     for (auto _ : state) {
         refused += road.Send(packet);
-        if (road.m_card.ReadPacket(buffer.data(), 5000) != 1) {
+        if (!road.Read(buffer.data(), &empty)) {
             state.SkipWithError("packet lost");
             break;
         }
@@ -90,6 +103,8 @@ void BM_RoundTrip(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.counters["refused"] =
         benchmark::Counter(static_cast<double>(refused), benchmark::Counter::kAvgIterations);
+    state.counters["empty"] =
+        benchmark::Counter(static_cast<double>(empty), benchmark::Counter::kAvgIterations);
 }
 
 // Packets from the position to the far side, back to back.
@@ -134,8 +149,9 @@ void BM_ReceiveStream(benchmark::State& state) {
         }
     });
     std::array<uint8_t, 255> buffer{};
+    int64_t empty = 0;
     for (auto _ : state) {
-        if (road.m_card.ReadPacket(buffer.data(), 5000) != 1) {
+        if (!road.Read(buffer.data(), &empty)) {
             state.SkipWithError("packet lost");
             break;
         }
@@ -144,6 +160,8 @@ void BM_ReceiveStream(benchmark::State& state) {
     stop = true;
     feeder.join();
     state.SetItemsProcessed(state.iterations());
+    state.counters["empty"] =
+        benchmark::Counter(static_cast<double>(empty), benchmark::Counter::kAvgIterations);
 }
 
 void Arguments(benchmark::internal::Benchmark* bench) {
