@@ -10,6 +10,9 @@
 
 #include "model/FunctionFactory.h"
 #include "model/FunctionTypes.h"
+#include "model/functions/CAlert.h"
+#include "model/functions/CAlertMic.h"
+#include "model/functions/CAuxiliaryOutput.h"
 #include "model/functions/CEncoderFormat.h"
 #include "model/functions/CEncoderSingleButton.h"
 #include "model/functions/CMessageBoxSend.h"
@@ -147,7 +150,30 @@ TEST(KeyTypeDefaultsTest, ActionFollowsFunction) {
         int32_t action;
     };
     const auto kind = [](uint16_t k) { return [k](CData& f) { f.m_wBindingKind = k; }; };
+    const auto alert = [](uint16_t operation, uint16_t k) {
+        return [operation, k](CData& f) {
+            static_cast<CAlert&>(f).m_wButtonOperation = operation;
+            f.m_wBindingKind = k;
+        };
+    };
+    const auto alertMic = [](int32_t operation) {
+        return [operation](CData& f) { static_cast<CAlertMic&>(f).m_nButtonOperation = operation; };
+    };
+    const auto output = [](uint16_t type) {
+        return [type](CData& f) { static_cast<CAuxiliaryOutput&>(f).m_wOutputType = type; };
+    };
     const std::vector<Case> cases = {
+        {"alert momentary", 1, alert(1, BIND_TRC), 2},
+        {"alert momentary on channel cell control", 1, alert(1, BIND_CHANNEL_CELL_CONTROL), 1},
+        {"alert timed-toggle", 1, alert(0, BIND_TRC), 1},
+        {"alert tone live momentary", 120, alertMic(1), 2},
+        {"alert tone live timed-toggle", 120, alertMic(0), 1},
+        {"alert tone live other value", 120, alertMic(7), 1},
+        {"aux output alternate action", 9, output(0), 1},
+        {"aux output momentary", 9, output(1), 2},
+        {"aux output off", 9, output(3), 1},
+        {"aux output alternate with headset", 9, output(4), 1},
+        {"aux output out of range keeps the row's action", 9, output(5), 2},
         {"base intercom on channel cell control", 10, kind(BIND_CHANNEL_CELL_CONTROL), 1},
         {"channel frequency on channel cell control", 16, kind(BIND_CHANNEL_CELL_CONTROL), 1},
         {"monitor on channel cell control", 37, kind(BIND_CHANNEL_CELL_CONTROL), 1},
@@ -157,10 +183,8 @@ TEST(KeyTypeDefaultsTest, ActionFollowsFunction) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!HasClass(c.typeId)) {
-            continue;
-        }
         auto function = CreateFunctionObject(c.typeId);
+        ASSERT_TRUE(IsFunctionOfType(function.get(), c.typeId));
         c.configure(*function);
         auto key = MakeKey(c.typeId, std::move(function));
         key->ApplyTypeDefaults();
@@ -189,11 +213,22 @@ TEST(KeyTypeDefaultsTest, FunctionOfAnotherClassIsNotTouched) {
         {"eip alert key holding a message send on the selected channel", 69, 72, BIND_SELECTED_CHANNEL, 1},
         {"speaker override key holding a message send", 54, 72, BIND_NOT_BOUND, 2},
         {"plain CData under a message send key", 72, 0, BIND_NOT_BOUND, 2},
+        {"alert key holding an alert tone live", 1, 120, BIND_NOT_BOUND, 1},
+        {"alert tone live key holding an alert", 120, 1, BIND_NOT_BOUND, 1},
+        {"aux output key holding an aux input", 9, 8, BIND_NOT_BOUND, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto function = CreateFunctionObject(c.functionType);
         function->m_wBindingKind = c.bindingKind;
+        // Settings that would make the key momentary if the object were
+        // taken for an alert or an auxiliary output.
+        if (auto* a = DynamicDowncast<CAlert>(function.get())) {
+            a->m_wButtonOperation = 1;
+        }
+        if (auto* a = DynamicDowncast<CAlertMic>(function.get())) {
+            a->m_nButtonOperation = 1;
+        }
         auto key = MakeKey(c.keyType, std::move(function));
         key->ApplyTypeDefaults();
         EXPECT_EQ(key->m_nAction, c.action);
