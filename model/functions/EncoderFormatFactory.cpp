@@ -1,9 +1,18 @@
 #include "model/functions/EncoderFormatFactory.h"
 
+#include <iterator>
+
 #include "model/functions/CEncoderFormatCustom.h"
 #include "model/functions/EncoderFormats.h"
 
 namespace {
+
+// The class of each tone plan, by format code.
+constexpr const CRuntimeClass* kTonePlans[] = {
+    RUNTIME_CLASS(CEncoderFormat1Plus1),    RUNTIME_CLASS(CEncoderFormat2Plus2),
+    RUNTIME_CLASS(CEncoderFormat56),        RUNTIME_CLASS(CEncoderFormatDTMFLive),
+    RUNTIME_CLASS(CEncoderFormatDTMFStore), RUNTIME_CLASS(CEncoderFormatRotary),
+    RUNTIME_CLASS(CEncoderFormatCustom)};
 
 constexpr uint16_t kFormatKeyCodes[] = {ENCODER_FORMAT_1PLUS1,     ENCODER_FORMAT_2PLUS2,
                                         ENCODER_FORMAT_56,         ENCODER_FORMAT_DTMF_LIVE,
@@ -15,24 +24,10 @@ constexpr uint16_t kSingleButtonCodes[] = {ENCODER_FORMAT_1PLUS1, ENCODER_FORMAT
 }  // namespace
 
 std::unique_ptr<CEncoderFormatBase> CreateEncoderFormat(uint16_t formatCode) {
-    switch (formatCode) {
-        case ENCODER_FORMAT_1PLUS1:
-            return std::make_unique<CEncoderFormat1Plus1>();
-        case ENCODER_FORMAT_2PLUS2:
-            return std::make_unique<CEncoderFormat2Plus2>();
-        case ENCODER_FORMAT_56:
-            return std::make_unique<CEncoderFormat56>();
-        case ENCODER_FORMAT_DTMF_LIVE:
-            return std::make_unique<CEncoderFormatDTMFLive>();
-        case ENCODER_FORMAT_DTMF_STORE:
-            return std::make_unique<CEncoderFormatDTMFStore>();
-        case ENCODER_FORMAT_ROTARY:
-            return std::make_unique<CEncoderFormatRotary>();
-        case ENCODER_FORMAT_CUSTOM:
-            return std::make_unique<CEncoderFormatCustom>();
-        default:
-            return nullptr;
+    if (formatCode >= std::size(kTonePlans)) {
+        return nullptr;
     }
+    return DowncastOwned<CEncoderFormatBase>(kTonePlans[formatCode]->CreateObject());
 }
 
 std::span<const uint16_t> EncoderFormatKeyFormatCodes() {
