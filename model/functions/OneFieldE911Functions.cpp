@@ -1,0 +1,14 @@
+#include "model/functions/OneFieldE911Functions.h"
+
+#include "model/functions/E911Choices.h"
+
+IMPLEMENT_ONE_FIELD_FUNCTION_CLASS(CE911CallQueueAnswer, 130, 0x4000, m_nGroup, kDefaultE911Group)
+IMPLEMENT_ONE_FIELD_FUNCTION_CLASS(CE911CallQueueClear, 132, 0x4000, m_nGroup, kDefaultE911Group)
+IMPLEMENT_ONE_FIELD_FUNCTION_CLASS(CE911AliDisplay, 134, 0x4000, m_nGroup, kDefaultE911Group)
+IMPLEMENT_ONE_FIELD_FUNCTION_CLASS(CE911AniDisplayClear, 135, 0x4000, m_nGroup, kDefaultE911Group)
+IMPLEMENT_ONE_FIELD_FUNCTION_CLASS(CE911AliDisplayRefresh, 137, 0x4000, m_nGroup, kDefaultE911Group)
+IMPLEMENT_ONE_FIELD_FUNCTION_CLASS(CE911AliDataRequest, 138, 0x4000, m_nGroup, kDefaultE911Group)
+IMPLEMENT_ONE_FIELD_FUNCTION_CLASS(CE911TddMessageSend, 148, 0x4000, m_nGroup, kDefaultE911Group)
+IMPLEMENT_ONE_FIELD_FUNCTION_CLASS(CE911DroppedCallRefresh, 151, 0x4000, m_nGroup, kDefaultE911Group)
+IMPLEMENT_ONE_FIELD_FUNCTION_CLASS(CE911SiteInfo, 154, 0x4000, m_nGroup, kDefaultE911Group)
+IMPLEMENT_ONE_FIELD_FUNCTION_CLASS(CE911Utility, 153, 0x4000, m_nUtility, 0)
