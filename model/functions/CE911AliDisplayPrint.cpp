@@ -32,6 +32,8 @@ void CE911AliDisplayPrint::Serialize(CArchive& ar) {
         ar >> version >> m_nGroup;
         if (version >= 2) {
             ar >> m_bPromptMessage;
+        } else {
+            m_bPromptMessage = 0;
         }
     }
     SerializeBase(ar);

@@ -34,6 +34,8 @@ void CE911CallRingBack::Serialize(CArchive& ar) {
         ar >> version >> m_nGroup >> m_nRingBackType >> m_strLineGroup;
         if (version >= 2) {
             ar >> m_strPrefix;
+        } else {
+            m_strPrefix.clear();
         }
     }
     SerializeBase(ar);

@@ -32,6 +32,9 @@ void CE911TddKeyboard::Serialize(CArchive& ar) {
         ar >> version;
         if (version >= 2) {
             ar >> m_nX >> m_nY;
+        } else {
+            m_nX = 0;
+            m_nY = 0;
         }
     }
     SerializeBase(ar);

@@ -34,6 +34,8 @@ void CPhoneAnswer::Serialize(CArchive& ar) {
         ar >> version >> m_strLineGroup;
         if (version >= 2) {
             ar >> m_strScreenName;
+        } else {
+            m_strScreenName.clear();
         }
     }
     SerializeBase(ar);

@@ -37,11 +37,21 @@ void CPhoneBookDial::Serialize(CArchive& ar) {
     } else {
         int32_t version = 0;
         ar >> version >> m_nPhoneBook;
+        const CPhoneBookDial defaults;
         if (version >= 2) {
             ar >> m_strPrefix >> m_nDigitDuration >> m_nDigitGap >> m_fLevel;
+        } else {
+            m_strPrefix = defaults.m_strPrefix;
+            m_nDigitDuration = defaults.m_nDigitDuration;
+            m_nDigitGap = defaults.m_nDigitGap;
+            m_fLevel = defaults.m_fLevel;
         }
         if (version >= 3) {
             ar >> m_bPickupLine >> m_strLineGroup >> m_bFlashLine;
+        } else {
+            m_bPickupLine = defaults.m_bPickupLine;
+            m_strLineGroup = defaults.m_strLineGroup;
+            m_bFlashLine = defaults.m_bFlashLine;
         }
         if (version == 3) {
             uint32_t dropped = 0;

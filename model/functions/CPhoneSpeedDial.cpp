@@ -34,6 +34,11 @@ void CPhoneSpeedDial::Serialize(CArchive& ar) {
         ar >> version >> m_strNumber;
         if (version >= 2) {
             ar >> m_bPickupLine >> m_strLineGroup >> m_bFlashLine;
+        } else {
+            const CPhoneSpeedDial defaults;
+            m_bPickupLine = defaults.m_bPickupLine;
+            m_strLineGroup = defaults.m_strLineGroup;
+            m_bFlashLine = defaults.m_bFlashLine;
         }
         if (version == 2) {
             uint32_t dropped = 0;
