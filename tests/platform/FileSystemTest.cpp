@@ -1,0 +1,103 @@
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "platform/CArchive.h"
+#include "platform/Cp1252.h"
+#include "platform/Exceptions.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+TEST(Cp1252Test, RoundTripEveryByte) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) {
+        all.push_back(static_cast<char>(b));
+    }
+    EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
+    EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");  // euro sign
+    EXPECT_EQ(Cp1252ToUtf8("\xE9"), "\xC3\xA9");      // e acute
+    EXPECT_EQ(Utf8ToCp1252("\xE2\x80\x99"), "\x92");  // right single quote
+    EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?");     // outside the code page
+    EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");           // cut sequence
+}
+
+TEST(FileSystemTest, SinglePlainComponent) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Dispatch", true}, {"group 1.scn", true}, {"", false},    {".", false},         {"..", false},
+        {"a/b", false},     {"a\\b", false},       {"c:x", false}, {"tab\tname", false},
+    };
+    for (const auto& [name, ok] : cases) {
+        EXPECT_EQ(IsSinglePlainComponent(name), ok) << name;
+    }
+}
+
+TEST(FileSystemTest, MapsWindowsPathsUnderTheRoot) {
+    CTempDir root;
+    CRootFolder::Set(root.Path());
+    fs::create_directories(root / "Groups");
+    std::ofstream(root / "Groups" / "QelMap.dat") << "x";
+
+    // Existing entries are found whatever their case; new ones keep the given spelling.
+    EXPECT_EQ(CRootFolder::Map("C:\\VEXL\\GROUPS\\QELMAP.DAT"), root / "Groups" / "QelMap.dat");
+    EXPECT_EQ(CRootFolder::Map("c:\\vexl\\groups\\errors.log"), root / "Groups" / "errors.log");
+    EXPECT_EQ(CRootFolder::Map("GROUPS\\new.scn"), root / "Groups" / "new.scn");
+    EXPECT_EQ(CRootFolder::Map("c:\\windows\\kelvont.ini"), root / "WINDOWS" / "kelvont.ini");
+    EXPECT_EQ(CRootFolder::Map("\\VEXL\\PROGRAM"), root / "PROGRAM");
+    EXPECT_FALSE(CRootFolder::Map("d:\\vexl\\x"));
+    EXPECT_FALSE(CRootFolder::Map("c:\\other\\x"));
+    EXPECT_FALSE(CRootFolder::Map("c:\\vexl\\..\\etc\\passwd"));
+    EXPECT_FALSE(CRootFolder::Map("groups/../../x"));
+
+    const char* argv[] = {"prog", "--root", "/tmp/elsewhere"};
+    EXPECT_EQ(CRootFolder::Choose(3, argv), fs::path("/tmp/elsewhere"));
+    CRootFolder::Set(root.Path());
+}
+
+TEST(FileSystemTest, AtomicSave) {
+    CTempDir dir;
+    const fs::path path = dir / "data.bin";
+    const std::vector<uint8_t> first = {1, 2, 3};
+    const std::vector<uint8_t> second = {4, 5};
+    ASSERT_TRUE(SaveFileAtomically(path, first));
+    ASSERT_TRUE(SaveFileAtomically(path, second));
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(ReadWholeFile(path, read));
+    EXPECT_EQ(read, second);
+
+    // Owner-only files are created 0600.
+    const fs::path secret = dir / "secret.dat";
+    ASSERT_TRUE(SaveFileAtomically(secret, first, true));
+    struct stat st {};
+    ASSERT_EQ(::stat(secret.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A store that raises leaves the old file and no temporary file.
+    EXPECT_FALSE(StoreArchiveFile(path, [](CArchive& ar) {
+        ar << uint8_t{9};
+        throw CArchiveException(CArchiveException::generic, "fail");
+    }));
+    ASSERT_TRUE(ReadWholeFile(path, read));
+    EXPECT_EQ(read, second);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 2);
+
+    // A folder that does not exist fails cleanly.
+    EXPECT_FALSE(SaveFileAtomically(dir / "none" / "x.bin", first));
+    EXPECT_FALSE(ReadWholeFile(dir / "none" / "x.bin", read));
+    EXPECT_FALSE(ReadWholeFile(dir.Path(), read));  // a folder is not a file
+}
+
+TEST(FileSystemTest, LoadArchiveFileReportsDamage) {
+    CTempDir dir;
+    const fs::path path = dir / "short.bin";
+    ASSERT_TRUE(SaveFileAtomically(path, std::vector<uint8_t>{1, 0}));
+    uint32_t value = 0;
+    EXPECT_FALSE(LoadArchiveFile(path, [&value](CArchive& ar) { ar >> value; }));
+    uint16_t word = 0;
+    EXPECT_TRUE(LoadArchiveFile(path, [&word](CArchive& ar) { ar >> word; }));
+    EXPECT_EQ(word, 1);
+    EXPECT_FALSE(LoadArchiveFile(dir / "missing.bin", [](CArchive&) {}));
+}
