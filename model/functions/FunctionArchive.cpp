@@ -1,0 +1,28 @@
+#include "model/functions/FunctionArchive.h"
+
+void ExchangeAsWord(CArchive& ar, int32_t& value) {
+    if (ar.IsStoring()) {
+        ar << static_cast<uint16_t>(value & 0xFFFF);
+    } else {
+        uint16_t word = 0;
+        ar >> word;
+        value = word;
+    }
+}
+
+uint32_t ExchangeVersion(CArchive& ar, uint32_t written) {
+    if (ar.IsStoring()) {
+        ar << written;
+        return written;
+    }
+    uint32_t version = 0;
+    ar >> version;
+    return version;
+}
+
+void SkipWords(CArchive& ar, int count) {
+    for (int i = 0; i < count; ++i) {
+        uint16_t dropped = 0;
+        ar >> dropped;
+    }
+}

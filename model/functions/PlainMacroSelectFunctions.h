@@ -1,0 +1,16 @@
+#pragma once
+
+#include "model/CData.h"
+
+// Macro, mute, speaker, position and select keys without fields of their
+// own: DWORD 1, then the CData block.
+DECLARE_PLAIN_FUNCTION_CLASS(CMacroRunMode)
+DECLARE_PLAIN_FUNCTION_CLASS(CR2Mute)
+DECLARE_PLAIN_FUNCTION_CLASS(CSpeakerOverride)
+DECLARE_PLAIN_FUNCTION_CLASS(CPosVolMacro)
+DECLARE_PLAIN_FUNCTION_CLASS(CPosAllMute)
+DECLARE_PLAIN_FUNCTION_CLASS(CSelect)
+DECLARE_PLAIN_FUNCTION_CLASS(CSelectGroup)
+DECLARE_PLAIN_FUNCTION_CLASS(CSimulSelect)
+DECLARE_PLAIN_FUNCTION_CLASS(CUnselect)
+DECLARE_PLAIN_FUNCTION_CLASS(CVolumeMacro)
