@@ -1,40 +1,21 @@
 #include "model/functions/CE911AliDisplayPrint.h"
 
-#include "platform/CArchive.h"
+#include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_SERIAL_CLASS(CE911AliDisplayPrint, CData, 0)
+IMPLEMENT_KEY_FUNCTION_CLASS(CE911AliDisplayPrint, 136, 0x4000)
 
-CE911AliDisplayPrint::CE911AliDisplayPrint(const CE911AliDisplayPrint* source) : CData(136, source, 0x4000) {
-    if (source != nullptr) {
-        CopyFrom(*source);
-    }
-}
-
-std::unique_ptr<CData> CE911AliDisplayPrint::Clone() const {
-    return std::make_unique<CE911AliDisplayPrint>(this);
-}
-
-CE911AliDisplayPrint& CE911AliDisplayPrint::CopyFrom(const CE911AliDisplayPrint& other) {
-    if (&other == this) {
-        return *this;
-    }
-    CData::CopyFrom(other);
+void CE911AliDisplayPrint::CopyOwnFields(const CE911AliDisplayPrint& other) {
     m_nGroup = other.m_nGroup;
     m_bPromptMessage = other.m_bPromptMessage;
-    return *this;
 }
 
 void CE911AliDisplayPrint::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << static_cast<uint32_t>(2) << m_nGroup << m_bPromptMessage;
+    const auto version = static_cast<int32_t>(ExchangeVersion(ar, 2));
+    Exchange(ar, m_nGroup);
+    if (version >= 2) {
+        Exchange(ar, m_bPromptMessage);
     } else {
-        int32_t version = 0;
-        ar >> version >> m_nGroup;
-        if (version >= 2) {
-            ar >> m_bPromptMessage;
-        } else {
-            m_bPromptMessage = 0;
-        }
+        m_bPromptMessage = 0;
     }
     SerializeBase(ar);
 }

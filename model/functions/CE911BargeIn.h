@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "model/CData.h"
 #include "model/functions/E911Choices.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // Barges in on a phone line, silently when the flag is set. The line name is
 // a line of the system map or kE911BargeInPhoneCell (" Phone Cell"), which
@@ -13,12 +13,7 @@
 // Block (version 1, version ignored on load): line name, DWORD silent flag,
 // then the CData block.
 class CE911BargeIn : public CData {
-    DECLARE_SERIAL_CLASS(CE911BargeIn)
-public:
-    explicit CE911BargeIn(const CE911BargeIn* source = nullptr);
-    std::unique_ptr<CData> Clone() const override;
-    CE911BargeIn& CopyFrom(const CE911BargeIn& other);
-    void Serialize(CArchive& ar) override;
+    DECLARE_KEY_FUNCTION_CLASS(CE911BargeIn)
 
     std::string m_strLineName;
     int32_t m_bSilent = 0;

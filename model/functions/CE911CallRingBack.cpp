@@ -1,42 +1,25 @@
 #include "model/functions/CE911CallRingBack.h"
 
-#include "platform/CArchive.h"
+#include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_SERIAL_CLASS(CE911CallRingBack, CData, 0)
+IMPLEMENT_KEY_FUNCTION_CLASS(CE911CallRingBack, 131, 0x4000)
 
-CE911CallRingBack::CE911CallRingBack(const CE911CallRingBack* source) : CData(131, source, 0x4000) {
-    if (source != nullptr) {
-        CopyFrom(*source);
-    }
-}
-
-std::unique_ptr<CData> CE911CallRingBack::Clone() const {
-    return std::make_unique<CE911CallRingBack>(this);
-}
-
-CE911CallRingBack& CE911CallRingBack::CopyFrom(const CE911CallRingBack& other) {
-    if (&other == this) {
-        return *this;
-    }
-    CData::CopyFrom(other);
+void CE911CallRingBack::CopyOwnFields(const CE911CallRingBack& other) {
     m_nGroup = other.m_nGroup;
     m_nRingBackType = other.m_nRingBackType;
     m_strLineGroup = other.m_strLineGroup;
     m_strPrefix = other.m_strPrefix;
-    return *this;
 }
 
 void CE911CallRingBack::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << static_cast<uint32_t>(2) << m_nGroup << m_nRingBackType << m_strLineGroup << m_strPrefix;
+    const auto version = static_cast<int32_t>(ExchangeVersion(ar, 2));
+    Exchange(ar, m_nGroup);
+    Exchange(ar, m_nRingBackType);
+    Exchange(ar, m_strLineGroup);
+    if (version >= 2) {
+        Exchange(ar, m_strPrefix);
     } else {
-        int32_t version = 0;
-        ar >> version >> m_nGroup >> m_nRingBackType >> m_strLineGroup;
-        if (version >= 2) {
-            ar >> m_strPrefix;
-        } else {
-            m_strPrefix.clear();
-        }
+        m_strPrefix.clear();
     }
     SerializeBase(ar);
 }

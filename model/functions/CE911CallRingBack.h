@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "model/CData.h"
 #include "model/functions/E911Choices.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // Rings an E911 caller back, from the ANI display or from the call queue
 // display, on a line of a phone line group after an optional prefix.
@@ -13,12 +13,7 @@
 // prefix, then the CData block; by threshold, version 1 or lower lacks the
 // prefix (empty).
 class CE911CallRingBack : public CData {
-    DECLARE_SERIAL_CLASS(CE911CallRingBack)
-public:
-    explicit CE911CallRingBack(const CE911CallRingBack* source = nullptr);
-    std::unique_ptr<CData> Clone() const override;
-    CE911CallRingBack& CopyFrom(const CE911CallRingBack& other);
-    void Serialize(CArchive& ar) override;
+    DECLARE_KEY_FUNCTION_CLASS(CE911CallRingBack)
 
     int32_t m_nGroup = kDefaultE911Group;
     int32_t m_nRingBackType = E911_RING_BACK_FROM_ANI_DISPLAY;

@@ -1,35 +1,17 @@
 #include "model/functions/CE911TddKeyEntry.h"
 
-#include "platform/CArchive.h"
+#include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_SERIAL_CLASS(CE911TddKeyEntry, CData, 0)
+IMPLEMENT_KEY_FUNCTION_CLASS(CE911TddKeyEntry, 150, 0x4000)
 
-CE911TddKeyEntry::CE911TddKeyEntry(const CE911TddKeyEntry* source) : CData(150, source, 0x4000) {
-    if (source != nullptr) {
-        CopyFrom(*source);
-    }
-}
-
-std::unique_ptr<CData> CE911TddKeyEntry::Clone() const {
-    return std::make_unique<CE911TddKeyEntry>(this);
-}
-
-CE911TddKeyEntry& CE911TddKeyEntry::CopyFrom(const CE911TddKeyEntry& other) {
-    if (&other == this) {
-        return *this;
-    }
-    CData::CopyFrom(other);
+void CE911TddKeyEntry::CopyOwnFields(const CE911TddKeyEntry& other) {
     m_nX = other.m_nX;
     m_nY = other.m_nY;
-    return *this;
 }
 
 void CE911TddKeyEntry::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << static_cast<uint32_t>(1) << m_nX << m_nY;
-    } else {
-        uint32_t version = 0;
-        ar >> version >> m_nX >> m_nY;
-    }
+    ExchangeVersion(ar, 1);
+    Exchange(ar, m_nX);
+    Exchange(ar, m_nY);
     SerializeBase(ar);
 }

@@ -1,24 +1,10 @@
 #include "model/functions/CPhoneBookDial.h"
 
-#include "platform/CArchive.h"
+#include "model/functions/FunctionArchive.h"
 
-IMPLEMENT_SERIAL_CLASS(CPhoneBookDial, CData, 0)
+IMPLEMENT_KEY_FUNCTION_CLASS(CPhoneBookDial, 78, 0x0040)
 
-CPhoneBookDial::CPhoneBookDial(const CPhoneBookDial* source) : CData(78, source, 0x0040) {
-    if (source != nullptr) {
-        CopyFrom(*source);
-    }
-}
-
-std::unique_ptr<CData> CPhoneBookDial::Clone() const {
-    return std::make_unique<CPhoneBookDial>(this);
-}
-
-CPhoneBookDial& CPhoneBookDial::CopyFrom(const CPhoneBookDial& other) {
-    if (&other == this) {
-        return *this;
-    }
-    CData::CopyFrom(other);
+void CPhoneBookDial::CopyOwnFields(const CPhoneBookDial& other) {
     m_nPhoneBook = other.m_nPhoneBook;
     m_strPrefix = other.m_strPrefix;
     m_nDigitDuration = other.m_nDigitDuration;
@@ -27,36 +13,34 @@ CPhoneBookDial& CPhoneBookDial::CopyFrom(const CPhoneBookDial& other) {
     m_bPickupLine = other.m_bPickupLine;
     m_strLineGroup = other.m_strLineGroup;
     m_bFlashLine = other.m_bFlashLine;
-    return *this;
 }
 
 void CPhoneBookDial::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << static_cast<uint32_t>(4) << m_nPhoneBook << m_strPrefix << m_nDigitDuration << m_nDigitGap
-           << m_fLevel << m_bPickupLine << m_strLineGroup << m_bFlashLine;
+    const auto version = static_cast<int32_t>(ExchangeVersion(ar, 4));
+    const CPhoneBookDial defaults;
+    Exchange(ar, m_nPhoneBook);
+    if (version >= 2) {
+        Exchange(ar, m_strPrefix);
+        Exchange(ar, m_nDigitDuration);
+        Exchange(ar, m_nDigitGap);
+        Exchange(ar, m_fLevel);
     } else {
-        int32_t version = 0;
-        ar >> version >> m_nPhoneBook;
-        const CPhoneBookDial defaults;
-        if (version >= 2) {
-            ar >> m_strPrefix >> m_nDigitDuration >> m_nDigitGap >> m_fLevel;
-        } else {
-            m_strPrefix = defaults.m_strPrefix;
-            m_nDigitDuration = defaults.m_nDigitDuration;
-            m_nDigitGap = defaults.m_nDigitGap;
-            m_fLevel = defaults.m_fLevel;
-        }
-        if (version >= 3) {
-            ar >> m_bPickupLine >> m_strLineGroup >> m_bFlashLine;
-        } else {
-            m_bPickupLine = defaults.m_bPickupLine;
-            m_strLineGroup = defaults.m_strLineGroup;
-            m_bFlashLine = defaults.m_bFlashLine;
-        }
-        if (version == 3) {
-            uint32_t dropped = 0;
-            ar >> dropped;
-        }
+        m_strPrefix = defaults.m_strPrefix;
+        m_nDigitDuration = defaults.m_nDigitDuration;
+        m_nDigitGap = defaults.m_nDigitGap;
+        m_fLevel = defaults.m_fLevel;
+    }
+    if (version >= 3) {
+        Exchange(ar, m_bPickupLine);
+        Exchange(ar, m_strLineGroup);
+        Exchange(ar, m_bFlashLine);
+    } else {
+        m_bPickupLine = defaults.m_bPickupLine;
+        m_strLineGroup = defaults.m_strLineGroup;
+        m_bFlashLine = defaults.m_bFlashLine;
+    }
+    if (version == 3) {
+        SkipDWords(ar, 1);
     }
     SerializeBase(ar);
 }

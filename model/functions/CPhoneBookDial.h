@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "model/CData.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // Dials the number of a phone book entry, after an optional prefix, with the
 // given tone timing and level, on a line of a phone line group.
@@ -15,12 +15,7 @@
 // 3 as 4 followed by one unused DWORD; 2 up to the level only; 1 or lower the
 // phone book number only. Missing fields keep their defaults.
 class CPhoneBookDial : public CData {
-    DECLARE_SERIAL_CLASS(CPhoneBookDial)
-public:
-    explicit CPhoneBookDial(const CPhoneBookDial* source = nullptr);
-    std::unique_ptr<CData> Clone() const override;
-    CPhoneBookDial& CopyFrom(const CPhoneBookDial& other);
-    void Serialize(CArchive& ar) override;
+    DECLARE_KEY_FUNCTION_CLASS(CPhoneBookDial)
 
     int32_t m_nPhoneBook = 0;        // 0 to 9: file phnbk%d.dat
     std::string m_strPrefix;         // a comma stands for a one-second pause

@@ -1,32 +1,15 @@
 #include "model/functions/CPhoneFlash.h"
 
-#include <cstdint>
+#include "model/functions/FunctionArchive.h"
 
-#include "platform/CArchive.h"
+IMPLEMENT_KEY_FUNCTION_CLASS(CPhoneFlash, 109, 0x4000)
 
-IMPLEMENT_SERIAL_CLASS(CPhoneFlash, CData, 0)
-
-CPhoneFlash::CPhoneFlash(const CPhoneFlash* source) : CData(109, source, 0x4000) {}
-
-std::unique_ptr<CData> CPhoneFlash::Clone() const {
-    return std::make_unique<CPhoneFlash>(this);
-}
-
-CPhoneFlash& CPhoneFlash::CopyFrom(const CPhoneFlash& other) {
-    CData::CopyFrom(other);
-    return *this;
-}
+void CPhoneFlash::CopyOwnFields(const CPhoneFlash&) {}
 
 void CPhoneFlash::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << static_cast<uint32_t>(2);
-    } else {
-        int32_t version = 0;
-        ar >> version;
-        if (version <= 1) {
-            uint32_t dropped = 0;
-            ar >> dropped;
-        }
+    const auto version = static_cast<int32_t>(ExchangeVersion(ar, 2));
+    if (version <= 1) {
+        SkipDWords(ar, 1);
     }
     SerializeBase(ar);
 }

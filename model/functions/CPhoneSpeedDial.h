@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "model/CData.h"
+#include "model/functions/FunctionClassMacros.h"
 
 // Dials a fixed number on a line of a phone line group.
 //
@@ -12,12 +12,7 @@
 // then the CData block. Older blocks, chosen by threshold: 2 as 3 followed by
 // one unused DWORD; 1 or lower the number only, the rest keeps its defaults.
 class CPhoneSpeedDial : public CData {
-    DECLARE_SERIAL_CLASS(CPhoneSpeedDial)
-public:
-    explicit CPhoneSpeedDial(const CPhoneSpeedDial* source = nullptr);
-    std::unique_ptr<CData> Clone() const override;
-    CPhoneSpeedDial& CopyFrom(const CPhoneSpeedDial& other);
-    void Serialize(CArchive& ar) override;
+    DECLARE_KEY_FUNCTION_CLASS(CPhoneSpeedDial)
 
     std::string m_strNumber;
     int32_t m_bPickupLine = 0;
