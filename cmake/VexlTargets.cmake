@@ -11,6 +11,11 @@ if(VEXL_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(vexl_options INTERFACE -fsanitize=address,undefined)
 endif()
+option(VEXL_TSAN "Build with ThreadSanitizer" OFF)
+if(VEXL_TSAN)
+  target_compile_options(vexl_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(vexl_options INTERFACE -fsanitize=thread)
+endif()
 target_include_directories(vexl_options INTERFACE "${PROJECT_SOURCE_DIR}")
 target_compile_definitions(vexl_options INTERFACE
   VEXL_VERSION_STRING="${PROJECT_VERSION}"

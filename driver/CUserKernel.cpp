@@ -1,0 +1,524 @@
+#include "driver/CUserKernel.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+bool RangesOverlap(const CPartialResource& a, const CPartialResource& b) {
+    if (a.m_type != b.m_type) {
+        return false;
+    }
+    if (a.m_type == EResourceType::interrupt) {
+        return a.m_vector == b.m_vector;
+    }
+    return a.m_start < b.m_start + b.m_length && b.m_start < a.m_start + a.m_length;
+}
+
+bool Conflicts(const CResourceList& wanted, const CResourceList& held) {
+    for (const CPartialResource& a : wanted.m_partial) {
+        for (const CPartialResource& b : held.m_partial) {
+            const bool bothShared =
+                a.m_share == EShareDisposition::shared && b.m_share == EShareDisposition::shared;
+            if (RangesOverlap(a, b) && !bothShared) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+CUserKernel::CUserKernel() : m_dpcThread([this] { DpcThread(); }) {}
+
+CUserKernel::~CUserKernel() {
+    UnloadDriver();
+    if (m_pCard != nullptr) {
+        m_pCard->SetInterruptLine(nullptr);
+    }
+    {
+        std::lock_guard lock(m_dpcLock);
+        m_bStopping = true;
+    }
+    m_dpcSignal.notify_all();
+    m_dpcThread.join();
+}
+
+void CUserKernel::AttachCard(IIsaBusCard* card) {
+    m_pCard = card;
+    if (card != nullptr) {
+        const uint32_t level = card->InterruptLevel();
+        card->SetInterruptLine([this, level] { RaiseInterrupt(level); });
+    }
+}
+
+void CUserKernel::ClaimForeignResources(const CResourceList& list) {
+    std::lock_guard lock(m_objectsLock);
+    m_foreignResources.push_back(list);
+}
+
+// ---- I/O manager ----
+
+NTSTATUS CUserKernel::LoadDriver(DriverInitialize entry) {
+    if (m_pDriver != nullptr) {
+        return STATUS_OBJECT_NAME_COLLISION;
+    }
+    m_pDriver = std::make_unique<CDriverObject>();
+    m_pDriver->m_pKernel = this;
+    const NTSTATUS status = entry(m_pDriver.get());
+    if (!NT_SUCCESS(status)) {
+        FlushQueuedDpcs();
+        m_pDriver.reset();
+    }
+    return status;
+}
+
+void CUserKernel::UnloadDriver() {
+    if (m_pDriver == nullptr) {
+        return;
+    }
+    if (m_pDriver->m_driverUnload != nullptr) {
+        m_pDriver->m_driverUnload(m_pDriver.get());
+    }
+    FlushQueuedDpcs();
+    m_pDriver.reset();
+}
+
+NTSTATUS CUserKernel::CreateFile(const std::string& link, std::shared_ptr<CFileObject>* file) {
+    CDeviceObject* device = nullptr;
+    {
+        std::lock_guard lock(m_objectsLock);
+        const auto found = m_links.find(link);
+        if (found != m_links.end()) {
+            for (const auto& candidate : m_devices) {
+                if (candidate->m_name == found->second) {
+                    device = candidate.get();
+                }
+            }
+        }
+        if (device == nullptr) {
+            return STATUS_NO_SUCH_DEVICE;
+        }
+        if (device->m_bExclusive && device->m_nOpenCount > 0) {
+            return STATUS_ACCESS_DENIED;
+        }
+        device->m_nOpenCount += 1;
+    }
+    auto opened = std::make_shared<CFileObject>();
+    opened->m_pDeviceObject = device;
+    std::shared_ptr<CIrp> irp = NewIrp(opened, EMajorFunction::create, nullptr);
+    const NTSTATUS status = Dispatch(device, EMajorFunction::create, irp.get());
+    if (!NT_SUCCESS(status)) {
+        std::lock_guard lock(m_objectsLock);
+        device->m_nOpenCount -= 1;
+        return status;
+    }
+    *file = std::move(opened);
+    return status;
+}
+
+std::shared_ptr<CIrp> CUserKernel::DeviceIoControl(const std::shared_ptr<CFileObject>& file, uint32_t code,
+                                                   std::span<const uint8_t> input, uint32_t outputLength,
+                                                   std::function<void(const CIrp&)> completion) {
+    std::shared_ptr<CIrp> irp = NewIrp(file, EMajorFunction::deviceControl, std::move(completion));
+    irp->m_ioControlCode = code;
+    irp->m_inputBufferLength = static_cast<uint32_t>(input.size());
+    irp->m_outputBufferLength = outputLength;
+    irp->m_systemBuffer.assign(std::max<size_t>(input.size(), outputLength), 0);
+    std::copy(input.begin(), input.end(), irp->m_systemBuffer.begin());
+    Dispatch(file->m_pDeviceObject, EMajorFunction::deviceControl, irp.get());
+    return irp;
+}
+
+bool CUserKernel::CancelIrp(CIrp* irp) {
+    AcquireCancelSpinLock();
+    irp->m_bCancel = true;
+    const DriverCancel routine = IoSetCancelRoutine(irp, nullptr);
+    if (routine == nullptr) {
+        ReleaseCancelSpinLock();
+        return false;
+    }
+    routine(irp->m_pFileObject->m_pDeviceObject, irp);
+    return true;
+}
+
+void CUserKernel::CloseFile(std::shared_ptr<CFileObject> file) {
+    if (file == nullptr) {
+        return;
+    }
+    CDeviceObject* device = file->m_pDeviceObject;
+    std::shared_ptr<CIrp> cleanup = NewIrp(file, EMajorFunction::cleanup, nullptr);
+    Dispatch(device, EMajorFunction::cleanup, cleanup.get());
+    std::shared_ptr<CIrp> close = NewIrp(file, EMajorFunction::close, nullptr);
+    Dispatch(device, EMajorFunction::close, close.get());
+    std::lock_guard lock(m_objectsLock);
+    device->m_nOpenCount -= 1;
+}
+
+std::shared_ptr<CIrp> CUserKernel::NewIrp(const std::shared_ptr<CFileObject>& file, EMajorFunction major,
+                                          std::function<void(const CIrp&)> completion) {
+    auto irp = std::make_shared<CIrp>();
+    irp->m_majorFunction = major;
+    irp->m_pFileObject = file.get();
+    irp->m_completion = std::move(completion);
+    std::lock_guard lock(m_objectsLock);
+    m_outstanding.emplace(irp.get(), irp);
+    return irp;
+}
+
+NTSTATUS CUserKernel::Dispatch(CDeviceObject* device, EMajorFunction major, CIrp* irp) {
+    const DriverDispatch routine = device->m_pDriverObject->m_majorFunction[static_cast<size_t>(major)];
+    if (routine == nullptr) {
+        irp->m_status = STATUS_INVALID_DEVICE_REQUEST;
+        irp->m_information = 0;
+        CompleteRequest(irp);
+        return STATUS_INVALID_DEVICE_REQUEST;
+    }
+    return routine(device, irp);
+}
+
+void CUserKernel::FlushQueuedDpcs() {
+    std::unique_lock lock(m_dpcLock);
+    m_dpcSignal.wait(lock, [this] { return (m_dpcQueue.empty() && !m_bDpcRunning) || m_bStopping; });
+}
+
+bool CUserKernel::HasDevice(const std::string& name) const {
+    std::lock_guard lock(m_objectsLock);
+    return std::any_of(m_devices.begin(), m_devices.end(), [&](const auto& d) { return d->m_name == name; });
+}
+
+bool CUserKernel::HasLink(const std::string& link) const {
+    std::lock_guard lock(m_objectsLock);
+    return m_links.count(link) != 0;
+}
+
+bool CUserKernel::HasResourceReport(const CDriverObject* driver) const {
+    std::lock_guard lock(m_objectsLock);
+    return m_resources.count(driver) != 0;
+}
+
+size_t CUserKernel::ResourceReports() const {
+    std::lock_guard lock(m_objectsLock);
+    return m_resources.size();
+}
+
+size_t CUserKernel::MappedWindows() const {
+    std::lock_guard lock(m_objectsLock);
+    return m_nMappedWindows;
+}
+
+bool CUserKernel::HasInterrupt() const {
+    std::lock_guard lock(m_interruptsLock);
+    return !m_interrupts.empty();
+}
+
+uint64_t CUserKernel::OutstandingRequests() const {
+    std::lock_guard lock(m_objectsLock);
+    return m_outstanding.size();
+}
+
+// ---- kernel services ----
+
+bool CUserKernel::ReportResourceUsage(CDriverObject* driver, const CResourceList& list, bool* conflict) {
+    std::lock_guard lock(m_objectsLock);
+    *conflict = false;
+    if (list.m_partial.empty()) {
+        m_resources.erase(driver);
+        return true;
+    }
+    for (const CResourceList& held : m_foreignResources) {
+        *conflict = *conflict || Conflicts(list, held);
+    }
+    for (const auto& [owner, held] : m_resources) {
+        if (owner != driver) {
+            *conflict = *conflict || Conflicts(list, held);
+        }
+    }
+    m_resources[driver] = list;
+    return true;
+}
+
+NTSTATUS CUserKernel::CreateDevice(CDriverObject* driver, std::unique_ptr<CDeviceExtensionBase> extension,
+                                   const std::string& name, uint32_t deviceType, bool exclusive,
+                                   CDeviceObject** device) {
+    if (m_fault == EFault::createDevice) {
+        return STATUS_INSUFFICIENT_RESOURCES;
+    }
+    std::lock_guard lock(m_objectsLock);
+    for (const auto& existing : m_devices) {
+        if (existing->m_name == name) {
+            return STATUS_OBJECT_NAME_COLLISION;
+        }
+    }
+    auto created = std::make_unique<CDeviceObject>();
+    created->m_pDriverObject = driver;
+    created->m_name = name;
+    created->m_deviceType = deviceType;
+    created->m_bExclusive = exclusive;
+    created->m_pDeviceExtension = std::move(extension);
+    *device = created.get();
+    driver->m_pDeviceObject = created.get();
+    m_devices.push_back(std::move(created));
+    return STATUS_SUCCESS;
+}
+
+void CUserKernel::DeleteDevice(CDeviceObject* device) {
+    if (device == nullptr) {
+        return;
+    }
+    // No deferred call may still run against the device's data.
+    FlushQueuedDpcs();
+    std::lock_guard lock(m_objectsLock);
+    std::erase_if(m_devices, [device](const auto& d) { return d.get() == device; });
+}
+
+NTSTATUS CUserKernel::CreateSymbolicLink(const std::string& link, const std::string& deviceName) {
+    if (m_fault == EFault::createLink) {
+        return STATUS_INSUFFICIENT_RESOURCES;
+    }
+    std::lock_guard lock(m_objectsLock);
+    if (!m_links.emplace(link, deviceName).second) {
+        return STATUS_OBJECT_NAME_COLLISION;
+    }
+    return STATUS_SUCCESS;
+}
+
+NTSTATUS CUserKernel::DeleteSymbolicLink(const std::string& link) {
+    std::lock_guard lock(m_objectsLock);
+    return m_links.erase(link) != 0 ? STATUS_SUCCESS : STATUS_NO_SUCH_DEVICE;
+}
+
+uint32_t CUserKernel::GetInterruptVector(EInterfaceType /*bus*/, uint32_t /*busNumber*/, uint32_t level,
+                                         uint32_t /*vector*/, KIRQL* irql, KAFFINITY* affinity) {
+    *irql = static_cast<KIRQL>(level);
+    *affinity = 1;
+    return level;
+}
+
+bool CUserKernel::TranslateBusAddress(EInterfaceType bus, uint32_t busNumber, PHYSICAL_ADDRESS address,
+                                      uint32_t* addressSpace, PHYSICAL_ADDRESS* translated) {
+    if (bus != EInterfaceType::isa || busNumber != 0) {
+        return false;
+    }
+    if (*addressSpace == kAddressSpaceIo && m_fault == EFault::translatePort) {
+        return false;
+    }
+    *translated = address;
+    return true;
+}
+
+uint8_t* CUserKernel::MapIoSpace(PHYSICAL_ADDRESS address, size_t length) {
+    if (m_fault == EFault::mapWindow || m_pCard == nullptr) {
+        return nullptr;
+    }
+    if (address < m_pCard->WindowAddress() ||
+        address + length > m_pCard->WindowAddress() + m_pCard->WindowLength()) {
+        return nullptr;
+    }
+    std::lock_guard lock(m_objectsLock);
+    m_nMappedWindows += 1;
+    return m_pCard->Window() + (address - m_pCard->WindowAddress());
+}
+
+void CUserKernel::UnmapIoSpace(uint8_t* base, size_t /*length*/) {
+    if (base == nullptr) {
+        return;
+    }
+    std::lock_guard lock(m_objectsLock);
+    if (m_nMappedWindows > 0) {
+        m_nMappedWindows -= 1;
+    }
+}
+
+std::unique_ptr<uint8_t[]> CUserKernel::AllocateNonPagedPool(size_t bytes, uint32_t /*tag*/) {
+    if (m_fault == EFault::pool) {
+        return nullptr;
+    }
+    return std::make_unique<uint8_t[]>(bytes);
+}
+
+NTSTATUS CUserKernel::ConnectInterrupt(CKInterrupt** interrupt, InterruptServiceRoutine isr, void* context,
+                                       uint32_t vector, KIRQL /*irql*/, KAFFINITY /*affinity*/,
+                                       bool /*latched*/, bool /*shareVector*/, bool /*floatingSave*/) {
+    if (m_fault == EFault::connectInterrupt) {
+        return STATUS_INSUFFICIENT_RESOURCES;
+    }
+    auto connected = std::make_unique<CKInterrupt>();
+    connected->m_isr = isr;
+    connected->m_pContext = context;
+    connected->m_vector = vector;
+    *interrupt = connected.get();
+    std::lock_guard lock(m_interruptsLock);
+    m_interrupts.push_back(std::move(connected));
+    return STATUS_SUCCESS;
+}
+
+void CUserKernel::DisconnectInterrupt(CKInterrupt* interrupt) {
+    std::lock_guard lock(m_interruptsLock);
+    std::erase_if(m_interrupts, [interrupt](const auto& i) { return i.get() == interrupt; });
+}
+
+void CUserKernel::RaiseInterrupt(uint32_t level) {
+    std::lock_guard lock(m_interruptsLock);
+    for (const auto& interrupt : m_interrupts) {
+        if (interrupt->m_vector == level) {
+            std::lock_guard isrLock(interrupt->m_lock);
+            interrupt->m_isr(interrupt.get(), interrupt->m_pContext);
+        }
+    }
+}
+
+bool CUserKernel::SynchronizeExecution(CKInterrupt* interrupt, SynchronizeRoutine routine, void* context) {
+    std::lock_guard lock(interrupt != nullptr ? interrupt->m_lock : m_defaultSynchLock);
+    return routine(context);
+}
+
+long CUserKernel::WindowOffset(uintptr_t address) const {
+    if (m_pCard == nullptr) {
+        return -1;
+    }
+    const auto base = reinterpret_cast<uintptr_t>(m_pCard->Window());
+    if (address < base || address >= base + m_pCard->WindowLength()) {
+        return -1;
+    }
+    return static_cast<long>(address - base);
+}
+
+uint8_t CUserKernel::ReadPortUchar(uintptr_t port) {
+    if (m_pCard == nullptr) {
+        return 0xFF;
+    }
+    if (port == m_pCard->PortAddress()) {
+        return m_pCard->ReadPort();
+    }
+    const long offset = WindowOffset(port);
+    return offset >= 0 ? m_pCard->ReadWindow(static_cast<size_t>(offset)) : 0xFF;
+}
+
+void CUserKernel::WritePortUchar(uintptr_t port, uint8_t value) {
+    if (m_pCard == nullptr) {
+        return;
+    }
+    if (port == m_pCard->PortAddress()) {
+        m_pCard->WritePort(value);
+        return;
+    }
+    const long offset = WindowOffset(port);
+    if (offset >= 0) {
+        m_pCard->WriteWindow(static_cast<size_t>(offset), value);
+    }
+}
+
+void CUserKernel::WritePortBufferUchar(uintptr_t port, const uint8_t* buffer, size_t count) {
+    const long offset = WindowOffset(port);
+    if (offset >= 0) {
+        m_pCard->WriteWindowBuffer(static_cast<size_t>(offset), buffer, count);
+    }
+}
+
+uint8_t CUserKernel::ReadRegisterUchar(uint8_t* reg) {
+    return ReadPortUchar(reinterpret_cast<uintptr_t>(reg));
+}
+
+void CUserKernel::WriteRegisterUchar(uint8_t* reg, uint8_t value) {
+    WritePortUchar(reinterpret_cast<uintptr_t>(reg), value);
+}
+
+void CUserKernel::WriteRegisterBufferUchar(uint8_t* reg, const uint8_t* buffer, size_t count) {
+    WritePortBufferUchar(reinterpret_cast<uintptr_t>(reg), buffer, count);
+}
+
+void CUserKernel::StallExecutionProcessor(uint32_t microseconds) {
+    if (!m_bStall) {
+        return;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+    while (std::chrono::steady_clock::now() < end) {
+    }
+}
+
+void CUserKernel::AcquireSpinLock(CKSpinLock& lock) {
+    lock.m_mutex.lock();
+}
+
+void CUserKernel::ReleaseSpinLock(CKSpinLock& lock) {
+    lock.m_mutex.unlock();
+}
+
+void CUserKernel::AcquireCancelSpinLock() {
+    m_cancelLock.lock();
+}
+
+void CUserKernel::ReleaseCancelSpinLock() {
+    m_cancelLock.unlock();
+}
+
+void CUserKernel::InitializeDpc(CKDpc* dpc, DeferredRoutine routine, void* context) {
+    std::lock_guard lock(m_dpcLock);
+    dpc->m_routine = routine;
+    dpc->m_pContext = context;
+    dpc->m_bQueued = false;
+}
+
+bool CUserKernel::InsertQueueDpc(CKDpc* dpc) {
+    {
+        std::lock_guard lock(m_dpcLock);
+        if (dpc->m_bQueued || m_bStopping) {
+            return false;
+        }
+        dpc->m_bQueued = true;
+        m_dpcQueue.push_back(dpc);
+    }
+    m_dpcSignal.notify_all();
+    return true;
+}
+
+void CUserKernel::DpcThread() {
+    std::unique_lock lock(m_dpcLock);
+    for (;;) {
+        m_dpcSignal.wait(lock, [this] { return m_bStopping || !m_dpcQueue.empty(); });
+        if (m_dpcQueue.empty()) {
+            return;
+        }
+        CKDpc* dpc = m_dpcQueue.front();
+        m_dpcQueue.pop_front();
+        dpc->m_bQueued = false;
+        const DeferredRoutine routine = dpc->m_routine;
+        void* context = dpc->m_pContext;
+        m_bDpcRunning = true;
+        lock.unlock();
+        routine(dpc, context);
+        lock.lock();
+        m_bDpcRunning = false;
+        m_dpcSignal.notify_all();
+    }
+}
+
+void CUserKernel::CompleteRequest(CIrp* irp) {
+    if (irp->m_bCompleted.exchange(true)) {
+        m_nDoubleCompletions += 1;
+        return;
+    }
+    if (irp->m_cancelRoutine.load() != nullptr) {
+        m_nCompletionsWithCancel += 1;
+    }
+    std::function<void(const CIrp&)> completion = std::move(irp->m_completion);
+    std::shared_ptr<CIrp> keep;
+    {
+        std::lock_guard lock(m_objectsLock);
+        const auto found = m_outstanding.find(irp);
+        if (found != m_outstanding.end()) {
+            keep = std::move(found->second);
+            m_outstanding.erase(found);
+        }
+    }
+    if (completion) {
+        completion(*irp);
+    }
+}
+
+void CUserKernel::StartNextPacket(CDeviceObject* /*device*/, bool /*cancelable*/) {
+    // The driver never queues requests to its start-I/O routine.
+}

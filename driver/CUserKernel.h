@@ -1,0 +1,164 @@
+#pragma once
+
+#include "driver/IIsaBusCard.h"
+#include "driver/IKernelServices.h"
+#include "driver/KernelTypes.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The connected interrupt: its service routine and the lock that keeps it
+// apart from the routines run through SynchronizeExecution.
+class CKInterrupt {
+public:
+    std::mutex m_lock;
+    InterruptServiceRoutine m_isr = nullptr;
+    void* m_pContext = nullptr;
+    uint32_t m_vector = 0;
+};
+
+// Kernel services in user space for the card driver, and the I/O manager
+// that opens its device and passes requests to it. The ISA bus holds one
+// card; its interrupt runs the driver's service routine on the card's own
+// thread; deferred calls run on a thread of their own.
+class CUserKernel final : public IKernelServices {
+public:
+    // Load steps that can be made to fail, to prove a failed load leaves
+    // nothing behind.
+    enum class EFault : uint8_t {
+        none,
+        createDevice,
+        createLink,
+        translatePort,
+        mapWindow,
+        pool,
+        connectInterrupt,
+    };
+
+    CUserKernel();
+    ~CUserKernel() override;
+    CUserKernel(const CUserKernel&) = delete;
+    CUserKernel& operator=(const CUserKernel&) = delete;
+
+    void AttachCard(IIsaBusCard* card);
+    void InjectFault(EFault fault) { m_fault = fault; }
+    // Resources held by some other driver, for conflict checks.
+    void ClaimForeignResources(const CResourceList& list);
+    // When false a stall returns at once (the simulated card needs no time
+    // to see a flag).
+    void SetStallEnabled(bool enabled) { m_bStall = enabled; }
+
+    // I/O manager.
+    NTSTATUS LoadDriver(DriverInitialize entry);
+    void UnloadDriver();
+    CDriverObject* Driver() { return m_pDriver.get(); }
+    // Opens the device a link names; exclusive devices take one open.
+    NTSTATUS CreateFile(const std::string& link, std::shared_ptr<CFileObject>* file);
+    // Passes a device control to the driver. The completion runs exactly
+    // once, possibly before this returns; the request is answered so a
+    // caller may cancel it.
+    std::shared_ptr<CIrp> DeviceIoControl(const std::shared_ptr<CFileObject>& file, uint32_t code,
+                                          std::span<const uint8_t> input, uint32_t outputLength,
+                                          std::function<void(const CIrp&)> completion);
+    // Cancels a request: sets its cancel flag and runs its cancel routine.
+    bool CancelIrp(CIrp* irp);
+    // Closes a handle: cleanup, then close.
+    void CloseFile(std::shared_ptr<CFileObject> file);
+    // Waits until no deferred call is queued or running.
+    void FlushQueuedDpcs();
+
+    // Inspection.
+    bool HasDevice(const std::string& name) const;
+    bool HasLink(const std::string& link) const;
+    bool HasResourceReport(const CDriverObject* driver) const;
+    size_t ResourceReports() const;
+    size_t MappedWindows() const;
+    bool HasInterrupt() const;
+    uint64_t DoubleCompletions() const { return m_nDoubleCompletions; }
+    uint64_t CompletionsWithCancelRoutine() const { return m_nCompletionsWithCancel; }
+    uint64_t OutstandingRequests() const;
+
+    // IKernelServices.
+    bool ReportResourceUsage(CDriverObject* driver, const CResourceList& list, bool* conflict) override;
+    NTSTATUS CreateDevice(CDriverObject* driver, std::unique_ptr<CDeviceExtensionBase> extension,
+                          const std::string& name, uint32_t deviceType, bool exclusive,
+                          CDeviceObject** device) override;
+    void DeleteDevice(CDeviceObject* device) override;
+    NTSTATUS CreateSymbolicLink(const std::string& link, const std::string& deviceName) override;
+    NTSTATUS DeleteSymbolicLink(const std::string& link) override;
+    uint32_t GetInterruptVector(EInterfaceType bus, uint32_t busNumber, uint32_t level, uint32_t vector,
+                                KIRQL* irql, KAFFINITY* affinity) override;
+    bool TranslateBusAddress(EInterfaceType bus, uint32_t busNumber, PHYSICAL_ADDRESS address,
+                             uint32_t* addressSpace, PHYSICAL_ADDRESS* translated) override;
+    uint8_t* MapIoSpace(PHYSICAL_ADDRESS address, size_t length) override;
+    void UnmapIoSpace(uint8_t* base, size_t length) override;
+    std::unique_ptr<uint8_t[]> AllocateNonPagedPool(size_t bytes, uint32_t tag) override;
+    NTSTATUS ConnectInterrupt(CKInterrupt** interrupt, InterruptServiceRoutine isr, void* context,
+                              uint32_t vector, KIRQL irql, KAFFINITY affinity, bool latched, bool shareVector,
+                              bool floatingSave) override;
+    void DisconnectInterrupt(CKInterrupt* interrupt) override;
+    bool SynchronizeExecution(CKInterrupt* interrupt, SynchronizeRoutine routine, void* context) override;
+    uint8_t ReadPortUchar(uintptr_t port) override;
+    void WritePortUchar(uintptr_t port, uint8_t value) override;
+    void WritePortBufferUchar(uintptr_t port, const uint8_t* buffer, size_t count) override;
+    uint8_t ReadRegisterUchar(uint8_t* reg) override;
+    void WriteRegisterUchar(uint8_t* reg, uint8_t value) override;
+    void WriteRegisterBufferUchar(uint8_t* reg, const uint8_t* buffer, size_t count) override;
+    void StallExecutionProcessor(uint32_t microseconds) override;
+    void AcquireSpinLock(CKSpinLock& lock) override;
+    void ReleaseSpinLock(CKSpinLock& lock) override;
+    void AcquireCancelSpinLock() override;
+    void ReleaseCancelSpinLock() override;
+    void InitializeDpc(CKDpc* dpc, DeferredRoutine routine, void* context) override;
+    bool InsertQueueDpc(CKDpc* dpc) override;
+    void CompleteRequest(CIrp* irp) override;
+    void StartNextPacket(CDeviceObject* device, bool cancelable) override;
+
+private:
+    // Runs the connected service routine of the card's interrupt line.
+    void RaiseInterrupt(uint32_t level);
+    void DpcThread();
+    NTSTATUS Dispatch(CDeviceObject* device, EMajorFunction major, CIrp* irp);
+    // Window offset of an address, or -1 when it is not in the card's window.
+    long WindowOffset(uintptr_t address) const;
+    std::shared_ptr<CIrp> NewIrp(const std::shared_ptr<CFileObject>& file, EMajorFunction major,
+                                 std::function<void(const CIrp&)> completion);
+
+    IIsaBusCard* m_pCard = nullptr;
+    EFault m_fault = EFault::none;
+    bool m_bStall = true;
+
+    mutable std::mutex m_objectsLock;  // devices, links, resources, mappings, requests
+    std::vector<std::unique_ptr<CDeviceObject>> m_devices;
+    std::map<std::string, std::string> m_links;
+    std::map<const void*, CResourceList> m_resources;
+    std::vector<CResourceList> m_foreignResources;
+    size_t m_nMappedWindows = 0;
+    std::map<const CIrp*, std::shared_ptr<CIrp>> m_outstanding;
+
+    mutable std::mutex m_interruptsLock;
+    std::vector<std::unique_ptr<CKInterrupt>> m_interrupts;
+    std::mutex m_defaultSynchLock;  // synchronisation when no interrupt is connected
+
+    std::mutex m_cancelLock;
+
+    std::mutex m_dpcLock;
+    std::condition_variable m_dpcSignal;
+    std::deque<CKDpc*> m_dpcQueue;
+    bool m_bDpcRunning = false;
+    bool m_bStopping = false;
+    std::thread m_dpcThread;
+
+    std::unique_ptr<CDriverObject> m_pDriver;
+    std::atomic<uint64_t> m_nDoubleCompletions{0};
+    std::atomic<uint64_t> m_nCompletionsWithCancel{0};
+};

@@ -1,0 +1,81 @@
+#include "model/sidefiles/CE911AliTextDefs.h"
+
+#include <algorithm>
+
+#include "model/sidefiles/OwnedMapArchive.h"
+#include "platform/CArchive.h"
+#include "platform/FileSystem.h"
+
+namespace {
+constexpr const char* kAliDefsFile = "c:\\vexl\\groups\\AliDefs.dat";
+constexpr uint32_t kVersion = 1;
+}  // namespace
+
+IMPLEMENT_SERIAL_CLASS(CE911AliField, CObject, 0)
+IMPLEMENT_SERIAL_CLASS(CE911AliTextDefs, CObject, 0)
+
+void CE911AliField::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << kVersion << m_strFieldName << m_nStart << m_nLength << m_nFieldNumber;
+    } else {
+        uint32_t version = 0;
+        ar >> version >> m_strFieldName >> m_nStart >> m_nLength >> m_nFieldNumber;
+    }
+}
+
+std::string CE911AliField::CutFrom(std::string_view aliText) const {
+    const int64_t size = static_cast<int64_t>(aliText.size());
+    const int64_t first = std::clamp<int64_t>(static_cast<int64_t>(m_nStart) - 1, 0, size);
+    const int64_t length = std::clamp<int64_t>(m_nLength, 0, size - first);
+    return std::string(aliText.substr(static_cast<size_t>(first), static_cast<size_t>(length)));
+}
+
+void CE911AliTextDefs::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << kVersion << m_nTotalLength;
+        StoreOwnedMap(ar, m_fields);
+    } else {
+        uint32_t version = 0;
+        ar >> version >> m_nTotalLength;
+        LoadOwnedMap(ar, m_fields);
+    }
+}
+
+int CE911AliTextDefs::Load() {
+    const std::optional<std::filesystem::path> path = CRootFolder::Map(kAliDefsFile);
+    return path ? LoadFile(*path) : 0;
+}
+
+int CE911AliTextDefs::LoadFile(const std::filesystem::path& path) {
+    return LoadArchiveFile(path, [this](CArchive& ar) { Serialize(ar); }) ? 1 : 0;
+}
+
+int CE911AliTextDefs::Save() {
+    const std::optional<std::filesystem::path> path = CRootFolder::Map(kAliDefsFile);
+    return path ? SaveFile(*path) : 0;
+}
+
+int CE911AliTextDefs::SaveFile(const std::filesystem::path& path) {
+    return StoreArchiveFile(path, [this](CArchive& ar) { Serialize(ar); }) ? 1 : 0;
+}
+
+CE911AliField* CE911AliTextDefs::FindField(int32_t fieldNumber) const {
+    for (const auto& [name, field] : m_fields) {
+        if (field->m_nFieldNumber == fieldNumber) {
+            return field.get();
+        }
+    }
+    return nullptr;
+}
+
+std::string CE911AliTextDefs::CutField(std::string_view aliText, int32_t fieldNumber) const {
+    const CE911AliField* field = FindField(fieldNumber);
+    return field != nullptr ? field->CutFrom(aliText) : std::string();
+}
+
+void CE911AliTextDefs::SetField(std::unique_ptr<CE911AliField> field) {
+    if (field != nullptr) {
+        std::string name = field->m_strFieldName;
+        m_fields[std::move(name)] = std::move(field);
+    }
+}

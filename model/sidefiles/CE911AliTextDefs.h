@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/CObject.h"
+
+// One named field of the fixed-length ALI text of an emergency call.
+// Block: DWORD 1 (read and ignored), field name, DWORD start position,
+// DWORD length, DWORD field number.
+class CE911AliField : public CObject {
+    DECLARE_SERIAL_CLASS(CE911AliField)
+public:
+    CE911AliField() = default;
+
+    void Serialize(CArchive& ar) override;
+
+    // The field's characters in an ALI text. The start (counted from 1) and
+    // the length are clamped to the text, so a definition that reaches past
+    // a shorter text gives what is there, and one that starts past its end
+    // gives an empty text.
+    std::string CutFrom(std::string_view aliText) const;
+
+    std::string m_strFieldName;   // one of AliFieldNames(); the key in the map
+    int32_t m_nStart = 1;         // first character, counted from 1
+    int32_t m_nLength = 1;        // number of characters
+    int32_t m_nFieldNumber = -1;  // number in AliFieldNames(); -1 = none
+};
+
+// Where each named field lies in the ALI text: "c:\vexl\groups\AliDefs.dat".
+// Block (the whole file): DWORD 1 (read and ignored), DWORD total length,
+// then the string map block: count, then per entry the field name and the
+// CE911AliField as an object record. Loading adds to the fields held; the
+// readers load into a new, empty object.
+class CE911AliTextDefs : public CObject {
+    DECLARE_SERIAL_CLASS(CE911AliTextDefs)
+public:
+    using Map = std::map<std::string, std::unique_ptr<CE911AliField>, std::less<>>;
+
+    static constexpr int32_t kMaxTextLength = 511;
+
+    CE911AliTextDefs() = default;
+    CE911AliTextDefs(const CE911AliTextDefs&) = delete;
+    CE911AliTextDefs& operator=(const CE911AliTextDefs&) = delete;
+
+    void Serialize(CArchive& ar) override;
+
+    // Reads "c:\vexl\groups\AliDefs.dat" (or a given file) into this object.
+    // 1 on success; 0 when the file cannot be opened or is damaged (the
+    // fields read before the damage are then held).
+    int Load();
+    int LoadFile(const std::filesystem::path& path);
+    // Writes the definitions atomically; 1 on success, 0 leaves the old file.
+    int Save();
+    int SaveFile(const std::filesystem::path& path);
+
+    // The first field, in key order, whose field number is `fieldNumber`.
+    CE911AliField* FindField(int32_t fieldNumber) const;
+    // The text of a field number in an ALI text; empty when no field has it.
+    std::string CutField(std::string_view aliText, int32_t fieldNumber) const;
+    // Stores a field under its name, replacing one held under it.
+    void SetField(std::unique_ptr<CE911AliField> field);
+
+    int32_t m_nTotalLength = kMaxTextLength;
+    Map m_fields;
+};

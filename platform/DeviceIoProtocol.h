@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/NtStatus.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+// The messages a card-device client and the driver daemon exchange over a
+// local SOCK_SEQPACKET socket, one request or reply per message.
+//
+// After the connection is accepted the daemon sends one reply with sequence
+// number 0: the result of opening the device (success, or refused because
+// another client holds the device). Every request then gets exactly one reply
+// carrying the request's sequence number; replies to different requests may
+// arrive in any order (a pending read is answered when a packet comes).
+//
+// Layout (host byte order, the socket is local):
+//   request: sequence (u32), control code (u32), output length (u32), input bytes
+//   reply:   sequence (u32), status (u32), byte count (u32), answer (u32),
+//            receive errors: bad length (u32), ring overflow (u32), output bytes
+
+// The three device controls of the card driver.
+constexpr uint32_t IOCTL_CICDEV_WRITE_CONTROL = 0x222EE4;  // write one byte to the control port
+constexpr uint32_t IOCTL_CICDEV_SEND_PACKET = 0x222EEC;    // send one packet (at most 255 bytes)
+constexpr uint32_t IOCTL_CICDEV_READ_PACKET = 0x222F10;    // read one packet, pending until one arrives
+
+// What a status means to the client.
+enum class EDeviceAnswer : uint32_t {
+    done = 0,            // completed with success
+    retry = 1,           // the card has not taken the previous packet, or the packet was refused
+    tooSmall = 2,        // the buffer cannot hold what was asked
+    cancelled = 3,       // the request was cancelled (device closed)
+    notImplemented = 4,  // unknown control code
+    busy = 5,            // the device is held by another client, or a read is already pending
+    failed = 6,          // any other failure
+};
+
+EDeviceAnswer AnswerForStatus(NTSTATUS status);
+
+// Receive errors the driver has counted since the device was opened.
+struct CDeviceRxErrors {
+    uint32_t m_nBadLength = 0;     // receive-area length byte above 248
+    uint32_t m_nRingOverflow = 0;  // packet dropped because the receive ring was full
+};
+
+struct CDeviceRequest {
+    uint32_t m_nSequence = 0;
+    uint32_t m_nControlCode = 0;
+    uint32_t m_nOutputLength = 0;
+    std::vector<uint8_t> m_input;
+};
+
+struct CDeviceReply {
+    uint32_t m_nSequence = 0;
+    NTSTATUS m_status = STATUS_SUCCESS;
+    uint32_t m_nInformation = 0;
+    EDeviceAnswer m_answer = EDeviceAnswer::done;
+    CDeviceRxErrors m_rxErrors;
+    std::vector<uint8_t> m_output;
+};
+
+constexpr size_t kDeviceRequestHeaderBytes = 12;
+constexpr size_t kDeviceReplyHeaderBytes = 24;
+// Largest input or output a request may carry; larger requests are refused.
+constexpr size_t kDeviceMaxTransfer = 4096;
+constexpr size_t kDeviceMaxMessage = kDeviceReplyHeaderBytes + kDeviceMaxTransfer;
+
+std::vector<uint8_t> EncodeDeviceRequest(const CDeviceRequest& request);
+std::vector<uint8_t> EncodeDeviceReply(const CDeviceReply& reply);
+// Decoders answer nothing for a message too short for its header or whose
+// data exceeds the transfer limit.
+std::optional<CDeviceRequest> DecodeDeviceRequest(std::span<const uint8_t> message);
+std::optional<CDeviceReply> DecodeDeviceReply(std::span<const uint8_t> message);

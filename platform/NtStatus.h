@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+// Completion status values of device requests, with the numeric values the
+// card driver and its clients exchange.
+using NTSTATUS = uint32_t;
+
+constexpr NTSTATUS STATUS_SUCCESS = 0x00000000;
+constexpr NTSTATUS STATUS_PENDING = 0x00000103;
+constexpr NTSTATUS STATUS_BUFFER_OVERFLOW = 0x80000005;
+constexpr NTSTATUS STATUS_DEVICE_BUSY = 0x80000011;
+constexpr NTSTATUS STATUS_UNSUCCESSFUL = 0xC0000001;
+constexpr NTSTATUS STATUS_NOT_IMPLEMENTED = 0xC0000002;
+constexpr NTSTATUS STATUS_INVALID_PARAMETER = 0xC000000D;
+constexpr NTSTATUS STATUS_NO_SUCH_DEVICE = 0xC000000E;
+constexpr NTSTATUS STATUS_ACCESS_DENIED = 0xC0000022;
+constexpr NTSTATUS STATUS_BUFFER_TOO_SMALL = 0xC0000023;
+constexpr NTSTATUS STATUS_OBJECT_NAME_COLLISION = 0xC0000035;
+constexpr NTSTATUS STATUS_INSUFFICIENT_RESOURCES = 0xC000009A;
+constexpr NTSTATUS STATUS_CANCELLED = 0xC0000120;
+constexpr NTSTATUS STATUS_CONFLICTING_ADDRESSES = 0xC0000018;
+constexpr NTSTATUS STATUS_INVALID_DEVICE_REQUEST = 0xC0000010;
+
+// True for the success and informational values (top two bits 00 or 01).
+constexpr bool NT_SUCCESS(NTSTATUS status) {
+    return (status & 0x80000000u) == 0;
+}
