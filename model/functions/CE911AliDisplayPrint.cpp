@@ -11,11 +11,13 @@ void CE911AliDisplayPrint::CopyOwnFields(const CE911AliDisplayPrint& other) {
 
 void CE911AliDisplayPrint::Serialize(CArchive& ar) {
     const auto version = static_cast<int32_t>(ExchangeVersion(ar, 2));
+    if (ar.IsLoading()) {
+        // Fields an older layout lacks get their defaults.
+        CopyOwnFields(CE911AliDisplayPrint());
+    }
     Exchange(ar, m_nGroup);
     if (version >= 2) {
         Exchange(ar, m_bPromptMessage);
-    } else {
-        m_bPromptMessage = 0;
     }
     SerializeBase(ar);
 }

@@ -13,13 +13,15 @@ void CE911CallRingBack::CopyOwnFields(const CE911CallRingBack& other) {
 
 void CE911CallRingBack::Serialize(CArchive& ar) {
     const auto version = static_cast<int32_t>(ExchangeVersion(ar, 2));
+    if (ar.IsLoading()) {
+        // Fields an older layout lacks get their defaults.
+        CopyOwnFields(CE911CallRingBack());
+    }
     Exchange(ar, m_nGroup);
     Exchange(ar, m_nRingBackType);
     Exchange(ar, m_strLineGroup);
     if (version >= 2) {
         Exchange(ar, m_strPrefix);
-    } else {
-        m_strPrefix.clear();
     }
     SerializeBase(ar);
 }

@@ -11,12 +11,13 @@ void CE911TddKeyboard::CopyOwnFields(const CE911TddKeyboard& other) {
 
 void CE911TddKeyboard::Serialize(CArchive& ar) {
     const auto version = static_cast<int32_t>(ExchangeVersion(ar, 2));
+    if (ar.IsLoading()) {
+        // Fields an older layout lacks get their defaults.
+        CopyOwnFields(CE911TddKeyboard());
+    }
     if (version >= 2) {
         Exchange(ar, m_nX);
         Exchange(ar, m_nY);
-    } else {
-        m_nX = 0;
-        m_nY = 0;
     }
     SerializeBase(ar);
 }

@@ -11,11 +11,13 @@ void CPhoneAnswer::CopyOwnFields(const CPhoneAnswer& other) {
 
 void CPhoneAnswer::Serialize(CArchive& ar) {
     const auto version = static_cast<int32_t>(ExchangeVersion(ar, 2));
+    if (ar.IsLoading()) {
+        // Fields an older layout lacks get their defaults.
+        CopyOwnFields(CPhoneAnswer());
+    }
     Exchange(ar, m_strLineGroup);
     if (version >= 2) {
         Exchange(ar, m_strScreenName);
-    } else {
-        m_strScreenName.clear();
     }
     SerializeBase(ar);
 }

@@ -17,27 +17,21 @@ void CPhoneBookDial::CopyOwnFields(const CPhoneBookDial& other) {
 
 void CPhoneBookDial::Serialize(CArchive& ar) {
     const auto version = static_cast<int32_t>(ExchangeVersion(ar, 4));
-    const CPhoneBookDial defaults;
+    if (ar.IsLoading()) {
+        // Fields an older layout lacks get their defaults.
+        CopyOwnFields(CPhoneBookDial());
+    }
     Exchange(ar, m_nPhoneBook);
     if (version >= 2) {
         Exchange(ar, m_strPrefix);
         Exchange(ar, m_nDigitDuration);
         Exchange(ar, m_nDigitGap);
         Exchange(ar, m_fLevel);
-    } else {
-        m_strPrefix = defaults.m_strPrefix;
-        m_nDigitDuration = defaults.m_nDigitDuration;
-        m_nDigitGap = defaults.m_nDigitGap;
-        m_fLevel = defaults.m_fLevel;
     }
     if (version >= 3) {
         Exchange(ar, m_bPickupLine);
         Exchange(ar, m_strLineGroup);
         Exchange(ar, m_bFlashLine);
-    } else {
-        m_bPickupLine = defaults.m_bPickupLine;
-        m_strLineGroup = defaults.m_strLineGroup;
-        m_bFlashLine = defaults.m_bFlashLine;
     }
     if (version == 3) {
         SkipDWords(ar, 1);

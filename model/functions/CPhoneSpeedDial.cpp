@@ -13,16 +13,15 @@ void CPhoneSpeedDial::CopyOwnFields(const CPhoneSpeedDial& other) {
 
 void CPhoneSpeedDial::Serialize(CArchive& ar) {
     const auto version = static_cast<int32_t>(ExchangeVersion(ar, 3));
+    if (ar.IsLoading()) {
+        // Fields an older layout lacks get their defaults.
+        CopyOwnFields(CPhoneSpeedDial());
+    }
     Exchange(ar, m_strNumber);
     if (version >= 2) {
         Exchange(ar, m_bPickupLine);
         Exchange(ar, m_strLineGroup);
         Exchange(ar, m_bFlashLine);
-    } else {
-        const CPhoneSpeedDial defaults;
-        m_bPickupLine = defaults.m_bPickupLine;
-        m_strLineGroup = defaults.m_strLineGroup;
-        m_bFlashLine = defaults.m_bFlashLine;
     }
     if (version == 2) {
         SkipDWords(ar, 1);
