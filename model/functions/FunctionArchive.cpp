@@ -1,13 +1,11 @@
 #include "model/functions/FunctionArchive.h"
 
 void ExchangeAsWord(CArchive& ar, int32_t& value) {
-    if (ar.IsStoring()) {
-        ar << static_cast<uint16_t>(value & 0xFFFF);
-    } else {
-        uint16_t word = 0;
-        ar >> word;
-        value = word;
-    }
+    ExchangeNarrowed<uint16_t>(ar, value);
+}
+
+void ExchangeAsByte(CArchive& ar, int32_t& value) {
+    ExchangeNarrowed<uint8_t>(ar, value);
 }
 
 uint32_t ExchangeVersion(CArchive& ar, uint32_t written) {

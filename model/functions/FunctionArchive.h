@@ -23,9 +23,26 @@ void Exchange(CArchive& ar, T& value) {
     }
 }
 
+// A value held as 32 bits and archived in a narrower unsigned type: the low
+// bits are written; the stored value is zero-extended on load.
+template <class Narrow>
+void ExchangeNarrowed(CArchive& ar, int32_t& value) {
+    if (ar.IsStoring()) {
+        ar << static_cast<Narrow>(value);
+    } else {
+        Narrow narrow = 0;
+        ar >> narrow;
+        value = narrow;
+    }
+}
+
 // A value held as 32 bits and archived as a WORD: the low 16 bits are
 // written; the stored WORD is zero-extended on load.
 void ExchangeAsWord(CArchive& ar, int32_t& value);
+
+// A value held as 32 bits and archived as one byte: the low 8 bits are
+// written; the stored byte is zero-extended on load.
+void ExchangeAsByte(CArchive& ar, int32_t& value);
 
 // The class's own version DWORD: writes `written` when storing and returns
 // it; returns the stored number when loading.

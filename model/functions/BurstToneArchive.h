@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/functions/FunctionArchive.h"
+
+// The own fields of the two burst tone keys: the burst (a frequency or a
+// DTMF digit string), its name and the auto hide flag. Version 3 is written.
+// Loading: version 3 reads all three; version 1 holds a string that is no
+// longer used, then the burst; every other version below 3 (0 and negative
+// ones included) holds the burst alone; a version above 3 reads nothing. The
+// name and flag that an older layout lacks get their defaults.
+template <class Burst>
+void ExchangeBurstToneFields(CArchive& ar, Burst& burst, std::string& name, int32_t& autoHide) {
+    const auto version = static_cast<int32_t>(ExchangeVersion(ar, 3));
+    if (version == 3) {
+        Exchange(ar, burst);
+        Exchange(ar, name);
+        Exchange(ar, autoHide);
+        return;
+    }
+    if (version > 3) {
+        return;
+    }
+    if (version == 1) {
+        ar.ReadString();  // dropped
+    }
+    Exchange(ar, burst);
+    name.clear();
+    autoHide = 0;
+}

@@ -1,0 +1,30 @@
+#include "model/functions/CChangeScreen.h"
+
+#include "model/functions/FunctionArchive.h"
+#include "platform/PasswordHash.h"
+
+IMPLEMENT_KEY_FUNCTION_CLASS(CChangeScreen, 12, 0x4000)
+
+void CChangeScreen::CopyOwnFields(const CChangeScreen& other) {
+    m_strScreenName = other.m_strScreenName;
+    m_strPassword = other.m_strPassword;
+}
+
+void CChangeScreen::Serialize(CArchive& ar) {
+    const auto version = static_cast<int32_t>(ExchangeVersion(ar, 2));
+    Exchange(ar, m_strScreenName);
+    if (version > 1) {
+        Exchange(ar, m_strPassword);
+    } else {
+        m_strPassword.clear();
+    }
+    SerializeBase(ar);
+}
+
+void CChangeScreen::SetPassword(std::string_view plain) {
+    m_strPassword = plain.empty() ? std::string() : HashPassword(plain);
+}
+
+bool CChangeScreen::AcceptsPassword(std::string_view typed) const {
+    return m_strPassword.empty() || CheckPassword(m_strPassword, typed);
+}

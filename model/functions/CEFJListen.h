@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include "model/functions/FunctionClassMacros.h"
+
+// EFJ Listen: listens to a talk group.
+class CEFJListen : public CData {
+    DECLARE_KEY_FUNCTION_CLASS(CEFJListen)
+    // "Assignable" (flag, archived as a byte).
+    int32_t m_bAssignable = 0;
+    // Assignable group slot: index 0 is group 1.
+    uint16_t m_wAssignableGroup = 1;
+    // Talk group GID; 0 = none.
+    uint16_t m_wGroupId = 0;
+};

@@ -1,0 +1,79 @@
+#include "model/functions/CEncoderSingleButton.h"
+
+#include "model/functions/FunctionArchive.h"
+
+IMPLEMENT_KEY_FUNCTION_CLASS(CEncoderSingleButton, 30, 0x0002)
+
+void CEncoderSingleButton::CopyOwnFields(const CEncoderSingleButton& other) {
+    m_strVersion3Text = other.m_strVersion3Text;
+    m_pFormat = other.m_pFormat ? other.m_pFormat->Clone() : nullptr;
+    m_strCallNumber = other.m_strCallNumber;
+    m_strGroupName = other.m_strGroupName;
+    m_nReservedIndex = other.m_nReservedIndex;
+    m_bAutoSend = other.m_bAutoSend;
+    m_bProgrammable = other.m_bProgrammable;
+    m_wSteeringTypes = other.m_wSteeringTypes;
+    m_wBurstType = other.m_wBurstType;
+    m_fBurstFrequency = other.m_fBurstFrequency;
+    m_strBurstDigits = other.m_strBurstDigits;
+    m_wFrequency = other.m_wFrequency;
+    m_wSiteIoPort = other.m_wSiteIoPort;
+    m_siteCard.CopyFrom(other.m_siteCard);
+    m_bRestoreSite = other.m_bRestoreSite;
+    m_wSiteBindingKind = other.m_wSiteBindingKind;
+}
+
+void CEncoderSingleButton::Serialize(CArchive& ar) {
+    const uint32_t version = ExchangeVersion(ar, 3);
+    if (ar.IsLoading()) {
+        m_pFormat.reset();
+    }
+    // A store runs the version 3 layout.
+    if (version >= 1 && version <= 3) {
+        if (ar.IsStoring()) {
+            ar.WriteObject(m_pFormat.get());
+        } else {
+            m_pFormat = ar.ReadObject<CEncoderFormatBase>();
+        }
+        Exchange(ar, m_strCallNumber);
+        if (version == 1) {
+            std::string dropped;
+            ar >> dropped;
+        }
+        Exchange(ar, m_strGroupName);
+        Exchange(ar, m_nReservedIndex);
+        ExchangeAsWord(ar, m_bAutoSend);
+        ExchangeAsWord(ar, m_bProgrammable);
+        Exchange(ar, m_wSteeringTypes);
+        if (version == 1) {
+            m_wBurstType = 1;
+            m_strBurstDigits.clear();
+            Exchange(ar, m_fBurstFrequency);
+        } else {
+            Exchange(ar, m_wBurstType);
+            Exchange(ar, m_fBurstFrequency);
+            Exchange(ar, m_strBurstDigits);
+        }
+        Exchange(ar, m_wFrequency);
+        Exchange(ar, m_wSiteIoPort);
+        ExchangeAsWord(ar, m_bRestoreSite);
+        Exchange(ar, m_wSiteBindingKind);
+        if (version == 3) {
+            Exchange(ar, m_strVersion3Text);
+        }
+    }
+    m_siteCard.Serialize(ar);
+    SerializeBase(ar);
+}
+
+bool CEncoderSingleButton::Matches(const CEncoderSingleButton& other) const {
+    return m_pFormat != nullptr && other.m_pFormat != nullptr && m_pFormat->IsEqual(*other.m_pFormat) &&
+           m_nReservedIndex == other.m_nReservedIndex && m_strVersion3Text == other.m_strVersion3Text &&
+           m_strCallNumber == other.m_strCallNumber && m_card.IsEqual(other.m_card) != 0 &&
+           m_bAutoSend == other.m_bAutoSend && m_bProgrammable == other.m_bProgrammable &&
+           m_wSteeringTypes == other.m_wSteeringTypes && m_wBurstType == other.m_wBurstType &&
+           m_fBurstFrequency == other.m_fBurstFrequency && m_strBurstDigits == other.m_strBurstDigits &&
+           m_wFrequency == other.m_wFrequency && m_wSiteIoPort == other.m_wSiteIoPort &&
+           m_siteCard.IsEqual(other.m_siteCard) != 0 && m_bRestoreSite == other.m_bRestoreSite &&
+           m_wSiteBindingKind == other.m_wSiteBindingKind;
+}

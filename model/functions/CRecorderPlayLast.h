@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+#include "model/functions/FunctionClassMacros.h"
+
+// Recorder Play Last: plays back the last recording of one recorder.
+class CRecorderPlayLast : public CData {
+    DECLARE_KEY_FUNCTION_CLASS(CRecorderPlayLast)
+    // 0 "Select", 1 "Telephone".
+    uint16_t m_wRecorderType = 0;
+};

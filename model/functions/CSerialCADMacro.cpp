@@ -1,0 +1,24 @@
+#include "model/functions/CSerialCADMacro.h"
+
+#include "model/functions/FunctionArchive.h"
+
+IMPLEMENT_SERIAL_CLASS(CSerialCADMacro, CObject, 0)
+
+CSerialCADMacro& CSerialCADMacro::CopyFrom(const CSerialCADMacro& other) {
+    if (&other == this) {
+        return *this;
+    }
+    m_strReceived = other.m_strReceived;
+    m_pFunction = other.m_pFunction != nullptr ? other.m_pFunction->Clone() : nullptr;
+    return *this;
+}
+
+void CSerialCADMacro::Serialize(CArchive& ar) {
+    ExchangeVersion(ar, 1);
+    Exchange(ar, m_strReceived);
+    if (ar.IsStoring()) {
+        ar.WriteObject(m_pFunction.get());
+    } else {
+        m_pFunction = ar.ReadObject<CData>();
+    }
+}

@@ -1,0 +1,41 @@
+#include "model/keys/CKeyDefault.h"
+
+#include "model/FunctionFactory.h"
+#include "model/keys/KeyTypeTable.h"
+#include "platform/CArchive.h"
+
+IMPLEMENT_SERIAL_CLASS(CKeyDefault, CObject, 0)
+
+CKeyDefault::CKeyDefault(const CKeyDefault* source) {
+    if (source != nullptr) {
+        CopyFrom(*source);
+    } else {
+        m_pFunction = std::make_unique<CData>();
+    }
+}
+
+CKeyDefault::CKeyDefault(uint16_t functionTypeId, const CData* function)
+    : m_pFunction(function != nullptr ? function->Clone() : CreateFunctionObject(functionTypeId)) {
+    m_graphics.SetFromTypeRow(GetKeyTypeDefaults(functionTypeId));
+}
+
+void CKeyDefault::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << static_cast<uint32_t>(1);
+        ar.WriteObject(m_pFunction.get());
+    } else {
+        uint32_t version = 0;
+        ar >> version;
+        m_pFunction.reset();
+        m_pFunction = ar.ReadObject<CData>();
+    }
+    m_graphics.Serialize(ar);
+}
+
+CKeyDefault& CKeyDefault::CopyFrom(const CKeyDefault& other) {
+    if (&other != this) {
+        m_pFunction = other.m_pFunction != nullptr ? other.m_pFunction->Clone() : nullptr;
+        m_graphics.CopyFrom(other.m_graphics);
+    }
+    return *this;
+}

@@ -1,0 +1,3 @@
+#include "model/macros/CMacroRunModeItem.h"
+
+IMPLEMENT_SERIAL_CLASS(CMacroRunModeItem, COpfnMacroArray, 0)

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <thread>
+
+#include "platform/CObject.h"
+#include "runtime/core/ThreadSafeMsgQueue.h"
+
+class CCICard;
+class CProcessHndlr;
+
+// A worker thread of the position program. It is created suspended and runs
+// once resumed; posting a packet to it resumes it. Suspension is
+// cooperative: the thread waits at its own suspension points (a self
+// suspend, an idle wait, the start), never in the middle of its work.
+// Stopping sets the pause and stop flags, resumes it and waits a bounded
+// time; a thread is never killed.
+class CKelvoThread : public CObject {
+public:
+    explicit CKelvoThread(CCICard* device = nullptr);
+    ~CKelvoThread() override;
+    CKelvoThread(const CKelvoThread&) = delete;
+    CKelvoThread& operator=(const CKelvoThread&) = delete;
+
+    // Starts the thread suspended; false when it could not be created.
+    bool CreateThread();
+    // Lowers the suspend count by one; returns the count before, or -1 when
+    // there is no thread.
+    int ResumeThread();
+    // Raises the suspend count. Called by the thread itself it waits at once
+    // until resumed (or stopped), unless a packet is already waiting in its
+    // inbound queue; called by another thread, the worker stops at its next
+    // suspension point. Returns the count before.
+    int SuspendThread();
+    // With a nonzero argument sets the pause and stop flags first; then
+    // resumes the thread whatever its suspend count was. Returns the last
+    // resume result (0, or -1 without a thread).
+    int ResumeUntilRunning(int stopRequest);
+
+    // Copies a packet into the inbound queue and resumes the thread. False
+    // when the queue was full or the packet malformed (it is dropped).
+    bool PostPacket(std::span<const uint8_t> packet);
+    // The next inbound packet, copied into the current-packet buffer; null
+    // when the queue is empty.
+    const uint8_t* NextPacket();
+    // Hands a packet to this thread's transmit thread; 0 (not sent) when it
+    // has none.
+    virtual int SendPacket(std::span<const uint8_t> packet, int code);
+    // Whether the packets this thread transmits are all written; true for a
+    // thread that transmits nothing itself.
+    virtual bool IsTransmitQueueEmpty() const { return true; }
+
+    // Asks the thread to stop and waits up to `timeout` for it to end.
+    // True when it ended (and was joined); false when it still runs.
+    bool Stop(std::chrono::milliseconds timeout = std::chrono::milliseconds(6000));
+    bool HasEnded() const { return m_ended.load(); }
+    bool IsCreated() const { return m_thread.joinable(); }
+    int GetExitCode() const { return m_exitCode.load(); }
+
+    // The worker running the calling code, or null on any other thread (the
+    // main thread among them).
+    static CKelvoThread* Current();
+
+    CKelvoThread* GetTransmitThread() const { return m_pTxThread; }
+    void SetTransmitThread(CKelvoThread* tx) { m_pTxThread = tx; }
+    CProcessHndlr* GetProcessHandler() const { return m_pProcessHndlr; }
+    void SetProcessHandler(CProcessHndlr* handler) { m_pProcessHndlr = handler; }
+    CThreadSafeMsgQueue& InboundQueue() { return m_inbound; }
+
+    CCICard* m_pCard;
+    std::atomic<int> m_nStopFlag{0};
+    std::atomic<int> m_nPauseFlag{0};
+
+protected:
+    // The thread's work; the base drives the process handler's steps while
+    // neither stopped nor paused, and idles while paused.
+    virtual int Run();
+    // Called in the thread before Run (after the first resume); 1 to run.
+    virtual int InitInstance() { return 1; }
+    // Called in the thread after Run, or when it was stopped before running.
+    virtual int ExitInstance(int exitCode) { return exitCode; }
+    // Called by Stop after the flags are set, before waiting: a worker
+    // blocked outside its suspension points (a device read) is woken here.
+    virtual void OnStopRequested() {}
+
+    // Waits while the suspend count is above zero and the stop flag clear.
+    void WaitWhileSuspended();
+    // Waits up to `duration`; returns early on resume, stop or a post.
+    void IdleFor(std::chrono::milliseconds duration);
+    // Wakes a thread waiting in IdleFor.
+    void Wake();
+
+private:
+    void ThreadMain();
+
+    CKelvoThread* m_pTxThread = nullptr;
+    CProcessHndlr* m_pProcessHndlr = nullptr;
+    CThreadSafeMsgQueue m_inbound;
+    std::array<uint8_t, 256> m_currentPacket{};
+
+    std::mutex m_stateLock;
+    std::condition_variable m_stateChanged;
+    int m_suspendCount = 1;
+    uint64_t m_wakeups = 0;
+    std::atomic<bool> m_ended{false};
+    std::atomic<int> m_exitCode{0};
+    std::thread m_thread;
+};
+
+// Stops a worker the program owns: when it ends in time it is destroyed;
+// when it does not, it is logged and left running (never killed), and its
+// object is kept alive until the process exits.
+void StopWorkerThread(std::unique_ptr<CKelvoThread> thread,
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(6000));

@@ -1,0 +1,170 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "platform/CObject.h"
+#include "platform/CTime.h"
+#include "runtime/core/ThreadSafeMsgQueue.h"
+
+// Position states of the start-up state machine.
+enum EPositionState : int {
+    PS_STARTING_LOCAL_INIT = 0,
+    PS_CIC_LOGON = 1,
+    PS_PIC_LOGON = 2,
+    PS_PIC_NOT_RESPONDING = 3,
+    PS_SCP_ARBITRATION = 4,
+    PS_WAITING_FOR_INIT = 5,
+    PS_INITIALIZING_QEL = 6,
+    PS_COMPLETING_LOCAL_INIT = 7,
+    PS_SYSTEM_START_UP = 8,
+    PS_DEMO_MODE = 9,
+    PS_RUNNING = 10,
+    PS_EXIT_REQUESTED = 11,
+};
+
+// Where this operator position stands: start-up state, control role, own
+// card address, diagnostic settings, expected software revisions, speaker
+// levels, the pending ALI request and the small packet queues the status
+// thread fills for the main thread. Accessors hold the one lock for the
+// access itself; the fields marked "direct" are plain words written by the
+// start-up handler before the other threads read them.
+class CPositionState : public CObject {
+public:
+    static constexpr int kSpeakers = 15;
+    static constexpr int kDiagSettingsSize = 36;
+    static constexpr int kDiagPasswordSize = 10;
+    static constexpr int kRevisionEntries = 8;
+    static constexpr int kAliTextSize = 1024;
+    static constexpr int kAliNumberSize = 36;
+
+    CPositionState();
+
+    int GetState() const;
+    void SetState(int state);
+    int GetInitMode() const;
+    void SetInitMode(int mode);
+
+    int IsScp() const;
+    int IsTemporaryScp() const;
+    void SetScp();
+    void SetTemporaryScp();
+    void ClearTemporaryScp();
+    void ClearScp();
+    void SetScpResigned(int flag);
+    int IsScpResigned() const;
+    void SetPriorityTransmit(int flag);
+    int IsPriorityTransmit() const;
+    void SetPicDownloadActive(int flag);
+    int IsPicDownloadActive() const;
+
+    uint8_t GetSpeakerLevel(int speaker) const;
+    void SetSpeakerLevel(int speaker, uint8_t level);
+    void SetSpeakerVolume(int speaker, uint8_t percent);
+    void GetSpeakerVolumes(uint8_t* destination) const;
+
+    void GetDiagSettings(uint8_t* destination) const;
+    void SetDiagSettings(const uint8_t* source);
+    void GetDiagPassword(uint8_t* destination) const;
+    void SetDiagPassword(const uint8_t* source);
+    int IsCardPollingEnabled() const { return DiagSetting(0); }
+    int IsTrcAudioTestEnabled() const { return DiagSetting(1); }
+    int IsAudioBusTestEnabled() const { return DiagSetting(2); }
+    int IsGscBusTestEnabled() const { return DiagSetting(3); }
+    int IsAlarmToneEnabled() const { return DiagSetting(4); }
+    int IsRedundantSwitchingEnabled() const { return DiagSetting(5); }
+    int GetDiagSetting(int index) const { return DiagSetting(index); }
+    // diagset.set: the 10-byte password, then the 36 bytes of settings. The
+    // file holds a secret, so it is written owner-only; a short file
+    // changes nothing. Paths are the caller's (default: the groups folder).
+    int LoadDiagSettings(const std::string& path = DefaultDiagSettingsPath());
+    int SaveDiagSettings(const std::string& path = DefaultDiagSettingsPath());
+    static std::string DefaultDiagSettingsPath();
+
+    void SetDamPresent(int dam, int flag);
+    int IsDamPresent(int dam) const;
+    void SetDamNotResponding(int dam, int flag);
+    int IsDamNotResponding(int dam) const;
+    // The local interface is the USB audio module: every DAM counts as present.
+    void SetLocalInterfaceIsCam(bool cam);
+
+    // qelsoft.rev: up to 8 lines "KEY VERSION"; the revisions count only when
+    // all 8 lines were read.
+    void LoadSoftwareRevisions(const std::string& path = DefaultRevisionsPath());
+    static std::string DefaultRevisionsPath();
+    int IsLatestRevision(int cardType, std::string_view revision) const;
+    void GetLatestRevision(int cardType, char* destination) const;
+    std::string GetLatestCamRevision() const;
+    int AreRevisionsRead() const;
+
+    int StartAliRequest(int trunk, std::string_view number);
+    void ClearAliText();
+    void AppendAliText(std::string_view text, size_t count);
+    int IsAliPending() const;
+    int TakeAliData(char* text, size_t textSize, char* number, size_t numberSize);
+
+    uint16_t GetOwnAddress() const { return m_wOwnAddress.load(); }
+    void SetOwnAddress(uint16_t address) { m_wOwnAddress.store(address); }
+
+    // Direct fields.
+    std::atomic<uint16_t> m_wOwnAddress{0};
+    std::atomic<int> m_nScpActive{0};
+    std::atomic<uint16_t> m_wControllerAddress{0};
+    std::atomic<int> m_nDiagWord{0};
+    std::atomic<int> m_nHeadsetPlugged{0};
+    std::atomic<int> m_nOffHook{0};
+    std::atomic<int> m_nPhoneBookWord{0};
+    std::atomic<int> m_nPhonePatchWord{0};
+    std::atomic<int> m_nPhonePatchActive{0};
+    std::atomic<int> m_nPhonePatchVox{0};
+    std::atomic<int> m_nVolumeSavingEnabled{0};
+    CTime m_qelmapTime;
+    int64_t m_nQelmapSize = 0;
+    CTime m_newestScreenTime;
+    std::string m_strProgramVersion;
+    CTime m_programTime;
+    CTime m_driverTime;
+    CTime m_editorTime;
+
+    CSmallTSafeMsgQueue m_aniEmergencyClearQueue{10};
+    CSmallTSafeMsgQueue m_cadMessageQueue{20};
+    CSmallTSafeMsgQueue m_droppedCallQueue{5};
+
+private:
+    int DiagSetting(int index) const;
+
+    mutable std::mutex m_lock;
+    int m_nPriorityTransmit = 0;
+    int m_nScp = 0;
+    int m_nTemporaryScp = 0;
+    int m_nState = PS_STARTING_LOCAL_INIT;
+    int m_nInitMode = 1;
+    std::array<uint8_t, kSpeakers> m_speakerLevels;
+    std::array<uint8_t, kSpeakers> m_speakerVolumes{};
+    std::array<uint8_t, kDiagSettingsSize> m_diagSettings{};
+    std::array<uint8_t, kDiagPasswordSize> m_diagPassword{};
+    int m_nRevisionsRead = 0;
+    std::array<std::array<char, 4>, kRevisionEntries> m_revisions{};
+    std::array<int, 3> m_damPresent{1, 0, 0};
+    std::array<int, 3> m_damNotResponding{0, 0, 0};
+    bool m_bLocalIsCam = false;
+    int m_nScpResigned = 0;
+    int m_nPicDownloadActive = 0;
+    std::array<char, kAliTextSize> m_aliText{};
+    int m_nAliPending = 0;
+    int m_nAliTrunk = 0;
+    uint32_t m_dwAliRequestTick = 0;
+    std::array<char, kAliNumberSize> m_aliNumber{};
+};
+
+// The position's one state object.
+CPositionState& ThePositionState();
+
+// True when this position initializes the system: it is the SCP and has
+// taken that role in this start-up, or it is the temporary SCP.
+bool IsControllingPosition();

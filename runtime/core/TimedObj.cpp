@@ -1,0 +1,204 @@
+#include "runtime/core/TimedObj.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/CArchive.h"
+
+IMPLEMENT_SERIAL_CLASS(CTimedObj, CObject, 0)
+IMPLEMENT_SERIAL_CLASS(CSysInfo, CTimedObj, 0)
+
+CTimedObjList& TheTimedObjList() {
+    static CTimedObjList registry;
+    return registry;
+}
+
+CTimedObj::CTimedObj() : CTimedObj(&TheTimedObjList()) {}
+
+CTimedObj::CTimedObj(CTimedObjList* registry)
+    : m_registry(registry), m_userData(reinterpret_cast<intptr_t>(this)) {}
+
+CTimedObj::~CTimedObj() {
+    m_registry->Remove(this);
+}
+
+int CTimedObj::SetCallback(Callback callback, intptr_t userData) {
+    m_callback = std::move(callback);
+    m_userData = userData;
+    m_spare1 = 0;
+    m_spare2 = 0;
+    m_reload.store(0);
+    return 0;
+}
+
+void CTimedObj::Start(float seconds, bool oneShot) {
+    const auto count = static_cast<int32_t>(seconds * 10.0f);
+    m_count.store(count);
+    m_reload.store(oneShot ? 0 : count);
+    m_registry->Add(this);
+}
+
+void CTimedObj::Stop() {
+    m_registry->Remove(this);
+}
+
+int32_t CTimedObj::Tick() {
+    int32_t count = m_count.load();
+    if (count == 0) {
+        return 0;
+    }
+    --count;
+    if (count > 0) {
+        m_count.store(count);
+        return count;
+    }
+    m_count.store(m_reload.load());
+    if (m_callback) {
+        m_callback(m_userData);
+    }
+    return m_count.load();
+}
+
+int CTimedObj::OnCommand(uint32_t) {
+    return 0;
+}
+
+bool CTimedObj::IsRegistered() const {
+    return m_registry->Contains(this);
+}
+
+void CSysInfo::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << static_cast<uint32_t>(1);
+    } else {
+        uint32_t ignored = 0;
+        ar >> ignored;
+    }
+}
+
+CTimedObjList::~CTimedObjList() {
+    // Owned timers go with the registry; the others are only forgotten.
+    std::list<Entry> entries;
+    std::vector<std::unique_ptr<CTimedObj>> stopped;
+    {
+        std::lock_guard guard(m_lock);
+        entries.swap(m_entries);
+        stopped.swap(m_stopped);
+    }
+    // Each owned timer's destructor finds its entry already gone.
+}
+
+void CTimedObjList::Add(CTimedObj* obj) {
+    std::lock_guard guard(m_lock);
+    const bool listed =
+        std::any_of(m_entries.begin(), m_entries.end(), [obj](const Entry& e) { return e.obj == obj; });
+    if (!listed) {
+        m_entries.push_back({obj, nullptr});
+    }
+}
+
+void CTimedObjList::Remove(CTimedObj* obj) {
+    std::unique_lock lock(m_lock);
+    auto it =
+        std::find_if(m_entries.begin(), m_entries.end(), [obj](const Entry& e) { return e.obj == obj; });
+    if (it != m_entries.end()) {
+        // A timer the registry owns may be stopped from its own callback:
+        // it is deleted after the current tick, never under it.
+        if (it->owned) {
+            m_stopped.push_back(std::move(it->owned));
+        }
+        m_entries.erase(it);
+    }
+    // A timer being ticked on another thread is not destroyed under it.
+    if (m_ticking == obj && m_tickThread != std::this_thread::get_id()) {
+        m_tickDone.wait(lock, [this, obj] { return m_ticking != obj; });
+    }
+}
+
+bool CTimedObjList::Contains(const CTimedObj* obj) const {
+    std::lock_guard guard(m_lock);
+    return std::any_of(m_entries.begin(), m_entries.end(), [obj](const Entry& e) { return e.obj == obj; });
+}
+
+bool CTimedObjList::IsEmpty() const {
+    std::lock_guard guard(m_lock);
+    return m_entries.empty();
+}
+
+size_t CTimedObjList::GetCount() const {
+    std::lock_guard guard(m_lock);
+    return m_entries.size();
+}
+
+CTimedObj* CTimedObjList::StartOwned(std::unique_ptr<CTimedObj> obj, float seconds, bool oneShot) {
+    CTimedObj* raw = obj.get();
+    raw->Start(seconds, oneShot);
+    std::lock_guard guard(m_lock);
+    for (auto& e : m_entries) {
+        if (e.obj == raw) {
+            e.owned = std::move(obj);
+            break;
+        }
+    }
+    return raw;
+}
+
+void CTimedObjList::TickAll() {
+    std::vector<CTimedObj*> snapshot;
+    {
+        std::lock_guard guard(m_lock);
+        snapshot.reserve(m_entries.size());
+        for (const auto& e : m_entries) {
+            snapshot.push_back(e.obj);
+        }
+    }
+    for (CTimedObj* obj : snapshot) {
+        {
+            std::lock_guard guard(m_lock);
+            const bool listed = std::any_of(m_entries.begin(), m_entries.end(),
+                                            [obj](const Entry& e) { return e.obj == obj; });
+            if (!listed) {
+                continue;  // stopped or destroyed since the snapshot
+            }
+            m_ticking = obj;
+            m_tickThread = std::this_thread::get_id();
+        }
+        const int32_t count = obj->Tick();
+        std::unique_ptr<CTimedObj> expired;
+        {
+            std::lock_guard guard(m_lock);
+            m_ticking = nullptr;
+            if (count == 0) {
+                auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                       [obj](const Entry& e) { return e.obj == obj; });
+                if (it != m_entries.end()) {
+                    expired = std::move(it->owned);
+                    m_entries.erase(it);
+                }
+            }
+        }
+        m_tickDone.notify_all();
+        // `expired` (a timer the registry owns) is deleted here, outside the lock.
+    }
+    std::vector<std::unique_ptr<CTimedObj>> stopped;
+    {
+        std::lock_guard guard(m_lock);
+        stopped.swap(m_stopped);
+    }
+}
+
+int CTimedObjList::RouteCommand(uint32_t commandId) {
+    std::vector<CTimedObj*> snapshot;
+    {
+        std::lock_guard guard(m_lock);
+        for (const auto& e : m_entries) {
+            snapshot.push_back(e.obj);
+        }
+    }
+    for (CTimedObj* obj : snapshot) {
+        if (Contains(obj) && obj->OnCommand(commandId) != 0) {
+            break;
+        }
+    }
+    return 1;
+}

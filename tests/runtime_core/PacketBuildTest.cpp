@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "model/CCardData.h"
+#include "runtime/core/CardTable.h"
+#include "runtime/core/FunctionHndlr.h"
+#include "runtime/core/PositionState.h"
+
+namespace {
+
+struct HeaderCase {
+    uint16_t destination;
+    uint16_t own;
+    uint8_t opcode;
+    uint8_t subtype;
+    uint16_t length;
+    std::vector<uint8_t> header;
+};
+
+}  // namespace
+
+TEST(PacketBuildTest, HeaderBytes) {
+    const std::vector<HeaderCase> cases = {
+        {0x0023, 0x0011, 0x0A, 1, 15, {0x00, 0x23, 0x00, 0x11, 0x0A, 0x08, 0x0F}},
+        {0xFFFE, 0x0011, 0x80, 0, 0, {0xFF, 0xFE, 0x00, 0x11, 0x80, 0x00, 0x00}},
+        {0x8000, 0x00F3, 0x94, 31, 248, {0x80, 0x00, 0x00, 0xF3, 0x94, 0xF8, 0xF8}},
+        {0x1215, 0x0102, 0x5E, 33, 0x2FF, {0x12, 0x15, 0x01, 0x02, 0x5E, 0x0A, 0xFF}},  // sub-type cut to 5
+                                                                                        // bits
+        {0xFFFD, 0x0000, 0x07, 5, 0x700, {0xFF, 0xFD, 0x00, 0x00, 0x07, 0x2F, 0x00}},
+    };
+    for (const auto& c : cases) {
+        ThePositionState().SetOwnAddress(c.own);
+        CFunctionHndlr h;
+        uint8_t* p = h.NewPacketTo(c.destination, c.opcode, c.subtype, c.length);
+        EXPECT_EQ(std::vector<uint8_t>(p, p + 7), c.header);
+        EXPECT_TRUE(std::all_of(p + 7, p + 255, [](uint8_t b) { return b == 0; }));
+    }
+    // NewPacket addresses the card index of a card reference.
+    ThePositionState().SetOwnAddress(0x0011);
+    CFunctionHndlr h;
+    CCardData card(1, 2, 3);
+    uint8_t* p = h.NewPacket(0x0A, 1, 15, &card);
+    EXPECT_EQ(std::vector<uint8_t>(p, p + 7),
+              (std::vector<uint8_t>{0x00, 0x23, 0x00, 0x11, 0x0A, 0x08, 0x0F}));
+
+    uint8_t buffer[7] = {};
+    WritePacketHeader(buffer, 0x0011, 0x0023, 0x94, 2);
+    EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 7),
+              (std::vector<uint8_t>{0x00, 0x23, 0x00, 0x11, 0x94, 0x10, 0x00}));
+}
+
+TEST(PacketBuildTest, SendWithoutPacketAndSourceChecks) {
+    CFunctionHndlr h;
+    EXPECT_EQ(h.SendCommands(), 0);
+    h.NewPacketTo(1, 2, 3, 0);
+    h.PrepareCommand(0, 0);
+    EXPECT_EQ(h.GetCurrentPacket(), nullptr);
+    EXPECT_EQ(h.SendCommands(), 0);
+
+    uint8_t fromCard[7] = {0, 0, 0x81, 0x23, 0x20, 0x28, 0};
+    EXPECT_EQ(GetPacketSource(fromCard), 0x123);
+    uint8_t fromCic[7] = {0, 0, 0xFF, 0xFE, 0, 0, 0};
+    EXPECT_EQ(GetPacketSource(fromCic), 0xFFFE);
+    EXPECT_EQ(GetPacketSubtype(fromCard), 5);
+    EXPECT_EQ(h.TakeRxPacketType(fromCard), 5);
+    EXPECT_EQ(h.GetRxOpcode(), 0x20);
+
+    CObject card;
+    TheCardTable().SetCard(0x23, &card);
+    EXPECT_EQ(IsValidPacketSource(0x1FFE), 1);
+    EXPECT_EQ(IsValidPacketSource(0xFFFD), 1);
+    EXPECT_EQ(IsValidPacketSource(0x0023), 1);
+    EXPECT_EQ(IsValidPacketSource(0x0024), 0);
+    TheCardTable().Clear();
+}
+
+TEST(PacketBuildTest, AddressesAndEncodings) {
+    const std::pair<int, int> ids[] = {{0, 0}, {1, 1}, {2, 3}, {3, 2}, {4, 4},  {5, 4},
+                                       {6, 6}, {7, 7}, {8, 5}, {9, 8}, {10, 9}, {11, 11}};
+    for (auto [type, id] : ids) {
+        EXPECT_EQ(CardTypeToHardwareId(type), id) << type;
+    }
+    EXPECT_EQ(PutCardIdInAddress(3, 0x0215), 0x2215);
+    EXPECT_EQ(CardSubAddress(CCardData(3, 1, 5), 2), 0x0215);
+
+    EXPECT_EQ(HzToToneCode(1000.0f), 8191);
+    EXPECT_EQ(HzToToneCode(4000.0f), 32767);
+    EXPECT_EQ(HzToToneCode(8000.0f), 65535);
+    EXPECT_EQ(HzToToneCode(400.0f), 3276);
+    EXPECT_EQ(LevelToAmplitude19(1.9f), 32767);
+    EXPECT_EQ(LevelToAmplitude19(-20.0f), 2632);
+    EXPECT_EQ(LevelToAmplitude19(0.0f), 26329);
+    EXPECT_EQ(LevelToAmplitude39(-20.0f), 2091);
+    EXPECT_EQ(LevelToAmplitude39(0.0f), 20913);
+    EXPECT_EQ(LevelToAmplitude39(3.9f), 32767);
+    EXPECT_EQ(SecondsToMs(1.5f), 1500);
+
+    uint8_t words[10] = {};
+    PutWordPairsBE(words, 1, 2, 3, 4, 5);
+    EXPECT_EQ(std::vector<uint8_t>(words, words + 10), (std::vector<uint8_t>{0, 1, 0, 3, 0, 2, 0, 4, 0, 5}));
+    uint8_t tone[6] = {};
+    PutToneRecord(tone, 1000.0f, 0.0f, 0.25f);
+    EXPECT_EQ(std::vector<uint8_t>(tone, tone + 6),
+              (std::vector<uint8_t>{0x1F, 0xFF, 0x66, 0xD9, 0x00, 0xFA}));
+}
+
+TEST(PacketBuildTest, ToneAndDtmfFields) {
+    uint8_t field[4] = {0x05, 0, 0, 0};
+    PutDtmfField(field, "123#");
+    EXPECT_EQ(std::vector<uint8_t>(field, field + 4), (std::vector<uint8_t>{0x95, 0x12, 0x3F, 0x00}));
+    PutDtmfField(field, "12345678");
+    EXPECT_EQ(field[0] >> 5, 6);
+    EXPECT_EQ(std::vector<uint8_t>(field + 1, field + 4), (std::vector<uint8_t>{0x12, 0x34, 0x56}));
+    PutDtmfField(field, "");
+    EXPECT_EQ(field[0], 0xC5);  // only bit 4 cleared
+
+    uint8_t tf[4] = {0xE7, 0, 0, 0};
+    PutToneField(tf, 1000.0f);
+    EXPECT_EQ(std::vector<uint8_t>(tf, tf + 3), (std::vector<uint8_t>{0x17, 0x1F, 0xFF}));
+    PutToneField(tf, 0.0f);
+    EXPECT_EQ(tf[0], 0x07);
+
+    EXPECT_EQ(DtmfDigitCode('b'), 11);
+    EXPECT_EQ(DtmfDigitCode('E'), 0);
+    EXPECT_EQ(DtmfDigitCode('*'), 14);
+    EXPECT_EQ(DtmfDigitCode('#'), 15);
+}
