@@ -59,6 +59,14 @@ inline constexpr std::span<const char* const> kSerialStopBitsChoices = auxiliary
 inline constexpr std::span<const char* const> kSerialComPortChoices = auxiliary_choices::kComPort;
 inline constexpr std::span<const char* const> kSerialBaudRateChoices = auxiliary_choices::kBaudRate;
 
+// The function types a translation entry of a Serial CAD Interface may run:
+// alert, all mute, auxiliary output, burst tone key, change screen, change
+// screen previous, channel frequency, channel mute, channel patch, channel
+// patch clear, encoder clear, encoder send, encoder single button, select,
+// EIP alert.
+inline constexpr auto kSerialCADFunctionTypes =
+    std::to_array<uint16_t>({1, 2, 9, 11, 12, 13, 16, 17, 18, 19, 24, 29, 30, 47, 69});
+
 // The command texts of a Recorder (External) key for its manufacturer
 // (0 "ATIS", 1 "EXACOM"); empty for any other value.
 constexpr std::span<const char* const> RecorderCommandChoices(uint32_t manufacturer) {

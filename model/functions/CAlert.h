@@ -5,6 +5,9 @@
 #include "model/functions/FunctionClassMacros.h"
 
 // Alert: a two-tone alert on a channel.
+// Block: DWORD 2, the fields in order, the CData block. Version 1 lacks the
+// button operation (loaded as 0); any other version reads none of the own
+// fields.
 class CAlert : public CData {
     DECLARE_KEY_FUNCTION_CLASS(CAlert)
     // Inhibit keying (flag, archived as a WORD).

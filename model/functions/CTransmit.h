@@ -7,6 +7,9 @@
 
 // Transmit: keys a channel, optionally on another of its frequencies and with
 // a burst.
+// Block: DWORD 2, the fields in order, the CData block. Version 1 lacks the
+// burst digits (loaded empty); any other version reads none of the own
+// fields.
 class CTransmit : public CData {
     DECLARE_KEY_FUNCTION_CLASS(CTransmit)
     // 0 the channel's current frequency, 1 to 16 its frequency 1 to 16.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "model/functions/AlertChoices.h"
+#include "model/functions/AuxiliaryChoices.h"
 #include "model/functions/CAlert.h"
 #include "model/functions/CAlertMic.h"
 #include "model/functions/CBurstToneKey.h"
 #include "model/functions/CDTMFBurstTone.h"
 #include "model/functions/CEIPAlert.h"
 #include "model/functions/CTransmit.h"
+#include "model/functions/EfjChoices.h"
 #include "model/functions/PlainTransmitFunctions.h"
 #include "tests/model/FunctionLayoutCase.h"
 #include "tests/support/ArchiveTestUtil.h"
@@ -229,4 +232,24 @@ TEST(AlertFunctionsTest, CloneCopiesEveryField) {
     original.reset();
     ASSERT_NE(DynamicDowncast<CDTMFBurstTone>(copy.get()), nullptr);
     EXPECT_EQ(StoreBlock(*copy), before);
+}
+
+// Stored values index the editor's texts; the one-digit frequencies carry
+// two blanks, and a manufacturer without commands has no texts.
+TEST(AlertFunctionsTest, ChoiceTextsByStoredValue) {
+    ASSERT_EQ(kTransmitFrequencyChoices.size(), 17u);
+    EXPECT_STREQ(kTransmitFrequencyChoices[0], "Current Frequency");
+    EXPECT_STREQ(kTransmitFrequencyChoices[9], "Frequency  9");
+    EXPECT_STREQ(kTransmitFrequencyChoices[10], "Frequency 10");
+    EXPECT_STREQ(kTransmitBurstTypeChoices[2], "DTMF");
+    EXPECT_STREQ(kAlertButtonOperationChoices[1], "Momentary");
+    EXPECT_STREQ(RecorderCommandChoices(0)[5], "Restore");
+    EXPECT_STREQ(RecorderCommandChoices(1)[5], "Stop/Last");
+    EXPECT_TRUE(RecorderCommandChoices(2).empty());
+    EXPECT_EQ(kRecorderComPortChoices.size(), 4u);
+    EXPECT_STREQ(kSerialComPortChoices[4], "QEL");
+    EXPECT_EQ(kAuxiliaryCardPortChoices.size(), 6u);
+    EXPECT_STREQ(kAuxiliaryLocalPortChoices[13], "Tel 2");
+    EXPECT_STREQ(kEfjDefaultVolumeChoices[7], "7");
+    EXPECT_STREQ(kEfjQueueColumnCaptions[4], "Home Repeater #");
 }

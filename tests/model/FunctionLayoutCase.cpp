@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/FunctionTypes.h"
 #include "tests/support/ArchiveTestUtil.h"
 
 std::unique_ptr<CData> NewFunction(const char* className) {
@@ -11,6 +12,10 @@ std::unique_ptr<CData> NewFunction(const char* className) {
 
 void ExpectNewObjectLayout(const FunctionLayoutCase& c) {
     SCOPED_TRACE(c.className);
+    const FunctionTypeInfo* type = FindFunctionType(c.typeId);
+    ASSERT_NE(type, nullptr);
+    EXPECT_STREQ(type->className, c.className);
+    EXPECT_EQ(type->bindingMask, c.mask);
     auto function = NewFunction(c.className);
     ASSERT_NE(function, nullptr);
     EXPECT_EQ(function->FunctionTypeId(), c.typeId);

@@ -19,5 +19,6 @@ struct FunctionLayoutCase {
     CByteBuilder ownBlock;
 };
 
-// Creates the class by name and checks its type id, mask and stored bytes.
+// Checks the case against the function type table, then creates the class
+// by name and checks its type id, mask and stored bytes.
 void ExpectNewObjectLayout(const FunctionLayoutCase& c);

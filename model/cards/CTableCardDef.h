@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "model/cards/CCardDef.h"
+#include "model/cards/CardFieldTable.h"
+#include "platform/CArchive.h"
+
+// A card definition whose own block is a DWORD version and a table of
+// fields (D::Fields(), archive order), followed by the CCardDef block.
+// D gives kVersion and Fields(); it may hide NormalizeFields() to fix up
+// fields before a store and after a load.
+template <class D>
+class CTableCardDef : public CCardDef {
+public:
+    explicit CTableCardDef(int32_t cardType) : CCardDef(cardType) {}
+
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring()) {
+            Self().NormalizeFields();
+            ar << D::kVersion;
+            StoreCardFields<D>(ar, Self(), D::Fields());
+        } else {
+            uint32_t version = 0;
+            ar >> version;
+            LoadCardFields<D>(ar, Self(), D::Fields(), version);
+            Self().NormalizeFields();
+        }
+        CCardDef::Serialize(ar);
+    }
+
+    std::unique_ptr<CCardDef> Clone() const override { return CloneAs(static_cast<const D&>(*this)); }
+
+    // Every field, then the common part.
+    D& CopyFrom(const D& source) {
+        CopyCardFields<D>(Self(), source, D::Fields(), false);
+        CopyCommonFrom(source);
+        return Self();
+    }
+
+    // The fields that are settings, then the base part.
+    void CopySettingsFrom(const CCardDef* source, int line) override {
+        const D* same = DynamicDowncast<D>(source);
+        if (same == nullptr) {
+            return;
+        }
+        CopyCardFields<D>(Self(), *same, D::Fields(), true);
+        CCardDef::CopySettingsFrom(source, line);
+    }
+
+    void NormalizeFields() {}
+
+protected:
+    // Called by D's constructor, once its fields exist.
+    void SetDefaults() { SetCardFieldDefaults<D>(Self(), D::Fields()); }
+
+private:
+    D& Self() { return static_cast<D&>(*this); }
+};
+
+// A record embedded in a card definition (receiver, telephone line, speaker
+// options): a DWORD version and a table of fields, no base block.
+template <class D>
+class CTableRecord : public CObject {
+public:
+    CTableRecord() = default;
+
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring()) {
+            ar << D::kVersion;
+            StoreCardFields<D>(ar, Self(), D::Fields());
+        } else {
+            uint32_t version = 0;
+            ar >> version;
+            LoadCardFields<D>(ar, Self(), D::Fields(), version);
+        }
+    }
+
+    // Every field.
+    D& CopyFrom(const D& source) {
+        CopyCardFields<D>(Self(), source, D::Fields(), false);
+        return Self();
+    }
+
+    // Every field but the name and the comment; nothing for a null source.
+    void CopySettingsFrom(const D* source) {
+        if (source != nullptr) {
+            CopyCardFields<D>(Self(), *source, D::Fields(), true);
+        }
+    }
+
+protected:
+    // Called by D's constructor, once its fields exist.
+    void SetDefaults() { SetCardFieldDefaults<D>(Self(), D::Fields()); }
+
+private:
+    D& Self() { return static_cast<D&>(*this); }
+};
