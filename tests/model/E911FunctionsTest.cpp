@@ -16,18 +16,11 @@
 #include "model/functions/OneFieldE911Functions.h"
 #include "model/functions/PlainE911Functions.h"
 #include "platform/Exceptions.h"
+#include "tests/model/FunctionLayoutCase.h"
 #include "tests/support/ArchiveTestUtil.h"
 #include "tests/support/ByteBuilder.h"
 
 namespace {
-
-std::unique_ptr<CData> CreateFunction(const char* className) {
-    const CRuntimeClass* cls = CRuntimeClass::FromName(className);
-    if (cls == nullptr) {
-        return nullptr;
-    }
-    return DowncastOwned<CData>(cls->CreateObject());
-}
 
 std::vector<uint8_t> WithBase(CByteBuilder b, uint16_t typeId) {
     return b.DataBlock(0x4000, 0, 0x0001, 0, typeId).Get();
@@ -50,7 +43,7 @@ TEST(E911FunctionsTest, PlainClassesWriteVersionOne) {
     };
     for (auto [name, typeId] : classes) {
         SCOPED_TRACE(name);
-        auto obj = CreateFunction(name);
+        auto obj = NewFunction(name);
         ASSERT_NE(obj, nullptr);
         EXPECT_EQ(StoreBlock(*obj), CByteBuilder().DWord(1).DataBlock(0x4000, 0, 0x4000, 0, typeId).Get());
         EXPECT_EQ(LoadBlock(*obj, WithBase(CByteBuilder().DWord(42), typeId)), 0u);
@@ -74,7 +67,7 @@ TEST(E911FunctionsTest, GroupNumberClassesReadTheirDwordAtAnyVersion) {
     };
     for (const auto& c : classes) {
         SCOPED_TRACE(c.name);
-        auto obj = CreateFunction(c.name);
+        auto obj = NewFunction(c.name);
         ASSERT_NE(obj, nullptr);
         EXPECT_EQ(obj->FunctionTypeId(), c.typeId);
         EXPECT_EQ(
@@ -290,5 +283,41 @@ TEST(E911FunctionsTest, CurrentLayoutsAndClones) {
         auto fresh = DowncastOwned<CData>(c.obj->GetRuntimeClass()->CreateObject());
         EXPECT_EQ(LoadBlock(*fresh, expected), 0u);
         EXPECT_EQ(StoreBlock(*fresh), expected);
+    }
+}
+
+// Every E911 class: registered under its name with the id and mask of the
+// type table, and what a new object stores (its defaults).
+TEST(E911FunctionsTest, NewObjectsMatchTheTypeTable) {
+    const FunctionLayoutCase cases[] = {
+        {"CE911CallQueueDisplay", 129, 0x4000, CByteBuilder().DWord(1).DWord(1).DWord(0).DWord(1).Word(0)},
+        {"CE911CallQueueAnswer", 130, 0x4000, CByteBuilder().DWord(1).DWord(1)},
+        {"CE911CallRingBack", 131, 0x4000, CByteBuilder().DWord(2).DWord(1).DWord(0).String("").String("")},
+        {"CE911CallQueueClear", 132, 0x4000, CByteBuilder().DWord(1).DWord(1)},
+        {"CE911AniDisplay", 133, 0x4000, CByteBuilder().DWord(1).DWord(1).DWord(0)},
+        {"CE911AliDisplay", 134, 0x4000, CByteBuilder().DWord(1).DWord(1)},
+        {"CE911AniDisplayClear", 135, 0x4000, CByteBuilder().DWord(1).DWord(1)},
+        {"CE911AliDisplayPrint", 136, 0x4000, CByteBuilder().DWord(2).DWord(1).DWord(0)},
+        {"CE911AliDisplayRefresh", 137, 0x4000, CByteBuilder().DWord(1).DWord(1)},
+        {"CE911AliDataRequest", 138, 0x4000, CByteBuilder().DWord(1).DWord(1)},
+        {"CE911AliSendFax", 139, 0x4000, CByteBuilder().DWord(1).DWord(1).String("").DWord(0)},
+        {"CE911BargeIn", 140, 0x4000, CByteBuilder().DWord(1).String("").DWord(0)},
+        {"CE911TddDisplay", 141, 0x4000, CByteBuilder().DWord(1)},
+        {"CE911TddVco", 142, 0x4000, CByteBuilder().DWord(1)},
+        {"CE911TddHco", 143, 0x4000, CByteBuilder().DWord(1)},
+        {"CE911TddMode", 144, 0x4000, CByteBuilder().DWord(1)},
+        {"CE911TddBaudotAscii", 145, 0x4000, CByteBuilder().DWord(1)},
+        {"CE911TddKeyboard", 146, 0x4000, CByteBuilder().DWord(2).DWord(0).DWord(0)},
+        {"CE911TddMessageList", 147, 0x4000, CByteBuilder().DWord(1).DWord(1).Word(0)},
+        {"CE911TddMessageSend", 148, 0x4000, CByteBuilder().DWord(1).DWord(1)},
+        {"CE911TddKeyEntry", 150, 0x4000, CByteBuilder().DWord(1).DWord(0).DWord(0)},
+        {"CE911DroppedCallRefresh", 151, 0x4000, CByteBuilder().DWord(1).DWord(1)},
+        {"CE911Utility", 153, 0x4000, CByteBuilder().DWord(1).DWord(0)},
+        {"CE911SiteInfo", 154, 0x4000, CByteBuilder().DWord(1).DWord(1)},
+        {"CCallNotesEntry", 155, 0x4000, CByteBuilder().DWord(1)},
+        {"CCallNotesDisplay", 156, 0x4000, CByteBuilder().DWord(1)},
+    };
+    for (const auto& c : cases) {
+        ExpectNewObjectLayout(c);
     }
 }

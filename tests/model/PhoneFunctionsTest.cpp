@@ -12,18 +12,11 @@
 #include "model/functions/OneFieldPhoneFunctions.h"
 #include "model/functions/PhoneBookKeyFunctions.h"
 #include "platform/Exceptions.h"
+#include "tests/model/FunctionLayoutCase.h"
 #include "tests/support/ArchiveTestUtil.h"
 #include "tests/support/ByteBuilder.h"
 
 namespace {
-
-std::unique_ptr<CData> CreateFunction(const char* className) {
-    const CRuntimeClass* cls = CRuntimeClass::FromName(className);
-    if (cls == nullptr) {
-        return nullptr;
-    }
-    return DowncastOwned<CData>(cls->CreateObject());
-}
 
 // The base block every fixture below ends with.
 CByteBuilder& Tail(CByteBuilder& b, uint16_t mask, uint16_t typeId) {
@@ -49,7 +42,7 @@ const PlainCase kPlainPhoneClasses[] = {
 TEST(PhoneFunctionsTest, PlainClassesWriteVersionOneAndReadAnyVersion) {
     for (const auto& c : kPlainPhoneClasses) {
         SCOPED_TRACE(c.className);
-        auto obj = CreateFunction(c.className);
+        auto obj = NewFunction(c.className);
         ASSERT_NE(obj, nullptr);
         EXPECT_EQ(obj->FunctionTypeId(), c.typeId);
         EXPECT_EQ(obj->m_wBindingMask, c.mask);
@@ -256,7 +249,7 @@ TEST(PhoneFunctionsTest, OneFieldClasses) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.className);
-        auto obj = CreateFunction(c.className);
+        auto obj = NewFunction(c.className);
         ASSERT_NE(obj, nullptr);
         EXPECT_EQ(obj->FunctionTypeId(), c.typeId);
         EXPECT_EQ(StoreBlock(*obj), CByteBuilder()
@@ -315,4 +308,49 @@ TEST(PhoneFunctionsTest, RingMuteCountBeyondDataThrows) {
     CPhoneRingMute mute;
     const auto bytes = CByteBuilder().DWord(1).Word(0xFFFF).DWord(0x7FFFFFFF).String("x").Get();
     EXPECT_THROW(LoadBlock(mute, bytes), CArchiveException);
+}
+
+// Every telephone class: registered under its name with the id and mask of
+// the type table, and what a new object stores (its defaults).
+TEST(PhoneFunctionsTest, NewObjectsMatchTheTypeTable) {
+    const FunctionLayoutCase cases[] = {
+        {"CPhoneHold", 39, 0x4000, CByteBuilder().DWord(1)},
+        {"CPhonePatch", 40, 0x0080, CByteBuilder().DWord(1)},
+        {"CTelephoneOnline", 58, 0x4000, CByteBuilder().DWord(1)},
+        {"CPhoneBookDisplay", 74, 0x0040, CByteBuilder().DWord(1).DWord(0)},
+        {"CPhoneBookAdd", 75, 0x0040, CByteBuilder().DWord(1).DWord(0)},
+        {"CPhoneBookDelete", 76, 0x0040, CByteBuilder().DWord(1).DWord(0)},
+        {"CPhoneBookEdit", 77, 0x0040, CByteBuilder().DWord(1).DWord(0)},
+        {"CPhoneBookDial", 78, 0x0040,
+         CByteBuilder()
+             .DWord(4)
+             .DWord(0)
+             .String("")
+             .DWord(150)
+             .DWord(50)
+             .Float(-6.0f)
+             .DWord(0)
+             .String("")
+             .DWord(0)},
+        {"CPhoneBookSearch", 79, 0x0040, CByteBuilder().DWord(1).DWord(0)},
+        {"CPhoneCell", 103, 0x4000, CByteBuilder().DWord(1).String("")},
+        {"CPhoneRelease", 104, 0x4000, CByteBuilder().DWord(1)},
+        {"CPhoneDigit", 105, 0x4000, CByteBuilder().DWord(1).String("")},
+        {"CPhoneDisplay", 106, 0x4000, CByteBuilder().DWord(1)},
+        {"CPhoneSpeedDial", 107, 0x4000, CByteBuilder().DWord(3).String("").DWord(0).String("").DWord(0)},
+        {"CPhoneRedial", 108, 0x4000, CByteBuilder().DWord(1)},
+        {"CPhoneFlash", 109, 0x4000, CByteBuilder().DWord(2)},
+        {"CPhoneSuperRelease", 110, 0x4000, CByteBuilder().DWord(1)},
+        {"CPhoneConf", 111, 0x4000, CByteBuilder().DWord(1)},
+        {"CCallerIDDisplay", 121, 0x4000, CByteBuilder().DWord(1).String("").DWord(0)},
+        {"CCallerIDClear", 122, 0x4000, CByteBuilder().DWord(1).String("")},
+        {"CPhoneHoldPickup", 124, 0x4000, CByteBuilder().DWord(1).DWord(1)},
+        {"CPhoneAnswer", 125, 0x4000, CByteBuilder().DWord(2).String("").String("")},
+        {"CPhoneOutgoing", 126, 0x4000, CByteBuilder().DWord(1).String("")},
+        {"CPhoneMicMute", 149, 0x4000, CByteBuilder().DWord(1)},
+        {"CPhoneRingMute", 152, 0x4000, CByteBuilder().DWord(1).Word(0)},
+    };
+    for (const auto& c : cases) {
+        ExpectNewObjectLayout(c);
+    }
 }
