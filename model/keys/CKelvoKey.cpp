@@ -3,11 +3,38 @@
 #include <algorithm>
 
 #include "model/FunctionFactory.h"
+#include "model/TrimText.h"
+#include "model/functions/CAlert.h"
+#include "model/functions/CAlertMic.h"
+#include "model/functions/CAuxiliaryOutput.h"
+#include "model/functions/CEncoderFormat.h"
+#include "model/functions/CEncoderSingleButton.h"
+#include "model/functions/CMessageBoxSend.h"
 #include "model/keys/CKeyDefault.h"
 #include "model/keys/KeyTypeTable.h"
 #include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL_CLASS(CKelvoKey, CObject, 0)
+
+namespace {
+
+// Button operation 1 of an alert: "Momentary".
+constexpr int32_t kButtonMomentary = 1;
+// Output types of an auxiliary output: 0 to 4, of which 1 is "Momentary".
+constexpr uint16_t kOutputMomentary = 1;
+constexpr uint16_t kLastOutputType = 4;
+
+// Texts that go from a key into its function are cut to this many
+// characters before they are trimmed.
+constexpr size_t kFunctionTextLength = 31;
+
+std::string CutAndTrim(const std::string& text) {
+    std::string result = text.substr(0, kFunctionTextLength);
+    TrimText(result);
+    return result;
+}
+
+}  // namespace
 
 CKelvoKey::CKelvoKey(const CKeyDefault* keyDefault) {
     if (keyDefault == nullptr) {
@@ -162,8 +189,47 @@ void CKelvoKey::ApplyTypeDefaults() {
 }
 
 void CKelvoKey::ApplyFunctionSteps(uint16_t type, CData* function) {
-    static_cast<void>(type);
-    static_cast<void>(function);
+    switch (type) {
+        case 1:
+            if (const auto* alert = DynamicDowncast<CAlert>(function)) {
+                m_nAction = (alert->m_wButtonOperation == kButtonMomentary &&
+                             alert->m_wBindingKind != BIND_CHANNEL_CELL_CONTROL)
+                                ? KEY_ACTION_MOMENTARY
+                                : KEY_ACTION_LATCHING;
+            }
+            break;
+        case 9:
+            if (const auto* output = DynamicDowncast<CAuxiliaryOutput>(function)) {
+                if (output->m_wOutputType <= kLastOutputType) {
+                    m_nAction = output->m_wOutputType == kOutputMomentary ? KEY_ACTION_MOMENTARY
+                                                                          : KEY_ACTION_LATCHING;
+                }
+            }
+            break;
+        case 120:
+            if (const auto* alert = DynamicDowncast<CAlertMic>(function)) {
+                m_nAction = alert->m_nButtonOperation == kButtonMomentary ? KEY_ACTION_MOMENTARY
+                                                                          : KEY_ACTION_LATCHING;
+            }
+            break;
+        case 25:
+            if (auto* format = DynamicDowncast<CEncoderFormat>(function)) {
+                format->m_strFormatName = CutAndTrim(m_offLook.m_strText);
+            }
+            break;
+        case 30:
+            if (auto* page = DynamicDowncast<CEncoderSingleButton>(function)) {
+                page->m_strVersion3Text = CutAndTrim(m_offLook.m_strText);
+            }
+            break;
+        case 72:
+            if (auto* send = DynamicDowncast<CMessageBoxSend>(function)) {
+                send->m_strMessageText = m_onLook.m_strText;
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 void CKelvoKey::ApplyFactoryLook() {

@@ -46,6 +46,8 @@ public:
     CEFJ_UIDEntry* FindUnit(uint16_t unitId) const;
     CEFJ_GIDEntry* FindGroup(uint16_t groupId) const;
 
+    // The database word: the editor's setup keeps the number of assignable
+    // talk groups in it; stored and read back unchanged.
     uint32_t m_dwDatabaseWord = 0;
     Map<CEFJ_UIDEntry> m_units;
     Map<CEFJ_GIDEntry> m_groups;

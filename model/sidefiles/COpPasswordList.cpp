@@ -33,6 +33,12 @@ void COpPasswordEntry::Serialize(CArchive& ar) {
     }
 }
 
+COpPasswordEntry& COpPasswordEntry::CopyFrom(const COpPasswordEntry& other) {
+    m_strOperatorName = other.m_strOperatorName;
+    m_strPassword = other.m_strPassword;
+    return *this;
+}
+
 void COpPasswordEntry::SetPassword(std::string_view plainPassword) {
     m_strPassword = HashPassword(plainPassword);
 }

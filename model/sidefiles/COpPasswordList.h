@@ -29,6 +29,9 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+    // Copies the name and the stored password (clear or hashed) as they are.
+    COpPasswordEntry& CopyFrom(const COpPasswordEntry& other);
+
     // Replaces the password by the hash of a new one.
     void SetPassword(std::string_view plainPassword);
     // True when the typed text is the operator's password.
@@ -75,6 +78,8 @@ public:
     // Stores an entry under a login id, replacing one held under it.
     void SetAt(std::string_view loginId, std::unique_ptr<COpPasswordEntry> entry);
     bool RemoveKey(std::string_view loginId);
+    // True when the list holds an entry for the login id.
+    bool HasLogin(std::string_view loginId) const { return Lookup(loginId) != nullptr; }
     // True when the login id is known and the typed password is its password.
     bool CheckLogin(std::string_view loginId, std::string_view typed) const;
 

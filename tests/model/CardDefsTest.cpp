@@ -14,6 +14,7 @@
 #include "model/cards/CTrcTelInfo.h"
 #include "model/cards/CTriEfjInfo.h"
 #include "model/cards/CTriInfo.h"
+#include "model/cards/CardChoices.h"
 #include "model/cards/CardServices.h"
 #include "platform/Exceptions.h"
 #include "tests/support/ArchiveTestUtil.h"
@@ -988,4 +989,24 @@ TEST(CardDefsTest, IdentityAndNameInTheMap) {
     std::vector<std::string> none;
     EXPECT_EQ(a.ListLineNames(none), 0);
     EXPECT_TRUE(none.empty());
+}
+
+TEST(CardDefsTest, KeyingAndCurrentTexts) {
+    EXPECT_EQ(DcCurrentText(0), "None");
+    EXPECT_EQ(DcCurrentText(1), "-20.0 mA");
+    EXPECT_EQ(DcCurrentText(40), "-0.5 mA");
+    EXPECT_EQ(DcCurrentText(41), "0");
+    EXPECT_EQ(DcCurrentText(81), "20.0 mA");
+    EXPECT_EQ(DcCurrentText(82), "");
+    EXPECT_EQ(KeyingChoiceText(1), "Tone");
+    EXPECT_EQ(KeyingChoiceText(2), "-20.0 mA");
+    EXPECT_EQ(KeyingChoiceText(42), "0");
+    EXPECT_EQ(KeyingChoiceText(82), "20.0 mA");
+    EXPECT_EQ(KeyingChoiceText(83), "");
+    EXPECT_STREQ(kKeyingToneChoices[7], "950   F7");
+    EXPECT_EQ(card_choices::kKeyingToneHz[7], 950u);
+    EXPECT_EQ(kTrTelRingSoundChoices.size(), 13u);
+    EXPECT_EQ(kLineRingSoundChoices.size(), 12u);
+    EXPECT_STREQ(AniModelChoices(2)[0], "TR-3000");
+    EXPECT_EQ(AniModelChoices(1).size(), 2u);
 }

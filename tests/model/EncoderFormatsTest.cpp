@@ -9,6 +9,7 @@
 #include "model/functions/CEncoderFormatCustom.h"
 #include "model/functions/CEncoderToneStep.h"
 #include "model/functions/EncoderChoices.h"
+#include "model/functions/EncoderFormatFactory.h"
 #include "model/functions/EncoderFormats.h"
 #include "model/functions/EncoderPacketBuilder.h"
 #include "platform/Exceptions.h"
@@ -407,4 +408,19 @@ TEST(EncoderFormatTest, ChoiceTexts) {
     EXPECT_STREQ(Encoder56PreambleDigitTexts()[1], "0");
     EXPECT_STREQ(kEncoder1Plus1TimingLabel, "Timing (1/Gap/2/G) ");
     EXPECT_STREQ(kEncoder2Plus2TimingLabel, "Timing(F1F2/F3F4/G) ");
+}
+
+TEST(EncoderFormatTest, FactoryMakesEachTonePlan) {
+    for (uint16_t code = 0; code < 7; ++code) {
+        auto format = CreateEncoderFormat(code);
+        ASSERT_NE(format, nullptr) << code;
+        EXPECT_EQ(format->m_wFormatCode, code);
+        EXPECT_NE(format->GetRuntimeClass(), RUNTIME_CLASS(CEncoderFormatBase));
+    }
+    EXPECT_EQ(CreateEncoderFormat(ENCODER_FORMAT_PLAIN), nullptr);
+    EXPECT_EQ(CreateEncoderFormat(0xFFFF), nullptr);
+    EXPECT_EQ(EncoderFormatKeyFormatCodes().size(), 6u);
+    EXPECT_EQ(EncoderFormatKeyFormatCodes().back(), ENCODER_FORMAT_ROTARY);
+    EXPECT_EQ(EncoderSingleButtonFormatCodes()[3], ENCODER_FORMAT_DTMF_STORE);
+    EXPECT_EQ(EncoderSingleButtonFormatCodes().back(), ENCODER_FORMAT_CUSTOM);
 }

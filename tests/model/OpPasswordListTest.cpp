@@ -151,3 +151,19 @@ TEST_F(COpPasswordListTest, LoadAndSaveThroughRootFolder) {
     EXPECT_TRUE(reloaded.CheckLogin("1", "x"));
     CRootFolder::Set(previous);
 }
+
+TEST_F(COpPasswordListTest, CopyKeepsTheStoredFormAndHasLoginFindsIds) {
+    Write(LegacyFile().Get());
+    COpPasswordList list;
+    ASSERT_EQ(list.LoadFile(FilePath()), 1);
+    COpPasswordEntry copy;
+    copy.CopyFrom(*list.Lookup("23"));
+    EXPECT_EQ(copy.m_strOperatorName, "Bob Jones");
+    EXPECT_FALSE(copy.IsHashed());
+    EXPECT_TRUE(copy.CheckPassword("Secret99"));
+    copy.SetPassword("new one");
+    EXPECT_TRUE(copy.IsHashed());
+    EXPECT_FALSE(copy.CheckPassword("Secret99"));
+    EXPECT_TRUE(list.HasLogin("17"));
+    EXPECT_FALSE(list.HasLogin("18"));
+}

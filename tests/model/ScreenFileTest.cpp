@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "model/functions/CEncoderFormat.h"
+#include "model/functions/CMessageBoxSend.h"
 #include "model/keys/KeyTypeTable.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
@@ -161,4 +163,136 @@ TEST(ScreenFileTest, FailedSaveKeepsOldFile) {
     const auto old = ReadFile(dir / "S.scn");
     EXPECT_FALSE(MakeScreen("NEW")->SaveFile(dir / "NO_FOLDER" / "S.scn"));
     EXPECT_EQ(ReadFile(dir / "S.scn"), old);
+}
+
+namespace {
+
+// A screen of five keys whose function objects are of mixed classes, built
+// by hand: the key class is written once and then referred to by its index,
+// and the second message box key's class by its index too. Indices count
+// classes and objects together from 1: CKelvoKey 1, key 2, CMessageBoxSend 3,
+// its object 4, key 5, CSpeakerOverride 6, its object 7, key 8, message box
+// object 9, key 10, CEncoderFormat 11, its object 12, key 13.
+std::vector<uint8_t> MixedScreen(uint16_t thirdFunctionTag) {
+    CByteBuilder b;
+    b.DWord(1).DWord(2).String("MIXED").DWord(0x00FF00).Word(100).Word(200).Byte(0).Byte(1).Word(5);
+
+    // One key record: the key's class tag, its block with the function
+    // record in its place.
+    const auto addKey = [&b](bool firstKey, const KeyFixture& fields, const CByteBuilder& function) {
+        if (firstKey) {
+            b.NewClass("CKelvoKey");
+        } else {
+            b.Word(0x8001);
+        }
+        KeyBlockHead(b, fields).Bytes(function.Get());
+        KeyBlockTail(b, fields);
+    };
+
+    KeyFixture send;
+    send.typeId = 72;
+    send.comment = "Send 12";
+    send.onText = "Units respond";
+    addKey(true, send,
+           CByteBuilder()
+               .NewClass("CMessageBoxSend")
+               .DWord(3)
+               .Word(12)
+               .Word(1)
+               .String("old")
+               .DataBlock(0x4000, 0, 0x4000, 0, 72));
+
+    KeyFixture speaker;
+    speaker.typeId = 54;
+    speaker.comment = "Override";
+    speaker.x = 80;
+    addKey(false, speaker,
+           CByteBuilder().NewClass("CSpeakerOverride").DWord(1).DataBlock(0x4000, 0, 0x0040, 0, 54));
+
+    KeyFixture second;
+    second.typeId = 72;
+    second.comment = "Send 9";
+    second.onText = "All units";
+    addKey(
+        false, second,
+        CByteBuilder().Word(thirdFunctionTag).DWord(2).Word(9).Word(0).DataBlock(0x4000, 0, 0x4000, 0, 72));
+
+    KeyFixture format;
+    format.typeId = 25;
+    format.comment = "Format";
+    format.offText = "  2+2 Format ";
+    addKey(false, format,
+           CByteBuilder()
+               .NewClass("CEncoderFormat")
+               .DWord(2)
+               .Word(0)
+               .String("stored name")
+               .DataBlock(0x4000, 0, 0x4000, 0, 25));
+
+    KeyFixture plain;
+    plain.comment = "No function";
+    addKey(false, plain, CByteBuilder().Word(0));
+    return b.Get();
+}
+
+}  // namespace
+
+TEST(ScreenFileTest, KeysOfMixedClassesLoad) {
+    CTempDir dir;
+    WriteFile(dir / "MIXED.scn", MixedScreen(0x8003));
+    CScreenFile screen;
+    ASSERT_TRUE(screen.LoadFile(dir / "MIXED.scn"));
+    EXPECT_EQ(screen.m_info.m_strName, "MIXED");
+    EXPECT_EQ(screen.m_info.m_nX, 100);
+    EXPECT_EQ(screen.m_info.m_bStationaryPopup, 1);
+    const auto& keys = screen.Keys();
+    ASSERT_EQ(keys.size(), 5u);
+
+    const auto* send = DynamicDowncast<CMessageBoxSend>(keys[0]->GetFunction());
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(keys[0]->m_strComment, "Send 12");
+    EXPECT_EQ(send->m_wBoxId, 12);
+    EXPECT_EQ(send->m_nCrossIndicate, 1);
+    EXPECT_EQ(send->m_strMessageText, "Units respond");  // the key's on text
+
+    const CData* speaker = keys[1]->GetFunction();
+    ASSERT_NE(speaker, nullptr);
+    EXPECT_STREQ(speaker->GetRuntimeClass()->m_lpszClassName, "CSpeakerOverride");
+    EXPECT_EQ(speaker->m_wBindingKind, BIND_LOCAL_POSITION);
+    EXPECT_EQ(keys[1]->m_nX, 80);
+    EXPECT_EQ(keys[1]->m_nAction, KEY_ACTION_LATCHING);
+
+    const auto* second = DynamicDowncast<CMessageBoxSend>(keys[2]->GetFunction());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, send);
+    EXPECT_EQ(second->m_wBoxId, 9);
+    EXPECT_EQ(second->m_strMessageText, "All units");
+
+    const auto* format = DynamicDowncast<CEncoderFormat>(keys[3]->GetFunction());
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->m_pFormat, nullptr);
+    EXPECT_EQ(format->m_strFormatName, "2+2 Format");  // the key's off text, trimmed
+
+    EXPECT_EQ(keys[4]->m_strComment, "No function");
+    EXPECT_EQ(keys[4]->GetFunction(), nullptr);
+    EXPECT_EQ(keys[4]->m_nAction, KEY_ACTION_NO_FEEDBACK);
+
+    // What is loaded saves and loads again to the same.
+    ASSERT_TRUE(screen.SaveFile(dir / "AGAIN.scn"));
+    CScreenFile again;
+    ASSERT_TRUE(again.LoadFile(dir / "AGAIN.scn"));
+    EXPECT_EQ(StoreBlock(again), StoreBlock(screen));
+}
+
+// A function record that names a class by an index that is not a function
+// class, or refers back to an object already read, fails the whole screen.
+TEST(ScreenFileTest, FunctionRecordOfWrongKindFails) {
+    CTempDir dir;
+    for (const uint16_t tag : {uint16_t{0x8001}, uint16_t{0x8006 + 0x10}, uint16_t{0x0004}}) {
+        SCOPED_TRACE(tag);
+        WriteFile(dir / "BAD.scn", MixedScreen(tag));
+        CScreenFile screen;
+        EXPECT_FALSE(screen.LoadFile(dir / "BAD.scn"));
+        EXPECT_TRUE(screen.Keys().empty());
+    }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/CData.h"
+#include "model/FunctionTypes.h"
 #include "model/functions/CChangeScreen.h"
 #include "model/functions/CChangeScreenGroup.h"
 #include "model/functions/COnKeyHelp.h"
@@ -74,10 +75,18 @@ TEST(ChangeScreenTest, PasswordIsKeptAsAHashAndLegacyTextStillWorks) {
     auto clone = key.Clone();
     EXPECT_EQ(static_cast<CChangeScreen&>(*clone).m_strPassword, key.m_strPassword);
 
-    // A file of an older editor holds the plain text.
+    // A file of an older editor holds the plain text; storing the key again
+    // writes the hash in its place.
     key.m_strPassword = "Dispatch1";
     EXPECT_TRUE(key.AcceptsPassword("Dispatch1"));
     EXPECT_FALSE(key.AcceptsPassword("Dispatch"));
+    const auto bytes = StoreBlock(key);
+    EXPECT_TRUE(IsPasswordHash(key.m_strPassword));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find("Dispatch1"), std::string::npos);
+    CChangeScreen reloaded;
+    EXPECT_EQ(LoadBlock(reloaded, bytes), 0u);
+    EXPECT_EQ(reloaded.m_strPassword, key.m_strPassword);
+    EXPECT_TRUE(reloaded.AcceptsPassword("Dispatch1"));
 
     key.SetPassword("");
     EXPECT_EQ(key.m_strPassword, "");
@@ -187,5 +196,25 @@ TEST(PlainScreenAndEncoderKeysTest, WriteVersionOneAndReadAnyVersion) {
             CByteBuilder().DWord(0xDEADBEEF).DataBlock(0x4000, 0, 0x0020, 0, typeId, 2, 1, 1).Get();
         EXPECT_EQ(LoadBlock(*key, odd), 0u);
         EXPECT_EQ(key->m_card.IsEqual(CCardData(2, 1, 1)), 1);
+    }
+}
+
+// Each class of these families is registered under its name with the id and
+// binding mask of the function type table.
+TEST(EncoderAndScreenKeysTest, RegisteredWithTheirTypes) {
+    const uint16_t ids[] = {12, 13, 23, 24, 25, 26, 27, 28,  29,  30, 31,
+                            32, 38, 56, 57, 66, 67, 70, 117, 123, 128};
+    for (uint16_t id : ids) {
+        const FunctionTypeInfo* type = FindFunctionType(id);
+        ASSERT_NE(type, nullptr) << id;
+        SCOPED_TRACE(type->className);
+        const CRuntimeClass* cls = CRuntimeClass::FromName(type->className);
+        ASSERT_NE(cls, nullptr);
+        EXPECT_TRUE(cls->IsDerivedFrom(RUNTIME_CLASS(CData)));
+        auto key = DowncastOwned<CData>(cls->CreateObject());
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->m_wFunctionTypeId, id);
+        EXPECT_EQ(key->m_wBindingMask, type->bindingMask);
+        EXPECT_STREQ(key->GetRuntimeClass()->m_lpszClassName, type->className);
     }
 }

@@ -4,6 +4,8 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -15,7 +17,12 @@ namespace {
 
 class CRecordingPoster : public CNotificationSink {
 public:
-    void PostNotification(uint32_t id, intptr_t param) override { posts.emplace_back(id, param); }
+    // Posts come from any thread.
+    void PostNotification(uint32_t id, intptr_t param) override {
+        std::lock_guard guard(lock);
+        posts.emplace_back(id, param);
+    }
+    std::mutex lock;
     std::vector<std::pair<uint32_t, intptr_t>> posts;
 };
 
@@ -471,4 +478,29 @@ TEST_F(CErrorLogFileTest, LoadAndSaveThroughRootFolder) {
     EXPECT_EQ(loaded.GetRecord(0)->code, 202);
     EXPECT_TRUE(std::filesystem::exists(dir / "GROUPS" / "errors.log"));
     CRootFolder::Set(previous);
+}
+
+// Raises and clears from several threads at once, through the installed
+// sink as the card objects call it, keep the ring consistent.
+TEST_F(CErrorLogTest, ConcurrentRaisesAndClearsThroughTheSink) {
+    InstallErrorLogSink(log.get());
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < 1500; ++i) {
+                CErrorLogSink* sink = TheErrorLogSink();
+                sink->RaiseError(201, 0, static_cast<uint16_t>(t), kRaised);
+                if (i % 3 == 0) {
+                    sink->ClearError(201, 0, static_cast<uint16_t>(t));
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    InstallErrorLogSink(nullptr);
+    EXPECT_EQ(log->GetCount(), 5000);
+    EXPECT_EQ(log->GetWritePosition(), 6000 % 5000);
+    EXPECT_EQ(poster.posts.size(), 6000u);  // one error alarm post per raise
 }

@@ -1,0 +1,3 @@
+#include "model/macros/RecordedMacro.h"
+
+COpfnMacroArray theRecordedMacro;
