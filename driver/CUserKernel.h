@@ -135,7 +135,7 @@ private:
 
     IIsaBusCard* m_pCard = nullptr;
     EFault m_fault = EFault::none;
-    bool m_bStall = true;
+    std::atomic<bool> m_bStall{true};
 
     mutable std::mutex m_objectsLock;  // devices, links, resources, mappings, requests
     std::vector<std::unique_ptr<CDeviceObject>> m_devices;

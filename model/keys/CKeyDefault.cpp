@@ -1,6 +1,7 @@
 #include "model/keys/CKeyDefault.h"
 
 #include "model/FunctionFactory.h"
+#include "model/keys/CKelvoKey.h"
 #include "model/keys/KeyTypeTable.h"
 #include "platform/CArchive.h"
 
@@ -17,6 +18,15 @@ CKeyDefault::CKeyDefault(const CKeyDefault* source) {
 CKeyDefault::CKeyDefault(uint16_t functionTypeId, const CData* function)
     : m_pFunction(function != nullptr ? function->Clone() : CreateFunctionObject(functionTypeId)) {
     m_graphics.SetFromTypeRow(GetKeyTypeDefaults(functionTypeId));
+}
+
+std::unique_ptr<CKeyDefault> CKeyDefault::FromKey(const CKelvoKey& key) {
+    auto keyDefault = std::make_unique<CKeyDefault>(key.m_wFunctionTypeId, nullptr);
+    keyDefault->m_graphics.m_nWidth = key.m_nWidth;
+    keyDefault->m_graphics.m_nHeight = key.m_nHeight;
+    keyDefault->m_graphics.m_offLook.CopyFrom(key.m_offLook);
+    keyDefault->m_graphics.m_onLook.CopyFrom(key.m_onLook);
+    return keyDefault;
 }
 
 void CKeyDefault::Serialize(CArchive& ar) {

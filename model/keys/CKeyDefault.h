@@ -13,6 +13,8 @@
 // Block: DWORD 1 (ignored on load), the function object as an object record
 // (a null record allowed; on load its class must derive from CData), then
 // the look block.
+class CKelvoKey;
+
 class CKeyDefault : public CObject {
     DECLARE_SERIAL_CLASS(CKeyDefault)
 public:
@@ -23,6 +25,11 @@ public:
     // key-type row and a clone of the given function, or a new function
     // object of the type with its own defaults when none is given.
     CKeyDefault(uint16_t functionTypeId, const CData* function);
+    // "Set as function defaults": the built-in default of the key's function
+    // type (a new function object of the type, the comment, action, style
+    // and lines of its key-type row) with the key's width, height and both
+    // looks, texts included.
+    static std::unique_ptr<CKeyDefault> FromKey(const CKelvoKey& key);
     CKeyDefault(const CKeyDefault&) = delete;
     CKeyDefault& operator=(const CKeyDefault&) = delete;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/FunctionFactory.h"
 #include "model/FunctionTypes.h"
 #include "model/keys/CKeyDefault.h"
 #include "model/keys/KeyTypeTable.h"
@@ -216,7 +217,7 @@ TEST(KelvoKeyTest, KeyFromDefault) {
     ASSERT_NE(key.GetFunction(), nullptr);
     EXPECT_NE(key.GetFunction(), function);
     EXPECT_EQ(key.GetFunction()->m_wBindingKind, BIND_TRC);
-    EXPECT_EQ(key.m_wFunctionTypeId, function->FunctionTypeId());
+    EXPECT_EQ(key.m_wFunctionTypeId, 47);
     EXPECT_EQ(key.m_strComment, "from default");
     EXPECT_EQ(key.m_nWidth, 99);
     EXPECT_EQ(key.m_nHeight, 40);
@@ -266,6 +267,32 @@ TEST(KelvoKeyTest, FactoryLookKeepsTexts) {
     EXPECT_EQ(key.m_offLook.m_strText, "Fire");
     EXPECT_EQ(key.m_offLook.m_crBackColour, 0x000080u);
     EXPECT_EQ(key.m_onLook.m_nBevelWidth, 3);
+}
+
+// "Set as function defaults": a fresh function of the type, the key's size
+// and looks, the row's comment and behaviour.
+TEST(KeyDefaultTest, FromKey) {
+    CKelvoKey key;
+    key.m_wFunctionTypeId = 47;
+    key.SetFunction(CreateFunctionObject(47));
+    key.GetFunction()->m_wBindingKind = BIND_TRC;
+    key.m_nWidth = 123;
+    key.m_nHeight = 45;
+    key.m_nAction = KEY_ACTION_MULTI_STATE;
+    key.m_nLines = 3;
+    key.m_offLook.m_strText = "Fire";
+    key.m_onLook.m_crBackColour = 0x0000FF;
+    const auto keyDefault = CKeyDefault::FromKey(key);
+    ASSERT_NE(keyDefault->GetFunction(), nullptr);
+    EXPECT_NE(keyDefault->GetFunction(), key.GetFunction());
+    EXPECT_TRUE(IsFunctionOfType(keyDefault->GetFunction(), 47));
+    EXPECT_EQ(keyDefault->GetFunction()->m_wBindingKind, BIND_NOT_BOUND);
+    EXPECT_EQ(keyDefault->m_graphics.m_nWidth, 123);
+    EXPECT_EQ(keyDefault->m_graphics.m_nHeight, 45);
+    EXPECT_EQ(keyDefault->m_graphics.m_nAction, KEY_ACTION_LATCHING);
+    EXPECT_EQ(keyDefault->m_graphics.m_nLines, 1);
+    EXPECT_EQ(keyDefault->m_graphics.m_offLook, key.m_offLook);
+    EXPECT_EQ(keyDefault->m_graphics.m_onLook, key.m_onLook);
 }
 
 TEST(KeyDefaultTest, BlockRoundTripsAndReplacesFunction) {

@@ -1,0 +1,36 @@
+#include "driver/COvandraDaemon.h"
+
+#include "driver/CicDev.h"
+
+#include <cstdio>
+
+COvandraDaemon::COvandraDaemon(std::string socketPath) : m_server(m_kernel, std::move(socketPath)) {
+    m_kernel.AttachCard(&m_card);
+}
+
+COvandraDaemon::~COvandraDaemon() {
+    Stop();
+}
+
+bool COvandraDaemon::Start(std::string* error) {
+    const NTSTATUS status = m_kernel.LoadDriver(DriverEntry);
+    if (!NT_SUCCESS(status)) {
+        char text[64];
+        std::snprintf(text, sizeof(text), "driver load failed (status 0x%08X)", status);
+        *error = text;
+        return false;
+    }
+    if (!m_server.Listen(error)) {
+        m_kernel.UnloadDriver();
+        return false;
+    }
+    m_thread = std::thread([this] { m_server.Run(); });
+    return true;
+}
+
+void COvandraDaemon::Stop() {
+    if (m_thread.joinable()) {
+        m_server.Stop();
+        m_thread.join();
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "driver/COvandraServer.h"
+#include "driver/CSimulatedCicCard.h"
+#include "driver/CUserKernel.h"
+
+#include <string>
+#include <thread>
+
+// The driver daemon: the driver loaded in the user kernel over the
+// simulated card, served on a local socket from a thread of its own.
+class COvandraDaemon {
+public:
+    static constexpr const char* kDefaultSocketPath = "/run/vexl/cicdev";
+
+    explicit COvandraDaemon(std::string socketPath);
+    ~COvandraDaemon();
+    COvandraDaemon(const COvandraDaemon&) = delete;
+    COvandraDaemon& operator=(const COvandraDaemon&) = delete;
+
+    // Loads the driver and starts serving; false with a message on failure.
+    bool Start(std::string* error);
+    void Stop();
+
+    CSimulatedCicCard& Card() { return m_card; }
+    CUserKernel& Kernel() { return m_kernel; }
+    const std::string& SocketPath() const { return m_server.SocketPath(); }
+
+private:
+    CSimulatedCicCard m_card;
+    CUserKernel m_kernel;
+    COvandraServer m_server;
+    std::thread m_thread;
+};

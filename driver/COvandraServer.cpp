@@ -1,0 +1,175 @@
+#include "driver/COvandraServer.h"
+
+#include "driver/CicDev.h"
+#include "driver/SeqPacketListener.h"
+#include "platform/DeviceIoProtocol.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+void SendReply(const std::shared_ptr<COvandraServer::CConnection>& connection, uint32_t sequence,
+               NTSTATUS status, uint32_t information, const CDeviceRxErrors& errors,
+               std::span<const uint8_t> output) {
+    CDeviceReply reply;
+    reply.m_nSequence = sequence;
+    reply.m_status = status;
+    reply.m_nInformation = information;
+    reply.m_answer = AnswerForStatus(status);
+    reply.m_rxErrors = errors;
+    reply.m_output.assign(output.begin(), output.end());
+    connection->Send(EncodeDeviceReply(reply));
+}
+
+}  // namespace
+
+COvandraServer::CConnection::~CConnection() {
+    Close();
+}
+
+void COvandraServer::CConnection::Send(const std::vector<uint8_t>& message) {
+    std::lock_guard lock(m_lock);
+    if (m_fd >= 0) {
+        // A client that has gone away is noticed by the serving loop.
+        (void)::send(m_fd, message.data(), message.size(), MSG_NOSIGNAL);
+    }
+}
+
+void COvandraServer::CConnection::Close() {
+    std::lock_guard lock(m_lock);
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+COvandraServer::COvandraServer(CUserKernel& kernel, std::string socketPath)
+    : m_kernel(kernel), m_strSocketPath(std::move(socketPath)) {
+    int fds[2] = {-1, -1};
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+        m_wakeRead = fds[0];
+        m_wakeWrite = fds[1];
+    }
+}
+
+COvandraServer::~COvandraServer() {
+    DropClient();
+    if (m_listenFd >= 0) {
+        ::close(m_listenFd);
+        std::error_code ec;
+        std::filesystem::remove(m_strSocketPath, ec);
+    }
+    for (const int fd : {m_wakeRead, m_wakeWrite}) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+}
+
+bool COvandraServer::Listen(std::string* error) {
+    m_listenFd = ListenSeqPacket(m_strSocketPath, error);
+    return m_listenFd >= 0;
+}
+
+void COvandraServer::Stop() {
+    if (m_wakeWrite >= 0) {
+        const char byte = 1;
+        (void)::write(m_wakeWrite, &byte, 1);
+    }
+}
+
+void COvandraServer::Run() {
+    for (;;) {
+        pollfd fds[3] = {{m_wakeRead, POLLIN, 0}, {m_listenFd, POLLIN, 0}, {-1, POLLIN, 0}};
+        if (m_client != nullptr) {
+            fds[2].fd = m_client->Fd();
+        }
+        if (::poll(fds, 3, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            std::fprintf(stderr, "ovandra: poll: %s\n", std::strerror(errno));
+            return;
+        }
+        if (fds[0].revents != 0) {
+            return;
+        }
+        if (fds[2].revents != 0 && !ServeClient()) {
+            DropClient();
+        }
+        if (fds[1].revents != 0) {
+            Accept();
+        }
+    }
+}
+
+void COvandraServer::Accept() {
+    const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    auto connection = std::make_shared<CConnection>(fd);
+    std::shared_ptr<CFileObject> file;
+    const NTSTATUS status = m_kernel.CreateFile(kCicDevLinkName, &file);
+    SendReply(connection, 0, status, 0, {}, {});
+    if (!NT_SUCCESS(status)) {
+        std::fprintf(stderr, "ovandra: client refused (status 0x%08X)\n", status);
+        connection->Close();
+        return;
+    }
+    m_client = std::move(connection);
+    m_file = std::move(file);
+}
+
+bool COvandraServer::ServeClient() {
+    std::vector<uint8_t> message(kDeviceMaxMessage + 1);
+    const ssize_t received = ::recv(m_client->Fd(), message.data(), message.size(), MSG_DONTWAIT | MSG_TRUNC);
+    if (received == 0) {
+        return false;
+    }
+    if (received < 0) {
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    }
+    const size_t length = static_cast<size_t>(received);
+    const std::optional<CDeviceRequest> request =
+        length <= kDeviceMaxMessage ? DecodeDeviceRequest(std::span(message.data(), length)) : std::nullopt;
+    if (!request.has_value()) {
+        uint32_t sequence = 0;
+        if (length >= 4) {
+            std::memcpy(&sequence, message.data(), 4);
+        }
+        std::fprintf(stderr, "ovandra: malformed request of %zu bytes refused\n", length);
+        SendReply(m_client, sequence, STATUS_INVALID_PARAMETER, 0, {}, {});
+        return true;
+    }
+    CDeviceObject* device = m_file->m_pDeviceObject;
+    const uint32_t sequence = request->m_nSequence;
+    std::shared_ptr<CConnection> connection = m_client;
+    m_kernel.DeviceIoControl(m_file, request->m_nControlCode, request->m_input, request->m_nOutputLength,
+                             [connection, device, sequence](const CIrp& irp) {
+                                 SendReply(connection, sequence, irp.m_status, irp.m_information,
+                                           CicDevGetRxErrors(device), irp.Output());
+                             });
+    return true;
+}
+
+void COvandraServer::DropClient() {
+    if (m_file != nullptr) {
+        m_kernel.CloseFile(std::move(m_file));
+        m_file = nullptr;
+    }
+    if (m_client != nullptr) {
+        m_client->Close();
+        m_client = nullptr;
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "driver/CUserKernel.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Serves the card device's three controls to one client at a time on a
+// local SOCK_SEQPACKET socket. Each connection is one open of the device:
+// the daemon answers it with the open's status (a second client is refused,
+// the device being exclusive), passes every request to the driver and sends
+// the completion back; when the client goes away its handle is closed, which
+// cancels its pending read.
+class COvandraServer {
+public:
+    COvandraServer(CUserKernel& kernel, std::string socketPath);
+    ~COvandraServer();
+    COvandraServer(const COvandraServer&) = delete;
+    COvandraServer& operator=(const COvandraServer&) = delete;
+
+    // Creates the socket (replacing a stale one) with owner and group access.
+    bool Listen(std::string* error);
+    // Serves until Stop.
+    void Run();
+    // Thread-safe; Run returns soon after.
+    void Stop();
+
+    const std::string& SocketPath() const { return m_strSocketPath; }
+
+    // One client's socket; replies come from several threads.
+    class CConnection {
+    public:
+        explicit CConnection(int fd) : m_fd(fd) {}
+        ~CConnection();
+        CConnection(const CConnection&) = delete;
+        CConnection& operator=(const CConnection&) = delete;
+        void Send(const std::vector<uint8_t>& message);
+        void Close();
+        int Fd() const { return m_fd; }
+
+    private:
+        std::mutex m_lock;
+        int m_fd;
+    };
+
+private:
+    void Accept();
+    // Reads one request of the client; false when the client has gone.
+    bool ServeClient();
+    void DropClient();
+
+    CUserKernel& m_kernel;
+    std::string m_strSocketPath;
+    int m_listenFd = -1;
+    int m_wakeRead = -1;
+    int m_wakeWrite = -1;
+    std::shared_ptr<CConnection> m_client;
+    std::shared_ptr<CFileObject> m_file;
+};

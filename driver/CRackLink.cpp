@@ -1,0 +1,98 @@
+#include "driver/CRackLink.h"
+
+#include "driver/SeqPacketListener.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+CRackLink::CRackLink(CSimulatedCicCard& card) : m_card(card) {}
+
+CRackLink::~CRackLink() {
+    m_card.SetPeer(nullptr);
+    if (m_thread.joinable()) {
+        const char byte = 1;
+        (void)::write(m_wakeWrite, &byte, 1);
+        m_thread.join();
+    }
+    for (const int fd : {m_listenFd, m_wakeRead, m_wakeWrite, m_rackFd}) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    if (m_listenFd >= 0) {
+        std::error_code ec;
+        std::filesystem::remove(m_strSocketPath, ec);
+    }
+}
+
+bool CRackLink::Start(const std::string& socketPath, std::string* error) {
+    m_strSocketPath = socketPath;
+    m_listenFd = ListenSeqPacket(socketPath, error);
+    int fds[2] = {-1, -1};
+    if (m_listenFd < 0 || ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return false;
+    }
+    m_wakeRead = fds[0];
+    m_wakeWrite = fds[1];
+    m_card.SetPeer(this);
+    m_thread = std::thread([this] { Run(); });
+    return true;
+}
+
+void CRackLink::OnPacketFromHost(std::span<const uint8_t> packet) {
+    std::lock_guard lock(m_lock);
+    if (m_rackFd >= 0) {
+        (void)::send(m_rackFd, packet.data(), packet.size(), MSG_NOSIGNAL);
+    }
+}
+
+void CRackLink::Run() {
+    std::vector<uint8_t> buffer(CSimulatedCicCard::kReceiveAreaLength);
+    for (;;) {
+        int rack = -1;
+        {
+            std::lock_guard lock(m_lock);
+            rack = m_rackFd;
+        }
+        pollfd fds[3] = {{m_wakeRead, POLLIN, 0}, {m_listenFd, POLLIN, 0}, {rack, POLLIN, 0}};
+        if (::poll(fds, 3, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        if (fds[0].revents != 0) {
+            return;
+        }
+        if (fds[2].revents != 0) {
+            const ssize_t received = ::recv(rack, buffer.data(), buffer.size(), MSG_DONTWAIT);
+            if (received > 0) {
+                m_card.InjectPacket(std::span(buffer.data(), static_cast<size_t>(received)));
+            } else if (received == 0 || (errno != EAGAIN && errno != EINTR)) {
+                std::lock_guard lock(m_lock);
+                ::close(m_rackFd);
+                m_rackFd = -1;
+            }
+        }
+        if (fds[1].revents != 0) {
+            const int accepted = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (accepted >= 0) {
+                std::lock_guard lock(m_lock);
+                if (m_rackFd >= 0) {
+                    ::close(accepted);  // one rack at a time
+                } else {
+                    m_rackFd = accepted;
+                }
+            }
+        }
+    }
+}

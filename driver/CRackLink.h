@@ -1,0 +1,35 @@
+#pragma once
+
+#include "driver/CSimulatedCicCard.h"
+#include "driver/ICicCardPeer.h"
+
+#include <mutex>
+#include <string>
+#include <thread>
+
+// The card's far side as a local SOCK_SEQPACKET socket for a rack simulator
+// in another process: one packet per message in each direction, one rack at
+// a time. Packets the host sends while no rack is connected are dropped (the
+// card still takes them).
+class CRackLink final : public ICicCardPeer {
+public:
+    explicit CRackLink(CSimulatedCicCard& card);
+    ~CRackLink() override;
+    CRackLink(const CRackLink&) = delete;
+    CRackLink& operator=(const CRackLink&) = delete;
+
+    bool Start(const std::string& socketPath, std::string* error);
+    void OnPacketFromHost(std::span<const uint8_t> packet) override;
+
+private:
+    void Run();
+
+    CSimulatedCicCard& m_card;
+    std::string m_strSocketPath;
+    int m_listenFd = -1;
+    int m_wakeRead = -1;
+    int m_wakeWrite = -1;
+    std::mutex m_lock;
+    int m_rackFd = -1;
+    std::thread m_thread;
+};

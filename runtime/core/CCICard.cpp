@@ -1,0 +1,140 @@
+#include "runtime/core/CCICard.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+IMPLEMENT_RUNTIME_CLASS(CCICard, CObject)
+
+namespace {
+
+constexpr std::chrono::milliseconds kOpenTimeout{5000};
+constexpr std::chrono::milliseconds kSendTimeout{1000};
+
+std::string DefaultDevicePath() {
+    const char* fromEnvironment = std::getenv("VEXL_CICDEV");
+    return fromEnvironment != nullptr && *fromEnvironment != '\0' ? fromEnvironment
+                                                                  : CCICard::kDefaultDevicePath;
+}
+
+}  // namespace
+
+CCICard::CCICard() : m_strDevicePath(DefaultDevicePath()) {}
+
+CCICard::~CCICard() {
+    CCICard::Close();
+}
+
+int CCICard::IsOpen() {
+    return m_bOpen.load();
+}
+
+int CCICard::Open() {
+    if (m_bOpen.load() != 0) {
+        return 1;
+    }
+    if (!NT_SUCCESS(m_device.Connect(m_strDevicePath, kOpenTimeout))) {
+        return 0;
+    }
+    m_bOpen = 1;
+    // Handshake: one byte of value 1 to the card's control port.
+    const uint8_t one = 1;
+    const uint32_t sequence = m_device.Submit(IOCTL_CICDEV_WRITE_CONTROL, std::span(&one, 1), 0);
+    CDeviceReply reply;
+    if (sequence == 0 || m_device.Await(sequence, kOpenTimeout, &reply) != CCicDevConnection::EWait::reply) {
+        return 0;
+    }
+    NoteErrors(reply);
+    return reply.m_answer == EDeviceAnswer::done ? 1 : 0;
+}
+
+int CCICard::SendPacket(const uint8_t* pPacket, int /*nUnused*/) {
+    std::lock_guard lock(m_deviceLock);
+    if (m_bOpen.load() == 0 || pPacket == nullptr) {
+        return 0;
+    }
+    // The driver gets a 255-byte buffer whose first byte 6 + 7 bytes are the
+    // packet; only those bytes are read from the caller's packet.
+    const size_t length = static_cast<size_t>(pPacket[6]) + 7;
+    if (length > kPacketBytes) {
+        return 0;
+    }
+    std::array<uint8_t, kPacketBytes> buffer{};
+    std::memcpy(buffer.data(), pPacket, length);
+    const uint32_t sequence = m_device.Submit(IOCTL_CICDEV_SEND_PACKET, buffer, 0);
+    if (sequence == 0) {
+        return 0;
+    }
+    CDeviceReply reply;
+    if (m_device.Await(sequence, kSendTimeout, &reply) != CCicDevConnection::EWait::reply) {
+        m_device.Forget(sequence);
+        return 0;
+    }
+    NoteErrors(reply);
+    return reply.m_answer == EDeviceAnswer::done ? 1 : 0;
+}
+
+int CCICard::ReadPacket(uint8_t* pBuffer, uint32_t dwWait) {
+    if (m_bOpen.load() == 0 || pBuffer == nullptr) {
+        return 0;
+    }
+    std::lock_guard lock(m_readLock);
+    if (m_nPendingRead == 0) {
+        m_nPendingRead = m_device.Submit(IOCTL_CICDEV_READ_PACKET, {}, kPacketBytes);
+        if (m_nPendingRead == 0) {
+            return 0;
+        }
+    }
+    std::optional<std::chrono::milliseconds> timeout;
+    if (dwWait != kInfinite) {
+        timeout = std::chrono::milliseconds(dwWait);
+    }
+    CDeviceReply reply;
+    switch (m_device.Await(m_nPendingRead, timeout, &reply)) {
+        case CCicDevConnection::EWait::timeout:
+            return 0;
+        case CCicDevConnection::EWait::closed:
+            m_nPendingRead = 0;
+            return 0;
+        case CCicDevConnection::EWait::reply:
+            break;
+    }
+    m_nPendingRead = 0;
+    NoteErrors(reply);
+    if (reply.m_answer != EDeviceAnswer::done || reply.m_output.empty()) {
+        return 0;
+    }
+    const size_t count = std::min<size_t>(reply.m_output.size(), kPacketBytes);
+    std::memcpy(pBuffer, reply.m_output.data(), count);
+    return 1;
+}
+
+int CCICard::Close() {
+    const bool wasOpen = m_bOpen.exchange(0) != 0;
+    m_device.Close();
+    return wasOpen ? 1 : 0;
+}
+
+int CCICard::Write(const uint8_t* /*pBytes*/, int /*nCount*/) {
+    return 1;
+}
+
+int CCICard::IsDisconnected() {
+    return 0;
+}
+
+int CCICard::IsCam() {
+    return 0;
+}
+
+CDeviceRxErrors CCICard::GetReceiveErrors() {
+    std::lock_guard lock(m_errorsLock);
+    return m_rxErrors;
+}
+
+void CCICard::NoteErrors(const CDeviceReply& reply) {
+    std::lock_guard lock(m_errorsLock);
+    m_rxErrors = reply.m_rxErrors;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/CObject.h"
+#include "platform/DeviceIoProtocol.h"
+#include "runtime/core/CCicDevConnection.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+// The position's card device: the computer interface card through the card
+// driver's three device controls. The driver daemon serves them on a local
+// socket (path from SetDevicePath, else $VEXL_CICDEV, else /run/vexl/cicdev).
+// The receive thread reads while the transmit threads send: sends are
+// serialised by the device lock, the read runs without it.
+class CCICard : public CObject {
+    DECLARE_RUNTIME_CLASS(CCICard)
+
+public:
+    static constexpr uint32_t kInfinite = 0xFFFFFFFF;
+    static constexpr int kPacketBytes = 255;
+    static constexpr const char* kDefaultDevicePath = "/run/vexl/cicdev";
+
+    CCICard();
+    ~CCICard() override;
+    CCICard(const CCICard&) = delete;
+    CCICard& operator=(const CCICard&) = delete;
+
+    virtual int IsOpen();
+    virtual int Open();
+    // Sends one packet (header byte 6 + 7 bytes); 1 when the driver took it,
+    // 0 when it did not (not open, the card busy with the previous packet,
+    // no answer within 1000 ms). The second argument is not used.
+    virtual int SendPacket(const uint8_t* pPacket, int nUnused);
+    // Reads one packet into a 255-byte buffer, waiting up to dwWait ms
+    // (kInfinite: no limit); 1 when a packet was read. A read that times
+    // out stays outstanding in the driver and is awaited by the next call.
+    virtual int ReadPacket(uint8_t* pBuffer, uint32_t dwWait);
+    virtual int Close();
+    virtual int Write(const uint8_t* pBytes, int nCount);
+    virtual int IsDisconnected();
+    virtual int IsCam();
+
+    void SetDevicePath(std::string path) { m_strDevicePath = std::move(path); }
+    const std::string& GetDevicePath() const { return m_strDevicePath; }
+    // Receive errors the driver reported with its latest answer: packets
+    // dropped for a bad length or a full receive ring.
+    CDeviceRxErrors GetReceiveErrors();
+
+protected:
+    std::mutex m_deviceLock;
+
+private:
+    void NoteErrors(const CDeviceReply& reply);
+
+    std::string m_strDevicePath;
+    CCicDevConnection m_device;  // the device handle
+    std::atomic<int> m_bOpen{0};
+    std::mutex m_readLock;        // the one read in progress
+    uint32_t m_nPendingRead = 0;  // read request still outstanding in the driver
+    std::mutex m_errorsLock;
+    CDeviceRxErrors m_rxErrors;
+};

@@ -1,0 +1,192 @@
+#include "runtime/core/CCicDevConnection.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Longest a reader stays in poll before letting other waiters look again.
+constexpr int kReadSliceMs = 200;
+
+}  // namespace
+
+CCicDevConnection::~CCicDevConnection() {
+    Close();
+}
+
+NTSTATUS CCicDevConnection::Connect(const std::string& path, std::chrono::milliseconds timeout) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof(address.sun_path)) {
+        return STATUS_NO_SUCH_DEVICE;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    Close();  // a connection the daemon ended is let go first
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return STATUS_INSUFFICIENT_RESOURCES;
+    }
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        ::close(fd);
+        return STATUS_NO_SUCH_DEVICE;
+    }
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_bClosed) {
+            ::close(fd);
+            return STATUS_ACCESS_DENIED;
+        }
+        m_fd = fd;
+        m_bClosed = false;
+        m_replies.clear();
+        m_forgotten.clear();
+        m_nFirstSequence = m_nNextSequence;
+    }
+    // The open's answer carries sequence 0.
+    CDeviceReply reply;
+    const EWait result = Await(0, timeout, &reply);
+    if (result != EWait::reply || !NT_SUCCESS(reply.m_status)) {
+        Close();
+        return result == EWait::reply ? reply.m_status : STATUS_NO_SUCH_DEVICE;
+    }
+    return STATUS_SUCCESS;
+}
+
+void CCicDevConnection::Close() {
+    std::unique_lock lock(m_lock);
+    if (m_fd < 0) {
+        return;
+    }
+    m_bClosed = true;
+    ::shutdown(m_fd, SHUT_RDWR);
+    m_signal.notify_all();
+    m_signal.wait(lock, [this] { return m_nUsers == 0 && !m_bReading; });
+    ::close(m_fd);
+    m_fd = -1;
+    m_replies.clear();
+    m_forgotten.clear();
+    m_signal.notify_all();
+}
+
+bool CCicDevConnection::IsConnected() {
+    std::lock_guard lock(m_lock);
+    return !m_bClosed;
+}
+
+uint32_t CCicDevConnection::Submit(uint32_t controlCode, std::span<const uint8_t> input,
+                                   uint32_t outputLength) {
+    CDeviceRequest request;
+    request.m_nControlCode = controlCode;
+    request.m_nOutputLength = outputLength;
+    request.m_input.assign(input.begin(), input.end());
+    int fd = -1;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_bClosed) {
+            return 0;
+        }
+        request.m_nSequence = m_nNextSequence++;
+        if (m_nNextSequence == 0) {
+            m_nNextSequence = 1;
+        }
+        fd = m_fd;
+        m_nUsers += 1;
+    }
+    const std::vector<uint8_t> message = EncodeDeviceRequest(request);
+    const bool sent =
+        ::send(fd, message.data(), message.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(message.size());
+    std::lock_guard lock(m_lock);
+    m_nUsers -= 1;
+    m_signal.notify_all();
+    if (!sent) {
+        m_bClosed = true;
+        return 0;
+    }
+    return request.m_nSequence;
+}
+
+bool CCicDevConnection::ReadOne(std::unique_lock<std::mutex>& lock, int waitMs) {
+    const int fd = m_fd;
+    m_bReading = true;
+    lock.unlock();
+    bool alive = true;
+    pollfd pfd{fd, POLLIN, 0};
+    const int ready = ::poll(&pfd, 1, waitMs);
+    std::optional<CDeviceReply> reply;
+    if (ready > 0) {
+        std::vector<uint8_t> message(kDeviceMaxMessage);
+        const ssize_t received = ::recv(fd, message.data(), message.size(), MSG_DONTWAIT);
+        if (received > 0) {
+            reply = DecodeDeviceReply(std::span(message.data(), static_cast<size_t>(received)));
+        } else if (received == 0 || (errno != EAGAIN && errno != EINTR)) {
+            alive = false;
+        }
+    } else if (ready < 0 && errno != EINTR) {
+        alive = false;
+    }
+    lock.lock();
+    m_bReading = false;
+    if (!alive) {
+        m_bClosed = true;
+    }
+    if (reply.has_value() && m_forgotten.erase(reply->m_nSequence) == 0) {
+        m_replies[reply->m_nSequence] = std::move(*reply);
+    }
+    m_signal.notify_all();
+    return alive;
+}
+
+CCicDevConnection::EWait CCicDevConnection::Await(uint32_t sequence,
+                                                  std::optional<std::chrono::milliseconds> timeout,
+                                                  CDeviceReply* reply) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = timeout.has_value() ? Clock::now() + *timeout : Clock::time_point::max();
+    std::unique_lock lock(m_lock);
+    // A request of an earlier connection gets no reply any more.
+    if (sequence != 0 && sequence < m_nFirstSequence) {
+        return EWait::closed;
+    }
+    m_nUsers += 1;
+    EWait result = EWait::timeout;
+    for (;;) {
+        const auto found = m_replies.find(sequence);
+        if (found != m_replies.end()) {
+            *reply = std::move(found->second);
+            m_replies.erase(found);
+            result = EWait::reply;
+            break;
+        }
+        if (m_bClosed) {
+            result = EWait::closed;
+            break;
+        }
+        const auto now = Clock::now();
+        if (now >= deadline) {
+            break;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
+        const int slice = static_cast<int>(std::min<long long>(left, kReadSliceMs));
+        if (!m_bReading) {
+            ReadOne(lock, slice);
+        } else {
+            m_signal.wait_for(lock, std::chrono::milliseconds(slice));
+        }
+    }
+    m_nUsers -= 1;
+    m_signal.notify_all();
+    return result;
+}
+
+void CCicDevConnection::Forget(uint32_t sequence) {
+    std::lock_guard lock(m_lock);
+    if (m_replies.erase(sequence) == 0) {
+        m_forgotten.insert(sequence);
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/DeviceIoProtocol.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+
+// The client end of the card device socket. Several threads issue requests
+// on one connection (sends, one pending read); replies arrive in any order
+// and each waiter takes its own by sequence number: whichever waiter is
+// reading the socket files the replies it finds for the others.
+class CCicDevConnection {
+public:
+    enum class EWait { reply, timeout, closed };
+
+    CCicDevConnection() = default;
+    ~CCicDevConnection();
+    CCicDevConnection(const CCicDevConnection&) = delete;
+    CCicDevConnection& operator=(const CCicDevConnection&) = delete;
+
+    // Connects and waits for the daemon's answer to the open: success, or
+    // the status that refused it (STATUS_NO_SUCH_DEVICE when nothing listens).
+    NTSTATUS Connect(const std::string& path, std::chrono::milliseconds timeout);
+    // Ends the connection: waiters return closed; the socket is closed once
+    // no thread uses it.
+    void Close();
+    bool IsConnected();
+
+    // Sends a request; its sequence number, or 0 when not connected.
+    uint32_t Submit(uint32_t controlCode, std::span<const uint8_t> input, uint32_t outputLength);
+    // Waits for the reply to a request, without limit when no timeout is given.
+    EWait Await(uint32_t sequence, std::optional<std::chrono::milliseconds> timeout, CDeviceReply* reply);
+    // The reply to this request will not be awaited; it is dropped when it comes.
+    void Forget(uint32_t sequence);
+
+private:
+    // Reads one reply from the socket for up to the given time; false when
+    // the connection ended.
+    bool ReadOne(std::unique_lock<std::mutex>& lock, int waitMs);
+
+    std::mutex m_lock;
+    std::condition_variable m_signal;
+    int m_fd = -1;
+    bool m_bClosed = true;
+    bool m_bReading = false;
+    int m_nUsers = 0;
+    uint32_t m_nNextSequence = 1;
+    uint32_t m_nFirstSequence = 1;  // first sequence of the current connection
+    std::map<uint32_t, CDeviceReply> m_replies;
+    std::set<uint32_t> m_forgotten;
+};

@@ -1,0 +1,189 @@
+// The position's card device end to end: CCICard, the daemon's socket, the
+// driver and the simulated card, with the test as the card's far side.
+#include "runtime/core/CCICard.h"
+#include "tests/support/CCicDevTestDaemon.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <future>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Packet(uint8_t payloadLength, uint8_t seed) {
+    std::vector<uint8_t> packet(payloadLength + 7u);
+    for (size_t i = 0; i < packet.size(); ++i) {
+        packet[i] = static_cast<uint8_t>(seed + i * 3);
+    }
+    packet[6] = payloadLength;
+    return packet;
+}
+
+bool WaitFor(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+class CCICardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_daemon.Started());
+        m_card.SetDevicePath(m_daemon.SocketPath());
+    }
+
+    CCicDevTestDaemon m_daemon;
+    CCICard m_card;
+};
+
+}  // namespace
+
+TEST_F(CCICardTest, OpenShakesHandsOnceAndIsNotACam) {
+    EXPECT_EQ(m_card.IsOpen(), 0);
+    ASSERT_EQ(m_card.Open(), 1);
+    EXPECT_EQ(m_card.IsOpen(), 1);
+    // Open writes 1 to the control port, then the handshake writes 1.
+    EXPECT_EQ(m_daemon.Card().PortWrites(), (std::vector<uint8_t>{1, 1}));
+    EXPECT_EQ(m_card.Open(), 1);
+    EXPECT_EQ(m_daemon.Card().PortWrites().size(), 2u);
+    EXPECT_EQ(m_card.IsCam(), 0);
+    EXPECT_EQ(m_card.IsDisconnected(), 0);
+    EXPECT_EQ(m_card.Write(nullptr, 0), 1);
+    EXPECT_EQ(m_card.Close(), 1);
+    EXPECT_EQ(m_card.IsOpen(), 0);
+    EXPECT_EQ(m_card.Close(), 0);
+}
+
+TEST_F(CCICardTest, OpenFailsWithoutADaemon) {
+    CCICard card;
+    card.SetDevicePath(m_daemon.SocketPath() + ".none");
+    EXPECT_EQ(card.Open(), 0);
+    EXPECT_EQ(card.IsOpen(), 0);
+}
+
+TEST_F(CCICardTest, SecondClientIsRefusedUntilTheFirstCloses) {
+    ASSERT_EQ(m_card.Open(), 1);
+    CCICard second;
+    second.SetDevicePath(m_daemon.SocketPath());
+    EXPECT_EQ(second.Open(), 0);
+    m_card.Close();
+    EXPECT_TRUE(WaitFor([&] { return second.Open() == 1; }));
+}
+
+TEST_F(CCICardTest, SentPacketReachesTheFarSideByteForByte) {
+    ASSERT_EQ(m_card.Open(), 1);
+    for (const uint8_t payload : {uint8_t{0}, uint8_t{20}, uint8_t{248}}) {
+        const std::vector<uint8_t> packet = Packet(payload, payload);
+        ASSERT_TRUE(WaitFor([&] { return m_card.SendPacket(packet.data(), 100) == 1; }));
+        EXPECT_EQ(m_daemon.FarSide().Receive(), packet);
+    }
+    // A length byte above 248 would exceed 255 bytes: refused by the device object.
+    std::vector<uint8_t> tooLong = Packet(248, 1);
+    tooLong[6] = 249;
+    tooLong.resize(256);
+    EXPECT_EQ(m_card.SendPacket(tooLong.data(), 100), 0);
+}
+
+TEST_F(CCICardTest, SendWhileTheCardHasNotTakenThePreviousPacketFails) {
+    ASSERT_EQ(m_card.Open(), 1);
+    m_daemon.Card().HoldTransmit(true);
+    const std::vector<uint8_t> packet = Packet(10, 1);
+    EXPECT_EQ(m_card.SendPacket(packet.data(), 100), 1);
+    EXPECT_EQ(m_card.SendPacket(packet.data(), 100), 0);
+    m_daemon.Card().HoldTransmit(false);
+    EXPECT_TRUE(WaitFor([&] { return m_card.SendPacket(packet.data(), 100) == 1; }));
+}
+
+TEST_F(CCICardTest, ReadsAPacketTheFarSideInjects) {
+    ASSERT_EQ(m_card.Open(), 1);
+    const std::vector<uint8_t> packet = Packet(40, 9);
+    auto reader = std::async(std::launch::async, [&] {
+        std::array<uint8_t, 255> buffer{};
+        const int result = m_card.ReadPacket(buffer.data(), CCICard::kInfinite);
+        return std::make_pair(result, std::vector<uint8_t>(buffer.begin(), buffer.begin() + 47));
+    });
+    m_daemon.FarSide().Send(packet);
+    const auto [result, bytes] = reader.get();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(bytes, packet);
+}
+
+TEST_F(CCICardTest, TimedOutReadStaysOutstandingForTheNextCall) {
+    ASSERT_EQ(m_card.Open(), 1);
+    std::array<uint8_t, 255> buffer{};
+    EXPECT_EQ(m_card.ReadPacket(buffer.data(), 30), 0);
+    const std::vector<uint8_t> packet = Packet(5, 2);
+    m_daemon.FarSide().Send(packet);
+    EXPECT_EQ(m_card.ReadPacket(buffer.data(), 5000), 1);
+    EXPECT_TRUE(std::equal(packet.begin(), packet.end(), buffer.begin()));
+    // No second read was left in the driver.
+    EXPECT_TRUE(WaitFor([&] { return m_daemon.Kernel().OutstandingRequests() == 0; }));
+}
+
+TEST_F(CCICardTest, SendToAClosedDeviceFailsAtOnceForEverySender) {
+    const std::vector<uint8_t> packet = Packet(10, 1);
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::future<int>> senders;
+    for (int t = 0; t < 4; ++t) {
+        senders.push_back(std::async(std::launch::async, [&] {
+            int sent = 0;
+            for (int i = 0; i < 200; ++i) {
+                sent += m_card.SendPacket(packet.data(), 100);
+            }
+            return sent;
+        }));
+    }
+    for (auto& sender : senders) {
+        EXPECT_EQ(sender.get(), 0);
+    }
+    // Each send would otherwise wait up to 1000 ms for its answer.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    // Once open, another thread sends at once.
+    ASSERT_EQ(m_card.Open(), 1);
+    EXPECT_EQ(std::async(std::launch::async, [&] { return m_card.SendPacket(packet.data(), 100); }).get(), 1);
+}
+
+TEST_F(CCICardTest, ClosingWakesTheReaderAndTheDaemonCancelsItsRead) {
+    ASSERT_EQ(m_card.Open(), 1);
+    auto reader = std::async(std::launch::async, [&] {
+        std::array<uint8_t, 255> buffer{};
+        return m_card.ReadPacket(buffer.data(), CCICard::kInfinite);
+    });
+    ASSERT_TRUE(WaitFor([&] { return m_daemon.Kernel().OutstandingRequests() == 1; }));
+    m_card.Close();
+    EXPECT_EQ(reader.get(), 0);
+    EXPECT_TRUE(WaitFor([&] { return m_daemon.Kernel().OutstandingRequests() == 0; }));
+    EXPECT_EQ(m_daemon.Kernel().DoubleCompletions(), 0u);
+
+    // The device is free again and packets flow to the next client.
+    CCICard next;
+    next.SetDevicePath(m_daemon.SocketPath());
+    ASSERT_TRUE(WaitFor([&] { return next.Open() == 1; }));
+    const std::vector<uint8_t> packet = Packet(3, 3);
+    m_daemon.FarSide().Send(packet);
+    std::array<uint8_t, 255> buffer{};
+    EXPECT_EQ(next.ReadPacket(buffer.data(), 5000), 1);
+    EXPECT_TRUE(std::equal(packet.begin(), packet.end(), buffer.begin()));
+}
+
+TEST_F(CCICardTest, DroppedPacketsAreReportedAsReceiveErrors) {
+    ASSERT_EQ(m_card.Open(), 1);
+    std::vector<uint8_t> bad = Packet(10, 0);
+    bad[6] = 250;
+    m_daemon.FarSide().Send(bad);
+    const std::vector<uint8_t> good = Packet(10, 4);
+    m_daemon.FarSide().Send(good);
+    std::array<uint8_t, 255> buffer{};
+    ASSERT_EQ(m_card.ReadPacket(buffer.data(), 5000), 1);
+    EXPECT_TRUE(std::equal(good.begin(), good.end(), buffer.begin()));
+    EXPECT_EQ(m_card.GetReceiveErrors().m_nBadLength, 1u);
+    EXPECT_EQ(m_card.GetReceiveErrors().m_nRingOverflow, 0u);
+}

@@ -1,0 +1,16 @@
+#include "tests/support/CCicDevTestDaemon.h"
+
+#include <gtest/gtest.h>
+
+CCicDevTestDaemon::CCicDevTestDaemon()
+    : m_strSocketPath((m_dir / "cicdev").string()), m_daemon(m_strSocketPath), m_farSide(m_daemon.Card()) {
+    // The simulated card sees a flag at once; no stall is needed.
+    m_daemon.Kernel().SetStallEnabled(false);
+    std::string error;
+    m_bStarted = m_daemon.Start(&error);
+    EXPECT_TRUE(m_bStarted) << error;
+}
+
+CCicDevTestDaemon::~CCicDevTestDaemon() {
+    m_daemon.Stop();
+}
