@@ -11,6 +11,9 @@ void CChangeScreen::CopyOwnFields(const CChangeScreen& other) {
 }
 
 void CChangeScreen::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        HashClearPassword();
+    }
     const auto version = static_cast<int32_t>(ExchangeVersion(ar, 2));
     Exchange(ar, m_strScreenName);
     if (version > 1) {
@@ -23,6 +26,12 @@ void CChangeScreen::Serialize(CArchive& ar) {
 
 void CChangeScreen::SetPassword(std::string_view plain) {
     m_strPassword = plain.empty() ? std::string() : HashPassword(plain);
+}
+
+void CChangeScreen::HashClearPassword() {
+    if (!m_strPassword.empty() && !IsPasswordHash(m_strPassword)) {
+        m_strPassword = HashPassword(m_strPassword);
+    }
 }
 
 bool CChangeScreen::AcceptsPassword(std::string_view typed) const {

@@ -24,3 +24,10 @@ void SkipWords(CArchive& ar, int count) {
         ar >> dropped;
     }
 }
+
+void SkipDWords(CArchive& ar, int count) {
+    for (int i = 0; i < count; ++i) {
+        uint32_t dropped = 0;
+        ar >> dropped;
+    }
+}

@@ -50,6 +50,8 @@ uint32_t ExchangeVersion(CArchive& ar, uint32_t written);
 
 // Reads and drops `count` WORDs of a retired layout.
 void SkipWords(CArchive& ar, int count);
+// Reads and drops `count` DWORDs of a retired layout.
+void SkipDWords(CArchive& ar, int count);
 
 // Whether an object list may hold null entries (null object records).
 enum class NullEntries { refused, kept };

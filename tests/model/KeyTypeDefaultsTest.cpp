@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
@@ -84,26 +83,14 @@ const std::map<int32_t, TypeRule>& TypeRules() {
     return rules;
 }
 
-// Types whose function class is not yet registered run as keys without a
-// function object would; they are listed so the gap shows.
-bool HasClass(int32_t id) {
-    const FunctionTypeInfo* type = FindFunctionType(static_cast<uint16_t>(id));
-    return type == nullptr || CRuntimeClass::FromName(type->className) != nullptr;
-}
-
 }  // namespace
 
 // Every row of the key-type table, with a function object of the type's own
 // class: the action, style and lines a loaded key ends with, and the
 // function fields some types take from the key's texts.
 TEST(KeyTypeDefaultsTest, EveryRow) {
-    std::vector<int32_t> missingClasses;
     for (const KeyTypeRow& row : KeyTypeTable().first(KeyTypeTable().size() - 1)) {
         SCOPED_TRACE("type " + std::to_string(row.id));
-        if (!HasClass(row.id)) {
-            missingClasses.push_back(row.id);
-            continue;
-        }
         const uint16_t id = static_cast<uint16_t>(row.id);
         auto function = CreateFunctionObject(id);
         if (const FunctionTypeInfo* type = FindFunctionType(id)) {
@@ -134,10 +121,6 @@ TEST(KeyTypeDefaultsTest, EveryRow) {
         if (const auto* send = DynamicDowncast<CMessageBoxSend>(f)) {
             EXPECT_EQ(send->m_strMessageText, kOnText);
         }
-    }
-    if (!missingClasses.empty()) {
-        std::cout << "rows left out, function class not registered: "
-                  << ::testing::PrintToString(missingClasses) << "\n";
     }
 }
 

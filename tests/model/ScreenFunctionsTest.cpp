@@ -75,10 +75,18 @@ TEST(ChangeScreenTest, PasswordIsKeptAsAHashAndLegacyTextStillWorks) {
     auto clone = key.Clone();
     EXPECT_EQ(static_cast<CChangeScreen&>(*clone).m_strPassword, key.m_strPassword);
 
-    // A file of an older editor holds the plain text.
+    // A file of an older editor holds the plain text; storing the key again
+    // writes the hash in its place.
     key.m_strPassword = "Dispatch1";
     EXPECT_TRUE(key.AcceptsPassword("Dispatch1"));
     EXPECT_FALSE(key.AcceptsPassword("Dispatch"));
+    const auto bytes = StoreBlock(key);
+    EXPECT_TRUE(IsPasswordHash(key.m_strPassword));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find("Dispatch1"), std::string::npos);
+    CChangeScreen reloaded;
+    EXPECT_EQ(LoadBlock(reloaded, bytes), 0u);
+    EXPECT_EQ(reloaded.m_strPassword, key.m_strPassword);
+    EXPECT_TRUE(reloaded.AcceptsPassword("Dispatch1"));
 
     key.SetPassword("");
     EXPECT_EQ(key.m_strPassword, "");

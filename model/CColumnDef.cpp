@@ -1,0 +1,20 @@
+#include "model/CColumnDef.h"
+
+#include "platform/CArchive.h"
+
+IMPLEMENT_SERIAL_CLASS(CColumnDef, CObject, 0)
+
+CColumnDef& CColumnDef::CopyFrom(const CColumnDef& other) {
+    m_nAliField = other.m_nAliField;
+    m_strLabel = other.m_strLabel;
+    return *this;
+}
+
+void CColumnDef::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << static_cast<uint32_t>(1) << m_nAliField << m_strLabel;
+    } else {
+        uint32_t version = 0;
+        ar >> version >> m_nAliField >> m_strLabel;
+    }
+}

@@ -1,0 +1,7 @@
+#include "model/functions/OneFieldPhoneFunctions.h"
+
+IMPLEMENT_ONE_FIELD_FUNCTION_CLASS(CPhoneCell, 103, 0x4000, m_strLineName)
+IMPLEMENT_ONE_FIELD_FUNCTION_CLASS(CPhoneDigit, 105, 0x4000, m_strDigit)
+IMPLEMENT_ONE_FIELD_FUNCTION_CLASS(CCallerIDClear, 122, 0x4000, m_strLineName)
+IMPLEMENT_ONE_FIELD_FUNCTION_CLASS(CPhoneHoldPickup, 124, 0x4000, m_nPickupKind)
+IMPLEMENT_ONE_FIELD_FUNCTION_CLASS(CPhoneOutgoing, 126, 0x4000, m_strLineGroup)
