@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstring>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "runtime/core/FunctionHndlr.h"
@@ -81,8 +81,8 @@ static void BM_WorkerHandoff(benchmark::State& state) {
     }
     worker.Stop();
     state.SetItemsProcessed(sent);
-    state.counters["latency_us"] =
-        benchmark::Counter(static_cast<double>(processor.m_latencyNs.load()) / static_cast<double>(sent) / 1000.0);
+    state.counters["latency_us"] = benchmark::Counter(static_cast<double>(processor.m_latencyNs.load()) /
+                                                      static_cast<double>(sent) / 1000.0);
 }
 BENCHMARK(BM_WorkerHandoff)->Arg(1)->Arg(64)->UseRealTime();
 

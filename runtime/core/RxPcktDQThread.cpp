@@ -28,7 +28,9 @@ CRxPcktDQThread::CRxPcktDQThread(CCICard* device, const std::string& logPath) : 
     m_logFile.reset(std::fopen(logPath.c_str(), "w"));
 }
 
-CRxPcktDQThread::~CRxPcktDQThread() { Stop(); }
+CRxPcktDQThread::~CRxPcktDQThread() {
+    Stop();
+}
 
 void CRxPcktDQThread::SetRoutes(CKelvoThread* startUp, CKelvoThread* status, CKelvoThread* diagnostics) {
     m_pStartUp = startUp;
@@ -39,9 +41,9 @@ void CRxPcktDQThread::SetRoutes(CKelvoThread* startUp, CKelvoThread* status, CKe
 void CRxPcktDQThread::LogPacket(const uint8_t* packet) {
     const uint8_t subtype = static_cast<uint8_t>(packet[5] >> 3);
     const std::string when = CTime::GetCurrentTime().Format("%m/%d/%Y %H:%M:%S");
-    std::fprintf(m_logFile.get(), "%02x %02x from  0x%02x%02x at %d, %s, Line = %d, Count = %d\n", packet[4], subtype,
-                 packet[2], packet[3], static_cast<int>(GetTickCount32()), when.c_str(), packet[7 + 2] + 1,
-                 packet[7 + 3]);
+    std::fprintf(m_logFile.get(), "%02x %02x from  0x%02x%02x at %d, %s, Line = %d, Count = %d\n", packet[4],
+                 subtype, packet[2], packet[3], static_cast<int>(GetTickCount32()), when.c_str(),
+                 packet[7 + 2] + 1, packet[7 + 3]);
     std::fflush(m_logFile.get());
     if (++m_nLoggedLines > kMaxLogLines) {
         m_logFile.reset();

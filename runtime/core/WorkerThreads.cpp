@@ -2,7 +2,9 @@
 
 #include "runtime/core/FunctionHndlr.h"
 
-CWorkerThreads::~CWorkerThreads() { StopAll(); }
+CWorkerThreads::~CWorkerThreads() {
+    StopAll();
+}
 
 bool CWorkerThreads::Start(CCICard* device, const Factories& factories, const std::string& packetLogPath) {
     if (IsStarted()) {
@@ -16,8 +18,8 @@ bool CWorkerThreads::Start(CCICard* device, const Factories& factories, const st
     m_receive = std::make_unique<CRxPcktDQThread>(device, packetLogPath);
 
     const bool created = m_startUp && m_diagnostics && m_status && m_firstTx->CreateThread() &&
-                         m_startUp->CreateThread() && m_diagnostics->CreateThread() && m_status->CreateThread() &&
-                         m_secondTx->CreateThread() && m_receive->CreateThread();
+                         m_startUp->CreateThread() && m_diagnostics->CreateThread() &&
+                         m_status->CreateThread() && m_secondTx->CreateThread() && m_receive->CreateThread();
     if (!created) {
         StopAll();
         return false;
@@ -31,7 +33,8 @@ bool CWorkerThreads::Start(CCICard* device, const Factories& factories, const st
 }
 
 void CWorkerThreads::ResumeForStartUp() {
-    for (CKelvoThread* t : {m_startUp.get(), static_cast<CKelvoThread*>(m_secondTx.get()), m_diagnostics.get()}) {
+    for (CKelvoThread* t :
+         {m_startUp.get(), static_cast<CKelvoThread*>(m_secondTx.get()), m_diagnostics.get()}) {
         if (t != nullptr) {
             t->ResumeThread();
         }
@@ -39,9 +42,9 @@ void CWorkerThreads::ResumeForStartUp() {
 }
 
 void CWorkerThreads::SuspendAll() {
-    for (CKelvoThread* t : {static_cast<CKelvoThread*>(m_firstTx.get()), m_startUp.get(), m_diagnostics.get(),
-                            m_status.get(), static_cast<CKelvoThread*>(m_secondTx.get()),
-                            static_cast<CKelvoThread*>(m_receive.get())}) {
+    for (CKelvoThread* t :
+         {static_cast<CKelvoThread*>(m_firstTx.get()), m_startUp.get(), m_diagnostics.get(), m_status.get(),
+          static_cast<CKelvoThread*>(m_secondTx.get()), static_cast<CKelvoThread*>(m_receive.get())}) {
         if (t != nullptr) {
             t->SuspendThread();
         }
@@ -49,7 +52,8 @@ void CWorkerThreads::SuspendAll() {
 }
 
 template <class T>
-void CWorkerThreads::StopOne(std::unique_ptr<T>& thread, const char* name, std::chrono::milliseconds timeout) {
+void CWorkerThreads::StopOne(std::unique_ptr<T>& thread, const char* name,
+                             std::chrono::milliseconds timeout) {
     if (thread == nullptr) {
         return;
     }

@@ -36,7 +36,8 @@ public:
     // receive thread to its three receivers, makes the first transmit thread
     // the main thread's, and resumes only the receive thread. False when a
     // thread could not be created (those made are stopped again).
-    bool Start(CCICard* device, const Factories& factories, const std::string& packetLogPath = "Messages.txt");
+    bool Start(CCICard* device, const Factories& factories,
+               const std::string& packetLogPath = "Messages.txt");
     // Resumes the start-up, second transmit and diagnostics threads.
     void ResumeForStartUp();
     // Demo Mode: every worker stays suspended.

@@ -204,7 +204,7 @@ TEST(RxThreadTest, RoutesLogsAndReportsALostDevice) {
     InstallNotificationSink(&sink);
 
     auto line = Packet(0x32, 5, 4);
-    line[9] = 2;  // line number - 1
+    line[9] = 2;   // line number - 1
     line[10] = 7;  // count
     card.Inject(Packet(0x81));
     card.Inject(line);

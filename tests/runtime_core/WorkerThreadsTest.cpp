@@ -54,8 +54,9 @@ TEST(WorkerThreadsTest, StartLinksAndStopOrder) {
         threads.ResumeForStartUp();
 
         threads.StopAll(2000ms);
-        EXPECT_EQ(threads.StopOrder(), (std::vector<std::string>{"receive", "diagnostics", "status", "start-up",
-                                                                 "second transmit", "first transmit"}));
+        EXPECT_EQ(threads.StopOrder(),
+                  (std::vector<std::string>{"receive", "diagnostics", "status", "start-up", "second transmit",
+                                            "first transmit"}));
         EXPECT_EQ(GetFirstTransmitThread(), nullptr);
     }
     // Both users of the second transmit thread could still send while ending.
