@@ -1,0 +1,111 @@
+#include "model/sysmap/CQelMap.h"
+
+#include "model/cards/CQplInfo.h"
+#include "model/cards/CQtiInfo.h"
+#include "model/cards/CTriInfo.h"
+#include "platform/Cp1252Case.h"
+#include "platform/FileSystem.h"
+#include "platform/UnreadableFileCopy.h"
+
+namespace {
+
+// The match number under which a definition answers to a name, or -1.
+int MatchOf(const std::string& key, const CCardDef& def, std::string_view name) {
+    if (EqualNoCaseCp1252(key, name)) {
+        return def.GetCardType() == kCardTypeTri ? 1 : 0;
+    }
+    if (const auto* tri = DynamicDowncast<CTriInfo>(&def)) {
+        for (int receiver = 2; receiver <= CTriInfo::kReceiverCount; ++receiver) {
+            if (EqualNoCaseCp1252(tri->GetRcvrData(receiver)->m_strName, name)) {
+                return receiver;
+            }
+        }
+        return -1;
+    }
+    auto lineMatch = [name](const auto& card) {
+        for (int line = 1; line <= card.kLineCount; ++line) {
+            if (card.GetNameOfLine(line) == name) {
+                return line;
+            }
+        }
+        return -1;
+    };
+    if (const auto* qpl = DynamicDowncast<CQplInfo>(&def)) {
+        return lineMatch(*qpl);
+    }
+    if (const auto* qti = DynamicDowncast<CQtiInfo>(&def)) {
+        return lineMatch(*qti);
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::filesystem::path CQelMap::SystemMapPath() {
+    return CRootFolder::Map(kSystemMapFile).value_or(std::filesystem::path());
+}
+
+CQelMap::~CQelMap() {
+    m_cardSlots.clear();
+}
+
+bool CQelMap::Load(const std::filesystem::path& path) {
+    return m_qelInfo.Load(path);
+}
+
+bool CQelMap::Save(const std::filesystem::path& path) {
+    return KeepUnreadableCopy(path) && m_qelInfo.Save(path);
+}
+
+bool CQelMap::KeepUnreadableCopy(const std::filesystem::path& path, std::filesystem::path* copy) {
+    return KeepCopyOfUnreadableFile(
+        path, [](const std::filesystem::path& file) { return CQelInfo().Load(file); }, copy);
+}
+
+CCardDef* CQelMap::FindCard(std::string_view name, int* match) const {
+    if (name.empty()) {
+        return nullptr;
+    }
+    for (const auto& [key, def] : m_qelInfo.Cards()) {
+        const int found = MatchOf(key, *def, name);
+        if (found >= 0) {
+            if (match != nullptr) {
+                *match = found;
+            }
+            return def.get();
+        }
+    }
+    return nullptr;
+}
+
+CCardData* CQelMap::FindCardData(std::string_view name, int* match) const {
+    CCardDef* def = FindCard(name, match);
+    return def != nullptr ? &def->m_card : nullptr;
+}
+
+std::string CQelMap::GetCardNameByData(const CCardData& card) const {
+    for (const auto& [key, def] : m_qelInfo.Cards()) {
+        if (def->m_card.IsEqual(card) != 0) {
+            return key;
+        }
+    }
+    return {};
+}
+
+std::string CQelMap::GetCardNameOf(const CCardDef& def) const {
+    for (const auto& [key, held] : m_qelInfo.Cards()) {
+        if (def.IsEqual(*held) != 0) {
+            return key;
+        }
+    }
+    return {};
+}
+
+std::string CQelMap::CardNameAt(uint16_t cage, uint16_t slot) const {
+    for (const auto& [key, def] : m_qelInfo.Cards()) {
+        if (def->m_card.CompareLocation(cage, slot) == 0) {
+            return key;
+        }
+    }
+    return {};
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/CCardData.h"
+#include "model/cards/CCardDef.h"
+#include "model/cards/CardServices.h"
+#include "model/sysmap/CQelInfo.h"
+
+// The card cage map: the system map and the lookups by card name, card
+// reference and cage/slot that the rest of the system uses. The runtime's
+// card table extends it.
+class CQelMap : public CCardNameLookup {
+public:
+    // The system map file under the root folder.
+    static constexpr const char* kSystemMapFile = "C:\\VEXL\\GROUPS\\QELMAP.DAT";
+    static std::filesystem::path SystemMapPath();
+
+    CQelMap() = default;
+    ~CQelMap() override;
+    CQelMap(const CQelMap&) = delete;
+    CQelMap& operator=(const CQelMap&) = delete;
+
+    // Loads the system map (CQelInfo::Load): false when the file is missing
+    // or damaged, and the map then holds the defaults of a new one.
+    bool Load(const std::filesystem::path& path);
+    // Saves the system map atomically. A file there that does not read as a
+    // system map is first kept beside it (KeepUnreadableCopy); when that
+    // copy cannot be made nothing is written and false returned.
+    bool Save(const std::filesystem::path& path);
+    // What a save does before it writes: when the file exists and does not
+    // read whole as a system map, keeps its bytes as "<name>.unreadable"
+    // beside it. True when the file may be written; `copy` receives the
+    // copy's path when one was kept.
+    static bool KeepUnreadableCopy(const std::filesystem::path& path, std::filesystem::path* copy = nullptr);
+
+    // The card definition that answers to a name, null when none (and for
+    // an empty name). The definitions are walked in key order; for each:
+    // its card name ignoring case (match 1 for a TRI, else 0); for a TRI,
+    // the names of receivers 2 and 3 ignoring case (match 2 or 3); for a QPL
+    // or QTI, the names of lines 1 to 4 with exact case (match 1 to 4). The
+    // match number, when asked for, is the sub-index of a function bound to
+    // the name.
+    CCardDef* FindCard(std::string_view name, int* match = nullptr) const;
+    // The same search; the found definition's card reference.
+    CCardData* FindCardData(std::string_view name, int* match = nullptr) const;
+    // The card name of the first definition with an equal card reference;
+    // empty when none.
+    std::string GetCardNameByData(const CCardData& card) const;
+    // The card name of the first definition equal to the given one
+    // (CCardDef::IsEqual); empty when none.
+    std::string GetCardNameOf(const CCardDef& def) const override;
+    // The card name of the first definition at the cage and slot; empty when
+    // the slot is free.
+    std::string CardNameAt(uint16_t cage, uint16_t slot) const;
+
+    CQelInfo m_qelInfo;
+
+protected:
+    // Card objects by card index (cage * 16 + slot), not owned; left empty
+    // here, the runtime card table keeps its slots in it.
+    std::vector<CCardDef*> m_cardSlots;
+};

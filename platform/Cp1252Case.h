@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+// Letter case of Windows-1252 texts, as the system's own code page folds it:
+// the ASCII letters, the accented letters 0xC0 to 0xDE (but 0xD7, the
+// multiplication sign) against 0xE0 to 0xFE, and the pairs S/s, OE/oe and Z/z
+// with caron (0x8A/0x9A, 0x8C/0x9C, 0x8E/0x9E) and Y with diaeresis
+// (0x9F/0xFF). Every other byte is its own case.
+char ToLowerCp1252(char c);
+
+// True when both texts are equal once their letters are folded to lower case.
+bool EqualNoCaseCp1252(std::string_view a, std::string_view b);
