@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "model/RuntimeServices.h"
+#include "runtime/core/CCICard.h"
+#include "runtime/core/PositionState.h"
+#include "runtime/core/RxPcktDQThread.h"
+#include "runtime/core/TxPcktNQThread.h"
+#include "tests/support/TempDir.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A card device that refuses a given number of sends and serves reads from
+// a list of packets.
+class CFakeCard : public CCICard {
+public:
+    int IsOpen() override { return 1; }
+    int SendPacket(const uint8_t* packet, int) override {
+        std::lock_guard guard(m_lock);
+        ++m_attempts;
+        if (m_refusals > 0) {
+            --m_refusals;
+            return 0;
+        }
+        m_sent.emplace_back(packet, packet + 7 + packet[6]);
+        return 1;
+    }
+    int ReadPacket(uint8_t* buffer, uint32_t wait) override {
+        {
+            std::lock_guard guard(m_lock);
+            if (!m_inbound.empty()) {
+                std::copy(m_inbound.front().begin(), m_inbound.front().end(), buffer);
+                m_inbound.pop_front();
+                return 1;
+            }
+            if (m_disconnected) {
+                return 0;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<uint32_t>(wait, 5)));
+        return 0;
+    }
+    int IsDisconnected() override {
+        std::lock_guard guard(m_lock);
+        return m_disconnected ? 1 : 0;
+    }
+    int IsCam() override { return 0; }
+
+    void Inject(std::vector<uint8_t> p) {
+        std::lock_guard guard(m_lock);
+        m_inbound.push_back(std::move(p));
+    }
+    size_t SentCount() {
+        std::lock_guard guard(m_lock);
+        return m_sent.size();
+    }
+    int Attempts() {
+        std::lock_guard guard(m_lock);
+        return m_attempts;
+    }
+
+    std::mutex m_lock;
+    int m_refusals = 0;
+    int m_attempts = 0;
+    bool m_disconnected = false;
+    std::vector<std::vector<uint8_t>> m_sent;
+    std::deque<std::vector<uint8_t>> m_inbound;
+};
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 3000ms) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(2ms);
+    }
+    return condition();
+}
+
+std::vector<uint8_t> Packet(uint8_t opcode, uint8_t subtype = 0, uint8_t length = 2) {
+    std::vector<uint8_t> p(7u + length, 0);
+    p[2] = 0x00;
+    p[3] = 0x23;
+    p[4] = opcode;
+    p[5] = static_cast<uint8_t>(subtype << 3);
+    p[6] = length;
+    return p;
+}
+
+struct RetryCase {
+    const char* name;
+    int refusals;
+    size_t delivered;
+    int attempts;
+};
+
+}  // namespace
+
+TEST(RxRoutingTest, EveryOpcodeAndSubtype) {
+    for (int opcode = 0; opcode < 256; ++opcode) {
+        for (int subtype = 0; subtype < 32; ++subtype) {
+            ERxRoute expected = ERxRoute::diagnostics;
+            const bool startUp = (opcode >= 0x80 && opcode <= 0x8E && opcode != 0x86 && opcode != 0x88) ||
+                                 opcode == 0x99 || opcode == 0x9C || opcode == 0x9E ||
+                                 (opcode == 0x94 && (subtype == 0 || (subtype >= 3 && subtype <= 8)));
+            if (startUp) {
+                expected = ERxRoute::startUp;
+            } else if ((opcode >= 0x20 && opcode <= 0x5F) || opcode == 0x07 || opcode == 0x0B ||
+                       (opcode == 0xE1 && subtype == 0)) {
+                expected = ERxRoute::status;
+            }
+            ASSERT_EQ(RouteOfPacket(static_cast<uint8_t>(opcode), static_cast<uint8_t>(subtype)), expected)
+                << std::hex << opcode << " " << subtype;
+        }
+    }
+    // The rows called out one by one.
+    EXPECT_EQ(RouteOfPacket(0x86, 0), ERxRoute::diagnostics);
+    EXPECT_EQ(RouteOfPacket(0x88, 0), ERxRoute::diagnostics);
+    EXPECT_EQ(RouteOfPacket(0x85, 0), ERxRoute::startUp);
+    EXPECT_EQ(RouteOfPacket(0x87, 0), ERxRoute::startUp);
+    EXPECT_EQ(RouteOfPacket(0x94, 1), ERxRoute::diagnostics);
+    EXPECT_EQ(RouteOfPacket(0xE1, 1), ERxRoute::diagnostics);
+    EXPECT_EQ(RouteOfPacket(0x5F, 0), ERxRoute::status);
+    EXPECT_EQ(RouteOfPacket(0x60, 0), ERxRoute::diagnostics);
+}
+
+TEST(TxThreadTest, RetriesAndDemoMode) {
+    const std::vector<RetryCase> cases = {
+        {"accepted at once", 0, 1, 1},
+        {"fifth try", 4, 1, 5},
+        {"five refusals drop it", 5, 0, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThePositionState().SetState(PS_RUNNING);
+        CFakeCard card;
+        card.m_refusals = c.refusals;
+        CTxPcktNQThread tx(&card);
+        tx.SetRetryWait(1ms);
+        ASSERT_TRUE(tx.CreateThread());
+        EXPECT_EQ(tx.SendPacket(Packet(0x10), 10), 1);
+        ASSERT_TRUE(WaitFor([&] { return card.Attempts() == c.attempts && tx.IsTransmitQueueEmpty(); }));
+        std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(card.SentCount(), c.delivered);
+        EXPECT_EQ(card.Attempts(), c.attempts);  // never retried later
+        EXPECT_TRUE(tx.Stop(1000ms));
+    }
+
+    ThePositionState().SetState(PS_DEMO_MODE);
+    CFakeCard card;
+    CTxPcktNQThread tx(&card);
+    ASSERT_TRUE(tx.CreateThread());
+    EXPECT_EQ(tx.SendPacket(Packet(0x10), 10), 1);
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(card.Attempts(), 0);
+    ThePositionState().SetState(PS_STARTING_LOCAL_INIT);
+}
+
+TEST(TxThreadTest, AudioBusTestStopsOnTelephonePackets) {
+    int stops = 0;
+    CTxPcktNQThread::SetAudioBusTestStopper([&stops] { ++stops; });
+    uint8_t settings[36] = {};
+    settings[8] = 1;
+    ThePositionState().SetDiagSettings(settings);
+    ThePositionState().SetState(PS_RUNNING);
+    CTxPcktNQThread tx;
+    tx.CheckAudioBusTest(Packet(0x10, 1));
+    tx.CheckAudioBusTest(Packet(0x10, 2));
+    tx.CheckAudioBusTest(Packet(0x20, 1));
+    EXPECT_EQ(stops, 1);
+    const uint8_t cleared[36] = {};
+    ThePositionState().SetDiagSettings(cleared);
+    ThePositionState().SetState(PS_STARTING_LOCAL_INIT);
+    CTxPcktNQThread::SetAudioBusTestStopper(nullptr);
+}
+
+TEST(RxThreadTest, RoutesLogsAndReportsALostDevice) {
+    CTempDir dir;
+    const std::string log = (dir / "Messages.txt").string();
+    CFakeCard card;
+    CKelvoThread startUp, status, diagnostics;  // never started: their queues collect the posts
+    CRxPcktDQThread rx(&card, log);
+    ASSERT_TRUE(rx.IsLogOpen());
+    rx.SetRoutes(&startUp, &status, &diagnostics);
+
+    class CRecordingSink : public CNotificationSink {
+    public:
+        void PostNotification(uint32_t id, intptr_t) override {
+            m_lastId.store(id);
+            ++m_count;
+        }
+        std::atomic<uint32_t> m_lastId{99};
+        std::atomic<int> m_count{0};
+    } sink;
+    InstallNotificationSink(&sink);
+
+    auto line = Packet(0x32, 5, 4);
+    line[9] = 2;   // line number - 1
+    line[10] = 7;  // count
+    card.Inject(Packet(0x81));
+    card.Inject(line);
+    card.Inject(Packet(0x32, 4));
+    card.Inject(Packet(0x60));
+    ASSERT_TRUE(rx.CreateThread());
+    rx.ResumeThread();
+    ASSERT_TRUE(WaitFor([&] { return diagnostics.InboundQueue().GetCount() == 1; }));
+    EXPECT_EQ(startUp.InboundQueue().GetCount(), 1);
+    EXPECT_EQ(status.InboundQueue().GetCount(), 2);
+    EXPECT_EQ(rx.GetLoggedLineCount(), 1);
+
+    {
+        std::lock_guard guard(card.m_lock);
+        card.m_disconnected = true;
+    }
+    ASSERT_TRUE(WaitFor([&] { return sink.m_count.load() > 0; }));
+    EXPECT_TRUE(rx.Stop(2000ms));
+    InstallNotificationSink(nullptr);
+    EXPECT_EQ(sink.m_count.load(), 1);  // reported once
+    EXPECT_EQ(sink.m_lastId.load(), 0u);
+
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("32 05 from  0x0023 at "), std::string::npos) << text;
+    EXPECT_NE(text.find(", Line = 3, Count = 7\n"), std::string::npos) << text;
+}
