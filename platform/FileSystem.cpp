@@ -31,10 +31,6 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
                                               [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
-bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
-}
-
 std::vector<std::string_view> SplitComponents(std::string_view path) {
     std::vector<std::string_view> parts;
     size_t start = 0;
@@ -115,7 +111,8 @@ std::optional<fs::path> CRootFolder::Map(std::string_view windowsPath) {
         }
         return folder;
     }
-    if (StartsWithIgnoreCase(rest, "\\") || StartsWithIgnoreCase(rest, "/")) {
+    // A path from the drive's root ("\\VEXL\\...") is one on the system drive.
+    if (!rest.empty() && (rest.front() == '\\' || rest.front() == '/')) {
         return Map(std::string("c:") + std::string(rest));
     }
     for (std::string_view part : SplitComponents(rest)) {
