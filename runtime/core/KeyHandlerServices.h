@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the runtime core calls of the key handlers: the notification
+// registries (by function type and by card or channel resource) and the few
+// handler states the core reads. The key handler layer installs its
+// implementation when the position program starts; until then, and in
+// tests that install none, every notification goes nowhere and the queries
+// answer "none".
+class CKeyHandlerServices {
+public:
+    virtual ~CKeyHandlerServices() = default;
+
+    // Calls OnNotify of every key handler registered under the function
+    // type code; the last handler's result, 0 when none is registered.
+    virtual intptr_t NotifyHandlers(int functionType, intptr_t first, intptr_t second,
+                                    const void* source) = 0;
+    // Calls OnStatus of every handler registered under the resource (only
+    // the low 16 bits count), then of those under the resource's linked
+    // redundant card address.
+    virtual void NotifyByResource(uint32_t resource, int event, intptr_t first, intptr_t second,
+                                  const void* source) = 0;
+    // The key caption of the first Assignable Channel key registered under
+    // the channel value; none when there is none.
+    virtual std::optional<std::string> FindAssignableChannelCaption(uint16_t channelValue) = 0;
+    // The address of the position chosen with the Assignable Position keys,
+    // 0xFFFF when none is chosen.
+    virtual uint16_t GetSelectedAssignablePosition() = 0;
+    // The telephone line controller's letter of this position ('A' + the
+    // own position index); 0 before the controller is set up.
+    virtual char GetPositionLetter() = 0;
+    // A TRC channel's transmit mode changed (status value = card index).
+    virtual void UpdateChannelTransmitState(uint32_t statusValue) = 0;
+};
+
+// The installed services, or null.
+CKeyHandlerServices* TheKeyHandlerServices();
+// Installs (or removes, with null) the services; the caller keeps ownership
+// and removes them before they go.
+void InstallKeyHandlerServices(CKeyHandlerServices* services);
+
+// Forwarders that do nothing (and answer 0) while no services are installed.
+intptr_t NotifyHandlers(int functionType, intptr_t first, intptr_t second, const void* source);
+void NotifyByResource(uint32_t resource, int event, intptr_t first, intptr_t second, const void* source);

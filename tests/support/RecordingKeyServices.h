@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/core/KeyHandlerServices.h"
+
+// A recording stand-in for the key handler layer. Notifications are kept in
+// order as short texts: "H9:3,5" for NotifyHandlers (type 9, values 3 and
+// 5), "E161@5:0,16777217" for NotifyByResource (event 161 on resource 5,
+// values 0 and 16777217), "T5" for UpdateChannelTransmitState (5); a source
+// pointer is recorded as "+src" after the values when it is not null. The
+// queries answer what the test set. Installing it replaces the program's
+// services until it goes.
+class CRecordingKeyServices : public CKeyHandlerServices {
+public:
+    CRecordingKeyServices() { InstallKeyHandlerServices(this); }
+    ~CRecordingKeyServices() override { InstallKeyHandlerServices(nullptr); }
+    CRecordingKeyServices(const CRecordingKeyServices&) = delete;
+    CRecordingKeyServices& operator=(const CRecordingKeyServices&) = delete;
+
+    intptr_t NotifyHandlers(int functionType, intptr_t first, intptr_t second, const void* source) override {
+        Record("H" + std::to_string(functionType) + ":" + Values(first, second, source));
+        return 0;
+    }
+    void NotifyByResource(uint32_t resource, int event, intptr_t first, intptr_t second,
+                          const void* source) override {
+        Record("E" + std::to_string(event) + "@" + std::to_string(resource & 0xFFFF) + ":" +
+               Values(first, second, source));
+    }
+    std::optional<std::string> FindAssignableChannelCaption(uint16_t channelValue) override {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        auto found = m_captions.find(channelValue);
+        if (found == m_captions.end()) {
+            return std::nullopt;
+        }
+        return found->second;
+    }
+    uint16_t GetSelectedAssignablePosition() override { return m_selectedPosition; }
+    char GetPositionLetter() override { return m_positionLetter; }
+    void UpdateChannelTransmitState(uint32_t statusValue) override {
+        Record("T" + std::to_string(statusValue));
+    }
+
+    std::vector<std::string> Calls() const {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_calls;
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_calls.clear();
+    }
+    void SetCaption(uint16_t channelValue, std::string caption) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_captions[channelValue] = std::move(caption);
+    }
+    void SetSelectedPosition(uint16_t address) { m_selectedPosition = address; }
+    void SetPositionLetter(char letter) { m_positionLetter = letter; }
+
+private:
+    static std::string Values(intptr_t first, intptr_t second, const void* source) {
+        return std::to_string(first) + "," + std::to_string(second) + (source == nullptr ? "" : "+src");
+    }
+    void Record(std::string call) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_calls.push_back(std::move(call));
+    }
+
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_calls;
+    std::map<uint16_t, std::string> m_captions;
+    uint16_t m_selectedPosition = 0xFFFF;
+    char m_positionLetter = 0;
+};
