@@ -172,10 +172,13 @@ protected:
         if (wasDown == isDown) {
             return;
         }
-        std::array<uint8_t, 3> status{};
-        m_voter.GetInputStatus(status.data());
-        status[2] = isDown ? 0x00 : 0xFF;
-        m_voter.SetInputStatus(status.data());
+        {
+            Guard guard(this->m_lock);
+            std::array<uint8_t, 3> status{};
+            m_voter.GetInputStatus(status.data());
+            status[2] = isDown ? 0x00 : 0xFF;
+            m_voter.SetInputStatus(status.data());
+        }
         if (!isDown) {
             if (CNotificationSink* poster = TheNotificationSink()) {
                 poster->PostNotification(CRtCardDef::kNotifyCardReady, location);

@@ -151,8 +151,13 @@ void CRtTrcInfo::CheckStatusChange(CErrorLogSink* log, uint16_t location, int ca
     }
     const uint8_t statusA = packet[7];
     const uint8_t statusB = packet[8];
-    const uint8_t fault1 = GetFaultByte(1);
-    const uint8_t fault2 = GetFaultByte(2);
+    uint8_t fault1 = 0;
+    uint8_t fault2 = 0;
+    {
+        Guard guard(m_lock);
+        fault1 = m_byFault1;
+        fault2 = m_byFault2;
+    }
     if (UsesDcKeying()) {
         UpdateFaultBit(statusA, fault1, 0x80, 1, location, kErrDcKeyingStatus, log);
     }
