@@ -21,11 +21,7 @@ namespace {
 constexpr uint16_t kLocation = 0x12;  // cage 1, slot 2
 
 std::unique_ptr<CRtTrcInfo> MakeTrc() {
-    auto card = std::make_unique<CRtTrcInfo>();
-    card->m_card.m_wCage = 1;
-    card->m_card.m_wSlot = 2;
-    card->ResetStatus();
-    return card;
+    return MakeResetCard<CRtTrcInfo>(1, 2);
 }
 
 CFreqInfo& AddFrequency(CRtTrcInfo& card, uint32_t tone, uint32_t dcCurrent = 0, int32_t mux = 0,
@@ -152,12 +148,11 @@ TEST(CRtTrcInfoTest, StatusChangeRaisesAndClearsDcKeyingErrors) {
 TEST(CRtTrcInfoTest, VoterInterfaceFailureMarksAllInputsFailedAndRecovers) {
     CRecordingServices services;
     auto card = MakeTrc();
-    const std::array<uint8_t, 3> before = {0x12, 0x34, 0x56};
-    card->GetVoterState().SetInputStatus(before.data());
+    card->GetVoterState().SetInputStatus(0x12, 0x34, 0x56);
 
     card->CheckStatusChange(&services, kLocation, kCardTypeTrc, StatusPacket(0x20, 0, {0x00, 0x02}));
     std::array<uint8_t, 3> status{};
-    card->GetVoterState().GetInputStatus(status.data());
+    card->GetVoterState().GetInputStatus(status[0], status[1], status[2]);
     EXPECT_EQ(status, (std::array<uint8_t, 3>{0x12, 0x34, 0x00}));
     EXPECT_EQ(card->GetVoterState().GetInputState(0), 3);
     EXPECT_TRUE(Has(services.Calls(), "R214@18"));
@@ -165,7 +160,7 @@ TEST(CRtTrcInfoTest, VoterInterfaceFailureMarksAllInputsFailedAndRecovers) {
 
     services.Clear();
     card->CheckStatusChange(&services, kLocation, kCardTypeTrc, StatusPacket(0x20, 0, {0x00, 0x00}));
-    card->GetVoterState().GetInputStatus(status.data());
+    card->GetVoterState().GetInputStatus(status[0], status[1], status[2]);
     EXPECT_EQ(status, (std::array<uint8_t, 3>{0x12, 0x34, 0xFF}));
     EXPECT_TRUE(Has(services.Calls(), "P32834:18"));
     EXPECT_TRUE(Has(services.Calls(), "C214@18"));
@@ -405,9 +400,9 @@ TEST(CRtTrcInfoTest, BurstCodes) {
 
 TEST(CRtTrcInfoTest, BurstCodesReadBack) {
     auto card = MakeTrc();
-    card->SetBurstToneCode(std::array<uint8_t, 4>{0xB3, 0x9A, 0xDC, 0x00});
+    card->SetBurstToneCode(std::array<uint8_t, 4>{0xB3, 0x9A, 0xDE, 0xF0});
     EXPECT_EQ(card->GetBurstDigitCount(), 5);
-    EXPECT_EQ(card->GetBurstDigits(), "9AD*0");
+    EXPECT_EQ(card->GetBurstDigits(), "9AD*#");
     EXPECT_EQ(card->GetBurstToneFrequency(), 0.0F);
 
     card->SetBurstToneCode(std::array<uint8_t, 4>{0x13, 0x3E, 0x66, 0x00});
@@ -479,8 +474,7 @@ TEST(CRtTrcInfoTest, PackedStateLayoutAndRestore) {
     card->TakePatchGroup(StatusPacket(0x24, 1, {66, 0x07, 0x08}));
     card->GetAuxIo().SetInputs(0x15);
     card->GetAuxIo().SetRelays(0x22);
-    const std::array<uint8_t, 3> voter = {0xF0, 0xE0, 0xD0};
-    card->GetVoterState().SetInputStatus(voter.data());
+    card->GetVoterState().SetInputStatus(0xF0, 0xE0, 0xD0);
     card->SetSoftwareRevision("1.2");
     card->SetAudioSlots(44, 45, 46, 47);
     card->SetCardState(3);

@@ -18,11 +18,7 @@ namespace {
 constexpr uint16_t kLocation = 0x14;  // cage 1, slot 4
 
 std::unique_ptr<CRtTriInfo> MakeTri() {
-    auto card = std::make_unique<CRtTriInfo>();
-    card->m_card.m_wCage = 1;
-    card->m_card.m_wSlot = 4;
-    card->ResetStatus();
-    return card;
+    return MakeResetCard<CRtTriInfo>(1, 4);
 }
 
 std::array<uint8_t, CRtTriInfo::kConfigBlockSize> Block(const CRtTriInfo& card) {
@@ -119,8 +115,7 @@ TEST(CRtTriInfoTest, PackedStateLayoutAndRestore) {
     card->SetStandby(1);
     card->GetAuxIo().SetInputs(0x2A);
     card->GetAuxIo().SetRelays(0x11);
-    const std::array<uint8_t, 3> voter = {0x01, 0x02, 0x03};
-    card->GetVoterState().SetInputStatus(voter.data());
+    card->GetVoterState().SetInputStatus(0x01, 0x02, 0x03);
     card->SetSoftwareRevision("4.5");
     card->SetCardState(1);
 
@@ -190,10 +185,15 @@ TEST(CRtTriInfoTest, ConfigBlock) {
     EXPECT_EQ(b[19], 0x01 | 0x04 | 0x08 | 0x20);
     EXPECT_EQ(b[21], 0x02);
 
-    card->SetAudioDistributionChannel(1);
-    EXPECT_EQ(Block(*card)[16], 0x1C);
-
     std::vector<uint8_t> reported(b.begin(), b.end());
+    EXPECT_EQ(card->ConfigMatches(reported), 1);
+    // An audio distribution channel logs whatever its output, and the
+    // block the card holds no longer matches.
+    card->SetAudioDistributionChannel(1);
+    EXPECT_EQ(card->ConfigMatches(reported), 0);
+    b = Block(*card);
+    EXPECT_EQ(b[16], 0x1C);
+    reported.assign(b.begin(), b.end());
     EXPECT_EQ(card->ConfigMatches(reported), 1);
     reported[22] ^= 0x01;
     EXPECT_EQ(card->ConfigMatches(reported), 0);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,3 +35,13 @@ public:
     }
     std::vector<std::vector<uint8_t>> m_packets;
 };
+
+// A runtime card at a cage and slot, reset as the card table leaves it.
+template <class R>
+std::unique_ptr<R> MakeResetCard(uint16_t cage, uint16_t slot) {
+    auto card = std::make_unique<R>();
+    card->m_card.m_wCage = cage;
+    card->m_card.m_wSlot = slot;
+    card->ResetStatus();
+    return card;
+}

@@ -79,10 +79,7 @@ public:
     // Longest configuration block of a radio card.
     static constexpr size_t kMaxConfigBlock = 128;
 
-    int32_t IsStandby() const {
-        Guard guard(this->m_lock);
-        return m_nStandby;
-    }
+    int32_t IsStandby() const { return Read(m_nStandby); }
     // Stores the flag and stamps the current tick count.
     void SetStandby(int32_t flag) {
         const uint32_t now = GetTickCount32();
@@ -90,30 +87,15 @@ public:
         m_nStandby = flag;
         m_dwStandbyTime = now;
     }
-    uint32_t GetStandbyTime() const {
-        Guard guard(this->m_lock);
-        return m_dwStandbyTime;
-    }
+    uint32_t GetStandbyTime() const { return Read(m_dwStandbyTime); }
 
-    uint8_t GetLoopTestBits() const {
-        Guard guard(this->m_lock);
-        return m_byLoopTestBits;
-    }
-    void SetLoopTestBits(uint8_t bits) {
-        Guard guard(this->m_lock);
-        m_byLoopTestBits = bits;
-    }
+    uint8_t GetLoopTestBits() const { return Read(m_byLoopTestBits); }
+    void SetLoopTestBits(uint8_t bits) { Store(m_byLoopTestBits, bits); }
 
     // Set by the start-up code when the audio distribution card names this
     // card as one of its channels.
-    int32_t IsAudioDistributionChannel() const {
-        Guard guard(this->m_lock);
-        return m_nAudioDistChannel;
-    }
-    void SetAudioDistributionChannel(int32_t flag) {
-        Guard guard(this->m_lock);
-        m_nAudioDistChannel = flag;
-    }
+    int32_t IsAudioDistributionChannel() const { return Read(m_nAudioDistChannel); }
+    void SetAudioDistributionChannel(int32_t flag) { Store(m_nAudioDistChannel, flag); }
 
     CAuxIoState& GetAuxIo() { return m_auxIo; }
     const CAuxIoState& GetAuxIo() const { return m_auxIo; }
@@ -137,8 +119,20 @@ public:
 protected:
     using Guard = std::lock_guard<std::recursive_mutex>;
 
+    // One field read or written under the card's lock.
+    template <class T>
+    T Read(const T& field) const {
+        Guard guard(this->m_lock);
+        return field;
+    }
+    template <class T, class V>
+    void Store(T& field, V value) {
+        Guard guard(this->m_lock);
+        field = static_cast<T>(value);
+    }
+
     // Size of the packed external inputs, relays and voter state.
-    static constexpr size_t kVoterPackSize = 5;
+    static constexpr size_t kVoterPackSize = CVoterState::kPackedSize;
 
     // Back to the state after a reset (the caller holds the lock): not in
     // standby since now, the given loop-test bits, not an audio
@@ -174,10 +168,11 @@ protected:
         }
         {
             Guard guard(this->m_lock);
-            std::array<uint8_t, 3> status{};
-            m_voter.GetInputStatus(status.data());
-            status[2] = isDown ? 0x00 : 0xFF;
-            m_voter.SetInputStatus(status.data());
+            uint8_t first = 0;
+            uint8_t second = 0;
+            uint8_t third = 0;
+            m_voter.GetInputStatus(first, second, third);
+            m_voter.SetInputStatus(first, second, isDown ? 0x00 : 0xFF);
         }
         if (!isDown) {
             if (CNotificationSink* poster = TheNotificationSink()) {
@@ -197,12 +192,12 @@ protected:
     }
     // The voter state (5 bytes) followed by the packed card status (14).
     void SaveVoterAndStatus(uint8_t* out) const {
-        m_voter.Save(out);
+        m_voter.Save(std::span<uint8_t, kVoterPackSize>(out, kVoterPackSize));
         this->SaveStatus(std::span<uint8_t, CRtCardDef::kPackedStatusSize>(out + kVoterPackSize,
                                                                            CRtCardDef::kPackedStatusSize));
     }
     void RestoreVoterAndStatus(const uint8_t* in) {
-        m_voter.Restore(in);
+        m_voter.Restore(std::span<const uint8_t, kVoterPackSize>(in, kVoterPackSize));
         this->RestoreStatus(std::span<const uint8_t, CRtCardDef::kPackedStatusSize>(
             in + kVoterPackSize, CRtCardDef::kPackedStatusSize));
     }

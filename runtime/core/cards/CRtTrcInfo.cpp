@@ -277,18 +277,15 @@ void CRtTrcInfo::SetBurstDtmfDigits(uint16_t count, std::string_view digits) {
 }
 
 float CRtTrcInfo::GetBurstToneFrequency() const {
-    Guard guard(m_lock);
-    return m_fBurstToneFrequency;
+    return Read(m_fBurstToneFrequency);
 }
 
 uint16_t CRtTrcInfo::GetBurstDigitCount() const {
-    Guard guard(m_lock);
-    return m_wBurstDigitCount;
+    return Read(m_wBurstDigitCount);
 }
 
 std::string CRtTrcInfo::GetBurstDigits() const {
-    Guard guard(m_lock);
-    return m_strBurstDigits;
+    return Read(m_strBurstDigits);
 }
 
 void CRtTrcInfo::GetBurstToneCode(std::span<uint8_t, kBurstCodeSize> code) const {
@@ -357,13 +354,11 @@ void CRtTrcInfo::SetFrequencyAndReported(uint8_t n) {
 }
 
 uint8_t CRtTrcInfo::GetFrequency() const {
-    Guard guard(m_lock);
-    return m_byFrequency;
+    return Read(m_byFrequency);
 }
 
 uint8_t CRtTrcInfo::GetReportedFrequency() const {
-    Guard guard(m_lock);
-    return m_byReportedFrequency;
+    return Read(m_byReportedFrequency);
 }
 
 int CRtTrcInfo::SendFrequencyName(int flag) {
@@ -398,8 +393,7 @@ void CRtTrcInfo::SetEipTone(int32_t flag, uint16_t source) {
 }
 
 int32_t CRtTrcInfo::IsEipToneActive() const {
-    Guard guard(m_lock);
-    return m_nEipTone;
+    return Read(m_nEipTone);
 }
 
 int32_t CRtTrcInfo::GetEipToneInfo(uint16_t& source) const {
@@ -409,53 +403,43 @@ int32_t CRtTrcInfo::GetEipToneInfo(uint16_t& source) const {
 }
 
 int32_t CRtTrcInfo::IsTakenOver() const {
-    Guard guard(m_lock);
-    return m_nTakenOver;
+    return Read(m_nTakenOver);
 }
 
 void CRtTrcInfo::SetTakenOver(int32_t flag) {
-    Guard guard(m_lock);
-    m_nTakenOver = flag;
+    Store(m_nTakenOver, flag);
 }
 
 void CRtTrcInfo::SetSelected(int32_t flag) {
-    Guard guard(m_lock);
-    m_listen.m_nSelected = flag;
+    Store(m_listen.m_nSelected, flag);
 }
 
 int32_t CRtTrcInfo::IsSelected() const {
-    Guard guard(m_lock);
-    return m_listen.m_nSelected;
+    return Read(m_listen.m_nSelected);
 }
 
 void CRtTrcInfo::SetMuted(int32_t flag) {
-    Guard guard(m_lock);
-    m_listen.m_nMuted = flag;
+    Store(m_listen.m_nMuted, flag);
 }
 
 int32_t CRtTrcInfo::IsMuted() const {
-    Guard guard(m_lock);
-    return m_listen.m_nMuted;
+    return Read(m_listen.m_nMuted);
 }
 
 void CRtTrcInfo::SetVolumeLevel(uint8_t level) {
-    Guard guard(m_lock);
-    m_listen.m_byVolumeLevel = level;
+    Store(m_listen.m_byVolumeLevel, level);
 }
 
 uint8_t CRtTrcInfo::GetVolumeLevel() const {
-    Guard guard(m_lock);
-    return m_listen.m_byVolumeLevel;
+    return Read(m_listen.m_byVolumeLevel);
 }
 
 void CRtTrcInfo::SetVolumeStep(uint8_t step) {
-    Guard guard(m_lock);
-    m_listen.m_byVolumeStep = step;
+    Store(m_listen.m_byVolumeStep, step);
 }
 
 uint8_t CRtTrcInfo::GetVolumeStep() const {
-    Guard guard(m_lock);
-    return m_listen.m_byVolumeStep;
+    return Read(m_listen.m_byVolumeStep);
 }
 
 uint32_t CRtTrcInfo::GetVolumeSnapshot(uint32_t entry) const {
@@ -464,13 +448,11 @@ uint32_t CRtTrcInfo::GetVolumeSnapshot(uint32_t entry) const {
 }
 
 void CRtTrcInfo::SetCallLight(int32_t flag) {
-    Guard guard(m_lock);
-    m_nCallLight = flag;
+    Store(m_nCallLight, flag);
 }
 
 int32_t CRtTrcInfo::GetCallLight() const {
-    Guard guard(m_lock);
-    return m_nCallLight;
+    return Read(m_nCallLight);
 }
 
 void CRtTrcInfo::TakeBusyStatus(std::span<const uint8_t> packet) {
@@ -516,23 +498,19 @@ void CRtTrcInfo::TakeBusyStatus(std::span<const uint8_t> packet) {
 }
 
 int32_t CRtTrcInfo::GetBusyState() const {
-    Guard guard(m_lock);
-    return m_nBusyKind;
+    return Read(m_nBusyKind);
 }
 
 uint16_t CRtTrcInfo::GetBusySource() const {
-    Guard guard(m_lock);
-    return m_wBusySource;
+    return Read(m_wBusySource);
 }
 
 int32_t CRtTrcInfo::IsPaBusy() const {
-    Guard guard(m_lock);
-    return m_nPaBusy;
+    return Read(m_nPaBusy);
 }
 
 uint16_t CRtTrcInfo::GetPaBusySource() const {
-    Guard guard(m_lock);
-    return m_wPaBusySource;
+    return Read(m_wPaBusySource);
 }
 
 int32_t CRtTrcInfo::IsBusyFromThisPosition() const {
@@ -542,13 +520,11 @@ int32_t CRtTrcInfo::IsBusyFromThisPosition() const {
 }
 
 void CRtTrcInfo::SetTalkDelay(int32_t flag) {
-    Guard guard(m_lock);
-    m_nTalkDelay = flag;
+    Store(m_nTalkDelay, flag);
 }
 
 int32_t CRtTrcInfo::GetTalkDelay() const {
-    Guard guard(m_lock);
-    return m_nTalkDelay;
+    return Read(m_nTalkDelay);
 }
 
 void CRtTrcInfo::TakePatchGroup(std::span<const uint8_t> packet) {
@@ -560,13 +536,11 @@ void CRtTrcInfo::TakePatchGroup(std::span<const uint8_t> packet) {
 }
 
 void CRtTrcInfo::SetPatchGroup(uint8_t group) {
-    Guard guard(m_lock);
-    m_byPatchGroup = group;
+    Store(m_byPatchGroup, group);
 }
 
 uint8_t CRtTrcInfo::GetPatchGroup() const {
-    Guard guard(m_lock);
-    return m_byPatchGroup;
+    return Read(m_byPatchGroup);
 }
 
 uint8_t CRtTrcInfo::GetPreviousPatchGroup() const {
@@ -574,48 +548,39 @@ uint8_t CRtTrcInfo::GetPreviousPatchGroup() const {
 }
 
 uint16_t CRtTrcInfo::GetPatchSource() const {
-    Guard guard(m_lock);
-    return m_wPatchSource;
+    return Read(m_wPatchSource);
 }
 
 void CRtTrcInfo::SetRepeaterState(int32_t state) {
-    Guard guard(m_lock);
-    m_nRepeaterState = state;
+    Store(m_nRepeaterState, state);
 }
 
 int32_t CRtTrcInfo::GetRepeaterState() const {
-    Guard guard(m_lock);
-    return m_nRepeaterState;
+    return Read(m_nRepeaterState);
 }
 
 void CRtTrcInfo::SetR2MuteState(int32_t state) {
-    Guard guard(m_lock);
-    m_nR2MuteState = state;
+    Store(m_nR2MuteState, state);
 }
 
 int32_t CRtTrcInfo::GetR2MuteState() const {
-    Guard guard(m_lock);
-    return m_nR2MuteState;
+    return Read(m_nR2MuteState);
 }
 
 void CRtTrcInfo::SetSelfRepeatState(int32_t state) {
-    Guard guard(m_lock);
-    m_nSelfRepeatState = state;
+    Store(m_nSelfRepeatState, state);
 }
 
 int32_t CRtTrcInfo::GetSelfRepeatState() const {
-    Guard guard(m_lock);
-    return m_nSelfRepeatState;
+    return Read(m_nSelfRepeatState);
 }
 
 void CRtTrcInfo::SetPagingWord(int32_t value) {
-    Guard guard(m_lock);
-    m_nPagingWord = value;
+    Store(m_nPagingWord, value);
 }
 
 int32_t CRtTrcInfo::GetPagingWord() const {
-    Guard guard(m_lock);
-    return m_nPagingWord;
+    return Read(m_nPagingWord);
 }
 
 void CRtTrcInfo::StoreAni(AniRecord& record, std::string_view unitId) {
@@ -697,23 +662,19 @@ int CRtTrcInfo::RestoreState(std::span<const uint8_t> buffer) {
 }
 
 CTrcTransmitState CRtTrcInfo::GetTransmitState() const {
-    Guard guard(m_lock);
-    return m_transmit;
+    return Read(m_transmit);
 }
 
 void CRtTrcInfo::SetTransmitState(const CTrcTransmitState& state) {
-    Guard guard(m_lock);
-    m_transmit = state;
+    Store(m_transmit, state);
 }
 
 int32_t CRtTrcInfo::GetTransmitStateWord() const {
-    Guard guard(m_lock);
-    return m_transmit.m_nState;
+    return Read(m_transmit.m_nState);
 }
 
 void CRtTrcInfo::SetTransmitStateWord(int32_t word) {
-    Guard guard(m_lock);
-    m_transmit.m_nState = word;
+    Store(m_transmit.m_nState, word);
 }
 
 void CRtTrcInfo::ClearTransmitState(const CQelMap* map) {

@@ -128,13 +128,11 @@ void CRtTriInfo::TakeBusyStatus(std::span<const uint8_t> packet) {
 }
 
 int32_t CRtTriInfo::IsPaBusy() const {
-    Guard guard(m_lock);
-    return m_nBusy;
+    return Read(m_nBusy);
 }
 
 uint16_t CRtTriInfo::GetPaBusySource() const {
-    Guard guard(m_lock);
-    return m_wBusySource;
+    return Read(m_wBusySource);
 }
 
 void CRtTriInfo::TakePatchGroup(std::span<const uint8_t> packet) {
@@ -167,60 +165,52 @@ uint16_t CRtTriInfo::GetPatchSource(int n) const {
     return r < 0 ? 0 : m_patchSources[static_cast<size_t>(r)];
 }
 
-void CRtTriInfo::SetSelected(int n, int32_t flag) {
+template <class T>
+T CRtTriInfo::ReadReceiver(int n, T CChannelListenState::*field) const {
+    const int r = ReceiverIndex(n);
+    Guard guard(m_lock);
+    return r < 0 ? T{} : m_listen[static_cast<size_t>(r)].*field;
+}
+
+template <class T>
+void CRtTriInfo::StoreReceiver(int n, T CChannelListenState::*field, T value) {
     const int r = ReceiverIndex(n);
     if (r >= 0) {
         Guard guard(m_lock);
-        m_listen[static_cast<size_t>(r)].m_nSelected = flag;
+        m_listen[static_cast<size_t>(r)].*field = value;
     }
+}
+
+void CRtTriInfo::SetSelected(int n, int32_t flag) {
+    StoreReceiver(n, &CChannelListenState::m_nSelected, flag);
 }
 
 int32_t CRtTriInfo::IsSelected(int n) const {
-    const int r = ReceiverIndex(n);
-    Guard guard(m_lock);
-    return r < 0 ? 0 : m_listen[static_cast<size_t>(r)].m_nSelected;
+    return ReadReceiver(n, &CChannelListenState::m_nSelected);
 }
 
 void CRtTriInfo::SetMuted(int n, int32_t flag) {
-    const int r = ReceiverIndex(n);
-    if (r >= 0) {
-        Guard guard(m_lock);
-        m_listen[static_cast<size_t>(r)].m_nMuted = flag;
-    }
+    StoreReceiver(n, &CChannelListenState::m_nMuted, flag);
 }
 
 int32_t CRtTriInfo::IsMuted(int n) const {
-    const int r = ReceiverIndex(n);
-    Guard guard(m_lock);
-    return r < 0 ? 0 : m_listen[static_cast<size_t>(r)].m_nMuted;
+    return ReadReceiver(n, &CChannelListenState::m_nMuted);
 }
 
 void CRtTriInfo::SetVolumeLevel(int n, uint8_t level) {
-    const int r = ReceiverIndex(n);
-    if (r >= 0) {
-        Guard guard(m_lock);
-        m_listen[static_cast<size_t>(r)].m_byVolumeLevel = level;
-    }
+    StoreReceiver(n, &CChannelListenState::m_byVolumeLevel, level);
 }
 
 uint8_t CRtTriInfo::GetVolumeLevel(int n) const {
-    const int r = ReceiverIndex(n);
-    Guard guard(m_lock);
-    return r < 0 ? 0 : m_listen[static_cast<size_t>(r)].m_byVolumeLevel;
+    return ReadReceiver(n, &CChannelListenState::m_byVolumeLevel);
 }
 
 void CRtTriInfo::SetVolumeStep(int n, uint8_t step) {
-    const int r = ReceiverIndex(n);
-    if (r >= 0) {
-        Guard guard(m_lock);
-        m_listen[static_cast<size_t>(r)].m_byVolumeStep = step;
-    }
+    StoreReceiver(n, &CChannelListenState::m_byVolumeStep, step);
 }
 
 uint8_t CRtTriInfo::GetVolumeStep(int n) const {
-    const int r = ReceiverIndex(n);
-    Guard guard(m_lock);
-    return r < 0 ? 0 : m_listen[static_cast<size_t>(r)].m_byVolumeStep;
+    return ReadReceiver(n, &CChannelListenState::m_byVolumeStep);
 }
 
 uint32_t CRtTriInfo::GetVolumeSnapshot(uint32_t entry) const {

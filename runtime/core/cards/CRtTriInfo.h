@@ -79,6 +79,12 @@ private:
 
     // Index 0 to 2 of receiver n, or -1.
     static int ReceiverIndex(int n) { return n >= 0 && n < kReceivers ? n : -1; }
+    // A field of receiver n's selection and volume under the lock; another
+    // n reads 0 and stores nothing.
+    template <class T>
+    T ReadReceiver(int n, T CChannelListenState::*field) const;
+    template <class T>
+    void StoreReceiver(int n, T CChannelListenState::*field, T value);
 
     std::array<int32_t, kReceivers> m_callLights{};
     int32_t m_nBusy = 0;
