@@ -13,6 +13,8 @@
 class CRtAdcInfo : public CPositionCardRt<CAdcInfo> {
 public:
     static constexpr size_t kPackedStateSize = 5 + kPackedStatusSize;
+    // Raised by the initialization when the card's T1 loop connector test failed.
+    static constexpr int kErrT1LoopConnector = 138;  // "ADC T1 Loop Connector Test Failed"
 
     // Resolves the channel names (through the program's card table), then
     // the base reset.
