@@ -61,6 +61,12 @@ public:
         }
     }
 
+    // Removes every key and its list.
+    void RemoveAll() {
+        m_map.clear();
+        m_current = nullptr;
+    }
+
     // First position of the key's list (null when none); makes it current.
     POSITION GetHeadPosition(uint16_t key) {
         m_current = Find(key);

@@ -211,6 +211,11 @@ CPhoneLine* CCardTable::FindLineByAliPosition(std::string_view aliPosition) cons
 }
 
 CCardTable& TheCardTable() {
+    // The table gives the position state its audio distribution card and
+    // takes it back when it goes, so the position state must be built
+    // first (and so outlive the table).
+    static CPositionState& state = ThePositionState();
+    (void)state;
     static CCardTable table;
     static const bool installed = (InstallCardNameLookup(&table), true);
     (void)installed;

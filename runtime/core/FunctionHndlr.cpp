@@ -184,8 +184,7 @@ void WritePacketHeader(uint8_t* buffer, uint16_t source, uint16_t destination, u
 }
 
 void PutWordBE(uint8_t* position, uint16_t value) {
-    position[0] = static_cast<uint8_t>(value >> 8);
-    position[1] = static_cast<uint8_t>(value);
+    PutWord(value, position[0], position[1]);
 }
 
 void PutWords3BE(uint8_t* position, uint16_t a, uint16_t b, uint16_t c) {
@@ -202,11 +201,8 @@ void PutWordPairsBE(uint8_t* position, uint16_t a0, uint16_t a1, uint16_t b0, ui
     PutWordBE(position + 8, c);
 }
 
-// The encodings truncate toward zero and keep the low 16 bits; the
-// amplitudes have no upper clamp.
-uint16_t HzToToneCode(float hz) {
-    return static_cast<uint16_t>(static_cast<int32_t>(hz * 0.000125 * 65535));
-}
+// The amplitudes truncate toward zero, keep the low 16 bits and have no
+// upper clamp; they are evaluated in single precision.
 
 uint16_t LevelToAmplitude19(float db) {
     return static_cast<uint16_t>(static_cast<int32_t>(32767.0f * std::pow(10.0f, (db - 1.9f) / 20.0f)));
@@ -248,23 +244,4 @@ void PutDtmfField(uint8_t* field, std::string_view digits) {
         }
         field[1 + i / 2] = static_cast<uint8_t>(field[1 + i / 2] | code);
     }
-}
-
-uint8_t DtmfDigitCode(char c) {
-    if (c >= '0' && c <= '9') {
-        return static_cast<uint8_t>(c - '0');
-    }
-    if (c >= 'A' && c <= 'D') {
-        return static_cast<uint8_t>(c - 'A' + 10);
-    }
-    if (c >= 'a' && c <= 'd') {
-        return static_cast<uint8_t>(c - 'a' + 10);
-    }
-    if (c == '*') {
-        return 14;
-    }
-    if (c == '#') {
-        return 15;
-    }
-    return 0;
 }

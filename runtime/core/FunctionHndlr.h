@@ -7,6 +7,7 @@
 
 #include "runtime/core/ThreadSafeMsgQueue.h"
 #include "runtime/core/TimedObj.h"
+#include "runtime/core/cards/CardConversions.h"
 
 class CData;
 class CCardData;
@@ -109,11 +110,9 @@ void WritePacketHeader(uint8_t* buffer, uint16_t source, uint16_t destination, u
 void PutWordBE(uint8_t* position, uint16_t value);
 void PutWords3BE(uint8_t* position, uint16_t a, uint16_t b, uint16_t c);
 void PutWordPairsBE(uint8_t* position, uint16_t a0, uint16_t a1, uint16_t b0, uint16_t b1, uint16_t c);
-uint16_t HzToToneCode(float hz);
 uint16_t LevelToAmplitude19(float db);
 uint16_t LevelToAmplitude39(float db);
 uint16_t SecondsToMs(float seconds);
 void PutToneRecord(uint8_t* position, float hz, float db, float seconds);
 void PutToneField(uint8_t* field, float hz);
 void PutDtmfField(uint8_t* field, std::string_view digits);
-uint8_t DtmfDigitCode(char c);

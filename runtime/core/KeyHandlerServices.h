@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+class CVolumeMacroItem;
+
 // What the runtime core calls of the key handlers: the notification
 // registries (by function type and by card or channel resource) and the few
 // handler states the core reads. The key handler layer installs its
@@ -34,6 +36,17 @@ public:
     virtual char GetPositionLetter() = 0;
     // A TRC channel's transmit mode changed (status value = card index).
     virtual void UpdateChannelTransmitState(uint32_t statusValue) = 0;
+
+    // The volume item operations of the key handler layer, used on the
+    // position's local volume item. Fill the item from the configuration.
+    virtual void SetVolumeDefaults(CVolumeMacroItem& item) = 0;
+    // Record the current speaker volumes and, with channels set, every
+    // channel's current level, mute and select state.
+    virtual void CaptureCurrentVolumes(CVolumeMacroItem& item, int withChannels) = 0;
+    // Send the item's speaker levels, channel levels and mutes.
+    virtual void ApplyVolumes(CVolumeMacroItem& item, int allSpeakers) = 0;
+    // Restore the item's simultaneous-select mode and selections.
+    virtual void ApplyVolumeSelections(CVolumeMacroItem& item) = 0;
 };
 
 // The installed services, or null.

@@ -5,8 +5,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "model/cards/CBusyMuteInfo.h"
+#include "model/cards/CPicInfo.h"
+#include "model/cards/CTrcInfo.h"
+#include "model/macros/CVolumeMacroItem.h"
+#include "platform/CArchive.h"
+#include "platform/FileStatus.h"
 #include "platform/FileSystem.h"
 #include "platform/TickCount.h"
+#include "runtime/core/CardTable.h"
+#include "runtime/core/KeyHandlerServices.h"
+#include "runtime/core/RuntimeGlobals.h"
 
 namespace {
 
@@ -43,12 +52,42 @@ std::string MapOrEmpty(std::string_view windowsPath) {
     return mapped ? mapped->string() : std::string();
 }
 
-}  // namespace
-
-CPositionState& ThePositionState() {
-    static CPositionState state;
-    return state;
+// The modification time of a file under the root folder, or 0.
+CTime RootFileTime(std::string_view windowsPath) {
+    const auto mapped = CRootFolder::Map(windowsPath);
+    return mapped ? GetFileTimeOrZero(*mapped) : CTime();
 }
+
+bool HasScreenExtension(const std::filesystem::path& file) {
+    const std::string ext = file.extension().string();
+    return ext.size() == 4 && ext[0] == '.' && (ext[1] == 's' || ext[1] == 'S') &&
+           (ext[2] == 'c' || ext[2] == 'C') && (ext[3] == 'n' || ext[3] == 'N');
+}
+
+// The newest modification time of the "*.scn" files in the folders of a
+// folder (time 0 when there is none).
+CTime NewestScreenTime(const std::filesystem::path& groups) {
+    namespace fs = std::filesystem;
+    CTime newest;
+    std::error_code ec;
+    for (fs::directory_iterator group(groups, ec), end; !ec && group != end; group.increment(ec)) {
+        if (!group->is_directory(ec)) {
+            continue;
+        }
+        std::error_code inner;
+        for (fs::directory_iterator file(group->path(), inner); !inner && file != end;
+             file.increment(inner)) {
+            if (HasScreenExtension(file->path())) {
+                if (const auto status = GetFileStatus(file->path()); status && status->m_mtime > newest) {
+                    newest = status->m_mtime;
+                }
+            }
+        }
+    }
+    return newest;
+}
+
+}  // namespace
 
 bool IsControllingPosition() {
     const CPositionState& ps = ThePositionState();
@@ -58,6 +97,14 @@ bool IsControllingPosition() {
 CPositionState::CPositionState() {
     m_speakerLevels.fill(0xFF);
     m_diagSettings[4 * 4] = 1;  // the alarm tone is on by default
+    ReadVersionInformation();
+}
+
+void CPositionState::ReadVersionInformation() {
+    m_strProgramVersion = std::string(VEXL_VERSION_STRING).substr(0, kProgramVersionMax);
+    m_programTime = RootFileTime("c:\\vexl\\program\\kelvont");
+    m_driverTime = RootFileTime("c:\\vexl\\program\\ovandra");
+    m_editorTime = RootFileTime("c:\\vexl\\program\\kelvowin");
 }
 
 int CPositionState::GetState() const {
@@ -286,9 +333,154 @@ void CPositionState::LoadSoftwareRevisions(const std::string& path) {
             }
         }
     }
+    const bool allRead = lines == kRevisionEntries;
+
+    std::optional<CFileStatus> qelmap;
+    if (const auto path = CRootFolder::Map("c:\\vexl\\groups\\qelmap.dat")) {
+        qelmap = GetFileStatus(*path);
+    }
+    const auto groups = CRootFolder::Map("C:\\VEXL\\GROUPS");
+    const CTime newestScreen = groups ? NewestScreenTime(*groups) : CTime();
+
     std::lock_guard guard(m_lock);
     m_revisions = revisions;
-    m_nRevisionsRead = lines == kRevisionEntries ? 1 : 0;
+    m_nRevisionsRead = allRead ? 1 : 0;
+    if (qelmap) {
+        m_qelmapTime = qelmap->m_mtime;
+        m_nQelmapSize = qelmap->m_size;
+    }
+    m_newestScreenTime = newestScreen;
+}
+
+CTime CPositionState::GetQelmapTime() const {
+    std::lock_guard guard(m_lock);
+    return m_qelmapTime;
+}
+
+int64_t CPositionState::GetQelmapSize() const {
+    std::lock_guard guard(m_lock);
+    return m_nQelmapSize;
+}
+
+CTime CPositionState::GetNewestScreenTime() const {
+    std::lock_guard guard(m_lock);
+    return m_newestScreenTime;
+}
+
+CPodInfo* CPositionState::GetOwnPicInfo() const {
+    const auto& positions = TheCardTable().PositionsByIndex();
+    const auto found = positions.find(GetOwnAddress());
+    if (found == positions.end()) {
+        return nullptr;
+    }
+    CPicInfo* pic = DynamicDowncast<CPicInfo>(found->second);
+    return pic == nullptr ? nullptr : &pic->m_podInfo;
+}
+
+std::string CPositionState::GetPositionName() const {
+    const uint16_t address = GetOwnAddress();
+    return TheCardTable().CardNameAt(static_cast<uint16_t>(address >> 4),
+                                     static_cast<uint16_t>(address & 0x0F));
+}
+
+uint16_t CPositionState::MakeChannelKey(const CCardDef* card, int subIndex, int channel) {
+    return card == nullptr ? MakeEntryKey(CCardData(), subIndex, channel)
+                           : MakeEntryKey(card->m_card, subIndex, channel);
+}
+
+uint16_t CPositionState::MakeEntryKey(const CCardData& entry, int subIndex, int channel) {
+    return static_cast<uint16_t>(((channel & 0x0F) << 12) | ((subIndex & 0x0F) << 8) |
+                                 ((entry.m_wCage & 0x0F) << 4) | (entry.m_wSlot & 0x0F));
+}
+
+uint16_t CPositionState::MakeEntryKey(const CBusyMuteInfo& entry) {
+    if (entry.m_nCardType == kCardTypeTri) {
+        return MakeEntryKey(entry, static_cast<int>(entry.m_nRcvrNumber), 0);
+    }
+    return MakeEntryKey(entry, 0, static_cast<int>(entry.m_nFreqIndex));
+}
+
+void CPositionState::BuildBusyLists() {
+    CChannelKeyListMap& local = TheLocalBusyMap();
+    CChannelKeyListMap& cross = TheCrossBusyMap();
+    local.RemoveAll();
+    cross.RemoveAll();
+    for (const auto& [index, card] : TheCardTable().CardsByIndex()) {
+        const CTrcInfo* trc = DynamicDowncast<CTrcInfo>(card);
+        if (trc == nullptr || trc->GetCardType() != kCardTypeTrc) {
+            continue;
+        }
+        for (size_t i = 0; i < trc->m_freqList.size(); ++i) {
+            const CFreqInfo* freq = trc->m_freqList[i].get();
+            if (freq == nullptr) {
+                continue;
+            }
+            const uint16_t freqKey = MakeChannelKey(trc, 0, static_cast<int>(i));
+            for (const auto& entry : freq->m_busyMuteList) {
+                if (entry == nullptr) {
+                    continue;
+                }
+                const uint16_t entryKey = MakeEntryKey(*entry);
+                if (entry->m_nLocalBusy != 0) {
+                    local.Add(freqKey, ChannelKeyItem(entryKey));
+                }
+                if (entry->m_nCrossBusy != 0) {
+                    cross.Add(freqKey, ChannelKeyItem(entryKey));
+                }
+            }
+        }
+    }
+}
+
+int CPositionState::LoadLocalVolumes(const std::filesystem::path& path) {
+    CVolumeMacroItem& item = TheLocalVolumeItem();
+    // Read into a fresh item so that a damaged file leaves nothing half-read.
+    CVolumeMacroItem loaded;
+    if (LoadArchiveFile(path, [&loaded](CArchive& ar) { loaded.Serialize(ar); })) {
+        item = std::move(loaded);
+        return 1;
+    }
+    if (CKeyHandlerServices* services = TheKeyHandlerServices()) {
+        services->SetVolumeDefaults(item);
+    } else {
+        item = CVolumeMacroItem();
+    }
+    return 1;
+}
+
+int CPositionState::SaveLocalVolumes(const std::filesystem::path& path, int force, int argument) {
+    if (m_nVolumeSavingEnabled.load() == 0) {
+        return 0;
+    }
+    CVolumeMacroItem& item = TheLocalVolumeItem();
+    if (CKeyHandlerServices* services = TheKeyHandlerServices()) {
+        services->CaptureCurrentVolumes(item, argument);
+    }
+    {
+        std::lock_guard guard(m_lock);
+        const uint32_t now = GetTickCount32();
+        if (force == 0 && m_bVolumesSaved && now >= m_dwLastVolumeSave &&
+            now - m_dwLastVolumeSave < kVolumeSaveIntervalMs) {
+            return 0;
+        }
+        m_bVolumesSaved = true;
+        m_dwLastVolumeSave = now;
+    }
+    return StoreArchiveFile(path, [&item](CArchive& ar) { item.Serialize(ar); }) ? 1 : 0;
+}
+
+int CPositionState::AddTransmitCount(int n) {
+    std::lock_guard guard(m_lock);
+    m_nTransmitCount += n;
+    if (m_nTransmitCount > 9999) {
+        m_nTransmitCount -= 9999;
+    }
+    return m_nTransmitCount;
+}
+
+int CPositionState::GetTransmitCount() const {
+    std::lock_guard guard(m_lock);
+    return m_nTransmitCount;
 }
 
 int CPositionState::AreRevisionsRead() const {

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,7 +13,11 @@
 #include "platform/CTime.h"
 #include "runtime/core/ThreadSafeMsgQueue.h"
 
+class CBusyMuteInfo;
+class CCardArray;
+class CCardData;
 class CCardDef;
+class CPodInfo;
 
 // Position states of the start-up state machine.
 enum EPositionState : int {
@@ -44,8 +49,23 @@ public:
     static constexpr int kRevisionEntries = 8;
     static constexpr int kAliTextSize = 1024;
     static constexpr int kAliNumberSize = 36;
+    static constexpr size_t kProgramVersionMax = 79;
+    // Least time between two unforced saves of the local volumes.
+    static constexpr uint32_t kVolumeSaveIntervalMs = 15000;
+    // lassign.set: the own PIC's 64 line assignment records of 12 bytes.
+    static constexpr int kAssignmentRecords = 64;
+    static constexpr int kAssignmentRecordSize = 12;
 
+    // The initial values, then the version information.
     CPositionState();
+
+    // The program's version text (the project version compiled in) and the
+    // modification times of the installed programs in the program folder
+    // "c:\vexl\program": the position program "kelvont", the editor
+    // "kelvowin" and the driver daemon "ovandra" (time 0 for a missing
+    // file). Run by the constructor; run again after the root folder
+    // changes.
+    void ReadVersionInformation();
 
     int GetState() const;
     void SetState(int state);
@@ -96,13 +116,55 @@ public:
     void SetLocalInterfaceIsCam(bool cam);
 
     // qelsoft.rev: up to 8 lines "KEY VERSION"; the revisions count only when
-    // all 8 lines were read.
+    // all 8 lines were read. Then the time and size of "qelmap.dat" and the
+    // newest time of the "*.scn" files of the group folders, all from the
+    // root folder.
     void LoadSoftwareRevisions(const std::string& path = DefaultRevisionsPath());
     static std::string DefaultRevisionsPath();
     int IsLatestRevision(int cardType, std::string_view revision) const;
     void GetLatestRevision(int cardType, char* destination) const;
     std::string GetLatestCamRevision() const;
     int AreRevisionsRead() const;
+    // What LoadSoftwareRevisions found of the system map file and the
+    // screen files (time 0 and size 0 when absent).
+    CTime GetQelmapTime() const;
+    int64_t GetQelmapSize() const;
+    CTime GetNewestScreenTime() const;
+    // The QEL programming file of the version information: the system map.
+    CTime GetQelProgrammingFileTime() const { return GetQelmapTime(); }
+
+    // The settings of the own position's PIC in the card table's position
+    // map; null when the own address has no PIC there.
+    CPodInfo* GetOwnPicInfo() const;
+    // The system map's card name at the own address (cage = address >> 4,
+    // slot = address & 15); empty when there is none.
+    std::string GetPositionName() const;
+
+    // channel << 12 | sub-index << 8 | cage << 4 | slot: the key of a
+    // channel (a TRC frequency or a TRI receiver) in the busy lists and
+    // volume entries. A null card gives the key of card index 0.
+    static uint16_t MakeChannelKey(const CCardDef* card, int subIndex, int channel);
+    static uint16_t MakeEntryKey(const CCardData& entry, int subIndex, int channel);
+    // The key of the channel a busy/mute entry names: a TRC frequency
+    // (sub-index 0, channel = its frequency position) or a TRI receiver
+    // (sub-index = its number, channel 0).
+    static uint16_t MakeEntryKey(const CBusyMuteInfo& entry);
+    // Refills the local and cross busy maps from the busy/mute entries of
+    // every TRC frequency of the card table.
+    void BuildBusyLists();
+
+    // VULOCAL.SET into the local volume item: a missing or damaged file
+    // gives the item its defaults. Returns 1.
+    int LoadLocalVolumes(const std::filesystem::path& path);
+    // While volume saving is enabled: captures the current volumes into the
+    // local volume item and, when forced or when the last save is at least
+    // 15 s back, writes it to the file. 1 when written, else 0.
+    int SaveLocalVolumes(const std::filesystem::path& path, int force, int argument);
+
+    // The transmit count of the status bar: adds n; a count above 9999
+    // starts again from 1 (9999 is taken off). Returns the new count.
+    int AddTransmitCount(int n);
+    int GetTransmitCount() const;
 
     int StartAliRequest(int trunk, std::string_view number);
     void ClearAliText();
@@ -130,9 +192,10 @@ public:
     std::atomic<int> m_nPhonePatchActive{0};
     std::atomic<int> m_nPhonePatchVox{0};
     std::atomic<int> m_nVolumeSavingEnabled{0};
-    CTime m_qelmapTime;
-    int64_t m_nQelmapSize = 0;
-    CTime m_newestScreenTime;
+    // Set while a phone book number waits for a line.
+    std::atomic<int> m_nDialInProgress{0};
+    // Version information, written by ReadVersionInformation before the
+    // threads run.
     std::string m_strProgramVersion;
     CTime m_programTime;
     CTime m_driverTime;
@@ -168,9 +231,16 @@ private:
     int m_nAliTrunk = 0;
     uint32_t m_dwAliRequestTick = 0;
     std::array<char, kAliNumberSize> m_aliNumber{};
+    CTime m_qelmapTime;
+    int64_t m_nQelmapSize = 0;
+    CTime m_newestScreenTime;
+    int m_nTransmitCount = 0;
+    // Tick of the last local volume save; none before the first.
+    bool m_bVolumesSaved = false;
+    uint32_t m_dwLastVolumeSave = 0;
 };
 
-// The position's one state object.
+// The position's one state object, built first of the runtime globals.
 CPositionState& ThePositionState();
 
 // True when this position initializes the system: it is the SCP and has

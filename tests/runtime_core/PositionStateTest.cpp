@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <utime.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string_view>
 
+#include "model/cards/CPicInfo.h"
+#include "model/cards/CTrcInfo.h"
 #include "platform/FileSystem.h"
 #include "platform/TickCount.h"
+#include "tests/runtime_core/ProgramTableFixture.h"
 #include "tests/support/TempDir.h"
 
 TEST(PositionStateTest, AliRequestHoldAndCopies) {
@@ -122,4 +128,77 @@ TEST(PositionStateTest, DamsScpAndSpeakers) {
 
     EXPECT_EQ(TickDiff(100, 250), 150u);
     EXPECT_EQ(TickDiff(0xFFFFFFF0u, 0x10), 0x1Fu);  // wrapped: one less
+}
+
+namespace {
+
+void WriteFileAt(const std::filesystem::path& path, std::string_view content, int64_t mtime) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << content;
+    const struct utimbuf times { static_cast<time_t>(mtime), static_cast<time_t>(mtime) };
+    ASSERT_EQ(::utime(path.c_str(), &times), 0);
+}
+
+}  // namespace
+
+using PositionFilesTest = CProgramTableTest;
+
+TEST_F(PositionFilesTest, SystemMapAndNewestScreenTimes) {
+    const auto groups = m_root.Path() / "GROUPS";
+    WriteFileAt(groups / "QELMAP.DAT", "0123456789", 1500000000);
+    WriteFileAt(groups / "Day" / "main.scn", "", 1600000000);
+    WriteFileAt(groups / "Night" / "ALARM.SCN", "", 1600000500);
+    WriteFileAt(groups / "Night" / "notes.txt", "", 1700000000);  // not a screen
+    WriteFileAt(groups / "loose.scn", "", 1700000000);            // not in a group folder
+    WriteFileAt(groups / "Night" / "old.scn.bak", "", 1700000000);
+
+    CPositionState ps;
+    ps.LoadSoftwareRevisions((m_root.Path() / "missing.rev").string());
+    EXPECT_EQ(ps.AreRevisionsRead(), 0);
+    EXPECT_EQ(ps.GetQelmapTime().GetTime(), 1500000000);
+    EXPECT_EQ(ps.GetQelProgrammingFileTime().GetTime(), 1500000000);
+    EXPECT_EQ(ps.GetQelmapSize(), 10);
+    EXPECT_EQ(ps.GetNewestScreenTime().GetTime(), 1600000500);
+
+    // Without the files: no screen time; the map's last values stay.
+    std::filesystem::remove_all(groups);
+    ps.LoadSoftwareRevisions((m_root.Path() / "missing.rev").string());
+    EXPECT_EQ(ps.GetNewestScreenTime().GetTime(), 0);
+    EXPECT_EQ(ps.GetQelmapSize(), 10);
+}
+
+TEST_F(PositionFilesTest, VersionInformationOfTheInstalledPrograms) {
+    const auto program = m_root.Path() / "PROGRAM";
+    WriteFileAt(program / "kelvont", "x", 1400000000);
+    WriteFileAt(program / "ovandra", "x", 1400000100);
+    CPositionState ps;  // built after the root was chosen
+    EXPECT_EQ(ps.m_strProgramVersion, VEXL_VERSION_STRING);
+    EXPECT_EQ(ps.m_programTime.GetTime(), 1400000000);
+    EXPECT_EQ(ps.m_driverTime.GetTime(), 1400000100);
+    EXPECT_EQ(ps.m_editorTime.GetTime(), 0);  // no editor installed
+}
+
+TEST_F(PositionFilesTest, OwnPicSettingsAndName) {
+    CPicInfo* definition = AddCard<CPicInfo>("Console 3", 1, 2);
+    definition->m_podInfo.m_strE911AliPosId = "P3";
+    AddCard<CTrcInfo>("Fire", 1, 3);
+    Build();
+    CPositionState ps;
+    ps.SetOwnAddress(0x12);
+    ASSERT_NE(ps.GetOwnPicInfo(), nullptr);
+    EXPECT_EQ(ps.GetOwnPicInfo()->m_strE911AliPosId, "P3");
+    EXPECT_EQ(ps.GetPositionName(), "Console 3");
+    ps.SetOwnAddress(0x13);  // a TRC, not a position
+    EXPECT_EQ(ps.GetOwnPicInfo(), nullptr);
+    EXPECT_EQ(ps.GetPositionName(), "Fire");
+    ps.SetOwnAddress(0x14);
+    EXPECT_EQ(ps.GetPositionName(), "");
+}
+
+TEST(PositionStateTest, TransmitCountWrapsAbove9999) {
+    CPositionState ps;
+    EXPECT_EQ(ps.AddTransmitCount(9998), 9998);
+    EXPECT_EQ(ps.AddTransmitCount(1), 9999);
+    EXPECT_EQ(ps.AddTransmitCount(3), 3);
+    EXPECT_EQ(ps.GetTransmitCount(), 3);
 }

@@ -1,0 +1,85 @@
+#include "runtime/core/RuntimeGlobals.h"
+
+#include <array>
+#include <memory>
+
+#include "runtime/core/PositionState.h"
+
+namespace {
+
+// The runtime globals, built in member order when first used (before any
+// worker thread starts) and destroyed in the reverse order at exit.
+struct CRuntimeGlobals {
+    CPositionState m_positionState;
+    CChannelKeyListMap m_localBusyMap;
+    CChannelKeyListMap m_crossBusyMap;
+    CCardArray m_selectionList{kHandlerArraySize};
+    CCardArray m_timedHandlerArray{kHandlerArraySize};
+    std::array<CUObArray, kObjectTableCount> m_objectTables{
+        CUObArray(kObjectTableSize, nullptr), CUObArray(kObjectTableSize, nullptr),
+        CUObArray(kObjectTableSize, nullptr), CUObArray(kObjectTableSize, nullptr)};
+    CVolumeMacroItem m_localVolumeItem{CVolumeMacroItem::kDefaultEntryCount};
+    CAssignmentMap m_assignmentMap;
+    CReservedAudioSlots m_reservedAudioSlots;
+    CChannelKeyListMap m_patchGroupRegistry;
+};
+
+CRuntimeGlobals& Globals() {
+    static CRuntimeGlobals globals;
+    return globals;
+}
+
+}  // namespace
+
+void CReservedAudioSlots::Add(uint8_t slot) {
+    std::lock_guard guard(m_lock);
+    m_slots.push_back(slot);
+}
+
+std::vector<uint8_t> CReservedAudioSlots::GetAll() const {
+    std::lock_guard guard(m_lock);
+    return m_slots;
+}
+
+CPositionState& ThePositionState() {
+    return Globals().m_positionState;
+}
+
+CChannelKeyListMap& TheLocalBusyMap() {
+    return Globals().m_localBusyMap;
+}
+
+CChannelKeyListMap& TheCrossBusyMap() {
+    return Globals().m_crossBusyMap;
+}
+
+CCardArray& TheSelectionList() {
+    return Globals().m_selectionList;
+}
+
+CCardArray& TheTimedHandlerArray() {
+    return Globals().m_timedHandlerArray;
+}
+
+CUObArray* TheObjectTable(int table) {
+    if (table < 0 || table >= kObjectTableCount) {
+        return nullptr;
+    }
+    return &Globals().m_objectTables[static_cast<size_t>(table)];
+}
+
+CVolumeMacroItem& TheLocalVolumeItem() {
+    return Globals().m_localVolumeItem;
+}
+
+CAssignmentMap& TheAssignmentMap() {
+    return Globals().m_assignmentMap;
+}
+
+CReservedAudioSlots& TheReservedAudioSlots() {
+    return Globals().m_reservedAudioSlots;
+}
+
+CChannelKeyListMap& ThePatchGroupRegistry() {
+    return Globals().m_patchGroupRegistry;
+}

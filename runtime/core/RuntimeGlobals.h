@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "model/CardArray.h"
+#include "model/UObArray.h"
+#include "model/WordListMap.h"
+#include "model/macros/CVolumeMacroItem.h"
+#include "runtime/core/AssignmentMap.h"
+
+class CPositionState;
+
+// A map from a 16-bit key to a list of 16-bit channel keys (circuit
+// addresses: channel << 12 | sub-index << 8 | card index). The keys are
+// kept in the list as pointer-sized values; ChannelKeyItem and
+// ChannelKeyOf convert.
+using CChannelKeyListMap = CWordListMapOf<void>;
+
+inline void* ChannelKeyItem(uint16_t key) {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(key));
+}
+inline uint16_t ChannelKeyOf(const void* item) {
+    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(item));
+}
+
+// The audio slot numbers whose low five bits are 31, appended by every audio
+// slot allocation of the start-up code and read by the background
+// diagnostics on another thread; never cleared while the program runs.
+class CReservedAudioSlots {
+public:
+    void Add(uint8_t slot);
+    std::vector<uint8_t> GetAll() const;
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<uint8_t> m_slots;
+};
+
+// The four handler tables of the key handler layer.
+enum EObjectTable : int {
+    kPhonePatchTable = 0,
+    kTransmitTable = 1,
+    kTransmitHelperTable = 2,
+    kAlertTable = 3,  // the alert handlers and the main frame
+    kObjectTableCount = 4,
+};
+
+// Capacities of the runtime globals.
+inline constexpr int kHandlerArraySize = 1024;
+inline constexpr size_t kObjectTableSize = 256;
+
+// The position state: built with the other runtime globals on first use.
+CPositionState& ThePositionState();
+// Channel key (TRC frequency) -> the channel keys it busies locally, and
+// those it cross-busies; filled by CPositionState::BuildBusyLists.
+CChannelKeyListMap& TheLocalBusyMap();
+CChannelKeyListMap& TheCrossBusyMap();
+// The key handlers of the channels selected at this position, in order of
+// selection (1024 slots).
+CCardArray& TheSelectionList();
+// The timed objects of key handlers that the main timer ticks (1024 slots).
+CCardArray& TheTimedHandlerArray();
+// One of the four handler tables (256 entries each, null at start); null
+// for another number.
+CUObArray* TheObjectTable(int table);
+// The volumes kept in VULOCAL.SET (256 entries at start).
+CVolumeMacroItem& TheLocalVolumeItem();
+// Position address -> (assignment number 1 to 64 -> channel value).
+CAssignmentMap& TheAssignmentMap();
+CReservedAudioSlots& TheReservedAudioSlots();
+// Patch group number (1 to 64) -> the channel keys in that group, filled by
+// the channel status refresh and kept by the patch handlers.
+CChannelKeyListMap& ThePatchGroupRegistry();

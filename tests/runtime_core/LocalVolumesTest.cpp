@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/macros/CVolumeMacroItem.h"
+#include "platform/FileSystem.h"
+#include "platform/TickCount.h"
+#include "runtime/core/PositionState.h"
+#include "runtime/core/RuntimeGlobals.h"
+#include "tests/support/RecordingKeyServices.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+class LocalVolumesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TheLocalVolumeItem() = CVolumeMacroItem();
+        SetTickSource([this] { return m_now; });
+    }
+    void TearDown() override {
+        SetTickSource(nullptr);
+        TheLocalVolumeItem() = CVolumeMacroItem();
+    }
+
+    std::filesystem::path File() const { return m_dir / "VULOCAL.SET"; }
+
+    uint32_t m_now = 100000;
+    CTempDir m_dir;
+    CPositionState m_state;
+};
+
+}  // namespace
+
+TEST_F(LocalVolumesTest, SavedItemLoadsBack) {
+    CRecordingKeyServices keys;
+    m_state.m_nVolumeSavingEnabled = 1;
+    CVolumeMacroItem& item = TheLocalVolumeItem();
+    item.m_speakerVolumes[3] = 77;
+    item.m_bSimulSelect = 0;
+    item.m_bTelephoneOnline = 1;
+    item.m_entries[0] = CVolumeMacroItem::PackChannelEntry(0x23, 40, true, false);
+    EXPECT_EQ(m_state.SaveLocalVolumes(File(), 1, 1), 1);
+    EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"VCapture:1"}));
+
+    TheLocalVolumeItem() = CVolumeMacroItem();
+    EXPECT_EQ(m_state.LoadLocalVolumes(File()), 1);
+    EXPECT_EQ(TheLocalVolumeItem().m_speakerVolumes[3], 77);
+    EXPECT_EQ(TheLocalVolumeItem().m_bSimulSelect, 0);
+    EXPECT_EQ(TheLocalVolumeItem().m_bTelephoneOnline, 1);
+    EXPECT_EQ(TheLocalVolumeItem().m_entries[0], CVolumeMacroItem::PackChannelEntry(0x23, 40, true, false));
+    EXPECT_EQ(TheLocalVolumeItem().m_entries.size(), CVolumeMacroItem::kDefaultEntryCount);
+}
+
+TEST_F(LocalVolumesTest, UnforcedSavesAreFifteenSecondsApart) {
+    CRecordingKeyServices keys;
+    m_state.m_nVolumeSavingEnabled = 1;
+    EXPECT_EQ(m_state.SaveLocalVolumes(File(), 0, 0), 1);  // the first save is never held back
+    std::filesystem::remove(File());
+    m_now += 5000;
+    EXPECT_EQ(m_state.SaveLocalVolumes(File(), 0, 0), 0);
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    EXPECT_EQ(m_state.SaveLocalVolumes(File(), 1, 0), 1);  // forced
+    std::filesystem::remove(File());
+    m_now += 14999;
+    EXPECT_EQ(m_state.SaveLocalVolumes(File(), 0, 0), 0);
+    m_now += 1;
+    EXPECT_EQ(m_state.SaveLocalVolumes(File(), 0, 0), 1);
+    EXPECT_TRUE(std::filesystem::exists(File()));
+    // Every call captures, written or not.
+    EXPECT_EQ(keys.Calls().size(), 5u);
+}
+
+TEST_F(LocalVolumesTest, NothingHappensWhileSavingIsDisabled) {
+    CRecordingKeyServices keys;
+    EXPECT_EQ(m_state.SaveLocalVolumes(File(), 1, 1), 0);
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    EXPECT_TRUE(keys.Calls().empty());
+}
+
+TEST_F(LocalVolumesTest, UnwritablePathGivesZero) {
+    m_state.m_nVolumeSavingEnabled = 1;
+    EXPECT_EQ(m_state.SaveLocalVolumes(m_dir / "missing" / "VULOCAL.SET", 1, 0), 0);
+}
+
+TEST_F(LocalVolumesTest, MissingOrDamagedFileGivesTheDefaults) {
+    CRecordingKeyServices keys;
+    keys.SetDefaultVolume(61);
+    m_state.m_nVolumeSavingEnabled = 1;
+    TheLocalVolumeItem().m_speakerVolumes[5] = 90;
+    ASSERT_EQ(m_state.SaveLocalVolumes(File(), 1, 0), 1);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(File(), bytes));
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> content;  // empty: no file
+    };
+    const std::vector<Case> cases = {
+        {"missing", {}},
+        {"cut in the entries", std::vector<uint8_t>(bytes.begin(), bytes.end() - 3)},
+        {"cut in the speakers", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 12)},
+        {"entry count past the end",
+         [&] {
+             std::vector<uint8_t> huge(bytes.begin(), bytes.begin() + 27);
+             huge.insert(huge.end(), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F});
+             return huge;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(File());
+        if (!c.content.empty()) {
+            ASSERT_TRUE(SaveFileAtomically(File(), c.content));
+        }
+        TheLocalVolumeItem() = CVolumeMacroItem();
+        keys.Clear();
+        EXPECT_EQ(m_state.LoadLocalVolumes(File()), 1);
+        EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"VDefaults"}));
+        EXPECT_EQ(TheLocalVolumeItem().m_speakerVolumes[0], 61);
+        EXPECT_EQ(TheLocalVolumeItem().m_speakerVolumes[5], 0);  // nothing taken from the damaged file
+    }
+}
+
+TEST_F(LocalVolumesTest, WithoutKeyHandlersTheDefaultsAreAnEmptyItem) {
+    TheLocalVolumeItem().m_speakerVolumes[2] = 9;
+    TheLocalVolumeItem().m_entries.resize(3);
+    EXPECT_EQ(m_state.LoadLocalVolumes(File()), 1);
+    EXPECT_EQ(TheLocalVolumeItem().m_speakerVolumes[2], 0);
+    EXPECT_EQ(TheLocalVolumeItem().m_entries.size(), CVolumeMacroItem::kDefaultEntryCount);
+}
