@@ -438,6 +438,11 @@ TEST(CRtTrcInfoTest, BurstCodesReadBack) {
     EXPECT_EQ(card->GetBurstDigits(), "9AD*#");
     EXPECT_EQ(card->GetBurstToneFrequency(), 0.0F);
 
+    // A count of 7 in the top bits: only the six digits of bytes 1 to 3 exist.
+    card->SetBurstToneCode(std::array<uint8_t, 4>{0xF3, 0x12, 0x34, 0x56});
+    EXPECT_EQ(card->GetBurstDigitCount(), 6);
+    EXPECT_EQ(card->GetBurstDigits(), "123456");
+
     card->SetBurstToneCode(std::array<uint8_t, 4>{0x13, 0x3E, 0x66, 0x00});
     EXPECT_EQ(card->GetBurstDigitCount(), 0);
     EXPECT_NEAR(card->GetBurstToneFrequency(), 1950.0F, 0.2F);

@@ -34,6 +34,9 @@ constexpr float kMorseToneHz = 400.0F;
 constexpr float kMorseLevelDb = -10.0F;
 constexpr uint8_t kMorseSpeed = 30;
 
+// DTMF digits a burst code carries, two per byte in bytes 1 to 3.
+constexpr int kMaxBurstDigits = 6;
+
 // Busy types of a channel busy report.
 constexpr uint8_t kBusyTypePublicAddress = 4;
 
@@ -296,7 +299,7 @@ void CRtTrcInfo::GetBurstToneCode(std::span<uint8_t, kBurstCodeSize> code) const
         code[0] |= 0x10;
         PutToneCode(m_fBurstToneFrequency, code[1], code[2]);
     } else if (m_wBurstDigitCount != 0) {
-        const size_t count = std::min<size_t>(m_wBurstDigitCount, 6);
+        const size_t count = std::min<size_t>(m_wBurstDigitCount, kMaxBurstDigits);
         code[0] = static_cast<uint8_t>(count << 5 | 0x10 | (m_byFrequency & 0x0F));
         for (size_t i = 0; i < count; ++i) {
             // A digit the string does not hold goes out as 0.
@@ -318,7 +321,8 @@ void CRtTrcInfo::SetBurstToneCode(std::span<const uint8_t, kBurstCodeSize> code)
         m_fBurstToneFrequency = ToneCodeToFreq(static_cast<uint16_t>(code[1] << 8 | code[2]));
         return;
     }
-    m_wBurstDigitCount = static_cast<uint16_t>(code[0] >> 5);
+    // Three bytes hold six digits; a count of 7 names a digit the code does not carry.
+    m_wBurstDigitCount = static_cast<uint16_t>(std::min(code[0] >> 5, kMaxBurstDigits));
     for (size_t i = 0; i < m_wBurstDigitCount; ++i) {
         const uint8_t pair = code[1 + i / 2];
         m_strBurstDigits.push_back(DigitCharacter(i % 2 == 0 ? pair >> 4 : pair & 0x0F));
