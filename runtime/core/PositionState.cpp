@@ -16,6 +16,7 @@
 #include "runtime/core/CardTable.h"
 #include "runtime/core/KeyHandlerServices.h"
 #include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/cards/CRtPicInfo.h"
 
 namespace {
 
@@ -467,6 +468,57 @@ int CPositionState::SaveLocalVolumes(const std::filesystem::path& path, int forc
         m_dwLastVolumeSave = now;
     }
     return StoreArchiveFile(path, [&item](CArchive& ar) { item.Serialize(ar); }) ? 1 : 0;
+}
+
+namespace {
+
+// The runtime PIC of a position address in the card table; null when none.
+CRtPicInfo* PositionPic(uint16_t address) {
+    const auto& positions = TheCardTable().PositionsByIndex();
+    const auto found = positions.find(address);
+    return found == positions.end() ? nullptr : dynamic_cast<CRtPicInfo*>(found->second);
+}
+
+constexpr size_t kLineAssignmentFileSize =
+    static_cast<size_t>(CPositionState::kAssignmentRecords) * CPositionState::kAssignmentRecordSize;
+
+}  // namespace
+
+int CPositionState::LoadLineAssignments(const std::filesystem::path& path) {
+    CRtPicInfo* pic = PositionPic(GetOwnAddress());
+    if (pic == nullptr) {
+        return 0;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes) || bytes.size() < kLineAssignmentFileSize) {
+        return 0;
+    }
+    for (size_t at = 0; at < kLineAssignmentFileSize; at += kAssignmentRecordSize) {
+        pic->PutAssignmentRecord(CRtPicInfo::ConstAssignmentRecord(bytes.data() + at, kAssignmentRecordSize));
+    }
+    return 1;
+}
+
+int CPositionState::SaveLineAssignments(const std::filesystem::path& path) {
+    if (GetState() == PS_DEMO_MODE) {
+        return 0;
+    }
+    const CRtPicInfo* pic = PositionPic(GetOwnAddress());
+    if (pic == nullptr) {
+        return 0;
+    }
+    std::vector<uint8_t> bytes(kLineAssignmentFileSize);
+    for (int n = 0; n < kAssignmentRecords; ++n) {
+        pic->GetAssignmentRecord(
+            n, CRtPicInfo::AssignmentRecord(bytes.data() + static_cast<size_t>(n) * kAssignmentRecordSize,
+                                            kAssignmentRecordSize));
+    }
+    return SaveFileAtomically(path, bytes) ? 1 : 0;
+}
+
+int CPositionState::LoadLineAssignmentsIfControlling(const std::filesystem::path& path) {
+    const bool controlling = (IsScp() != 0 && m_nScpActive.load() != 0) || IsTemporaryScp() != 0;
+    return controlling ? LoadLineAssignments(path) : 0;
 }
 
 int CPositionState::AddTransmitCount(int n) {

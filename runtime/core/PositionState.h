@@ -161,6 +161,18 @@ public:
     // 15 s back, writes it to the file. 1 when written, else 0.
     int SaveLocalVolumes(const std::filesystem::path& path, int force, int argument);
 
+    // lassign.set (the path in the current group's folder): the own PIC's 64
+    // line assignment records, each stored at the number it carries (numbers
+    // beyond 63 are skipped). A missing or short file changes nothing; 1
+    // when the records were taken.
+    int LoadLineAssignments(const std::filesystem::path& path);
+    // Writes the own PIC's 64 records in number order; nothing in demo mode
+    // or without an own PIC. 1 when written.
+    int SaveLineAssignments(const std::filesystem::path& path);
+    // Loads only when this position controls the system (it is the SCP and
+    // has taken that role, or the temporary SCP).
+    int LoadLineAssignmentsIfControlling(const std::filesystem::path& path);
+
     // The transmit count of the status bar: adds n; a count above 9999
     // starts again from 1 (9999 is taken off). Returns the new count.
     int AddTransmitCount(int n);
