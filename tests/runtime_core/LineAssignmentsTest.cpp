@@ -115,8 +115,10 @@ TEST_F(LineAssignmentsTest, SavedInNumberOrderAndReadBack) {
     for (size_t n = 0; n < 64; ++n) {
         EXPECT_EQ(bytes[n * 12 + 2], n);
     }
-    const Record last(bytes.end() - 12, bytes.end());
-    EXPECT_EQ(last, MakeRecord(0x0A0B, 63, 0x0C0D, 1));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 12, bytes.end()), [] {
+        const Record r = MakeRecord(0x0A0B, 63, 0x0C0D, 1);
+        return std::vector<uint8_t>(r.begin(), r.end());
+    }());
 
     const auto saved = AllRecords();
     m_pic->ResetStatus();
