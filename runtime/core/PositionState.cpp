@@ -5,9 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "model/cards/CBusyMuteInfo.h"
 #include "model/cards/CPicInfo.h"
-#include "model/cards/CTrcInfo.h"
 #include "model/macros/CVolumeMacroItem.h"
 #include "platform/CArchive.h"
 #include "platform/FileStatus.h"
@@ -382,55 +380,6 @@ std::string CPositionState::GetPositionName() const {
     const uint16_t address = GetOwnAddress();
     return TheCardTable().CardNameAt(static_cast<uint16_t>(address >> 4),
                                      static_cast<uint16_t>(address & 0x0F));
-}
-
-uint16_t CPositionState::MakeChannelKey(const CCardDef* card, int subIndex, int channel) {
-    return card == nullptr ? MakeEntryKey(CCardData(), subIndex, channel)
-                           : MakeEntryKey(card->m_card, subIndex, channel);
-}
-
-uint16_t CPositionState::MakeEntryKey(const CCardData& entry, int subIndex, int channel) {
-    return static_cast<uint16_t>(((channel & 0x0F) << 12) | ((subIndex & 0x0F) << 8) |
-                                 ((entry.m_wCage & 0x0F) << 4) | (entry.m_wSlot & 0x0F));
-}
-
-uint16_t CPositionState::MakeEntryKey(const CBusyMuteInfo& entry) {
-    if (entry.m_nCardType == kCardTypeTri) {
-        return MakeEntryKey(entry, static_cast<int>(entry.m_nRcvrNumber), 0);
-    }
-    return MakeEntryKey(entry, 0, static_cast<int>(entry.m_nFreqIndex));
-}
-
-void CPositionState::BuildBusyLists() {
-    CChannelKeyListMap& local = TheLocalBusyMap();
-    CChannelKeyListMap& cross = TheCrossBusyMap();
-    local.RemoveAll();
-    cross.RemoveAll();
-    for (const auto& [index, card] : TheCardTable().CardsByIndex()) {
-        const CTrcInfo* trc = DynamicDowncast<CTrcInfo>(card);
-        if (trc == nullptr || trc->GetCardType() != kCardTypeTrc) {
-            continue;
-        }
-        for (size_t i = 0; i < trc->m_freqList.size(); ++i) {
-            const CFreqInfo* freq = trc->m_freqList[i].get();
-            if (freq == nullptr) {
-                continue;
-            }
-            const uint16_t freqKey = MakeChannelKey(trc, 0, static_cast<int>(i));
-            for (const auto& entry : freq->m_busyMuteList) {
-                if (entry == nullptr) {
-                    continue;
-                }
-                const uint16_t entryKey = MakeEntryKey(*entry);
-                if (entry->m_nLocalBusy != 0) {
-                    local.Add(freqKey, ChannelKeyItem(entryKey));
-                }
-                if (entry->m_nCrossBusy != 0) {
-                    cross.Add(freqKey, ChannelKeyItem(entryKey));
-                }
-            }
-        }
-    }
 }
 
 int CPositionState::LoadLocalVolumes(const std::filesystem::path& path) {
