@@ -13,8 +13,10 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -135,17 +137,25 @@ void BM_ReceiveStream(benchmark::State& state) {
         return;
     }
     const std::vector<uint8_t> packet = MakePacket(static_cast<size_t>(state.range(0)));
-    std::atomic<int64_t> read{0};
-    std::atomic<bool> stop{false};
+    // The feeder sleeps while six packets are in flight; the reader wakes
+    // it. (A feeder that spins or yields is starved by the scheduler on a
+    // busy machine and measures that instead of the road.)
+    std::mutex lock;
+    std::condition_variable signal;
+    int64_t read = 0;
+    bool stop = false;
     std::thread feeder([&] {
         int64_t injected = 0;
-        while (!stop) {
-            if (injected - read.load() < 6) {
-                road.m_farSide->Send(packet);
-                ++injected;
-            } else {
-                std::this_thread::yield();
+        std::unique_lock guard(lock);
+        for (;;) {
+            signal.wait(guard, [&] { return stop || injected - read < 6; });
+            if (stop) {
+                return;
             }
+            guard.unlock();
+            road.m_farSide->Send(packet);
+            ++injected;
+            guard.lock();
         }
     });
     std::array<uint8_t, 255> buffer{};
@@ -155,9 +165,17 @@ void BM_ReceiveStream(benchmark::State& state) {
             state.SkipWithError("packet lost");
             break;
         }
-        read += 1;
+        {
+            std::lock_guard guard(lock);
+            read += 1;
+        }
+        signal.notify_one();
     }
-    stop = true;
+    {
+        std::lock_guard guard(lock);
+        stop = true;
+    }
+    signal.notify_one();
     feeder.join();
     state.SetItemsProcessed(state.iterations());
     state.counters["empty"] =

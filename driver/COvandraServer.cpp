@@ -18,6 +18,10 @@
 
 namespace {
 
+// Requests served in one go before the loop looks at poll again (stop, a
+// second client).
+constexpr int kServeBurst = 64;
+
 void SendReply(const std::shared_ptr<COvandraServer::CConnection>& connection, uint32_t sequence,
                NTSTATUS status, uint32_t information, const CDeviceRxErrors& errors,
                std::span<const uint8_t> output) {
@@ -54,7 +58,7 @@ void COvandraServer::CConnection::Close() {
 }
 
 COvandraServer::COvandraServer(CUserKernel& kernel, std::string socketPath)
-    : m_kernel(kernel), m_strSocketPath(std::move(socketPath)) {
+    : m_kernel(kernel), m_strSocketPath(std::move(socketPath)), m_request(kDeviceMaxMessage + 1) {
     int fds[2] = {-1, -1};
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
         m_wakeRead = fds[0];
@@ -132,25 +136,33 @@ void COvandraServer::Accept() {
 }
 
 bool COvandraServer::ServeClient() {
-    std::vector<uint8_t> message(kDeviceMaxMessage + 1);
-    const ssize_t received = ::recv(m_client->Fd(), message.data(), message.size(), MSG_DONTWAIT | MSG_TRUNC);
-    if (received == 0) {
-        return false;
+    // Serves every request already waiting, so a client that sends while
+    // the previous request was being served costs no extra poll.
+    for (int served = 0; served < kServeBurst; ++served) {
+        const ssize_t received =
+            ::recv(m_client->Fd(), m_request.data(), m_request.size(), MSG_DONTWAIT | MSG_TRUNC);
+        if (received == 0) {
+            return false;
+        }
+        if (received < 0) {
+            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        }
+        ServeRequest(static_cast<size_t>(received));
     }
-    if (received < 0) {
-        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-    }
-    const size_t length = static_cast<size_t>(received);
+    return true;
+}
+
+void COvandraServer::ServeRequest(size_t length) {
     const std::optional<CDeviceRequest> request =
-        length <= kDeviceMaxMessage ? DecodeDeviceRequest(std::span(message.data(), length)) : std::nullopt;
+        length <= kDeviceMaxMessage ? DecodeDeviceRequest(std::span(m_request.data(), length)) : std::nullopt;
     if (!request.has_value()) {
         uint32_t sequence = 0;
         if (length >= 4) {
-            std::memcpy(&sequence, message.data(), 4);
+            std::memcpy(&sequence, m_request.data(), 4);
         }
         std::fprintf(stderr, "ovandra: malformed request of %zu bytes refused\n", length);
         SendReply(m_client, sequence, STATUS_INVALID_PARAMETER, 0, {}, {});
-        return true;
+        return;
     }
     CDeviceObject* device = m_file->m_pDeviceObject;
     const uint32_t sequence = request->m_nSequence;
@@ -160,7 +172,6 @@ bool COvandraServer::ServeClient() {
                                  SendReply(connection, sequence, irp.m_status, irp.m_information,
                                            CicDevGetRxErrors(device), irp.Output());
                              });
-    return true;
 }
 
 void COvandraServer::DropClient() {

@@ -47,8 +47,10 @@ public:
 
 private:
     void Accept();
-    // Reads one request of the client; false when the client has gone.
+    // Serves the client's requests, reading on for a short while after each
+    // one; false when the client has gone.
     bool ServeClient();
+    void ServeRequest(size_t length);
     void DropClient();
 
     CUserKernel& m_kernel;
@@ -58,4 +60,5 @@ private:
     int m_wakeWrite = -1;
     std::shared_ptr<CConnection> m_client;
     std::shared_ptr<CFileObject> m_file;
+    std::vector<uint8_t> m_request;  // the request being served
 };

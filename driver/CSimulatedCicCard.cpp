@@ -15,39 +15,31 @@ constexpr uint8_t kFlagTaken = 1;
 
 }  // namespace
 
-CSimulatedCicCard::CSimulatedCicCard() : m_thread([this] { Run(); }) {}
+CSimulatedCicCard::CSimulatedCicCard() = default;
 
 CSimulatedCicCard::~CSimulatedCicCard() {
-    {
-        std::lock_guard lock(m_lock);
-        m_bStopping = true;
-    }
-    m_signal.notify_all();
-    m_thread.join();
+    std::unique_lock lock(m_lock);
+    m_signal.wait(lock, [this] { return !m_bPumping; });
 }
 
 void CSimulatedCicCard::SetPeer(ICicCardPeer* peer) {
     // Waits for an event in progress, so the old peer is no longer called
     // once this returns.
     std::unique_lock lock(m_lock);
-    m_signal.wait(lock, [this] { return !m_bInEvent; });
+    m_signal.wait(lock, [this] { return !m_bPumping; });
     m_pPeer = peer;
 }
 
 void CSimulatedCicCard::InjectPacket(std::span<const uint8_t> packet) {
-    {
-        std::lock_guard lock(m_lock);
-        m_inbound.emplace_back(packet.begin(), packet.begin() + std::min(packet.size(), kReceiveAreaLength));
-    }
-    m_signal.notify_all();
+    std::unique_lock lock(m_lock);
+    m_inbound.emplace_back(packet.begin(), packet.begin() + std::min(packet.size(), kReceiveAreaLength));
+    Pump(lock);
 }
 
 void CSimulatedCicCard::HoldTransmit(bool hold) {
-    {
-        std::lock_guard lock(m_lock);
-        m_bHold = hold;
-    }
-    m_signal.notify_all();
+    std::unique_lock lock(m_lock);
+    m_bHold = hold;
+    Pump(lock);
 }
 
 bool CSimulatedCicCard::Idle() const {
@@ -55,7 +47,7 @@ bool CSimulatedCicCard::Idle() const {
     // A delivered packet the host has not acknowledged blocks the rest;
     // the card is idle when nothing more can happen without the host.
     const bool rxDone = m_inbound.empty() || m_bRxBusy;
-    return txDone && rxDone && !m_bInEvent;
+    return txDone && rxDone && !m_bPumping && !m_bAwaitingService;
 }
 
 bool CSimulatedCicCard::WaitIdle(std::chrono::milliseconds timeout) {
@@ -94,23 +86,21 @@ uint8_t CSimulatedCicCard::ReadWindow(size_t offset) {
 }
 
 void CSimulatedCicCard::WriteWindow(size_t offset, uint8_t value) {
-    {
-        std::lock_guard lock(m_lock);
-        if (offset >= kWindowLength) {
-            return;
-        }
-        m_window[offset] = value;
-        if (offset != kHostFlag) {
-            return;
-        }
-        if (value == kFlagPacket) {
-            m_bTxSignalled = true;
-        } else if (value == kFlagTaken && m_bRxBusy) {
-            m_bRxBusy = false;
-            m_nAcknowledged += 1;
-        }
+    std::unique_lock lock(m_lock);
+    if (offset >= kWindowLength) {
+        return;
     }
-    m_signal.notify_all();
+    m_window[offset] = value;
+    if (offset != kHostFlag) {
+        return;
+    }
+    if (value == kFlagPacket) {
+        m_bTxSignalled = true;
+    } else if (value == kFlagTaken && m_bRxBusy) {
+        m_bRxBusy = false;
+        m_nAcknowledged += 1;
+    }
+    Pump(lock);
 }
 
 void CSimulatedCicCard::WriteWindowBuffer(size_t offset, const uint8_t* data, size_t count) {
@@ -132,52 +122,62 @@ void CSimulatedCicCard::WritePort(uint8_t value) {
 
 void CSimulatedCicCard::SetInterruptLine(std::function<void()> raise) {
     std::unique_lock lock(m_lock);
-    m_signal.wait(lock, [this] { return !m_bInEvent; });
+    m_signal.wait(lock, [this] { return !m_bPumping; });
     m_raise = std::move(raise);
+    // An interrupt of the old line is never served now.
+    m_bAwaitingService = false;
+    Pump(lock);
 }
 
-void CSimulatedCicCard::Run() {
+void CSimulatedCicCard::InterruptServed() {
     std::unique_lock lock(m_lock);
-    for (;;) {
-        m_signal.wait(lock, [this] {
-            return m_bStopping || (m_bTxSignalled && !m_bHold) || (!m_bRxBusy && !m_inbound.empty());
-        });
-        if (m_bStopping) {
-            return;
-        }
-        std::function<void()> raise = m_raise;
+    m_bAwaitingService = false;
+    Pump(lock);
+}
+
+void CSimulatedCicCard::Pump(std::unique_lock<std::mutex>& lock) {
+    if (m_bPumping) {
+        // The thread at work sees the new state before it stops.
+        return;
+    }
+    m_bPumping = true;
+    while (!m_bAwaitingService) {
+        const std::function<void()>& raise = m_raise;
         if (m_bTxSignalled && !m_bHold) {
             // Take the packet: its length byte + 7 bytes, within the area.
             const size_t length = std::min<size_t>(m_window[kTxOffset + 6] + 7u, kTxLength);
-            std::vector<uint8_t> packet(m_window.begin() + kTxOffset, m_window.begin() + kTxOffset + length);
+            std::array<uint8_t, kTxLength> packet;
+            std::copy_n(m_window.begin() + kTxOffset, length, packet.begin());
             m_bTxSignalled = false;
             m_window[kCardFlag] = kFlagTaken;
             m_nTaken += 1;
-            m_bInEvent = true;
+            m_bAwaitingService = static_cast<bool>(raise);
             ICicCardPeer* peer = m_pPeer;
             lock.unlock();
             if (raise) {
                 raise();
             }
             if (peer != nullptr) {
-                peer->OnPacketFromHost(packet);
+                peer->OnPacketFromHost(std::span(packet.data(), length));
             }
             lock.lock();
-        } else {
+        } else if (!m_bRxBusy && !m_inbound.empty()) {
             const std::vector<uint8_t> packet = std::move(m_inbound.front());
             m_inbound.pop_front();
             std::copy(packet.begin(), packet.end(), m_window.begin() + kRxOffset);
             m_window[kCardFlag] = kFlagPacket;
             m_bRxBusy = true;
             m_nDelivered += 1;
-            m_bInEvent = true;
+            m_bAwaitingService = static_cast<bool>(raise);
             lock.unlock();
             if (raise) {
                 raise();
             }
             lock.lock();
+        } else {
+            break;
         }
-        m_bInEvent = false;
-        m_signal.notify_all();
     }
+    m_bPumping = false;
+    m_signal.notify_all();
 }

@@ -11,21 +11,23 @@
 #include <functional>
 #include <mutex>
 #include <span>
-#include <thread>
 #include <vector>
 
 // The interface card in simulation: the 1 KB shared-memory window (transmit
 // area at 0, receive area at 512, card-to-host flag at 1022, host-to-card
 // flag at 1023), the control port and the interrupt line.
 //
-// The card's own thread plays the card's processor. When the host writes 2
-// to the host-to-card flag it takes the packet from the transmit area
-// (length byte 6 + 7 bytes), hands it to the peer, writes 1 to the
-// card-to-host flag and raises the interrupt. Packets from the peer wait in
-// the card until the receive area is free (the host wrote 1 to its flag);
-// each is placed in the receive area with flag 2 and an interrupt. One event
-// is signalled at a time: the interrupt has been served before the card
-// writes its flag again.
+// The card's processor acts inside the access that gives it something to do,
+// on the caller's thread, so no thread is woken per packet. When the host
+// writes 2 to the host-to-card flag the card takes the packet from the
+// transmit area (length byte 6 + 7 bytes), writes 1 to the card-to-host
+// flag, raises the interrupt and hands the packet to the peer. Packets from
+// the peer wait in the card until the receive area is free (the host wrote 1
+// to its flag); each is placed in the receive area with flag 2 and an
+// interrupt. One event is signalled at a time: the interrupt has been served
+// before the card writes its flag again. One thread at a time carries the
+// card's events; an access that finds another thread at it leaves the new
+// work to that thread.
 class CSimulatedCicCard final : public IIsaBusCard {
 public:
     static constexpr PHYSICAL_ADDRESS kWindowAddress = 0xD0000;
@@ -40,7 +42,7 @@ public:
     CSimulatedCicCard& operator=(const CSimulatedCicCard&) = delete;
 
     // Both setters wait for an event in progress; never call them from the
-    // peer or the interrupt.
+    // peer, the interrupt or a request completion.
     void SetPeer(ICicCardPeer* peer);
     // A packet from the rack to the host, as raw bytes (at most 510 are
     // placed in the receive area; the length byte is not checked, as the
@@ -71,9 +73,11 @@ public:
     uint8_t ReadPort() override;
     void WritePort(uint8_t value) override;
     void SetInterruptLine(std::function<void()> raise) override;
+    void InterruptServed() override;
 
 private:
-    void Run();
+    // Carries out what the card has to do, unless another thread already is.
+    void Pump(std::unique_lock<std::mutex>& lock);
     bool Idle() const;
 
     std::mutex m_lock;
@@ -84,12 +88,11 @@ private:
     bool m_bTxSignalled = false;  // host wrote 2 to its flag
     bool m_bRxBusy = false;       // receive area holds a packet the host has not acknowledged
     bool m_bHold = false;
-    bool m_bInEvent = false;  // the card is raising an interrupt or calling its peer
-    bool m_bStopping = false;
+    bool m_bPumping = false;          // a thread is carrying the card's events
+    bool m_bAwaitingService = false;  // the raised interrupt has not been served yet
     uint64_t m_nDelivered = 0;
     uint64_t m_nAcknowledged = 0;
     uint64_t m_nTaken = 0;
     std::function<void()> m_raise;
     ICicCardPeer* m_pPeer = nullptr;
-    std::thread m_thread;
 };

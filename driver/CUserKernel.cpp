@@ -31,19 +31,36 @@ bool Conflicts(const CResourceList& wanted, const CResourceList& held) {
 
 }  // namespace
 
-CUserKernel::CUserKernel() : m_dpcThread([this] { DpcThread(); }) {}
+namespace {
+
+// The level of each thread in each kernel it is inside: entries exist only
+// while above zero.
+struct CThreadLevel {
+    const void* m_pKernel;
+    int m_nDepth;
+};
+thread_local std::vector<CThreadLevel> t_levels;
+
+CThreadLevel* FindLevel(const void* kernel) {
+    for (CThreadLevel& level : t_levels) {
+        if (level.m_pKernel == kernel) {
+            return &level;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CUserKernel::CUserKernel() = default;
 
 CUserKernel::~CUserKernel() {
     UnloadDriver();
     if (m_pCard != nullptr) {
         m_pCard->SetInterruptLine(nullptr);
     }
-    {
-        std::lock_guard lock(m_dpcLock);
-        m_bStopping = true;
-    }
-    m_dpcSignal.notify_all();
-    m_dpcThread.join();
+    std::lock_guard lock(m_dpcLock);
+    m_bStopping = true;
 }
 
 void CUserKernel::AttachCard(IIsaBusCard* card) {
@@ -180,8 +197,11 @@ NTSTATUS CUserKernel::Dispatch(CDeviceObject* device, EMajorFunction major, CIrp
 }
 
 void CUserKernel::FlushQueuedDpcs() {
+    if (AtPassiveLevel()) {
+        RunQueuedDpcs();
+    }
     std::unique_lock lock(m_dpcLock);
-    m_dpcSignal.wait(lock, [this] { return (m_dpcQueue.empty() && !m_bDpcRunning) || m_bStopping; });
+    m_dpcSignal.wait(lock, [this] { return m_nDpcsRunning == 0 && (m_dpcQueue.empty() || m_bStopping); });
 }
 
 bool CUserKernel::HasDevice(const std::string& name) const {
@@ -345,7 +365,7 @@ NTSTATUS CUserKernel::ConnectInterrupt(CKInterrupt** interrupt, InterruptService
     if (m_fault == EFault::connectInterrupt) {
         return STATUS_INSUFFICIENT_RESOURCES;
     }
-    auto connected = std::make_unique<CKInterrupt>();
+    auto connected = std::make_shared<CKInterrupt>();
     connected->m_isr = isr;
     connected->m_pContext = context;
     connected->m_vector = vector;
@@ -356,23 +376,84 @@ NTSTATUS CUserKernel::ConnectInterrupt(CKInterrupt** interrupt, InterruptService
 }
 
 void CUserKernel::DisconnectInterrupt(CKInterrupt* interrupt) {
-    std::lock_guard lock(m_interruptsLock);
-    std::erase_if(m_interrupts, [interrupt](const auto& i) { return i.get() == interrupt; });
+    std::shared_ptr<CKInterrupt> removed;
+    {
+        std::lock_guard lock(m_interruptsLock);
+        const auto found = std::find_if(m_interrupts.begin(), m_interrupts.end(),
+                                        [interrupt](const auto& i) { return i.get() == interrupt; });
+        if (found == m_interrupts.end()) {
+            return;
+        }
+        removed = std::move(*found);
+        m_interrupts.erase(found);
+    }
+    // Waits for a service routine in progress; none runs afterwards.
+    AcquireInterrupt(*removed);
+    removed->m_bConnected = false;
+    removed->m_bLatched = false;
+    ReleaseInterrupt(*removed);
 }
 
 void CUserKernel::RaiseInterrupt(uint32_t level) {
-    std::lock_guard lock(m_interruptsLock);
-    for (const auto& interrupt : m_interrupts) {
-        if (interrupt->m_vector == level) {
-            std::lock_guard isrLock(interrupt->m_lock);
-            interrupt->m_isr(interrupt.get(), interrupt->m_pContext);
+    std::shared_ptr<CKInterrupt> interrupt;
+    {
+        std::lock_guard lock(m_interruptsLock);
+        for (const auto& connected : m_interrupts) {
+            if (connected->m_vector == level) {
+                interrupt = connected;
+            }
         }
+    }
+    if (interrupt == nullptr) {
+        // Nothing is connected: the line drops unserved.
+        if (m_pCard != nullptr) {
+            m_pCard->InterruptServed();
+        }
+        return;
+    }
+    if (interrupt->m_owner.load() == std::this_thread::get_id()) {
+        // The raising thread keeps the service routine out: it runs when
+        // that thread lets go of the interrupt.
+        interrupt->m_bLatched = true;
+        return;
+    }
+    AcquireInterrupt(*interrupt);
+    ServeInterrupt(*interrupt);
+    ReleaseInterrupt(*interrupt);
+}
+
+void CUserKernel::AcquireInterrupt(CKInterrupt& interrupt) {
+    RaiseLevel();
+    interrupt.m_lock.lock();
+    interrupt.m_owner.store(std::this_thread::get_id());
+}
+
+void CUserKernel::ReleaseInterrupt(CKInterrupt& interrupt) {
+    // Serving may make the card raise again; it is latched and served here.
+    while (interrupt.m_bLatched) {
+        interrupt.m_bLatched = false;
+        ServeInterrupt(interrupt);
+    }
+    interrupt.m_owner.store(std::thread::id());
+    interrupt.m_lock.unlock();
+    LowerLevel();
+}
+
+void CUserKernel::ServeInterrupt(CKInterrupt& interrupt) {
+    if (interrupt.m_bConnected && interrupt.m_isr != nullptr) {
+        interrupt.m_isr(&interrupt, interrupt.m_pContext);
+    }
+    if (m_pCard != nullptr) {
+        m_pCard->InterruptServed();
     }
 }
 
 bool CUserKernel::SynchronizeExecution(CKInterrupt* interrupt, SynchronizeRoutine routine, void* context) {
-    std::lock_guard lock(interrupt != nullptr ? interrupt->m_lock : m_defaultSynchLock);
-    return routine(context);
+    CKInterrupt& synch = interrupt != nullptr ? *interrupt : m_defaultSynch;
+    AcquireInterrupt(synch);
+    const bool result = routine(context);
+    ReleaseInterrupt(synch);
+    return result;
 }
 
 long CUserKernel::WindowOffset(uintptr_t address) const {
@@ -440,19 +521,23 @@ void CUserKernel::StallExecutionProcessor(uint32_t microseconds) {
 }
 
 void CUserKernel::AcquireSpinLock(CKSpinLock& lock) {
+    RaiseLevel();
     lock.m_mutex.lock();
 }
 
 void CUserKernel::ReleaseSpinLock(CKSpinLock& lock) {
     lock.m_mutex.unlock();
+    LowerLevel();
 }
 
 void CUserKernel::AcquireCancelSpinLock() {
+    RaiseLevel();
     m_cancelLock.lock();
 }
 
 void CUserKernel::ReleaseCancelSpinLock() {
     m_cancelLock.unlock();
+    LowerLevel();
 }
 
 void CUserKernel::InitializeDpc(CKDpc* dpc, DeferredRoutine routine, void* context) {
@@ -471,29 +556,58 @@ bool CUserKernel::InsertQueueDpc(CKDpc* dpc) {
         dpc->m_bQueued = true;
         m_dpcQueue.push_back(dpc);
     }
-    m_dpcSignal.notify_all();
+    if (AtPassiveLevel()) {
+        RunQueuedDpcs();
+    }
     return true;
 }
 
-void CUserKernel::DpcThread() {
+void CUserKernel::RaiseLevel() {
+    CThreadLevel* level = FindLevel(this);
+    if (level == nullptr) {
+        t_levels.push_back({this, 1});
+    } else {
+        level->m_nDepth += 1;
+    }
+}
+
+void CUserKernel::LowerLevel(bool runDpcs) {
+    CThreadLevel* level = FindLevel(this);
+    if (level == nullptr) {
+        return;
+    }
+    level->m_nDepth -= 1;
+    if (level->m_nDepth > 0) {
+        return;
+    }
+    std::erase_if(t_levels, [this](const CThreadLevel& l) { return l.m_pKernel == this; });
+    if (runDpcs) {
+        RunQueuedDpcs();
+    }
+}
+
+bool CUserKernel::AtPassiveLevel() const {
+    return FindLevel(this) == nullptr;
+}
+
+void CUserKernel::RunQueuedDpcs() {
     std::unique_lock lock(m_dpcLock);
-    for (;;) {
-        m_dpcSignal.wait(lock, [this] { return m_bStopping || !m_dpcQueue.empty(); });
-        if (m_dpcQueue.empty()) {
-            return;
-        }
+    while (!m_dpcQueue.empty() && !m_bStopping) {
         CKDpc* dpc = m_dpcQueue.front();
         m_dpcQueue.pop_front();
         dpc->m_bQueued = false;
         const DeferredRoutine routine = dpc->m_routine;
         void* context = dpc->m_pContext;
-        m_bDpcRunning = true;
+        m_nDpcsRunning += 1;
         lock.unlock();
+        // Runs above passive level, so what it queues runs in this loop.
+        RaiseLevel();
         routine(dpc, context);
+        LowerLevel(false);
         lock.lock();
-        m_bDpcRunning = false;
-        m_dpcSignal.notify_all();
+        m_nDpcsRunning -= 1;
     }
+    m_dpcSignal.notify_all();
 }
 
 void CUserKernel::CompleteRequest(CIrp* irp) {

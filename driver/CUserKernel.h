@@ -4,6 +4,7 @@
 #include "driver/IKernelServices.h"
 #include "driver/KernelTypes.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -17,10 +18,15 @@
 #include <vector>
 
 // The connected interrupt: its service routine and the lock that keeps it
-// apart from the routines run through SynchronizeExecution.
+// apart from the routines run through SynchronizeExecution. The thread that
+// holds the lock is its owner; an interrupt the owner's own card access
+// raises is latched and served when the owner lets go of the lock.
 class CKInterrupt {
 public:
     std::mutex m_lock;
+    std::atomic<std::thread::id> m_owner{};
+    bool m_bLatched = false;   // only the owner sets and clears it
+    bool m_bConnected = true;  // under m_lock
     InterruptServiceRoutine m_isr = nullptr;
     void* m_pContext = nullptr;
     uint32_t m_vector = 0;
@@ -28,8 +34,11 @@ public:
 
 // Kernel services in user space for the card driver, and the I/O manager
 // that opens its device and passes requests to it. The ISA bus holds one
-// card; its interrupt runs the driver's service routine on the card's own
-// thread; deferred calls run on a thread of their own.
+// card. Nothing here wakes a thread: the card's interrupt runs the driver's
+// service routine on the thread that raised it (or, when that thread holds
+// the interrupt's lock, as soon as it lets go of it), and a deferred call
+// runs on the thread that queued it as soon as that thread leaves the last
+// interrupt section or spin lock it holds, as on one processor.
 class CUserKernel final : public IKernelServices {
 public:
     // Load steps that can be made to fail, to prove a failed load leaves
@@ -73,7 +82,8 @@ public:
     bool CancelIrp(CIrp* irp);
     // Closes a handle: cleanup, then close.
     void CloseFile(std::shared_ptr<CFileObject> file);
-    // Waits until no deferred call is queued or running.
+    // Runs the queued deferred calls (unless the caller holds a spin lock or
+    // the interrupt) and waits until none runs on another thread.
     void FlushQueuedDpcs();
 
     // Inspection.
@@ -126,7 +136,18 @@ public:
 private:
     // Runs the connected service routine of the card's interrupt line.
     void RaiseInterrupt(uint32_t level);
-    void DpcThread();
+    // Takes the interrupt's lock as its owner; Release first serves what
+    // was latched meanwhile.
+    void AcquireInterrupt(CKInterrupt& interrupt);
+    void ReleaseInterrupt(CKInterrupt& interrupt);
+    void ServeInterrupt(CKInterrupt& interrupt);
+    // The calling thread's level: above zero while it holds a spin lock or
+    // an interrupt's lock or runs a deferred call. Lowering to zero runs the
+    // queued deferred calls.
+    void RaiseLevel();
+    void LowerLevel(bool runDpcs = true);
+    bool AtPassiveLevel() const;
+    void RunQueuedDpcs();
     NTSTATUS Dispatch(CDeviceObject* device, EMajorFunction major, CIrp* irp);
     // Window offset of an address, or -1 when it is not in the card's window.
     long WindowOffset(uintptr_t address) const;
@@ -146,17 +167,16 @@ private:
     std::map<const CIrp*, std::shared_ptr<CIrp>> m_outstanding;
 
     mutable std::mutex m_interruptsLock;
-    std::vector<std::unique_ptr<CKInterrupt>> m_interrupts;
-    std::mutex m_defaultSynchLock;  // synchronisation when no interrupt is connected
+    std::vector<std::shared_ptr<CKInterrupt>> m_interrupts;
+    CKInterrupt m_defaultSynch;  // synchronisation when no interrupt is connected
 
     std::mutex m_cancelLock;
 
     std::mutex m_dpcLock;
     std::condition_variable m_dpcSignal;
     std::deque<CKDpc*> m_dpcQueue;
-    bool m_bDpcRunning = false;
+    int m_nDpcsRunning = 0;
     bool m_bStopping = false;
-    std::thread m_dpcThread;
 
     std::unique_ptr<CDriverObject> m_pDriver;
     std::atomic<uint64_t> m_nDoubleCompletions{0};

@@ -26,7 +26,11 @@ public:
     virtual uint8_t ReadPort() = 0;
     virtual void WritePort(uint8_t value) = 0;
 
-    // How the card raises its interrupt; the bus runs the connected
-    // interrupt service routine before the call returns.
+    // How the card raises its interrupt. The bus runs the connected
+    // interrupt service routine before the call returns, or, when the
+    // raising thread is itself keeping the routine out (it holds the
+    // interrupt's lock), as soon as that thread lets go of it. Either way the
+    // bus calls InterruptServed once the routine has run.
     virtual void SetInterruptLine(std::function<void()> raise) = 0;
+    virtual void InterruptServed() = 0;
 };

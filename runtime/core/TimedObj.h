@@ -17,6 +17,9 @@ class CTimedObjList;
 // A count-down timer advanced by the main frame's 100 ms tick: it counts
 // tenths of a second and calls its callback when the count runs out, once
 // or repeatedly. A running timer is registered in the global registry.
+// A derived class whose callback reaches its own members calls Stop() in its
+// destructor: the base destructor unregisters too late for a tick running
+// on another thread, which could then call back into a half-destroyed object.
 class CTimedObj : public CObject {
     DECLARE_SERIAL_CLASS(CTimedObj)
 public:

@@ -32,8 +32,9 @@ std::unique_ptr<CCardDef> Make() {
 
 }  // namespace
 
-// Until the card runtimes register their classes, a driven card type's
-// runtime object is a copy of its definition, of the definition's class.
+// A driven card type's runtime object is a copy of its definition that
+// answers to the definition's class (the card runtimes that register a
+// creator derive from it without a runtime class of their own).
 TEST(RtCardFactoryTest, DrivenTypesGetACopyOfTheirDefinition) {
     const FactoryCase cases[] = {
         {&Make<CTrcInfo>, true}, {&Make<CPicInfo>, true},     {&Make<CTriInfo>, true},

@@ -15,7 +15,10 @@ public:
         : CTimedObj(registry), m_deleted(deleted) {
         SetCallback([this](intptr_t) { ++m_fired; }, 0);
     }
+    // Stopped here, not only in the base destructor: a tick on another thread
+    // must not run the callback once this object's own members are gone.
     ~CCountingTimer() override {
+        Stop();
         if (m_deleted != nullptr) {
             ++*m_deleted;
         }

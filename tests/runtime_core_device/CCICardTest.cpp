@@ -187,3 +187,30 @@ TEST_F(CCICardTest, DroppedPacketsAreReportedAsReceiveErrors) {
     EXPECT_EQ(m_card.GetReceiveErrors().m_nBadLength, 1u);
     EXPECT_EQ(m_card.GetReceiveErrors().m_nRingOverflow, 0u);
 }
+
+TEST_F(CCICardTest, ReadAndSendWaitingTogetherEachGetTheirAnswerPromptly) {
+    // The far side echoes every packet inside the send, so the read's answer
+    // reaches the socket while the sender waits for its own: whichever
+    // thread reads the socket must hand the other its answer at once, not
+    // leave it until a 200 ms poll slice ends.
+    ASSERT_EQ(m_card.Open(), 1);
+    CSimulatedCicCard& card = m_daemon.Card();
+    m_daemon.FarSide().SetHandler([&card](std::span<const uint8_t> packet) { card.InjectPacket(packet); });
+    const auto start = std::chrono::steady_clock::now();
+    for (uint8_t i = 0; i < 20; ++i) {
+        const std::vector<uint8_t> packet = Packet(static_cast<uint8_t>(i * 10), i);
+        auto reader = std::async(std::launch::async, [&] {
+            std::array<uint8_t, 255> buffer{};
+            const int result = m_card.ReadPacket(buffer.data(), 5000);
+            return std::make_pair(result,
+                                  std::vector<uint8_t>(buffer.begin(), buffer.begin() + packet.size()));
+        });
+        ASSERT_TRUE(WaitFor([&] { return m_daemon.Kernel().OutstandingRequests() == 1; }));
+        ASSERT_EQ(m_card.SendPacket(packet.data(), 100), 1);
+        const auto [result, bytes] = reader.get();
+        ASSERT_EQ(result, 1);
+        EXPECT_EQ(bytes, packet);
+    }
+    // Twenty waits for the end of a 200 ms poll slice would take four seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}

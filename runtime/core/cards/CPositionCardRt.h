@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <mutex>
+#include <span>
+#include <utility>
+
+#include "model/cards/CRtCardDef.h"
+
+// What the runtime objects of the position-side cards (PIC, audio
+// distribution card, local CIC) share.
+
+// 1 when a card's self-test shows a fault: the RAM, CPLD and DSP download
+// bits (1 to 3) of self-test byte 1 are not all set.
+int SelfTestShowsFault(const CRtCardDef& card);
+
+// The position cards' StatusChanged: the base test, or bit 7 of status byte
+// A newly set against fault byte 1, or the bits of status byte B in
+// `statusBMask` changed against fault byte 2 and not all clear.
+int PositionStatusChanged(const CRtCardDef& card, std::span<const uint8_t> packet, uint8_t statusBMask);
+
+// A flags byte from (flag, bit) pairs: the bit is set for a flag not 0.
+inline uint8_t PackFlags(std::initializer_list<std::pair<int32_t, uint8_t>> flags) {
+    uint8_t byte = 0;
+    for (const auto& [flag, bit] : flags) {
+        byte = static_cast<uint8_t>(byte | (flag != 0 ? bit : 0));
+    }
+    return byte;
+}
+// Each flag of (flag, bit) pairs becomes 1 or 0 by its bit in the byte.
+inline void UnpackFlags(uint8_t byte, std::initializer_list<std::pair<int32_t*, uint8_t>> flags) {
+    for (const auto& [flag, bit] : flags) {
+        *flag = (byte & bit) != 0 ? 1 : 0;
+    }
+}
+
+// The runtime operations the PIC and the audio distribution card share, on
+// top of their definition class D: two audio slots, the volume RAM
+// self-test and the self-test fault.
+template <class D>
+class CPositionCardRt : public D {
+public:
+    static constexpr int kErrVolumeRam = 114;  // "PIC Volume RAM Test Failed"
+    static constexpr int kErrDabClock = 210;   // "DAB Clock Error Detected"
+
+    // Stores the first two slot numbers.
+    uint16_t SetAudioSlots(uint8_t slot0, uint8_t slot1, uint8_t, uint8_t) override {
+        std::lock_guard guard(this->m_lock);
+        this->m_audioSlots[0] = slot0;
+        this->m_audioSlots[1] = slot1;
+        return 2;
+    }
+
+    // The base checks, then the volume RAM (self-test byte 2 bit 4).
+    void CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardType) override {
+        CRtCardDef::CheckSelfTest(log, location, cardType);
+        if ((this->GetSelfTestByte(2) & 0x10) == 0) {
+            CRtCardDef::RaiseCardError(log, kErrVolumeRam, location);
+        }
+    }
+
+    int HasFault() const override { return SelfTestShowsFault(*this); }
+
+protected:
+    // The packed state of a position card: a header of kHeader bytes that
+    // `header` writes or reads, then the packed card status, all under the
+    // card's lock. 0 for a buffer too short to hold it (nothing is taken
+    // from a short one), else the packed size.
+    template <size_t kHeader, class WriteHeader>
+    size_t SavePackedState(std::span<uint8_t> buffer, WriteHeader header) const {
+        if (buffer.size() < kHeader + CRtCardDef::kPackedStatusSize) {
+            return 0;
+        }
+        std::lock_guard guard(this->m_lock);
+        header(buffer.template first<kHeader>());
+        this->SaveStatus(buffer.template subspan<kHeader, CRtCardDef::kPackedStatusSize>());
+        return kHeader + CRtCardDef::kPackedStatusSize;
+    }
+    template <size_t kHeader, class ReadHeader>
+    size_t RestorePackedState(std::span<const uint8_t> buffer, ReadHeader header) {
+        if (buffer.size() < kHeader + CRtCardDef::kPackedStatusSize) {
+            return 0;
+        }
+        std::lock_guard guard(this->m_lock);
+        header(buffer.template first<kHeader>());
+        this->RestoreStatus(buffer.template subspan<kHeader, CRtCardDef::kPackedStatusSize>());
+        return kHeader + CRtCardDef::kPackedStatusSize;
+    }
+
+    // The edge step of the DAB clock bit (status byte B bit 2, fault byte 2).
+    void UpdateDabClockFault(uint8_t statusB, uint8_t fault2, uint16_t location, CErrorLogSink* log) {
+        this->UpdateFaultBit(statusB, fault2, 0x04, 2, location, kErrDabClock, log);
+    }
+};

@@ -1,0 +1,195 @@
+#include "runtime/core/cards/CRtLocalCicInfo.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+
+#include "model/cards/CPicInfo.h"
+#include "runtime/core/CardTable.h"
+#include "runtime/core/PositionState.h"
+#include "runtime/core/cards/CPositionCardRt.h"
+#include "runtime/core/cards/CardConversions.h"
+
+namespace {
+
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+constexpr int kDams = 3;
+
+// 1 when any speaker from `first` to `last` has a volume control.
+bool AnySpeakerControlled(const CPicInfo& pic, int first, int last) {
+    for (int speaker = first; speaker <= last; ++speaker) {
+        const CSpkrOptionData* option = pic.m_podInfo.GetSpkrOption(speaker);
+        if (option != nullptr && option->m_nControl != CSpkrOptionData::kControlNone) {
+            return true;
+        }
+    }
+    return false;
+}
+
+uint8_t XmitMuteByte(const CPicInfo& pic, int speaker) {
+    const CSpkrOptionData* option = pic.m_podInfo.GetSpkrOption(speaker);
+    return option != nullptr && option->m_nXmitMute == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+CRtLocalCicInfo::CRtLocalCicInfo() : CCardDef(kCardTypeCic) {
+    m_localIo.Reset(this);
+}
+
+void CRtLocalCicInfo::ResetStatus() {
+    m_localIo.Reset(this);
+    CRtCardDef::ResetStatus();
+}
+
+void CRtLocalCicInfo::SetCam(int flag) {
+    Guard guard(m_lock);
+    m_nCam = flag;
+}
+
+int CRtLocalCicInfo::IsCam() const {
+    Guard guard(m_lock);
+    return m_nCam;
+}
+
+void CRtLocalCicInfo::CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardType) {
+    const uint8_t selfTest2 = GetSelfTestByte(2);
+    if (IsCam() != 0) {
+        // The module's four codecs, self-test byte 2 bits 2 to 5.
+        for (int codec = 0; codec < 4; ++codec) {
+            if ((selfTest2 & (0x04 << codec)) == 0) {
+                RaiseCardError(log, kErrFirstCamCodec + codec, location);
+            }
+        }
+        return;
+    }
+    CRtCardDef::CheckSelfTest(log, location, cardType);
+    if ((selfTest2 & 0x10) == 0) {
+        RaiseCardError(log, kErrDualPortRam, location);
+    }
+    if ((selfTest2 & 0x20) == 0) {
+        RaiseCardError(log, kErrFirstDamAbsent, location);
+    }
+}
+
+void CRtLocalCicInfo::CheckStatusChange(CErrorLogSink* log, uint16_t, int cardType,
+                                        std::span<const uint8_t> packet) {
+    if (packet.size() < 9) {
+        return;
+    }
+    const uint8_t statusA = packet[7];
+    const uint8_t statusB = packet[8];
+    const uint8_t fault1 = GetFaultByte(1);
+    const uint8_t fault2 = GetFaultByte(2);
+
+    // DAM 1's absence bit as raised so far stands for all three DAMs.
+    CPositionState& position = ThePositionState();
+    for (int dam = 0; dam < kDams; ++dam) {
+        position.SetDamNotResponding(dam, (fault1 & 0x04) != 0 ? 1 : 0);
+    }
+    UpdateFaultBit(statusA, fault1, 0x04, 1, kLocation, kErrFirstDamAbsent, log);
+    if (position.IsDamPresent(1) != 0) {
+        UpdateFaultBit(statusA, fault1, 0x08, 1, kLocation, kErrFirstDamAbsent + 1, log);
+    }
+    if (position.IsDamPresent(2) != 0) {
+        UpdateFaultBit(statusA, fault1, 0x10, 1, kLocation, kErrFirstDamAbsent + 2, log);
+    }
+    if (IsCam() != 0) {
+        // The module's supplies, status byte B bits 2 to 5.
+        for (int supply = 0; supply < 4; ++supply) {
+            UpdateFaultBit(statusB, fault2, static_cast<uint8_t>(0x04 << supply), 2, kLocation,
+                           kErrFirstCamSupply + supply, log);
+        }
+    }
+    CRtCardDef::CheckStatusChange(log, kLocation, cardType, packet);
+}
+
+int CRtLocalCicInfo::StatusChanged(std::span<const uint8_t> packet) const {
+    return PositionStatusChanged(*this, packet, 0x03);
+}
+
+int CRtLocalCicInfo::HasFault() const {
+    return SelfTestShowsFault(*this);
+}
+
+size_t CRtLocalCicInfo::BuildConfigBlock(std::span<uint8_t> buffer) const {
+    const CPicInfo* pic = OwnPositionCard();
+    if (pic == nullptr || buffer.size() < kConfigBlockSize) {
+        return 0;
+    }
+    const CPodInfo& pod = pic->m_podInfo;
+    buffer[0] = 0;
+    buffer[1] = DbToAttenuatorBits(-pod.m_fHeadsetMicSensitivity - 33.3875f);
+    buffer[2] = DbToAttenuatorBits(-pod.m_fDynamicMicSensitivity - 55.9836f);
+    buffer[3] = DbToAttenuatorBits(-pod.m_fExtEncoderSensitivity - 21.706f);
+    buffer[4] = DbToAttenuatorBits(-pod.m_fTalkInSensitivity - 20.206f);
+    buffer[5] = DbToAttenuatorBits(pod.m_fTalkOutLevel + 17.1319f);
+    buffer[6] = LevelToVoxCode(pod.m_fPhonePatchVoxLevel);
+    buffer[7] = DbToAttenuatorBits(pod.m_fSelectTxRecordLevel + 12.757f);
+    buffer[8] = DbToAttenuatorBits(pod.m_fUnselectRecordLevel + 12.757f);
+    buffer[9] = pod.m_nTransmitMonitor == 1 ? 1 : 0;
+    // Speakers 0, 1 and 4 to 13; speakers 2, 3 and 14 are not in the block.
+    buffer[10] = XmitMuteByte(*pic, 0);
+    buffer[11] = XmitMuteByte(*pic, 1);
+    for (int speaker = 4; speaker <= 13; ++speaker) {
+        buffer[static_cast<size_t>(8 + speaker)] = XmitMuteByte(*pic, speaker);
+    }
+    buffer[22] = static_cast<uint8_t>(pod.m_nLeftFootswitch);
+    return kConfigBlockSize;
+}
+
+int CRtLocalCicInfo::ConfigMatches(std::span<const uint8_t> block) const {
+    std::array<uint8_t, kConfigBlockSize> own{};
+    const size_t length = BuildConfigBlock(own);
+    if (length == 0 || block.size() < length) {
+        return 0;
+    }
+    return std::equal(own.begin(), own.begin() + length, block.begin()) ? 1 : 0;
+}
+
+void CRtLocalCicInfo::CheckDamPresence(CErrorLogSink* log, uint16_t location) {
+    const CPicInfo* pic = OwnPositionCard();
+    if (pic == nullptr) {
+        return;
+    }
+    const bool needDam2 = AnySpeakerControlled(*pic, 6, 9);
+    const bool needDam3 = AnySpeakerControlled(*pic, 10, 13);
+    if ((!needDam2 && !needDam3) || IsCam() != 0) {
+        return;
+    }
+    const uint8_t selfTest2 = GetSelfTestByte(2);
+    CPositionState& position = ThePositionState();
+    // DAM 2 (index 1) answers in bit 6, DAM 3 (index 2) in bit 7.
+    const bool needed[kDams] = {false, needDam2, needDam3};
+    for (int dam = 1; dam < kDams; ++dam) {
+        if (!needed[dam]) {
+            continue;
+        }
+        position.SetDamPresent(dam, 1);
+        if ((selfTest2 & (0x20 << dam)) == 0) {
+            RaiseCardError(log, kErrFirstDamAbsent + dam, location);
+            position.SetDamNotResponding(dam, 1);
+        }
+    }
+}
+
+int CRtLocalCicInfo::IsDamBitSet(int n) const {
+    if (IsCam() != 0) {
+        return 1;
+    }
+    const uint8_t selfTest2 = GetSelfTestByte(2);
+    if (n >= 1 && n <= kDams) {
+        return (selfTest2 & (0x10 << n)) != 0 ? 1 : 0;
+    }
+    return (selfTest2 & n) != 0 ? 1 : 0;
+}
+
+CRtLocalCicInfo& TheLocalCicInfo() {
+    static CRtLocalCicInfo localCic;
+    return localCic;
+}
+
+const CPicInfo* OwnPositionCard() {
+    return DynamicDowncast<CPicInfo>(TheCardTable().GetCard(ThePositionState().GetOwnAddress()));
+}

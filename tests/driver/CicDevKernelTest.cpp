@@ -1,0 +1,60 @@
+// How the user kernel carries the card's events: the card acts inside the
+// host's access, an interrupt raised inside a synchronised section is served
+// when the section ends, and deferred calls run on the thread that queued
+// them. Nothing is left for another thread to finish.
+#include "tests/driver/CicDevHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+TEST(CicDevKernelTest, SendIsTakenAndAcknowledgedBeforeItCompletes) {
+    CCicDevHarness rig;
+    for (const size_t length : {7u, 255u}) {
+        const std::vector<uint8_t> packet = MakePacket(length, 3);
+        ASSERT_EQ(rig.Send(packet), STATUS_SUCCESS);
+        // No waiting: the card took the packet inside the flag write and the
+        // acknowledgement was served when the notification's section ended.
+        EXPECT_EQ(rig.Ring().m_state, kCicDevStateReady);
+        EXPECT_EQ(rig.m_farSide.Waiting(), 1u);
+        EXPECT_EQ(rig.m_farSide.Receive(std::chrono::milliseconds(0)), packet);
+    }
+}
+
+TEST(CicDevKernelTest, PendingReadCompletesOnTheInjectingThread) {
+    CCicDevHarness rig;
+    auto read = rig.Read();
+    ASSERT_FALSE(read->Done());
+    const auto packet = MakePacket(60, 4);
+    rig.m_farSide.Send(packet);
+    // The interrupt and the deferred call ran before Send returned.
+    ASSERT_TRUE(read->Done());
+    EXPECT_EQ(read->m_output, packet);
+}
+
+TEST(CicDevKernelTest, EchoInsideTheSendDoesNotHideItsAcknowledgement) {
+    // The far side answers inside the card's take, while the host still
+    // holds the interrupt: the answer must wait until the transmit
+    // acknowledgement has been served, or it would overwrite the card's flag
+    // and leave the device waiting for an acknowledgement forever.
+    CCicDevHarness rig;
+    rig.m_farSide.SetHandler([&rig](std::span<const uint8_t> packet) { rig.m_card.InjectPacket(packet); });
+    for (uint8_t i = 0; i < 20; ++i) {
+        const std::vector<uint8_t> packet = MakePacket(7 + i * 12, i);
+        ASSERT_EQ(rig.Send(packet), STATUS_SUCCESS) << int(i);
+        auto read = rig.Read();
+        ASSERT_TRUE(read->Done());
+        EXPECT_EQ(read->m_output, packet);
+    }
+    EXPECT_EQ(rig.m_card.PacketsTaken(), 20u);
+    EXPECT_EQ(rig.m_card.PacketsAcknowledged(), 20u);
+}
+
+TEST(CicDevKernelTest, StallBusyWaitsAtLeastTheTimeAsked) {
+    CUserKernel kernel;
+    for (const uint32_t microseconds : {1u, 40u, 250u}) {
+        const auto start = std::chrono::steady_clock::now();
+        kernel.StallExecutionProcessor(microseconds);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::microseconds(microseconds));
+    }
+}

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "model/cards/CPicInfo.h"
+#include "runtime/core/cards/CRtAdcInfo.h"
+#include "runtime/core/cards/CRtLocalCicInfo.h"
+#include "runtime/core/cards/CRtPicInfo.h"
+#include "tests/runtime_cards/PositionCardFixture.h"
+
+// Neither the error log nor the poster is reached with the card locked.
+TEST_F(PositionCardTest, CardLockIsFreeWhileCallingOut) {
+    CPicInfo* own = AddCard<CPicInfo>("Position 1", 1, 2);
+    own->m_podInfo.GetSpkrOption(7)->m_nControl = CSpkrOptionData::kControlScreen;
+    own->m_podInfo.GetSpkrOption(12)->m_nControl = CSpkrOptionData::kControlScreen;
+    TheCardTable().BuildCardTable(&TheCardTable());
+    ThePositionState().SetOwnAddress(0x12);
+    ThePositionState().SetTemporaryScp();
+    ThePositionState().SetDamPresent(1, 1);
+
+    CRtPicInfo pic;
+    CRtAdcInfo adc;
+    CRtLocalCicInfo cic;
+    const CRtCardDef* current = nullptr;
+    int lockedCalls = 0;
+    m_log.SetProbe([&] {
+        bool taken = false;
+        std::thread([&] {
+            taken = current->TryLock();
+            if (taken) {
+                current->Unlock();
+            }
+        }).join();
+        lockedCalls += taken ? 0 : 1;
+    });
+
+    const auto selfTest = SelfTestReport(0x00, 0x00);
+    const std::vector<std::pair<CRtCardDef*, std::function<void(CRtCardDef&)>>> steps = {
+        {&pic, [&](CRtCardDef& c) { c.CheckSelfTest(&m_log, 37, kCardTypePic); }},
+        {&pic,
+         [&](CRtCardDef& c) { c.CheckStatusChange(&m_log, 37, kCardTypePic, StatusReport(0x01, 0x14)); }},
+        {&pic, [&](CRtCardDef& c) { c.CheckStatusChange(&m_log, 37, kCardTypePic, StatusReport(0, 0)); }},
+        {&adc, [&](CRtCardDef& c) { c.CheckSelfTest(&m_log, 3, kCardTypeAdc); }},
+        {&adc,
+         [&](CRtCardDef& c) { c.CheckStatusChange(&m_log, 3, kCardTypeAdc, StatusReport(0x01, 0x04)); }},
+        {&adc, [&](CRtCardDef& c) { c.CheckStatusChange(&m_log, 3, kCardTypeAdc, StatusReport(0, 0)); }},
+        {&cic, [&](CRtCardDef& c) { c.CheckSelfTest(&m_log, 0xFFFE, kCardTypeCic); }},
+        {&cic, [&](CRtCardDef&) { cic.CheckDamPresence(&m_log, 0xFFFE); }},
+        {&cic, [&](CRtCardDef& c) { c.CheckStatusChange(&m_log, 0, kCardTypeCic, StatusReport(0x0D, 0)); }},
+        {&cic, [&](CRtCardDef& c) { c.CheckStatusChange(&m_log, 0, kCardTypeCic, StatusReport(0, 0)); }},
+        {&cic,
+         [&](CRtCardDef& c) {
+             cic.SetCam(1);
+             c.CheckSelfTest(&m_log, 0xFFFE, kCardTypeCic);
+             c.CheckStatusChange(&m_log, 0, kCardTypeCic, StatusReport(0, 0x3C));
+             c.CheckStatusChange(&m_log, 0, kCardTypeCic, StatusReport(0, 0));
+         }},
+    };
+    for (const auto& [card, step] : steps) {
+        card->ResetStatus();
+        card->TakeStatus(selfTest);
+        current = card;
+        step(*card);
+    }
+    EXPECT_GT(m_log.Calls().size(), 20u);
+    EXPECT_EQ(lockedCalls, 0);
+}

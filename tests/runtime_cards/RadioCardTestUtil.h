@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "runtime/core/FunctionHndlr.h"
+#include "runtime/core/KelvoThread.h"
+
+// A card status packet: 7-byte header (sub-type in byte 5) and the payload
+// from byte 7.
+inline std::vector<uint8_t> StatusPacket(uint8_t opcode, uint8_t subtype,
+                                         std::initializer_list<uint8_t> payload) {
+    std::vector<uint8_t> packet = {
+        0, 0, 0, 0x23, opcode, static_cast<uint8_t>(subtype << 3), static_cast<uint8_t>(payload.size())};
+    packet.insert(packet.end(), payload);
+    return packet;
+}
+
+// A transmit thread that keeps what it is handed; installed as the first
+// transmit thread (the main thread's) while it lives.
+class CCapturingTxThread : public CKelvoThread {
+public:
+    CCapturingTxThread() { SetFirstTransmitThread(this); }
+    ~CCapturingTxThread() override { SetFirstTransmitThread(nullptr); }
+    CCapturingTxThread(const CCapturingTxThread&) = delete;
+    CCapturingTxThread& operator=(const CCapturingTxThread&) = delete;
+
+    int SendPacket(std::span<const uint8_t> packet, int) override {
+        m_packets.emplace_back(packet.begin(), packet.end());
+        return 1;
+    }
+    std::vector<std::vector<uint8_t>> m_packets;
+};
+
+// A runtime card at a cage and slot, reset as the card table leaves it.
+template <class R>
+std::unique_ptr<R> MakeResetCard(uint16_t cage, uint16_t slot) {
+    auto card = std::make_unique<R>();
+    card->m_card.m_wCage = cage;
+    card->m_card.m_wSlot = slot;
+    card->ResetStatus();
+    return card;
+}
