@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/cards/CTriInfo.h"
@@ -12,6 +13,7 @@
 #include "runtime/core/PositionState.h"
 #include "runtime/core/RtCardFactory.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/cards/CRtTriInfo.h"
 #include "tests/runtime_cards/RadioCardTestUtil.h"
 #include "tests/support/RecordingKeyServices.h"
 #include "tests/support/RecordingServices.h"
@@ -164,6 +166,37 @@ TEST(CRtTrcInfoTest, VoterInterfaceFailureMarksAllInputsFailedAndRecovers) {
     EXPECT_EQ(status, (std::array<uint8_t, 3>{0x12, 0x34, 0xFF}));
     EXPECT_TRUE(Has(services.Calls(), "P32834:18"));
     EXPECT_TRUE(Has(services.Calls(), "C214@18"));
+}
+
+// Neither the error log nor the poster is reached with the card locked.
+TEST(CRtTrcInfoTest, CardLockIsFreeWhileCallingOut) {
+    CRecordingServices services;
+    auto trc = MakeTrc();
+    AddFrequency(*trc, 1, 42);
+    auto tri = MakeResetCard<CRtTriInfo>(1, 4);
+    const CRtCardDef* current = nullptr;
+    int lockedCalls = 0;
+    services.SetProbe([&] {
+        bool taken = false;
+        std::thread([&] {
+            taken = current->TryLock();
+            if (taken) {
+                current->Unlock();
+            }
+        }).join();
+        lockedCalls += taken ? 0 : 1;
+    });
+    for (CRtCardDef* card : {static_cast<CRtCardDef*>(trc.get()), static_cast<CRtCardDef*>(tri.get())}) {
+        current = card;
+        const int type = card == trc.get() ? kCardTypeTrc : kCardTypeTri;
+        card->TakeStatus(StatusPacket(0x20, 0, {'1', '0', '0', 0, 0x00, 0x00}));
+        card->CheckSelfTest(&services, kLocation, type);
+        card->CheckStatusChange(&services, kLocation, type, StatusPacket(0x20, 0, {0x81, 0x03}));
+        card->CheckStatusChange(&services, kLocation, type, StatusPacket(0x20, 0, {0x00, 0x00}));
+    }
+    EXPECT_TRUE(Has(services.Calls(), "P32834:18"));
+    EXPECT_GT(services.Calls().size(), 20U);
+    EXPECT_EQ(lockedCalls, 0);
 }
 
 TEST(CRtTrcInfoTest, StatusChangedLooksAtItsOwnBitsToo) {
