@@ -14,6 +14,7 @@
 #include "runtime/core/CardTable.h"
 #include "runtime/core/KeyHandlerServices.h"
 #include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 
 namespace {
@@ -284,8 +285,10 @@ void CPositionState::SetDamPresent(int dam, int flag) {
 }
 
 int CPositionState::IsDamPresent(int dam) const {
+    // Asked of the local CIC definition before this lock is taken.
+    const bool localCam = TheLocalCicInfo().IsCam() != 0;
     std::lock_guard guard(m_lock);
-    if (m_bLocalIsCam) {
+    if (m_bLocalIsCam || localCam) {
         return 1;
     }
     return (dam >= 0 && dam < 3) ? m_damPresent[static_cast<size_t>(dam)] : 0;

@@ -111,6 +111,8 @@ public:
     static std::string DefaultDiagSettingsPath();
 
     void SetDamPresent(int dam, int flag);
+    // 1 for every DAM when the local interface is the USB audio module (the
+    // local CIC definition says so, or SetLocalInterfaceIsCam).
     int IsDamPresent(int dam) const;
     void SetDamNotResponding(int dam, int flag);
     int IsDamNotResponding(int dam) const;

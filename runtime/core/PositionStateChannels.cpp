@@ -17,19 +17,22 @@
 
 namespace {
 
-// Resource events and function types of the channel keys.
-constexpr int kEventInput = 8;
+// Resource events of the channel keys, numbered as the key functions that
+// take them (auxiliary input and output, R2 mute, repeater disable, self
+// repeat, voter cell), and the channel events.
+constexpr int kEventAuxInput = 8;
+constexpr int kEventAuxOutput = 9;
 constexpr int kEventIndication = 14;
-constexpr int kEventChannelStatus = 9;
-constexpr int kEventRxStatus = 44;
-constexpr int kEventTxStatus = 46;
-constexpr int kEventPagingStatus = 50;
-constexpr int kEventCardState = 62;
-constexpr int kEventCardReady = 159;
+constexpr int kEventR2Mute = 44;
+constexpr int kEventRepeaterDisable = 46;
+constexpr int kEventSelfRepeat = 50;
+constexpr int kEventVoter = 62;
+constexpr int kEventCardFailure = 159;
 constexpr int kEventCardOffLine = 160;
 constexpr int kEventFrequency = 161;
 constexpr int kEventPatchGroup = 162;
-constexpr int kFunctionChannelStatus = 9;
+// Function type of the Auxiliary Output keys.
+constexpr int kFunctionAuxOutput = 9;
 
 // Indicators of event 14.
 constexpr int kIndicatorCallLight = 175;
@@ -49,19 +52,20 @@ void Raise(uint32_t resource, int event, intptr_t first, intptr_t second, const 
 void RaiseActiveInputs(uint32_t resource, uint8_t inputs, uint16_t key) {
     for (int i = 0; i < kExternalInputs; ++i) {
         if ((inputs & (1u << i)) == 0) {
-            Raise(resource, kEventInput, 0, static_cast<intptr_t>(i) << 16 | key);
+            Raise(resource, kEventAuxInput, 0, static_cast<intptr_t>(i) << 16 | key);
         }
     }
 }
 
-// The card state events: ready, or off line (state 3) / not ready.
+// The card state events: a ready card clears the failure; an off-line card
+// (state 3) is shown off line, any other as failed; then the voter cells.
 void RaiseCardState(uint32_t resource, uint8_t cardState) {
     if (cardState == 0) {
-        Raise(resource, kEventCardReady, 0, 0);
-        Raise(resource, kEventCardState, 1, 0);
+        Raise(resource, kEventCardFailure, 0, 0);
+        Raise(resource, kEventVoter, 1, 0);
     } else {
-        Raise(resource, cardState == CRtCardDef::kCardOffLine ? kEventCardOffLine : kEventCardReady, 0, 1);
-        Raise(resource, kEventCardState, 2, 0);
+        Raise(resource, cardState == CRtCardDef::kCardOffLine ? kEventCardOffLine : kEventCardFailure, 0, 1);
+        Raise(resource, kEventVoter, 2, 0);
     }
 }
 
@@ -228,9 +232,9 @@ void CPositionState::RefreshTrcStatus(CRtTrcInfo& card, uint16_t k) {
     if (card.IsEipToneActive() != 0) {
         Raise(k, kEventIndication, kIndicatorEipTone, 1);
     }
-    NotifyHandlers(kFunctionChannelStatus, 3, k & 0xFF, nullptr);
+    NotifyHandlers(kFunctionAuxOutput, 3, k & 0xFF, nullptr);
     RaiseActiveInputs(k, card.GetAuxIo().GetInputs(), k);
-    for (const int event : {kEventRxStatus, kEventTxStatus, kEventPagingStatus}) {
+    for (const int event : {kEventR2Mute, kEventRepeaterDisable, kEventSelfRepeat}) {
         Raise(k, event, 0, k);
     }
     RaiseCardState(k, packed.back());
@@ -258,6 +262,6 @@ void CPositionState::RefreshTriStatus(CRtTriInfo& card, uint16_t k) {
         RaiseCardState(kn, packed.back());
     }
     const uint16_t k1 = receiverKey(1);
-    Raise(k1, kEventChannelStatus, 3, k & 0xFF);
+    Raise(k1, kEventAuxOutput, 3, k & 0xFF);
     RaiseActiveInputs(k1, card.GetAuxIo().GetInputs(), k1);
 }
