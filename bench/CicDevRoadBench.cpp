@@ -128,6 +128,34 @@ void BM_SendStream(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(refused), benchmark::Counter::kAvgIterations);
 }
 
+// The same while the receive thread waits in a read, as in the position:
+// the answer to each send comes past the waiting read.
+void BM_SendStreamBesideARead(benchmark::State& state) {
+    CRoad road(state.range(1) != 0);
+    if (!road.m_bReady) {
+        state.SkipWithError("daemon did not start");
+        return;
+    }
+    road.m_farSide->SetHandler([](std::span<const uint8_t>) {});
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        std::array<uint8_t, 255> buffer{};
+        while (!stop) {
+            road.m_card.ReadPacket(buffer.data(), 50);
+        }
+    });
+    const std::vector<uint8_t> packet = MakePacket(static_cast<size_t>(state.range(0)));
+    int64_t refused = 0;
+    for (auto _ : state) {
+        refused += road.Send(packet);
+    }
+    stop = true;
+    reader.join();
+    state.SetItemsProcessed(state.iterations());
+    state.counters["refused"] =
+        benchmark::Counter(static_cast<double>(refused), benchmark::Counter::kAvgIterations);
+}
+
 // Packets from the far side to the position, the far side keeping a few in
 // flight so the driver's ring never overflows.
 void BM_ReceiveStream(benchmark::State& state) {
@@ -196,6 +224,7 @@ void Arguments(benchmark::internal::Benchmark* bench) {
 
 BENCHMARK(BM_RoundTrip)->Apply(Arguments);
 BENCHMARK(BM_SendStream)->Apply(Arguments);
+BENCHMARK(BM_SendStreamBesideARead)->Apply(Arguments);
 BENCHMARK(BM_ReceiveStream)->Apply(Arguments);
 
 BENCHMARK_MAIN();

@@ -11,6 +11,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +23,18 @@ namespace {
 // Requests served in one go before the loop looks at poll again (stop, a
 // second client).
 constexpr int kServeBurst = 64;
+
+// The first read of a batch read: its completion comes either inside its
+// dispatch (the serving thread then reads on and answers) or later on another
+// thread (that completion then answers alone).
+struct CFirstRead {
+    std::mutex m_lock;
+    bool m_bDispatched = false;
+    bool m_bCompleted = false;
+    NTSTATUS m_status = STATUS_PENDING;
+    uint32_t m_nInformation = 0;
+    std::vector<uint8_t> m_output;
+};
 
 void SendReply(const std::shared_ptr<COvandraServer::CConnection>& connection, uint32_t sequence,
                NTSTATUS status, uint32_t information, const CDeviceRxErrors& errors,
@@ -164,6 +178,12 @@ void COvandraServer::ServeRequest(size_t length) {
         SendReply(m_client, sequence, STATUS_INVALID_PARAMETER, 0, {}, {});
         return;
     }
+    if (request->m_nControlCode == IOCTL_CICDEV_READ_PACKET && request->m_input.size() == 1 &&
+        request->m_input[0] >= 2) {
+        ServeBatchRead(request->m_nSequence, request->m_nOutputLength,
+                       std::min<uint32_t>(request->m_input[0], kDeviceMaxBatch));
+        return;
+    }
     CDeviceObject* device = m_file->m_pDeviceObject;
     const uint32_t sequence = request->m_nSequence;
     std::shared_ptr<CConnection> connection = m_client;
@@ -172,6 +192,51 @@ void COvandraServer::ServeRequest(size_t length) {
                                  SendReply(connection, sequence, irp.m_status, irp.m_information,
                                            CicDevGetRxErrors(device), irp.Output());
                              });
+}
+
+void COvandraServer::ServeBatchRead(uint32_t sequence, uint32_t outputLength, uint32_t count) {
+    CDeviceObject* device = m_file->m_pDeviceObject;
+    std::shared_ptr<CConnection> connection = m_client;
+    auto first = std::make_shared<CFirstRead>();
+    m_kernel.DeviceIoControl(m_file, IOCTL_CICDEV_READ_PACKET, {}, outputLength,
+                             [first, connection, device, sequence](const CIrp& irp) {
+                                 {
+                                     std::lock_guard lock(first->m_lock);
+                                     if (!first->m_bDispatched) {
+                                         first->m_bCompleted = true;
+                                         first->m_status = irp.m_status;
+                                         first->m_nInformation = irp.m_information;
+                                         const auto output = irp.Output();
+                                         first->m_output.assign(output.begin(), output.end());
+                                         return;
+                                     }
+                                 }
+                                 SendReply(connection, sequence, irp.m_status, irp.m_information,
+                                           CicDevGetRxErrors(device), irp.Output());
+                             });
+    {
+        std::lock_guard lock(first->m_lock);
+        first->m_bDispatched = true;
+        if (!first->m_bCompleted) {
+            return;  // pending: its completion answers
+        }
+    }
+    std::vector<uint8_t>& output = first->m_output;
+    if (first->m_status == STATUS_SUCCESS && first->m_nInformation > 0) {
+        // Reads on while packets wait; each is taken as a read takes it.
+        output.resize(first->m_nInformation);
+        std::array<uint8_t, kCicDevMaxPacket> packet;
+        for (uint32_t taken = 1; taken < count; ++taken) {
+            const uint32_t length =
+                CicDevTakeRxPacket(device, packet.data(), std::min<uint32_t>(outputLength, kCicDevMaxPacket));
+            if (length == 0) {
+                break;
+            }
+            output.insert(output.end(), packet.begin(), packet.begin() + length);
+        }
+    }
+    SendReply(connection, sequence, first->m_status, first->m_nInformation, CicDevGetRxErrors(device),
+              output);
 }
 
 void COvandraServer::DropClient() {

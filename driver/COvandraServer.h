@@ -51,6 +51,8 @@ private:
     // one; false when the client has gone.
     bool ServeClient();
     void ServeRequest(size_t length);
+    // A read of up to `count` packets (see DeviceIoProtocol.h).
+    void ServeBatchRead(uint32_t sequence, uint32_t outputLength, uint32_t count);
     void DropClient();
 
     CUserKernel& m_kernel;

@@ -16,6 +16,13 @@
 // carrying the request's sequence number; replies to different requests may
 // arrive in any order (a pending read is answered when a packet comes).
 //
+// A read request whose input is one byte n (2 to kDeviceMaxBatch) asks for
+// up to n packets: the daemon reads the first as for any read (pending until
+// one comes), then reads on only while further packets already wait in the
+// driver. The reply's output holds the packets back to back (each is its
+// length byte 6 + 7 bytes long) and its byte count is the first packet's
+// length. The device thus hands a stream of packets over in few messages.
+//
 // Layout (host byte order, the socket is local):
 //   request: sequence (u32), control code (u32), output length (u32), input bytes
 //   reply:   sequence (u32), status (u32), byte count (u32), answer (u32),
@@ -66,6 +73,8 @@ constexpr size_t kDeviceReplyHeaderBytes = 24;
 // Largest input or output a request may carry; larger requests are refused.
 constexpr size_t kDeviceMaxTransfer = 4096;
 constexpr size_t kDeviceMaxMessage = kDeviceReplyHeaderBytes + kDeviceMaxTransfer;
+// Most packets one read request may ask for.
+constexpr uint8_t kDeviceMaxBatch = 8;
 
 std::vector<uint8_t> EncodeDeviceRequest(const CDeviceRequest& request);
 std::vector<uint8_t> EncodeDeviceReply(const CDeviceReply& reply);

@@ -38,6 +38,11 @@ int CCICard::Open() {
     if (!NT_SUCCESS(m_device.Connect(m_strDevicePath, kOpenTimeout))) {
         return 0;
     }
+    {
+        std::lock_guard lock(m_readLock);
+        m_readAhead.clear();
+        m_nPendingRead = 0;
+    }
     m_bOpen = 1;
     // Handshake: one byte of value 1 to the card's control port.
     const uint8_t one = 1;
@@ -81,8 +86,14 @@ int CCICard::ReadPacket(uint8_t* pBuffer, uint32_t dwWait) {
         return 0;
     }
     std::lock_guard lock(m_readLock);
+    if (!m_readAhead.empty()) {
+        std::memcpy(pBuffer, m_readAhead.front().data(), m_readAhead.front().size());
+        m_readAhead.pop_front();
+        return 1;
+    }
     if (m_nPendingRead == 0) {
-        m_nPendingRead = m_device.Submit(IOCTL_CICDEV_READ_PACKET, {}, kPacketBytes);
+        const uint8_t batch = kDeviceMaxBatch;
+        m_nPendingRead = m_device.Submit(IOCTL_CICDEV_READ_PACKET, std::span(&batch, 1), kPacketBytes);
         if (m_nPendingRead == 0) {
             return 0;
         }
@@ -106,8 +117,15 @@ int CCICard::ReadPacket(uint8_t* pBuffer, uint32_t dwWait) {
     if (reply.m_answer != EDeviceAnswer::done || reply.m_output.empty()) {
         return 0;
     }
-    const size_t count = std::min<size_t>(reply.m_output.size(), kPacketBytes);
-    std::memcpy(pBuffer, reply.m_output.data(), count);
+    const size_t first = std::min<size_t>({reply.m_output.size(), reply.m_nInformation, kPacketBytes});
+    std::memcpy(pBuffer, reply.m_output.data(), first);
+    // The packets behind the first, each its length byte + 7 bytes long.
+    std::span<const uint8_t> rest = std::span(reply.m_output).subspan(first);
+    while (rest.size() >= 7 && rest[6] + 7u <= rest.size()) {
+        const size_t length = rest[6] + 7u;
+        m_readAhead.emplace_back(rest.begin(), rest.begin() + length);
+        rest = rest.subspan(length);
+    }
     return 1;
 }
 

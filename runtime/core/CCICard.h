@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // The position's card device: the computer interface card through the card
 // driver's three device controls. The driver daemon serves them on a local
@@ -36,6 +38,8 @@ public:
     // Reads one packet into a 255-byte buffer, waiting up to dwWait ms
     // (kInfinite: no limit); 1 when a packet was read. A read that times
     // out stays outstanding in the driver and is awaited by the next call.
+    // Each read asks for the packets already waiting behind the first as
+    // well; they are handed out by the next calls without asking again.
     virtual int ReadPacket(uint8_t* pBuffer, uint32_t dwWait);
     virtual int Close();
     virtual int Write(const uint8_t* pBytes, int nCount);
@@ -57,8 +61,9 @@ private:
     std::string m_strDevicePath;
     CCicDevConnection m_device;  // the device handle
     std::atomic<int> m_bOpen{0};
-    std::mutex m_readLock;        // the one read in progress
-    uint32_t m_nPendingRead = 0;  // read request still outstanding in the driver
+    std::mutex m_readLock;                         // the one read in progress
+    uint32_t m_nPendingRead = 0;                   // read request still outstanding in the driver
+    std::deque<std::vector<uint8_t>> m_readAhead;  // packets read with an earlier one
     std::mutex m_errorsLock;
     CDeviceRxErrors m_rxErrors;
 };

@@ -1,19 +1,36 @@
 #include "runtime/core/CCicDevConnection.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-// Longest a reader stays in poll before letting other waiters look again.
+// Longest a reader stays in poll before looking again.
 constexpr int kReadSliceMs = 200;
+
+// The calling thread's event descriptor, by which another waiter tells it
+// that its reply was filed; -1 when none could be made.
+int ThreadWakeFd() {
+    struct CWakeFd {
+        int m_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        ~CWakeFd() {
+            if (m_fd >= 0) {
+                ::close(m_fd);
+            }
+        }
+    };
+    thread_local CWakeFd wake;
+    return wake.m_fd;
+}
 
 }  // namespace
 
@@ -67,7 +84,7 @@ void CCicDevConnection::Close() {
     m_bClosed = true;
     ::shutdown(m_fd, SHUT_RDWR);
     m_signal.notify_all();
-    m_signal.wait(lock, [this] { return m_nUsers == 0 && !m_bReading; });
+    m_signal.wait(lock, [this] { return m_nUsers == 0 && m_nReading == 0; });
     ::close(m_fd);
     m_fd = -1;
     m_replies.clear();
@@ -112,35 +129,52 @@ uint32_t CCicDevConnection::Submit(uint32_t controlCode, std::span<const uint8_t
     return request.m_nSequence;
 }
 
-bool CCicDevConnection::ReadOne(std::unique_lock<std::mutex>& lock, int waitMs) {
+void CCicDevConnection::ReadOne(std::unique_lock<std::mutex>& lock, int waitMs, uint32_t sequence) {
     const int fd = m_fd;
-    m_bReading = true;
+    const int wakeFd = ThreadWakeFd();
+    m_nReading += 1;
+    if (wakeFd >= 0) {
+        m_waiting[sequence] = wakeFd;
+    }
     lock.unlock();
     bool alive = true;
-    pollfd pfd{fd, POLLIN, 0};
-    const int ready = ::poll(&pfd, 1, waitMs);
+    pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    const int ready = ::poll(fds, wakeFd >= 0 ? 2 : 1, waitMs);
     std::optional<CDeviceReply> reply;
     if (ready > 0) {
-        std::vector<uint8_t> message(kDeviceMaxMessage);
-        const ssize_t received = ::recv(fd, message.data(), message.size(), MSG_DONTWAIT);
-        if (received > 0) {
-            reply = DecodeDeviceReply(std::span(message.data(), static_cast<size_t>(received)));
-        } else if (received == 0 || (errno != EAGAIN && errno != EINTR)) {
-            alive = false;
+        if (wakeFd >= 0 && fds[1].revents != 0) {
+            uint64_t count = 0;
+            (void)::read(wakeFd, &count, sizeof(count));
+        }
+        if (fds[0].revents != 0) {
+            std::array<uint8_t, kDeviceMaxMessage> message;
+            const ssize_t received = ::recv(fd, message.data(), message.size(), MSG_DONTWAIT);
+            if (received > 0) {
+                reply = DecodeDeviceReply(std::span(message.data(), static_cast<size_t>(received)));
+            } else if (received == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+                alive = false;
+            }
         }
     } else if (ready < 0 && errno != EINTR) {
         alive = false;
     }
     lock.lock();
-    m_bReading = false;
+    m_nReading -= 1;
+    m_waiting.erase(sequence);
     if (!alive) {
         m_bClosed = true;
     }
     if (reply.has_value() && m_forgotten.erase(reply->m_nSequence) == 0) {
-        m_replies[reply->m_nSequence] = std::move(*reply);
+        const uint32_t other = reply->m_nSequence;
+        m_replies[other] = std::move(*reply);
+        // Another waiter polling for this reply is told so at once.
+        const auto waiter = m_waiting.find(other);
+        if (other != sequence && waiter != m_waiting.end()) {
+            const uint64_t one = 1;
+            (void)::write(waiter->second, &one, sizeof(one));
+        }
     }
     m_signal.notify_all();
-    return alive;
 }
 
 CCicDevConnection::EWait CCicDevConnection::Await(uint32_t sequence,
@@ -172,12 +206,7 @@ CCicDevConnection::EWait CCicDevConnection::Await(uint32_t sequence,
             break;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
-        const int slice = static_cast<int>(std::min<long long>(left, kReadSliceMs));
-        if (!m_bReading) {
-            ReadOne(lock, slice);
-        } else {
-            m_signal.wait_for(lock, std::chrono::milliseconds(slice));
-        }
+        ReadOne(lock, static_cast<int>(std::min<long long>(left, kReadSliceMs)), sequence);
     }
     m_nUsers -= 1;
     m_signal.notify_all();

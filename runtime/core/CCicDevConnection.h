@@ -14,8 +14,11 @@
 
 // The client end of the card device socket. Several threads issue requests
 // on one connection (sends, one pending read); replies arrive in any order
-// and each waiter takes its own by sequence number: whichever waiter is
-// reading the socket files the replies it finds for the others.
+// and each waiter takes its own by sequence number. Every waiter reads the
+// socket itself, so an answer wakes the thread that waits for it directly
+// (a send's answer does not pass through the thread waiting in a read);
+// a reply one waiter reads for another is filed and the other is woken
+// through its own thread's event descriptor.
 class CCicDevConnection {
 public:
     enum class EWait { reply, timeout, closed };
@@ -41,15 +44,16 @@ public:
     void Forget(uint32_t sequence);
 
 private:
-    // Reads one reply from the socket for up to the given time; false when
-    // the connection ended.
-    bool ReadOne(std::unique_lock<std::mutex>& lock, int waitMs);
+    // Waits up to the given time for the socket or a wake-up of the waiter
+    // of this request, reading one reply when the socket has one.
+    void ReadOne(std::unique_lock<std::mutex>& lock, int waitMs, uint32_t sequence);
 
     std::mutex m_lock;
     std::condition_variable m_signal;
     int m_fd = -1;
     bool m_bClosed = true;
-    bool m_bReading = false;
+    int m_nReading = 0;                 // threads in ReadOne
+    std::map<uint32_t, int> m_waiting;  // request -> event descriptor of the thread polling for it
     int m_nUsers = 0;
     uint32_t m_nNextSequence = 1;
     uint32_t m_nFirstSequence = 1;  // first sequence of the current connection

@@ -5,9 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "model/cards/CBusyMuteInfo.h"
 #include "model/cards/CPicInfo.h"
-#include "model/cards/CTrcInfo.h"
 #include "model/macros/CVolumeMacroItem.h"
 #include "platform/CArchive.h"
 #include "platform/FileStatus.h"
@@ -16,6 +14,8 @@
 #include "runtime/core/CardTable.h"
 #include "runtime/core/KeyHandlerServices.h"
 #include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/cards/CRtLocalCicInfo.h"
+#include "runtime/core/cards/CRtPicInfo.h"
 
 namespace {
 
@@ -285,8 +285,10 @@ void CPositionState::SetDamPresent(int dam, int flag) {
 }
 
 int CPositionState::IsDamPresent(int dam) const {
+    // Asked of the local CIC definition before this lock is taken.
+    const bool localCam = TheLocalCicInfo().IsCam() != 0;
     std::lock_guard guard(m_lock);
-    if (m_bLocalIsCam) {
+    if (m_bLocalIsCam || localCam) {
         return 1;
     }
     return (dam >= 0 && dam < 3) ? m_damPresent[static_cast<size_t>(dam)] : 0;
@@ -383,55 +385,6 @@ std::string CPositionState::GetPositionName() const {
                                      static_cast<uint16_t>(address & 0x0F));
 }
 
-uint16_t CPositionState::MakeChannelKey(const CCardDef* card, int subIndex, int channel) {
-    return card == nullptr ? MakeEntryKey(CCardData(), subIndex, channel)
-                           : MakeEntryKey(card->m_card, subIndex, channel);
-}
-
-uint16_t CPositionState::MakeEntryKey(const CCardData& entry, int subIndex, int channel) {
-    return static_cast<uint16_t>(((channel & 0x0F) << 12) | ((subIndex & 0x0F) << 8) |
-                                 ((entry.m_wCage & 0x0F) << 4) | (entry.m_wSlot & 0x0F));
-}
-
-uint16_t CPositionState::MakeEntryKey(const CBusyMuteInfo& entry) {
-    if (entry.m_nCardType == kCardTypeTri) {
-        return MakeEntryKey(entry, static_cast<int>(entry.m_nRcvrNumber), 0);
-    }
-    return MakeEntryKey(entry, 0, static_cast<int>(entry.m_nFreqIndex));
-}
-
-void CPositionState::BuildBusyLists() {
-    CChannelKeyListMap& local = TheLocalBusyMap();
-    CChannelKeyListMap& cross = TheCrossBusyMap();
-    local.RemoveAll();
-    cross.RemoveAll();
-    for (const auto& [index, card] : TheCardTable().CardsByIndex()) {
-        const CTrcInfo* trc = DynamicDowncast<CTrcInfo>(card);
-        if (trc == nullptr || trc->GetCardType() != kCardTypeTrc) {
-            continue;
-        }
-        for (size_t i = 0; i < trc->m_freqList.size(); ++i) {
-            const CFreqInfo* freq = trc->m_freqList[i].get();
-            if (freq == nullptr) {
-                continue;
-            }
-            const uint16_t freqKey = MakeChannelKey(trc, 0, static_cast<int>(i));
-            for (const auto& entry : freq->m_busyMuteList) {
-                if (entry == nullptr) {
-                    continue;
-                }
-                const uint16_t entryKey = MakeEntryKey(*entry);
-                if (entry->m_nLocalBusy != 0) {
-                    local.Add(freqKey, ChannelKeyItem(entryKey));
-                }
-                if (entry->m_nCrossBusy != 0) {
-                    cross.Add(freqKey, ChannelKeyItem(entryKey));
-                }
-            }
-        }
-    }
-}
-
 int CPositionState::LoadLocalVolumes(const std::filesystem::path& path) {
     CVolumeMacroItem& item = TheLocalVolumeItem();
     // Read into a fresh item so that a damaged file leaves nothing half-read.
@@ -467,6 +420,57 @@ int CPositionState::SaveLocalVolumes(const std::filesystem::path& path, int forc
         m_dwLastVolumeSave = now;
     }
     return StoreArchiveFile(path, [&item](CArchive& ar) { item.Serialize(ar); }) ? 1 : 0;
+}
+
+namespace {
+
+// The runtime PIC of a position address in the card table; null when none.
+CRtPicInfo* PositionPic(uint16_t address) {
+    const auto& positions = TheCardTable().PositionsByIndex();
+    const auto found = positions.find(address);
+    return found == positions.end() ? nullptr : dynamic_cast<CRtPicInfo*>(found->second);
+}
+
+constexpr size_t kLineAssignmentFileSize =
+    static_cast<size_t>(CPositionState::kAssignmentRecords) * CPositionState::kAssignmentRecordSize;
+
+}  // namespace
+
+int CPositionState::LoadLineAssignments(const std::filesystem::path& path) {
+    CRtPicInfo* pic = PositionPic(GetOwnAddress());
+    if (pic == nullptr) {
+        return 0;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes) || bytes.size() < kLineAssignmentFileSize) {
+        return 0;
+    }
+    for (size_t at = 0; at < kLineAssignmentFileSize; at += kAssignmentRecordSize) {
+        pic->PutAssignmentRecord(CRtPicInfo::ConstAssignmentRecord(bytes.data() + at, kAssignmentRecordSize));
+    }
+    return 1;
+}
+
+int CPositionState::SaveLineAssignments(const std::filesystem::path& path) {
+    if (GetState() == PS_DEMO_MODE) {
+        return 0;
+    }
+    const CRtPicInfo* pic = PositionPic(GetOwnAddress());
+    if (pic == nullptr) {
+        return 0;
+    }
+    std::vector<uint8_t> bytes(kLineAssignmentFileSize);
+    for (int n = 0; n < kAssignmentRecords; ++n) {
+        pic->GetAssignmentRecord(
+            n, CRtPicInfo::AssignmentRecord(bytes.data() + static_cast<size_t>(n) * kAssignmentRecordSize,
+                                            kAssignmentRecordSize));
+    }
+    return SaveFileAtomically(path, bytes) ? 1 : 0;
+}
+
+int CPositionState::LoadLineAssignmentsIfControlling(const std::filesystem::path& path) {
+    const bool controlling = (IsScp() != 0 && m_nScpActive.load() != 0) || IsTemporaryScp() != 0;
+    return controlling ? LoadLineAssignments(path) : 0;
 }
 
 int CPositionState::AddTransmitCount(int n) {

@@ -18,6 +18,8 @@ class CCardArray;
 class CCardData;
 class CCardDef;
 class CPodInfo;
+class CRtTrcInfo;
+class CRtTriInfo;
 
 // Position states of the start-up state machine.
 enum EPositionState : int {
@@ -109,6 +111,8 @@ public:
     static std::string DefaultDiagSettingsPath();
 
     void SetDamPresent(int dam, int flag);
+    // 1 for every DAM when the local interface is the USB audio module (the
+    // local CIC definition says so, or SetLocalInterfaceIsCam).
     int IsDamPresent(int dam) const;
     void SetDamNotResponding(int dam, int flag);
     int IsDamNotResponding(int dam) const;
@@ -152,6 +156,25 @@ public:
     // Refills the local and cross busy maps from the busy/mute entries of
     // every TRC frequency of the card table.
     void BuildBusyLists();
+    // 1 when the array (of selected TRC runtime objects) holds more than one
+    // channel and one's local busy list at its current frequency holds
+    // another's key at its current frequency. A null element ends the walk
+    // over the lists with 0 and is skipped as a candidate.
+    int HasLocalBusyPair(const CCardArray& cards) const;
+    // 1 when an active (busy or transmitting) and ready TRC of the card
+    // table holds the card's key at its current frequency in its local busy
+    // list (busied from this position) or its cross busy list (busied from
+    // another), each under its key at its reported frequency.
+    int IsBusiedByActiveChannel(const CRtTrcInfo* card) const;
+
+    // Brings the channel keys up to date from every working TRC and TRI of
+    // the card table, then applies the local volume item with its
+    // selections.
+    void RefreshChannelStatus();
+    // The status events of one TRC (k = its card index) or TRI (k = card
+    // index; receiver n is k | n << 8) from its packed state.
+    void RefreshTrcStatus(CRtTrcInfo& card, uint16_t k);
+    void RefreshTriStatus(CRtTriInfo& card, uint16_t k);
 
     // VULOCAL.SET into the local volume item: a missing or damaged file
     // gives the item its defaults. Returns 1.
@@ -160,6 +183,18 @@ public:
     // local volume item and, when forced or when the last save is at least
     // 15 s back, writes it to the file. 1 when written, else 0.
     int SaveLocalVolumes(const std::filesystem::path& path, int force, int argument);
+
+    // lassign.set (the path in the current group's folder): the own PIC's 64
+    // line assignment records, each stored at the number it carries (numbers
+    // beyond 63 are skipped). A missing or short file changes nothing; 1
+    // when the records were taken.
+    int LoadLineAssignments(const std::filesystem::path& path);
+    // Writes the own PIC's 64 records in number order; nothing in demo mode
+    // or without an own PIC. 1 when written.
+    int SaveLineAssignments(const std::filesystem::path& path);
+    // Loads only when this position controls the system (it is the SCP and
+    // has taken that role, or the temporary SCP).
+    int LoadLineAssignmentsIfControlling(const std::filesystem::path& path);
 
     // The transmit count of the status bar: adds n; a count above 9999
     // starts again from 1 (9999 is taken off). Returns the new count.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -98,4 +99,63 @@ TEST(OvandraServerTest, MalformedRequestsAreRefusedAndTheClientIsStillServed) {
     EXPECT_EQ(reply->m_status, STATUS_SUCCESS);
     EXPECT_EQ(reply->m_nInformation, 1u);
     EXPECT_EQ(daemon.Card().PortWrites().back(), 0x05);
+}
+
+TEST(OvandraServerTest, BatchReadTakesOnlyThePacketsAlreadyWaiting) {
+    CCicDevTestDaemon daemon;
+    CRawClient client(daemon.SocketPath());
+    ASSERT_TRUE(client.Receive().has_value());
+    std::vector<std::vector<uint8_t>> packets;
+    for (uint8_t i = 0; i < 5; ++i) {
+        packets.push_back(std::vector<uint8_t>(7 + i * 50, static_cast<uint8_t>(0x10 + i)));
+        packets.back()[6] = static_cast<uint8_t>(i * 50);
+        daemon.FarSide().Send(packets.back());
+    }
+    const auto batchRead = [&client](uint32_t sequence, uint8_t count) {
+        CDeviceRequest read;
+        read.m_nSequence = sequence;
+        read.m_nControlCode = IOCTL_CICDEV_READ_PACKET;
+        read.m_nOutputLength = 255;
+        read.m_input = {count};
+        client.SendRaw(EncodeDeviceRequest(read));
+        return client.Receive();
+    };
+    const auto joined = [&packets](size_t from, size_t to) {
+        std::vector<uint8_t> bytes;
+        for (size_t i = from; i < to; ++i) {
+            bytes.insert(bytes.end(), packets[i].begin(), packets[i].end());
+        }
+        return bytes;
+    };
+
+    // Three of the five, back to back; the byte count is the first's length.
+    auto three = batchRead(1, 3);
+    ASSERT_TRUE(three.has_value());
+    EXPECT_EQ(three->m_status, STATUS_SUCCESS);
+    EXPECT_EQ(three->m_nInformation, packets[0].size());
+    EXPECT_EQ(three->m_output, joined(0, 3));
+    // Asking for more than wait gives what waits, without leaving a read
+    // pending in the driver.
+    auto rest = batchRead(2, kDeviceMaxBatch);
+    ASSERT_TRUE(rest.has_value());
+    EXPECT_EQ(rest->m_output, joined(3, 5));
+    EXPECT_EQ(daemon.Kernel().OutstandingRequests(), 0u);
+
+    // With nothing waiting the read pends and brings the next packet alone.
+    CDeviceRequest read;
+    read.m_nSequence = 3;
+    read.m_nControlCode = IOCTL_CICDEV_READ_PACKET;
+    read.m_nOutputLength = 255;
+    read.m_input = {4};
+    client.SendRaw(EncodeDeviceRequest(read));
+    const std::vector<uint8_t> late = {1, 2, 3, 4, 5, 6, 0};
+    while (daemon.Kernel().OutstandingRequests() == 0) {
+        std::this_thread::yield();
+    }
+    daemon.FarSide().Send(late);
+    daemon.FarSide().Send(late);
+    auto pending = client.Receive();
+    ASSERT_TRUE(pending.has_value());
+    EXPECT_EQ(pending->m_nSequence, 3u);
+    EXPECT_EQ(pending->m_output, late);
 }

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "model/cards/CPicInfo.h"
+#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/cards/CRtPicInfo.h"
+#include "tests/runtime_core/ProgramTableFixture.h"
 #include "tests/support/RecordingKeyServices.h"
 
 TEST(AssignmentMapTest, RecordValueBecomesTheChannelValue) {
@@ -37,4 +41,36 @@ TEST(AssignmentMapTest, ShowClearsThePlaceHoldersThenShowsEachAssignment) {
 
     EXPECT_EQ(CAssignmentMap::GetChannelCaption(0x0123), "Fire Main");
     EXPECT_EQ(CAssignmentMap::GetChannelCaption(0x0456), std::nullopt);
+}
+
+using AssignmentRebuildTest = CProgramTableTest;
+
+TEST_F(AssignmentRebuildTest, RebuildTakesTheAssignedRecordsOfEveryPosition) {
+    AddCard<CPicInfo>("Console 2", 1, 2);
+    AddCard<CPicInfo>("Console 3", 1, 3);
+    Build();
+    CRtPicInfo* first = Card<CRtPicInfo>(0x12);
+    CRtPicInfo* second = Card<CRtPicInfo>(0x13);
+    ASSERT_TRUE(first && second);
+    first->SetAssignment(1, 0, 0x7777, 0xA3C5);
+    first->SetAssignment(0, 5, 0x7777, 0x0044);  // not assigned
+    second->SetAssignment(1, 63, 0, 0x0023);
+    CAssignmentMap& map = TheAssignmentMap();
+    map.SetAt(0x50, 1, CAssignmentMap::ChannelItem(9));  // stale
+
+    CRecordingKeyServices keys;
+    keys.SetCaption(0x0AC5, "Police");
+    keys.SetSelectedPosition(0x12);
+    map.Rebuild();
+    EXPECT_EQ(map.GetInner(0x50), nullptr);
+    ASSERT_NE(map.GetInner(0x12), nullptr);
+    EXPECT_EQ(map.GetInner(0x12)->size(), 1u);
+    EXPECT_EQ(CAssignmentMap::ChannelOf(map.Lookup(0x12, 1)), 0x0AC5);
+    EXPECT_EQ(CAssignmentMap::ChannelOf(map.Lookup(0x13, 64)), 0x0023);
+    EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"H6:0,0", "H3:0,0", "H3:1,1+src"}));
+
+    keys.Clear();
+    keys.SetSelectedPosition(CAssignmentMap::kNoPosition);
+    map.Rebuild();
+    EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"H6:0,0"}));
 }

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "model/CardArray.h"
 #include "model/cards/CBusyMuteInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
 #include "runtime/core/PositionState.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
 #include "tests/runtime_core/ProgramTableFixture.h"
 
 namespace {
@@ -100,4 +104,109 @@ TEST_F(BusyListsTest, EntriesGoUnderTheirFrequencyByTheirFlags) {
     EXPECT_TRUE(ListOf(TheLocalBusyMap(), 0x0011).empty());
     EXPECT_TRUE(ListOf(TheLocalBusyMap(), 0x0012).empty());
     EXPECT_TRUE(ListOf(TheCrossBusyMap(), 0x0011).empty());
+}
+
+namespace {
+
+// Busy kind and busy source of a runtime TRC, through its packed state.
+void SetBusy(CRtTrcInfo& trc, uint8_t kind, uint16_t source) {
+    std::array<uint8_t, CRtTrcInfo::kPackedStateSize> packed{};
+    ASSERT_EQ(trc.SaveState(packed), packed.size());
+    packed[1] = kind;
+    packed[5] = static_cast<uint8_t>(source);
+    packed[6] = static_cast<uint8_t>(source >> 8);
+    ASSERT_EQ(trc.RestoreState(packed), 1);
+}
+
+class BusyChecksTest : public CProgramTableTest {
+protected:
+    // A (0x11) busies B (0x12) locally and D (0x14) across; C (0x13) has
+    // no lists.
+    void SetUp() override {
+        CProgramTableTest::SetUp();
+        CTrcInfo* a = AddCard<CTrcInfo>("A", 1, 1);
+        CFreqInfo& first = AddFrequency(*a);
+        AddEntry(first, kCardTypeTrc, 1, 2, 0, 0, 1, 0);
+        AddEntry(first, kCardTypeTrc, 1, 4, 0, 0, 0, 1);
+        AddFrequency(*a);
+        for (const auto& [name, slot] : {std::pair{"B", 2}, std::pair{"C", 3}, std::pair{"D", 4}}) {
+            AddFrequency(*AddCard<CTrcInfo>(name, 1, static_cast<uint16_t>(slot)));
+        }
+        Build();
+        ThePositionState().BuildBusyLists();
+        m_oldOwn = ThePositionState().GetOwnAddress();
+        ThePositionState().SetOwnAddress(0x10);
+    }
+    void TearDown() override {
+        ThePositionState().SetOwnAddress(m_oldOwn);
+        CProgramTableTest::TearDown();
+    }
+    CRtTrcInfo* Trc(int index) { return Card<CRtTrcInfo>(index); }
+
+    uint16_t m_oldOwn = 0;
+};
+
+}  // namespace
+
+TEST_F(BusyChecksTest, LocalBusyPairAmongTheSelectedChannels) {
+    CRtTrcInfo* a = Trc(0x11);
+    CRtTrcInfo* b = Trc(0x12);
+    CRtTrcInfo* c = Trc(0x13);
+    ASSERT_TRUE(a && b && c);
+    struct Case {
+        const char* name;
+        std::vector<CObject*> cards;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"one channel", {a}, 0},
+        {"unrelated", {c, b}, 0},
+        {"pair found from the later one", {c, b, a}, 1},
+        {"null candidate skipped", {a, nullptr, b}, 1},
+        {"null ends the walk", {c, nullptr, a, b}, 0},
+    };
+    for (const Case& k : cases) {
+        CCardArray selected(8);
+        for (CObject* card : k.cards) {
+            selected.Add(card);
+        }
+        EXPECT_EQ(ThePositionState().HasLocalBusyPair(selected), k.expected) << k.name;
+    }
+    // At another frequency B is no longer in A's list.
+    b->SetFrequency(1);
+    CCardArray selected(8);
+    selected.Add(a);
+    selected.Add(b);
+    EXPECT_EQ(ThePositionState().HasLocalBusyPair(selected), 0);
+}
+
+TEST_F(BusyChecksTest, BusiedByAnActiveReadyChannel) {
+    CPositionState& ps = ThePositionState();
+    CRtTrcInfo* a = Trc(0x11);
+    CRtTrcInfo* b = Trc(0x12);
+    CRtTrcInfo* d = Trc(0x14);
+    ASSERT_TRUE(a && b && d);
+    a->SetCardState(CRtCardDef::kCardReady);
+    EXPECT_EQ(ps.IsBusiedByActiveChannel(b), 0);  // A idle
+
+    SetBusy(*a, 1, 0x10);  // busied from this position: the local list counts
+    EXPECT_EQ(ps.IsBusiedByActiveChannel(b), 1);
+    EXPECT_EQ(ps.IsBusiedByActiveChannel(d), 0);
+    SetBusy(*a, 1, 0x20);  // from another position: the cross list counts
+    EXPECT_EQ(ps.IsBusiedByActiveChannel(b), 0);
+    EXPECT_EQ(ps.IsBusiedByActiveChannel(d), 1);
+
+    a->SetCardState(CRtCardDef::kCardNotResponding);
+    EXPECT_EQ(ps.IsBusiedByActiveChannel(d), 0);
+    a->SetCardState(CRtCardDef::kCardReady);
+
+    SetBusy(*a, 0, 0x10);
+    a->SetTransmitStateWord(4);  // transmitting counts as active
+    EXPECT_EQ(ps.IsBusiedByActiveChannel(b), 1);
+    b->SetFrequency(1);  // B at another frequency
+    EXPECT_EQ(ps.IsBusiedByActiveChannel(b), 0);
+    b->SetFrequency(0);
+    a->SetFrequencyAndReported(1);  // A's lists at its reported frequency
+    EXPECT_EQ(ps.IsBusiedByActiveChannel(b), 0);
+    EXPECT_EQ(ps.IsBusiedByActiveChannel(nullptr), 0);
 }

@@ -12,6 +12,7 @@
 #include "model/cards/CTrcInfo.h"
 #include "platform/FileSystem.h"
 #include "platform/TickCount.h"
+#include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "tests/runtime_core/ProgramTableFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -111,6 +112,11 @@ TEST(PositionStateTest, DamsScpAndSpeakers) {
     EXPECT_EQ(ps.IsDamPresent(2), 0);
     ps.SetLocalInterfaceIsCam(true);
     EXPECT_EQ(ps.IsDamPresent(2), 1);
+    ps.SetLocalInterfaceIsCam(false);
+    TheLocalCicInfo().SetCam(1);  // the local CIC definition is a CAM
+    EXPECT_EQ(ps.IsDamPresent(2), 1);
+    TheLocalCicInfo().SetCam(0);
+    EXPECT_EQ(ps.IsDamPresent(2), 0);
 
     ps.SetTemporaryScp();
     EXPECT_EQ(ps.IsScp(), 0);

@@ -214,3 +214,31 @@ TEST_F(CCICardTest, ReadAndSendWaitingTogetherEachGetTheirAnswerPromptly) {
     // Twenty waits for the end of a 200 ms poll slice would take four seconds.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
+
+TEST_F(CCICardTest, PacketsReadAheadComeOutInOrderAndNotAfterAReopen) {
+    ASSERT_EQ(m_card.Open(), 1);
+    std::vector<std::vector<uint8_t>> packets;
+    for (uint8_t i = 0; i < 12; ++i) {
+        packets.push_back(Packet(static_cast<uint8_t>(i * 20), i));
+        m_daemon.FarSide().Send(packets.back());
+    }
+    // More than one read's worth: every packet once, in order.
+    std::array<uint8_t, 255> buffer{};
+    for (const auto& packet : packets) {
+        ASSERT_EQ(m_card.ReadPacket(buffer.data(), 5000), 1);
+        EXPECT_TRUE(std::equal(packet.begin(), packet.end(), buffer.begin()));
+    }
+
+    // Packets read ahead before a close are gone with the driver's ring,
+    // which the next open empties.
+    for (const auto& packet : {Packet(1, 1), Packet(2, 2), Packet(3, 3)}) {
+        m_daemon.FarSide().Send(packet);
+    }
+    ASSERT_EQ(m_card.ReadPacket(buffer.data(), 5000), 1);
+    m_card.Close();
+    ASSERT_TRUE(WaitFor([&] { return m_card.Open() == 1; }));
+    const std::vector<uint8_t> fresh = Packet(9, 9);
+    m_daemon.FarSide().Send(fresh);
+    ASSERT_EQ(m_card.ReadPacket(buffer.data(), 5000), 1);
+    EXPECT_TRUE(std::equal(fresh.begin(), fresh.end(), buffer.begin()));
+}
