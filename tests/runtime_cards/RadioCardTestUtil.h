@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -14,9 +15,12 @@
 // from byte 7.
 inline std::vector<uint8_t> StatusPacket(uint8_t opcode, uint8_t subtype,
                                          std::initializer_list<uint8_t> payload) {
-    std::vector<uint8_t> packet = {
-        0, 0, 0, 0x23, opcode, static_cast<uint8_t>(subtype << 3), static_cast<uint8_t>(payload.size())};
-    packet.insert(packet.end(), payload);
+    std::vector<uint8_t> packet(7 + payload.size());
+    packet[3] = 0x23;
+    packet[4] = opcode;
+    packet[5] = static_cast<uint8_t>(subtype << 3);
+    packet[6] = static_cast<uint8_t>(payload.size());
+    std::copy(payload.begin(), payload.end(), packet.begin() + 7);
     return packet;
 }
 
