@@ -4,6 +4,7 @@
 #include "driver/CSimulatedCicCard.h"
 #include "driver/CUserKernel.h"
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -25,6 +26,8 @@ public:
     CSimulatedCicCard& Card() { return m_card; }
     CUserKernel& Kernel() { return m_kernel; }
     const std::string& SocketPath() const { return m_server.SocketPath(); }
+    // See COvandraServer::SetSpinTime.
+    void SetSpinTime(std::chrono::microseconds spin) { m_server.SetSpinTime(spin); }
 
 private:
     CSimulatedCicCard m_card;

@@ -72,7 +72,10 @@ void COvandraServer::CConnection::Close() {
 }
 
 COvandraServer::COvandraServer(CUserKernel& kernel, std::string socketPath)
-    : m_kernel(kernel), m_strSocketPath(std::move(socketPath)), m_request(kDeviceMaxMessage + 1) {
+    : m_kernel(kernel),
+      m_strSocketPath(std::move(socketPath)),
+      m_spin(DeviceSpinFromEnvironment()),
+      m_request(kDeviceMaxMessage + 1) {
     int fds[2] = {-1, -1};
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
         m_wakeRead = fds[0];
@@ -151,17 +154,27 @@ void COvandraServer::Accept() {
 
 bool COvandraServer::ServeClient() {
     // Serves every request already waiting, so a client that sends while
-    // the previous request was being served costs no extra poll.
-    for (int served = 0; served < kServeBurst; ++served) {
+    // the previous request was being served costs no extra poll; a client
+    // that sends again within the spin time finds this thread awake.
+    auto spinEnd = std::chrono::steady_clock::time_point::min();
+    for (int served = 0; served < kServeBurst;) {
         const ssize_t received =
             ::recv(m_client->Fd(), m_request.data(), m_request.size(), MSG_DONTWAIT | MSG_TRUNC);
         if (received == 0) {
             return false;
         }
         if (received < 0) {
-            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                return false;
+            }
+            if (DeviceSpinAgain(spinEnd)) {
+                continue;
+            }
+            return true;
         }
         ServeRequest(static_cast<size_t>(received));
+        ++served;
+        spinEnd = std::chrono::steady_clock::now() + m_spin.load();
     }
     return true;
 }

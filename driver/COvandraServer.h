@@ -1,7 +1,11 @@
 #pragma once
 
 #include "driver/CUserKernel.h"
+#include "platform/DeviceSpinTime.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,6 +32,11 @@ public:
     void Stop();
 
     const std::string& SocketPath() const { return m_strSocketPath; }
+    // How long the serving thread polls for the client's next request after
+    // serving one before it sleeps (default from $VEXL_CICDEV_SPIN_US).
+    void SetSpinTime(std::chrono::microseconds spin) {
+        m_spin = std::clamp(spin, std::chrono::microseconds::zero(), kDeviceSpinLimit);
+    }
 
     // One client's socket; replies come from several threads.
     class CConnection {
@@ -47,7 +56,7 @@ public:
 
 private:
     void Accept();
-    // Serves the client's requests, reading on for a short while after each
+    // Serves the client's requests, polling on for the spin time after each
     // one; false when the client has gone.
     bool ServeClient();
     void ServeRequest(size_t length);
@@ -57,6 +66,7 @@ private:
 
     CUserKernel& m_kernel;
     std::string m_strSocketPath;
+    std::atomic<std::chrono::microseconds> m_spin;
     int m_listenFd = -1;
     int m_wakeRead = -1;
     int m_wakeWrite = -1;

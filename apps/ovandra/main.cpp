@@ -3,7 +3,9 @@
 // or SIGTERM.
 #include "driver/COvandraDaemon.h"
 #include "driver/CRackLink.h"
+#include "platform/DeviceSpinTime.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,10 +16,14 @@ namespace {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: ovandra [--socket PATH] [--rack PATH]\n"
+                 "usage: ovandra [--socket PATH] [--rack PATH] [--spin US]\n"
                  "  --socket PATH  the card device socket (default $VEXL_CICDEV, else %s)\n"
-                 "  --rack PATH    a socket on which a rack simulator plays the card's far side\n",
-                 COvandraDaemon::kDefaultSocketPath);
+                 "  --rack PATH    a socket on which a rack simulator plays the card's far side\n"
+                 "  --spin US      microseconds to poll for the client's next request before\n"
+                 "                 sleeping (default $VEXL_CICDEV_SPIN_US, else %lld; 0: never;\n"
+                 "                 at most %lld)\n",
+                 COvandraDaemon::kDefaultSocketPath, static_cast<long long>(kDeviceSpinDefault.count()),
+                 static_cast<long long>(kDeviceSpinLimit.count()));
 }
 
 }  // namespace
@@ -28,10 +34,14 @@ int main(int argc, char** argv) {
                                  ? fromEnvironment
                                  : COvandraDaemon::kDefaultSocketPath;
     std::string rackPath;
+    std::chrono::microseconds spin = DeviceSpinFromEnvironment();
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if ((argument == "--socket" || argument == "--rack") && i + 1 < argc) {
             (argument == "--socket" ? socketPath : rackPath) = argv[++i];
+        } else if (argument == "--spin" && i + 1 < argc && *argv[i + 1] != '\0' &&
+                   std::strspn(argv[i + 1], "0123456789") == std::strlen(argv[i + 1])) {
+            spin = DeviceSpinFromText(argv[++i]);
         } else if (argument == "--help" || argument == "-h") {
             Usage();
             return 0;
@@ -49,6 +59,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     COvandraDaemon daemon(socketPath);
+    daemon.SetSpinTime(spin);
     std::string error;
     if (!daemon.Start(&error)) {
         std::fprintf(stderr, "ovandra: %s\n", error.c_str());

@@ -21,7 +21,7 @@ std::string DefaultDevicePath() {
 
 }  // namespace
 
-CCICard::CCICard() : m_strDevicePath(DefaultDevicePath()) {}
+CCICard::CCICard() : m_strDevicePath(DefaultDevicePath()), m_spin(DeviceSpinFromEnvironment()) {}
 
 CCICard::~CCICard() {
     CCICard::Close();
@@ -48,7 +48,8 @@ int CCICard::Open() {
     const uint8_t one = 1;
     const uint32_t sequence = m_device.Submit(IOCTL_CICDEV_WRITE_CONTROL, std::span(&one, 1), 0);
     CDeviceReply reply;
-    if (sequence == 0 || m_device.Await(sequence, kOpenTimeout, &reply) != CCicDevConnection::EWait::reply) {
+    if (sequence == 0 ||
+        m_device.Await(sequence, kOpenTimeout, &reply, m_spin.load()) != CCicDevConnection::EWait::reply) {
         return 0;
     }
     NoteErrors(reply);
@@ -73,7 +74,7 @@ int CCICard::SendPacket(const uint8_t* pPacket, int /*nUnused*/) {
         return 0;
     }
     CDeviceReply reply;
-    if (m_device.Await(sequence, kSendTimeout, &reply) != CCicDevConnection::EWait::reply) {
+    if (m_device.Await(sequence, kSendTimeout, &reply, m_spin.load()) != CCicDevConnection::EWait::reply) {
         m_device.Forget(sequence);
         return 0;
     }

@@ -2,9 +2,12 @@
 
 #include "platform/CObject.h"
 #include "platform/DeviceIoProtocol.h"
+#include "platform/DeviceSpinTime.h"
 #include "runtime/core/CCicDevConnection.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -48,6 +51,12 @@ public:
 
     void SetDevicePath(std::string path) { m_strDevicePath = std::move(path); }
     const std::string& GetDevicePath() const { return m_strDevicePath; }
+    // How long a send or the open polls for the driver's answer before it
+    // sleeps (default from $VEXL_CICDEV_SPIN_US); reads of card packets,
+    // which may wait for ever, do not poll.
+    void SetSpinTime(std::chrono::microseconds spin) {
+        m_spin = std::clamp(spin, std::chrono::microseconds::zero(), kDeviceSpinLimit);
+    }
     // Receive errors the driver reported with its latest answer: packets
     // dropped for a bad length or a full receive ring.
     CDeviceRxErrors GetReceiveErrors();
@@ -59,6 +68,7 @@ private:
     void NoteErrors(const CDeviceReply& reply);
 
     std::string m_strDevicePath;
+    std::atomic<std::chrono::microseconds> m_spin;
     CCicDevConnection m_device;  // the device handle
     std::atomic<int> m_bOpen{0};
     std::mutex m_readLock;                         // the one read in progress

@@ -1,5 +1,7 @@
 #include "runtime/core/CCicDevConnection.h"
 
+#include "platform/DeviceSpinTime.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -131,36 +133,45 @@ uint32_t CCicDevConnection::Submit(uint32_t controlCode, std::span<const uint8_t
 
 void CCicDevConnection::ReadOne(std::unique_lock<std::mutex>& lock, int waitMs, uint32_t sequence) {
     const int fd = m_fd;
-    const int wakeFd = ThreadWakeFd();
+    // A thread that only looks needs neither poll nor a wake-up: it finds a
+    // reply another waiter filed for it when it looks again.
+    const bool look = waitMs == 0;
+    const int wakeFd = look ? -1 : ThreadWakeFd();
     m_nReading += 1;
     if (wakeFd >= 0) {
         m_waiting[sequence] = wakeFd;
     }
     lock.unlock();
     bool alive = true;
-    pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-    const int ready = ::poll(fds, wakeFd >= 0 ? 2 : 1, waitMs);
-    std::optional<CDeviceReply> reply;
-    if (ready > 0) {
-        if (wakeFd >= 0 && fds[1].revents != 0) {
-            uint64_t count = 0;
-            (void)::read(wakeFd, &count, sizeof(count));
-        }
-        if (fds[0].revents != 0) {
-            std::array<uint8_t, kDeviceMaxMessage> message;
-            const ssize_t received = ::recv(fd, message.data(), message.size(), MSG_DONTWAIT);
-            if (received > 0) {
-                reply = DecodeDeviceReply(std::span(message.data(), static_cast<size_t>(received)));
-            } else if (received == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-                alive = false;
+    bool readable = look;
+    if (!look) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        const int ready = ::poll(fds, wakeFd >= 0 ? 2 : 1, waitMs);
+        if (ready > 0) {
+            if (wakeFd >= 0 && fds[1].revents != 0) {
+                uint64_t count = 0;
+                (void)::read(wakeFd, &count, sizeof(count));
             }
+            readable = fds[0].revents != 0;
+        } else if (ready < 0 && errno != EINTR) {
+            alive = false;
         }
-    } else if (ready < 0 && errno != EINTR) {
-        alive = false;
+    }
+    std::optional<CDeviceReply> reply;
+    if (readable) {
+        std::array<uint8_t, kDeviceMaxMessage> message;
+        const ssize_t received = ::recv(fd, message.data(), message.size(), MSG_DONTWAIT);
+        if (received > 0) {
+            reply = DecodeDeviceReply(std::span(message.data(), static_cast<size_t>(received)));
+        } else if (received == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            alive = false;
+        }
     }
     lock.lock();
     m_nReading -= 1;
-    m_waiting.erase(sequence);
+    if (wakeFd >= 0) {
+        m_waiting.erase(sequence);
+    }
     if (!alive) {
         m_bClosed = true;
     }
@@ -179,9 +190,12 @@ void CCicDevConnection::ReadOne(std::unique_lock<std::mutex>& lock, int waitMs, 
 
 CCicDevConnection::EWait CCicDevConnection::Await(uint32_t sequence,
                                                   std::optional<std::chrono::milliseconds> timeout,
-                                                  CDeviceReply* reply) {
+                                                  CDeviceReply* reply, std::chrono::microseconds spin) {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = timeout.has_value() ? Clock::now() + *timeout : Clock::time_point::max();
+    const auto start = Clock::now();
+    const auto deadline = timeout.has_value() ? start + *timeout : Clock::time_point::max();
+    const auto spinEnd = start + spin;
+    bool spinning = spin.count() > 0;
     std::unique_lock lock(m_lock);
     // A request of an earlier connection gets no reply any more.
     if (sequence != 0 && sequence < m_nFirstSequence) {
@@ -204,6 +218,15 @@ CCicDevConnection::EWait CCicDevConnection::Await(uint32_t sequence,
         const auto now = Clock::now();
         if (now >= deadline) {
             break;
+        }
+        if (spinning) {
+            ReadOne(lock, 0, sequence);
+            if (!m_replies.contains(sequence) && !m_bClosed) {
+                lock.unlock();
+                spinning = DeviceSpinAgain(spinEnd);
+                lock.lock();
+            }
+            continue;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
         ReadOne(lock, static_cast<int>(std::min<long long>(left, kReadSliceMs)), sequence);

@@ -39,13 +39,17 @@ public:
     // Sends a request; its sequence number, or 0 when not connected.
     uint32_t Submit(uint32_t controlCode, std::span<const uint8_t> input, uint32_t outputLength);
     // Waits for the reply to a request, without limit when no timeout is given.
-    EWait Await(uint32_t sequence, std::optional<std::chrono::milliseconds> timeout, CDeviceReply* reply);
+    // A reply due within microseconds is best polled for a short while
+    // (`spin`) before the thread sleeps: a sleeping thread's wake-up costs
+    // far more than the daemon takes to answer.
+    EWait Await(uint32_t sequence, std::optional<std::chrono::milliseconds> timeout, CDeviceReply* reply,
+                std::chrono::microseconds spin = std::chrono::microseconds::zero());
     // The reply to this request will not be awaited; it is dropped when it comes.
     void Forget(uint32_t sequence);
 
 private:
-    // Waits up to the given time for the socket or a wake-up of the waiter
-    // of this request, reading one reply when the socket has one.
+    // Waits up to the given time (0: only looks) for the socket or a wake-up
+    // of the waiter of this request, reading one reply when the socket has one.
     void ReadOne(std::unique_lock<std::mutex>& lock, int waitMs, uint32_t sequence);
 
     std::mutex m_lock;

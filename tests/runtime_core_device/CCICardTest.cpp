@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -241,4 +244,58 @@ TEST_F(CCICardTest, PacketsReadAheadComeOutInOrderAndNotAfterAReopen) {
     m_daemon.FarSide().Send(fresh);
     ASSERT_EQ(m_card.ReadPacket(buffer.data(), 5000), 1);
     EXPECT_TRUE(std::equal(fresh.begin(), fresh.end(), buffer.begin()));
+}
+
+namespace {
+
+// CPU time this process has used, user and system.
+std::chrono::microseconds ProcessCpuTime() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+}  // namespace
+
+TEST_F(CCICardTest, SendsWorkWithPollingOffOrAtItsLimitOnEitherSide) {
+    const std::vector<uint8_t> packet = Packet(40, 9);
+    std::atomic<int> arrived{0};
+    m_daemon.FarSide().SetHandler([&](std::span<const uint8_t>) { arrived += 1; });
+    const std::chrono::microseconds spins[] = {std::chrono::microseconds(0), kDeviceSpinLimit};
+    int sent = 0;
+    for (const auto client : spins) {
+        for (const auto daemon : spins) {
+            m_card.SetSpinTime(client);
+            m_daemon.Daemon().SetSpinTime(daemon);
+            ASSERT_EQ(m_card.Open(), 1);
+            for (int i = 0; i < 20; ++i) {
+                ASSERT_EQ(m_card.SendPacket(packet.data(), 100), 1);
+                ++sent;
+            }
+            m_card.Close();
+        }
+    }
+    EXPECT_TRUE(WaitFor([&] { return arrived.load() == sent; }));
+}
+
+TEST_F(CCICardTest, NeitherSideKeepsPollingOnceTheRoadIsIdle) {
+    // Polling at its limit on both sides; a read then waits without time
+    // limit for a packet that does not come. Waiting must not burn CPU:
+    // the read does not poll, and each side stops polling after 1 ms.
+    m_card.SetSpinTime(kDeviceSpinLimit);
+    m_daemon.Daemon().SetSpinTime(kDeviceSpinLimit);
+    ASSERT_EQ(m_card.Open(), 1);
+    const std::vector<uint8_t> packet = Packet(10, 2);
+    ASSERT_EQ(m_card.SendPacket(packet.data(), 100), 1);
+    auto reader = std::async(std::launch::async, [&] {
+        std::array<uint8_t, 255> buffer{};
+        return m_card.ReadPacket(buffer.data(), CCICard::kInfinite);
+    });
+    ASSERT_TRUE(WaitFor([&] { return m_daemon.Kernel().OutstandingRequests() == 1; }));
+    const auto before = ProcessCpuTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(ProcessCpuTime() - before, std::chrono::milliseconds(60));
+    m_card.Close();
+    EXPECT_EQ(reader.get(), 0);
 }
