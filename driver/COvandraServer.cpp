@@ -155,7 +155,14 @@ void COvandraServer::Accept() {
 bool COvandraServer::ServeClient() {
     // Serves every request already waiting, so a client that sends while
     // the previous request was being served costs no extra poll; a client
-    // that sends again within the spin time finds this thread awake.
+    // that sends again within the spin time finds this thread awake. The
+    // driver's stall after a send is spent after the send's answer has gone,
+    // reading the next request meanwhile, so the stall overlaps the client's
+    // handling of the answer.
+    struct CEndStalls {
+        CUserKernel& m_kernel;
+        ~CEndStalls() { m_kernel.EndDeferredStalls(); }
+    } endStalls{m_kernel};
     auto spinEnd = std::chrono::steady_clock::time_point::min();
     for (int served = 0; served < kServeBurst;) {
         const ssize_t received =
@@ -167,11 +174,17 @@ bool COvandraServer::ServeClient() {
             if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
                 return false;
             }
+            if (m_kernel.NotedStallRunning()) {
+                continue;
+            }
+            m_kernel.EndDeferredStalls();
             if (DeviceSpinAgain(spinEnd)) {
                 continue;
             }
             return true;
         }
+        m_kernel.EndDeferredStalls();
+        m_kernel.DeferStalls();
         ServeRequest(static_cast<size_t>(received));
         ++served;
         spinEnd = std::chrono::steady_clock::now() + m_spin.load();

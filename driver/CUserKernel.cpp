@@ -3,8 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 namespace {
+
+int64_t SteadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 bool RangesOverlap(const CPartialResource& a, const CPartialResource& b) {
     if (a.m_type != b.m_type) {
@@ -186,6 +193,7 @@ std::shared_ptr<CIrp> CUserKernel::NewIrp(const std::shared_ptr<CFileObject>& fi
 }
 
 NTSTATUS CUserKernel::Dispatch(CDeviceObject* device, EMajorFunction major, CIrp* irp) {
+    WaitOutNotedStall();
     const DriverDispatch routine = device->m_pDriverObject->m_majorFunction[static_cast<size_t>(major)];
     if (routine == nullptr) {
         irp->m_status = STATUS_INVALID_DEVICE_REQUEST;
@@ -429,6 +437,14 @@ void CUserKernel::AcquireInterrupt(CKInterrupt& interrupt) {
 }
 
 void CUserKernel::ReleaseInterrupt(CKInterrupt& interrupt) {
+    if (interrupt.m_bLatched && HoldingNotedStall()) {
+        // Served once the stall is over.
+        m_pRaisedDuringStall = &interrupt;
+        interrupt.m_owner.store(std::thread::id());
+        interrupt.m_lock.unlock();
+        LowerLevel();
+        return;
+    }
     // Serving may make the card raise again; it is latched and served here.
     while (interrupt.m_bLatched) {
         interrupt.m_bLatched = false;
@@ -440,6 +456,7 @@ void CUserKernel::ReleaseInterrupt(CKInterrupt& interrupt) {
 }
 
 void CUserKernel::ServeInterrupt(CKInterrupt& interrupt) {
+    WaitOutNotedStall();
     if (interrupt.m_bConnected && interrupt.m_isr != nullptr) {
         interrupt.m_isr(&interrupt, interrupt.m_pContext);
     }
@@ -515,9 +532,51 @@ void CUserKernel::StallExecutionProcessor(uint32_t microseconds) {
     if (!m_bStall) {
         return;
     }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
-    while (std::chrono::steady_clock::now() < end) {
+    const int64_t end = SteadyNanoseconds() + int64_t{microseconds} * 1000;
+    if (m_deferringThread.load() == std::this_thread::get_id()) {
+        // Only this thread writes the end, so it can only grow here.
+        if (end > m_nStallEnd.load()) {
+            m_nStallEnd.store(end);
+        }
+        return;
     }
+    while (SteadyNanoseconds() < end) {
+    }
+}
+
+void CUserKernel::DeferStalls() {
+    m_deferringThread.store(std::this_thread::get_id());
+}
+
+void CUserKernel::EndDeferredStalls() {
+    if (m_deferringThread.load() != std::this_thread::get_id()) {
+        return;
+    }
+    m_deferringThread.store(std::thread::id());
+    WaitOutNotedStall();
+    CKInterrupt* raised = std::exchange(m_pRaisedDuringStall, nullptr);
+    if (raised != nullptr) {
+        // Serves the interrupt if no other thread has since; leaving the
+        // section runs the deferred calls.
+        AcquireInterrupt(*raised);
+        ReleaseInterrupt(*raised);
+    } else if (AtPassiveLevel()) {
+        RunQueuedDpcs();
+    }
+}
+
+bool CUserKernel::NotedStallRunning() const {
+    return SteadyNanoseconds() < m_nStallEnd.load();
+}
+
+void CUserKernel::WaitOutNotedStall() const {
+    const int64_t end = m_nStallEnd.load();
+    while (SteadyNanoseconds() < end) {
+    }
+}
+
+bool CUserKernel::HoldingNotedStall() const {
+    return m_deferringThread.load() == std::this_thread::get_id() && NotedStallRunning();
 }
 
 void CUserKernel::AcquireSpinLock(CKSpinLock& lock) {
@@ -591,6 +650,10 @@ bool CUserKernel::AtPassiveLevel() const {
 }
 
 void CUserKernel::RunQueuedDpcs() {
+    if (HoldingNotedStall()) {
+        return;  // run by EndDeferredStalls
+    }
+    WaitOutNotedStall();
     std::unique_lock lock(m_dpcLock);
     while (!m_dpcQueue.empty() && !m_bStopping) {
         CKDpc* dpc = m_dpcQueue.front();

@@ -65,6 +65,20 @@ public:
     // When false a stall returns at once (the simulated card needs no time
     // to see a flag).
     void SetStallEnabled(bool enabled) { m_bStall = enabled; }
+    // From now on the calling thread's stalls are noted, not spent at once,
+    // so what it does next that does not touch the device (answering a
+    // request) overlaps the stall. Until a noted stall is over no request
+    // is dispatched, no interrupt is served and no deferred call runs; an
+    // interrupt the card raised meanwhile is served by EndDeferredStalls or
+    // by the next thread that leaves the interrupt's section after the
+    // stall. Routines synchronised with the interrupt still run (the answer
+    // reads the receive error counts that way).
+    void DeferStalls();
+    // Ends DeferStalls: spends what is left of a noted stall, then serves
+    // what the card raised and runs what was deferred meanwhile.
+    void EndDeferredStalls();
+    // Whether a noted stall is still being spent.
+    bool NotedStallRunning() const;
 
     // I/O manager.
     NTSTATUS LoadDriver(DriverInitialize entry);
@@ -141,6 +155,10 @@ private:
     void AcquireInterrupt(CKInterrupt& interrupt);
     void ReleaseInterrupt(CKInterrupt& interrupt);
     void ServeInterrupt(CKInterrupt& interrupt);
+    // Waits until a noted stall is over: before anything touches the device.
+    void WaitOutNotedStall() const;
+    // Whether the calling thread defers stalls and has one not yet spent.
+    bool HoldingNotedStall() const;
     // The calling thread's level: above zero while it holds a spin lock or
     // an interrupt's lock or runs a deferred call. Lowering to zero runs the
     // queued deferred calls.
@@ -157,6 +175,9 @@ private:
     IIsaBusCard* m_pCard = nullptr;
     EFault m_fault = EFault::none;
     std::atomic<bool> m_bStall{true};
+    std::atomic<std::thread::id> m_deferringThread{};
+    std::atomic<int64_t> m_nStallEnd{0};          // steady clock nanoseconds at which a noted stall ends
+    CKInterrupt* m_pRaisedDuringStall = nullptr;  // the deferring thread's only
 
     mutable std::mutex m_objectsLock;  // devices, links, resources, mappings, requests
     std::vector<std::unique_ptr<CDeviceObject>> m_devices;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 TEST(CicDevKernelTest, SendIsTakenAndAcknowledgedBeforeItCompletes) {
     CCicDevHarness rig;
@@ -57,4 +58,47 @@ TEST(CicDevKernelTest, StallBusyWaitsAtLeastTheTimeAsked) {
         kernel.StallExecutionProcessor(microseconds);
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::microseconds(microseconds));
     }
+}
+
+TEST(CicDevKernelTest, DeferredStallIsSpentAfterTheAnswerAndKeepsTheDeviceQuiet) {
+    CCicDevHarness rig;
+    rig.m_kernel.SetStallEnabled(true);
+    rig.m_kernel.DeferStalls();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(rig.Send(MakePacket(40, 1)), STATUS_SUCCESS);
+    // Answered with the stall still running: the card's acknowledgement is
+    // not served yet, so the device still waits for it.
+    EXPECT_EQ(rig.Extension()->m_state, kCicDevStateTxPending);
+    EXPECT_EQ(rig.m_farSide.Waiting(), 1u);
+    rig.m_kernel.EndDeferredStalls();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::microseconds(40));
+    EXPECT_FALSE(rig.m_kernel.NotedStallRunning());
+    EXPECT_EQ(rig.Extension()->m_state, kCicDevStateReady);
+    EXPECT_EQ(rig.Send(MakePacket(7, 2)), STATUS_SUCCESS);
+
+    // A deferred call another thread queues while a noted stall runs waits
+    // for its end.
+    CUserKernel kernel;
+    kernel.SetStallEnabled(true);
+    kernel.DeferStalls();
+    const auto noted = std::chrono::steady_clock::now();
+    kernel.StallExecutionProcessor(20000);
+    EXPECT_LT(std::chrono::steady_clock::now() - noted, std::chrono::microseconds(10000));
+    EXPECT_TRUE(kernel.NotedStallRunning());
+    std::chrono::steady_clock::time_point ran;
+    CKDpc dpc;
+    kernel.InitializeDpc(
+        &dpc,
+        [](CKDpc*, void* context) {
+            *static_cast<std::chrono::steady_clock::time_point*>(context) = std::chrono::steady_clock::now();
+        },
+        &ran);
+    std::thread other([&] { kernel.InsertQueueDpc(&dpc); });
+    other.join();
+    EXPECT_GE(ran - noted, std::chrono::microseconds(20000));
+    kernel.EndDeferredStalls();
+    // Stalls are spent at once again.
+    const auto again = std::chrono::steady_clock::now();
+    kernel.StallExecutionProcessor(300);
+    EXPECT_GE(std::chrono::steady_clock::now() - again, std::chrono::microseconds(300));
 }
