@@ -1,5 +1,6 @@
 // The daemon's socket as a client sees it: the open's answer, refusal of a
 // second client and of malformed requests.
+#include "driver/CicDev.h"
 #include "platform/DeviceIoProtocol.h"
 #include "tests/support/CCicDevTestDaemon.h"
 
@@ -9,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -149,9 +151,22 @@ TEST(OvandraServerTest, BatchReadTakesOnlyThePacketsAlreadyWaiting) {
     read.m_input = {4};
     client.SendRaw(EncodeDeviceRequest(read));
     const std::vector<uint8_t> late = {1, 2, 3, 4, 5, 6, 0};
-    while (daemon.Kernel().OutstandingRequests() == 0) {
+    // The read is counted before the driver has looked at the ring: wait
+    // until it is stored as pending, then a little longer for its dispatch
+    // to return, or the packets would meet a read still being dispatched,
+    // which reads on.
+    CUserKernel& kernel = daemon.Kernel();
+    CCicDevExtension* ext = CicDevExtensionOf(kernel.Driver()->m_pDeviceObject);
+    const auto pendingRead = [&] {
+        kernel.AcquireSpinLock(ext->m_readLock);
+        const bool pending = ext->m_pPendingRead != nullptr;
+        kernel.ReleaseSpinLock(ext->m_readLock);
+        return pending;
+    };
+    while (!pendingRead()) {
         std::this_thread::yield();
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     daemon.FarSide().Send(late);
     daemon.FarSide().Send(late);
     auto pending = client.Receive();
