@@ -185,14 +185,15 @@ bool COvandraServer::ServeClient() {
         }
         m_kernel.EndDeferredStalls();
         m_kernel.DeferStalls();
-        ServeRequest(static_cast<size_t>(received));
+        if (ServeRequest(static_cast<size_t>(received))) {
+            spinEnd = std::chrono::steady_clock::now() + m_spin.load();
+        }
         ++served;
-        spinEnd = std::chrono::steady_clock::now() + m_spin.load();
     }
     return true;
 }
 
-void COvandraServer::ServeRequest(size_t length) {
+bool COvandraServer::ServeRequest(size_t length) {
     const std::optional<CDeviceRequest> request =
         length <= kDeviceMaxMessage ? DecodeDeviceRequest(std::span(m_request.data(), length)) : std::nullopt;
     if (!request.has_value()) {
@@ -202,22 +203,24 @@ void COvandraServer::ServeRequest(size_t length) {
         }
         std::fprintf(stderr, "ovandra: malformed request of %zu bytes refused\n", length);
         SendReply(m_client, sequence, STATUS_INVALID_PARAMETER, 0, {}, {});
-        return;
+        return true;
     }
     if (request->m_nControlCode == IOCTL_CICDEV_READ_PACKET && request->m_input.size() == 1 &&
         request->m_input[0] >= 2) {
         ServeBatchRead(request->m_nSequence, request->m_nOutputLength,
                        std::min<uint32_t>(request->m_input[0], kDeviceMaxBatch));
-        return;
+        return false;
     }
     CDeviceObject* device = m_file->m_pDeviceObject;
     const uint32_t sequence = request->m_nSequence;
     std::shared_ptr<CConnection> connection = m_client;
-    m_kernel.DeviceIoControl(m_file, request->m_nControlCode, request->m_input, request->m_nOutputLength,
-                             [connection, device, sequence](const CIrp& irp) {
-                                 SendReply(connection, sequence, irp.m_status, irp.m_information,
-                                           CicDevGetRxErrors(device), irp.Output());
-                             });
+    const std::shared_ptr<CIrp> irp =
+        m_kernel.DeviceIoControl(m_file, request->m_nControlCode, request->m_input, request->m_nOutputLength,
+                                 [connection, device, sequence](const CIrp& done) {
+                                     SendReply(connection, sequence, done.m_status, done.m_information,
+                                               CicDevGetRxErrors(device), done.Output());
+                                 });
+    return request->m_nControlCode != IOCTL_CICDEV_READ_PACKET && irp->m_bCompleted.load();
 }
 
 void COvandraServer::ServeBatchRead(uint32_t sequence, uint32_t outputLength, uint32_t count) {

@@ -59,7 +59,10 @@ private:
     // Serves the client's requests, polling on for the spin time after each
     // one; false when the client has gone.
     bool ServeClient();
-    void ServeRequest(size_t length);
+    // Serves one request; true when another is due within microseconds:
+    // it was answered at once and was not a read (the reader asks again
+    // only once it has handled the packets, or a packet has come).
+    bool ServeRequest(size_t length);
     // A read of up to `count` packets (see DeviceIoProtocol.h).
     void ServeBatchRead(uint32_t sequence, uint32_t outputLength, uint32_t count);
     void DropClient();
