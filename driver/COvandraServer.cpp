@@ -185,7 +185,7 @@ bool COvandraServer::ServeClient() {
         }
         m_kernel.EndDeferredStalls();
         m_kernel.DeferStalls();
-        if (ServeRequest(static_cast<size_t>(received))) {
+        if (ServeRequest(static_cast<size_t>(received)) && DeviceSpinWorthwhile()) {
             spinEnd = std::chrono::steady_clock::now() + m_spin.load();
         }
         ++served;

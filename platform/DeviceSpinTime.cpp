@@ -1,7 +1,9 @@
 #include "platform/DeviceSpinTime.h"
 
 #include <sched.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 std::chrono::microseconds DeviceSpinFromText(const char* text) {
@@ -25,15 +27,33 @@ std::chrono::microseconds DeviceSpinFromEnvironment() {
     return DeviceSpinFromText(std::getenv("VEXL_CICDEV_SPIN_US"));
 }
 
+bool DeviceSpinWorthwhile() {
+    // Looked up again every 50 ms: the fourth field of /proc/loadavg counts
+    // the threads running or ready to run now, this one included.
+    thread_local std::chrono::steady_clock::time_point checked{};
+    thread_local bool worthwhile = true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - checked < std::chrono::milliseconds(50)) {
+        return worthwhile;
+    }
+    checked = now;
+    worthwhile = true;
+    if (FILE* file = std::fopen("/proc/loadavg", "re")) {
+        double averages[3] = {};
+        int runnable = 0;
+        if (std::fscanf(file, "%lf %lf %lf %d/", &averages[0], &averages[1], &averages[2], &runnable) == 4) {
+            const long processors = ::sysconf(_SC_NPROCESSORS_ONLN);
+            worthwhile = processors <= 0 || runnable < processors;
+        }
+        std::fclose(file);
+    }
+    return worthwhile;
+}
+
 bool DeviceSpinAgain(std::chrono::steady_clock::time_point end) {
     if (std::chrono::steady_clock::now() >= end) {
         return false;
     }
-    // A yield costs a system call, as much as a look: one in four looks
-    // keeps the delay to notice an answer short on a quiet machine.
-    thread_local unsigned looks = 0;
-    if (++looks % 4 == 0) {
-        ::sched_yield();
-    }
+    ::sched_yield();
     return true;
 }

@@ -16,7 +16,10 @@ inline constexpr std::chrono::microseconds kDeviceSpinLimit{1000};
 std::chrono::microseconds DeviceSpinFromText(const char* text);
 // The time $VEXL_CICDEV_SPIN_US gives.
 std::chrono::microseconds DeviceSpinFromEnvironment();
-// Whether to poll once more: while the time is not up. Now and then gives
-// the processor to any other runnable thread, so polling on a busy machine
-// does not keep the thread it waits for from running.
+// Whether polling can pay now: not while every processor has a thread
+// ready to run, when a polling thread only keeps the other side of the
+// road from running. Checked at most every 50 ms per thread.
+bool DeviceSpinWorthwhile();
+// Whether to poll once more: while the time is not up. Gives the processor
+// to any other thread ready to run before each look.
 bool DeviceSpinAgain(std::chrono::steady_clock::time_point end);

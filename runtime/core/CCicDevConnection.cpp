@@ -195,7 +195,7 @@ CCicDevConnection::EWait CCicDevConnection::Await(uint32_t sequence,
     const auto start = Clock::now();
     const auto deadline = timeout.has_value() ? start + *timeout : Clock::time_point::max();
     const auto spinEnd = start + spin;
-    bool spinning = spin.count() > 0;
+    bool spinning = spin.count() > 0 && DeviceSpinWorthwhile();
     std::unique_lock lock(m_lock);
     // A request of an earlier connection gets no reply any more.
     if (sequence != 0 && sequence < m_nFirstSequence) {
