@@ -205,15 +205,15 @@ void PutWordPairsBE(uint8_t* position, uint16_t a0, uint16_t a1, uint16_t b0, ui
 // upper clamp; they are evaluated in single precision.
 
 uint16_t LevelToAmplitude19(float db) {
-    return static_cast<uint16_t>(static_cast<int32_t>(32767.0f * std::pow(10.0f, (db - 1.9f) / 20.0f)));
+    return static_cast<uint16_t>(TruncateToInt32(32767.0f * std::pow(10.0f, (db - 1.9f) / 20.0f)));
 }
 
 uint16_t LevelToAmplitude39(float db) {
-    return static_cast<uint16_t>(static_cast<int32_t>(32767.0f * std::pow(10.0f, (db - 3.9f) / 20.0f)));
+    return static_cast<uint16_t>(TruncateToInt32(32767.0f * std::pow(10.0f, (db - 3.9f) / 20.0f)));
 }
 
 uint16_t SecondsToMs(float seconds) {
-    return static_cast<uint16_t>(static_cast<int32_t>(seconds * 1000.0f));
+    return static_cast<uint16_t>(TruncateToInt32(seconds * 1000.0f));
 }
 
 void PutToneRecord(uint8_t* position, float hz, float db, float seconds) {

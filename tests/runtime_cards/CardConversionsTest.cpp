@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
+#include "runtime/core/FunctionHndlr.h"
 #include "runtime/core/cards/CardConversions.h"
 
 namespace {
@@ -102,4 +105,26 @@ TEST(CardConversionsTest, DtmfDigits) {
     for (auto [c, code] : cases) {
         EXPECT_EQ(DtmfDigitCode(c), code) << c;
     }
+}
+
+// A damaged configuration value (not a number, infinite, or beyond 32 bits)
+// converts to the processor's "indefinite" integer, whose low bytes are 0,
+// in every level, tone and time code; ordinary values are not touched.
+TEST(CardConversionsTest, DamagedValuesGiveZeroCodes) {
+    const float damaged[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), 1e12f, -1e12f};
+    for (const float value : damaged) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(TruncateToInt32(value), INT32_MIN);
+        EXPECT_EQ(HzToToneCode(value), 0);
+        EXPECT_EQ(SecondsToMs(value), 0);
+    }
+    EXPECT_EQ(LevelToVoxCode(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(LevelToVoxCode(400.0f), 0);  // 768 * 10^20 is beyond 32 bits
+    EXPECT_EQ(LevelToAmplitude19(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(LevelToAmplitude39(500.0f), 0);
+    EXPECT_EQ(TruncateToInt32(-2147483648.9), INT32_MIN);
+    EXPECT_EQ(TruncateToInt32(2147483647.9), INT32_MAX);
+    EXPECT_EQ(TruncateToInt32(-12.7), -12);
+    EXPECT_EQ(HzToToneCode(1000.0f), 8191);
 }

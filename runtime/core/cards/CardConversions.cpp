@@ -1,5 +1,6 @@
 #include "runtime/core/cards/CardConversions.h"
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -28,10 +29,18 @@ uint16_t CappedAmplitude(float level, double reference) {
     if (db > reference) {
         db = reference;
     }
-    return static_cast<uint16_t>(static_cast<int32_t>(32767.0 * std::pow(10.0, (db - reference) * 0.05)));
+    return static_cast<uint16_t>(TruncateToInt32(32767.0 * std::pow(10.0, (db - reference) * 0.05)));
 }
 
 }  // namespace
+
+int32_t TruncateToInt32(double value) {
+    constexpr double kLimit = 2147483648.0;  // 2^31
+    if (!(value > -kLimit - 1.0 && value < kLimit)) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(value);
+}
 
 uint8_t DbToAttenuatorBits(float db) {
     const bool negative = db < 0.0f;
@@ -62,13 +71,13 @@ uint8_t LoggingLevelBits(float level, int flag) {
 }
 
 uint8_t LevelToVoxCode(float db) {
-    const auto code = static_cast<int32_t>(768.0 * std::pow(10.0, db / 20.0));
+    const int32_t code = TruncateToInt32(768.0 * std::pow(10.0, db / 20.0));
     return static_cast<uint8_t>(code & 0xFF);
 }
 
 // Truncates toward zero and keeps the low 16 bits.
 uint16_t HzToToneCode(float hz) {
-    return static_cast<uint16_t>(static_cast<int32_t>(hz * 0.000125 * 65535));
+    return static_cast<uint16_t>(TruncateToInt32(hz * 0.000125 * 65535));
 }
 
 float ToneCodeToFreq(uint16_t code) {

@@ -7,6 +7,12 @@
 // digits) to the byte codes the cards' configuration blocks, setup packets
 // and commands carry. All are pure functions.
 
+// A value truncated toward zero to 32 bits, as the processor's conversion
+// gives it: a value that is not a number or lies outside the 32-bit range
+// (a damaged level or frequency in a configuration) gives 0x80000000, whose
+// low bytes are 0, instead of an undefined conversion.
+int32_t TruncateToInt32(double value);
+
 // The card's attenuator: seven steps of 12, 6, 3, 1.5, 0.8, 0.4 and 0.2 dB
 // (bits 0x40 down to 0x01) and a sign bit (0x80). The steps are switched in
 // from the largest while the remainder reaches them.
