@@ -8,6 +8,7 @@
 #include "model/cards/CCardDef.h"
 #include "model/cards/CardServices.h"
 #include "platform/TickCount.h"
+#include "tests/support/CardLockProbe.h"
 #include "tests/support/RecordingServices.h"
 
 namespace {
@@ -373,26 +374,15 @@ TEST(CardStatusTest, SelfTestRaisesFailedTests) {
 TEST(CardStatusTest, CardLockIsFreeWhileCallingOut) {
     CRecordingServices services;
     auto card = MakeCard(kCardTypePic);
-    int lockedCalls = 0;
-    services.SetProbe([&] {
-        bool taken = false;
-        std::thread([&] {
-            taken = card->TryLock();
-            if (taken) {
-                card->Unlock();
-            }
-        }).join();
-        if (!taken) {
-            ++lockedCalls;
-        }
-    });
+    CCardLockProbe probe(services);
+    probe.Watch(card.get());
     card->SetCardState(1);
     card->SetFaultBits(1, 0x23);
     card->CheckStatusChange(TheErrorLogSink(), kLocation, kCardTypePic, StatusPacket(0x50, 0x03));
     card->CheckStatusChange(TheErrorLogSink(), kLocation, kCardTypePic, StatusPacket(0, 0));
     card->CheckSelfTest(TheErrorLogSink(), kLocation, kCardTypePic);
     EXPECT_GT(services.Calls().size(), 10u);
-    EXPECT_EQ(lockedCalls, 0);
+    EXPECT_EQ(probe.LockedCalls(), 0);
 }
 
 TEST(CardStatusTest, StatusChangedLooksAtDspAndCpldBits) {

@@ -15,6 +15,7 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "tests/runtime_cards/RadioCardTestUtil.h"
+#include "tests/support/CardLockProbe.h"
 #include "tests/support/RecordingKeyServices.h"
 #include "tests/support/RecordingServices.h"
 
@@ -174,20 +175,9 @@ TEST(CRtTrcInfoTest, CardLockIsFreeWhileCallingOut) {
     auto trc = MakeTrc();
     AddFrequency(*trc, 1, 42);
     auto tri = MakeResetCard<CRtTriInfo>(1, 4);
-    const CRtCardDef* current = nullptr;
-    int lockedCalls = 0;
-    services.SetProbe([&] {
-        bool taken = false;
-        std::thread([&] {
-            taken = current->TryLock();
-            if (taken) {
-                current->Unlock();
-            }
-        }).join();
-        lockedCalls += taken ? 0 : 1;
-    });
+    CCardLockProbe probe(services);
     for (CRtCardDef* card : {static_cast<CRtCardDef*>(trc.get()), static_cast<CRtCardDef*>(tri.get())}) {
-        current = card;
+        probe.Watch(card);
         const int type = card == trc.get() ? kCardTypeTrc : kCardTypeTri;
         card->TakeStatus(StatusPacket(0x20, 0, {'1', '0', '0', 0, 0x00, 0x00}));
         card->CheckSelfTest(&services, kLocation, type);
@@ -196,7 +186,7 @@ TEST(CRtTrcInfoTest, CardLockIsFreeWhileCallingOut) {
     }
     EXPECT_TRUE(Has(services.Calls(), "P32834:18"));
     EXPECT_GT(services.Calls().size(), 20U);
-    EXPECT_EQ(lockedCalls, 0);
+    EXPECT_EQ(probe.LockedCalls(), 0);
 }
 
 TEST(CRtTrcInfoTest, StatusChangedLooksAtItsOwnBitsToo) {

@@ -9,6 +9,7 @@
 
 #include "runtime/core/CardTable.h"
 #include "runtime/core/PositionState.h"
+#include "tests/support/CardTableTestUtil.h"
 #include "tests/support/RecordingServices.h"
 
 // Records the error log and notifications, and gives the program's card
@@ -29,12 +30,7 @@ protected:
     // Adds a definition to the program's card table (built later).
     template <class D>
     D* AddCard(const std::string& name, uint16_t cage, uint16_t slot) {
-        auto card = std::make_unique<D>();
-        card->m_card.m_wCage = cage;
-        card->m_card.m_wSlot = slot;
-        D* raw = card.get();
-        TheCardTable().m_qelInfo.SetCard(name, std::move(card));
-        return raw;
+        return AddCardDefinition<D>(name, cage, slot);
     }
 
     // A card status report: status bytes A and B.

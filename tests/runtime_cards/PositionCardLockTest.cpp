@@ -9,6 +9,7 @@
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "tests/runtime_cards/PositionCardFixture.h"
+#include "tests/support/CardLockProbe.h"
 
 // Neither the error log nor the poster is reached with the card locked.
 TEST_F(PositionCardTest, CardLockIsFreeWhileCallingOut) {
@@ -23,18 +24,7 @@ TEST_F(PositionCardTest, CardLockIsFreeWhileCallingOut) {
     CRtPicInfo pic;
     CRtAdcInfo adc;
     CRtLocalCicInfo cic;
-    const CRtCardDef* current = nullptr;
-    int lockedCalls = 0;
-    m_log.SetProbe([&] {
-        bool taken = false;
-        std::thread([&] {
-            taken = current->TryLock();
-            if (taken) {
-                current->Unlock();
-            }
-        }).join();
-        lockedCalls += taken ? 0 : 1;
-    });
+    CCardLockProbe probe(m_log);
 
     const auto selfTest = SelfTestReport(0x00, 0x00);
     const std::vector<std::pair<CRtCardDef*, std::function<void(CRtCardDef&)>>> steps = {
@@ -61,9 +51,9 @@ TEST_F(PositionCardTest, CardLockIsFreeWhileCallingOut) {
     for (const auto& [card, step] : steps) {
         card->ResetStatus();
         card->TakeStatus(selfTest);
-        current = card;
+        probe.Watch(card);
         step(*card);
     }
     EXPECT_GT(m_log.Calls().size(), 20u);
-    EXPECT_EQ(lockedCalls, 0);
+    EXPECT_EQ(probe.LockedCalls(), 0);
 }

@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "runtime/core/CardTable.h"
 #include "runtime/core/RuntimeGlobals.h"
+#include "tests/support/CardTableTestUtil.h"
 #include "tests/support/TempDir.h"
 
 // A test on the program's card table and runtime globals: definitions are
@@ -30,12 +31,7 @@ protected:
 
     template <class D>
     D* AddCard(const std::string& name, uint16_t cage, uint16_t slot) {
-        auto card = std::make_unique<D>();
-        card->m_card.m_wCage = cage;
-        card->m_card.m_wSlot = slot;
-        D* raw = card.get();
-        TheCardTable().m_qelInfo.SetCard(name, std::move(card));
-        return raw;
+        return AddCardDefinition<D>(name, cage, slot);
     }
     void Build() { TheCardTable().BuildCardTable(&TheCardTable()); }
     template <class R>
