@@ -532,7 +532,8 @@ void CUserKernel::StallExecutionProcessor(uint32_t microseconds) {
     if (!m_bStall) {
         return;
     }
-    const int64_t end = SteadyNanoseconds() + int64_t{microseconds} * 1000;
+    const int64_t end =
+        SteadyNanoseconds() + int64_t{std::max(microseconds, m_nStallMinimumUs.load())} * 1000;
     if (m_deferringThread.load() == std::this_thread::get_id()) {
         // Only this thread writes the end, so it can only grow here.
         if (end > m_nStallEnd.load()) {

@@ -65,6 +65,9 @@ public:
     // When false a stall returns at once (the simulated card needs no time
     // to see a flag).
     void SetStallEnabled(bool enabled) { m_bStall = enabled; }
+    // Every stall lasts at least this long. Lets a test see what happens
+    // while a stall runs on a build slow enough to outlast the real one.
+    void SetStallMinimum(uint32_t microseconds) { m_nStallMinimumUs = microseconds; }
     // From now on the calling thread's stalls are noted, not spent at once,
     // so what it does next that does not touch the device (answering a
     // request) overlaps the stall. Until a noted stall is over no request
@@ -175,6 +178,7 @@ private:
     IIsaBusCard* m_pCard = nullptr;
     EFault m_fault = EFault::none;
     std::atomic<bool> m_bStall{true};
+    std::atomic<uint32_t> m_nStallMinimumUs{0};
     std::atomic<std::thread::id> m_deferringThread{};
     std::atomic<int64_t> m_nStallEnd{0};          // steady clock nanoseconds at which a noted stall ends
     CKInterrupt* m_pRaisedDuringStall = nullptr;  // the deferring thread's only

@@ -80,7 +80,13 @@ int CRxPcktDQThread::Run() {
             IdleFor(std::chrono::milliseconds(10));
             continue;
         }
-        if (m_pCard == nullptr || m_pCard->IsDisconnected() != 0) {
+        if (m_pCard == nullptr) {
+            IdleFor(std::chrono::milliseconds(50));
+            continue;
+        }
+        if (m_pCard->IsDisconnected() != 0) {
+            // The device may be lost between a read and this look.
+            ReportLostDevice();
             IdleFor(std::chrono::milliseconds(50));
             continue;
         }
@@ -89,13 +95,20 @@ int CRxPcktDQThread::Run() {
         const uint32_t wait = m_pCard->IsCam() != 0 ? CCICard::kInfinite : kReadWaitMs;
         if (m_pCard->ReadPacket(m_receiveBuffer.data(), wait) == 1) {
             DispatchRxPacket();
-        } else if (m_pCard->IsDisconnected() != 0 && !m_bLostReported) {
-            // The USB module is gone: tell the main frame once.
-            m_bLostReported = true;
-            if (CNotificationSink* sink = TheNotificationSink()) {
-                sink->PostNotification(0, 0);
-            }
+        } else if (m_pCard->IsDisconnected() != 0) {
+            ReportLostDevice();
         }
     }
     return 0;
+}
+
+void CRxPcktDQThread::ReportLostDevice() {
+    // The USB module is gone: tell the main frame once.
+    if (m_bLostReported) {
+        return;
+    }
+    m_bLostReported = true;
+    if (CNotificationSink* sink = TheNotificationSink()) {
+        sink->PostNotification(0, 0);
+    }
 }

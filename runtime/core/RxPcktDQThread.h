@@ -28,6 +28,8 @@ public:
     void SetRoutes(CKelvoThread* startUp, CKelvoThread* status, CKelvoThread* diagnostics);
     // Logs and routes the packet in the receive buffer.
     void DispatchRxPacket();
+    // Tells the main frame once that the card device is gone.
+    void ReportLostDevice();
     uint8_t* ReceiveBuffer() { return m_receiveBuffer.data(); }
     int GetLoggedLineCount() const { return m_nLoggedLines; }
     bool IsLogOpen() const { return m_logFile != nullptr; }

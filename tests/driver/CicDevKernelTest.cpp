@@ -63,6 +63,9 @@ TEST(CicDevKernelTest, StallBusyWaitsAtLeastTheTimeAsked) {
 TEST(CicDevKernelTest, DeferredStallIsSpentAfterTheAnswerAndKeepsTheDeviceQuiet) {
     CCicDevHarness rig;
     rig.m_kernel.SetStallEnabled(true);
+    // Long enough that the send is surely answered before it is over, even
+    // under a sanitiser on a loaded machine.
+    rig.m_kernel.SetStallMinimum(200000);
     rig.m_kernel.DeferStalls();
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(rig.Send(MakePacket(40, 1)), STATUS_SUCCESS);
@@ -71,7 +74,7 @@ TEST(CicDevKernelTest, DeferredStallIsSpentAfterTheAnswerAndKeepsTheDeviceQuiet)
     EXPECT_EQ(rig.Extension()->m_state, kCicDevStateTxPending);
     EXPECT_EQ(rig.m_farSide.Waiting(), 1u);
     rig.m_kernel.EndDeferredStalls();
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::microseconds(40));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::microseconds(200000));
     EXPECT_FALSE(rig.m_kernel.NotedStallRunning());
     EXPECT_EQ(rig.Extension()->m_state, kCicDevStateReady);
     EXPECT_EQ(rig.Send(MakePacket(7, 2)), STATUS_SUCCESS);
@@ -82,8 +85,8 @@ TEST(CicDevKernelTest, DeferredStallIsSpentAfterTheAnswerAndKeepsTheDeviceQuiet)
     kernel.SetStallEnabled(true);
     kernel.DeferStalls();
     const auto noted = std::chrono::steady_clock::now();
-    kernel.StallExecutionProcessor(20000);
-    EXPECT_LT(std::chrono::steady_clock::now() - noted, std::chrono::microseconds(10000));
+    kernel.StallExecutionProcessor(200000);
+    EXPECT_LT(std::chrono::steady_clock::now() - noted, std::chrono::microseconds(100000));
     EXPECT_TRUE(kernel.NotedStallRunning());
     std::chrono::steady_clock::time_point ran;
     CKDpc dpc;
@@ -95,7 +98,7 @@ TEST(CicDevKernelTest, DeferredStallIsSpentAfterTheAnswerAndKeepsTheDeviceQuiet)
         &ran);
     std::thread other([&] { kernel.InsertQueueDpc(&dpc); });
     other.join();
-    EXPECT_GE(ran - noted, std::chrono::microseconds(20000));
+    EXPECT_GE(ran - noted, std::chrono::microseconds(200000));
     kernel.EndDeferredStalls();
     // Stalls are spent at once again.
     const auto again = std::chrono::steady_clock::now();
