@@ -5,6 +5,7 @@
 
 #include "runtime/core/PositionState.h"
 #include "runtime/core/RtCardFactory.h"
+#include "runtime/core/cards/CardConversions.h"
 
 namespace {
 
@@ -17,14 +18,6 @@ constexpr uint8_t kFlagSystemMaster = 0x08;
 
 constexpr uint8_t kSmpicBit = 0x10;  // status byte B and fault byte 2
 constexpr size_t kConfigBlockSize = 3;
-
-uint16_t ReadLe16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-void WriteLe16(uint8_t* p, uint16_t value) {
-    p[0] = static_cast<uint8_t>(value);
-    p[1] = static_cast<uint8_t>(value >> 8);
-}
 
 [[maybe_unused]] const bool kRegistered =
     (RegisterRtCardType(kCardTypePic, {&CreateRtCardAs<CRtPicInfo, CPicInfo>, nullptr}), true);
@@ -145,13 +138,13 @@ void CRtPicInfo::SetAssignment(int assigned, int n, uint16_t valueA, uint16_t va
 }
 
 void CRtPicInfo::PackRecord(const SAssignment& record, AssignmentRecord out) {
-    WriteLe16(&out[0], record.valueA);
-    WriteLe16(&out[2], record.number);
-    WriteLe16(&out[4], record.valueB);
+    PutWordLowFirst(&out[0], record.valueA);
+    PutWordLowFirst(&out[2], record.number);
+    PutWordLowFirst(&out[4], record.valueB);
     const auto assigned = static_cast<uint32_t>(record.assigned);
-    WriteLe16(&out[6], static_cast<uint16_t>(assigned));
-    WriteLe16(&out[8], static_cast<uint16_t>(assigned >> 16));
-    WriteLe16(&out[10], record.spare);
+    PutWordLowFirst(&out[6], static_cast<uint16_t>(assigned));
+    PutWordLowFirst(&out[8], static_cast<uint16_t>(assigned >> 16));
+    PutWordLowFirst(&out[10], record.spare);
 }
 
 int CRtPicInfo::GetAssignment(int n, AssignmentRecord out) const {
@@ -178,12 +171,12 @@ int CRtPicInfo::GetAssignmentRecord(int n, AssignmentRecord out) const {
 
 int CRtPicInfo::PutAssignmentRecord(ConstAssignmentRecord in) {
     SAssignment record;
-    record.valueA = ReadLe16(&in[0]);
-    record.number = ReadLe16(&in[2]);
-    record.valueB = ReadLe16(&in[4]);
+    record.valueA = GetWordLowFirst(&in[0]);
+    record.number = GetWordLowFirst(&in[2]);
+    record.valueB = GetWordLowFirst(&in[4]);
     record.assigned =
-        static_cast<int32_t>(ReadLe16(&in[6]) | (static_cast<uint32_t>(ReadLe16(&in[8])) << 16));
-    record.spare = ReadLe16(&in[10]);
+        static_cast<int32_t>(GetWordLowFirst(&in[6]) | (static_cast<uint32_t>(GetWordLowFirst(&in[8])) << 16));
+    record.spare = GetWordLowFirst(&in[10]);
     if (record.number >= kAssignmentCount) {
         return 0;
     }

@@ -34,15 +34,6 @@ struct CChannelListenState {
     }
 };
 
-// The packed card states store their 16-bit values low byte first.
-inline void PutWordLowFirst(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-inline uint16_t GetWordLowFirst(const uint8_t* at) {
-    return static_cast<uint16_t>(at[0] | at[1] << 8);
-}
-
 // A bit of self-test byte 2 whose clear state raises an error.
 struct CSelfTestBitError {
     uint8_t mask;
