@@ -1,6 +1,5 @@
 #include "runtime/core/cards/CRtPicInfo.h"
 
-#include <algorithm>
 #include <mutex>
 
 #include "runtime/core/PositionState.h"
@@ -81,7 +80,7 @@ void CRtPicInfo::CheckStatusChange(CErrorLogSink* log, uint16_t location, int ca
 }
 
 int CRtPicInfo::StatusChanged(std::span<const uint8_t> packet) const {
-    return PositionStatusChanged(*this, packet, 0x07);
+    return StatusBitsChanged(*this, packet, 0x80, 0x07);
 }
 
 size_t CRtPicInfo::BuildConfigBlock(std::span<uint8_t> buffer) const {
@@ -92,12 +91,6 @@ size_t CRtPicInfo::BuildConfigBlock(std::span<uint8_t> buffer) const {
     buffer[1] = 0;
     buffer[2] = static_cast<uint8_t>(m_podInfo.m_nLeasedT1);
     return kConfigBlockSize;
-}
-
-int CRtPicInfo::ConfigMatches(std::span<const uint8_t> block) const {
-    std::array<uint8_t, kConfigBlockSize> own{};
-    const size_t length = BuildConfigBlock(own);
-    return block.size() >= length && std::equal(own.begin(), own.begin() + length, block.begin()) ? 1 : 0;
 }
 
 int CRtPicInfo::IsInitialized() const {
@@ -174,8 +167,8 @@ int CRtPicInfo::PutAssignmentRecord(ConstAssignmentRecord in) {
     record.valueA = GetWordLowFirst(&in[0]);
     record.number = GetWordLowFirst(&in[2]);
     record.valueB = GetWordLowFirst(&in[4]);
-    record.assigned =
-        static_cast<int32_t>(GetWordLowFirst(&in[6]) | (static_cast<uint32_t>(GetWordLowFirst(&in[8])) << 16));
+    record.assigned = static_cast<int32_t>(GetWordLowFirst(&in[6]) |
+                                           (static_cast<uint32_t>(GetWordLowFirst(&in[8])) << 16));
     record.spare = GetWordLowFirst(&in[10]);
     if (record.number >= kAssignmentCount) {
         return 0;
