@@ -2,6 +2,7 @@
 
 #include <array>
 #include <new>
+#include <utility>
 
 #include "model/cards/CAdcInfo.h"
 #include "model/cards/CPicInfo.h"
@@ -37,6 +38,12 @@ std::array<CRtCardType, kTypeCodes>& RegisteredTypes() {
     return types;
 }
 
+// What is registered for a driven card type; null for every other type code.
+CRtCardType* DrivenType(int cardType) {
+    return RtCardDefinitionClass(cardType) == nullptr ? nullptr
+                                                      : &RegisteredTypes()[static_cast<size_t>(cardType)];
+}
+
 }  // namespace
 
 const CRuntimeClass* RtCardDefinitionClass(int cardType) {
@@ -47,13 +54,8 @@ const CRuntimeClass* RtCardDefinitionClass(int cardType) {
 }
 
 CRtCardType RegisterRtCardType(int cardType, CRtCardType type) {
-    if (RtCardDefinitionClass(cardType) == nullptr) {
-        return {};
-    }
-    CRtCardType& slot = RegisteredTypes()[static_cast<size_t>(cardType)];
-    const CRtCardType previous = slot;
-    slot = type;
-    return previous;
+    CRtCardType* slot = DrivenType(cardType);
+    return slot == nullptr ? CRtCardType{} : std::exchange(*slot, type);
 }
 
 std::unique_ptr<CCardDef> CreateRtCard(const CCardDef& definition) {
@@ -78,12 +80,8 @@ std::unique_ptr<CCardDef> CreateRtCard(const CCardDef& definition) {
 }
 
 void MarkDemoStandby(CCardDef& card, const CQelMap& map) {
-    const int cardType = card.GetCardType();
-    if (RtCardDefinitionClass(cardType) == nullptr) {
-        return;
-    }
-    const CRtCardType& type = RegisteredTypes()[static_cast<size_t>(cardType)];
-    if (type.m_pfnMarkDemoStandby != nullptr) {
-        type.m_pfnMarkDemoStandby(card, map);
+    const CRtCardType* type = DrivenType(card.GetCardType());
+    if (type != nullptr && type->m_pfnMarkDemoStandby != nullptr) {
+        type->m_pfnMarkDemoStandby(card, map);
     }
 }
