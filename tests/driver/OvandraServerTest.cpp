@@ -187,6 +187,14 @@ TEST(OvandraServerDeathTest, StartFailsWhenTheServingThreadCouldNotBeStopped) {
     const std::string path = (dir / "cicdev").string();
     EXPECT_EXIT(
         {
+            {
+                // A first daemon started with descriptors to spare takes
+                // what a sanitizer looks up on first use, which would
+                // otherwise want descriptors of its own.
+                COvandraDaemon spare(path + ".spare");
+                std::string error;
+                (void)spare.Start(&error);
+            }
             const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
             ::close(lowestFree);
             rlimit limit{};
