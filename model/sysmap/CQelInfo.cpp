@@ -8,10 +8,6 @@ IMPLEMENT_SERIAL_CLASS(CQelInfo, CObject, 0)
 
 namespace {
 
-// Card type codes whose count is stored, in archive order; the count of
-// code 5 (PIC-AD) came with version 2.
-constexpr size_t kPicAdCode = 5;
-
 // A 32-bit flag stored as a BYTE.
 void StoreByteFlag(CArchive& ar, int32_t value) {
     ar << static_cast<uint8_t>(value);
@@ -39,10 +35,8 @@ void CQelInfo::Serialize(CArchive& ar) {
 
 void CQelInfo::Store(CArchive& ar) {
     m_wDiagPrintSwitch = 0;
-    ar << kVersion << m_wCageCount;
-    for (size_t code : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, kPicAdCode}) {
-        ar << m_wCardCount[code];
-    }
+    ar << kVersion << m_wCageCount << m_wCardCount[0] << m_wCardCount[1] << m_wCardCount[2] << m_wCardCount[3]
+       << m_wCardCount[kCardTypeAdc];
     ar << m_wDiagPrintSwitch << m_wReservedA << m_strDiagPrintPrimary << m_strDiagPrintSecondary;
     ar << m_wStatsPrintInterval << m_wShiftDuration << m_wShiftStartTime << m_wStatsPrintSwitch
        << m_wReservedB;
@@ -88,9 +82,9 @@ void CQelInfo::LoadFrom(CArchive& ar) {
     if (version >= 1) {
         ar >> m_wCageCount >> m_wCardCount[0] >> m_wCardCount[1] >> m_wCardCount[2] >> m_wCardCount[3];
         if (version >= 2) {
-            ar >> m_wCardCount[kPicAdCode];
+            ar >> m_wCardCount[kCardTypeAdc];
         } else {
-            m_wCardCount[kPicAdCode] = 0;
+            m_wCardCount[kCardTypeAdc] = 0;
         }
         ar >> m_wDiagPrintSwitch >> m_wReservedA >> m_strDiagPrintPrimary >> m_strDiagPrintSecondary;
         ar >> m_wStatsPrintInterval >> m_wShiftDuration >> m_wShiftStartTime >> m_wStatsPrintSwitch >>

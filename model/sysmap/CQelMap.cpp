@@ -45,21 +45,13 @@ std::filesystem::path CQelMap::SystemMapPath() {
     return CRootFolder::Map(kSystemMapFile).value_or(std::filesystem::path());
 }
 
-CQelMap::~CQelMap() {
-    m_cardSlots.clear();
-}
-
 bool CQelMap::Load(const std::filesystem::path& path) {
     return m_qelInfo.Load(path);
 }
 
 bool CQelMap::Save(const std::filesystem::path& path) {
-    return KeepUnreadableCopy(path) && m_qelInfo.Save(path);
-}
-
-bool CQelMap::KeepUnreadableCopy(const std::filesystem::path& path, std::filesystem::path* copy) {
-    return KeepCopyOfUnreadableFile(
-        path, [](const std::filesystem::path& file) { return CQelInfo().Load(file); }, copy);
+    const auto readable = [](const std::filesystem::path& file) { return CQelInfo().Load(file); };
+    return KeepCopyOfUnreadableFile(path, readable) && m_qelInfo.Save(path);
 }
 
 CCardDef* CQelMap::FindCard(std::string_view name, int* match) const {

@@ -21,22 +21,16 @@ public:
     static std::filesystem::path SystemMapPath();
 
     CQelMap() = default;
-    ~CQelMap() override;
     CQelMap(const CQelMap&) = delete;
     CQelMap& operator=(const CQelMap&) = delete;
 
     // Loads the system map (CQelInfo::Load): false when the file is missing
     // or damaged, and the map then holds the defaults of a new one.
     bool Load(const std::filesystem::path& path);
-    // Saves the system map atomically. A file there that does not read as a
-    // system map is first kept beside it (KeepUnreadableCopy); when that
-    // copy cannot be made nothing is written and false returned.
+    // Saves the system map atomically. A file there that does not read whole
+    // as a system map is first kept beside it as "<name>.unreadable"; when
+    // that copy cannot be made nothing is written and false returned.
     bool Save(const std::filesystem::path& path);
-    // What a save does before it writes: when the file exists and does not
-    // read whole as a system map, keeps its bytes as "<name>.unreadable"
-    // beside it. True when the file may be written; `copy` receives the
-    // copy's path when one was kept.
-    static bool KeepUnreadableCopy(const std::filesystem::path& path, std::filesystem::path* copy = nullptr);
 
     // The card definition that answers to a name, null when none (and for
     // an empty name). The definitions are walked in key order; for each:

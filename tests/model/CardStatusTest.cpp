@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "model/cards/CCardDef.h"

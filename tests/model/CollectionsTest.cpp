@@ -167,6 +167,13 @@ TEST(WordListMapTest, OrderCurrentListAndRemove) {
     EXPECT_FALSE(map.GetHeadPosition(8));
     EXPECT_EQ(map.GetCount(8), 0);
     EXPECT_EQ(map.GetCurrentHead(head), 0);
+
+    // Emptying the map also forgets the current list.
+    EXPECT_EQ(map.GetCount(7), 3);
+    map.RemoveAll();
+    EXPECT_EQ(map.GetCurrentHead(head), 0);
+    EXPECT_EQ(map.IsInCurrentList(&a), 0);
+    EXPECT_EQ(map.GetCount(7), 0);
 }
 
 TEST(WordPtrMapMapTest, SetLookupRemove) {

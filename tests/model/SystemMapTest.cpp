@@ -579,9 +579,11 @@ TEST(SystemMapTest, SaveKeepsAnUnreadableFileBesideIt) {
 
 TEST(SystemMapTest, SystemMapPathIsUnderTheRootsGroupsFolder) {
     CTempDir root;
+    const fs::path previous = CRootFolder::Get();
     CRootFolder::Set(root.Path());
     fs::create_directories(root / "groups");
     EXPECT_EQ(CQelMap::SystemMapPath(), root / "groups" / "QELMAP.DAT");
+    CRootFolder::Set(previous);
 }
 
 // The name search: card names ignoring case, a TRI's receivers 2 and 3

@@ -58,12 +58,6 @@ bool Has(const std::vector<std::string>& calls, const std::string& call) {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
-std::array<uint8_t, CRtTrcInfo::kConfigBlockSize> Block(const CRtTrcInfo& card) {
-    std::array<uint8_t, CRtTrcInfo::kConfigBlockSize> block{};
-    EXPECT_EQ(card.BuildConfigBlock(block), CRtTrcInfo::kConfigBlockSize);
-    return block;
-}
-
 }  // namespace
 
 TEST(CRtTrcInfoTest, ResetGivesTheIdleChannel) {

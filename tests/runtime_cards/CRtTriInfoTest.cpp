@@ -21,12 +21,6 @@ std::unique_ptr<CRtTriInfo> MakeTri() {
     return MakeResetCard<CRtTriInfo>(1, 4);
 }
 
-std::array<uint8_t, CRtTriInfo::kConfigBlockSize> Block(const CRtTriInfo& card) {
-    std::array<uint8_t, CRtTriInfo::kConfigBlockSize> block{};
-    EXPECT_EQ(card.BuildConfigBlock(block), CRtTriInfo::kConfigBlockSize);
-    return block;
-}
-
 }  // namespace
 
 TEST(CRtTriInfoTest, SelfTestRaisesTheReceiverLoopErrors) {

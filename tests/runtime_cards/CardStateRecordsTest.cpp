@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <thread>
 
 #include "model/cards/CRtCardDef.h"
 #include "runtime/core/cards/CAuxIoState.h"
@@ -66,6 +68,32 @@ TEST_F(CardRecordsTest, RecordsWaitForTheirOwnersLock) {
         m_owner.Unlock();
         EXPECT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     }
+}
+
+// A card reset (after it was lost, say) while another thread reads the
+// records: every reset binds the same owner again, which must not write the
+// owner pointer that the reader follows to the lock (a data race the thread
+// sanitizer reports).
+TEST_F(CardRecordsTest, ResetWhileAnotherThreadReads) {
+    CAuxIoState aux;
+    aux.Reset(&m_owner);
+    CVoterState voter;
+    voter.Reset(&m_owner);
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        while (!stop) {
+            (void)aux.GetInputs();
+            (void)voter.GetInputState(0);
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        aux.Reset(&m_owner);
+        voter.Reset(&m_owner);
+    }
+    stop = true;
+    reader.join();
+    EXPECT_EQ(aux.GetOwner(), &m_owner);
+    EXPECT_EQ(voter.GetOwner(), &m_owner);
 }
 
 TEST_F(CardRecordsTest, VoterInputStates) {

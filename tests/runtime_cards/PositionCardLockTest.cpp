@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -48,12 +50,23 @@ TEST_F(PositionCardTest, CardLockIsFreeWhileCallingOut) {
              c.CheckStatusChange(&m_log, 0, kCardTypeCic, StatusReport(0, 0));
          }},
     };
+    // Each card is reset before its first step only, so that the steps with
+    // status bytes 0 clear what the step before raised.
+    const CRtCardDef* previous = nullptr;
     for (const auto& [card, step] : steps) {
-        card->ResetStatus();
+        if (card != previous) {
+            card->ResetStatus();
+            previous = card;
+        }
         card->TakeStatus(selfTest);
         probe.Watch(card);
         step(*card);
     }
     EXPECT_GT(m_log.Calls().size(), 20u);
     EXPECT_EQ(probe.LockedCalls(), 0);
+    // The steps with status bytes 0 cleared what was raised before them.
+    const std::vector<std::string> calls = m_log.Calls();
+    for (const char* cleared : {"R409@37", "C210@37", "C210@3", "C120@65534"}) {
+        EXPECT_NE(std::find(calls.begin(), calls.end(), cleared), calls.end()) << cleared;
+    }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -48,4 +51,13 @@ std::unique_ptr<R> MakeResetCard(uint16_t cage, uint16_t slot) {
     card->m_card.m_wSlot = slot;
     card->ResetStatus();
     return card;
+}
+
+// The configuration block a card builds; a test failure when the card does
+// not build it whole.
+template <class R>
+std::array<uint8_t, R::kConfigBlockSize> Block(const R& card) {
+    std::array<uint8_t, R::kConfigBlockSize> block{};
+    EXPECT_EQ(card.BuildConfigBlock(block), R::kConfigBlockSize);
+    return block;
 }

@@ -15,7 +15,13 @@ public:
     const CRtCardDef* GetOwner() const { return m_pOwner; }
 
 protected:
-    void Bind(const CRtCardDef* owner) { m_pOwner = owner; }
+    // Every reset binds the owner again while other threads may follow the
+    // pointer to the lock; the same owner is therefore not written again.
+    void Bind(const CRtCardDef* owner) {
+        if (m_pOwner != owner) {
+            m_pOwner = owner;
+        }
+    }
 
     // Holds the owner's lock for one access.
     class COwnerGuard {

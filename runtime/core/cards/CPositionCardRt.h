@@ -8,18 +8,10 @@
 #include <utility>
 
 #include "model/cards/CRtCardDef.h"
+#include "runtime/core/cards/CardStatusChecks.h"
 
 // What the runtime objects of the position-side cards (PIC, audio
 // distribution card, local CIC) share.
-
-// 1 when a card's self-test shows a fault: the RAM, CPLD and DSP download
-// bits (1 to 3) of self-test byte 1 are not all set.
-int SelfTestShowsFault(const CRtCardDef& card);
-
-// The position cards' StatusChanged: the base test, or bit 7 of status byte
-// A newly set against fault byte 1, or the bits of status byte B in
-// `statusBMask` changed against fault byte 2 and not all clear.
-int PositionStatusChanged(const CRtCardDef& card, std::span<const uint8_t> packet, uint8_t statusBMask);
 
 // A flags byte from (flag, bit) pairs: the bit is set for a flag not 0.
 inline uint8_t PackFlags(std::initializer_list<std::pair<int32_t, uint8_t>> flags) {
@@ -38,7 +30,8 @@ inline void UnpackFlags(uint8_t byte, std::initializer_list<std::pair<int32_t*, 
 
 // The runtime operations the PIC and the audio distribution card share, on
 // top of their definition class D: two audio slots, the volume RAM
-// self-test and the self-test fault.
+// self-test, the self-test fault and the comparison of the reported
+// configuration block.
 template <class D>
 class CPositionCardRt : public D {
 public:
@@ -62,6 +55,12 @@ public:
     }
 
     int HasFault() const override { return SelfTestShowsFault(*this); }
+
+    // 1 when the reported block starts with the card's own block (a card
+    // without a block matches nothing).
+    int ConfigMatches(std::span<const uint8_t> block) const override {
+        return ConfigBlockMatches(*this, block);
+    }
 
 protected:
     // The packed state of a position card: a header of kHeader bytes that

@@ -5,6 +5,7 @@
 
 #include "runtime/core/CardTable.h"
 #include "runtime/core/RtCardFactory.h"
+#include "runtime/core/cards/CardConversions.h"
 
 namespace {
 
@@ -92,10 +93,8 @@ size_t CRtAdcInfo::SaveState(std::span<uint8_t> buffer) const {
                                {m_unselect.present, kFlagUnselectPresent},
                                {m_select.configured, kFlagSelectConfigured},
                                {m_unselect.configured, kFlagUnselectConfigured}});
-        header[1] = static_cast<uint8_t>(m_select.index);
-        header[2] = static_cast<uint8_t>(m_select.index >> 8);
-        header[3] = static_cast<uint8_t>(m_unselect.index);
-        header[4] = static_cast<uint8_t>(m_unselect.index >> 8);
+        PutWordLowFirst(&header[1], m_select.index);
+        PutWordLowFirst(&header[3], m_unselect.index);
     });
 }
 
@@ -106,7 +105,7 @@ size_t CRtAdcInfo::RestoreState(std::span<const uint8_t> buffer) {
                                 {&m_unselect.present, kFlagUnselectPresent},
                                 {&m_select.configured, kFlagSelectConfigured},
                                 {&m_unselect.configured, kFlagUnselectConfigured}});
-        m_select.index = static_cast<uint16_t>(header[1] | (header[2] << 8));
-        m_unselect.index = static_cast<uint16_t>(header[3] | (header[4] << 8));
+        m_select.index = GetWordLowFirst(&header[1]);
+        m_unselect.index = GetWordLowFirst(&header[3]);
     });
 }

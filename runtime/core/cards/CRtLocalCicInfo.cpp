@@ -1,14 +1,12 @@
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 
-#include <algorithm>
-#include <array>
 #include <mutex>
 
 #include "model/cards/CPicInfo.h"
 #include "runtime/core/CardTable.h"
 #include "runtime/core/PositionState.h"
-#include "runtime/core/cards/CPositionCardRt.h"
 #include "runtime/core/cards/CardConversions.h"
+#include "runtime/core/cards/CardStatusChecks.h"
 
 namespace {
 
@@ -106,7 +104,7 @@ void CRtLocalCicInfo::CheckStatusChange(CErrorLogSink* log, uint16_t, int cardTy
 }
 
 int CRtLocalCicInfo::StatusChanged(std::span<const uint8_t> packet) const {
-    return PositionStatusChanged(*this, packet, 0x03);
+    return StatusBitsChanged(*this, packet, 0x80, 0x03);
 }
 
 int CRtLocalCicInfo::HasFault() const {
@@ -140,12 +138,7 @@ size_t CRtLocalCicInfo::BuildConfigBlock(std::span<uint8_t> buffer) const {
 }
 
 int CRtLocalCicInfo::ConfigMatches(std::span<const uint8_t> block) const {
-    std::array<uint8_t, kConfigBlockSize> own{};
-    const size_t length = BuildConfigBlock(own);
-    if (length == 0 || block.size() < length) {
-        return 0;
-    }
-    return std::equal(own.begin(), own.begin() + length, block.begin()) ? 1 : 0;
+    return ConfigBlockMatches(*this, block);
 }
 
 void CRtLocalCicInfo::CheckDamPresence(CErrorLogSink* log, uint16_t location) {

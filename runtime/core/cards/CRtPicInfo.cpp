@@ -1,10 +1,10 @@
 #include "runtime/core/cards/CRtPicInfo.h"
 
-#include <algorithm>
 #include <mutex>
 
 #include "runtime/core/PositionState.h"
 #include "runtime/core/RtCardFactory.h"
+#include "runtime/core/cards/CardConversions.h"
 
 namespace {
 
@@ -17,14 +17,6 @@ constexpr uint8_t kFlagSystemMaster = 0x08;
 
 constexpr uint8_t kSmpicBit = 0x10;  // status byte B and fault byte 2
 constexpr size_t kConfigBlockSize = 3;
-
-uint16_t ReadLe16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-void WriteLe16(uint8_t* p, uint16_t value) {
-    p[0] = static_cast<uint8_t>(value);
-    p[1] = static_cast<uint8_t>(value >> 8);
-}
 
 [[maybe_unused]] const bool kRegistered =
     (RegisterRtCardType(kCardTypePic, {&CreateRtCardAs<CRtPicInfo, CPicInfo>, nullptr}), true);
@@ -88,7 +80,7 @@ void CRtPicInfo::CheckStatusChange(CErrorLogSink* log, uint16_t location, int ca
 }
 
 int CRtPicInfo::StatusChanged(std::span<const uint8_t> packet) const {
-    return PositionStatusChanged(*this, packet, 0x07);
+    return StatusBitsChanged(*this, packet, 0x80, 0x07);
 }
 
 size_t CRtPicInfo::BuildConfigBlock(std::span<uint8_t> buffer) const {
@@ -99,12 +91,6 @@ size_t CRtPicInfo::BuildConfigBlock(std::span<uint8_t> buffer) const {
     buffer[1] = 0;
     buffer[2] = static_cast<uint8_t>(m_podInfo.m_nLeasedT1);
     return kConfigBlockSize;
-}
-
-int CRtPicInfo::ConfigMatches(std::span<const uint8_t> block) const {
-    std::array<uint8_t, kConfigBlockSize> own{};
-    const size_t length = BuildConfigBlock(own);
-    return block.size() >= length && std::equal(own.begin(), own.begin() + length, block.begin()) ? 1 : 0;
 }
 
 int CRtPicInfo::IsInitialized() const {
@@ -145,13 +131,13 @@ void CRtPicInfo::SetAssignment(int assigned, int n, uint16_t valueA, uint16_t va
 }
 
 void CRtPicInfo::PackRecord(const SAssignment& record, AssignmentRecord out) {
-    WriteLe16(&out[0], record.valueA);
-    WriteLe16(&out[2], record.number);
-    WriteLe16(&out[4], record.valueB);
+    PutWordLowFirst(&out[0], record.valueA);
+    PutWordLowFirst(&out[2], record.number);
+    PutWordLowFirst(&out[4], record.valueB);
     const auto assigned = static_cast<uint32_t>(record.assigned);
-    WriteLe16(&out[6], static_cast<uint16_t>(assigned));
-    WriteLe16(&out[8], static_cast<uint16_t>(assigned >> 16));
-    WriteLe16(&out[10], record.spare);
+    PutWordLowFirst(&out[6], static_cast<uint16_t>(assigned));
+    PutWordLowFirst(&out[8], static_cast<uint16_t>(assigned >> 16));
+    PutWordLowFirst(&out[10], record.spare);
 }
 
 int CRtPicInfo::GetAssignment(int n, AssignmentRecord out) const {
@@ -178,12 +164,12 @@ int CRtPicInfo::GetAssignmentRecord(int n, AssignmentRecord out) const {
 
 int CRtPicInfo::PutAssignmentRecord(ConstAssignmentRecord in) {
     SAssignment record;
-    record.valueA = ReadLe16(&in[0]);
-    record.number = ReadLe16(&in[2]);
-    record.valueB = ReadLe16(&in[4]);
-    record.assigned =
-        static_cast<int32_t>(ReadLe16(&in[6]) | (static_cast<uint32_t>(ReadLe16(&in[8])) << 16));
-    record.spare = ReadLe16(&in[10]);
+    record.valueA = GetWordLowFirst(&in[0]);
+    record.number = GetWordLowFirst(&in[2]);
+    record.valueB = GetWordLowFirst(&in[4]);
+    record.assigned = static_cast<int32_t>(GetWordLowFirst(&in[6]) |
+                                           (static_cast<uint32_t>(GetWordLowFirst(&in[8])) << 16));
+    record.spare = GetWordLowFirst(&in[10]);
     if (record.number >= kAssignmentCount) {
         return 0;
     }

@@ -33,7 +33,6 @@ public:
     int StatusChanged(std::span<const uint8_t> packet) const override;
     // 0, 0, the low byte of the "Leased T1" setting.
     size_t BuildConfigBlock(std::span<uint8_t> buffer) const override;
-    int ConfigMatches(std::span<const uint8_t> block) const override;
 
     int IsInitialized() const;
     void SetInitialized(int flag);

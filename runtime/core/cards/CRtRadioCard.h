@@ -1,7 +1,5 @@
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -16,6 +14,7 @@
 #include "runtime/core/RtCardFactory.h"
 #include "runtime/core/cards/CAuxIoState.h"
 #include "runtime/core/cards/CVoterState.h"
+#include "runtime/core/cards/CardStatusChecks.h"
 
 // Selection and volume of one radio channel at this position (a TRC's one
 // channel, each receiver of a TRI). Guarded by the owning card's lock.
@@ -33,15 +32,6 @@ struct CChannelListenState {
                                                   m_nMuted != 0, m_nSelected != 0);
     }
 };
-
-// The packed card states store their 16-bit values low byte first.
-inline void PutWordLowFirst(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-inline uint16_t GetWordLowFirst(const uint8_t* at) {
-    return static_cast<uint16_t>(at[0] | at[1] << 8);
-}
 
 // A bit of self-test byte 2 whose clear state raises an error.
 struct CSelfTestBitError {
@@ -76,9 +66,6 @@ inline void TakePatchReport(std::span<const uint8_t> packet, uint8_t& group, uin
 template <class D>
 class CRtRadioCard : public D {
 public:
-    // Longest configuration block of a radio card.
-    static constexpr size_t kMaxConfigBlock = 128;
-
     int32_t IsStandby() const { return Read(m_nStandby); }
     // Stores the flag and stamps the current tick count.
     void SetStandby(int32_t flag) {
@@ -103,17 +90,11 @@ public:
     const CVoterState& GetVoterState() const { return m_voter; }
 
     // A self-test fault: one of the RAM, CPLD and DSP download tests failed.
-    int HasFault() const override { return (this->GetSelfTestByte(1) & 0x0E) != 0x0E ? 1 : 0; }
+    int HasFault() const override { return SelfTestShowsFault(*this); }
 
     // 1 when the reported block starts with this card's own block.
     int ConfigMatches(std::span<const uint8_t> block) const override {
-        std::array<uint8_t, kMaxConfigBlock> own{};
-        const size_t length = this->BuildConfigBlock(own);
-        if (length == 0 || block.size() < length) {
-            return 0;
-        }
-        return std::equal(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(length), block.begin()) ? 1
-                                                                                                         : 0;
+        return ConfigBlockMatches(*this, block);
     }
 
 protected:

@@ -1,7 +1,6 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "runtime/core/CardTable.h"
 #include "runtime/core/FunctionHndlr.h"
@@ -170,18 +169,8 @@ void CRtTrcInfo::CheckStatusChange(CErrorLogSink* log, uint16_t location, int ca
 }
 
 int CRtTrcInfo::StatusChanged(std::span<const uint8_t> packet) const {
-    if (CTrcInfo::StatusChanged(packet) != 0) {
-        return 1;
-    }
-    if (packet.size() < 9) {
-        return 0;
-    }
-    const uint8_t dcKeying = packet[7] & 0x80;
-    if (dcKeying != (GetFaultByte(1) & 0x80) && dcKeying != 0) {
-        return 1;
-    }
-    const uint8_t statusB = packet[8] & 0x03;
-    return (statusB != (GetFaultByte(2) & 0x03) && statusB != 0) ? 1 : 0;
+    // The DC keying card (A bit 7), the DC keying current and the voter interface (B bits 0-1).
+    return StatusBitsChanged(*this, packet, 0x80, 0x03);
 }
 
 uint16_t CRtTrcInfo::SetAudioSlots(uint8_t slot0, uint8_t, uint8_t, uint8_t) {

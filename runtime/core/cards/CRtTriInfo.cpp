@@ -47,14 +47,8 @@ void CRtTriInfo::CheckStatusChange(CErrorLogSink* log, uint16_t location, int ca
 }
 
 int CRtTriInfo::StatusChanged(std::span<const uint8_t> packet) const {
-    if (CTriInfo::StatusChanged(packet) != 0) {
-        return 1;
-    }
-    if (packet.size() < 9) {
-        return 0;
-    }
-    const uint8_t voter = packet[8] & 0x02;
-    return (voter != (GetFaultByte(2) & 0x02) && voter != 0) ? 1 : 0;
+    // The voter interface (B bit 1).
+    return StatusBitsChanged(*this, packet, 0x00, 0x02);
 }
 
 uint16_t CRtTriInfo::SetAudioSlots(uint8_t slot0, uint8_t slot1, uint8_t slot2, uint8_t) {

@@ -39,6 +39,15 @@ float ToneCodeToFreq(uint16_t code);
 void PutToneCode(float hz, uint8_t& high, uint8_t& low);
 // The low 16 bits of a value, high byte then low byte.
 void PutWord(uint32_t value, uint8_t& high, uint8_t& low);
+// A 16-bit value low byte first, as the packed card states and the line
+// assignment records hold it.
+inline void PutWordLowFirst(uint8_t* at, uint16_t value) {
+    at[0] = static_cast<uint8_t>(value);
+    at[1] = static_cast<uint8_t>(value >> 8);
+}
+inline uint16_t GetWordLowFirst(const uint8_t* at) {
+    return static_cast<uint16_t>(at[0] | at[1] << 8);
+}
 
 // Tone amplitudes relative to full scale (32767) at a reference level,
 // the level capped at the reference; high byte then low byte. Computed in
