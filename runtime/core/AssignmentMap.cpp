@@ -28,7 +28,7 @@ void CAssignmentMap::Rebuild() {
                 continue;
             }
             const auto valueB = static_cast<uint16_t>(record[4] | record[5] << 8);
-            SetAt(position, static_cast<uint16_t>(n + 1), ChannelItem(ChannelOfRecordValue(valueB)));
+            SetAt(position, static_cast<uint16_t>(n + 1), ChannelKeyItem(ChannelOfRecordValue(valueB)));
         }
     }
     NotifyHandlers(kAssignmentStatusFunction, 0, 0, nullptr);
@@ -46,7 +46,7 @@ void CAssignmentMap::ShowAssignments(uint16_t position) const {
         return;
     }
     for (const auto& [number, item] : *inner) {
-        const std::optional<std::string> caption = GetChannelCaption(ChannelOf(item));
+        const std::optional<std::string> caption = GetChannelCaption(ChannelKeyOf(item));
         NotifyHandlers(kPlaceHolderFunction, number, 1, caption ? caption->c_str() : nullptr);
     }
 }

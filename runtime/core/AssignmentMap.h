@@ -5,23 +5,17 @@
 #include <string>
 
 #include "model/WordPtrMapMap.h"
+#include "runtime/core/ChannelKey.h"
 
 // The channel assignments of every position: position address ->
 // (assignment number 1 to 64 -> channel value in line-key form, kept as a
-// pointer-sized value). Built from the positions' PIC line assignment
-// records when the screens are ready and kept up to date by the assignment
-// keys. Used on the main thread only.
+// pointer-sized value: ChannelKeyItem and ChannelKeyOf convert). Built
+// from the positions' PIC line assignment records when the screens are
+// ready and kept up to date by the assignment keys. Used on the main thread
+// only.
 class CAssignmentMap : public CWordPtrMapMap {
 public:
     static constexpr uint16_t kNoPosition = 0xFFFF;
-
-    // The channel value as stored in the map, and back.
-    static void* ChannelItem(uint16_t channel) {
-        return reinterpret_cast<void*>(static_cast<uintptr_t>(channel));
-    }
-    static uint16_t ChannelOf(const void* item) {
-        return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(item));
-    }
 
     // The channel value of a line assignment record's value B: its low
     // byte, with its bits 12 to 15 moved to bits 8 to 11.

@@ -8,6 +8,7 @@
 #include "model/cards/CPicInfo.h"
 #include "model/macros/CVolumeMacroItem.h"
 #include "platform/CArchive.h"
+#include "platform/Cp1252Case.h"
 #include "platform/FileStatus.h"
 #include "platform/FileSystem.h"
 #include "platform/TickCount.h"
@@ -58,12 +59,6 @@ CTime RootFileTime(std::string_view windowsPath) {
     return mapped ? GetFileTimeOrZero(*mapped) : CTime();
 }
 
-bool HasScreenExtension(const std::filesystem::path& file) {
-    const std::string ext = file.extension().string();
-    return ext.size() == 4 && ext[0] == '.' && (ext[1] == 's' || ext[1] == 'S') &&
-           (ext[2] == 'c' || ext[2] == 'C') && (ext[3] == 'n' || ext[3] == 'N');
-}
-
 // The newest modification time of the "*.scn" files in the folders of a
 // folder (time 0 when there is none).
 CTime NewestScreenTime(const std::filesystem::path& groups) {
@@ -77,7 +72,7 @@ CTime NewestScreenTime(const std::filesystem::path& groups) {
         std::error_code inner;
         for (fs::directory_iterator file(group->path(), inner); !inner && file != end;
              file.increment(inner)) {
-            if (HasScreenExtension(file->path())) {
+            if (EqualNoCaseCp1252(file->path().extension().string(), ".scn")) {
                 if (const auto status = GetFileStatus(file->path()); status && status->m_mtime > newest) {
                     newest = status->m_mtime;
                 }
@@ -87,11 +82,25 @@ CTime NewestScreenTime(const std::filesystem::path& groups) {
     return newest;
 }
 
+// The card of a position address in the card table's position map; null
+// when none.
+CCardDef* PositionCard(uint16_t address) {
+    const auto& positions = TheCardTable().PositionsByIndex();
+    const auto found = positions.find(address);
+    return found == positions.end() ? nullptr : found->second;
+}
+
+constexpr size_t kLineAssignmentFileSize =
+    static_cast<size_t>(CPositionState::kAssignmentRecords) * CPositionState::kAssignmentRecordSize;
+
 }  // namespace
 
 bool IsControllingPosition() {
-    const CPositionState& ps = ThePositionState();
-    return (ps.IsScp() != 0 && ps.m_nScpActive.load() != 0) || ps.IsTemporaryScp() != 0;
+    return ThePositionState().IsControlling();
+}
+
+bool CPositionState::IsControlling() const {
+    return (IsScp() != 0 && m_nScpActive.load() != 0) || IsTemporaryScp() != 0;
 }
 
 CPositionState::CPositionState() {
@@ -370,12 +379,7 @@ CTime CPositionState::GetNewestScreenTime() const {
 }
 
 CPodInfo* CPositionState::GetOwnPicInfo() const {
-    const auto& positions = TheCardTable().PositionsByIndex();
-    const auto found = positions.find(GetOwnAddress());
-    if (found == positions.end()) {
-        return nullptr;
-    }
-    CPicInfo* pic = DynamicDowncast<CPicInfo>(found->second);
+    CPicInfo* pic = DynamicDowncast<CPicInfo>(PositionCard(GetOwnAddress()));
     return pic == nullptr ? nullptr : &pic->m_podInfo;
 }
 
@@ -422,22 +426,8 @@ int CPositionState::SaveLocalVolumes(const std::filesystem::path& path, int forc
     return StoreArchiveFile(path, [&item](CArchive& ar) { item.Serialize(ar); }) ? 1 : 0;
 }
 
-namespace {
-
-// The runtime PIC of a position address in the card table; null when none.
-CRtPicInfo* PositionPic(uint16_t address) {
-    const auto& positions = TheCardTable().PositionsByIndex();
-    const auto found = positions.find(address);
-    return found == positions.end() ? nullptr : dynamic_cast<CRtPicInfo*>(found->second);
-}
-
-constexpr size_t kLineAssignmentFileSize =
-    static_cast<size_t>(CPositionState::kAssignmentRecords) * CPositionState::kAssignmentRecordSize;
-
-}  // namespace
-
 int CPositionState::LoadLineAssignments(const std::filesystem::path& path) {
-    CRtPicInfo* pic = PositionPic(GetOwnAddress());
+    CRtPicInfo* pic = dynamic_cast<CRtPicInfo*>(PositionCard(GetOwnAddress()));
     if (pic == nullptr) {
         return 0;
     }
@@ -455,7 +445,7 @@ int CPositionState::SaveLineAssignments(const std::filesystem::path& path) {
     if (GetState() == PS_DEMO_MODE) {
         return 0;
     }
-    const CRtPicInfo* pic = PositionPic(GetOwnAddress());
+    const CRtPicInfo* pic = dynamic_cast<CRtPicInfo*>(PositionCard(GetOwnAddress()));
     if (pic == nullptr) {
         return 0;
     }
@@ -469,8 +459,7 @@ int CPositionState::SaveLineAssignments(const std::filesystem::path& path) {
 }
 
 int CPositionState::LoadLineAssignmentsIfControlling(const std::filesystem::path& path) {
-    const bool controlling = (IsScp() != 0 && m_nScpActive.load() != 0) || IsTemporaryScp() != 0;
-    return controlling ? LoadLineAssignments(path) : 0;
+    return IsControlling() ? LoadLineAssignments(path) : 0;
 }
 
 int CPositionState::AddTransmitCount(int n) {

@@ -76,6 +76,9 @@ public:
 
     int IsScp() const;
     int IsTemporaryScp() const;
+    // True when this position initializes the system: it is the SCP and has
+    // taken that role in this start-up, or it is the temporary SCP.
+    bool IsControlling() const;
     void SetScp();
     void SetTemporaryScp();
     void ClearTemporaryScp();
@@ -278,6 +281,5 @@ private:
 // The position's one state object, built first of the runtime globals.
 CPositionState& ThePositionState();
 
-// True when this position initializes the system: it is the SCP and has
-// taken that role in this start-up, or it is the temporary SCP.
+// ThePositionState().IsControlling().
 bool IsControllingPosition();

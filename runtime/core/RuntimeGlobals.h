@@ -9,6 +9,7 @@
 #include "model/WordListMap.h"
 #include "model/macros/CVolumeMacroItem.h"
 #include "runtime/core/AssignmentMap.h"
+#include "runtime/core/ChannelKey.h"
 
 class CPositionState;
 
@@ -17,13 +18,6 @@ class CPositionState;
 // kept in the list as pointer-sized values; ChannelKeyItem and
 // ChannelKeyOf convert.
 using CChannelKeyListMap = CWordListMapOf<void>;
-
-inline void* ChannelKeyItem(uint16_t key) {
-    return reinterpret_cast<void*>(static_cast<uintptr_t>(key));
-}
-inline uint16_t ChannelKeyOf(const void* item) {
-    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(item));
-}
 
 // The audio slot numbers whose low five bits are 31, appended by every audio
 // slot allocation of the start-up code and read by the background

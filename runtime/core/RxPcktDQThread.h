@@ -28,8 +28,6 @@ public:
     void SetRoutes(CKelvoThread* startUp, CKelvoThread* status, CKelvoThread* diagnostics);
     // Logs and routes the packet in the receive buffer.
     void DispatchRxPacket();
-    // Tells the main frame once that the card device is gone.
-    void ReportLostDevice();
     uint8_t* ReceiveBuffer() { return m_receiveBuffer.data(); }
     int GetLoggedLineCount() const { return m_nLoggedLines; }
     bool IsLogOpen() const { return m_logFile != nullptr; }
@@ -48,6 +46,9 @@ private:
     };
 
     void LogPacket(const uint8_t* packet);
+    // Tells the main frame once that the card device is gone (receive
+    // thread only: the flag has no lock).
+    void ReportLostDevice();
 
     std::array<uint8_t, 256> m_receiveBuffer{};
     std::unique_ptr<std::FILE, FileCloser> m_logFile;

@@ -26,9 +26,9 @@ TEST(AssignmentMapTest, ShowClearsThePlaceHoldersThenShowsEachAssignment) {
     CRecordingKeyServices keys;
     keys.SetCaption(0x0123, "Fire Main");
     CAssignmentMap map;
-    map.SetAt(5, 3, CAssignmentMap::ChannelItem(0x0456));  // no Assignable Channel key: no caption
-    map.SetAt(5, 1, CAssignmentMap::ChannelItem(0x0123));
-    map.SetAt(6, 2, CAssignmentMap::ChannelItem(0x0123));
+    map.SetAt(5, 3, ChannelKeyItem(0x0456));  // no Assignable Channel key: no caption
+    map.SetAt(5, 1, ChannelKeyItem(0x0123));
+    map.SetAt(6, 2, ChannelKeyItem(0x0123));
 
     map.ShowAssignments(5);
     EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"H3:0,0", "H3:1,1+src", "H3:3,1"}));
@@ -56,7 +56,7 @@ TEST_F(AssignmentRebuildTest, RebuildTakesTheAssignedRecordsOfEveryPosition) {
     first->SetAssignment(0, 5, 0x7777, 0x0044);  // not assigned
     second->SetAssignment(1, 63, 0, 0x0023);
     CAssignmentMap& map = TheAssignmentMap();
-    map.SetAt(0x50, 1, CAssignmentMap::ChannelItem(9));  // stale
+    map.SetAt(0x50, 1, ChannelKeyItem(9));  // stale
 
     CRecordingKeyServices keys;
     keys.SetCaption(0x0AC5, "Police");
@@ -65,8 +65,8 @@ TEST_F(AssignmentRebuildTest, RebuildTakesTheAssignedRecordsOfEveryPosition) {
     EXPECT_EQ(map.GetInner(0x50), nullptr);
     ASSERT_NE(map.GetInner(0x12), nullptr);
     EXPECT_EQ(map.GetInner(0x12)->size(), 1u);
-    EXPECT_EQ(CAssignmentMap::ChannelOf(map.Lookup(0x12, 1)), 0x0AC5);
-    EXPECT_EQ(CAssignmentMap::ChannelOf(map.Lookup(0x13, 64)), 0x0023);
+    EXPECT_EQ(ChannelKeyOf(map.Lookup(0x12, 1)), 0x0AC5);
+    EXPECT_EQ(ChannelKeyOf(map.Lookup(0x13, 64)), 0x0023);
     EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"H6:0,0", "H3:0,0", "H3:1,1+src"}));
 
     keys.Clear();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "runtime/core/CardTable.h"
 #include "runtime/core/FunctionHndlr.h"
 #include "runtime/core/PositionState.h"
+#include "tests/support/CardTableTestUtil.h"
 
 namespace {
 
@@ -69,10 +69,7 @@ TEST(PacketBuildTest, SendWithoutPacketAndSourceChecks) {
     EXPECT_EQ(h.TakeRxPacketType(fromCard), 5);
     EXPECT_EQ(h.GetRxOpcode(), 0x20);
 
-    auto card = std::make_unique<CTrcInfo>();
-    card->m_card.m_wCage = 2;
-    card->m_card.m_wSlot = 3;
-    TheCardTable().m_qelInfo.SetCard("TRC", std::move(card));
+    AddCardDefinition<CTrcInfo>("TRC", 2, 3);
     TheCardTable().BuildCardTable(&TheCardTable());
     EXPECT_EQ(IsValidPacketSource(0x1FFE), 1);
     EXPECT_EQ(IsValidPacketSource(0xFFFD), 1);

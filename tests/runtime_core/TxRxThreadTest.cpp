@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <deque>
 #include <fstream>
 #include <mutex>
 #include <thread>
 
-#include "model/RuntimeServices.h"
 #include "runtime/core/CCICard.h"
 #include "runtime/core/PositionState.h"
 #include "runtime/core/RxPcktDQThread.h"
 #include "runtime/core/TxPcktNQThread.h"
+#include "tests/support/RecordingServices.h"
 #include "tests/support/TempDir.h"
 
 using namespace std::chrono_literals;
@@ -186,22 +185,12 @@ TEST(TxThreadTest, AudioBusTestStopsOnTelephonePackets) {
 TEST(RxThreadTest, RoutesLogsAndReportsALostDevice) {
     CTempDir dir;
     const std::string log = (dir / "Messages.txt").string();
+    CRecordingServices services;
     CFakeCard card;
     CKelvoThread startUp, status, diagnostics;  // never started: their queues collect the posts
     CRxPcktDQThread rx(&card, log);
     ASSERT_TRUE(rx.IsLogOpen());
     rx.SetRoutes(&startUp, &status, &diagnostics);
-
-    class CRecordingSink : public CNotificationSink {
-    public:
-        void PostNotification(uint32_t id, intptr_t) override {
-            m_lastId.store(id);
-            ++m_count;
-        }
-        std::atomic<uint32_t> m_lastId{99};
-        std::atomic<int> m_count{0};
-    } sink;
-    InstallNotificationSink(&sink);
 
     auto line = Packet(0x32, 5, 4);
     line[9] = 2;   // line number - 1
@@ -221,11 +210,9 @@ TEST(RxThreadTest, RoutesLogsAndReportsALostDevice) {
         std::lock_guard guard(card.m_lock);
         card.m_disconnected = true;
     }
-    ASSERT_TRUE(WaitFor([&] { return sink.m_count.load() > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return !services.Calls().empty(); }));
     EXPECT_TRUE(rx.Stop(2000ms));
-    InstallNotificationSink(nullptr);
-    EXPECT_EQ(sink.m_count.load(), 1);  // reported once
-    EXPECT_EQ(sink.m_lastId.load(), 0u);
+    EXPECT_EQ(services.Calls(), std::vector<std::string>{"P0:0"});  // reported once
 
     std::ifstream in(log);
     std::string text((std::istreambuf_iterator<char>(in)), {});

@@ -9,6 +9,7 @@
 
 #include "model/macros/CVolumeMacroItem.h"
 #include "runtime/core/KeyHandlerServices.h"
+#include "tests/support/CallLog.h"
 
 // A recording stand-in for the key handler layer. Notifications are kept in
 // order as short texts: "H9:3,5" for NotifyHandlers (type 9, values 3 and
@@ -20,7 +21,7 @@
 // mark speaker 0 with the test's default volume). The
 // queries answer what the test set. Installing it replaces the program's
 // services until it goes.
-class CRecordingKeyServices : public CKeyHandlerServices {
+class CRecordingKeyServices : public CKeyHandlerServices, public CCallLog {
 public:
     CRecordingKeyServices() { InstallKeyHandlerServices(this); }
     ~CRecordingKeyServices() override { InstallKeyHandlerServices(nullptr); }
@@ -61,14 +62,6 @@ public:
     }
     void ApplyVolumeSelections(CVolumeMacroItem& /*item*/) override { Record("VSelections"); }
 
-    std::vector<std::string> Calls() const {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        return m_calls;
-    }
-    void Clear() {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_calls.clear();
-    }
     void SetCaption(uint16_t channelValue, std::string caption) {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_captions[channelValue] = std::move(caption);
@@ -81,13 +74,8 @@ private:
     static std::string Values(intptr_t first, intptr_t second, const void* source) {
         return std::to_string(first) + "," + std::to_string(second) + (source == nullptr ? "" : "+src");
     }
-    void Record(std::string call) {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_calls.push_back(std::move(call));
-    }
 
     mutable std::mutex m_mutex;
-    std::vector<std::string> m_calls;
     std::map<uint16_t, std::string> m_captions;
     uint16_t m_selectedPosition = 0xFFFF;
     char m_positionLetter = 0;

@@ -2,11 +2,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "model/RuntimeServices.h"
+#include "tests/support/CallLog.h"
 
 // A recording error log and notification poster for tests. Every call is
 // kept in order as a short text ("R202@37" raise, "C215@37" clear,
@@ -15,7 +14,7 @@
 // the whole expected sequence. An optional probe runs on every call (for
 // example to check that no card lock is held). Installing it replaces the
 // program's services until it goes.
-class CRecordingServices : public CErrorLogSink, public CNotificationSink {
+class CRecordingServices : public CErrorLogSink, public CNotificationSink, public CCallLog {
 public:
     CRecordingServices() {
         InstallErrorLogSink(this);
@@ -41,14 +40,6 @@ public:
         Record("P" + std::to_string(id) + ":" + std::to_string(param));
     }
 
-    std::vector<std::string> Calls() const {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        return m_calls;
-    }
-    void Clear() {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_calls.clear();
-    }
     void SetProbe(std::function<void()> probe) { m_probe = std::move(probe); }
 
 private:
@@ -57,11 +48,8 @@ private:
         if (m_probe) {
             m_probe();
         }
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_calls.push_back(std::move(call));
+        CCallLog::Record(std::move(call));
     }
 
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_calls;
     std::function<void()> m_probe;
 };
