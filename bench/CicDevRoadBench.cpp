@@ -109,28 +109,10 @@ void BM_RoundTrip(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(empty), benchmark::Counter::kAvgIterations);
 }
 
-// Packets from the position to the far side, back to back.
-void BM_SendStream(benchmark::State& state) {
-    CRoad road(state.range(1) != 0);
-    if (!road.m_bReady) {
-        state.SkipWithError("daemon did not start");
-        return;
-    }
-    std::atomic<int64_t> arrived{0};
-    road.m_farSide->SetHandler([&arrived](std::span<const uint8_t>) { arrived += 1; });
-    const std::vector<uint8_t> packet = MakePacket(static_cast<size_t>(state.range(0)));
-    int64_t refused = 0;
-    for (auto _ : state) {
-        refused += road.Send(packet);
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["refused"] =
-        benchmark::Counter(static_cast<double>(refused), benchmark::Counter::kAvgIterations);
-}
-
-// The same while the receive thread waits in a read, as in the position:
-// the answer to each send comes past the waiting read.
-void BM_SendStreamBesideARead(benchmark::State& state) {
+// Packets from the position to the far side, back to back; beside a read,
+// while the receive thread waits in a read, as in the position: the answer
+// to each send then comes past the waiting read.
+void SendStream(benchmark::State& state, bool besideARead) {
     CRoad road(state.range(1) != 0);
     if (!road.m_bReady) {
         state.SkipWithError("daemon did not start");
@@ -138,22 +120,35 @@ void BM_SendStreamBesideARead(benchmark::State& state) {
     }
     road.m_farSide->SetHandler([](std::span<const uint8_t>) {});
     std::atomic<bool> stop{false};
-    std::thread reader([&] {
-        std::array<uint8_t, 255> buffer{};
-        while (!stop) {
-            road.m_card.ReadPacket(buffer.data(), 50);
-        }
-    });
+    std::thread reader;
+    if (besideARead) {
+        reader = std::thread([&] {
+            std::array<uint8_t, 255> buffer{};
+            while (!stop) {
+                road.m_card.ReadPacket(buffer.data(), 50);
+            }
+        });
+    }
     const std::vector<uint8_t> packet = MakePacket(static_cast<size_t>(state.range(0)));
     int64_t refused = 0;
     for (auto _ : state) {
         refused += road.Send(packet);
     }
     stop = true;
-    reader.join();
+    if (reader.joinable()) {
+        reader.join();
+    }
     state.SetItemsProcessed(state.iterations());
     state.counters["refused"] =
         benchmark::Counter(static_cast<double>(refused), benchmark::Counter::kAvgIterations);
+}
+
+void BM_SendStream(benchmark::State& state) {
+    SendStream(state, false);
+}
+
+void BM_SendStreamBesideARead(benchmark::State& state) {
+    SendStream(state, true);
 }
 
 // Packets from the far side to the position, the far side keeping a few in

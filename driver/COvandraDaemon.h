@@ -12,8 +12,6 @@
 // simulated card, served on a local socket from a thread of its own.
 class COvandraDaemon {
 public:
-    static constexpr const char* kDefaultSocketPath = "/run/vexl/cicdev";
-
     explicit COvandraDaemon(std::string socketPath);
     ~COvandraDaemon();
     COvandraDaemon(const COvandraDaemon&) = delete;

@@ -4,11 +4,8 @@
 #include "driver/SeqPacketListener.h"
 #include "platform/DeviceIoProtocol.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,13 +72,7 @@ COvandraServer::COvandraServer(CUserKernel& kernel, std::string socketPath)
     : m_kernel(kernel),
       m_strSocketPath(std::move(socketPath)),
       m_spin(DeviceSpinFromEnvironment()),
-      m_request(kDeviceMaxMessage + 1) {
-    int fds[2] = {-1, -1};
-    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
-        m_wakeRead = fds[0];
-        m_wakeWrite = fds[1];
-    }
-}
+      m_request(kDeviceMaxMessage + 1) {}
 
 COvandraServer::~COvandraServer() {
     DropClient();
@@ -98,6 +89,12 @@ COvandraServer::~COvandraServer() {
 }
 
 bool COvandraServer::Listen(std::string* error) {
+    int fds[2];
+    if (!MakeWakePipe(fds, error)) {
+        return false;
+    }
+    m_wakeRead = fds[0];
+    m_wakeWrite = fds[1];
     m_listenFd = ListenSeqPacket(m_strSocketPath, error);
     return m_listenFd >= 0;
 }

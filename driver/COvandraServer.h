@@ -24,7 +24,8 @@ public:
     COvandraServer(const COvandraServer&) = delete;
     COvandraServer& operator=(const COvandraServer&) = delete;
 
-    // Creates the socket (replacing a stale one) with owner and group access.
+    // Creates the socket (replacing a stale one) with owner and group access,
+    // and the pipe by which Stop wakes Run.
     bool Listen(std::string* error);
     // Serves until Stop.
     void Run();

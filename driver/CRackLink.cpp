@@ -2,15 +2,11 @@
 
 #include "driver/SeqPacketListener.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -37,8 +33,8 @@ CRackLink::~CRackLink() {
 bool CRackLink::Start(const std::string& socketPath, std::string* error) {
     m_strSocketPath = socketPath;
     m_listenFd = ListenSeqPacket(socketPath, error);
-    int fds[2] = {-1, -1};
-    if (m_listenFd < 0 || ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    int fds[2];
+    if (m_listenFd < 0 || !MakeWakePipe(fds, error)) {
         return false;
     }
     m_wakeRead = fds[0];

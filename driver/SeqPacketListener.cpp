@@ -1,5 +1,6 @@
 #include "driver/SeqPacketListener.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -46,4 +47,13 @@ int ListenSeqPacket(const std::string& path, std::string* error) {
         return -1;
     }
     return fd;
+}
+
+bool MakeWakePipe(int fds[2], std::string* error) {
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        *error = std::string("pipe: ") + std::strerror(errno);
+        fds[0] = fds[1] = -1;
+        return false;
+    }
+    return true;
 }

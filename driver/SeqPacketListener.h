@@ -7,3 +7,8 @@
 // The socket gets owner and group access only. The descriptor, or -1 with
 // a message.
 int ListenSeqPacket(const std::string& path, std::string* error);
+
+// A non-blocking pipe by which another thread wakes the poll of the loop
+// serving such a socket: fds[0] to poll, fds[1] to write. False with a
+// message when none can be made (the loop could then never be stopped).
+bool MakeWakePipe(int fds[2], std::string* error);

@@ -1,5 +1,6 @@
 #include "platform/DeviceIoProtocol.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -94,4 +95,10 @@ std::optional<CDeviceReply> DecodeDeviceReply(std::span<const uint8_t> message) 
     reply.m_rxErrors.m_nRingOverflow = GetU32(message, 20);
     reply.m_output.assign(message.begin() + kDeviceReplyHeaderBytes, message.end());
     return reply;
+}
+
+std::string DeviceSocketPathFromEnvironment() {
+    const char* fromEnvironment = std::getenv("VEXL_CICDEV");
+    return fromEnvironment != nullptr && *fromEnvironment != '\0' ? fromEnvironment
+                                                                  : kDeviceDefaultSocketPath;
 }

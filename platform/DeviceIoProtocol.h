@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 // The messages a card-device client and the driver daemon exchange over a
@@ -27,6 +28,11 @@
 //   request: sequence (u32), control code (u32), output length (u32), input bytes
 //   reply:   sequence (u32), status (u32), byte count (u32), answer (u32),
 //            receive errors: bad length (u32), ring overflow (u32), output bytes
+
+// Where the daemon serves the device and the client looks for it: $VEXL_CICDEV
+// when set and not empty, else the default.
+constexpr const char* kDeviceDefaultSocketPath = "/run/vexl/cicdev";
+std::string DeviceSocketPathFromEnvironment();
 
 // The three device controls of the card driver.
 constexpr uint32_t IOCTL_CICDEV_WRITE_CONTROL = 0x222EE4;  // write one byte to the control port

@@ -3,12 +3,12 @@
 // or SIGTERM.
 #include "driver/COvandraDaemon.h"
 #include "driver/CRackLink.h"
+#include "platform/DeviceIoProtocol.h"
 #include "platform/DeviceSpinTime.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -22,17 +22,14 @@ void Usage() {
                  "  --spin US      microseconds to poll for the client's next request before\n"
                  "                 sleeping (default $VEXL_CICDEV_SPIN_US, else %lld; 0: never;\n"
                  "                 at most %lld)\n",
-                 COvandraDaemon::kDefaultSocketPath, static_cast<long long>(kDeviceSpinDefault.count()),
+                 kDeviceDefaultSocketPath, static_cast<long long>(kDeviceSpinDefault.count()),
                  static_cast<long long>(kDeviceSpinLimit.count()));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* fromEnvironment = std::getenv("VEXL_CICDEV");
-    std::string socketPath = fromEnvironment != nullptr && *fromEnvironment != '\0'
-                                 ? fromEnvironment
-                                 : COvandraDaemon::kDefaultSocketPath;
+    std::string socketPath = DeviceSocketPathFromEnvironment();
     std::string rackPath;
     std::chrono::microseconds spin = DeviceSpinFromEnvironment();
     for (int i = 1; i < argc; ++i) {

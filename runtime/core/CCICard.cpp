@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 
 IMPLEMENT_RUNTIME_CLASS(CCICard, CObject)
@@ -13,15 +12,10 @@ namespace {
 constexpr std::chrono::milliseconds kOpenTimeout{5000};
 constexpr std::chrono::milliseconds kSendTimeout{1000};
 
-std::string DefaultDevicePath() {
-    const char* fromEnvironment = std::getenv("VEXL_CICDEV");
-    return fromEnvironment != nullptr && *fromEnvironment != '\0' ? fromEnvironment
-                                                                  : CCICard::kDefaultDevicePath;
-}
-
 }  // namespace
 
-CCICard::CCICard() : m_strDevicePath(DefaultDevicePath()), m_spin(DeviceSpinFromEnvironment()) {}
+CCICard::CCICard()
+    : m_strDevicePath(DeviceSocketPathFromEnvironment()), m_spin(DeviceSpinFromEnvironment()) {}
 
 CCICard::~CCICard() {
     CCICard::Close();

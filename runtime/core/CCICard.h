@@ -16,7 +16,7 @@
 
 // The position's card device: the computer interface card through the card
 // driver's three device controls. The driver daemon serves them on a local
-// socket (path from SetDevicePath, else $VEXL_CICDEV, else /run/vexl/cicdev).
+// socket (path from SetDevicePath, else DeviceSocketPathFromEnvironment).
 // The receive thread reads while the transmit threads send: sends are
 // serialised by the device lock, the read runs without it.
 class CCICard : public CObject {
@@ -25,7 +25,6 @@ class CCICard : public CObject {
 public:
     static constexpr uint32_t kInfinite = 0xFFFFFFFF;
     static constexpr int kPacketBytes = 255;
-    static constexpr const char* kDefaultDevicePath = "/run/vexl/cicdev";
 
     CCICard();
     ~CCICard() override;

@@ -30,7 +30,9 @@ TEST(CicDevKernelTest, PendingReadCompletesOnTheInjectingThread) {
     rig.m_farSide.Send(packet);
     // The interrupt and the deferred call ran before Send returned.
     ASSERT_TRUE(read->Done());
+    EXPECT_EQ(read->m_status, STATUS_SUCCESS);
     EXPECT_EQ(read->m_output, packet);
+    EXPECT_EQ(read->Completions(), 1);
 }
 
 TEST(CicDevKernelTest, EchoInsideTheSendDoesNotHideItsAcknowledgement) {

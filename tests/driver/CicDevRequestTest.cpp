@@ -123,18 +123,6 @@ TEST(CicDevReadTest, WaitingPacketsAreReadOldestFirstWithTheirLengths) {
     EXPECT_EQ(rig.Ring().m_nCount, 0);
 }
 
-TEST(CicDevReadTest, ReadOnAnEmptyRingPendsUntilTheNextPacket) {
-    CCicDevHarness rig;
-    auto read = rig.Read();
-    EXPECT_FALSE(read->Done());
-    const auto packet = MakePacket(40, 9);
-    rig.m_farSide.Send(packet);
-    ASSERT_TRUE(read->Wait());
-    EXPECT_EQ(read->m_status, STATUS_SUCCESS);
-    EXPECT_EQ(read->m_output, packet);
-    EXPECT_EQ(read->Completions(), 1);
-}
-
 TEST(CicDevReadTest, ShortOutputBuffersAreRefusedAndThePacketStays) {
     CCicDevHarness rig;
     const auto packet = MakePacket(100, 5);

@@ -3,14 +3,18 @@
 #include "driver/CicDev.h"
 #include "platform/DeviceIoProtocol.h"
 #include "tests/support/CCicDevTestDaemon.h"
+#include "tests/support/TempDir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -173,4 +177,35 @@ TEST(OvandraServerTest, BatchReadTakesOnlyThePacketsAlreadyWaiting) {
     ASSERT_TRUE(pending.has_value());
     EXPECT_EQ(pending->m_nSequence, 3u);
     EXPECT_EQ(pending->m_output, late);
+}
+
+TEST(OvandraServerDeathTest, StartFailsWhenTheServingThreadCouldNotBeStopped) {
+    // With one descriptor free the listening socket can be made but not the
+    // pipe by which Stop wakes the serving thread: a daemon started so could
+    // never be stopped, so it must not start.
+    CTempDir dir;
+    const std::string path = (dir / "cicdev").string();
+    EXPECT_EXIT(
+        {
+            {
+                // A first daemon started with descriptors to spare takes
+                // what a sanitizer looks up on first use, which would
+                // otherwise want descriptors of its own.
+                COvandraDaemon spare(path + ".spare");
+                std::string error;
+                (void)spare.Start(&error);
+            }
+            const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            ::close(lowestFree);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(lowestFree) + 1;
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+            COvandraDaemon daemon(path);
+            std::string error;
+            const bool started = daemon.Start(&error);
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::_Exit(started ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "pipe");
 }

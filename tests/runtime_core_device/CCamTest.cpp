@@ -10,6 +10,7 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -76,6 +77,21 @@ protected:
         m_settings.m_nInEndpoint = 0x82;
         m_settings.m_nOutEndpoint = 0x03;
         m_cam = std::make_unique<CCam>(std::make_unique<CFakeUsb>(m_state), m_settings);
+    }
+
+    // A read without time limit on another thread, once it waits on the IN pipe.
+    std::future<int> StartEndlessRead() {
+        auto reader = std::async(std::launch::async, [this] {
+            std::array<uint8_t, 255> buffer{};
+            return m_cam->ReadPacket(buffer.data(), CCICard::kInfinite);
+        });
+        std::unique_lock lock(m_state->m_lock);
+        while (m_state->m_nReads == 0) {
+            lock.unlock();
+            std::this_thread::yield();
+            lock.lock();
+        }
+        return reader;
     }
 
     void Deliver(std::vector<uint8_t> packet) {
@@ -167,17 +183,7 @@ TEST_F(CCamTest, OneFailedOrTimedOutReadLosesTheModule) {
 
 TEST_F(CCamTest, WriteDoesNotWaitForAReadWithoutTimeLimit) {
     ASSERT_EQ(m_cam->Open(), 1);
-    auto reader = std::async(std::launch::async, [&] {
-        std::array<uint8_t, 255> buffer{};
-        return m_cam->ReadPacket(buffer.data(), CCICard::kInfinite);
-    });
-    // The read is waiting on the IN pipe.
-    while (true) {
-        std::lock_guard lock(m_state->m_lock);
-        if (m_state->m_nReads > 0) {
-            break;
-        }
-    }
+    auto reader = StartEndlessRead();
     const std::array<uint8_t, 9> packet = {0, 1, 2, 3, 4, 5, 2, 7, 8};
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(m_cam->SendPacket(packet.data(), 100), 1);
@@ -189,11 +195,7 @@ TEST_F(CCamTest, WriteDoesNotWaitForAReadWithoutTimeLimit) {
 
 TEST_F(CCamTest, CloseEndsAReadWithoutTimeLimitAndTheModuleIsNotLost) {
     ASSERT_EQ(m_cam->Open(), 1);
-    auto reader = std::async(std::launch::async, [&] {
-        std::array<uint8_t, 255> buffer{};
-        return m_cam->ReadPacket(buffer.data(), CCICard::kInfinite);
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    auto reader = StartEndlessRead();
     EXPECT_EQ(m_cam->Close(), 1);
     EXPECT_EQ(reader.get(), 0);
     EXPECT_EQ(m_cam->IsDisconnected(), 0);
