@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "runtime/core/PositionState.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "tests/runtime_core/ProgramTableFixture.h"
+#include "tests/support/ByteBuilder.h"
 
 namespace {
 
@@ -16,18 +18,11 @@ using Record = std::array<uint8_t, CRtPicInfo::kAssignmentRecordSize>;
 
 // A record as lassign.set holds it (little-endian).
 Record MakeRecord(uint16_t valueA, uint16_t number, uint16_t valueB, uint32_t assigned) {
-    return {static_cast<uint8_t>(valueA),
-            static_cast<uint8_t>(valueA >> 8),
-            static_cast<uint8_t>(number),
-            static_cast<uint8_t>(number >> 8),
-            static_cast<uint8_t>(valueB),
-            static_cast<uint8_t>(valueB >> 8),
-            static_cast<uint8_t>(assigned),
-            static_cast<uint8_t>(assigned >> 8),
-            static_cast<uint8_t>(assigned >> 16),
-            static_cast<uint8_t>(assigned >> 24),
-            0,
-            0};
+    CByteBuilder bytes;
+    bytes.Word(valueA).Word(number).Word(valueB).DWord(assigned).Word(0);
+    Record record{};
+    std::copy(bytes.Get().begin(), bytes.Get().end(), record.begin());
+    return record;
 }
 
 class LineAssignmentsTest : public CProgramTableTest {
