@@ -75,8 +75,8 @@ void EnterPatchGroup(uint8_t group, uint16_t channel) {
     Raise(channel, kEventPatchGroup, channel, static_cast<intptr_t>(group) << 8 | 1);
 }
 
-bool ListHolds(CChannelKeyListMap& map, uint16_t listKey, uint16_t channel) {
-    return map.GetCount(listKey) > 0 && map.IsInCurrentList(ChannelKeyItem(channel)) != 0;
+bool ListHolds(const CChannelKeyListMap& map, uint16_t listKey, uint16_t channel) {
+    return map.IsInList(listKey, ChannelKeyItem(channel)) != 0;
 }
 
 // The key of a TRC at its current frequency.
@@ -140,7 +140,7 @@ int CPositionState::HasLocalBusyPair(const CCardArray& cards) const {
     if (count <= 1) {
         return 0;
     }
-    CChannelKeyListMap& local = TheLocalBusyMap();
+    const CChannelKeyListMap& local = TheLocalBusyMap();
     for (int i = 0; i < count; ++i) {
         const auto* outer = dynamic_cast<const CRtTrcInfo*>(cards.GetAt(i));
         if (outer == nullptr) {
@@ -176,7 +176,7 @@ int CPositionState::IsBusiedByActiveChannel(const CRtTrcInfo* card) const {
             continue;
         }
         const uint16_t listKey = MakeChannelKey(trc, 0, trc->GetReportedFrequency());
-        CChannelKeyListMap& lists =
+        const CChannelKeyListMap& lists =
             trc->IsBusyFromThisPosition() != 0 ? TheLocalBusyMap() : TheCrossBusyMap();
         if (ListHolds(lists, listKey, channel)) {
             return 1;

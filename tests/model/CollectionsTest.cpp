@@ -168,8 +168,15 @@ TEST(WordListMapTest, OrderCurrentListAndRemove) {
     EXPECT_EQ(map.GetCount(8), 0);
     EXPECT_EQ(map.GetCurrentHead(head), 0);
 
-    // Emptying the map also forgets the current list.
+    // Asking whether a key's list holds an object leaves the current list.
     EXPECT_EQ(map.GetCount(7), 3);
+    EXPECT_EQ(map.IsInList(7, &a), 1);
+    EXPECT_EQ(map.IsInList(7, &d), 0);
+    EXPECT_EQ(map.IsInList(8, &a), 0);
+    EXPECT_EQ(map.GetCurrentHead(head), 1);
+    EXPECT_EQ(head, &a);
+
+    // Emptying the map also forgets the current list.
     map.RemoveAll();
     EXPECT_EQ(map.GetCurrentHead(head), 0);
     EXPECT_EQ(map.IsInCurrentList(&a), 0);
