@@ -7,6 +7,7 @@
 
 #include "model/cards/CPicInfo.h"
 #include "model/macros/CVolumeMacroItem.h"
+#include "model/sysmap/CQelMap.h"
 #include "platform/CArchive.h"
 #include "platform/Cp1252Case.h"
 #include "platform/FileStatus.h"
@@ -347,8 +348,8 @@ void CPositionState::LoadSoftwareRevisions(const std::string& path) {
     const bool allRead = lines == kRevisionEntries;
 
     std::optional<CFileStatus> qelmap;
-    if (const auto path = CRootFolder::Map("c:\\vexl\\groups\\qelmap.dat")) {
-        qelmap = GetFileStatus(*path);
+    if (const auto path = CQelMap::SystemMapPath(); !path.empty()) {
+        qelmap = GetFileStatus(path);
     }
     const auto groups = CRootFolder::Map("C:\\VEXL\\GROUPS");
     const CTime newestScreen = groups ? NewestScreenTime(*groups) : CTime();
