@@ -18,23 +18,14 @@
 #include "runtime/core/CardTable.h"
 #include "runtime/core/PositionState.h"
 #include "runtime/core/RtCardFactory.h"
+#include "tests/support/CardTableTestUtil.h"
 
 namespace {
 
 template <class D>
-D* AddCard(CQelMap& map, const std::string& name, uint16_t cage, uint16_t slot) {
-    auto card = std::make_unique<D>();
-    card->m_card.m_wCage = cage;
-    card->m_card.m_wSlot = slot;
-    D* raw = card.get();
-    map.m_qelInfo.SetCard(name, std::move(card));
-    return raw;
-}
-
-template <class D>
 D* AddFourLineCard(CQelMap& map, const std::string& name, uint16_t cage, uint16_t slot,
                    const std::vector<std::string>& lineNames) {
-    D* card = AddCard<D>(map, name, cage, slot);
+    D* card = AddCardDefinition<D>(name, cage, slot, map);
     for (int line = 1; line <= D::kLineCount; ++line) {
         card->SetLineName(lineNames[static_cast<size_t>(line) - 1], line);
     }
@@ -118,9 +109,9 @@ TEST(CardTableTest, EmptyMapLeavesEveryIndexEmpty) {
 
 TEST(CardTableTest, CardsAreFoundByAddressReferenceAndName) {
     CCardTable table;
-    CTrcInfo* definition = AddCard<CTrcInfo>(table, "TRC 23", 2, 3);
+    CTrcInfo* definition = AddCardDefinition<CTrcInfo>("TRC 23", 2, 3, table);
     definition->m_strComment = "north tower";
-    AddCard<CPicInfo>(table, "POS 1", 0, 1);
+    AddCardDefinition<CPicInfo>("POS 1", 0, 1, table);
     table.BuildCardTable(&table);
 
     CCardDef* card = table.GetCard(0x1023);
@@ -149,7 +140,7 @@ TEST(CardTableTest, CardsAreFoundByAddressReferenceAndName) {
 
 TEST(CardTableTest, TriReceiverNamesGiveTheCardIndex) {
     CCardTable table;
-    CTriInfo* tri = AddCard<CTriInfo>(table, "TRI A", 1, 4);
+    CTriInfo* tri = AddCardDefinition<CTriInfo>("TRI A", 1, 4, table);
     tri->GetRcvrData(2)->m_strName = "Fire Rx 2";
     tri->GetRcvrData(3)->m_strName = "Fire Rx 3";
     table.BuildCardTable(&table);
@@ -196,7 +187,7 @@ TEST(CardTableTest, QtiLinesAreFoundByNameKeyAndAliPosition) {
 
 TEST(CardTableTest, TrTelAndQplLines) {
     CCardTable table;
-    AddCard<CTrcTelInfo>(table, "Admin Line", 0, 9);
+    AddCardDefinition<CTrcTelInfo>("Admin Line", 0, 9, table);
     AddFourLineCard<CQplInfo>(table, "QPL 1", 1, 2, {"Line A", "", "Line C", "Line D"});
     table.BuildCardTable(&table);
 
@@ -217,10 +208,10 @@ TEST(CardTableTest, TrTelAndQplLines) {
 
 TEST(CardTableTest, CardTypesWithoutRuntimeKeepTheirDefinition) {
     CCardTable table;
-    CTriEfjInfo* efj = AddCard<CTriEfjInfo>(table, "EFJ RX", 1, 4);
-    CTrcInfo* wrongClass = AddCard<CTrcInfo>(table, "Odd", 0, 6);
+    CTriEfjInfo* efj = AddCardDefinition<CTriEfjInfo>("EFJ RX", 1, 4, table);
+    CTrcInfo* wrongClass = AddCardDefinition<CTrcInfo>("Odd", 0, 6, table);
     wrongClass->SetCardType(kCardTypeQpl);  // a QPL code on a TRC definition
-    CTrcInfo* beyond = AddCard<CTrcInfo>(table, "Far", 16, 2);
+    CTrcInfo* beyond = AddCardDefinition<CTrcInfo>("Far", 16, 2, table);
     CLogCapture log;
     table.BuildCardTable(&table);
 
@@ -240,7 +231,7 @@ TEST(CardTableTest, DuplicateLineNamesKeepOneOwnerAndTheLaterEntry) {
     auto table = std::make_unique<CCardTable>();
     AddFourLineCard<CQplInfo>(*table, "QPL A", 1, 0, {"Shared", "A2", "A3", "A4"});
     AddFourLineCard<CQtiInfo>(*table, "QTI B", 1, 1, {"Shared", "B2", "B3", "B4"});
-    AddCard<CTrcTelInfo>(*table, "B2", 1, 2);
+    AddCardDefinition<CTrcTelInfo>("B2", 1, 2, *table);
     table->BuildCardTable(table.get());
 
     EXPECT_EQ(table->LineCount(), 9U);
@@ -262,8 +253,8 @@ TEST(CardTableTest, DuplicateLineNamesKeepOneOwnerAndTheLaterEntry) {
 
 TEST(CardTableTest, LaterCardAtTheSameSlotTakesIt) {
     CCardTable table;
-    AddCard<CTrcTelInfo>(table, "Tel A", 2, 0);
-    AddCard<CTrcTelInfo>(table, "Tel B", 2, 0);
+    AddCardDefinition<CTrcTelInfo>("Tel A", 2, 0, table);
+    AddCardDefinition<CTrcTelInfo>("Tel B", 2, 0, table);
     CLogCapture log;
     table.BuildCardTable(&table);
 
@@ -278,7 +269,7 @@ TEST(CardTableTest, LaterCardAtTheSameSlotTakesIt) {
 TEST(CardTableTest, AudioDistributionCardGoesToThePositionState) {
     {
         CCardTable table;
-        AddCard<CAdcInfo>(table, "ADC", 0, 3);
+        AddCardDefinition<CAdcInfo>("ADC", 0, 3, table);
         table.BuildCardTable(&table);
         ASSERT_NE(table.GetCard(3), nullptr);
         EXPECT_EQ(ThePositionState().GetAdcCard(), table.GetCard(3));
@@ -288,7 +279,7 @@ TEST(CardTableTest, AudioDistributionCardGoesToThePositionState) {
         EXPECT_TRUE(table.m_qelInfo.Cards().empty());
         EXPECT_EQ(table.GetCard(3), nullptr);
 
-        AddCard<CAdcInfo>(table, "ADC", 0, 3);
+        AddCardDefinition<CAdcInfo>("ADC", 0, 3, table);
         table.BuildCardTable(&table);
         EXPECT_NE(ThePositionState().GetAdcCard(), nullptr);
     }
@@ -298,8 +289,8 @@ TEST(CardTableTest, AudioDistributionCardGoesToThePositionState) {
 
 TEST(CardTableTest, BuildFromAnotherMapLeavesItAlone) {
     CQelMap source;
-    CTriInfo* tri = AddCard<CTriInfo>(source, "TRI", 0, 2);
-    CTriEfjInfo* efj = AddCard<CTriEfjInfo>(source, "EFJ", 0, 3);
+    CTriInfo* tri = AddCardDefinition<CTriInfo>("TRI", 0, 2, source);
+    CTriEfjInfo* efj = AddCardDefinition<CTriEfjInfo>("EFJ", 0, 3, source);
     CCardTable table;
     table.BuildCardTable(&source);
 
@@ -315,10 +306,10 @@ TEST(CardTableTest, RegisteredRuntimeClassesAreUsed) {
     {
         CScopedCardType trc(kCardTypeTrc, {&CreateRtCardAs<CTestRtTrc, CTrcInfo>, &RecordStandby});
         CCardTable table;
-        CTrcInfo* definition = AddCard<CTrcInfo>(table, "TRC", 0, 4);
+        CTrcInfo* definition = AddCardDefinition<CTrcInfo>("TRC", 0, 4, table);
         definition->SetBackupName("TRC B");
-        AddCard<CTrcInfo>(table, "TRC B", 0, 5);
-        AddCard<CPicInfo>(table, "POS", 0, 6);
+        AddCardDefinition<CTrcInfo>("TRC B", 0, 5, table);
+        AddCardDefinition<CPicInfo>("POS", 0, 6, table);
         table.BuildCardTable(&table);
 
         auto* card = DynamicDowncast<CTestRtTrc>(table.GetCard(4));
@@ -335,7 +326,7 @@ TEST(CardTableTest, RegisteredRuntimeClassesAreUsed) {
         // A creator that makes another class is not used.
         CScopedCardType pic(kCardTypePic, {&MakeTrc, nullptr});
         CCardTable table;
-        CPicInfo* definition = AddCard<CPicInfo>(table, "POS", 0, 6);
+        CPicInfo* definition = AddCardDefinition<CPicInfo>("POS", 0, 6, table);
         table.BuildCardTable(&table);
         EXPECT_EQ(table.GetCard(6), nullptr);
         EXPECT_EQ(table.FindCard("POS"), definition);
@@ -348,7 +339,7 @@ TEST(CardTableTest, RegisteredRuntimeClassesAreUsed) {
 TEST(CardTableTest, ProgramTableIsTheCardCageMapOfDefinitions) {
     CCardTable& table = TheCardTable();
     EXPECT_EQ(TheCardNameLookup(), &table);
-    AddCard<CTrcTelInfo>(table, "Dispatch Tel", 4, 1);
+    AddCardDefinition<CTrcTelInfo>("Dispatch Tel", 4, 1, table);
     table.BuildCardTable(&table);
     ASSERT_NE(table.GetCard(0x41), nullptr);
     EXPECT_EQ(table.GetCard(0x41)->GetLineName(0), "Dispatch Tel");
