@@ -8,9 +8,9 @@
 #include <cstring>
 #include <thread>
 
+#include "runtime/core/CKelvoThread.h"
+#include "runtime/core/CRxPcktDQThread.h"
 #include "runtime/core/FunctionHndlr.h"
-#include "runtime/core/KelvoThread.h"
-#include "runtime/core/RxPcktDQThread.h"
 #include "runtime/core/ThreadSafeMsgQueue.h"
 
 namespace {

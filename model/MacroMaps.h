@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/CSerMapStringToOb.h"
 #include "model/MessageBoxTexts.h"
-#include "model/SerMapStringToOb.h"
 
 // The programmed encoder entries of "ENCPAGE.MAC".
 extern CSerMapStringToOb theEncoderProgramMap;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/SerMapStringToOb.h"
+#include "model/CSerMapStringToOb.h"
 
 // One message box text: at most 192 characters, always terminated.
 class CMessageBoxText : public CObject {

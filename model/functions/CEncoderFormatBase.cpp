@@ -1,6 +1,6 @@
 #include "model/functions/CEncoderFormatBase.h"
 
-#include "model/functions/EncoderPacketBuilder.h"
+#include "model/functions/CEncoderPacketBuilder.h"
 #include "model/functions/FunctionArchive.h"
 
 IMPLEMENT_SERIAL_CLASS(CEncoderFormatBase, CObject, 0)

@@ -1,6 +1,6 @@
 #include "runtime/core/ChannelStatus.h"
 
-#include "runtime/core/CardTable.h"
+#include "runtime/core/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "model/CData.h"
-#include "runtime/core/CardTable.h"
-#include "runtime/core/KelvoThread.h"
-#include "runtime/core/PositionState.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CKelvoThread.h"
+#include "runtime/core/CPositionState.h"
 
 IMPLEMENT_SERIAL_CLASS(CFunctionHndlr, CTimedObj, 0)
 IMPLEMENT_SERIAL_CLASS(CProcessHndlr, CFunctionHndlr, 0)

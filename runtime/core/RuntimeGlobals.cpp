@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "runtime/core/PositionState.h"
+#include "runtime/core/CPositionState.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <mutex>
 #include <vector>
 
-#include "model/CardArray.h"
-#include "model/UObArray.h"
-#include "model/WordListMap.h"
+#include "model/CCardArray.h"
+#include "model/CUObArray.h"
+#include "model/CWordListMapOf.h"
 #include "model/macros/CVolumeMacroItem.h"
-#include "runtime/core/AssignmentMap.h"
+#include "runtime/core/CAssignmentMap.h"
 #include "runtime/core/ChannelKey.h"
 
 class CPositionState;

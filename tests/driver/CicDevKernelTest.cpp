@@ -2,7 +2,7 @@
 // host's access, an interrupt raised inside a synchronised section is served
 // when the section ends, and deferred calls run on the thread that queued
 // them. Nothing is left for another thread to finish.
-#include "tests/driver/CicDevHarness.h"
+#include "tests/driver/CCicDevHarness.h"
 
 #include <gtest/gtest.h>
 

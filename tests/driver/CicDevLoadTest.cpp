@@ -1,6 +1,6 @@
 // Loading and unloading the driver: what it claims and what a failed load
 // leaves behind (nothing).
-#include "tests/driver/CicDevHarness.h"
+#include "tests/driver/CCicDevHarness.h"
 
 #include <gtest/gtest.h>
 

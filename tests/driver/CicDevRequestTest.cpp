@@ -1,7 +1,7 @@
 // Device requests of the card driver against the simulated card: opening,
 // the control byte, sends and their handshake with the card, reads, cancel
 // and cleanup.
-#include "tests/driver/CicDevHarness.h"
+#include "tests/driver/CCicDevHarness.h"
 
 #include <gtest/gtest.h>
 

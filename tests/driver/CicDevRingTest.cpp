@@ -1,5 +1,5 @@
 // The receive ring: free space, wrap, overflow, corrupt lengths.
-#include "tests/driver/CicDevHarness.h"
+#include "tests/driver/CCicDevHarness.h"
 
 #include <gtest/gtest.h>
 

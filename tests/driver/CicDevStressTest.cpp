@@ -1,7 +1,7 @@
 // Reads, sends, cancels, packets from the card and closes from several
 // threads at once: every request is completed exactly once and every packet
 // read is whole. Run under ThreadSanitizer as well.
-#include "tests/driver/CicDevHarness.h"
+#include "tests/driver/CCicDevHarness.h"
 
 #include <gtest/gtest.h>
 

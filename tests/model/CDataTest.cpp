@@ -4,7 +4,7 @@
 
 #include "model/FunctionTypes.h"
 #include "tests/support/ArchiveTestUtil.h"
-#include "tests/support/ByteBuilder.h"
+#include "tests/support/CByteBuilder.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "model/cards/CardServices.h"
 #include "platform/Exceptions.h"
 #include "tests/support/ArchiveTestUtil.h"
-#include "tests/support/ByteBuilder.h"
+#include "tests/support/CByteBuilder.h"
 
 namespace {
 

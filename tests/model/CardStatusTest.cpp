@@ -7,8 +7,8 @@
 #include "model/cards/CCardDef.h"
 #include "model/cards/CardServices.h"
 #include "platform/TickCount.h"
-#include "tests/support/CardLockProbe.h"
-#include "tests/support/RecordingServices.h"
+#include "tests/support/CCardLockProbe.h"
+#include "tests/support/CRecordingServices.h"
 
 namespace {
 

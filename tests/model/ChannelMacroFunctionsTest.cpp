@@ -16,7 +16,7 @@
 #include "model/functions/SpeakerChoices.h"
 #include "platform/Exceptions.h"
 #include "tests/support/ArchiveTestUtil.h"
-#include "tests/support/ByteBuilder.h"
+#include "tests/support/CByteBuilder.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "model/CCardArray.h"
 #include "model/CData.h"
-#include "model/CardArray.h"
+#include "model/CWordListMapOf.h"
+#include "model/CWordPtrMapMap.h"
 #include "model/MacroMaps.h"
 #include "model/TrimText.h"
-#include "model/WordListMap.h"
-#include "model/WordPtrMapMap.h"
 #include "platform/CArchive.h"
 #include "platform/FileSystem.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/CTempDir.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
-#include "tests/support/ByteBuilder.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/CByteBuilder.h"
+#include "tests/support/CTempDir.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/Exceptions.h"
 #include "tests/model/FunctionLayoutCase.h"
 #include "tests/support/ArchiveTestUtil.h"
-#include "tests/support/ByteBuilder.h"
+#include "tests/support/CByteBuilder.h"
 
 // A new object of each EFJ class, created by name, stores version 1, its
 // defaults in archive order (flags as one byte each) and an unbound base

@@ -7,14 +7,14 @@
 
 #include "model/functions/CEncoderFormatBase.h"
 #include "model/functions/CEncoderFormatCustom.h"
+#include "model/functions/CEncoderPacketBuilder.h"
 #include "model/functions/CEncoderToneStep.h"
 #include "model/functions/EncoderChoices.h"
 #include "model/functions/EncoderFormatFactory.h"
 #include "model/functions/EncoderFormats.h"
-#include "model/functions/EncoderPacketBuilder.h"
 #include "platform/Exceptions.h"
 #include "tests/support/ArchiveTestUtil.h"
-#include "tests/support/ByteBuilder.h"
+#include "tests/support/CByteBuilder.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "model/functions/EncoderFormats.h"
 #include "platform/Exceptions.h"
 #include "tests/support/ArchiveTestUtil.h"
-#include "tests/support/ByteBuilder.h"
+#include "tests/support/CByteBuilder.h"
 
 namespace {
 

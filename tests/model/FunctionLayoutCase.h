@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "model/CData.h"
-#include "tests/support/ByteBuilder.h"
+#include "tests/support/CByteBuilder.h"
 
 // A new key-function object created by its class name, or null when the
 // name is not registered or not a key function.

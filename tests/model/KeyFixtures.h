@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/support/ByteBuilder.h"
+#include "tests/support/CByteBuilder.h"
 
 // The stored fields of a key, for hand-built key blocks.
 struct KeyFixture {

@@ -14,7 +14,7 @@
 #include "platform/Exceptions.h"
 #include "tests/model/FunctionLayoutCase.h"
 #include "tests/support/ArchiveTestUtil.h"
-#include "tests/support/ByteBuilder.h"
+#include "tests/support/CByteBuilder.h"
 
 namespace {
 

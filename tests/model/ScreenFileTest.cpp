@@ -11,7 +11,7 @@
 #include "platform/FileSystem.h"
 #include "tests/model/KeyFixtures.h"
 #include "tests/support/ArchiveTestUtil.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/CTempDir.h"
 
 namespace {
 

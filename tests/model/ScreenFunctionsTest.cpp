@@ -12,7 +12,7 @@
 #include "model/functions/CWindowTimer.h"
 #include "platform/PasswordHash.h"
 #include "tests/support/ArchiveTestUtil.h"
-#include "tests/support/ByteBuilder.h"
+#include "tests/support/CByteBuilder.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "model/sysmap/CQelMap.h"
 #include "platform/FileSystem.h"
 #include "tests/support/ArchiveTestUtil.h"
-#include "tests/support/ByteBuilder.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/CByteBuilder.h"
+#include "tests/support/CTempDir.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/Exceptions.h"
-#include "tests/support/ByteBuilder.h"
+#include "tests/support/CByteBuilder.h"
 
 namespace {
 

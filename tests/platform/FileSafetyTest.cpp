@@ -7,7 +7,7 @@
 #include "platform/Cp1252Case.h"
 #include "platform/FileSystem.h"
 #include "platform/UnreadableFileCopy.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/CTempDir.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include "platform/CArchive.h"
 #include "platform/Cp1252.h"
 #include "platform/Exceptions.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/CTempDir.h"
 
 namespace fs = std::filesystem;
 

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "model/cards/CTriInfo.h"
-#include "runtime/core/CardTable.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CPositionState.h"
 #include "runtime/core/FunctionHndlr.h"
-#include "runtime/core/PositionState.h"
 #include "runtime/core/RtCardFactory.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "tests/runtime_cards/RadioCardTestUtil.h"
-#include "tests/support/CardLockProbe.h"
-#include "tests/support/RecordingKeyServices.h"
-#include "tests/support/RecordingServices.h"
+#include "tests/support/CCardLockProbe.h"
+#include "tests/support/CRecordingKeyServices.h"
+#include "tests/support/CRecordingServices.h"
 
 namespace {
 

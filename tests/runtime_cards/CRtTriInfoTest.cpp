@@ -7,11 +7,11 @@
 #include <tuple>
 #include <vector>
 
-#include "runtime/core/CardTable.h"
+#include "runtime/core/CCardTable.h"
 #include "runtime/core/RtCardFactory.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "tests/runtime_cards/RadioCardTestUtil.h"
-#include "tests/support/RecordingServices.h"
+#include "tests/support/CRecordingServices.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "runtime/core/cards/CRtAdcInfo.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
-#include "tests/runtime_cards/PositionCardFixture.h"
-#include "tests/support/CardLockProbe.h"
+#include "tests/runtime_cards/PositionCardTest.h"
+#include "tests/support/CCardLockProbe.h"
 
 // Neither the error log nor the poster is reached with the card locked.
 TEST_F(PositionCardTest, CardLockIsFreeWhileCallingOut) {

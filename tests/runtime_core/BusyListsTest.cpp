@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "model/CardArray.h"
+#include "model/CCardArray.h"
 #include "model/cards/CBusyMuteInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
-#include "runtime/core/PositionState.h"
+#include "runtime/core/CPositionState.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
-#include "tests/runtime_core/ProgramTableFixture.h"
+#include "tests/runtime_core/CProgramTableTest.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
+#include "runtime/core/CPositionState.h"
 #include "runtime/core/ChannelStatus.h"
-#include "runtime/core/PositionState.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
-#include "tests/runtime_core/ProgramTableFixture.h"
-#include "tests/support/RecordingKeyServices.h"
+#include "tests/runtime_core/CProgramTableTest.h"
+#include "tests/support/CRecordingKeyServices.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "model/cards/CPicInfo.h"
 #include "platform/FileSystem.h"
-#include "runtime/core/PositionState.h"
+#include "runtime/core/CPositionState.h"
 #include "runtime/core/cards/CRtPicInfo.h"
-#include "tests/runtime_core/ProgramTableFixture.h"
-#include "tests/support/ByteBuilder.h"
+#include "tests/runtime_core/CProgramTableTest.h"
+#include "tests/support/CByteBuilder.h"
 
 namespace {
 

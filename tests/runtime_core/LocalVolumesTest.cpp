@@ -7,10 +7,10 @@
 #include "model/macros/CVolumeMacroItem.h"
 #include "platform/FileSystem.h"
 #include "platform/TickCount.h"
-#include "runtime/core/PositionState.h"
+#include "runtime/core/CPositionState.h"
 #include "runtime/core/RuntimeGlobals.h"
-#include "tests/support/RecordingKeyServices.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/CRecordingKeyServices.h"
+#include "tests/support/CTempDir.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "model/CCardData.h"
 #include "model/cards/CTrcInfo.h"
-#include "runtime/core/CardTable.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CPositionState.h"
 #include "runtime/core/FunctionHndlr.h"
-#include "runtime/core/PositionState.h"
 #include "tests/support/CardTableTestUtil.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "model/cards/CTrcTelInfo.h"
 #include "model/cards/CTriEfjInfo.h"
 #include "model/cards/CTriInfo.h"
-#include "runtime/core/PhoneLine.h"
+#include "runtime/core/CPhoneLine.h"
 #include "runtime/core/RtCardFactory.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <thread>
 
 #include "runtime/core/CCICard.h"
-#include "runtime/core/PositionState.h"
-#include "runtime/core/RxPcktDQThread.h"
-#include "runtime/core/TxPcktNQThread.h"
-#include "tests/support/RecordingServices.h"
-#include "tests/support/TempDir.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/CRxPcktDQThread.h"
+#include "runtime/core/CTxPcktNQThread.h"
+#include "tests/support/CRecordingServices.h"
+#include "tests/support/CTempDir.h"
 
 using namespace std::chrono_literals;
 

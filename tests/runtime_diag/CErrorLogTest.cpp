@@ -11,7 +11,7 @@
 
 #include "platform/FileSystem.h"
 #include "runtime/diag/CErrorLogHost.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/CTempDir.h"
 
 namespace {
 

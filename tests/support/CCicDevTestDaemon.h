@@ -2,7 +2,7 @@
 
 #include "driver/CCardFarSide.h"
 #include "driver/COvandraDaemon.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/CTempDir.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <string>
 
-#include "runtime/core/CardTable.h"
+#include "runtime/core/CCardTable.h"
 #include "runtime/core/RtCardFactory.h"
 #include "runtime/core/cards/CardConversions.h"
 

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "runtime/core/PositionState.h"
+#include "runtime/core/CPositionState.h"
 #include "runtime/core/RtCardFactory.h"
 #include "runtime/core/cards/CardConversions.h"
 

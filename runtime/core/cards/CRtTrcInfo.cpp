@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "runtime/core/CardTable.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/CPositionState.h"
 #include "runtime/core/FunctionHndlr.h"
-#include "runtime/core/KeyHandlerServices.h"
-#include "runtime/core/PositionState.h"
 #include "runtime/core/cards/CardConversions.h"
 
 namespace {

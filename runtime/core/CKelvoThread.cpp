@@ -1,0 +1,192 @@
+#include "runtime/core/CKelvoThread.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "runtime/core/FunctionHndlr.h"
+
+namespace {
+
+thread_local CKelvoThread* t_current = nullptr;
+
+// Workers that did not end in time: left running, kept alive to the end.
+std::mutex g_strandedLock;
+std::vector<std::unique_ptr<CKelvoThread>>& Stranded() {
+    static auto* stranded =
+        new std::vector<std::unique_ptr<CKelvoThread>>();  // never freed: they may still run
+    return *stranded;
+}
+
+}  // namespace
+
+CKelvoThread::CKelvoThread(CCICard* device) : m_pCard(device) {}
+
+CKelvoThread::~CKelvoThread() {
+    if (m_thread.joinable()) {
+        if (!Stop()) {
+            LogLine("worker thread did not stop in time; it is left running");
+            m_thread.detach();
+        }
+    }
+}
+
+CKelvoThread* CKelvoThread::Current() {
+    return t_current;
+}
+
+bool CKelvoThread::CreateThread() {
+    if (m_thread.joinable()) {
+        return true;
+    }
+    try {
+        m_thread = std::thread([this] { ThreadMain(); });
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+void CKelvoThread::ThreadMain() {
+    t_current = this;
+    WaitWhileSuspended();
+    int code = 0;
+    if (m_nStopFlag.load() == 0 && InitInstance() != 0) {
+        code = Run();
+    }
+    code = ExitInstance(code);
+    m_exitCode.store(code);
+    {
+        std::lock_guard guard(m_stateLock);
+        m_ended.store(true);
+    }
+    m_stateChanged.notify_all();
+}
+
+int CKelvoThread::ResumeThread() {
+    if (!m_thread.joinable()) {
+        return -1;
+    }
+    int before = 0;
+    {
+        std::lock_guard guard(m_stateLock);
+        before = m_suspendCount;
+        if (m_suspendCount > 0) {
+            --m_suspendCount;
+        }
+        ++m_wakeups;
+    }
+    m_stateChanged.notify_all();
+    return before;
+}
+
+int CKelvoThread::SuspendThread() {
+    std::unique_lock lock(m_stateLock);
+    const int before = m_suspendCount;
+    if (Current() == this) {
+        // A packet posted before this point would not resume us again.
+        if (!m_inbound.IsEmpty()) {
+            return before;
+        }
+        ++m_suspendCount;
+        m_stateChanged.wait(lock, [this] { return m_suspendCount == 0 || m_nStopFlag.load() != 0; });
+    } else {
+        ++m_suspendCount;
+    }
+    return before;
+}
+
+int CKelvoThread::ResumeUntilRunning(int stopRequest) {
+    if (stopRequest != 0) {
+        m_nPauseFlag.store(1);
+        m_nStopFlag.store(1);
+    }
+    if (!m_thread.joinable()) {
+        return -1;
+    }
+    {
+        std::lock_guard guard(m_stateLock);
+        m_suspendCount = 0;
+        ++m_wakeups;
+    }
+    m_stateChanged.notify_all();
+    return 0;
+}
+
+void CKelvoThread::WaitWhileSuspended() {
+    std::unique_lock lock(m_stateLock);
+    m_stateChanged.wait(lock, [this] { return m_suspendCount == 0 || m_nStopFlag.load() != 0; });
+}
+
+void CKelvoThread::IdleFor(std::chrono::milliseconds duration) {
+    std::unique_lock lock(m_stateLock);
+    const uint64_t seen = m_wakeups;
+    m_stateChanged.wait_for(lock, duration,
+                            [this, seen] { return m_wakeups != seen || m_nStopFlag.load() != 0; });
+}
+
+void CKelvoThread::Wake() {
+    {
+        std::lock_guard guard(m_stateLock);
+        ++m_wakeups;
+    }
+    m_stateChanged.notify_all();
+}
+
+bool CKelvoThread::PostPacket(std::span<const uint8_t> packet) {
+    const bool queued = m_inbound.Enqueue(packet);
+    ResumeUntilRunning(0);
+    return queued;
+}
+
+const uint8_t* CKelvoThread::NextPacket() {
+    return m_inbound.Dequeue(m_currentPacket) ? m_currentPacket.data() : nullptr;
+}
+
+int CKelvoThread::SendPacket(std::span<const uint8_t> packet, int /*code*/) {
+    return m_pTxThread != nullptr ? m_pTxThread->SendPacket(packet, 10) : 0;
+}
+
+int CKelvoThread::Run() {
+    while (m_nStopFlag.load() == 0) {
+        WaitWhileSuspended();
+        if (m_nStopFlag.load() != 0) {
+            break;
+        }
+        if (m_nPauseFlag.load() != 0) {
+            IdleFor(std::chrono::milliseconds(10));
+            continue;
+        }
+        if (m_pProcessHndlr != nullptr) {
+            m_pProcessHndlr->ProcessStep();
+        } else {
+            SuspendThread();
+        }
+    }
+    return 0;
+}
+
+bool CKelvoThread::Stop(std::chrono::milliseconds timeout) {
+    if (!m_thread.joinable()) {
+        return true;
+    }
+    ResumeUntilRunning(1);
+    OnStopRequested();
+    std::unique_lock lock(m_stateLock);
+    const bool ended = m_stateChanged.wait_for(lock, timeout, [this] { return m_ended.load(); });
+    lock.unlock();
+    if (!ended) {
+        return false;
+    }
+    m_thread.join();
+    return true;
+}
+
+void StopWorkerThread(std::unique_ptr<CKelvoThread> thread, std::chrono::milliseconds timeout) {
+    if (!thread || thread->Stop(timeout)) {
+        return;
+    }
+    LogLine("worker thread did not stop within " + std::to_string(timeout.count()) + " ms; left running");
+    std::lock_guard guard(g_strandedLock);
+    Stranded().push_back(std::move(thread));
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/core/CKelvoThread.h"
+#include "runtime/core/CRxPcktDQThread.h"
+#include "runtime/core/CTxPcktNQThread.h"
+
+// The position program's six worker threads, created suspended in the order
+// first transmit, start-up, background diagnostics, status, second transmit,
+// receive, and stopped in the order receive, background diagnostics,
+// status, start-up, second transmit, first transmit (then the file copy
+// thread). The start-up and background diagnostics threads send through the
+// second transmit thread, which therefore outlives them.
+class CWorkerThreads {
+public:
+    // Makes the start-up, background diagnostics and status threads (their
+    // classes belong to later stages of the program).
+    struct Factories {
+        std::function<std::unique_ptr<CKelvoThread>(CCICard*)> startUp;
+        std::function<std::unique_ptr<CKelvoThread>(CCICard*)> diagnostics;
+        std::function<std::unique_ptr<CKelvoThread>(CCICard*)> status;
+    };
+
+    CWorkerThreads() = default;
+    ~CWorkerThreads();
+    CWorkerThreads(const CWorkerThreads&) = delete;
+    CWorkerThreads& operator=(const CWorkerThreads&) = delete;
+
+    // Creates the six threads suspended, each with the card device, links the
+    // start-up and diagnostics threads to the second transmit thread and the
+    // receive thread to its three receivers, makes the first transmit thread
+    // the main thread's, and resumes only the receive thread. False when a
+    // thread could not be created (those made are stopped again).
+    bool Start(CCICard* device, const Factories& factories,
+               const std::string& packetLogPath = "Messages.txt");
+    // Resumes the start-up, second transmit and diagnostics threads.
+    void ResumeForStartUp();
+    // Demo Mode: every worker stays suspended.
+    void SuspendAll();
+    // Stops every worker in the shut-down order; the names of the threads in
+    // the order they were stopped are kept for the record.
+    void StopAll(std::chrono::milliseconds timeout = std::chrono::milliseconds(6000));
+    const std::vector<std::string>& StopOrder() const { return m_stopOrder; }
+
+    bool IsStarted() const { return m_diagnostics != nullptr; }
+    CTxPcktNQThread* FirstTransmit() const { return m_firstTx.get(); }
+    CTxPcktNQThread* SecondTransmit() const { return m_secondTx.get(); }
+    CKelvoThread* StartUp() const { return m_startUp.get(); }
+    CKelvoThread* Diagnostics() const { return m_diagnostics.get(); }
+    CKelvoThread* Status() const { return m_status.get(); }
+    CRxPcktDQThread* Receive() const { return m_receive.get(); }
+
+private:
+    template <class T>
+    void StopOne(std::unique_ptr<T>& thread, const char* name, std::chrono::milliseconds timeout);
+
+    std::unique_ptr<CTxPcktNQThread> m_firstTx;
+    std::unique_ptr<CKelvoThread> m_startUp;
+    std::unique_ptr<CKelvoThread> m_diagnostics;
+    std::unique_ptr<CKelvoThread> m_status;
+    std::unique_ptr<CTxPcktNQThread> m_secondTx;
+    std::unique_ptr<CRxPcktDQThread> m_receive;
+    std::vector<std::string> m_stopOrder;
+};

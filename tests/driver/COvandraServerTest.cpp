@@ -1,0 +1,211 @@
+// The daemon's socket as a client sees it: the open's answer, refusal of a
+// second client and of malformed requests.
+#include "driver/CicDev.h"
+#include "platform/DeviceIoProtocol.h"
+#include "tests/support/CCicDevTestDaemon.h"
+#include "tests/support/CTempDir.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+class CRawClient {
+public:
+    explicit CRawClient(const std::string& path) {
+        m_fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+        m_bConnected = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    ~CRawClient() { ::close(m_fd); }
+    CRawClient(const CRawClient&) = delete;
+    CRawClient& operator=(const CRawClient&) = delete;
+
+    void SendRaw(const std::vector<uint8_t>& bytes) {
+        ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+    // The next reply, or nothing on timeout or end of the connection.
+    std::optional<CDeviceReply> Receive() {
+        pollfd pfd{m_fd, POLLIN, 0};
+        if (::poll(&pfd, 1, 5000) <= 0) {
+            return std::nullopt;
+        }
+        std::vector<uint8_t> buffer(kDeviceMaxMessage);
+        const ssize_t n = ::recv(m_fd, buffer.data(), buffer.size(), 0);
+        if (n <= 0) {
+            return std::nullopt;
+        }
+        return DecodeDeviceReply(std::span(buffer.data(), static_cast<size_t>(n)));
+    }
+    bool m_bConnected = false;
+
+private:
+    int m_fd = -1;
+};
+
+}  // namespace
+
+TEST(OvandraServerTest, OneClientAtATime) {
+    CCicDevTestDaemon daemon;
+    CRawClient first(daemon.SocketPath());
+    ASSERT_TRUE(first.m_bConnected);
+    auto opened = first.Receive();
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(opened->m_nSequence, 0u);
+    EXPECT_EQ(opened->m_status, STATUS_SUCCESS);
+
+    CRawClient second(daemon.SocketPath());
+    auto refused = second.Receive();
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->m_status, STATUS_ACCESS_DENIED);
+    EXPECT_EQ(refused->m_answer, EDeviceAnswer::busy);
+    EXPECT_FALSE(second.Receive().has_value());  // and the connection ends
+}
+
+TEST(OvandraServerTest, MalformedRequestsAreRefusedAndTheClientIsStillServed) {
+    CCicDevTestDaemon daemon;
+    CRawClient client(daemon.SocketPath());
+    ASSERT_TRUE(client.Receive().has_value());
+
+    client.SendRaw({1, 2, 3});  // shorter than a header
+    auto shortReply = client.Receive();
+    ASSERT_TRUE(shortReply.has_value());
+    EXPECT_EQ(shortReply->m_status, STATUS_INVALID_PARAMETER);
+
+    CDeviceRequest huge;
+    huge.m_nSequence = 7;
+    huge.m_nControlCode = IOCTL_CICDEV_READ_PACKET;
+    huge.m_nOutputLength = 1u << 30;  // no such buffer is made
+    client.SendRaw(EncodeDeviceRequest(huge));
+    auto hugeReply = client.Receive();
+    ASSERT_TRUE(hugeReply.has_value());
+    EXPECT_EQ(hugeReply->m_nSequence, 7u);
+    EXPECT_EQ(hugeReply->m_status, STATUS_INVALID_PARAMETER);
+
+    CDeviceRequest control;
+    control.m_nSequence = 8;
+    control.m_nControlCode = IOCTL_CICDEV_WRITE_CONTROL;
+    control.m_input = {0x05};
+    client.SendRaw(EncodeDeviceRequest(control));
+    auto reply = client.Receive();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->m_nSequence, 8u);
+    EXPECT_EQ(reply->m_status, STATUS_SUCCESS);
+    EXPECT_EQ(reply->m_nInformation, 1u);
+    EXPECT_EQ(daemon.Card().PortWrites().back(), 0x05);
+}
+
+TEST(OvandraServerTest, BatchReadTakesOnlyThePacketsAlreadyWaiting) {
+    CCicDevTestDaemon daemon;
+    CRawClient client(daemon.SocketPath());
+    ASSERT_TRUE(client.Receive().has_value());
+    std::vector<std::vector<uint8_t>> packets;
+    for (uint8_t i = 0; i < 5; ++i) {
+        packets.push_back(std::vector<uint8_t>(7 + i * 50, static_cast<uint8_t>(0x10 + i)));
+        packets.back()[6] = static_cast<uint8_t>(i * 50);
+        daemon.FarSide().Send(packets.back());
+    }
+    const auto batchRead = [&client](uint32_t sequence, uint8_t count) {
+        CDeviceRequest read;
+        read.m_nSequence = sequence;
+        read.m_nControlCode = IOCTL_CICDEV_READ_PACKET;
+        read.m_nOutputLength = 255;
+        read.m_input = {count};
+        client.SendRaw(EncodeDeviceRequest(read));
+        return client.Receive();
+    };
+    const auto joined = [&packets](size_t from, size_t to) {
+        std::vector<uint8_t> bytes;
+        for (size_t i = from; i < to; ++i) {
+            bytes.insert(bytes.end(), packets[i].begin(), packets[i].end());
+        }
+        return bytes;
+    };
+
+    // Three of the five, back to back; the byte count is the first's length.
+    auto three = batchRead(1, 3);
+    ASSERT_TRUE(three.has_value());
+    EXPECT_EQ(three->m_status, STATUS_SUCCESS);
+    EXPECT_EQ(three->m_nInformation, packets[0].size());
+    EXPECT_EQ(three->m_output, joined(0, 3));
+    // Asking for more than wait gives what waits, without leaving a read
+    // pending in the driver.
+    auto rest = batchRead(2, kDeviceMaxBatch);
+    ASSERT_TRUE(rest.has_value());
+    EXPECT_EQ(rest->m_output, joined(3, 5));
+    EXPECT_EQ(daemon.Kernel().OutstandingRequests(), 0u);
+
+    // With nothing waiting the read pends and brings the next packet alone.
+    CDeviceRequest read;
+    read.m_nSequence = 3;
+    read.m_nControlCode = IOCTL_CICDEV_READ_PACKET;
+    read.m_nOutputLength = 255;
+    read.m_input = {4};
+    client.SendRaw(EncodeDeviceRequest(read));
+    const std::vector<uint8_t> late = {1, 2, 3, 4, 5, 6, 0};
+    // The read is counted before the driver has looked at the ring: wait
+    // until it is stored as pending, then a little longer for its dispatch
+    // to return, or the packets would meet a read still being dispatched,
+    // which reads on.
+    CUserKernel& kernel = daemon.Kernel();
+    CCicDevExtension* ext = CicDevExtensionOf(kernel.Driver()->m_pDeviceObject);
+    const auto pendingRead = [&] {
+        kernel.AcquireSpinLock(ext->m_readLock);
+        const bool pending = ext->m_pPendingRead != nullptr;
+        kernel.ReleaseSpinLock(ext->m_readLock);
+        return pending;
+    };
+    while (!pendingRead()) {
+        std::this_thread::yield();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    daemon.FarSide().Send(late);
+    daemon.FarSide().Send(late);
+    auto pending = client.Receive();
+    ASSERT_TRUE(pending.has_value());
+    EXPECT_EQ(pending->m_nSequence, 3u);
+    EXPECT_EQ(pending->m_output, late);
+}
+
+TEST(OvandraServerDeathTest, StartFailsWhenTheServingThreadCouldNotBeStopped) {
+    // With one descriptor free the listening socket can be made but not the
+    // pipe by which Stop wakes the serving thread: a daemon started so could
+    // never be stopped, so it must not start.
+    CTempDir dir;
+    const std::string path = (dir / "cicdev").string();
+    EXPECT_EXIT(
+        {
+            {
+                // A first daemon started with descriptors to spare takes
+                // what a sanitizer looks up on first use, which would
+                // otherwise want descriptors of its own.
+                COvandraDaemon spare(path + ".spare");
+                std::string error;
+                (void)spare.Start(&error);
+            }
+            const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            ::close(lowestFree);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(lowestFree) + 1;
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+            COvandraDaemon daemon(path);
+            std::string error;
+            const bool started = daemon.Start(&error);
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::_Exit(started ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "pipe");
+}

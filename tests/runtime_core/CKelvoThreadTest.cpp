@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "runtime/core/CKelvoThread.h"
+#include "runtime/core/FunctionHndlr.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Counts the packets its worker hands it; suspends the worker when idle.
+class CCountingProcessor : public CProcessHndlr {
+public:
+    void ProcessStep() override {
+        while (const uint8_t* p = DequeuePacket()) {
+            m_last = p[4];
+            ++m_count;
+        }
+        CProcessHndlr::ProcessStep();
+    }
+    std::atomic<int> m_count{0};
+    std::atomic<int> m_last{0};
+};
+
+bool WaitFor(const std::function<bool()>& condition) {
+    for (int i = 0; i < 500; ++i) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(2ms);
+    }
+    return condition();
+}
+
+std::array<uint8_t, 7> Packet(uint8_t opcode) {
+    return {0, 0, 0, 0, opcode, 0, 0};
+}
+
+}  // namespace
+
+TEST(KelvoThreadTest, CreatedSuspendedAndResumedByPosts) {
+    CKelvoThread worker;
+    CCountingProcessor processor;
+    processor.SetOwner(&worker);
+    worker.SetProcessHandler(&processor);
+    ASSERT_TRUE(worker.CreateThread());
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(processor.m_count.load(), 0);  // suspended until something arrives
+
+    // A thread suspended twice still runs after one post.
+    worker.SuspendThread();
+    EXPECT_TRUE(worker.PostPacket(Packet(0x20)));
+    EXPECT_TRUE(WaitFor([&] { return processor.m_count.load() == 1; }));
+    for (uint8_t i = 0; i < 50; ++i) {
+        worker.PostPacket(Packet(i));
+    }
+    EXPECT_TRUE(WaitFor([&] { return processor.m_count.load() == 51; }));
+    EXPECT_EQ(processor.m_last.load(), 49);
+    EXPECT_TRUE(worker.Stop(1000ms));
+    EXPECT_TRUE(worker.HasEnded());
+}
+
+TEST(KelvoThreadTest, SendPacketNeedsATransmitThread) {
+    CKelvoThread worker;
+    EXPECT_EQ(worker.SendPacket(Packet(1), 10), 0);
+
+    class CRecordingTx : public CKelvoThread {
+    public:
+        int SendPacket(std::span<const uint8_t> packet, int code) override {
+            m_opcode = packet[4];
+            m_code = code;
+            return 1;
+        }
+        int m_opcode = -1;
+        int m_code = -1;
+    };
+    CRecordingTx tx;
+    worker.SetTransmitThread(&tx);
+    EXPECT_EQ(worker.SendPacket(Packet(7), 99), 1);
+    EXPECT_EQ(tx.m_opcode, 7);
+    EXPECT_EQ(tx.m_code, 10);
+
+    // The main thread sends through the first transmit thread.
+    SetFirstTransmitThread(&tx);
+    CFunctionHndlr h;
+    h.NewPacketTo(0x23, 0x42, 0, 3);
+    EXPECT_EQ(h.SendCommands(), 1);
+    EXPECT_EQ(tx.m_opcode, 0x42);
+    SetFirstTransmitThread(nullptr);
+}
+
+TEST(KelvoThreadTest, StopIsBoundedAndNeverKills) {
+    // A worker stuck outside its suspension points is reported, not killed.
+    class CStuck : public CKelvoThread {
+    public:
+        int Run() override {
+            m_running.store(true);
+            while (!m_release.load()) {
+                std::this_thread::sleep_for(1ms);
+            }
+            return 3;
+        }
+        std::atomic<bool> m_release{false};
+        std::atomic<bool> m_running{false};
+    };
+    CStuck stuck;
+    ASSERT_TRUE(stuck.CreateThread());
+    stuck.ResumeThread();
+    ASSERT_TRUE(WaitFor([&] { return stuck.m_running.load(); }));
+    EXPECT_FALSE(stuck.Stop(50ms));
+    EXPECT_FALSE(stuck.HasEnded());
+    stuck.m_release.store(true);
+    EXPECT_TRUE(stuck.Stop(1000ms));
+    EXPECT_EQ(stuck.GetExitCode(), 3);
+
+    // A worker never resumed stops at once without running.
+    CKelvoThread idle;
+    ASSERT_TRUE(idle.CreateThread());
+    EXPECT_TRUE(idle.Stop(1000ms));
+
+    // OnStopRequested wakes a blocked worker (as closing the device does).
+    class CBlocked : public CKelvoThread {
+    public:
+        int Run() override {
+            m_running.store(true);
+            std::unique_lock lock(m_mutex);
+            m_cv.wait(lock, [this] { return m_woken; });
+            return 0;
+        }
+        void OnStopRequested() override {
+            {
+                std::lock_guard guard(m_mutex);
+                m_woken = true;
+            }
+            m_cv.notify_all();
+        }
+        std::mutex m_mutex;
+        std::condition_variable m_cv;
+        bool m_woken = false;
+        std::atomic<bool> m_running{false};
+    };
+    CBlocked blocked;
+    ASSERT_TRUE(blocked.CreateThread());
+    blocked.ResumeThread();
+    ASSERT_TRUE(WaitFor([&] { return blocked.m_running.load(); }));
+    EXPECT_TRUE(blocked.Stop(1000ms));
+}
