@@ -3,21 +3,34 @@
 // at most about 20,000 packets of 255 bytes a second.
 //
 // Each benchmark takes the packet length and whether the driver's 40 us
-// stall after a send notification is really spent (1) or skipped (0).
+// stall after a send notification is really spent (1) or skipped (0); the
+// paced receive stream takes its rate, the packet length and whether eight
+// busy processes run beside it.
 #include "driver/CCardFarSide.h"
 #include "driver/COvandraDaemon.h"
 #include "runtime/core/CCICard.h"
 
 #include <benchmark/benchmark.h>
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -205,6 +218,158 @@ void BM_ReceiveStream(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(empty), benchmark::Counter::kAvgIterations);
 }
 
+// Processes that keep every processor busy for the life of the object (at
+// most a minute each, and never past the benchmark's own end).
+class CBusyProcesses {
+public:
+    explicit CBusyProcesses(int count) {
+        for (int i = 0; i < count; ++i) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                timespec start{};
+                ::clock_gettime(CLOCK_MONOTONIC, &start);
+                for (timespec now = start; now.tv_sec - start.tv_sec < 60;) {
+                    ::clock_gettime(CLOCK_MONOTONIC, &now);
+                }
+                ::_exit(0);
+            }
+            if (pid > 0) {
+                m_children.push_back(pid);
+            }
+        }
+    }
+    ~CBusyProcesses() {
+        for (const pid_t pid : m_children) {
+            ::kill(pid, SIGKILL);
+        }
+        for (const pid_t pid : m_children) {
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    CBusyProcesses(const CBusyProcesses&) = delete;
+    CBusyProcesses& operator=(const CBusyProcesses&) = delete;
+
+private:
+    std::vector<pid_t> m_children;
+};
+
+int64_t MonotonicNanoseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+// The far side stands in for the card, which no load on the host delays:
+// it runs at real-time priority when it may.
+void RunAsTheCard() {
+    sched_param param{};
+    param.sched_priority = 20;
+    (void)::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &param);
+}
+
+// A stream from the far side at a fixed rate for two seconds, each packet
+// carrying its number and the time it was handed to the card; a receiving
+// thread reads them through the card device. Counts what never arrives and
+// the latency from the far side to the receiving thread.
+void BM_PacedReceiveStream(benchmark::State& state) {
+    const int64_t rate = state.range(0);
+    const size_t bytes = static_cast<size_t>(state.range(1));
+    std::unique_ptr<CBusyProcesses> busy;
+    if (state.range(2) != 0) {
+        busy = std::make_unique<CBusyProcesses>(8);
+    }
+    CRoad road(true);
+    if (!road.m_bReady) {
+        state.SkipWithError("daemon did not start");
+        return;
+    }
+    const int64_t total = rate * 2;
+    const int64_t period = 1'000'000'000 / rate;
+    for (auto _ : state) {
+        std::vector<int64_t> latencies;
+        latencies.reserve(static_cast<size_t>(total));
+        std::atomic<int64_t> received{0};
+        std::atomic<bool> stop{false};
+        int64_t disorder = 0;
+        std::thread receiver([&] {
+            std::array<uint8_t, 255> buffer{};
+            uint32_t last = 0;
+            while (!stop.load()) {
+                if (road.m_card.ReadPacket(buffer.data(), 100) != 1) {
+                    continue;
+                }
+                const int64_t now = MonotonicNanoseconds();
+                uint32_t number = 0;
+                int64_t sent = 0;
+                std::memcpy(&number, buffer.data() + 7, sizeof(number));
+                std::memcpy(&sent, buffer.data() + 11, sizeof(sent));
+                if (number < last) {
+                    ++disorder;
+                }
+                last = number;
+                latencies.push_back(now - sent);
+                received.fetch_add(1);
+            }
+        });
+        std::thread card([&] {
+            RunAsTheCard();
+            std::vector<uint8_t> packet = MakePacket(bytes);
+            const int64_t start = MonotonicNanoseconds() + 1'000'000;
+            for (int64_t i = 0; i < total; ++i) {
+                const int64_t due = start + i * period;
+                const timespec when{static_cast<time_t>(due / 1'000'000'000),
+                                    static_cast<long>(due % 1'000'000'000)};
+                while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &when, nullptr) == EINTR) {
+                }
+                const auto number = static_cast<uint32_t>(i);
+                const int64_t now = MonotonicNanoseconds();
+                std::memcpy(packet.data() + 7, &number, sizeof(number));
+                std::memcpy(packet.data() + 11, &now, sizeof(now));
+                road.m_farSide->Send(packet);
+            }
+        });
+        card.join();
+        // What is still on its way arrives within a second, or is lost.
+        const int64_t end = MonotonicNanoseconds() + 1'000'000'000;
+        while (received.load() < total && MonotonicNanoseconds() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        stop = true;
+        receiver.join();
+
+        const auto percentile = [&latencies](double fraction) {
+            if (latencies.empty()) {
+                return 0.0;
+            }
+            const auto at = static_cast<size_t>(fraction * static_cast<double>(latencies.size() - 1));
+            std::nth_element(latencies.begin(), latencies.begin() + static_cast<ptrdiff_t>(at),
+                             latencies.end());
+            return static_cast<double>(latencies[at]) / 1000.0;
+        };
+        const CDeviceRxErrors errors = road.m_card.GetReceiveErrors();
+        state.counters["sent"] = static_cast<double>(total);
+        state.counters["dropped"] = static_cast<double>(total - received.load());
+        state.counters["ring_overflow"] = static_cast<double>(errors.m_nRingOverflow);
+        state.counters["disorder"] = static_cast<double>(disorder);
+        state.counters["p50_us"] = percentile(0.5);
+        state.counters["p99_us"] = percentile(0.99);
+        state.counters["p999_us"] = percentile(0.999);
+    }
+}
+
+void PacedArguments(benchmark::internal::Benchmark* bench) {
+    bench->ArgNames({"rate", "bytes", "busy"});
+    for (const int64_t busy : {0, 1}) {
+        for (const int64_t rate : {20'000, 40'000}) {
+            for (const int64_t bytes : {23, 255}) {
+                bench->Args({rate, bytes, busy});
+            }
+        }
+    }
+    bench->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
 void Arguments(benchmark::internal::Benchmark* bench) {
     bench->ArgNames({"bytes", "stall"});
     for (const int64_t bytes : {7, 255}) {
@@ -221,5 +386,6 @@ BENCHMARK(BM_RoundTrip)->Apply(Arguments);
 BENCHMARK(BM_SendStream)->Apply(Arguments);
 BENCHMARK(BM_SendStreamBesideARead)->Apply(Arguments);
 BENCHMARK(BM_ReceiveStream)->Apply(Arguments);
+BENCHMARK(BM_PacedReceiveStream)->Apply(PacedArguments);
 
 BENCHMARK_MAIN();
