@@ -188,24 +188,35 @@ void CErrorLog::Post(uint32_t id, intptr_t param) const {
 }
 
 void CErrorLog::RaiseError(int code, uint8_t detail, uint16_t location, CTime time) {
-    std::lock_guard guard(m_lock);
+    // Everything asked of the host is asked before the lock is taken and
+    // everything handed out is handed out after it is released: the host
+    // and the sink take locks of their own (the card table's, the alarm's,
+    // the print ring's), and a thread holding one of them may be raising.
     CErrorLogHost* host = m_host.load();
-    if (FilteredByPowerSupply(code, CageOf(location)) || FilteredByPic(code, location)) {
+    const int cage = CageOf(location);
+    if (FilteredByPic(code, location)) {
         return;
     }
-    CErrorRecord& record = m_records[m_next];
-    record.code = code;
-    record.detail = detail;
-    record.location = static_cast<int16_t>(location);
-    record.raisedAt = Seconds(time);
-    record.active = 1;
-    record.clearedAt = 0;
-    const CErrorRecord stored = record;
-    m_next = static_cast<uint16_t>((m_next + 1) % kRecordCount);
-    if (m_count < kRecordCount) {
-        ++m_count;
+    CErrorRecord stored;
+    {
+        std::lock_guard guard(m_lock);
+        if (FilteredByPowerSupply(code, cage)) {
+            return;
+        }
+        CErrorRecord& record = m_records[m_next];
+        record.code = code;
+        record.detail = detail;
+        record.location = static_cast<int16_t>(location);
+        record.raisedAt = Seconds(time);
+        record.active = 1;
+        record.clearedAt = 0;
+        stored = record;
+        m_next = static_cast<uint16_t>((m_next + 1) % kRecordCount);
+        if (m_count < kRecordCount) {
+            ++m_count;
+        }
+        m_changeTime = CTime::GetCurrentTime();
     }
-    m_changeTime = CTime::GetCurrentTime();
 
     if (host != nullptr && host->IsScpOrTemporaryScp()) {
         Post(kNotifyAddServerError, ServerParam(code, detail, location));
@@ -225,21 +236,25 @@ void CErrorLog::RaiseError(int code, uint8_t detail, uint16_t location, CTime ti
 
 void CErrorLog::ClearError(int code, uint8_t detail, uint16_t location) {
     const uint32_t now = Seconds(CTime::GetCurrentTime());
-    std::lock_guard guard(m_lock);
-    // The detail is not compared: it only goes into the server report.
-    for (int i = 0; i < m_count; ++i) {
-        CErrorRecord& record = m_records[static_cast<size_t>(i)];
-        if (record.active != 0 && record.code == code && record.location == static_cast<int16_t>(location)) {
-            record.active = 0;
-            record.clearedAt = now;
+    const int cage = CageOf(location);
+    {
+        std::lock_guard guard(m_lock);
+        // The detail is not compared: it only goes into the server report.
+        for (int i = 0; i < m_count; ++i) {
+            CErrorRecord& record = m_records[static_cast<size_t>(i)];
+            if (record.active != 0 && record.code == code &&
+                record.location == static_cast<int16_t>(location)) {
+                record.active = 0;
+                record.clearedAt = now;
+            }
         }
+        if (code == kPowerSupplyA) {
+            m_psuAFlag[static_cast<size_t>(cage)] = 0;
+        } else if (code == kPowerSupplyB) {
+            m_psuBFlag[static_cast<size_t>(cage)] = 0;
+        }
+        m_changeTime = CTime::GetCurrentTime();
     }
-    if (code == kPowerSupplyA) {
-        m_psuAFlag[static_cast<size_t>(CageOf(location))] = 0;
-    } else if (code == kPowerSupplyB) {
-        m_psuBFlag[static_cast<size_t>(CageOf(location))] = 0;
-    }
-    m_changeTime = CTime::GetCurrentTime();
     const CErrorLogHost* host = m_host.load();
     if (host != nullptr && host->IsScpOrTemporaryScp()) {
         Post(kNotifyRemoveServerError, ServerParam(code, detail, location));
@@ -248,16 +263,18 @@ void CErrorLog::ClearError(int code, uint8_t detail, uint16_t location) {
 
 void CErrorLog::ClearLocationErrors(uint16_t location, bool keepSelfTest) {
     const uint32_t now = Seconds(CTime::GetCurrentTime());
-    std::lock_guard guard(m_lock);
-    for (int i = 0; i < m_count; ++i) {
-        CErrorRecord& record = m_records[static_cast<size_t>(i)];
-        if (record.active != 0 && record.location == static_cast<int16_t>(location) &&
-            !(keepSelfTest && IsSelfTestCode(record.code))) {
-            record.active = 0;
-            record.clearedAt = now;
+    {
+        std::lock_guard guard(m_lock);
+        for (int i = 0; i < m_count; ++i) {
+            CErrorRecord& record = m_records[static_cast<size_t>(i)];
+            if (record.active != 0 && record.location == static_cast<int16_t>(location) &&
+                !(keepSelfTest && IsSelfTestCode(record.code))) {
+                record.active = 0;
+                record.clearedAt = now;
+            }
         }
+        m_changeTime = CTime::GetCurrentTime();
     }
-    m_changeTime = CTime::GetCurrentTime();
     const CErrorLogHost* host = m_host.load();
     if (host != nullptr && host->IsScpOrTemporaryScp()) {
         Post(kNotifyRemoveAllCardErrors, static_cast<intptr_t>(location));

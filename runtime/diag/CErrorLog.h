@@ -18,8 +18,10 @@ class CErrorLogHost;
 // "errors.log", into which card objects, worker threads and the diagnostics
 // raise and clear numbered errors against a card location. Raising drives
 // the alarm, the report to the network server and the diagnostics printer.
-// One lock guards everything; it is recursive so that a reader can hold it
-// (Lock/Unlock) across a walk of GetCount and GetRecord.
+// One lock guards the records and the power-supply flags; it is recursive so
+// that a reader can hold it (Lock/Unlock) across a walk of GetCount and
+// GetRecord. It is held only while the records are read or changed: the host
+// is asked and the notification sink is called only outside it.
 class CErrorLog : public CErrorLogSink {
 public:
     static constexpr int kRecordCount = 5000;
@@ -72,6 +74,7 @@ public:
 
     void Lock() const { m_lock.lock(); }
     void Unlock() const { m_lock.unlock(); }
+    bool TryLock() const { return m_lock.try_lock(); }
 
     // The text of a code (221 with a detail of 1 to 8 names its bus), or null.
     static const char* GetErrorText(int code, uint16_t detail);
@@ -92,10 +95,12 @@ private:
     void ResetToEmpty();
     // The cage of a location: bits 4 to 7 of the card index, or of this
     // position's own index for the local interface card and the own PIC.
+    // Asks the host: called without the lock.
     int CageOf(uint16_t location) const;
     // Power-supply filter for 106 and 107: true when the error is dropped.
     bool FilteredByPowerSupply(int code, int cage);
-    // PIC filter for 131 and 204: true when the error is dropped.
+    // PIC filter for 131 and 204: true when the error is dropped. Asks the
+    // host: called without the lock.
     bool FilteredByPic(int code, uint16_t location) const;
     void Post(uint32_t id, intptr_t param) const;
     static intptr_t ServerParam(int code, uint8_t detail, uint16_t location);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "runtime/diag/CErrorLogHost.h"
 #include "tests/support/CTempDir.h"
+#include "tests/support/LockProbe.h"
 
 namespace {
 
@@ -19,30 +21,47 @@ class CRecordingPoster : public CNotificationSink {
 public:
     // Posts come from any thread.
     void PostNotification(uint32_t id, intptr_t param) override {
+        if (onCall) {
+            onCall();
+        }
         std::lock_guard guard(lock);
         posts.emplace_back(id, param);
     }
     std::mutex lock;
     std::vector<std::pair<uint32_t, intptr_t>> posts;
+    std::function<void()> onCall;
 };
 
 class CFakeHost : public CErrorLogHost {
 public:
-    bool IsScpOrTemporaryScp() const override { return scp; }
-    bool IsControllingPosition() const override { return controlling; }
-    bool IsRunning() const override { return running; }
-    bool IsAlarmToneOn() const override { return alarmTone; }
-    uint16_t OwnCardIndex() const override { return ownIndex; }
-    bool IsCamDevice() const override { return cam; }
+    bool IsScpOrTemporaryScp() const override { return Called(), scp; }
+    bool IsControllingPosition() const override { return Called(), controlling; }
+    bool IsRunning() const override { return Called(), running; }
+    bool IsAlarmToneOn() const override { return Called(), alarmTone; }
+    uint16_t OwnCardIndex() const override { return Called(), ownIndex; }
+    bool IsCamDevice() const override { return Called(), cam; }
     std::optional<CardInfo> FindCard(uint16_t index) const override {
+        Called();
         auto it = cards.find(index);
         return it == cards.end() ? std::nullopt : std::optional<CardInfo>(it->second);
     }
-    bool IsPicReady(uint16_t) const override { return picReady; }
-    void StartAlarm() override { ++alarmStarts; }
-    void StopAlarm() override { ++alarmStops; }
-    void QueueForPrinting(const CErrorRecord& record) override { printed.push_back(record); }
-    void ClearStatusBarAlarms() override { ++statusBarClears; }
+    bool IsPicReady(uint16_t) const override { return Called(), picReady; }
+    void StartAlarm() override {
+        Called();
+        ++alarmStarts;
+    }
+    void StopAlarm() override {
+        Called();
+        ++alarmStops;
+    }
+    void QueueForPrinting(const CErrorRecord& record) override {
+        Called();
+        printed.push_back(record);
+    }
+    void ClearStatusBarAlarms() override {
+        Called();
+        ++statusBarClears;
+    }
 
     bool scp = false;
     bool controlling = false;
@@ -56,6 +75,15 @@ public:
     int alarmStops = 0;
     int statusBarClears = 0;
     std::vector<CErrorRecord> printed;
+    // Called at the start of every call the log makes to the host.
+    std::function<void()> onCall;
+
+private:
+    void Called() const {
+        if (onCall) {
+            onCall();
+        }
+    }
 };
 
 const CTime kRaised(1700000000);
@@ -503,4 +531,41 @@ TEST_F(CErrorLogTest, ConcurrentRaisesAndClearsThroughTheSink) {
     EXPECT_EQ(log->GetCount(), 5000);
     EXPECT_EQ(log->GetWritePosition(), 6000 % 5000);
     EXPECT_EQ(poster.posts.size(), 6000u);  // one error alarm post per raise
+}
+
+// The host and the sink take locks of their own (the card table's, the
+// alarm's, the print ring's) and may be raising on another thread: no call
+// from the log reaches them while the log's lock is held.
+TEST_F(CErrorLogTest, NothingIsCalledOutUnderTheLogLock) {
+    host.scp = true;
+    host.controlling = true;
+    host.running = true;
+    host.alarmTone = true;
+    host.cards[0x31] = {2, "PIC 3"};
+    int calls = 0;
+    int lockedCalls = 0;
+    const auto probe = [&] {
+        ++calls;
+        if (IsLockHeld(*log)) {
+            ++lockedCalls;
+        }
+    };
+    host.onCall = probe;
+    poster.onCall = probe;
+
+    log->RaiseError(131, 0, 0x31, kRaised);                          // PIC filter asks the host
+    log->RaiseError(106, 0, CErrorLog::kLocalCicLocation, kRaised);  // own cage from the host
+    log->RaiseError(201, 4, 0x31, kRaised);                          // posts, alarm, printing
+    log->RaiseError(402, 0, 0x40, kRaised);                          // a caution stands after the clearings
+    log->ClearError(106, 0, CErrorLog::kLocalCicLocation);
+    log->ClearError(201, 4, 0x31);
+    log->ClearLocationErrors(0x31, false);
+    log->ReevaluateAlarm();
+    log->FormatRecord(At(0));
+
+    EXPECT_EQ(host.alarmStarts, 3);
+    EXPECT_EQ(host.printed.size(), 4u);
+    EXPECT_EQ(host.statusBarClears, 1);
+    EXPECT_GT(calls, 20);
+    EXPECT_EQ(lockedCalls, 0);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <thread>
-
 #include "model/cards/CRtCardDef.h"
 #include "tests/support/CRecordingServices.h"
+#include "tests/support/LockProbe.h"
 
 // Counts the error log and poster calls that reach a recording service while
 // the watched card's lock is held: on every call another thread tries the
@@ -21,17 +20,7 @@ public:
 
 private:
     void Check() {
-        if (m_card == nullptr) {
-            return;
-        }
-        bool taken = false;
-        std::thread([&] {
-            taken = m_card->TryLock();
-            if (taken) {
-                m_card->Unlock();
-            }
-        }).join();
-        if (!taken) {
+        if (m_card != nullptr && IsLockHeld(*m_card)) {
             ++m_nLockedCalls;
         }
     }
