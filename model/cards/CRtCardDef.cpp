@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CardServices.h"
 #include "platform/TickCount.h"
@@ -219,7 +220,7 @@ void CRtCardDef::ClearFaultBits(int which, uint8_t mask, uint16_t location, CErr
     if (log != nullptr) {
         log->ClearLocationErrors(location, true);
     }
-    PostCardNotification(becameReady ? kNotifyCardReady : kNotifyUpdateChannelStatus);
+    PostCardNotification(becameReady ? NotifyId::CardReady : NotifyId::UpdateChannelStatusIndicators);
 }
 
 void CRtCardDef::ResetFaults() {
@@ -380,7 +381,7 @@ void CRtCardDef::CheckStatusChange(CErrorLogSink* log, uint16_t location, int ca
             log->ClearLocationErrors(location, true);
         }
         if (becameReady) {
-            PostCardNotification(kNotifyCardReady);
+            PostCardNotification(NotifyId::CardReady);
         }
     }
 }

@@ -32,10 +32,6 @@ public:
     static constexpr int32_t kCardOffLine = 3;
     static constexpr int32_t kCardReset = 4;
 
-    // Notifications posted to the main frame with the card's parameter.
-    static constexpr uint32_t kNotifyCardReady = 32834;
-    static constexpr uint32_t kNotifyUpdateChannelStatus = 32871;
-
     // Size of the packed status.
     static constexpr size_t kPackedStatusSize = 14;
 

@@ -1,5 +1,6 @@
 #include "runtime/core/CRxPcktDQThread.h"
 
+#include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "platform/CTime.h"
 #include "platform/TickCount.h"
@@ -109,6 +110,6 @@ void CRxPcktDQThread::ReportLostDevice() {
     }
     m_bLostReported = true;
     if (CNotificationSink* sink = TheNotificationSink()) {
-        sink->PostNotification(0, 0);
+        sink->PostNotification(NotifyId::CamDisconnected, 0);
     }
 }

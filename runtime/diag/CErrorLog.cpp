@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "model/NotificationIds.h"
 #include "platform/FileSystem.h"
 #include "runtime/diag/CErrorLogHost.h"
 
@@ -219,12 +220,12 @@ void CErrorLog::RaiseError(int code, uint8_t detail, uint16_t location, CTime ti
     }
 
     if (host != nullptr && host->IsScpOrTemporaryScp()) {
-        Post(kNotifyAddServerError, ServerParam(code, detail, location));
+        Post(NotifyId::AddServerErrorMessage, ServerParam(code, detail, location));
     }
     if (IsError(code)) {
-        Post(kNotifyErrorAlarm, 0);
+        Post(NotifyId::ErrorAlarmEnabled, 0);
     } else if (IsWarning(code)) {
-        Post(kNotifyCautionAlarm, 0);
+        Post(NotifyId::BackupCautionAlarmEnabled, 0);
     }
     if (host != nullptr && IsError(code) && host->IsRunning() && host->IsAlarmToneOn()) {
         host->StartAlarm();
@@ -257,7 +258,7 @@ void CErrorLog::ClearError(int code, uint8_t detail, uint16_t location) {
     }
     const CErrorLogHost* host = m_host.load();
     if (host != nullptr && host->IsScpOrTemporaryScp()) {
-        Post(kNotifyRemoveServerError, ServerParam(code, detail, location));
+        Post(NotifyId::RemoveServerErrorMessage, ServerParam(code, detail, location));
     }
 }
 
@@ -277,7 +278,7 @@ void CErrorLog::ClearLocationErrors(uint16_t location, bool keepSelfTest) {
     }
     const CErrorLogHost* host = m_host.load();
     if (host != nullptr && host->IsScpOrTemporaryScp()) {
-        Post(kNotifyRemoveAllCardErrors, static_cast<intptr_t>(location));
+        Post(NotifyId::RemoveAllCardErrors, static_cast<intptr_t>(location));
     }
 }
 
@@ -330,12 +331,12 @@ void CErrorLog::ReevaluateAlarm() {
         host->StopAlarm();
     }
     if (!cautionSeen) {
-        Post(kNotifyNoErrorAlarm, 0);
+        Post(NotifyId::NoErrorAlarmEnabled, 0);
     } else {
         if (host != nullptr) {
             host->ClearStatusBarAlarms();
         }
-        Post(kNotifyCautionAlarm, 0);
+        Post(NotifyId::BackupCautionAlarmEnabled, 0);
     }
 }
 

@@ -31,14 +31,6 @@ public:
     static constexpr uint16_t kLocalCicLocation = 0xFFFE;
     static constexpr uint16_t kOwnPicLocation = 0xFFFD;
 
-    // Notifications posted to the main window.
-    static constexpr uint32_t kNotifyErrorAlarm = 32838;
-    static constexpr uint32_t kNotifyCautionAlarm = 32839;
-    static constexpr uint32_t kNotifyNoErrorAlarm = 32840;
-    static constexpr uint32_t kNotifyAddServerError = 32930;
-    static constexpr uint32_t kNotifyRemoveServerError = 32931;
-    static constexpr uint32_t kNotifyRemoveAllCardErrors = 32932;
-
     CErrorLog();
 
     // The position program's services; null (the default) for none. The

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CCardDef.h"
 #include "model/macros/CVolumeMacroItem.h"
@@ -157,7 +158,7 @@ protected:
         }
         if (!isDown) {
             if (CNotificationSink* poster = TheNotificationSink()) {
-                poster->PostNotification(CRtCardDef::kNotifyCardReady, location);
+                poster->PostNotification(NotifyId::CardReady, location);
             }
         }
     }
