@@ -2,15 +2,42 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 
+#include "model/cards/CardServices.h"
 #include "runtime/core/CPositionState.h"
 
 namespace {
+
+// Answers the card definitions' software revision check (error 401) from
+// the program's position state: installed as soon as the position state
+// exists, removed before it goes.
+class CPositionRevisionCheck : public CCardRevisionCheck {
+public:
+    explicit CPositionRevisionCheck(const CPositionState& state) : m_state(state) {
+        InstallCardRevisionCheck(this);
+    }
+    ~CPositionRevisionCheck() override {
+        if (TheCardRevisionCheck() == this) {
+            InstallCardRevisionCheck(nullptr);
+        }
+    }
+    CPositionRevisionCheck(const CPositionRevisionCheck&) = delete;
+    CPositionRevisionCheck& operator=(const CPositionRevisionCheck&) = delete;
+
+    bool IsLatestRevision(int cardType, std::string_view revision) const override {
+        return m_state.IsLatestRevision(cardType, revision) != 0;
+    }
+
+private:
+    const CPositionState& m_state;
+};
 
 // The runtime globals, built in member order when first used (before any
 // worker thread starts) and destroyed in the reverse order at exit.
 struct CRuntimeGlobals {
     CPositionState m_positionState;
+    CPositionRevisionCheck m_revisionCheck{m_positionState};
     CChannelKeyListMap m_localBusyMap;
     CChannelKeyListMap m_crossBusyMap;
     CCardArray m_selectionList{kHandlerArraySize};
