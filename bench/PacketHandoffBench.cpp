@@ -8,10 +8,10 @@
 #include <cstring>
 #include <thread>
 
+#include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/CKelvoThread.h"
+#include "runtime/core/CPacketRing.h"
 #include "runtime/core/CRxPcktDQThread.h"
-#include "runtime/core/FunctionHndlr.h"
-#include "runtime/core/ThreadSafeMsgQueue.h"
 
 namespace {
 

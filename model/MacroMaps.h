@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/CMessageBoxID2TextMap.h"
 #include "model/CSerMapStringToOb.h"
-#include "model/MessageBoxTexts.h"
 
 // The programmed encoder entries of "ENCPAGE.MAC".
 extern CSerMapStringToOb theEncoderProgramMap;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/Log.h"
-#include "runtime/core/FunctionHndlr.h"
+#include "runtime/core/CFunctionHndlr.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/CObject.h"
-#include "runtime/core/ThreadSafeMsgQueue.h"
+#include "runtime/core/CPacketRing.h"
 
 class CCICard;
 class CProcessHndlr;

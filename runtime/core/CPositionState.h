@@ -11,7 +11,7 @@
 
 #include "platform/CObject.h"
 #include "platform/CTime.h"
-#include "runtime/core/ThreadSafeMsgQueue.h"
+#include "runtime/core/CPacketRing.h"
 
 class CBusyMuteInfo;
 class CCardArray;

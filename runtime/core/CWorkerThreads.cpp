@@ -1,6 +1,6 @@
 #include "runtime/core/CWorkerThreads.h"
 
-#include "runtime/core/FunctionHndlr.h"
+#include "runtime/core/CFunctionHndlr.h"
 
 CWorkerThreads::~CWorkerThreads() {
     StopAll();

@@ -9,8 +9,8 @@
 
 #include "model/cards/CTriInfo.h"
 #include "runtime/core/CCardTable.h"
+#include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/CPositionState.h"
-#include "runtime/core/FunctionHndlr.h"
 #include "runtime/core/RtCardFactory.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"

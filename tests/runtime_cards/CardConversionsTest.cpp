@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "runtime/core/FunctionHndlr.h"
+#include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/cards/CardConversions.h"
 
 namespace {

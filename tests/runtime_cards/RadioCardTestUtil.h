@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/CKelvoThread.h"
-#include "runtime/core/FunctionHndlr.h"
 
 // A card status packet: 7-byte header (sub-type in byte 5) and the payload
 // from byte 7.

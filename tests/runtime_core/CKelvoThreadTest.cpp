@@ -4,8 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/CKelvoThread.h"
-#include "runtime/core/FunctionHndlr.h"
 
 using namespace std::chrono_literals;
 

@@ -4,8 +4,8 @@
 
 #include <atomic>
 
+#include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/CPositionState.h"
-#include "runtime/core/FunctionHndlr.h"
 #include "tests/support/CTempDir.h"
 
 using namespace std::chrono_literals;

@@ -6,8 +6,8 @@
 #include "model/CCardData.h"
 #include "model/cards/CTrcInfo.h"
 #include "runtime/core/CCardTable.h"
+#include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/CPositionState.h"
-#include "runtime/core/FunctionHndlr.h"
 #include "tests/support/CardTableTestUtil.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "runtime/core/ThreadSafeMsgQueue.h"
+#include "runtime/core/CPacketRing.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/core/TimedObj.h"
+#include "runtime/core/CTimedObj.h"
 
 namespace {
 

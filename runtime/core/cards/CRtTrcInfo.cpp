@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "runtime/core/CCardTable.h"
+#include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/CKeyHandlerServices.h"
 #include "runtime/core/CPositionState.h"
-#include "runtime/core/FunctionHndlr.h"
 #include "runtime/core/cards/CardConversions.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/core/FunctionHndlr.h"
+#include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/cards/CardConversions.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "runtime/core/ThreadSafeMsgQueue.h"
-#include "runtime/core/TimedObj.h"
+#include "runtime/core/CPacketRing.h"
+#include "runtime/core/CTimedObj.h"
 #include "runtime/core/cards/CardConversions.h"
 
 class CData;

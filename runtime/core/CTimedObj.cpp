@@ -1,4 +1,4 @@
-#include "runtime/core/TimedObj.h"
+#include "runtime/core/CTimedObj.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "runtime/core/FunctionHndlr.h"
+#include "runtime/core/CFunctionHndlr.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "runtime/core/ThreadSafeMsgQueue.h"
+#include "runtime/core/CPacketRing.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "model/MessageBoxTexts.h"
+#include "model/CMessageBoxID2TextMap.h"
 
 #include <algorithm>
 #include <new>
