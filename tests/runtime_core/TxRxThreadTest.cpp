@@ -102,22 +102,48 @@ struct RetryCase {
     int attempts;
 };
 
+// The receive thread's routing, one row per opcode range with the sub-types
+// it takes; the first row that matches wins and anything else goes to the
+// background diagnostics thread.
+struct RouteRow {
+    uint8_t first;
+    uint8_t last;
+    uint32_t subtypes;  // bit n set: sub-type n matches
+    ERxRoute route;
+};
+constexpr uint32_t kAnySubtype = 0xFFFFFFFFu;
+// clang-format off
+constexpr RouteRow kRouteTable[] = {
+    {0x80, 0x85, kAnySubtype, ERxRoute::startUp},
+    {0x87, 0x87, kAnySubtype, ERxRoute::startUp},
+    {0x89, 0x8E, kAnySubtype, ERxRoute::startUp},
+    {0x99, 0x99, kAnySubtype, ERxRoute::startUp},
+    {0x94, 0x94, 0x1F9u,      ERxRoute::startUp},  // sub-types 0 and 3 to 8
+    {0x9C, 0x9C, kAnySubtype, ERxRoute::startUp},
+    {0x9E, 0x9E, kAnySubtype, ERxRoute::startUp},
+    {0x20, 0x5F, kAnySubtype, ERxRoute::status},
+    {0x07, 0x07, kAnySubtype, ERxRoute::status},
+    {0xE1, 0xE1, 0x1u,        ERxRoute::status},   // sub-type 0 only
+    {0x0B, 0x0B, kAnySubtype, ERxRoute::status},
+};
+// clang-format on
+
+ERxRoute RouteFromTable(int opcode, int subtype) {
+    for (const RouteRow& row : kRouteTable) {
+        if (opcode >= row.first && opcode <= row.last && ((row.subtypes >> subtype) & 1u) != 0) {
+            return row.route;
+        }
+    }
+    return ERxRoute::diagnostics;
+}
+
 }  // namespace
 
 TEST(RxRoutingTest, EveryOpcodeAndSubtype) {
     for (int opcode = 0; opcode < 256; ++opcode) {
         for (int subtype = 0; subtype < 32; ++subtype) {
-            ERxRoute expected = ERxRoute::diagnostics;
-            const bool startUp = (opcode >= 0x80 && opcode <= 0x8E && opcode != 0x86 && opcode != 0x88) ||
-                                 opcode == 0x99 || opcode == 0x9C || opcode == 0x9E ||
-                                 (opcode == 0x94 && (subtype == 0 || (subtype >= 3 && subtype <= 8)));
-            if (startUp) {
-                expected = ERxRoute::startUp;
-            } else if ((opcode >= 0x20 && opcode <= 0x5F) || opcode == 0x07 || opcode == 0x0B ||
-                       (opcode == 0xE1 && subtype == 0)) {
-                expected = ERxRoute::status;
-            }
-            ASSERT_EQ(RouteOfPacket(static_cast<uint8_t>(opcode), static_cast<uint8_t>(subtype)), expected)
+            ASSERT_EQ(RouteOfPacket(static_cast<uint8_t>(opcode), static_cast<uint8_t>(subtype)),
+                      RouteFromTable(opcode, subtype))
                 << std::hex << opcode << " " << subtype;
         }
     }
