@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-COvandraDaemon::COvandraDaemon(std::string socketPath) : m_server(m_kernel, std::move(socketPath)) {
+COvandraDaemon::COvandraDaemon(std::string socketPath, size_t rxQueueCapacity)
+    : m_server(m_kernel, std::move(socketPath), rxQueueCapacity) {
     m_kernel.AttachCard(&m_card);
 }
 

@@ -12,7 +12,8 @@
 // simulated card, served on a local socket from a thread of its own.
 class COvandraDaemon {
 public:
-    explicit COvandraDaemon(std::string socketPath);
+    explicit COvandraDaemon(std::string socketPath,
+                            size_t rxQueueCapacity = COvandraRxQueue::kDefaultCapacity);
     ~COvandraDaemon();
     COvandraDaemon(const COvandraDaemon&) = delete;
     COvandraDaemon& operator=(const COvandraDaemon&) = delete;
@@ -24,6 +25,8 @@ public:
     CSimulatedCicCard& Card() { return m_card; }
     CUserKernel& Kernel() { return m_kernel; }
     const std::string& SocketPath() const { return m_server.SocketPath(); }
+    // Whether a client read waits in the daemon for a packet.
+    bool ClientReadWaiting() const { return m_server.ClientReadWaiting(); }
     // See COvandraServer::SetSpinTime.
     void SetSpinTime(std::chrono::microseconds spin) { m_server.SetSpinTime(spin); }
 

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,18 +19,6 @@ namespace {
 // Requests served in one go before the loop looks at poll again (stop, a
 // second client).
 constexpr int kServeBurst = 64;
-
-// The first read of a batch read: its completion comes either inside its
-// dispatch (the serving thread then reads on and answers) or later on another
-// thread (that completion then answers alone).
-struct CFirstRead {
-    std::mutex m_lock;
-    bool m_bDispatched = false;
-    bool m_bCompleted = false;
-    NTSTATUS m_status = STATUS_PENDING;
-    uint32_t m_nInformation = 0;
-    std::vector<uint8_t> m_output;
-};
 
 void SendReply(const std::shared_ptr<COvandraServer::CConnection>& connection, uint32_t sequence,
                NTSTATUS status, uint32_t information, const CDeviceRxErrors& errors,
@@ -68,11 +55,12 @@ void COvandraServer::CConnection::Close() {
     }
 }
 
-COvandraServer::COvandraServer(CUserKernel& kernel, std::string socketPath)
+COvandraServer::COvandraServer(CUserKernel& kernel, std::string socketPath, size_t rxQueueCapacity)
     : m_kernel(kernel),
       m_strSocketPath(std::move(socketPath)),
       m_spin(DeviceSpinFromEnvironment()),
-      m_request(kDeviceMaxMessage + 1) {}
+      m_request(kDeviceMaxMessage + 1),
+      m_rxQueue(kernel, rxQueueCapacity) {}
 
 COvandraServer::~COvandraServer() {
     DropClient();
@@ -147,6 +135,12 @@ void COvandraServer::Accept() {
     }
     m_client = std::move(connection);
     m_file = std::move(file);
+    CDeviceObject* device = m_file->m_pDeviceObject;
+    m_rxQueue.Start(
+        m_file, [this, connection = m_client, device](uint32_t sequence, NTSTATUS status,
+                                                      uint32_t information, std::span<const uint8_t> output) {
+            SendReply(connection, sequence, status, information, RxErrors(device), output);
+        });
 }
 
 bool COvandraServer::ServeClient() {
@@ -202,10 +196,11 @@ bool COvandraServer::ServeRequest(size_t length) {
         SendReply(m_client, sequence, STATUS_INVALID_PARAMETER, 0, {}, {});
         return true;
     }
-    if (request->m_nControlCode == IOCTL_CICDEV_READ_PACKET && request->m_input.size() == 1 &&
-        request->m_input[0] >= 2) {
-        ServeBatchRead(request->m_nSequence, request->m_nOutputLength,
-                       std::min<uint32_t>(request->m_input[0], kDeviceMaxBatch));
+    if (request->m_nControlCode == IOCTL_CICDEV_READ_PACKET) {
+        // Served from the receive queue; one input byte may ask for a batch.
+        const uint32_t count = request->m_input.size() == 1 ? request->m_input[0] : 1;
+        m_rxQueue.Read(request->m_nSequence, request->m_nOutputLength,
+                       std::clamp<uint32_t>(count, 1, kDeviceMaxBatch));
         return false;
     }
     CDeviceObject* device = m_file->m_pDeviceObject;
@@ -213,59 +208,21 @@ bool COvandraServer::ServeRequest(size_t length) {
     std::shared_ptr<CConnection> connection = m_client;
     const std::shared_ptr<CIrp> irp =
         m_kernel.DeviceIoControl(m_file, request->m_nControlCode, request->m_input, request->m_nOutputLength,
-                                 [connection, device, sequence](const CIrp& done) {
+                                 [this, connection, device, sequence](const CIrp& done) {
                                      SendReply(connection, sequence, done.m_status, done.m_information,
-                                               CicDevGetRxErrors(device), done.Output());
+                                               RxErrors(device), done.Output());
                                  });
-    return request->m_nControlCode != IOCTL_CICDEV_READ_PACKET && irp->m_bCompleted.load();
+    return irp->m_bCompleted.load();
 }
 
-void COvandraServer::ServeBatchRead(uint32_t sequence, uint32_t outputLength, uint32_t count) {
-    CDeviceObject* device = m_file->m_pDeviceObject;
-    std::shared_ptr<CConnection> connection = m_client;
-    auto first = std::make_shared<CFirstRead>();
-    m_kernel.DeviceIoControl(m_file, IOCTL_CICDEV_READ_PACKET, {}, outputLength,
-                             [first, connection, device, sequence](const CIrp& irp) {
-                                 {
-                                     std::lock_guard lock(first->m_lock);
-                                     if (!first->m_bDispatched) {
-                                         first->m_bCompleted = true;
-                                         first->m_status = irp.m_status;
-                                         first->m_nInformation = irp.m_information;
-                                         const auto output = irp.Output();
-                                         first->m_output.assign(output.begin(), output.end());
-                                         return;
-                                     }
-                                 }
-                                 SendReply(connection, sequence, irp.m_status, irp.m_information,
-                                           CicDevGetRxErrors(device), irp.Output());
-                             });
-    {
-        std::lock_guard lock(first->m_lock);
-        first->m_bDispatched = true;
-        if (!first->m_bCompleted) {
-            return;  // pending: its completion answers
-        }
-    }
-    std::vector<uint8_t>& output = first->m_output;
-    if (first->m_status == STATUS_SUCCESS && first->m_nInformation > 0) {
-        // Reads on while packets wait; each is taken as a read takes it.
-        output.resize(first->m_nInformation);
-        std::array<uint8_t, kCicDevMaxPacket> packet;
-        for (uint32_t taken = 1; taken < count; ++taken) {
-            const uint32_t length =
-                CicDevTakeRxPacket(device, packet.data(), std::min<uint32_t>(outputLength, kCicDevMaxPacket));
-            if (length == 0) {
-                break;
-            }
-            output.insert(output.end(), packet.begin(), packet.begin() + length);
-        }
-    }
-    SendReply(connection, sequence, first->m_status, first->m_nInformation, CicDevGetRxErrors(device),
-              output);
+CDeviceRxErrors COvandraServer::RxErrors(CDeviceObject* device) const {
+    CDeviceRxErrors errors = CicDevGetRxErrors(device);
+    errors.m_nQueueOverflow = m_rxQueue.Overflows();
+    return errors;
 }
 
 void COvandraServer::DropClient() {
+    m_rxQueue.Stop();
     if (m_file != nullptr) {
         m_kernel.CloseFile(std::move(m_file));
         m_file = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "driver/COvandraRxQueue.h"
 #include "driver/CUserKernel.h"
 #include "platform/DeviceSpinTime.h"
 
@@ -14,12 +15,14 @@
 // Serves the card device's three controls to one client at a time on a
 // local SOCK_SEQPACKET socket. Each connection is one open of the device:
 // the daemon answers it with the open's status (a second client is refused,
-// the device being exclusive), passes every request to the driver and sends
-// the completion back; when the client goes away its handle is closed, which
-// cancels its pending read.
+// the device being exclusive), passes every request but reads to the driver
+// and sends the completion back. Reads are served from the daemon's receive
+// queue, which drains the driver's ring as packets arrive. When the client
+// goes away its waiting read is cancelled and its handle closed.
 class COvandraServer {
 public:
-    COvandraServer(CUserKernel& kernel, std::string socketPath);
+    COvandraServer(CUserKernel& kernel, std::string socketPath,
+                   size_t rxQueueCapacity = COvandraRxQueue::kDefaultCapacity);
     ~COvandraServer();
     COvandraServer(const COvandraServer&) = delete;
     COvandraServer& operator=(const COvandraServer&) = delete;
@@ -33,6 +36,8 @@ public:
     void Stop();
 
     const std::string& SocketPath() const { return m_strSocketPath; }
+    // Whether a client read waits in the receive queue for a packet.
+    bool ClientReadWaiting() const { return m_rxQueue.ReadWaiting(); }
     // How long the serving thread polls for the client's next request after
     // serving one before it sleeps (default from $VEXL_CICDEV_SPIN_US).
     void SetSpinTime(std::chrono::microseconds spin) {
@@ -64,9 +69,9 @@ private:
     // it was answered at once and was not a read (the reader asks again
     // only once it has handled the packets, or a packet has come).
     bool ServeRequest(size_t length);
-    // A read of up to `count` packets (see DeviceIoProtocol.h).
-    void ServeBatchRead(uint32_t sequence, uint32_t outputLength, uint32_t count);
     void DropClient();
+    // The driver's receive errors and the receive queue's.
+    CDeviceRxErrors RxErrors(CDeviceObject* device) const;
 
     CUserKernel& m_kernel;
     std::string m_strSocketPath;
@@ -77,4 +82,5 @@ private:
     std::shared_ptr<CConnection> m_client;
     std::shared_ptr<CFileObject> m_file;
     std::vector<uint8_t> m_request;  // the request being served
+    COvandraRxQueue m_rxQueue;       // what the client reads
 };

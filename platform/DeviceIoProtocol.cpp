@@ -58,6 +58,7 @@ std::vector<uint8_t> EncodeDeviceReply(const CDeviceReply& reply) {
     PutU32(out, static_cast<uint32_t>(reply.m_answer));
     PutU32(out, reply.m_rxErrors.m_nBadLength);
     PutU32(out, reply.m_rxErrors.m_nRingOverflow);
+    PutU32(out, reply.m_rxErrors.m_nQueueOverflow);
     out.insert(out.end(), reply.m_output.begin(), reply.m_output.end());
     return out;
 }
@@ -93,6 +94,7 @@ std::optional<CDeviceReply> DecodeDeviceReply(std::span<const uint8_t> message) 
                          : EDeviceAnswer::failed;
     reply.m_rxErrors.m_nBadLength = GetU32(message, 16);
     reply.m_rxErrors.m_nRingOverflow = GetU32(message, 20);
+    reply.m_rxErrors.m_nQueueOverflow = GetU32(message, 24);
     reply.m_output.assign(message.begin() + kDeviceReplyHeaderBytes, message.end());
     return reply;
 }

@@ -19,15 +19,16 @@
 //
 // A read request whose input is one byte n (2 to kDeviceMaxBatch) asks for
 // up to n packets: the daemon reads the first as for any read (pending until
-// one comes), then reads on only while further packets already wait in the
-// driver. The reply's output holds the packets back to back (each is its
+// one comes), then reads on only while further packets already wait in its
+// receive queue. The reply's output holds the packets back to back (each is its
 // length byte 6 + 7 bytes long) and its byte count is the first packet's
 // length. The device thus hands a stream of packets over in few messages.
 //
 // Layout (host byte order, the socket is local):
 //   request: sequence (u32), control code (u32), output length (u32), input bytes
 //   reply:   sequence (u32), status (u32), byte count (u32), answer (u32),
-//            receive errors: bad length (u32), ring overflow (u32), output bytes
+//            receive errors: bad length (u32), ring overflow (u32),
+//            queue overflow (u32), output bytes
 
 // Where the daemon serves the device and the client looks for it: $VEXL_CICDEV
 // when set and not empty, else the default.
@@ -54,8 +55,9 @@ EDeviceAnswer AnswerForStatus(NTSTATUS status);
 
 // Receive errors the driver has counted since the device was opened.
 struct CDeviceRxErrors {
-    uint32_t m_nBadLength = 0;     // receive-area length byte above 248
-    uint32_t m_nRingOverflow = 0;  // packet dropped because the receive ring was full
+    uint32_t m_nBadLength = 0;      // receive-area length byte above 248
+    uint32_t m_nRingOverflow = 0;   // packet dropped because the receive ring was full
+    uint32_t m_nQueueOverflow = 0;  // packet dropped because the daemon's receive queue was full
 };
 
 struct CDeviceRequest {
@@ -75,7 +77,7 @@ struct CDeviceReply {
 };
 
 constexpr size_t kDeviceRequestHeaderBytes = 12;
-constexpr size_t kDeviceReplyHeaderBytes = 24;
+constexpr size_t kDeviceReplyHeaderBytes = 28;
 // Largest input or output a request may carry; larger requests are refused.
 constexpr size_t kDeviceMaxTransfer = 4096;
 constexpr size_t kDeviceMaxMessage = kDeviceReplyHeaderBytes + kDeviceMaxTransfer;

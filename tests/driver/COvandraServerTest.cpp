@@ -1,6 +1,5 @@
 // The daemon's socket as a client sees it: the open's answer, refusal of a
 // second client and of malformed requests.
-#include "driver/CicDev.h"
 #include "platform/DeviceIoProtocol.h"
 #include "tests/support/CCicDevTestDaemon.h"
 #include "tests/support/CTempDir.h"
@@ -141,11 +140,13 @@ TEST(OvandraServerTest, BatchReadTakesOnlyThePacketsAlreadyWaiting) {
     EXPECT_EQ(three->m_nInformation, packets[0].size());
     EXPECT_EQ(three->m_output, joined(0, 3));
     // Asking for more than wait gives what waits, without leaving a read
+    // waiting in the daemon; only the daemon's own read of the ring is
     // pending in the driver.
     auto rest = batchRead(2, kDeviceMaxBatch);
     ASSERT_TRUE(rest.has_value());
     EXPECT_EQ(rest->m_output, joined(3, 5));
-    EXPECT_EQ(daemon.Kernel().OutstandingRequests(), 0u);
+    EXPECT_FALSE(daemon.Daemon().ClientReadWaiting());
+    EXPECT_EQ(daemon.Kernel().OutstandingRequests(), 1u);
 
     // With nothing waiting the read pends and brings the next packet alone.
     CDeviceRequest read;
@@ -155,28 +156,69 @@ TEST(OvandraServerTest, BatchReadTakesOnlyThePacketsAlreadyWaiting) {
     read.m_input = {4};
     client.SendRaw(EncodeDeviceRequest(read));
     const std::vector<uint8_t> late = {1, 2, 3, 4, 5, 6, 0};
-    // The read is counted before the driver has looked at the ring: wait
-    // until it is stored as pending, then a little longer for its dispatch
-    // to return, or the packets would meet a read still being dispatched,
-    // which reads on.
-    CUserKernel& kernel = daemon.Kernel();
-    CCicDevExtension* ext = CicDevExtensionOf(kernel.Driver()->m_pDeviceObject);
-    const auto pendingRead = [&] {
-        kernel.AcquireSpinLock(ext->m_readLock);
-        const bool pending = ext->m_pPendingRead != nullptr;
-        kernel.ReleaseSpinLock(ext->m_readLock);
-        return pending;
-    };
-    while (!pendingRead()) {
+    // Once the read waits in the daemon, each packet that comes answers it
+    // alone or waits for the next read.
+    while (!daemon.Daemon().ClientReadWaiting()) {
         std::this_thread::yield();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     daemon.FarSide().Send(late);
     daemon.FarSide().Send(late);
     auto pending = client.Receive();
     ASSERT_TRUE(pending.has_value());
     EXPECT_EQ(pending->m_nSequence, 3u);
     EXPECT_EQ(pending->m_output, late);
+}
+
+TEST(OvandraServerTest, ReadsFromTheReceiveQueueAnswerAsTheDriverDoes) {
+    CCicDevTestDaemon daemon;
+    CRawClient client(daemon.SocketPath());
+    ASSERT_TRUE(client.Receive().has_value());
+    const auto read = [&client](uint32_t sequence, uint32_t outputLength) {
+        CDeviceRequest request;
+        request.m_nSequence = sequence;
+        request.m_nControlCode = IOCTL_CICDEV_READ_PACKET;
+        request.m_nOutputLength = outputLength;
+        client.SendRaw(EncodeDeviceRequest(request));
+    };
+    std::vector<uint8_t> packet(50, 0x33);
+    packet[6] = 43;
+
+    // No buffer at all, and a buffer too short for the waiting packet: too
+    // small, and the packet stays for a read that can hold it.
+    daemon.FarSide().Send(packet);
+    for (const uint32_t outputLength : {0u, 49u}) {
+        read(outputLength + 1, outputLength);
+        const auto reply = client.Receive();
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->m_status, STATUS_BUFFER_TOO_SMALL) << outputLength;
+        EXPECT_TRUE(reply->m_output.empty());
+    }
+    read(3, 50);
+    auto whole = client.Receive();
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(whole->m_nSequence, 3u);
+    EXPECT_EQ(whole->m_output, packet);
+
+    // One read waits at a time; a second is refused and the first is
+    // answered by the next packet, or told too small when it cannot hold it.
+    read(4, 49);
+    while (!daemon.Daemon().ClientReadWaiting()) {
+        std::this_thread::yield();
+    }
+    read(5, 255);
+    auto busy = client.Receive();
+    ASSERT_TRUE(busy.has_value());
+    EXPECT_EQ(busy->m_nSequence, 5u);
+    EXPECT_EQ(busy->m_status, STATUS_DEVICE_BUSY);
+    daemon.FarSide().Send(packet);
+    auto tooSmall = client.Receive();
+    ASSERT_TRUE(tooSmall.has_value());
+    EXPECT_EQ(tooSmall->m_nSequence, 4u);
+    EXPECT_EQ(tooSmall->m_status, STATUS_BUFFER_TOO_SMALL);
+    read(6, 255);
+    auto kept = client.Receive();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->m_output, packet);
 }
 
 TEST(OvandraServerDeathTest, StartFailsWhenTheServingThreadCouldNotBeStopped) {

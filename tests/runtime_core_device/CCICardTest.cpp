@@ -127,8 +127,10 @@ TEST_F(CCICardTest, TimedOutReadStaysOutstandingForTheNextCall) {
     m_daemon.FarSide().Send(packet);
     EXPECT_EQ(m_card.ReadPacket(buffer.data(), 5000), 1);
     EXPECT_TRUE(std::equal(packet.begin(), packet.end(), buffer.begin()));
-    // No second read was left in the driver.
-    EXPECT_TRUE(WaitFor([&] { return m_daemon.Kernel().OutstandingRequests() == 0; }));
+    // No second read was left waiting in the daemon, and the driver holds
+    // only the daemon's own read of its ring.
+    EXPECT_FALSE(m_daemon.Daemon().ClientReadWaiting());
+    EXPECT_EQ(m_daemon.Kernel().OutstandingRequests(), 1u);
 }
 
 TEST_F(CCICardTest, SendToAClosedDeviceFailsAtOnceForEverySender) {
@@ -160,10 +162,11 @@ TEST_F(CCICardTest, ClosingWakesTheReaderAndTheDaemonCancelsItsRead) {
         std::array<uint8_t, 255> buffer{};
         return m_card.ReadPacket(buffer.data(), CCICard::kInfinite);
     });
-    ASSERT_TRUE(WaitFor([&] { return m_daemon.Kernel().OutstandingRequests() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return m_daemon.Daemon().ClientReadWaiting(); }));
     m_card.Close();
     EXPECT_EQ(reader.get(), 0);
     EXPECT_TRUE(WaitFor([&] { return m_daemon.Kernel().OutstandingRequests() == 0; }));
+    EXPECT_FALSE(m_daemon.Daemon().ClientReadWaiting());
     EXPECT_EQ(m_daemon.Kernel().DoubleCompletions(), 0u);
 
     // The device is free again and packets flow to the next client.
@@ -208,7 +211,7 @@ TEST_F(CCICardTest, ReadAndSendWaitingTogetherEachGetTheirAnswerPromptly) {
             return std::make_pair(result,
                                   std::vector<uint8_t>(buffer.begin(), buffer.begin() + packet.size()));
         });
-        ASSERT_TRUE(WaitFor([&] { return m_daemon.Kernel().OutstandingRequests() == 1; }));
+        ASSERT_TRUE(WaitFor([&] { return m_daemon.Daemon().ClientReadWaiting(); }));
         ASSERT_EQ(m_card.SendPacket(packet.data(), 100), 1);
         const auto [result, bytes] = reader.get();
         ASSERT_EQ(result, 1);
@@ -233,17 +236,65 @@ TEST_F(CCICardTest, PacketsReadAheadComeOutInOrderAndNotAfterAReopen) {
     }
 
     // Packets read ahead before a close are gone with the driver's ring,
-    // which the next open empties.
+    // which the next open empties, and so are those still waiting in the
+    // daemon's receive queue.
     for (const auto& packet : {Packet(1, 1), Packet(2, 2), Packet(3, 3)}) {
         m_daemon.FarSide().Send(packet);
     }
     ASSERT_EQ(m_card.ReadPacket(buffer.data(), 5000), 1);
+    for (const auto& packet : {Packet(4, 4), Packet(5, 5), Packet(6, 6)}) {
+        m_daemon.FarSide().Send(packet);
+    }
     m_card.Close();
     ASSERT_TRUE(WaitFor([&] { return m_card.Open() == 1; }));
     const std::vector<uint8_t> fresh = Packet(9, 9);
     m_daemon.FarSide().Send(fresh);
     ASSERT_EQ(m_card.ReadPacket(buffer.data(), 5000), 1);
     EXPECT_TRUE(std::equal(fresh.begin(), fresh.end(), buffer.begin()));
+}
+
+TEST_F(CCICardTest, PacketsOutlastAReaderThatDoesNotReadAndComeOutInOrder) {
+    // Two hundred packets of 255 bytes, twenty-five times what the driver's
+    // ring holds, arrive while nothing reads: the daemon keeps every one.
+    ASSERT_EQ(m_card.Open(), 1);
+    std::vector<std::vector<uint8_t>> packets;
+    for (int i = 0; i < 200; ++i) {
+        packets.push_back(Packet(248, static_cast<uint8_t>(i)));
+        packets.back()[7] = static_cast<uint8_t>(i);
+        m_daemon.FarSide().Send(packets.back());
+    }
+    std::array<uint8_t, 255> buffer{};
+    for (const auto& packet : packets) {
+        ASSERT_EQ(m_card.ReadPacket(buffer.data(), 5000), 1);
+        ASSERT_TRUE(std::equal(packet.begin(), packet.end(), buffer.begin())) << int{packet[7]};
+    }
+    EXPECT_EQ(m_card.GetReceiveErrors().m_nRingOverflow, 0u);
+    EXPECT_EQ(m_card.GetReceiveErrors().m_nQueueOverflow, 0u);
+}
+
+TEST(CCICardQueueTest, AFullReceiveQueueDropsTheNewPacketsAndSaysHowMany) {
+    CCicDevTestDaemon daemon(4);
+    ASSERT_TRUE(daemon.Started());
+    CCICard card;
+    card.SetDevicePath(daemon.SocketPath());
+    ASSERT_EQ(card.Open(), 1);
+    std::vector<std::vector<uint8_t>> packets;
+    for (uint8_t i = 0; i < 6; ++i) {
+        packets.push_back(Packet(30, i));
+        daemon.FarSide().Send(packets.back());
+    }
+    std::array<uint8_t, 255> buffer{};
+    for (size_t i = 0; i < 4; ++i) {
+        ASSERT_EQ(card.ReadPacket(buffer.data(), 5000), 1);
+        EXPECT_TRUE(std::equal(packets[i].begin(), packets[i].end(), buffer.begin())) << i;
+    }
+    EXPECT_EQ(card.GetReceiveErrors().m_nQueueOverflow, 2u);
+    EXPECT_EQ(card.GetReceiveErrors().m_nRingOverflow, 0u);
+    // The queue takes packets again once read.
+    const std::vector<uint8_t> next = Packet(5, 7);
+    daemon.FarSide().Send(next);
+    ASSERT_EQ(card.ReadPacket(buffer.data(), 5000), 1);
+    EXPECT_TRUE(std::equal(next.begin(), next.end(), buffer.begin()));
 }
 
 namespace {
@@ -292,7 +343,7 @@ TEST_F(CCICardTest, NeitherSideKeepsPollingOnceTheRoadIsIdle) {
         std::array<uint8_t, 255> buffer{};
         return m_card.ReadPacket(buffer.data(), CCICard::kInfinite);
     });
-    ASSERT_TRUE(WaitFor([&] { return m_daemon.Kernel().OutstandingRequests() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return m_daemon.Daemon().ClientReadWaiting(); }));
     const auto before = ProcessCpuTime();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_LT(ProcessCpuTime() - before, std::chrono::milliseconds(60));

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-CCicDevTestDaemon::CCicDevTestDaemon()
-    : m_strSocketPath((m_dir / "cicdev").string()), m_daemon(m_strSocketPath), m_farSide(m_daemon.Card()) {
+CCicDevTestDaemon::CCicDevTestDaemon(size_t rxQueueCapacity)
+    : m_strSocketPath((m_dir / "cicdev").string()),
+      m_daemon(m_strSocketPath, rxQueueCapacity),
+      m_farSide(m_daemon.Card()) {
     // The simulated card sees a flag at once; no stall is needed.
     m_daemon.Kernel().SetStallEnabled(false);
     std::string error;

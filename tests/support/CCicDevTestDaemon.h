@@ -10,7 +10,7 @@
 // temporary folder; the test plays the card's far side.
 class CCicDevTestDaemon {
 public:
-    CCicDevTestDaemon();
+    explicit CCicDevTestDaemon(size_t rxQueueCapacity = COvandraRxQueue::kDefaultCapacity);
     ~CCicDevTestDaemon();
     CCicDevTestDaemon(const CCicDevTestDaemon&) = delete;
     CCicDevTestDaemon& operator=(const CCicDevTestDaemon&) = delete;
