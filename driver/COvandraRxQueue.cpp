@@ -1,6 +1,6 @@
 #include "driver/COvandraRxQueue.h"
 
-#include "platform/DeviceIoProtocol.h"
+#include "cicdev/DeviceIoProtocol.h"
 
 #include <algorithm>
 #include <cstdio>

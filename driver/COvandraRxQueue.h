@@ -1,8 +1,8 @@
 #pragma once
 
+#include "cicdev/NtStatus.h"
 #include "driver/CUserKernel.h"
 #include "driver/CicDev.h"
-#include "platform/NtStatus.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "driver/COvandraServer.h"
 
+#include "cicdev/DeviceIoProtocol.h"
 #include "driver/CicDev.h"
 #include "driver/SeqPacketListener.h"
-#include "platform/DeviceIoProtocol.h"
 
 #include <poll.h>
 #include <sys/socket.h>

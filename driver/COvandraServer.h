@@ -1,8 +1,8 @@
 #pragma once
 
+#include "cicdev/DeviceSpinTime.h"
 #include "driver/COvandraRxQueue.h"
 #include "driver/CUserKernel.h"
-#include "platform/DeviceSpinTime.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "cicdev/DeviceIoProtocol.h"
 #include "driver/IKernelServices.h"
 #include "driver/KernelTypes.h"
-#include "platform/DeviceIoProtocol.h"
 
 #include <cstdint>
 #include <memory>

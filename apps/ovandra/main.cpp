@@ -1,10 +1,10 @@
 // ovandra: the interface-card driver daemon. Loads the card driver over the
 // simulated card and serves the card device on a local socket until SIGINT
 // or SIGTERM.
+#include "cicdev/DeviceIoProtocol.h"
+#include "cicdev/DeviceSpinTime.h"
 #include "driver/COvandraDaemon.h"
 #include "driver/CRackLink.h"
-#include "platform/DeviceIoProtocol.h"
-#include "platform/DeviceSpinTime.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "cicdev/DeviceIoProtocol.h"
+#include "cicdev/DeviceSpinTime.h"
 #include "platform/CObject.h"
-#include "platform/DeviceIoProtocol.h"
-#include "platform/DeviceSpinTime.h"
 #include "runtime/core/CCicDevConnection.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "runtime/core/CCicDevConnection.h"
 
-#include "platform/DeviceSpinTime.h"
+#include "cicdev/DeviceSpinTime.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DeviceIoProtocol.h"
+#include "cicdev/DeviceIoProtocol.h"
 
 #include <chrono>
 #include <condition_variable>

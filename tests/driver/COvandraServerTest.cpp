@@ -1,6 +1,6 @@
 // The daemon's socket as a client sees it: the open's answer, refusal of a
 // second client and of malformed requests.
-#include "platform/DeviceIoProtocol.h"
+#include "cicdev/DeviceIoProtocol.h"
 #include "tests/support/CCicDevTestDaemon.h"
 #include "tests/support/CTempDir.h"
 

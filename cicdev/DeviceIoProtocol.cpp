@@ -1,4 +1,4 @@
-#include "platform/DeviceIoProtocol.h"
+#include "cicdev/DeviceIoProtocol.h"
 
 #include <cstdlib>
 #include <cstring>

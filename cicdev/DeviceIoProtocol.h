@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/NtStatus.h"
+#include "cicdev/NtStatus.h"
 
 #include <cstdint>
 #include <optional>

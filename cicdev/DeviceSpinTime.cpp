@@ -1,4 +1,4 @@
-#include "platform/DeviceSpinTime.h"
+#include "cicdev/DeviceSpinTime.h"
 
 #include <sched.h>
 #include <unistd.h>
