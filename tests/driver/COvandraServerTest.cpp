@@ -1,8 +1,8 @@
 // The daemon's socket as a client sees it: the open's answer, refusal of a
 // second client and of malformed requests.
 #include "cicdev/DeviceIoProtocol.h"
-#include "tests/support/CCicDevTestDaemon.h"
 #include "tests/support/CTempDir.h"
+#include "tests/support/driver/CCicDevTestDaemon.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

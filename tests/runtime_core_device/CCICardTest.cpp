@@ -1,7 +1,7 @@
 // The position's card device end to end: CCICard, the daemon's socket, the
 // driver and the simulated card, with the test as the card's far side.
 #include "runtime/core/CCICard.h"
-#include "tests/support/CCicDevTestDaemon.h"
+#include "tests/support/driver/CCicDevTestDaemon.h"
 
 #include <gtest/gtest.h>
 

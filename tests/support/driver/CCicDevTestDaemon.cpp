@@ -1,4 +1,4 @@
-#include "tests/support/CCicDevTestDaemon.h"
+#include "tests/support/driver/CCicDevTestDaemon.h"
 
 #include <gtest/gtest.h>
 
