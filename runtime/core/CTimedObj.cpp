@@ -109,9 +109,10 @@ void CTimedObjList::Remove(CTimedObj* obj) {
         }
         m_entries.erase(it);
     }
-    // A timer being ticked on another thread is not destroyed under it.
-    if (m_ticking == obj && m_tickThread != std::this_thread::get_id()) {
-        m_tickDone.wait(lock, [this, obj] { return m_ticking != obj; });
+    // A timer being ticked or offered a command on another thread is not
+    // destroyed under it.
+    if (m_inUse == obj && m_useThread != std::this_thread::get_id()) {
+        m_useDone.wait(lock, [this, obj] { return m_inUse != obj; });
     }
 }
 
@@ -143,41 +144,52 @@ CTimedObj* CTimedObjList::StartOwned(std::unique_ptr<CTimedObj> obj, float secon
     return raw;
 }
 
-void CTimedObjList::TickAll() {
-    std::vector<CTimedObj*> snapshot;
+bool CTimedObjList::BeginUse(CTimedObj* obj) {
+    std::lock_guard guard(m_lock);
+    const bool listed =
+        std::any_of(m_entries.begin(), m_entries.end(), [obj](const Entry& e) { return e.obj == obj; });
+    if (listed) {
+        m_inUse = obj;
+        m_useThread = std::this_thread::get_id();
+    }
+    return listed;
+}
+
+void CTimedObjList::EndUse() {
     {
         std::lock_guard guard(m_lock);
-        snapshot.reserve(m_entries.size());
-        for (const auto& e : m_entries) {
-            snapshot.push_back(e.obj);
-        }
+        m_inUse = nullptr;
     }
-    for (CTimedObj* obj : snapshot) {
-        {
-            std::lock_guard guard(m_lock);
-            const bool listed = std::any_of(m_entries.begin(), m_entries.end(),
-                                            [obj](const Entry& e) { return e.obj == obj; });
-            if (!listed) {
-                continue;  // stopped or destroyed since the snapshot
-            }
-            m_ticking = obj;
-            m_tickThread = std::this_thread::get_id();
+    m_useDone.notify_all();
+}
+
+std::vector<CTimedObj*> CTimedObjList::Snapshot() const {
+    std::lock_guard guard(m_lock);
+    std::vector<CTimedObj*> snapshot;
+    snapshot.reserve(m_entries.size());
+    for (const auto& e : m_entries) {
+        snapshot.push_back(e.obj);
+    }
+    return snapshot;
+}
+
+void CTimedObjList::TickAll() {
+    for (CTimedObj* obj : Snapshot()) {
+        if (!BeginUse(obj)) {
+            continue;  // stopped or destroyed since the snapshot
         }
         const int32_t count = obj->Tick();
         std::unique_ptr<CTimedObj> expired;
-        {
+        if (count == 0) {
             std::lock_guard guard(m_lock);
-            m_ticking = nullptr;
-            if (count == 0) {
-                auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                                       [obj](const Entry& e) { return e.obj == obj; });
-                if (it != m_entries.end()) {
-                    expired = std::move(it->owned);
-                    m_entries.erase(it);
-                }
+            auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                   [obj](const Entry& e) { return e.obj == obj; });
+            if (it != m_entries.end()) {
+                expired = std::move(it->owned);
+                m_entries.erase(it);
             }
         }
-        m_tickDone.notify_all();
+        EndUse();
         // `expired` (a timer the registry owns) is deleted here, outside the lock.
     }
     std::vector<std::unique_ptr<CTimedObj>> stopped;
@@ -188,15 +200,13 @@ void CTimedObjList::TickAll() {
 }
 
 int CTimedObjList::RouteCommand(uint32_t commandId) {
-    std::vector<CTimedObj*> snapshot;
-    {
-        std::lock_guard guard(m_lock);
-        for (const auto& e : m_entries) {
-            snapshot.push_back(e.obj);
+    for (CTimedObj* obj : Snapshot()) {
+        if (!BeginUse(obj)) {
+            continue;  // stopped or destroyed since the snapshot
         }
-    }
-    for (CTimedObj* obj : snapshot) {
-        if (Contains(obj) && obj->OnCommand(commandId) != 0) {
+        const int handled = obj->OnCommand(commandId);
+        EndUse();
+        if (handled != 0) {
             break;
         }
     }

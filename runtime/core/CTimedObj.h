@@ -63,10 +63,11 @@ private:
 };
 
 // The registry of running timers, in registration order. The main thread
-// ticks it; other threads may start and stop timers meanwhile. A tick walks
-// a snapshot taken under the lock and skips timers removed since; a timer
-// being ticked is not destroyed under the walk (its removal from another
-// thread waits for the tick to end). Timers handed over with
+// ticks it and routes commands to it; other threads may start and stop
+// timers meanwhile. A tick or a routed command walks a snapshot taken under
+// the lock and skips timers removed since; the timer being called is marked
+// in use, and its removal from another thread waits until the call
+// returned, so a timer is never called once its removal is done. Timers handed over with
 // StartOwned belong to the registry and are deleted when they run out; any
 // other timer whose count is 0 when ticked is only unregistered.
 class CTimedObjList : public CObject {
@@ -94,12 +95,18 @@ private:
         std::unique_ptr<CTimedObj> owned;
     };
 
+    std::vector<CTimedObj*> Snapshot() const;
+    // Marks a timer in use when it is still listed (false when it is not);
+    // its removal on another thread then waits for EndUse.
+    bool BeginUse(CTimedObj* obj);
+    void EndUse();
+
     mutable std::mutex m_lock;
-    std::condition_variable m_tickDone;
+    std::condition_variable m_useDone;
     std::list<Entry> m_entries;
     std::vector<std::unique_ptr<CTimedObj>> m_stopped;
-    CTimedObj* m_ticking = nullptr;
-    std::thread::id m_tickThread;
+    CTimedObj* m_inUse = nullptr;
+    std::thread::id m_useThread;
 };
 
 // The registry the main frame ticks.

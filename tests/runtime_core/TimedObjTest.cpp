@@ -171,3 +171,55 @@ TEST(TimedObjTest, StartAndStopFromOtherThreadsWhileTicking) {
     }
     EXPECT_TRUE(registry.IsEmpty());
 }
+
+// Commands are routed on the main thread while another thread starts and
+// destroys timers: a timer whose destruction has stopped it is never offered
+// a command afterwards (its removal waits for a command in progress).
+TEST(TimedObjTest, DestroyedTimerIsNeverRoutedACommand) {
+    class CCommandTimer : public CTimedObj {
+    public:
+        CCommandTimer(CTimedObjList* registry, std::atomic<bool>* destroyed, std::atomic<int>* late)
+            : CTimedObj(registry), m_destroyed(destroyed), m_late(late) {}
+        ~CCommandTimer() override {
+            Stop();
+            m_destroyed->store(true);
+        }
+        int OnCommand(uint32_t) override {
+            if (m_destroyed->load()) {
+                ++*m_late;
+            }
+            ++m_seen;
+            std::this_thread::yield();  // widen the window a removal could hit
+            return 0;
+        }
+
+    private:
+        std::atomic<bool>* m_destroyed;
+        std::atomic<int>* m_late;
+        int m_seen = 0;
+    };
+
+    CTimedObjList registry;
+    constexpr int kTimers = 400;
+    std::vector<std::atomic<bool>> destroyed(kTimers);
+    std::atomic<int> late{0};
+    std::atomic<bool> done{false};
+    std::thread owner([&] {
+        for (int i = 0; i < kTimers; ++i) {
+            auto timer =
+                std::make_unique<CCommandTimer>(&registry, &destroyed[static_cast<size_t>(i)], &late);
+            timer->Start(1.0f, false);
+            std::this_thread::yield();
+        }
+        done.store(true);
+    });
+    int routes = 0;
+    while (!done.load()) {
+        registry.RouteCommand(32785);
+        ++routes;
+    }
+    owner.join();
+    EXPECT_GT(routes, 0);
+    EXPECT_EQ(late.load(), 0);
+    EXPECT_TRUE(registry.IsEmpty());
+}
