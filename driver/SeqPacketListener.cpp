@@ -38,11 +38,17 @@ int ListenSeqPacket(const std::string& path, std::string* error) {
         *error = std::string("socket: ") + std::strerror(errno);
         return -1;
     }
-    const mode_t oldMask = ::umask(0117);
-    const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-    ::umask(oldMask);
-    if (bound != 0 || ::listen(fd, 4) != 0) {
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
         *error = path + ": " + std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    // The mode is set on the bound name, not through the process umask that
+    // other threads share; no client can connect before listen(), so none
+    // slips in while the umask's mode is still on the socket.
+    if (::chmod(path.c_str(), kSeqPacketSocketMode) != 0 || ::listen(fd, 4) != 0) {
+        *error = path + ": " + std::strerror(errno);
+        ::unlink(path.c_str());
         ::close(fd);
         return -1;
     }

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
+
+// Owner and group may connect; nobody else.
+constexpr mode_t kSeqPacketSocketMode = 0660;
 
 // Creates a listening local SOCK_SEQPACKET socket at the path, making its
 // folder and replacing a stale socket there (never another kind of file).
-// The socket gets owner and group access only. The descriptor, or -1 with
-// a message.
+// The socket gets kSeqPacketSocketMode whatever the umask. The descriptor,
+// or -1 with a message.
 int ListenSeqPacket(const std::string& path, std::string* error);
 
 // A non-blocking pipe by which another thread wakes the poll of the loop
