@@ -112,16 +112,41 @@ int CCICard::ReadPacket(uint8_t* pBuffer, uint32_t dwWait) {
     if (reply.m_answer != EDeviceAnswer::done || reply.m_output.empty()) {
         return 0;
     }
-    const size_t first = std::min<size_t>({reply.m_output.size(), reply.m_nInformation, kPacketBytes});
-    std::memcpy(pBuffer, reply.m_output.data(), first);
-    // The packets behind the first, each its length byte + 7 bytes long.
-    std::span<const uint8_t> rest = std::span(reply.m_output).subspan(first);
-    while (rest.size() >= 7 && rest[6] + 7u <= rest.size()) {
-        const size_t length = rest[6] + 7u;
-        m_readAhead.emplace_back(rest.begin(), rest.begin() + length);
+    // The reply holds the first packet (its byte count long) and the packets
+    // behind it, each its length byte + 7 bytes long. A packet is handed out
+    // only when it fits the caller's 255-byte buffer: one that does not, or
+    // whose length byte disagrees with its size, is dropped and counted.
+    std::span<const uint8_t> rest(reply.m_output);
+    const size_t first = std::min<size_t>(rest.size(), reply.m_nInformation);
+    TakeReadPacket(rest.first(first));
+    rest = rest.subspan(first);
+    while (!rest.empty()) {
+        const size_t length = rest.size() >= 7 ? rest[6] + 7u : rest.size();
+        if (length > rest.size()) {
+            TakeReadPacket(rest);  // cut short: counted as dropped
+            break;
+        }
+        TakeReadPacket(rest.first(length));
         rest = rest.subspan(length);
     }
+    if (m_readAhead.empty()) {
+        return 0;
+    }
+    std::memcpy(pBuffer, m_readAhead.front().data(), m_readAhead.front().size());
+    m_readAhead.pop_front();
     return 1;
+}
+
+void CCICard::TakeReadPacket(std::span<const uint8_t> packet) {
+    if (packet.size() < 7 || packet.size() > kPacketBytes || packet[6] + 7u != packet.size()) {
+        m_nDroppedReads.fetch_add(1);
+        return;
+    }
+    m_readAhead.emplace_back(packet.begin(), packet.end());
+}
+
+uint32_t CCICard::GetDroppedReadPackets() const {
+    return m_nDroppedReads.load();
 }
 
 int CCICard::Close() {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,12 +60,18 @@ public:
     // Receive errors the driver reported with its latest answer: packets
     // dropped for a bad length or a full receive ring.
     CDeviceRxErrors GetReceiveErrors();
+    // Packets the device socket handed over that were not well formed or
+    // longer than a 255-byte buffer holds: dropped, never copied out.
+    uint32_t GetDroppedReadPackets() const;
 
 protected:
     std::mutex m_deviceLock;
 
 private:
     void NoteErrors(const CDeviceReply& reply);
+    // Queues a packet read from the socket for handing out, or drops and
+    // counts it when it would not fit the caller's buffer. Under m_readLock.
+    void TakeReadPacket(std::span<const uint8_t> packet);
 
     std::string m_strDevicePath;
     std::atomic<std::chrono::microseconds> m_spin;
@@ -73,6 +80,7 @@ private:
     std::mutex m_readLock;                         // the one read in progress
     uint32_t m_nPendingRead = 0;                   // read request still outstanding in the driver
     std::deque<std::vector<uint8_t>> m_readAhead;  // packets read with an earlier one
+    std::atomic<uint32_t> m_nDroppedReads{0};
     std::mutex m_errorsLock;
     CDeviceRxErrors m_rxErrors;
 };
