@@ -33,6 +33,13 @@ void SendReply(const std::shared_ptr<COvandraServer::CConnection>& connection, u
     connection->Send(EncodeDeviceReply(reply));
 }
 
+// A seqpacket socket reads 0 bytes both for an empty message and at the end
+// of the connection; only the latter shows as a hang-up.
+bool PeerHungUp(int fd) {
+    pollfd pfd{fd, POLLRDHUP, 0};
+    return ::poll(&pfd, 1, 0) != 0 && (pfd.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 }  // namespace
 
 COvandraServer::CConnection::~CConnection() {
@@ -158,7 +165,7 @@ bool COvandraServer::ServeClient() {
     for (int served = 0; served < kServeBurst;) {
         const ssize_t received =
             ::recv(m_client->Fd(), m_request.data(), m_request.size(), MSG_DONTWAIT | MSG_TRUNC);
-        if (received == 0) {
+        if (received == 0 && PeerHungUp(m_client->Fd())) {
             return false;
         }
         if (received < 0) {

@@ -106,6 +106,32 @@ TEST(OvandraServerTest, MalformedRequestsAreRefusedAndTheClientIsStillServed) {
     EXPECT_EQ(daemon.Card().PortWrites().back(), 0x05);
 }
 
+TEST(OvandraServerTest, EmptyRequestIsRefusedWithoutEndingTheConnectionOrItsPendingRead) {
+    CCicDevTestDaemon daemon;
+    CRawClient client(daemon.SocketPath());
+    ASSERT_TRUE(client.Receive().has_value());
+    CDeviceRequest read;
+    read.m_nSequence = 5;
+    read.m_nControlCode = IOCTL_CICDEV_READ_PACKET;
+    read.m_nOutputLength = 255;
+    client.SendRaw(EncodeDeviceRequest(read));
+
+    // An empty message reads like the end of the connection but is not one.
+    client.SendRaw({});
+    auto refused = client.Receive();
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->m_nSequence, 0u);
+    EXPECT_EQ(refused->m_status, STATUS_INVALID_PARAMETER);
+
+    const std::vector<uint8_t> packet = {1, 2, 3, 4, 5, 6, 1, 9};
+    daemon.FarSide().Send(packet);
+    auto answered = client.Receive();
+    ASSERT_TRUE(answered.has_value());
+    EXPECT_EQ(answered->m_nSequence, 5u);
+    EXPECT_EQ(answered->m_status, STATUS_SUCCESS);
+    EXPECT_EQ(answered->m_output, packet);
+}
+
 TEST(OvandraServerTest, BatchReadTakesOnlyThePacketsAlreadyWaiting) {
     CCicDevTestDaemon daemon;
     CRawClient client(daemon.SocketPath());
