@@ -14,10 +14,12 @@
 namespace {
 
 constexpr int kIterations = 100000;
-// Bounds for an iteration count read back from a file: a hostile value must
-// not make a check take minutes.
+// Bounds for an iteration count read back from a file. A check of the count
+// this program writes takes about a quarter of a second; a stored form asking
+// for more than twice that is treated as damaged, so that a hostile count
+// cannot lock a login up for seconds per attempt.
 constexpr int kMinIterations = 1000;
-constexpr int kMaxIterations = 10000000;
+constexpr int kMaxIterations = 2 * kIterations;
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kHashBytes = 32;
 

@@ -47,6 +47,8 @@ TEST(PasswordHash, DamagedHashedFormsMatchNothing) {
         marker + "abc$" + salt + "$" + hash,
         marker + "999$" + salt + "$" + hash,               // too few iterations
         marker + "2000000000$" + salt + "$" + hash,        // hostile iteration count
+        marker + "10000000$" + salt + "$" + hash,          // seconds per check
+        marker + "200001$" + salt + "$" + hash,            // past the bound by one
         marker + "100000$" + salt.substr(2) + "$" + hash,  // short salt
         marker + "100000$" + salt + "$" + hash + "00",     // long hash
         marker + "100000$" + salt + "$" + hash.substr(0, 62) + "zz",
