@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,10 +174,65 @@ bool ReadWholeFile(const fs::path& path, std::vector<uint8_t>& out) {
     return true;
 }
 
+namespace {
+
+// The temporary files a save of `name` writes are "." + name + ".tmp" and six
+// characters chosen by mkstemp. The saving process holds an exclusive lock on
+// its temporary file until the file is renamed or removed.
+std::string TempPrefix(const fs::path& path) {
+    return "." + path.filename().string() + ".tmp";
+}
+
+constexpr size_t kTempSuffixLength = 6;
+
+// Removes the temporary files earlier saves of this file left behind when
+// they were killed midway: those of its naming pattern that no process holds
+// locked. A save in progress elsewhere keeps its lock, so its file stays.
+void RemoveStaleTemporaries(const fs::path& folder, const std::string& prefix) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kTempSuffixLength || !name.starts_with(prefix)) {
+            continue;
+        }
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(it->path().c_str());
+        }
+        ::close(fd);
+    }
+}
+
+// Makes and locks a fresh temporary file; -1 when none can be made. A file
+// another save's clean-up removed before it could be locked is made anew.
+int MakeLockedTemp(std::string& temp, const std::string& pattern) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temp = pattern;
+        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) {
+            return -1;
+        }
+        struct stat st {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+            return fd;
+        }
+        ::close(fd);
+    }
+    return -1;
+}
+
+}  // namespace
+
 bool SaveFileAtomically(const fs::path& path, std::span<const uint8_t> bytes, bool ownerOnly) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::string temp = (folder / ("." + path.filename().string() + ".tmpXXXXXX")).string();
-    const int fd = mkstemp(temp.data());
+    const std::string prefix = TempPrefix(path);
+    RemoveStaleTemporaries(folder, prefix);
+    std::string temp;
+    const int fd = MakeLockedTemp(temp, (folder / (prefix + std::string(kTempSuffixLength, 'X'))).string());
     if (fd < 0) {
         return false;
     }

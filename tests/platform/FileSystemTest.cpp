@@ -1,7 +1,10 @@
 #include "platform/FileSystem.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -88,6 +91,35 @@ TEST(FileSystemTest, AtomicSave) {
     EXPECT_FALSE(SaveFileAtomically(dir / "none" / "x.bin", first));
     EXPECT_FALSE(ReadWholeFile(dir / "none" / "x.bin", read));
     EXPECT_FALSE(ReadWholeFile(dir.Path(), read));  // a folder is not a file
+}
+
+// A save killed midway leaves its temporary file; the next save of the same
+// file removes it, but not a save in progress (which holds its file locked)
+// nor files of other names.
+TEST(FileSystemTest, SaveRemovesTemporariesLeftByAKilledSave) {
+    CTempDir dir;
+    const auto make = [&dir](const std::string& name) {
+        std::ofstream(dir / name) << "partial";
+        return dir / name;
+    };
+    const fs::path stale = make(".data.bin.tmpA1b2C3");
+    const fs::path busy = make(".data.bin.tmpZZZZZZ");
+    const fs::path others[] = {make(".other.bin.tmpA1b2C3"), make(".data.bin.tmpA1b2C"),
+                               make("data.bin.tmpA1b2C3"), make(".data.bin.tmpA1b2C3x")};
+    const int busyFd = ::open(busy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(busyFd, 0);
+    ASSERT_EQ(::flock(busyFd, LOCK_EX), 0);
+
+    ASSERT_TRUE(SaveFileAtomically(dir / "data.bin", std::vector<uint8_t>{1, 2}));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(busy));
+    for (const fs::path& other : others) {
+        EXPECT_TRUE(fs::exists(other)) << other;
+    }
+    ::close(busyFd);
+    ASSERT_TRUE(SaveFileAtomically(dir / "data.bin", std::vector<uint8_t>{3}));
+    EXPECT_FALSE(fs::exists(busy));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 5);
 }
 
 TEST(FileSystemTest, LoadArchiveFileReportsDamage) {
