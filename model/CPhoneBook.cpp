@@ -72,11 +72,13 @@ void CPhoneBook::Serialize(CArchive& ar) {
     std::vector<std::string> numbers;
     std::vector<std::string> faxNumbers;
     std::vector<std::string> comments;
-    SerializeStringList(ar, names);
-    SerializeStringList(ar, numbers);
-    SerializeStringList(ar, faxNumbers);
-    SerializeStringList(ar, comments);
-    // Entry i is read from every array, so none may end early.
+    SerializeStringList(ar, names, kMaxEntries);
+    SerializeStringList(ar, numbers, kMaxEntries);
+    SerializeStringList(ar, faxNumbers, kMaxEntries);
+    SerializeStringList(ar, comments, kMaxEntries);
+    // Entry i is read from every array, so none may end early. The padding
+    // costs memory no file byte paid for, so each count was bounded by the
+    // most entries a book holds.
     const size_t count = std::max({names.size(), numbers.size(), faxNumbers.size(), comments.size()});
     names.resize(count);
     numbers.resize(count);
@@ -107,6 +109,9 @@ void CPhoneBook::GetEntry(int i, std::string& name, std::string& number, std::st
 int CPhoneBook::AddEntry(const std::string& name, const std::string& number, const std::string& faxNumber,
                          const std::string& comments) {
     const int index = GetCount();
+    if (index >= static_cast<int>(kMaxEntries)) {
+        return -1;
+    }
     m_names.push_back(name);
     m_numbers.push_back(number);
     m_faxNumbers.push_back(faxNumber);

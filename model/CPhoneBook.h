@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,12 @@ public:
     // The four texts of entry i; all four emptied when i is out of range.
     void GetEntry(int i, std::string& name, std::string& number, std::string& faxNumber,
                   std::string& comments) const;
-    // Appends an entry; returns its index (the count before the call).
+    // Most entries a book holds: every count still fits the file's plain
+    // 16-bit form. A file with more is treated as damaged.
+    static constexpr size_t kMaxEntries = 0xFFFE;
+
+    // Appends an entry; returns its index (the count before the call), or -1
+    // when the book already holds kMaxEntries.
     int AddEntry(const std::string& name, const std::string& number, const std::string& faxNumber,
                  const std::string& comments);
     // Removes entry i; the later entries move down by one. Nothing when i is

@@ -3,8 +3,9 @@
 #include <utility>
 
 #include "platform/CArchive.h"
+#include "platform/Exceptions.h"
 
-void SerializeStringList(CArchive& ar, std::vector<std::string>& list) {
+void SerializeStringList(CArchive& ar, std::vector<std::string>& list, size_t maxCount) {
     if (ar.IsStoring()) {
         ar.WriteCount(list.size());
         for (const std::string& text : list) {
@@ -14,6 +15,9 @@ void SerializeStringList(CArchive& ar, std::vector<std::string>& list) {
     }
     // Every string takes at least its one-byte length prefix.
     const size_t count = ar.ReadCount(1);
+    if (count > maxCount) {
+        throw CArchiveException(CArchiveException::badIndex, "more strings than the list may hold");
+    }
     std::vector<std::string> loaded;
     loaded.reserve(count);
     for (size_t i = 0; i < count; ++i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -7,5 +9,6 @@ class CArchive;
 
 // A list or array of strings in the framework's form: a collection count,
 // then each string. Loading replaces what the list held; the count is checked
-// against the bytes left before anything is read.
-void SerializeStringList(CArchive& ar, std::vector<std::string>& list);
+// against the bytes left and against `maxCount` before anything is read.
+void SerializeStringList(CArchive& ar, std::vector<std::string>& list,
+                         size_t maxCount = std::numeric_limits<size_t>::max());

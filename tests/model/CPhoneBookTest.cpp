@@ -163,6 +163,21 @@ TEST_F(PhoneBookTest, ArraysOfDifferentLengthsArePadded) {
     EXPECT_EQ(GetEntry(book, 1), (Entry{"", "2", "", "c2"}));
 }
 
+TEST_F(PhoneBookTest, AFullBookLoadsButTakesNoFurtherEntry) {
+    WriteBook(8, CByteBuilder()
+                     .DWord(1)
+                     .Word(0)
+                     .Word(0)
+                     .Word(0)
+                     .Word(0xFFFE)
+                     .Raw(std::string(CPhoneBook::kMaxEntries, '\0'))
+                     .Get());
+    CPhoneBook book(8);
+    ASSERT_EQ(book.GetCount(), static_cast<int>(CPhoneBook::kMaxEntries));
+    EXPECT_EQ(book.AddEntry("one more", "1", "", ""), -1);
+    EXPECT_EQ(book.GetCount(), static_cast<int>(CPhoneBook::kMaxEntries));
+}
+
 TEST_F(PhoneBookTest, DamagedFileLoadsAsEmptyBook) {
     const auto cut = CByteBuilder()
                          .DWord(1)
@@ -174,7 +189,18 @@ TEST_F(PhoneBookTest, DamagedFileLoadsAsEmptyBook) {
                          .String("fax")
                          .Get();  // ends inside the fax numbers
     const auto hugeCount = CByteBuilder().DWord(1).Word(0xFFFF).DWord(0xFFFFFFF0).Get();
-    for (const auto& bytes : {cut, hugeCount}) {
+    // One more empty name than a book holds: padding the other three arrays
+    // would cost far more memory than the file's size.
+    const auto tooManyNames = CByteBuilder()
+                                  .DWord(1)
+                                  .Word(0xFFFF)
+                                  .DWord(0xFFFF)
+                                  .Raw(std::string(0xFFFF, '\0'))
+                                  .Word(0)
+                                  .Word(0)
+                                  .Word(0)
+                                  .Get();
+    for (const auto& bytes : {cut, hugeCount, tooManyNames}) {
         WriteBook(5, bytes);
         CPhoneBook book(5);
         EXPECT_EQ(book.GetCount(), 0);
