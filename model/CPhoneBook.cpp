@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <new>
 #include <utility>
 
 #include "model/functions/StringListArchive.h"
 #include "platform/CArchive.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/Log.h"
 
 IMPLEMENT_SERIAL_CLASS(CPhoneBook, CObject, 0)
 
@@ -30,7 +30,7 @@ bool CPhoneBook::Load() {
         return false;
     }
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(*path, bytes)) {
+    if (!ReadFileToLoad(*path, bytes)) {
         std::error_code ec;
         return !std::filesystem::exists(*path, ec) && !ec;
     }
@@ -38,8 +38,8 @@ bool CPhoneBook::Load() {
         CArchive ar(std::move(bytes));
         Serialize(ar);
         return true;
-    } catch (const CException&) {
-    } catch (const std::bad_alloc&) {
+    } catch (const CException& e) {
+        LogRefusedFile(*path, e.what());
     }
     // A damaged book is shown empty rather than partly filled.
     RemoveAll();

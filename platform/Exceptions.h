@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-// Base of the exceptions the archive and file layers raise. Loaders catch
+// Base of the exceptions the archive layer raises. Loaders catch
 // them where a file is read and turn them into a failure result.
 class CException : public std::runtime_error {
 public:
@@ -27,23 +27,4 @@ public:
     CArchiveException(Cause cause, const std::string& what);
 
     Cause m_cause;
-};
-
-// Raised when a file cannot be opened, read or written.
-class CFileException : public CException {
-public:
-    enum Cause {
-        none,
-        generic,
-        fileNotFound,
-        badPath,
-        accessDenied,
-        diskFull,
-        endOfFile,
-    };
-
-    CFileException(Cause cause, const std::string& fileName, const std::string& what);
-
-    Cause m_cause;
-    std::string m_strFileName;
 };

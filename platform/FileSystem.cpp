@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
-#include <new>
 #include <random>
 
 #include "platform/CArchive.h"
 #include "platform/Exceptions.h"
+#include "platform/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -271,18 +271,35 @@ bool SaveFileAtomically(const fs::path& path, std::span<const uint8_t> bytes, bo
     return true;
 }
 
-bool LoadArchiveFile(const fs::path& path, const std::function<void(CArchive&)>& load) {
+bool ReadFileToLoad(const fs::path& path, std::vector<uint8_t>& out, size_t minSize) {
     std::vector<uint8_t> data;
     if (!ReadWholeFile(path, data)) {
+        std::error_code ec;
+        if (fs::exists(path, ec) || ec) {
+            LogRefusedFile(path, "the file cannot be read");
+        }
+        return false;
+    }
+    if (data.size() < minSize) {
+        LogRefusedFile(path, "the file is " + std::to_string(data.size()) + " bytes long, shorter than its " +
+                                 std::to_string(minSize) + " bytes");
+        return false;
+    }
+    out = std::move(data);
+    return true;
+}
+
+bool LoadArchiveFile(const fs::path& path, const std::function<void(CArchive&)>& load) {
+    std::vector<uint8_t> data;
+    if (!ReadFileToLoad(path, data)) {
         return false;
     }
     try {
         CArchive ar(std::move(data));
         load(ar);
         return true;
-    } catch (const CException&) {
-        return false;
-    } catch (const std::bad_alloc&) {
+    } catch (const CException& e) {
+        LogRefusedFile(path, e.what());
         return false;
     }
 }
@@ -293,8 +310,6 @@ bool StoreArchiveFile(const fs::path& path, const std::function<void(CArchive&)>
         store(ar);
         return SaveFileAtomically(path, ar.Buffer(), ownerOnly);
     } catch (const CException&) {
-        return false;
-    } catch (const std::bad_alloc&) {
         return false;
     }
 }

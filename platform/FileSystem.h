@@ -41,6 +41,11 @@ bool IsSinglePlainComponent(std::string_view name);
 // Reads a whole file. False when it cannot be opened or read.
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out);
 
+// Reads a whole file for a loader. A missing file gives false quietly; one
+// that exists but cannot be read, or is shorter than `minSize`, gives false
+// and is logged as refused.
+bool ReadFileToLoad(const std::filesystem::path& path, std::vector<uint8_t>& out, size_t minSize = 0);
+
 // Writes a file atomically: the bytes go to a temporary file in the same
 // folder, which is flushed and renamed over the old one. On failure the old
 // file is untouched, the temporary file removed, and false returned.
@@ -50,7 +55,8 @@ bool SaveFileAtomically(const std::filesystem::path& path, std::span<const uint8
 
 // Loads a file through an archive: reads it whole, then calls `load` on a
 // loading archive. False when the file is missing or unreadable, or when
-// `load` raises an archive, file or memory exception.
+// `load` raises an archive exception (the file is damaged); a file that is
+// there but refused is logged with the reason.
 bool LoadArchiveFile(const std::filesystem::path& path, const std::function<void(CArchive&)>& load);
 
 // Stores through an archive, then saves the bytes atomically. False when

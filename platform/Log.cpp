@@ -25,3 +25,7 @@ void SetLogSink(std::function<void(std::string_view)> sink) {
     std::lock_guard guard(g_logLock);
     g_sink = std::move(sink);
 }
+
+void LogRefusedFile(const std::filesystem::path& path, std::string_view reason) {
+    LogLine("Refused file " + path.string() + ": " + std::string(reason));
+}

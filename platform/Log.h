@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string_view>
 
@@ -9,3 +10,8 @@ void LogLine(std::string_view text);
 
 // Replaces where lines go (null restores standard error); for tests.
 void SetLogSink(std::function<void(std::string_view)> sink);
+
+// Logs, once per refusal, that a loader refused a damaged or unreadable file:
+// the file's path and the reason, so that a technician facing an empty list
+// knows which file to look at.
+void LogRefusedFile(const std::filesystem::path& path, std::string_view reason);

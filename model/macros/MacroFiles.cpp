@@ -10,6 +10,7 @@
 #include "model/macros/CSelectGroupInfo.h"
 #include "model/macros/CVolumeMacroItem.h"
 #include "platform/FileSystem.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -52,6 +53,9 @@ int LoadMacroFile(const CMacroFile& file, const std::filesystem::path& groupFold
     for (const std::string& key : foreign) {
         file.map->RemoveKey(key);
         result = 0;
+    }
+    if (!foreign.empty()) {
+        LogRefusedFile(path, std::to_string(foreign.size()) + " entries of another kind dropped");
     }
     return result;
 }

@@ -271,7 +271,7 @@ std::string CPositionState::DefaultDiagSettingsPath() {
 int CPositionState::LoadDiagSettings(const std::string& path) {
     std::vector<uint8_t> bytes;
     std::lock_guard guard(m_lock);
-    if (!ReadWholeFile(path, bytes) || bytes.size() < kDiagPasswordSize + kDiagSettingsSize) {
+    if (!ReadFileToLoad(path, bytes, kDiagPasswordSize + kDiagSettingsSize)) {
         return 0;
     }
     std::copy_n(bytes.begin(), kDiagPasswordSize, m_diagPassword.begin());
@@ -433,7 +433,7 @@ int CPositionState::LoadLineAssignments(const std::filesystem::path& path) {
         return 0;
     }
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes) || bytes.size() < kLineAssignmentFileSize) {
+    if (!ReadFileToLoad(path, bytes, kLineAssignmentFileSize)) {
         return 0;
     }
     for (size_t at = 0; at < kLineAssignmentFileSize; at += kAssignmentRecordSize) {

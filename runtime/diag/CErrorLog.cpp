@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "model/NotificationIds.h"
 #include "platform/FileSystem.h"
+#include "platform/Log.h"
 #include "runtime/diag/CErrorLogHost.h"
 
 namespace {
@@ -80,7 +82,7 @@ bool CErrorLog::Load() {
 
 bool CErrorLog::LoadFrom(const std::filesystem::path& path) {
     std::vector<uint8_t> bytes;
-    const bool read = ReadWholeFile(path, bytes);
+    const bool read = ReadFileToLoad(path, bytes, 4);
     std::lock_guard guard(m_lock);
     bool complete = false;
     ResetToEmpty();
@@ -100,6 +102,9 @@ bool CErrorLog::LoadFrom(const std::filesystem::path& path) {
                 m_records[i] = CErrorRecord::Decode(bytes.data() + 4 + i * CErrorRecord::kSize);
             }
             complete = bytes.size() >= kFileSize;
+        } else {
+            LogRefusedFile(path, "record count " + std::to_string(count) + " or next index " +
+                                     std::to_string(next) + " out of range");
         }
     }
     // Errors of an earlier run are history only.
