@@ -35,7 +35,7 @@ function(vexl_library name)
   target_link_libraries(${name} PUBLIC vexl_options ${ARG_DEPS})
 endfunction()
 
-# vexl_test(<name> [DEPS <targets>...] [ENV <var=value>...])
+# vexl_test(<name> [DEPS <targets>...] [ENV <var=value>])
 # One GoogleTest executable made of every source in the calling folder.
 function(vexl_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
@@ -46,7 +46,19 @@ function(vexl_test name)
   target_link_options(${name} PRIVATE -Wl,--no-as-needed)
   target_compile_definitions(${name} PRIVATE
     VEXL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  # Test discovery flattens property values, so a list in ENVIRONMENT would
+  # lose all but its first entry: the test's own variable goes through
+  # ENVIRONMENT_MODIFICATION, one entry.
+  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_ENV)
+    list(LENGTH ARG_ENV count)
+    if(count GREATER 1)
+      message(FATAL_ERROR "vexl_test(${name}): at most one ENV variable")
+    endif()
+    string(REGEX REPLACE "^([^=]+)=" "\\1=set:" modification "${ARG_ENV}")
+    list(APPEND properties ENVIRONMENT_MODIFICATION "${modification}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
+    PROPERTIES ${properties})
 endfunction()
