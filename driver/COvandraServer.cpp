@@ -42,24 +42,17 @@ bool PeerHungUp(int fd) {
 
 }  // namespace
 
-COvandraServer::CConnection::~CConnection() {
-    Close();
-}
-
 void COvandraServer::CConnection::Send(const std::vector<uint8_t>& message) {
     std::lock_guard lock(m_lock);
-    if (m_fd >= 0) {
+    if (m_fd.IsValid()) {
         // A client that has gone away is noticed by the serving loop.
-        (void)::send(m_fd, message.data(), message.size(), MSG_NOSIGNAL);
+        (void)::send(m_fd.Get(), message.data(), message.size(), MSG_NOSIGNAL);
     }
 }
 
 void COvandraServer::CConnection::Close() {
     std::lock_guard lock(m_lock);
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    m_fd.Reset();
 }
 
 COvandraServer::COvandraServer(CUserKernel& kernel, std::string socketPath, size_t rxQueueCapacity)
@@ -71,39 +64,31 @@ COvandraServer::COvandraServer(CUserKernel& kernel, std::string socketPath, size
 
 COvandraServer::~COvandraServer() {
     DropClient();
-    if (m_listenFd >= 0) {
-        ::close(m_listenFd);
+    if (m_listenFd.IsValid()) {
+        m_listenFd.Reset();
         std::error_code ec;
         std::filesystem::remove(m_strSocketPath, ec);
-    }
-    for (const int fd : {m_wakeRead, m_wakeWrite}) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
     }
 }
 
 bool COvandraServer::Listen(std::string* error) {
-    int fds[2];
-    if (!MakeWakePipe(fds, error)) {
+    if (!MakeWakePipe(&m_wakeRead, &m_wakeWrite, error)) {
         return false;
     }
-    m_wakeRead = fds[0];
-    m_wakeWrite = fds[1];
     m_listenFd = ListenSeqPacket(m_strSocketPath, error);
-    return m_listenFd >= 0;
+    return m_listenFd.IsValid();
 }
 
 void COvandraServer::Stop() {
-    if (m_wakeWrite >= 0) {
+    if (m_wakeWrite.IsValid()) {
         const char byte = 1;
-        (void)::write(m_wakeWrite, &byte, 1);
+        (void)::write(m_wakeWrite.Get(), &byte, 1);
     }
 }
 
 void COvandraServer::Run() {
     for (;;) {
-        pollfd fds[3] = {{m_wakeRead, POLLIN, 0}, {m_listenFd, POLLIN, 0}, {-1, POLLIN, 0}};
+        pollfd fds[3] = {{m_wakeRead.Get(), POLLIN, 0}, {m_listenFd.Get(), POLLIN, 0}, {-1, POLLIN, 0}};
         if (m_client != nullptr) {
             fds[2].fd = m_client->Fd();
         }
@@ -127,11 +112,11 @@ void COvandraServer::Run() {
 }
 
 void COvandraServer::Accept() {
-    const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) {
+    CUniqueFd fd(::accept4(m_listenFd.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+    if (!fd.IsValid()) {
         return;
     }
-    auto connection = std::make_shared<CConnection>(fd);
+    auto connection = std::make_shared<CConnection>(std::move(fd));
     std::shared_ptr<CFileObject> file;
     const NTSTATUS status = m_kernel.CreateFile(kCicDevLinkName, &file);
     SendReply(connection, 0, status, 0, {}, {});

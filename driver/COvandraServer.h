@@ -3,6 +3,7 @@
 #include "cicdev/DeviceSpinTime.h"
 #include "driver/COvandraRxQueue.h"
 #include "driver/CUserKernel.h"
+#include "platform/CUniqueFd.h"
 
 #include <algorithm>
 #include <atomic>
@@ -47,17 +48,16 @@ public:
     // One client's socket; replies come from several threads.
     class CConnection {
     public:
-        explicit CConnection(int fd) : m_fd(fd) {}
-        ~CConnection();
+        explicit CConnection(CUniqueFd fd) : m_fd(std::move(fd)) {}
         CConnection(const CConnection&) = delete;
         CConnection& operator=(const CConnection&) = delete;
         void Send(const std::vector<uint8_t>& message);
         void Close();
-        int Fd() const { return m_fd; }
+        int Fd() const { return m_fd.Get(); }
 
     private:
         std::mutex m_lock;
-        int m_fd;
+        CUniqueFd m_fd;
     };
 
 private:
@@ -76,9 +76,9 @@ private:
     CUserKernel& m_kernel;
     std::string m_strSocketPath;
     std::atomic<std::chrono::microseconds> m_spin;
-    int m_listenFd = -1;
-    int m_wakeRead = -1;
-    int m_wakeWrite = -1;
+    CUniqueFd m_listenFd;
+    CUniqueFd m_wakeRead;
+    CUniqueFd m_wakeWrite;
     std::shared_ptr<CConnection> m_client;
     std::shared_ptr<CFileObject> m_file;
     std::vector<uint8_t> m_request;  // the request being served

@@ -16,15 +16,10 @@ CRackLink::~CRackLink() {
     m_card.SetPeer(nullptr);
     if (m_thread.joinable()) {
         const char byte = 1;
-        (void)::write(m_wakeWrite, &byte, 1);
+        (void)::write(m_wakeWrite.Get(), &byte, 1);
         m_thread.join();
     }
-    for (const int fd : {m_listenFd, m_wakeRead, m_wakeWrite, m_rackFd}) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    if (m_listenFd >= 0) {
+    if (m_listenFd.IsValid()) {
         std::error_code ec;
         std::filesystem::remove(m_strSocketPath, ec);
     }
@@ -33,12 +28,9 @@ CRackLink::~CRackLink() {
 bool CRackLink::Start(const std::string& socketPath, std::string* error) {
     m_strSocketPath = socketPath;
     m_listenFd = ListenSeqPacket(socketPath, error);
-    int fds[2];
-    if (m_listenFd < 0 || !MakeWakePipe(fds, error)) {
+    if (!m_listenFd.IsValid() || !MakeWakePipe(&m_wakeRead, &m_wakeWrite, error)) {
         return false;
     }
-    m_wakeRead = fds[0];
-    m_wakeWrite = fds[1];
     m_card.SetPeer(this);
     m_thread = std::thread([this] { Run(); });
     return true;
@@ -46,8 +38,8 @@ bool CRackLink::Start(const std::string& socketPath, std::string* error) {
 
 void CRackLink::OnPacketFromHost(std::span<const uint8_t> packet) {
     std::lock_guard lock(m_lock);
-    if (m_rackFd >= 0) {
-        (void)::send(m_rackFd, packet.data(), packet.size(), MSG_NOSIGNAL);
+    if (m_rackFd.IsValid()) {
+        (void)::send(m_rackFd.Get(), packet.data(), packet.size(), MSG_NOSIGNAL);
     }
 }
 
@@ -57,9 +49,9 @@ void CRackLink::Run() {
         int rack = -1;
         {
             std::lock_guard lock(m_lock);
-            rack = m_rackFd;
+            rack = m_rackFd.Get();
         }
-        pollfd fds[3] = {{m_wakeRead, POLLIN, 0}, {m_listenFd, POLLIN, 0}, {rack, POLLIN, 0}};
+        pollfd fds[3] = {{m_wakeRead.Get(), POLLIN, 0}, {m_listenFd.Get(), POLLIN, 0}, {rack, POLLIN, 0}};
         if (::poll(fds, 3, -1) < 0) {
             if (errno == EINTR) {
                 continue;
@@ -75,18 +67,15 @@ void CRackLink::Run() {
                 m_card.InjectPacket(std::span(buffer.data(), static_cast<size_t>(received)));
             } else if (received == 0 || (errno != EAGAIN && errno != EINTR)) {
                 std::lock_guard lock(m_lock);
-                ::close(m_rackFd);
-                m_rackFd = -1;
+                m_rackFd.Reset();
             }
         }
         if (fds[1].revents != 0) {
-            const int accepted = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (accepted >= 0) {
+            CUniqueFd accepted(::accept4(m_listenFd.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+            if (accepted.IsValid()) {
                 std::lock_guard lock(m_lock);
-                if (m_rackFd >= 0) {
-                    ::close(accepted);  // one rack at a time
-                } else {
-                    m_rackFd = accepted;
+                if (!m_rackFd.IsValid()) {  // one rack at a time: another is closed
+                    m_rackFd = std::move(accepted);
                 }
             }
         }

@@ -2,6 +2,7 @@
 
 #include "driver/CSimulatedCicCard.h"
 #include "driver/ICicCardPeer.h"
+#include "platform/CUniqueFd.h"
 
 #include <mutex>
 #include <string>
@@ -26,10 +27,10 @@ private:
 
     CSimulatedCicCard& m_card;
     std::string m_strSocketPath;
-    int m_listenFd = -1;
-    int m_wakeRead = -1;
-    int m_wakeWrite = -1;
+    CUniqueFd m_listenFd;
+    CUniqueFd m_wakeRead;
+    CUniqueFd m_wakeWrite;
     std::mutex m_lock;
-    int m_rackFd = -1;
+    CUniqueFd m_rackFd;
     std::thread m_thread;
 };

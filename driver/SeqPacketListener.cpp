@@ -10,12 +10,12 @@
 #include <cstring>
 #include <filesystem>
 
-int ListenSeqPacket(const std::string& path, std::string* error) {
+CUniqueFd ListenSeqPacket(const std::string& path, std::string* error) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.empty() || path.size() >= sizeof(address.sun_path)) {
         *error = "socket path too long or empty: " + path;
-        return -1;
+        return {};
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
 
@@ -28,38 +28,38 @@ int ListenSeqPacket(const std::string& path, std::string* error) {
     if (::lstat(path.c_str(), &existing) == 0) {
         if (!S_ISSOCK(existing.st_mode)) {
             *error = path + " exists and is not a socket";
-            return -1;
+            return {};
         }
         ::unlink(path.c_str());
     }
 
-    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
+    CUniqueFd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
+    if (!fd.IsValid()) {
         *error = std::string("socket: ") + std::strerror(errno);
-        return -1;
+        return {};
     }
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    if (::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
         *error = path + ": " + std::strerror(errno);
-        ::close(fd);
-        return -1;
+        return {};
     }
     // The mode is set on the bound name, not through the process umask that
     // other threads share; no client can connect before listen(), so none
     // slips in while the umask's mode is still on the socket.
-    if (::chmod(path.c_str(), kSeqPacketSocketMode) != 0 || ::listen(fd, 4) != 0) {
+    if (::chmod(path.c_str(), kSeqPacketSocketMode) != 0 || ::listen(fd.Get(), 4) != 0) {
         *error = path + ": " + std::strerror(errno);
         ::unlink(path.c_str());
-        ::close(fd);
-        return -1;
+        return {};
     }
     return fd;
 }
 
-bool MakeWakePipe(int fds[2], std::string* error) {
+bool MakeWakePipe(CUniqueFd* readEnd, CUniqueFd* writeEnd, std::string* error) {
+    int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
         *error = std::string("pipe: ") + std::strerror(errno);
-        fds[0] = fds[1] = -1;
         return false;
     }
+    readEnd->Reset(fds[0]);
+    writeEnd->Reset(fds[1]);
     return true;
 }

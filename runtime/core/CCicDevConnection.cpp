@@ -22,16 +22,8 @@ constexpr int kReadSliceMs = 200;
 // The calling thread's event descriptor, by which another waiter tells it
 // that its reply was filed; -1 when none could be made.
 int ThreadWakeFd() {
-    struct CWakeFd {
-        int m_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        ~CWakeFd() {
-            if (m_fd >= 0) {
-                ::close(m_fd);
-            }
-        }
-    };
-    thread_local CWakeFd wake;
-    return wake.m_fd;
+    thread_local const CUniqueFd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    return wake.Get();
 }
 
 }  // namespace
@@ -48,21 +40,19 @@ NTSTATUS CCicDevConnection::Connect(const std::string& path, std::chrono::millis
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     Close();  // a connection the daemon ended is let go first
-    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
+    CUniqueFd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
+    if (!fd.IsValid()) {
         return STATUS_INSUFFICIENT_RESOURCES;
     }
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-        ::close(fd);
+    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
         return STATUS_NO_SUCH_DEVICE;
     }
     {
         std::lock_guard lock(m_lock);
         if (!m_bClosed) {
-            ::close(fd);
             return STATUS_ACCESS_DENIED;
         }
-        m_fd = fd;
+        m_fd = std::move(fd);
         m_bClosed = false;
         m_replies.clear();
         m_forgotten.clear();
@@ -80,15 +70,14 @@ NTSTATUS CCicDevConnection::Connect(const std::string& path, std::chrono::millis
 
 void CCicDevConnection::Close() {
     std::unique_lock lock(m_lock);
-    if (m_fd < 0) {
+    if (!m_fd.IsValid()) {
         return;
     }
     m_bClosed = true;
-    ::shutdown(m_fd, SHUT_RDWR);
+    ::shutdown(m_fd.Get(), SHUT_RDWR);
     m_signal.notify_all();
     m_signal.wait(lock, [this] { return m_nUsers == 0 && m_nReading == 0; });
-    ::close(m_fd);
-    m_fd = -1;
+    m_fd.Reset();
     m_replies.clear();
     m_forgotten.clear();
     m_signal.notify_all();
@@ -115,7 +104,7 @@ uint32_t CCicDevConnection::Submit(uint32_t controlCode, std::span<const uint8_t
         if (m_nNextSequence == 0) {
             m_nNextSequence = 1;
         }
-        fd = m_fd;
+        fd = m_fd.Get();
         m_nUsers += 1;
     }
     const std::vector<uint8_t> message = EncodeDeviceRequest(request);
@@ -132,7 +121,7 @@ uint32_t CCicDevConnection::Submit(uint32_t controlCode, std::span<const uint8_t
 }
 
 void CCicDevConnection::ReadOne(std::unique_lock<std::mutex>& lock, int waitMs, uint32_t sequence) {
-    const int fd = m_fd;
+    const int fd = m_fd.Get();
     // A thread that only looks needs neither poll nor a wake-up: it finds a
     // reply another waiter filed for it when it looks again.
     const bool look = waitMs == 0;

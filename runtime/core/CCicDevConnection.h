@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cicdev/DeviceIoProtocol.h"
+#include "platform/CUniqueFd.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -54,7 +55,7 @@ private:
 
     std::mutex m_lock;
     std::condition_variable m_signal;
-    int m_fd = -1;
+    CUniqueFd m_fd;
     bool m_bClosed = true;
     int m_nReading = 0;                 // threads in ReadOne
     std::map<uint32_t, int> m_waiting;  // request -> event descriptor of the thread polling for it

@@ -39,14 +39,13 @@ TEST(SeqPacketListenerTest, SocketModeIsOwnerAndGroupWhateverTheUmask) {
         const std::string path = (dir / "cicdev").string();
         CUmaskScope scope(mask);
         std::string error;
-        const int fd = ListenSeqPacket(path, &error);
-        ASSERT_GE(fd, 0) << error;
+        const CUniqueFd fd = ListenSeqPacket(path, &error);
+        ASSERT_TRUE(fd.IsValid()) << error;
         EXPECT_EQ(CurrentUmask(), mask);
         struct stat st {};
         ASSERT_EQ(::lstat(path.c_str(), &st), 0);
         EXPECT_TRUE(S_ISSOCK(st.st_mode));
         EXPECT_EQ(st.st_mode & 07777, kSeqPacketSocketMode);
-        ::close(fd);
     }
 }
 
@@ -54,16 +53,12 @@ TEST(SeqPacketListenerTest, ReplacesAStaleSocketButNoOtherFile) {
     CTempDir dir;
     const std::string path = (dir / "cicdev").string();
     std::string error;
-    const int first = ListenSeqPacket(path, &error);
-    ASSERT_GE(first, 0) << error;
-    ::close(first);
-    const int second = ListenSeqPacket(path, &error);
-    ASSERT_GE(second, 0) << error;
-    ::close(second);
+    ASSERT_TRUE(ListenSeqPacket(path, &error).IsValid()) << error;
+    ASSERT_TRUE(ListenSeqPacket(path, &error).IsValid()) << error;
 
     const std::string plain = (dir / "plain").string();
     std::ofstream(plain) << "keep";
-    EXPECT_EQ(ListenSeqPacket(plain, &error), -1);
+    EXPECT_FALSE(ListenSeqPacket(plain, &error).IsValid());
     EXPECT_NE(error.find("is not a socket"), std::string::npos);
     struct stat st {};
     ASSERT_EQ(::lstat(plain.c_str(), &st), 0);
