@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "model/CPhoneBook.h"
+#include "model/keys/CKelvoKey.h"
 #include "model/screens/CGroupInfo.h"
+#include "model/screens/CScreenFile.h"
 #include "model/sidefiles/CE911AliTextDefs.h"
 #include "model/sidefiles/CEFJDatabase.h"
 #include "model/sidefiles/CEFJEntries.h"
 #include "model/sidefiles/COpPasswordList.h"
+#include "model/sysmap/CQelInfo.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "tests/support/CTempDir.h"
@@ -133,6 +136,58 @@ std::string DescribeEfj(const CEFJDatabase& db) {
     return text;
 }
 
+std::string DescribeScreen(const CScreenFile& screen) {
+    const CDocInfo& info = screen.m_info;
+    std::string text = info.m_strName + "," + std::to_string(info.m_crBackground) + "," +
+                       std::to_string(info.m_nX) + "," + std::to_string(info.m_nY) + "," +
+                       std::to_string(info.m_bFullScreen) + "," + std::to_string(info.m_bStationaryPopup) +
+                       ";";
+    for (const auto& key : screen.Keys()) {
+        const CData* function = key->GetFunction();
+        text += key->m_strComment + "," + std::to_string(key->m_wFunctionTypeId) + "," +
+                std::to_string(key->m_nX) + "," +
+                (function != nullptr ? function->GetRuntimeClass()->m_lpszClassName : "none") + "," +
+                key->m_offLook.m_strText + ";";
+    }
+    return text;
+}
+
+std::string DescribeSystemMap(const CQelInfo& map) {
+    const auto join = [](const auto&... parts) {
+        std::string text;
+        ((text += parts, text += ","), ...);
+        text.back() = ';';
+        return text;
+    };
+    using std::to_string;
+    const auto& counts = map.m_wCardCount;
+    std::string text =
+        join(to_string(map.m_wCageCount)) +
+        join(to_string(counts[0]), to_string(counts[1]), to_string(counts[2]), to_string(counts[3]),
+             to_string(counts[5])) +
+        join(to_string(map.m_wReservedA), map.m_strDiagPrintPrimary, map.m_strDiagPrintSecondary) +
+        join(to_string(map.m_wStatsPrintInterval), to_string(map.m_wShiftDuration),
+             to_string(map.m_wShiftStartTime), to_string(map.m_wReservedB)) +
+        join(map.m_strStatsPrintPrimary, map.m_strStatsPrintSecondary, map.m_strScpPosition,
+             map.m_strScpPosition2) +
+        join(to_string(map.m_wBusyMuteMethod), to_string(map.m_wTotalAssignments),
+             to_string(map.m_fSideToneLevel)) +
+        join(map.m_strNetclockPosition, to_string(map.m_nNetclockEnabled), to_string(map.m_wNetclockBaudRate),
+             to_string(map.m_nNetclockFormat)) +
+        join(to_string(map.m_nPrintPositionStats), to_string(map.m_nPrintAllChannels),
+             to_string(map.m_nEfjEnabled)) +
+        join(to_string(map.m_nCadEnabled), map.m_strCadPosition, to_string(map.m_nCadBaudRate)) +
+        join(map.m_strServerName, to_string(map.m_dwServerAddress)) +
+        join(to_string(map.m_nAliRequestMode), map.m_strAliPrimary, map.m_strAliSecondary) +
+        join(map.m_strNpd[0], map.m_strNpd[1], map.m_strNpd[2], map.m_strNpd[3]);
+    for (const int32_t setting : map.m_nAliSettings) {
+        text += to_string(setting) + " ";
+    }
+    return text +
+           join(map.m_strPsapAreaCode, to_string(map.m_nPrintE911CallInfo), to_string(map.m_nE911PrintMode)) +
+           "cards " + to_string(map.Cards().size());
+}
+
 struct CFormat {
     const char* m_folder;
     std::function<std::unique_ptr<CLoadedFormat>()> m_make;
@@ -193,7 +248,8 @@ TEST_F(StoredFormatsTest, GoodFilesLoadTheirValuesAndDamagedOnesAreRefusedAndLog
          {{"v1-two-operators.dat",
            "17=Ann Smith,plain, opens with 'tulip-42';23=Bob Jones,plain, opens with 'Secret99';"},
           // Ten million rounds would lock the login up: the form is damaged.
-          {"v1-hostile-rounds.dat", "17=Ann Smith,hashed, opens with;"}},
+          {"v1-hostile-rounds.dat", "17=Ann Smith,hashed, opens with;"},
+          {"v2-hashed.dat", "17=Ann Smith,hashed, opens with 'tulip-42';"}},
          "v1-two-operators.dat",
          std::nullopt},
         {"alidefs",
@@ -212,6 +268,28 @@ TEST_F(StoredFormatsTest, GoodFilesLoadTheirValuesAndDamagedOnesAreRefusedAndLog
            "word 4660;unit 1234=Unit A,3,0;group 7=Group 7,1,2,25;site 3=North,2;status 5=En route;"}},
          "v1-one-of-each.dat",
          std::nullopt},
+        {"screen",
+         [] { return Loaded<CScreenFile>(ByPath(&CScreenFile::LoadFile), DescribeScreen); },
+         {{"v2-two-keys.scn",
+           "MAIN,8454143,1024,768,0,1;Override,54,0,CSpeakerOverride,Spkr;Blank,0,80,none,;"},
+          // A first version header has no stationary flag.
+          {"v1-no-keys.scn", "OLD,16711680,10,20,1,0;"}},
+         "v2-two-keys.scn",
+         std::nullopt},
+        {"sysmap",
+         [] { return Loaded<CQelInfo>(ByPath<CQelInfo, bool>(&CQelInfo::Load), DescribeSystemMap); },
+         {{"v15-no-cards.dat",
+           "4;0,6,2,3,1;4369,PIC1,PIC2;2,1,7,8738;PIC3,,SCP1,SCP2;2,12,-35.500000;CLOCK,1,3,0;0,1,1;1,CADPOS,"
+           "4;"
+           "SERVER,167772161;1,QTI1,QTI2;911,,,4;60 5 1000 9000 3 3 0 2 1 555,1,1;cards 0"},
+          // The first version has none of the later settings: they keep
+          // their defaults, and the assignment count is 1.
+          {"v1-no-cards.dat",
+           "4;0,6,2,3,0;4369,PIC1,PIC2;2,1,7,8738;PIC3,,SCP1,SCP2;2,1,-20.000000;,0,5,1;1,1,0;0,,5;,0;2,,;,,,"
+           ";"
+           "120 10 500 6000 2 2 1 0 0 ,0,0;cards 0"}},
+         "v15-no-cards.dat",
+         DescribeSystemMap(CQelInfo())},
     };
 
     size_t damagedSeen = 0;

@@ -7,6 +7,7 @@ cannot silently change what the test expects it to read. Run it from any
 folder; it writes next to itself. The damaged files double as seeds for the
 loaders' fuzz targets.
 """
+import hashlib
 import pathlib
 import struct
 
@@ -89,6 +90,13 @@ def passwords():
     entry(hostile.string('17').new_class('COpPasswordEntry'), 'Ann Smith',
           '$pbkdf2-sha256$10000000$' + '00' * 16 + '$' + '11' * 32)
     write('passwords', 'v1-hostile-rounds.dat', hostile.data)
+    # Entries written since passwords are hashed carry version 2 and a salted
+    # PBKDF2-HMAC-SHA256 form (here with the fewest rounds a form may ask).
+    salt = bytes(range(16))
+    digest = hashlib.pbkdf2_hmac('sha256', b'tulip-42', salt, 1000, 32)
+    hashed = Bytes().dword(1).count(1).string('17').new_class('COpPasswordEntry')
+    hashed.dword(2).string('Ann Smith').string('$pbkdf2-sha256$1000$' + salt.hex() + '$' + digest.hex())
+    write('passwords', 'v2-hashed.dat', hashed.data)
     write('passwords', 'damaged-cut-first-entry.dat', good.data[:30])
     write('passwords', 'damaged-hostile-count.dat', Bytes().dword(1).word(0xFFFF).dword(0x7FFFFFFF).data)
 
@@ -134,9 +142,97 @@ def efj_database():
     write('efj', 'damaged-cut.dat', database(1).data[:-4])
 
 
+def screens():
+    def header(b, version, name, colour, x, y, full, stationary):
+        b.dword(version).string(name).dword(colour).word(x).word(y).byte(full)
+        return b.byte(stationary) if version >= 2 else b
+
+    def look(b, text):
+        # version, text, then five colour and size words and a flag, defaults
+        return b.dword(1).string(text).dword(0).dword(0x808080).dword(0x808080).dword(4).dword(4).dword(0)
+
+    def key(b, tag, comment, type_id, function, x, off_text):
+        b.raw(tag)
+        b.dword(1).word(1).word(0).word(0).string('').string('').word(type_id).string(comment)
+        b.raw(function)
+        for value in (x, 0, 80, 40, 2, 0, 1):
+            b.dword(value)
+        b.string('').string('')
+        look(b, off_text)
+        return look(b, '')
+
+    # Class and object indices count together from 1: CKelvoKey 1, key 2,
+    # CSpeakerOverride 3, its object 4, key 5.
+    speaker = (Bytes().new_class('CSpeakerOverride').dword(1)
+               # function base block, version 3: binding mask, sub-index,
+               # binding kind, assignable channel, type id, card reference
+               .dword(3).word(0x4000).word(0).word(0x0040).word(0).word(54)
+               .dword(1).word(0).word(0).word(0))
+    good = Bytes().dword(1)
+    header(good, 2, 'MAIN', 0x0080FFFF, 1024, 768, 0, 1)
+    good.count(2)
+    key(good, Bytes().new_class('CKelvoKey').data, 'Override', 54, speaker.data, 0, 'Spkr')
+    key(good, Bytes().class_ref(1).data, 'Blank', 0, Bytes().word(0).data, 80, '')
+    write('screen', 'v2-two-keys.scn', good.data)
+
+    v1 = Bytes().dword(1)
+    header(v1, 1, 'OLD', 0x00FF0000, 10, 20, 1, 0)
+    v1.count(0)
+    write('screen', 'v1-no-keys.scn', v1.data)
+
+    write('screen', 'damaged-cut.scn', good.data[:-5])
+    write('screen', 'damaged-hostile-key-count.scn', header(Bytes().dword(1), 2, 'X', 0, 0, 0, 1, 0).count(0x10000000).data)
+    unknown = Bytes().dword(1)
+    header(unknown, 2, 'MAIN', 0x0080FFFF, 0, 0, 1, 0)
+    unknown.count(1)
+    key(unknown, Bytes().new_class('CKelvoKey').data, 'Bad', 54,
+        Bytes().new_class('CNoSuchFunction').dword(1).data, 0, '')
+    write('screen', 'damaged-unknown-function-class.scn', unknown.data)
+
+
+def system_maps():
+    def head(b, version):
+        # cage count; card counts of codes 0 to 3 (and 5 from version 2)
+        b.dword(version).word(4).word(0).word(6).word(2).word(3)
+        if version >= 2:
+            b.word(1)
+        # diagnostics print switch, reserved A, two diagnostics printers
+        b.word(0).word(0x1111).string('PIC1').string('PIC2')
+        # statistics interval, shift duration and start, switch, reserved B
+        b.word(2).word(1).word(7).word(0).word(0x2222)
+        # two statistics printers, two setup positions, busy/mute method
+        return b.string('PIC3').string('').string('SCP1').string('SCP2').word(2)
+
+    v15 = head(Bytes(), 15)
+    v15.word(12).raw(struct.pack('<f', -35.5))
+    v15.count(0).count(0)                            # ANI lists MDC-1200, GE-Star
+    v15.string('CLOCK').byte(1).word(3)             # netclock position, enabled, baud
+    v15.byte(0).byte(1).byte(1)                      # print positions, all channels; EFJ
+    v15.byte(1).string('CADPOS').dword(4)            # CAD interface
+    v15.count(0)                                     # ANI list Transcrypt
+    v15.string('SERVER').dword(0x0A000001)           # server name and address
+    v15.dword(1).string('QTI1').string('QTI2')       # ALI request mode, controllers
+    for npd in ('911', '', '', '4'):
+        v15.string(npd)
+    for setting in (60, 5, 1000, 9000, 3, 3, 0, 2, 1):
+        v15.dword(setting)
+    v15.string('555').byte(1).dword(1).dword(0)      # PSAP area code, E911 printing, netclock format
+    v15.count(0).count(0)                            # key defaults, card definitions
+    write('sysmap', 'v15-no-cards.dat', v15.data)
+
+    v1 = head(Bytes(), 1).count(0).count(0)
+    write('sysmap', 'v1-no-cards.dat', v1.data)
+
+    write('sysmap', 'damaged-cut.dat', v15.data[:-7])
+    hostile = head(Bytes(), 1).count(0).word(0xFFFF).dword(0x40000000)
+    write('sysmap', 'damaged-hostile-card-count.dat', hostile.data)
+
+
 if __name__ == '__main__':
     phone_books()
     passwords()
     ali_definitions()
     group_registry()
     efj_database()
+    screens()
+    system_maps()
