@@ -269,21 +269,28 @@ std::string CPositionState::DefaultDiagSettingsPath() {
 }
 
 int CPositionState::LoadDiagSettings(const std::string& path) {
+    // The file is read before the lock is taken and copied in under it: no
+    // accessor waits for a disk.
     std::vector<uint8_t> bytes;
-    std::lock_guard guard(m_lock);
     if (!ReadFileToLoad(path, bytes, kDiagPasswordSize + kDiagSettingsSize)) {
         return 0;
     }
+    std::lock_guard guard(m_lock);
     std::copy_n(bytes.begin(), kDiagPasswordSize, m_diagPassword.begin());
     std::copy_n(bytes.begin() + kDiagPasswordSize, kDiagSettingsSize, m_diagSettings.begin());
     return 1;
 }
 
 int CPositionState::SaveDiagSettings(const std::string& path) {
+    // Saves follow one another, so the file holds the settings of the last
+    // one; the state is copied under its lock and written outside it.
+    std::lock_guard saving(m_diagFileLock);
     std::vector<uint8_t> bytes;
-    std::lock_guard guard(m_lock);
-    bytes.insert(bytes.end(), m_diagPassword.begin(), m_diagPassword.end());
-    bytes.insert(bytes.end(), m_diagSettings.begin(), m_diagSettings.end());
+    {
+        std::lock_guard guard(m_lock);
+        bytes.insert(bytes.end(), m_diagPassword.begin(), m_diagPassword.end());
+        bytes.insert(bytes.end(), m_diagSettings.begin(), m_diagSettings.end());
+    }
     return SaveFileAtomically(path, bytes, true) ? 1 : 0;
 }
 

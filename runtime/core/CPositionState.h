@@ -41,8 +41,10 @@ enum EPositionState : int {
 // card address, diagnostic settings, expected software revisions, speaker
 // levels, the pending ALI request and the small packet queues the status
 // thread fills for the main thread. Accessors hold the one lock for the
-// access itself; the fields marked "direct" are plain words written by the
-// start-up handler before the other threads read them.
+// access itself and call nothing while holding it: files are read before it
+// is taken and written after what they hold was copied under it. The fields
+// marked "direct" are plain words written by the start-up handler before the
+// other threads read them.
 class CPositionState : public CObject {
 public:
     static constexpr int kSpeakers = 15;
@@ -247,6 +249,8 @@ private:
     int DiagSetting(int index) const;
 
     mutable std::mutex m_lock;
+    // Serialises the saves of diagset.set; never held with m_lock around file I/O.
+    std::mutex m_diagFileLock;
     int m_nPriorityTransmit = 0;
     int m_nScp = 0;
     int m_nTemporaryScp = 0;
