@@ -25,8 +25,10 @@
 // Ownership: the card map owns the card objects, the table owns the line
 // objects; the slots and the other maps only refer to them.
 //
-// The table has no lock: it is filled once on the main thread before the
-// worker threads run and only read afterwards. The card and line objects
+// Threading: the table has no lock. It is built (BuildCardTable, Clear,
+// SetDemoStandby) only on the main thread before the worker threads are
+// resumed, and only read afterwards, by the main thread, the status thread,
+// the start-up thread and the diagnostics thread. The card and line objects
 // lock themselves.
 class CCardTable : public CQelMap {
 public:

@@ -49,6 +49,9 @@ inline constexpr size_t kObjectTableSize = 256;
 CPositionState& ThePositionState();
 // Channel key (TRC frequency) -> the channel keys it busies locally, and
 // those it cross-busies; filled by CPositionState::BuildBusyLists.
+// Threading: main thread only. The main frame's start-up fills them and the
+// key handlers read them; they have no lock, so a worker thread that needs a
+// busy answer hands its question to the main thread (a notification).
 CChannelKeyListMap& TheLocalBusyMap();
 CChannelKeyListMap& TheCrossBusyMap();
 // The key handlers of the channels selected at this position, in order of
@@ -66,4 +69,7 @@ CAssignmentMap& TheAssignmentMap();
 CReservedAudioSlots& TheReservedAudioSlots();
 // Patch group number (1 to 64) -> the channel keys in that group, filled by
 // the channel status refresh and kept by the patch handlers.
+// Threading: main thread only, as the busy maps: the refresh and the patch
+// handlers run there, and the status thread reports patch changes to the
+// main thread as a notification ("Set Patch Group"), never into this map.
 CChannelKeyListMap& ThePatchGroupRegistry();
