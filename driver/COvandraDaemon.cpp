@@ -3,6 +3,7 @@
 #include "driver/CicDev.h"
 
 #include <cstdio>
+#include <future>
 
 COvandraDaemon::COvandraDaemon(std::string socketPath, size_t rxQueueCapacity)
     : m_server(m_kernel, std::move(socketPath), rxQueueCapacity) {
@@ -25,7 +26,13 @@ bool COvandraDaemon::Start(std::string* error) {
         m_kernel.UnloadDriver();
         return false;
     }
-    m_thread = std::thread([this] { m_server.Run(); });
+    std::promise<CThreadScheduling> scheduled;
+    std::future<CThreadScheduling> scheduling = scheduled.get_future();
+    m_thread = std::thread([this, &scheduled] {
+        scheduled.set_value(CThreadScheduling::RaiseCallingThread());
+        m_server.Run();
+    });
+    m_scheduling = scheduling.get();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "driver/COvandraServer.h"
 #include "driver/CSimulatedCicCard.h"
+#include "driver/CThreadScheduling.h"
 #include "driver/CUserKernel.h"
 
 #include <chrono>
@@ -19,12 +20,15 @@ public:
     COvandraDaemon& operator=(const COvandraDaemon&) = delete;
 
     // Loads the driver and starts serving; false with a message on failure.
+    // The serving thread is raised as CThreadScheduling says.
     bool Start(std::string* error);
     void Stop();
 
     CSimulatedCicCard& Card() { return m_card; }
     CUserKernel& Kernel() { return m_kernel; }
     const std::string& SocketPath() const { return m_server.SocketPath(); }
+    // How the serving thread is scheduled, once started.
+    const CThreadScheduling& Scheduling() const { return m_scheduling; }
     // Whether a client read waits in the daemon for a packet.
     bool ClientReadWaiting() const { return m_server.ClientReadWaiting(); }
     // See COvandraServer::SetSpinTime.
@@ -35,4 +39,5 @@ private:
     CUserKernel m_kernel;
     COvandraServer m_server;
     std::thread m_thread;
+    CThreadScheduling m_scheduling;
 };

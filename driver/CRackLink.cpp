@@ -1,5 +1,6 @@
 #include "driver/CRackLink.h"
 
+#include "driver/CThreadScheduling.h"
 #include "driver/SeqPacketListener.h"
 
 #include <poll.h>
@@ -44,6 +45,7 @@ void CRackLink::OnPacketFromHost(std::span<const uint8_t> packet) {
 }
 
 void CRackLink::Run() {
+    (void)CThreadScheduling::RaiseCallingThread();
     std::vector<uint8_t> buffer(CSimulatedCicCard::kReceiveAreaLength);
     for (;;) {
         int rack = -1;

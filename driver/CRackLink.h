@@ -10,7 +10,9 @@
 
 // The card's far side as a local SOCK_SEQPACKET socket for a rack simulator
 // in another process: one packet per message in each direction, one rack at
-// a time. Packets the host sends while no rack is connected are dropped (the
+// a time. Its thread hands the rack's packets to the card, which raises the
+// card's interrupt on it: it is the daemon's interrupt thread and is raised
+// as CThreadScheduling says. Packets the host sends while no rack is connected are dropped (the
 // card still takes them).
 class CRackLink final : public ICicCardPeer {
 public:

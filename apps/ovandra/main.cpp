@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ovandra: %s\n", error.c_str());
         return 1;
     }
+    std::fprintf(stderr, "ovandra: interrupt and serving threads: %s\n",
+                 daemon.Scheduling().Describe().c_str());
     std::fprintf(stderr, "ovandra: serving %s\n", socketPath.c_str());
     int signal = 0;
     sigwait(&signals, &signal);

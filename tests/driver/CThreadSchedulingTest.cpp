@@ -1,0 +1,122 @@
+// The scheduling the daemon's threads ask for: the best the process may
+// have, and never a failure when nothing better is permitted.
+#include "driver/CThreadScheduling.h"
+#include "tests/support/driver/CCicDevTestDaemon.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The unprivileged user the children below become.
+constexpr uid_t kNobody = 65534;
+
+// In a child: drops every privilege and leaves the process the given
+// real-time priority and nice limits.
+void BecomeUnprivileged(rlim_t realTimeLimit, rlim_t niceLimit) {
+    const rlimit realTime{realTimeLimit, realTimeLimit};
+    const rlimit nice{niceLimit, niceLimit};
+    if (::setrlimit(RLIMIT_RTPRIO, &realTime) != 0 || ::setrlimit(RLIMIT_NICE, &nice) != 0 ||
+        ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+        std::fprintf(stderr, "could not drop privileges\n");
+        std::_Exit(2);
+    }
+}
+
+// Whether this process may raise a hard resource limit (CAP_SYS_RESOURCE).
+bool CanRaiseLimits() {
+    rlimit kept{};
+    ::getrlimit(RLIMIT_NICE, &kept);
+    if (kept.rlim_max == RLIM_INFINITY) {
+        return true;
+    }
+    rlimit raised = kept;
+    raised.rlim_max += 1;
+    const bool raisedIt = ::setrlimit(RLIMIT_NICE, &raised) == 0;
+    ::setrlimit(RLIMIT_NICE, &kept);
+    return raisedIt;
+}
+
+// Whether the calling thread runs as the result says.
+bool ThreadRunsAs(const CThreadScheduling& scheduling) {
+    sched_param param{};
+    int policy = 0;
+    ::pthread_getschedparam(::pthread_self(), &policy, &param);
+    if (scheduling.m_kind == CThreadScheduling::EKind::realTime) {
+        return policy == SCHED_FIFO && param.sched_priority == scheduling.m_nValue;
+    }
+    return policy == SCHED_OTHER &&
+           ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())) == scheduling.m_nValue;
+}
+
+}  // namespace
+
+TEST(CThreadSchedulingTest, TakesTheBestSchedulingTheProcessMayHave) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to set the limits and drop privileges";
+    }
+    using EKind = CThreadScheduling::EKind;
+    struct CCase {
+        const char* m_name;
+        bool m_bDrop;
+        rlim_t m_realTimeLimit;
+        rlim_t m_niceLimit;
+        EKind m_kind;
+        int m_nValue;
+    };
+    const CCase cases[] = {
+        {"privileged", false, 0, 0, EKind::realTime, CThreadScheduling::kRealTimePriority},
+        {"real-time up to its limit", true, 5, 0, EKind::realTime, 5},
+        {"real-time limit above the priority asked", true, 50, 0, EKind::realTime,
+         CThreadScheduling::kRealTimePriority},
+        {"nice down to its limit", true, 0, 25, EKind::nice, -5},
+        {"nothing better permitted", true, 0, 0, EKind::normal, 0},
+    };
+    // A limit above the hard one cannot be set without CAP_SYS_RESOURCE;
+    // such a case is left out where the test runs without it.
+    rlimit realTimeHard{};
+    rlimit niceHard{};
+    ::getrlimit(RLIMIT_RTPRIO, &realTimeHard);
+    ::getrlimit(RLIMIT_NICE, &niceHard);
+    const bool raiseLimits = CanRaiseLimits();
+    for (const CCase& test : cases) {
+        if (test.m_bDrop && !raiseLimits &&
+            (test.m_realTimeLimit > realTimeHard.rlim_max || test.m_niceLimit > niceHard.rlim_max)) {
+            std::printf("left out here (the limits cannot be raised): %s\n", test.m_name);
+            continue;
+        }
+        EXPECT_EXIT(
+            {
+                if (test.m_bDrop) {
+                    BecomeUnprivileged(test.m_realTimeLimit, test.m_niceLimit);
+                }
+                const CThreadScheduling got = CThreadScheduling::RaiseCallingThread();
+                const bool ok =
+                    got.m_kind == test.m_kind && got.m_nValue == test.m_nValue && ThreadRunsAs(got);
+                std::fprintf(stderr, "%s\n", got.Describe().c_str());
+                std::_Exit(ok ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << test.m_name;
+    }
+}
+
+TEST(CThreadSchedulingTest, TheDaemonServesWithoutPermissionAndSaysHowItRuns) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to drop privileges";
+    }
+    EXPECT_EXIT(
+        {
+            BecomeUnprivileged(0, 0);
+            CCicDevTestDaemon daemon;
+            const CThreadScheduling& scheduling = daemon.Daemon().Scheduling();
+            std::fprintf(stderr, "%s\n", scheduling.Describe().c_str());
+            std::_Exit(daemon.Started() && scheduling.m_kind == CThreadScheduling::EKind::normal ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "normal priority, nice 0");
+}
