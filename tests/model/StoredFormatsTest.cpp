@@ -11,12 +11,14 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/CPhoneBook.h"
+#include "model/MacroMaps.h"
 #include "model/keys/CKelvoKey.h"
+#include "model/macros/CVolumeMacroItem.h"
+#include "model/macros/MacroFiles.h"
 #include "model/screens/CGroupInfo.h"
 #include "model/screens/CScreenFile.h"
 #include "model/sidefiles/CE911AliTextDefs.h"
@@ -188,12 +190,45 @@ std::string DescribeSystemMap(const CQelInfo& map) {
            "cards " + to_string(map.Cards().size());
 }
 
+// The volume macro file is read into its global map through the loader of
+// the macro files.
+struct CVolumeMacros {
+    CVolumeMacros() { theVolumeMacroMap.RemoveAll(); }
+    ~CVolumeMacros() { theVolumeMacroMap.RemoveAll(); }
+    CVolumeMacros(const CVolumeMacros&) = delete;
+    CVolumeMacros& operator=(const CVolumeMacros&) = delete;
+};
+
+std::string DescribeVolumeMacros(const CVolumeMacros&) {
+    std::string text;
+    for (const auto& [name, value] : theVolumeMacroMap.Entries()) {
+        const auto* item = dynamic_cast<const CVolumeMacroItem*>(value.get());
+        if (item == nullptr) {
+            text += name + "=?;";
+            continue;
+        }
+        text += name + "=";
+        for (const uint8_t volume : item->m_speakerVolumes) {
+            text += std::to_string(volume) + " ";
+        }
+        text += std::to_string(item->m_bSimulSelect) + "," + std::to_string(item->m_bTelephoneOnline);
+        for (const uint32_t entry : item->m_entries) {
+            text += "," + std::to_string(entry);
+        }
+        text += ";";
+    }
+    return text;
+}
+
 struct CFormat {
     const char* m_folder;
     std::function<std::unique_ptr<CLoadedFormat>()> m_make;
     std::map<std::string, std::string> m_good;  // good file -> what it loads as
     std::string m_baseline;                     // good file loaded before each damaged one
-    std::optional<std::string> m_afterDamage;   // what a refusal leaves when it empties the object
+    // What a refused file leaves where the format empties the object or keeps
+    // what was read up to the damage: by damaged file, "" for any; a file not
+    // named leaves the object as it was.
+    std::map<std::string, std::string> m_afterDamage;
 };
 
 class StoredFormatsTest : public testing::Test {
@@ -242,7 +277,7 @@ TEST_F(StoredFormatsTest, GoodFilesLoadTheirValuesAndDamagedOnesAreRefusedAndLog
          phoneBook,
          {{"v1-two-entries.dat", "Fire HQ|5550100||Station 1;Police|5550199|5550198|;"}},
          "v1-two-entries.dat",
-         ""},
+         {{"", ""}}},
         {"passwords",
          [] { return Loaded<COpPasswordList>(ByPath(&COpPasswordList::LoadFile), DescribePasswords); },
          {{"v1-two-operators.dat",
@@ -251,23 +286,23 @@ TEST_F(StoredFormatsTest, GoodFilesLoadTheirValuesAndDamagedOnesAreRefusedAndLog
           {"v1-hostile-rounds.dat", "17=Ann Smith,hashed, opens with;"},
           {"v2-hashed.dat", "17=Ann Smith,hashed, opens with 'tulip-42';"}},
          "v1-two-operators.dat",
-         std::nullopt},
+         {}},
         {"alidefs",
          [] { return Loaded<CE911AliTextDefs>(ByPath(&CE911AliTextDefs::LoadFile), DescribeAli); },
          {{"v1-two-fields.dat", "total 80;Calling Number=Calling Number,1,10,1;NPA=NPA,11,3,0;"}},
          "v1-two-fields.dat",
-         std::nullopt},
+         {}},
         {"groups",
          [] { return Loaded<CGroupInfo>(ByPath<CGroupInfo, bool>(&CGroupInfo::Load), DescribeGroups); },
          {{"v1-two-groups.dat", "current Day;Day=Day Shift,7,3;Night=Night Shift,0,0;"}},
          "v1-two-groups.dat",
-         "current ;"},
+         {{"", "current ;"}}},
         {"efj",
          [] { return Loaded<CEFJDatabase>(ByPath(&CEFJDatabase::LoadFile), DescribeEfj); },
          {{"v1-one-of-each.dat",
            "word 4660;unit 1234=Unit A,3,0;group 7=Group 7,1,2,25;site 3=North,2;status 5=En route;"}},
          "v1-one-of-each.dat",
-         std::nullopt},
+         {}},
         {"screen",
          [] { return Loaded<CScreenFile>(ByPath(&CScreenFile::LoadFile), DescribeScreen); },
          {{"v2-two-keys.scn",
@@ -275,7 +310,7 @@ TEST_F(StoredFormatsTest, GoodFilesLoadTheirValuesAndDamagedOnesAreRefusedAndLog
           // A first version header has no stationary flag.
           {"v1-no-keys.scn", "OLD,16711680,10,20,1,0;"}},
          "v2-two-keys.scn",
-         std::nullopt},
+         {}},
         {"sysmap",
          [] { return Loaded<CQelInfo>(ByPath<CQelInfo, bool>(&CQelInfo::Load), DescribeSystemMap); },
          {{"v15-no-cards.dat",
@@ -289,7 +324,34 @@ TEST_F(StoredFormatsTest, GoodFilesLoadTheirValuesAndDamagedOnesAreRefusedAndLog
            ";"
            "120 10 500 6000 2 2 1 0 0 ,0,0;cards 0"}},
          "v15-no-cards.dat",
-         DescribeSystemMap(CQelInfo())},
+         {{"", DescribeSystemMap(CQelInfo())}}},
+        {"macros",
+         [this] {
+             return Loaded<CVolumeMacros>(
+                 [this](CVolumeMacros&, const fs::path& file, fs::path& read) {
+                     read = m_root / "GROUPS" / "VUMACRO.MAC";
+                     fs::copy_file(file, read, fs::copy_options::overwrite_existing);
+                     for (const CMacroFile& macros : MacroFiles()) {
+                         if (macros.map == &theVolumeMacroMap) {
+                             return LoadMacroFile(macros, m_root / "GROUPS") == 1;
+                         }
+                     }
+                     return false;
+                 },
+                 DescribeVolumeMacros);
+         },
+         // Items of the first and second version have fewer flag words; the
+         // seventeen volumes of "Night" are read past the fifteenth.
+         {{"v3-volume-items.mac",
+           "Day=10 20 30 40 50 60 70 80 90 100 110 120 130 140 150 1,1,1077018642,2147483683;"
+           "Night=5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 0,0;"
+           "Swing=7 7 7 0 0 0 0 0 0 0 0 0 0 0 0 1,0,49;"}},
+         "v3-volume-items.mac",
+         // The map keeps the whole items read before the damage.
+         {{"damaged-cut.mac",
+           "Day=10 20 30 40 50 60 70 80 90 100 110 120 130 140 150 1,1,1077018642,2147483683;"
+           "Night=5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 0,0;"},
+          {"", ""}}},
     };
 
     size_t damagedSeen = 0;
@@ -320,7 +382,11 @@ TEST_F(StoredFormatsTest, GoodFilesLoadTheirValuesAndDamagedOnesAreRefusedAndLog
             const std::string before = loaded->Describe();
             m_log.clear();
             EXPECT_FALSE(loaded->Load(file, read));
-            EXPECT_EQ(loaded->Describe(), format.m_afterDamage.value_or(before));
+            auto after = format.m_afterDamage.find(name);
+            if (after == format.m_afterDamage.end()) {
+                after = format.m_afterDamage.find("");
+            }
+            EXPECT_EQ(loaded->Describe(), after != format.m_afterDamage.end() ? after->second : before);
             ASSERT_EQ(m_log.size(), 1u);
             EXPECT_NE(m_log.front().find(read.string()), std::string::npos) << m_log.front();
         }

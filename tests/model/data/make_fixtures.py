@@ -228,6 +228,39 @@ def system_maps():
     write('sysmap', 'damaged-hostile-card-count.dat', hostile.data)
 
 
+def volume_macros():
+    def item(b, tag, version, volumes, simul, telephone, entries):
+        b.raw(tag).dword(version).dword(len(volumes)).raw(bytes(volumes))
+        if version > 1:
+            b.word(simul)
+        if version == 3:
+            b.word(telephone)
+        b.count(len(entries))
+        for entry in entries:
+            b.dword(entry)
+        return b
+
+    speakers = list(range(10, 160, 10))  # fifteen speakers
+    good = Bytes().dword(1).count(3)
+    # entries: location | position << 16 | selected << 30 | muted << 31
+    item(good.string('Day'), Bytes().new_class('CVolumeMacroItem').data, 3, speakers, 1, 1,
+         [0x0012 | 50 << 16 | 1 << 30, 0x0023 | 1 << 31])
+    # Older items: version 1 has neither flag word, version 2 no telephone
+    # word; a seventeenth speaker volume is read past and dropped.
+    item(good.string('Night'), Bytes().class_ref(1).data, 1, [5] * 17, 0, 0, [])
+    item(good.string('Swing'), Bytes().class_ref(1).data, 2, [7] * 3, 1, 0, [0x0031])
+    write('macros', 'v3-volume-items.mac', good.data)
+
+    write('macros', 'damaged-cut.mac', good.data[:-2])
+    hostile = Bytes().dword(1).count(1)
+    hostile.string('Day').new_class('CVolumeMacroItem').dword(3).dword(0xFFFFFFF0)
+    write('macros', 'damaged-hostile-speaker-count.mac', hostile.data)
+    # A volume file holding an entry of another macro kind.
+    foreign = Bytes().dword(1).count(1)
+    foreign.string('Page').new_class('CSelObArray').dword(1).count(0)
+    write('macros', 'damaged-foreign-class.mac', foreign.data)
+
+
 if __name__ == '__main__':
     phone_books()
     passwords()
@@ -236,3 +269,4 @@ if __name__ == '__main__':
     efj_database()
     screens()
     system_maps()
+    volume_macros()
