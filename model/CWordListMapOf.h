@@ -123,11 +123,11 @@ public:
         return std::find(m_current->begin(), m_current->end(), obj) != m_current->end() ? 1 : 0;
     }
 
-    // 1 when the key's list holds the object. Leaves the current list as it
+    // Whether the key's list holds the object. Leaves the current list as it
     // is, so a read-only check does not disturb a walk in progress.
-    int IsInList(uint16_t key, const T* obj) const {
+    bool IsInList(uint16_t key, const T* obj) const {
         const List* list = Find(key);
-        return list != nullptr && std::find(list->begin(), list->end(), obj) != list->end() ? 1 : 0;
+        return list != nullptr && std::find(list->begin(), list->end(), obj) != list->end();
     }
 
 private:

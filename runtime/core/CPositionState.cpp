@@ -363,7 +363,7 @@ void CPositionState::LoadSoftwareRevisions(const std::string& path) {
 
     std::lock_guard guard(m_lock);
     m_revisions = revisions;
-    m_nRevisionsRead = allRead ? 1 : 0;
+    m_bRevisionsRead = allRead;
     if (qelmap) {
         m_qelmapTime = qelmap->m_mtime;
         m_nQelmapSize = qelmap->m_size;
@@ -484,14 +484,14 @@ int CPositionState::GetTransmitCount() const {
     return m_nTransmitCount;
 }
 
-int CPositionState::AreRevisionsRead() const {
+bool CPositionState::AreRevisionsRead() const {
     std::lock_guard guard(m_lock);
-    return m_nRevisionsRead;
+    return m_bRevisionsRead;
 }
 
 int CPositionState::IsLatestRevision(int cardType, std::string_view revision) const {
     std::lock_guard guard(m_lock);
-    if (m_nRevisionsRead == 0) {
+    if (!m_bRevisionsRead) {
         return 1;
     }
     const int entry = RevisionEntryOf(cardType);
@@ -507,7 +507,7 @@ int CPositionState::IsLatestRevision(int cardType, std::string_view revision) co
 void CPositionState::GetLatestRevision(int cardType, char* destination) const {
     std::lock_guard guard(m_lock);
     const int entry = RevisionEntryOf(cardType);
-    if (m_nRevisionsRead == 0) {
+    if (!m_bRevisionsRead) {
         std::memcpy(destination, "   ", 4);
     } else if (entry < 0) {
         std::memcpy(destination, "???", 4);

@@ -133,7 +133,7 @@ public:
     int IsLatestRevision(int cardType, std::string_view revision) const;
     void GetLatestRevision(int cardType, char* destination) const;
     std::string GetLatestCamRevision() const;
-    int AreRevisionsRead() const;
+    bool AreRevisionsRead() const;
     // What LoadSoftwareRevisions found of the system map file and the
     // screen files (time 0 and size 0 when absent).
     CTime GetQelmapTime() const;
@@ -260,7 +260,7 @@ private:
     std::array<uint8_t, kSpeakers> m_speakerVolumes{};
     std::array<uint8_t, kDiagSettingsSize> m_diagSettings{};
     std::array<uint8_t, kDiagPasswordSize> m_diagPassword{};
-    int m_nRevisionsRead = 0;
+    bool m_bRevisionsRead = false;
     std::array<std::array<char, 4>, kRevisionEntries> m_revisions{};
     std::array<int, 3> m_damPresent{1, 0, 0};
     std::array<int, 3> m_damNotResponding{0, 0, 0};

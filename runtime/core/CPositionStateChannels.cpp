@@ -76,7 +76,7 @@ void EnterPatchGroup(uint8_t group, uint16_t channel) {
 }
 
 bool ListHolds(const CChannelKeyListMap& map, uint16_t listKey, uint16_t channel) {
-    return map.IsInList(listKey, ChannelKeyItem(channel)) != 0;
+    return map.IsInList(listKey, ChannelKeyItem(channel));
 }
 
 // The key of a TRC at its current frequency.

@@ -170,9 +170,9 @@ TEST(WordListMapTest, OrderCurrentListAndRemove) {
 
     // Asking whether a key's list holds an object leaves the current list.
     EXPECT_EQ(map.GetCount(7), 3);
-    EXPECT_EQ(map.IsInList(7, &a), 1);
-    EXPECT_EQ(map.IsInList(7, &d), 0);
-    EXPECT_EQ(map.IsInList(8, &a), 0);
+    EXPECT_TRUE(map.IsInList(7, &a));
+    EXPECT_FALSE(map.IsInList(7, &d));
+    EXPECT_FALSE(map.IsInList(8, &a));
     EXPECT_EQ(map.GetCurrentHead(head), 1);
     EXPECT_EQ(head, &a);
 

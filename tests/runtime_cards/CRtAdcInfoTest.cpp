@@ -34,7 +34,7 @@ TEST_F(RtAdcInfoTest, ResetResolvesTheDistributedChannels) {
     EXPECT_EQ(adc->HasBothChannels(), 1);
     EXPECT_EQ(adc->GetSelectChannelIndex(), 0x26);
     EXPECT_EQ(adc->GetUnselectChannelIndex(), 0x14);
-    EXPECT_EQ(adc->IsSelectChannelPresent(), 1);
+    EXPECT_TRUE(adc->IsSelectChannelPresent());
     EXPECT_EQ(adc->IsAvailable(), 0);
     adc->SetAvailable(1);
     EXPECT_EQ(adc->IsAvailable(), 1);
@@ -43,7 +43,7 @@ TEST_F(RtAdcInfoTest, ResetResolvesTheDistributedChannels) {
     adc->m_strUnselectLoggingOutput.clear();
     adc->ResetStatus();
     EXPECT_EQ(adc->HasBothChannels(), 0);
-    EXPECT_EQ(adc->IsUnselectChannelPresent(), 0);
+    EXPECT_FALSE(adc->IsUnselectChannelPresent());
     EXPECT_EQ(adc->GetUnselectChannelIndex(), 0x14);
     EXPECT_EQ(adc->IsAvailable(), 0);
 }
@@ -66,8 +66,8 @@ TEST_F(RtAdcInfoTest, PackedStateAndStatus) {
     ASSERT_EQ(other.RestoreState(buffer), 19u);
     EXPECT_EQ(other.IsAvailable(), 1);
     EXPECT_EQ(other.GetSelectChannelIndex(), 0x26);
-    EXPECT_EQ(other.IsSelectChannelPresent(), 1);
-    EXPECT_EQ(other.IsUnselectChannelPresent(), 0);
+    EXPECT_TRUE(other.IsSelectChannelPresent());
+    EXPECT_FALSE(other.IsUnselectChannelPresent());
     EXPECT_EQ(other.GetAudioSlot(0), 3);
 
     // The DAB clock bit, then the base bits (here A bit 4, the GSC retry count).

@@ -54,7 +54,7 @@ TEST(PositionStateTest, RevisionsNeedAllEightLines) {
     }
     CPositionState ps;
     ps.LoadSoftwareRevisions(path);
-    EXPECT_EQ(ps.AreRevisionsRead(), 0);
+    EXPECT_FALSE(ps.AreRevisionsRead());
     EXPECT_EQ(ps.IsLatestRevision(1, "999"), 1);
     char rev[4];
     ps.GetLatestRevision(1, rev);
@@ -65,7 +65,7 @@ TEST(PositionStateTest, RevisionsNeedAllEightLines) {
         out << "CAM 8.8x\n";
     }
     ps.LoadSoftwareRevisions(path);
-    EXPECT_EQ(ps.AreRevisionsRead(), 1);
+    EXPECT_TRUE(ps.AreRevisionsRead());
     EXPECT_EQ(ps.IsLatestRevision(1, "123"), 1);
     EXPECT_EQ(ps.IsLatestRevision(1, "124"), 0);
     EXPECT_EQ(ps.IsLatestRevision(5, "333"), 1);  // PIC-AD uses the PIC entry
@@ -160,7 +160,7 @@ TEST_F(PositionFilesTest, SystemMapAndNewestScreenTimes) {
 
     CPositionState ps;
     ps.LoadSoftwareRevisions((m_root.Path() / "missing.rev").string());
-    EXPECT_EQ(ps.AreRevisionsRead(), 0);
+    EXPECT_FALSE(ps.AreRevisionsRead());
     EXPECT_EQ(ps.GetQelmapTime().GetTime(), 1500000000);
     EXPECT_EQ(ps.GetQelProgrammingFileTime().GetTime(), 1500000000);
     EXPECT_EQ(ps.GetQelmapSize(), 10);

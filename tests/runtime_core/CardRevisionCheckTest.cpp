@@ -69,7 +69,7 @@ TEST_F(CardRevisionCheckTest, OutOfDateCardSoftwareRaises401) {
         out << "TRC B12\nTRI T01\nPIC P20\nCIC C01\nTEL L01\nQPL Q01\nQTI Q02\nCAM M01\n";
     }
     ThePositionState().LoadSoftwareRevisions();
-    ASSERT_EQ(ThePositionState().AreRevisionsRead(), 1);
+    ASSERT_TRUE(ThePositionState().AreRevisionsRead());
 
     trc->CheckSelfTest(TheErrorLogSink(), 0x13, kCardTypeTrc);
     pic->CheckSelfTest(TheErrorLogSink(), 0x14, kCardTypePic);

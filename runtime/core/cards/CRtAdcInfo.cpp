@@ -69,13 +69,13 @@ uint16_t CRtAdcInfo::GetUnselectChannelIndex() const {
     Guard guard(m_lock);
     return m_unselect.index;
 }
-int CRtAdcInfo::IsSelectChannelPresent() const {
+bool CRtAdcInfo::IsSelectChannelPresent() const {
     Guard guard(m_lock);
-    return m_select.present;
+    return m_select.present != 0;
 }
-int CRtAdcInfo::IsUnselectChannelPresent() const {
+bool CRtAdcInfo::IsUnselectChannelPresent() const {
     Guard guard(m_lock);
-    return m_unselect.present;
+    return m_unselect.present != 0;
 }
 void CRtAdcInfo::SetAvailable(int flag) {
     Guard guard(m_lock);

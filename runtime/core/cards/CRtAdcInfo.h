@@ -26,8 +26,8 @@ public:
     int HasBothChannels() const;
     uint16_t GetSelectChannelIndex() const;
     uint16_t GetUnselectChannelIndex() const;
-    int IsSelectChannelPresent() const;
-    int IsUnselectChannelPresent() const;
+    bool IsSelectChannelPresent() const;
+    bool IsUnselectChannelPresent() const;
     void SetAvailable(int flag);
     int IsAvailable() const;
 

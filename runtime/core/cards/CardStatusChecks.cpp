@@ -9,7 +9,7 @@ namespace {
 // Longest configuration block of any card.
 constexpr size_t kMaxConfigBlock = 128;
 
-// 1 when the masked status bits are not 0 and differ from the masked fault bits.
+// Whether the masked status bits are not 0 and differ from the masked fault bits.
 bool NewlySet(uint8_t status, uint8_t fault, uint8_t mask) {
     const uint8_t bits = status & mask;
     return bits != 0 && bits != (fault & mask);
@@ -17,30 +17,27 @@ bool NewlySet(uint8_t status, uint8_t fault, uint8_t mask) {
 
 }  // namespace
 
-int SelfTestShowsFault(const CRtCardDef& card) {
-    return (card.GetSelfTestByte(1) & 0x0E) != 0x0E ? 1 : 0;
+bool SelfTestShowsFault(const CRtCardDef& card) {
+    return (card.GetSelfTestByte(1) & 0x0E) != 0x0E;
 }
 
-int StatusBitsChanged(const CRtCardDef& card, std::span<const uint8_t> packet, uint8_t statusAMask,
-                      uint8_t statusBMask) {
+bool StatusBitsChanged(const CRtCardDef& card, std::span<const uint8_t> packet, uint8_t statusAMask,
+                       uint8_t statusBMask) {
     if (card.CRtCardDef::StatusChanged(packet) != 0) {
-        return 1;
+        return true;
     }
     if (packet.size() < 9) {
-        return 0;
+        return false;
     }
     return NewlySet(packet[7], card.GetFaultByte(1), statusAMask) ||
-                   NewlySet(packet[8], card.GetFaultByte(2), statusBMask)
-               ? 1
-               : 0;
+           NewlySet(packet[8], card.GetFaultByte(2), statusBMask);
 }
 
-int ConfigBlockMatches(const CRtCardDef& card, std::span<const uint8_t> reported) {
+bool ConfigBlockMatches(const CRtCardDef& card, std::span<const uint8_t> reported) {
     std::array<uint8_t, kMaxConfigBlock> own{};
     const size_t length = card.BuildConfigBlock(own);
     if (length == 0 || reported.size() < length) {
-        return 0;
+        return false;
     }
-    return std::equal(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(length), reported.begin()) ? 1
-                                                                                                        : 0;
+    return std::equal(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(length), reported.begin());
 }

@@ -7,17 +7,17 @@
 
 // Status and self-test checks that several runtime card types share.
 
-// 1 when a card's self-test shows a fault: the RAM, CPLD and DSP download
+// Whether a card's self-test shows a fault: the RAM, CPLD and DSP download
 // bits (1 to 3) of self-test byte 1 are not all set.
-int SelfTestShowsFault(const CRtCardDef& card);
+bool SelfTestShowsFault(const CRtCardDef& card);
 
 // A card's StatusChanged: the base test, or a bit of status byte A (packet
 // byte 7) in `statusAMask` that differs from fault byte 1 while the masked
 // byte is not 0, or the same for status byte B (byte 8), `statusBMask` and
 // fault byte 2.
-int StatusBitsChanged(const CRtCardDef& card, std::span<const uint8_t> packet, uint8_t statusAMask,
-                      uint8_t statusBMask);
+bool StatusBitsChanged(const CRtCardDef& card, std::span<const uint8_t> packet, uint8_t statusAMask,
+                       uint8_t statusBMask);
 
-// 1 when the card builds a configuration block and the reported block
-// starts with it (bytes after it do not count); else 0.
-int ConfigBlockMatches(const CRtCardDef& card, std::span<const uint8_t> reported);
+// Whether the card builds a configuration block and the reported block
+// starts with it (bytes after it do not count).
+bool ConfigBlockMatches(const CRtCardDef& card, std::span<const uint8_t> reported);
