@@ -83,36 +83,48 @@ bool CErrorLog::Load() {
 bool CErrorLog::LoadFrom(const std::filesystem::path& path) {
     std::vector<uint8_t> bytes;
     const bool read = ReadFileToLoad(path, bytes, 4);
-    std::lock_guard guard(m_lock);
+    std::string refusal;  // logged once the lock is released
     bool complete = false;
-    ResetToEmpty();
-    if (read && bytes.size() >= 4) {
-        const uint16_t count = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-        const uint16_t next = static_cast<uint16_t>(bytes[2] | (bytes[3] << 8));
-        // Counts and indices from the file are used only when in range; a
-        // damaged header gives an empty log rather than a walk past the ring.
-        if (count <= kRecordCount && next < kRecordCount) {
-            m_count = count;
-            m_next = next;
-            // A short file keeps the whole records it holds; the rest read as
-            // zero, as the original image of the file would.
-            const size_t available = std::min<size_t>((bytes.size() - 4) / CErrorRecord::kSize, kRecordCount);
-            m_records.fill(CErrorRecord{});
-            for (size_t i = 0; i < available; ++i) {
-                m_records[i] = CErrorRecord::Decode(bytes.data() + 4 + i * CErrorRecord::kSize);
+    {
+        std::lock_guard guard(m_lock);
+        ResetToEmpty();
+        if (read) {
+            const uint16_t count = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+            const uint16_t next = static_cast<uint16_t>(bytes[2] | (bytes[3] << 8));
+            // Counts and indices from the file are used only when in range; a
+            // damaged header gives an empty log rather than a walk past the ring.
+            if (count <= kRecordCount && next < kRecordCount) {
+                m_count = count;
+                m_next = next;
+                // A short file keeps the whole records it holds; the rest read as
+                // zero, as the original image of the file would.
+                const size_t available =
+                    std::min<size_t>((bytes.size() - 4) / CErrorRecord::kSize, kRecordCount);
+                m_records.fill(CErrorRecord{});
+                for (size_t i = 0; i < available; ++i) {
+                    m_records[i] = CErrorRecord::Decode(bytes.data() + 4 + i * CErrorRecord::kSize);
+                }
+                complete = bytes.size() >= kFileSize;
+                if (!complete) {
+                    refusal = "the file is " + std::to_string(bytes.size()) +
+                              " bytes long, shorter than its " + std::to_string(kFileSize) + " bytes; the " +
+                              std::to_string(available) + " whole records in it are kept";
+                }
+            } else {
+                refusal = "record count " + std::to_string(count) + " or next index " + std::to_string(next) +
+                          " out of range";
             }
-            complete = bytes.size() >= kFileSize;
-        } else {
-            LogRefusedFile(path, "record count " + std::to_string(count) + " or next index " +
-                                     std::to_string(next) + " out of range");
         }
+        // Errors of an earlier run are history only.
+        for (CErrorRecord& record : m_records) {
+            record.active = 0;
+        }
+        m_psuAFlag.fill(0);
+        m_psuBFlag.fill(0);
     }
-    // Errors of an earlier run are history only.
-    for (CErrorRecord& record : m_records) {
-        record.active = 0;
+    if (!refusal.empty()) {
+        LogRefusedFile(path, refusal);
     }
-    m_psuAFlag.fill(0);
-    m_psuBFlag.fill(0);
     return complete;
 }
 

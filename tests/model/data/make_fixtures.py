@@ -261,6 +261,23 @@ def volume_macros():
     write('macros', 'damaged-foreign-class.mac', foreign.data)
 
 
+def error_log():
+    records = 5000
+
+    def record(code, detail, location, raised, active, cleared):
+        return struct.pack('<iHhIII', code, detail, location, raised, active, cleared)
+
+    body = record(401, 3, 0x0123, 1700000000, 1, 0) + record(12, 0, -1, 1700000100, 0, 1700000200)
+    body += bytes(20 * (records - 2))
+    # record count, next write position, then the ring of 5000 records
+    write('errorlog', 'v1-two-records.log', struct.pack('<HH', 2, 2) + body)
+    write('errorlog', 'damaged-count-past-ring.log', struct.pack('<HH', 5001, 2) + body[:40])
+    write('errorlog', 'damaged-next-past-ring.log', struct.pack('<HH', 2, 5000) + body[:40])
+    write('errorlog', 'damaged-no-header.log', b'\x02')
+    # Cut inside the second record: the first is kept, the cut one reads as zero.
+    write('errorlog', 'damaged-cut.log', (struct.pack('<HH', 2, 2) + body)[:4 + 30])
+
+
 if __name__ == '__main__':
     phone_books()
     passwords()
@@ -270,3 +287,4 @@ if __name__ == '__main__':
     screens()
     system_maps()
     volume_macros()
+    error_log()
