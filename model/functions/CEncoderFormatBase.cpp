@@ -29,7 +29,7 @@ bool CEncoderFormatBase::IsValidCode(std::string& /*code*/) const {
 }
 
 bool CEncoderFormatBase::BuildPacket(CFunctionHndlr& /*handler*/, const std::string& /*code*/,
-                                     CRtCardDef* /*card*/, int /*mode*/) const {
+                                     const CEncoderTarget& /*target*/, int /*step*/) const {
     return false;
 }
 
@@ -59,7 +59,7 @@ bool CEncoderFormatBase::BaseFieldsEqual(const CEncoderFormatBase& other) const 
 }
 
 bool CEncoderFormatBase::BuildWithPagingRuntime(CFunctionHndlr& handler, const std::string& code,
-                                                CRtCardDef* card, int mode) const {
+                                                const CEncoderTarget& target, int step) const {
     CEncoderPacketBuilder* builder = TheEncoderPacketBuilder();
-    return builder != nullptr && builder->BuildPacket(*this, handler, code, card, mode);
+    return builder != nullptr && builder->BuildPacket(*this, handler, code, target, step);
 }

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "model/functions/CEncoderTarget.h"
 #include "model/functions/FunctionArchive.h"
 #include "platform/CObject.h"
 
 class CFunctionHndlr;
-class CRtCardDef;
 
 // Format codes of the paging formats (index into EncoderFormatNames()).
 enum EncoderFormatCode : uint16_t {
@@ -46,10 +46,11 @@ public:
     // every text. A format may normalise the code (the custom format, whose
     // tones are fixed, empties it).
     virtual bool IsValidCode(std::string& code) const;
-    // Builds or completes the card packet that sends the call (see
-    // CEncoderPacketBuilder); the base builds nothing and returns false.
-    virtual bool BuildPacket(CFunctionHndlr& handler, const std::string& code, CRtCardDef* card,
-                             int mode) const;
+    // Builds the card packet that sends the call, or aims the one built
+    // last at a target as `step` says (see CEncoderPacketBuilder); the base
+    // builds nothing and returns false.
+    virtual bool BuildPacket(CFunctionHndlr& handler, const std::string& code, const CEncoderTarget& target,
+                             int step) const;
 
     // Copies the four base fields.
     CEncoderFormatBase& CopyBaseFrom(const CEncoderFormatBase& other);
@@ -70,8 +71,8 @@ protected:
     void SerializeBase(CArchive& ar);
     bool BaseFieldsEqual(const CEncoderFormatBase& other) const;
     // Hands the packet to the installed paging runtime.
-    bool BuildWithPagingRuntime(CFunctionHndlr& handler, const std::string& code, CRtCardDef* card,
-                                int mode) const;
+    bool BuildWithPagingRuntime(CFunctionHndlr& handler, const std::string& code,
+                                const CEncoderTarget& target, int step) const;
 };
 
 // What every tone plan shares: cloning, comparison with a format of its own
@@ -91,9 +92,9 @@ public:
                static_cast<const Derived*>(this)->OwnFieldsEqual(*same);
     }
 
-    bool BuildPacket(CFunctionHndlr& handler, const std::string& code, CRtCardDef* card,
-                     int mode) const override {
-        return BuildWithPagingRuntime(handler, code, card, mode);
+    bool BuildPacket(CFunctionHndlr& handler, const std::string& code, const CEncoderTarget& target,
+                     int step) const override {
+        return BuildWithPagingRuntime(handler, code, target, step);
     }
 
     // Copies the base fields and the own fields; nothing when `other` is

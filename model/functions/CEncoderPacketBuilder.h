@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "model/functions/CEncoderTarget.h"
+
 class CEncoderFormatBase;
 class CFunctionHndlr;
-class CRtCardDef;
 
 // Builds the card packets of paging calls. The tone tables and packet
 // layouts belong to the position program's paging runtime, which installs
@@ -14,13 +15,14 @@ class CEncoderPacketBuilder {
 public:
     virtual ~CEncoderPacketBuilder() = default;
 
-    // Builds or completes the card packet that sends `code` in `format`
-    // through the key handler's packet builder. Without a card object it
-    // builds a new packet for the own position's PIC; with one it completes
-    // the packet built last for that card as `mode` says. True when a packet
-    // was built or completed.
+    // Without a target, builds the encoder command packet that sends `code`
+    // in `format` in the key handler's packet buffer (for the live DTMF
+    // format `code` holds the digit value, then the live command). With a
+    // target, aims the packet built last as `step` says: 0 at a channel
+    // card, 1 and 4 with a burst code. True when a packet was built or
+    // aimed.
     virtual bool BuildPacket(const CEncoderFormatBase& format, CFunctionHndlr& handler,
-                             const std::string& code, CRtCardDef* card, int mode) = 0;
+                             const std::string& code, const CEncoderTarget& target, int step) = 0;
 };
 
 // The installed builder, or null.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "model/functions/CEncoderFormatBase.h"
@@ -355,11 +356,12 @@ namespace {
 class CRecordingPacketBuilder : public CEncoderPacketBuilder {
 public:
     bool BuildPacket(const CEncoderFormatBase& format, CFunctionHndlr& /*handler*/, const std::string& code,
-                     CRtCardDef* card, int mode) override {
+                     const CEncoderTarget& target, int step) override {
         m_format = &format;
         m_code = code;
-        m_card = card;
-        m_mode = mode;
+        const auto* card = std::get_if<CRtCardDef*>(&target);
+        m_card = card != nullptr ? *card : nullptr;
+        m_mode = step;
         return true;
     }
     const CEncoderFormatBase* m_format = nullptr;
