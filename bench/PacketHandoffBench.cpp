@@ -61,8 +61,9 @@ BENCHMARK(BM_QueueEnqueueDequeue);
 // latency.
 static void BM_WorkerHandoff(benchmark::State& state) {
     const int burst = static_cast<int>(state.range(0));
-    CKelvoThread worker;
+    // The processor outlives the worker, which its destructor stops.
     CLatencyProcessor processor;
+    CKelvoThread worker;
     processor.SetOwner(&worker);
     worker.SetProcessHandler(&processor);
     worker.CreateThread();

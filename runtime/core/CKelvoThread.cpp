@@ -1,6 +1,8 @@
 #include "runtime/core/CKelvoThread.h"
 
+#include <exception>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Log.h"
@@ -23,11 +25,19 @@ std::vector<std::unique_ptr<CKelvoThread>>& Stranded() {
 CKelvoThread::CKelvoThread(CCICard* device) : m_pCard(device) {}
 
 CKelvoThread::~CKelvoThread() {
-    if (m_thread.joinable()) {
-        if (!Stop()) {
-            LogLine("worker thread did not stop in time; it is left running");
-            m_thread.detach();
-        }
+    if (!m_thread.joinable()) {
+        return;
+    }
+    // A subclass's members are gone by now, and its run loop may be using
+    // them: such a worker is owned through a CWorkerPtr, which stops it first.
+    if (m_subclass) {
+        LogLine("a running worker thread was destroyed without being stopped first");
+        std::terminate();
+    }
+    if (!Stop()) {
+        // The object is going: its thread cannot be left running on it.
+        LogLine("a worker thread being destroyed did not stop in time");
+        std::terminate();
     }
 }
 
@@ -39,6 +49,7 @@ bool CKelvoThread::CreateThread() {
     if (m_thread.joinable()) {
         return true;
     }
+    m_subclass = typeid(*this) != typeid(CKelvoThread);
     try {
         m_thread = std::thread([this] { ThreadMain(); });
         return true;
@@ -182,11 +193,41 @@ bool CKelvoThread::Stop(std::chrono::milliseconds timeout) {
     return true;
 }
 
-void StopWorkerThread(std::unique_ptr<CKelvoThread> thread, std::chrono::milliseconds timeout) {
-    if (!thread || thread->Stop(timeout)) {
-        return;
+void ReapStrandedWorkers() {
+    std::vector<std::unique_ptr<CKelvoThread>> ended;
+    {
+        std::lock_guard guard(g_strandedLock);
+        auto& stranded = Stranded();
+        for (auto it = stranded.begin(); it != stranded.end();) {
+            if ((*it)->HasEnded()) {
+                ended.push_back(std::move(*it));
+                it = stranded.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (auto& worker : ended) {
+        worker->Stop(std::chrono::milliseconds(0));  // joins the ended thread
+    }
+}
+
+void StopWorkerThread(CWorkerPtr<CKelvoThread> thread, std::chrono::milliseconds timeout) {
+    ReapStrandedWorkers();
+    std::unique_ptr<CKelvoThread> owned(thread.release());
+    if (!owned || owned->Stop(timeout)) {
+        return;  // ended and joined: destroyed here
     }
     LogLine("worker thread did not stop within " + std::to_string(timeout.count()) + " ms; left running");
     std::lock_guard guard(g_strandedLock);
-    Stranded().push_back(std::move(thread));
+    Stranded().push_back(std::move(owned));
+}
+
+size_t StrandedWorkerCount() {
+    std::lock_guard guard(g_strandedLock);
+    return Stranded().size();
+}
+
+void CWorkerStopper::operator()(CKelvoThread* thread) const {
+    StopWorkerThread(CWorkerPtr<CKelvoThread>(thread));
 }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <span>
 #include <thread>
+#include <utility>
 
 #include "platform/CObject.h"
 #include "runtime/core/CPacketRing.h"
@@ -22,6 +23,15 @@ class CProcessHndlr;
 // suspend, an idle wait, the start), never in the middle of its work.
 // Stopping sets the pause and stop flags, resumes it and waits a bounded
 // time; a thread is never killed.
+//
+// Lifetime: a worker whose class adds members is owned through a CWorkerPtr
+// (MakeWorker), which stops the thread before the object, and so any member
+// its run loop uses, is destroyed; a thread that does not end in time is
+// kept with its object among the stranded workers. No subclass stops itself
+// in its destructor. Destroying a running worker of a subclass any other way
+// is a fault in the program and ends it (as destroying a running std::thread
+// does) rather than let the thread run on in freed members; a plain
+// CKelvoThread is stopped by its own destructor.
 class CKelvoThread : public CObject {
 public:
     explicit CKelvoThread(CCICard* device = nullptr);
@@ -109,13 +119,35 @@ private:
     std::condition_variable m_stateChanged;
     int m_suspendCount = 1;
     uint64_t m_wakeups = 0;
+    // The object is of a subclass (taken when the thread is created).
+    bool m_subclass = false;
     std::atomic<bool> m_ended{false};
     std::atomic<int> m_exitCode{0};
     std::thread m_thread;
 };
 
+// The deleter of an owned worker: stops it (6000 ms at most) before it is
+// destroyed, through StopWorkerThread.
+struct CWorkerStopper {
+    void operator()(CKelvoThread* thread) const;
+};
+
+// A worker owned so that it is stopped before any of its members die.
+template <class T>
+using CWorkerPtr = std::unique_ptr<T, CWorkerStopper>;
+
+template <class T, class... Args>
+CWorkerPtr<T> MakeWorker(Args&&... args) {
+    return CWorkerPtr<T>(new T(std::forward<Args>(args)...));
+}
+
 // Stops a worker the program owns: when it ends in time it is destroyed;
 // when it does not, it is logged and left running (never killed), and its
-// object is kept alive until the process exits.
-void StopWorkerThread(std::unique_ptr<CKelvoThread> thread,
+// object is kept alive among the stranded workers until the process exits.
+void StopWorkerThread(CWorkerPtr<CKelvoThread> thread,
                       std::chrono::milliseconds timeout = std::chrono::milliseconds(6000));
+// How many workers did not end in time and were left running.
+size_t StrandedWorkerCount();
+// Joins and destroys the stranded workers that have ended since; every stop
+// does this first.
+void ReapStrandedWorkers();

@@ -29,10 +29,6 @@ CRxPcktDQThread::CRxPcktDQThread(CCICard* device, const std::string& logPath) : 
     m_logFile.reset(std::fopen(logPath.c_str(), "w"));
 }
 
-CRxPcktDQThread::~CRxPcktDQThread() {
-    Stop();
-}
-
 void CRxPcktDQThread::SetRoutes(CKelvoThread* startUp, CKelvoThread* status, CKelvoThread* diagnostics) {
     m_pStartUp = startUp;
     m_pStatus = status;

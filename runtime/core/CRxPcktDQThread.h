@@ -23,7 +23,6 @@ public:
     // The packet log is created (emptied) at once; "Messages.txt" in the
     // current folder unless a path is given.
     explicit CRxPcktDQThread(CCICard* device = nullptr, const std::string& logPath = "Messages.txt");
-    ~CRxPcktDQThread() override;
 
     void SetRoutes(CKelvoThread* startUp, CKelvoThread* status, CKelvoThread* diagnostics);
     // Logs and routes the packet in the receive buffer.

@@ -11,10 +11,6 @@ std::mutex g_stopperLock;
 std::function<void()> g_audioBusTestStopper;
 }  // namespace
 
-CTxPcktNQThread::~CTxPcktNQThread() {
-    Stop();
-}
-
 void CTxPcktNQThread::SetAudioBusTestStopper(std::function<void()> stopper) {
     std::lock_guard guard(g_stopperLock);
     g_audioBusTestStopper = std::move(stopper);

@@ -11,7 +11,6 @@ public:
     static constexpr int kTries = 5;
 
     explicit CTxPcktNQThread(CCICard* device = nullptr) : CKelvoThread(device) {}
-    ~CTxPcktNQThread() override;
 
     // Queues the packet and wakes the thread, unless the position is in
     // Demo Mode (the packet is dropped). Always 1.

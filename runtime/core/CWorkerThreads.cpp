@@ -10,12 +10,12 @@ bool CWorkerThreads::Start(CCICard* device, const Factories& factories, const st
     if (IsStarted()) {
         return true;
     }
-    m_firstTx = std::make_unique<CTxPcktNQThread>(device);
+    m_firstTx = MakeWorker<CTxPcktNQThread>(device);
     m_startUp = factories.startUp(device);
     m_diagnostics = factories.diagnostics(device);
     m_status = factories.status(device);
-    m_secondTx = std::make_unique<CTxPcktNQThread>(device);
-    m_receive = std::make_unique<CRxPcktDQThread>(device, packetLogPath);
+    m_secondTx = MakeWorker<CTxPcktNQThread>(device);
+    m_receive = MakeWorker<CRxPcktDQThread>(device, packetLogPath);
 
     const bool created = m_startUp && m_diagnostics && m_status && m_firstTx->CreateThread() &&
                          m_startUp->CreateThread() && m_diagnostics->CreateThread() &&
@@ -52,15 +52,14 @@ void CWorkerThreads::SuspendAll() {
 }
 
 template <class T>
-void CWorkerThreads::StopOne(std::unique_ptr<T>& thread, const char* name,
-                             std::chrono::milliseconds timeout) {
+void CWorkerThreads::StopOne(CWorkerPtr<T>& thread, const char* name, std::chrono::milliseconds timeout) {
     if (thread == nullptr) {
         return;
     }
     if (GetFirstTransmitThread() == thread.get()) {
         SetFirstTransmitThread(nullptr);
     }
-    StopWorkerThread(std::unique_ptr<CKelvoThread>(thread.release()), timeout);
+    StopWorkerThread(std::move(thread), timeout);
     m_stopOrder.emplace_back(name);
 }
 

@@ -21,9 +21,9 @@ public:
     // Makes the start-up, background diagnostics and status threads (their
     // classes belong to later stages of the program).
     struct Factories {
-        std::function<std::unique_ptr<CKelvoThread>(CCICard*)> startUp;
-        std::function<std::unique_ptr<CKelvoThread>(CCICard*)> diagnostics;
-        std::function<std::unique_ptr<CKelvoThread>(CCICard*)> status;
+        std::function<CWorkerPtr<CKelvoThread>(CCICard*)> startUp;
+        std::function<CWorkerPtr<CKelvoThread>(CCICard*)> diagnostics;
+        std::function<CWorkerPtr<CKelvoThread>(CCICard*)> status;
     };
 
     CWorkerThreads() = default;
@@ -57,13 +57,13 @@ public:
 
 private:
     template <class T>
-    void StopOne(std::unique_ptr<T>& thread, const char* name, std::chrono::milliseconds timeout);
+    void StopOne(CWorkerPtr<T>& thread, const char* name, std::chrono::milliseconds timeout);
 
-    std::unique_ptr<CTxPcktNQThread> m_firstTx;
-    std::unique_ptr<CKelvoThread> m_startUp;
-    std::unique_ptr<CKelvoThread> m_diagnostics;
-    std::unique_ptr<CKelvoThread> m_status;
-    std::unique_ptr<CTxPcktNQThread> m_secondTx;
-    std::unique_ptr<CRxPcktDQThread> m_receive;
+    CWorkerPtr<CTxPcktNQThread> m_firstTx;
+    CWorkerPtr<CKelvoThread> m_startUp;
+    CWorkerPtr<CKelvoThread> m_diagnostics;
+    CWorkerPtr<CKelvoThread> m_status;
+    CWorkerPtr<CTxPcktNQThread> m_secondTx;
+    CWorkerPtr<CRxPcktDQThread> m_receive;
     std::vector<std::string> m_stopOrder;
 };

@@ -148,3 +148,80 @@ TEST(KelvoThreadTest, StopIsBoundedAndNeverKills) {
     ASSERT_TRUE(WaitFor([&] { return blocked.m_running.load(); }));
     EXPECT_TRUE(blocked.Stop(1000ms));
 }
+
+namespace {
+
+// A member that says when it is destroyed.
+struct CWitness {
+    std::atomic<bool>* destroyed;
+    ~CWitness() { destroyed->store(true); }
+};
+
+// A worker whose run loop uses a member of its own until it is stopped,
+// and counts every look that finds the member already destroyed.
+class CWithMember : public CKelvoThread {
+public:
+    CWithMember(std::atomic<bool>* destroyed, std::atomic<int>* late, bool stuck = false)
+        : m_witness{destroyed}, m_late(late), m_stuck(stuck) {}
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_release{false};
+
+protected:
+    int Run() override {
+        m_running.store(true);
+        while (m_nStopFlag.load() == 0 || (m_stuck && !m_release.load())) {
+            Look();
+            IdleFor(m_stuck ? 1ms : std::chrono::milliseconds(60000));  // a stop wakes it
+        }
+        return 0;
+    }
+    int ExitInstance(int code) override {
+        Look();
+        return code;
+    }
+
+private:
+    void Look() {
+        if (m_witness.destroyed->load()) {
+            ++*m_late;
+        }
+    }
+    CWitness m_witness;
+    std::atomic<int>* m_late;
+    bool m_stuck;
+};
+
+}  // namespace
+
+// The owner stops a worker before its subclass's members die, without the
+// subclass stopping itself; one that does not end in time is stranded with
+// its object, never destroyed under its running thread.
+TEST(KelvoThreadTest, OwnerStopsWorkerBeforeItsMembersDie) {
+    std::atomic<bool> destroyed{false};
+    std::atomic<int> late{0};
+    auto worker = MakeWorker<CWithMember>(&destroyed, &late);
+    ASSERT_TRUE(worker->CreateThread());
+    worker->ResumeThread();
+    ASSERT_TRUE(WaitFor([&] { return worker->m_running.load(); }));
+    worker.reset();
+    EXPECT_TRUE(destroyed.load());
+    EXPECT_EQ(late.load(), 0);
+
+    std::atomic<bool> stuckDestroyed{false};
+    auto stuck = MakeWorker<CWithMember>(&stuckDestroyed, &late, true);
+    CWithMember* raw = stuck.get();
+    ASSERT_TRUE(stuck->CreateThread());
+    stuck->ResumeThread();
+    ASSERT_TRUE(WaitFor([&] { return raw->m_running.load(); }));
+    const size_t strandedBefore = StrandedWorkerCount();
+    StopWorkerThread(std::move(stuck), 20ms);
+    EXPECT_EQ(StrandedWorkerCount(), strandedBefore + 1);
+    EXPECT_FALSE(stuckDestroyed.load());
+    raw->m_release.store(true);  // it ends on its own; its object stays kept
+    ASSERT_TRUE(WaitFor([&] { return raw->HasEnded(); }));
+    EXPECT_FALSE(stuckDestroyed.load());
+    ReapStrandedWorkers();  // now joined and destroyed
+    EXPECT_TRUE(stuckDestroyed.load());
+    EXPECT_EQ(StrandedWorkerCount(), strandedBefore);
+    EXPECT_EQ(late.load(), 0);
+}

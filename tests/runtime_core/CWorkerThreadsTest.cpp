@@ -18,7 +18,6 @@ class CSendingOnExit : public CKelvoThread {
 public:
     explicit CSendingOnExit(CCICard* device, std::atomic<int>* sentOnExit)
         : CKelvoThread(device), m_sentOnExit(sentOnExit) {}
-    ~CSendingOnExit() override { Stop(); }
 
 protected:
     int ExitInstance(int code) override {
@@ -39,9 +38,9 @@ TEST(WorkerThreadsTest, StartLinksAndStopOrder) {
     CTempDir dir;
     std::atomic<int> sentOnExit{0};
     CWorkerThreads::Factories factories{
-        [&](CCICard* d) { return std::make_unique<CSendingOnExit>(d, &sentOnExit); },
-        [&](CCICard* d) { return std::make_unique<CSendingOnExit>(d, &sentOnExit); },
-        [](CCICard* d) { return std::make_unique<CKelvoThread>(d); },
+        [&](CCICard* d) { return MakeWorker<CSendingOnExit>(d, &sentOnExit); },
+        [&](CCICard* d) { return MakeWorker<CSendingOnExit>(d, &sentOnExit); },
+        [](CCICard* d) { return MakeWorker<CKelvoThread>(d); },
     };
     ThePositionState().SetState(PS_STARTING_LOCAL_INIT);
     {
@@ -66,9 +65,9 @@ TEST(WorkerThreadsTest, StartLinksAndStopOrder) {
 TEST(WorkerThreadsTest, FailedFactoryStopsWhatWasMade) {
     CTempDir dir;
     CWorkerThreads::Factories factories{
-        [](CCICard* d) { return std::make_unique<CKelvoThread>(d); },
-        [](CCICard*) { return std::unique_ptr<CKelvoThread>(); },
-        [](CCICard* d) { return std::make_unique<CKelvoThread>(d); },
+        [](CCICard* d) { return MakeWorker<CKelvoThread>(d); },
+        [](CCICard*) { return CWorkerPtr<CKelvoThread>(); },
+        [](CCICard* d) { return MakeWorker<CKelvoThread>(d); },
     };
     CWorkerThreads threads;
     EXPECT_FALSE(threads.Start(nullptr, factories, (dir / "Messages.txt").string()));

@@ -169,24 +169,35 @@ TEST(TxThreadTest, RetriesAndDemoMode) {
         ThePositionState().SetState(PS_RUNNING);
         CFakeCard card;
         card.m_refusals = c.refusals;
-        CTxPcktNQThread tx(&card);
-        tx.SetRetryWait(1ms);
-        ASSERT_TRUE(tx.CreateThread());
-        EXPECT_EQ(tx.SendPacket(Packet(0x10), 10), 1);
-        ASSERT_TRUE(WaitFor([&] { return card.Attempts() == c.attempts && tx.IsTransmitQueueEmpty(); }));
-        std::this_thread::sleep_for(20ms);
-        EXPECT_EQ(card.SentCount(), c.delivered);
-        EXPECT_EQ(card.Attempts(), c.attempts);  // never retried later
-        EXPECT_TRUE(tx.Stop(1000ms));
+        auto tx = MakeWorker<CTxPcktNQThread>(&card);
+        tx->SetRetryWait(1ms);
+        ASSERT_TRUE(tx->CreateThread());
+        EXPECT_EQ(tx->SendPacket(Packet(0x10), 10), 1);
+        // The thread sends in order: once a second packet went out, the
+        // first one is done with and is never tried again.
+        EXPECT_EQ(tx->SendPacket(Packet(0x11), 10), 1);
+        ASSERT_TRUE(WaitFor([&] { return card.SentCount() == c.delivered + 1; }));
+        EXPECT_EQ(card.Attempts(), c.attempts + 1);
+        std::lock_guard guard(card.m_lock);
+        EXPECT_EQ(card.m_sent.back()[4], 0x11);
     }
 
+    // Demo Mode: nothing is queued, so the next packet after it is the
+    // first to reach the card.
     ThePositionState().SetState(PS_DEMO_MODE);
     CFakeCard card;
-    CTxPcktNQThread tx(&card);
-    ASSERT_TRUE(tx.CreateThread());
-    EXPECT_EQ(tx.SendPacket(Packet(0x10), 10), 1);
-    std::this_thread::sleep_for(30ms);
-    EXPECT_EQ(card.Attempts(), 0);
+    auto tx = MakeWorker<CTxPcktNQThread>(&card);
+    ASSERT_TRUE(tx->CreateThread());
+    EXPECT_EQ(tx->SendPacket(Packet(0x10), 10), 1);
+    EXPECT_TRUE(tx->IsTransmitQueueEmpty());
+    ThePositionState().SetState(PS_RUNNING);
+    EXPECT_EQ(tx->SendPacket(Packet(0x11), 10), 1);
+    ASSERT_TRUE(WaitFor([&] { return card.SentCount() == 1; }));
+    EXPECT_EQ(card.Attempts(), 1);
+    {
+        std::lock_guard guard(card.m_lock);
+        EXPECT_EQ(card.m_sent.front()[4], 0x11);
+    }
     ThePositionState().SetState(PS_STARTING_LOCAL_INIT);
 }
 
@@ -214,9 +225,9 @@ TEST(RxThreadTest, RoutesLogsAndReportsALostDevice) {
     CRecordingServices services;
     CFakeCard card;
     CKelvoThread startUp, status, diagnostics;  // never started: their queues collect the posts
-    CRxPcktDQThread rx(&card, log);
-    ASSERT_TRUE(rx.IsLogOpen());
-    rx.SetRoutes(&startUp, &status, &diagnostics);
+    auto rx = MakeWorker<CRxPcktDQThread>(&card, log);
+    ASSERT_TRUE(rx->IsLogOpen());
+    rx->SetRoutes(&startUp, &status, &diagnostics);
 
     auto line = Packet(0x32, 5, 4);
     line[9] = 2;   // line number - 1
@@ -225,19 +236,19 @@ TEST(RxThreadTest, RoutesLogsAndReportsALostDevice) {
     card.Inject(line);
     card.Inject(Packet(0x32, 4));
     card.Inject(Packet(0x60));
-    ASSERT_TRUE(rx.CreateThread());
-    rx.ResumeThread();
+    ASSERT_TRUE(rx->CreateThread());
+    rx->ResumeThread();
     ASSERT_TRUE(WaitFor([&] { return diagnostics.InboundQueue().GetCount() == 1; }));
     EXPECT_EQ(startUp.InboundQueue().GetCount(), 1);
     EXPECT_EQ(status.InboundQueue().GetCount(), 2);
-    EXPECT_EQ(rx.GetLoggedLineCount(), 1);
+    EXPECT_EQ(rx->GetLoggedLineCount(), 1);
 
     {
         std::lock_guard guard(card.m_lock);
         card.m_disconnected = true;
     }
     ASSERT_TRUE(WaitFor([&] { return !services.Calls().empty(); }));
-    EXPECT_TRUE(rx.Stop(2000ms));
+    EXPECT_TRUE(rx->Stop(2000ms));
     EXPECT_EQ(services.Calls(), std::vector<std::string>{"P0:0"});  // reported once
 
     std::ifstream in(log);
