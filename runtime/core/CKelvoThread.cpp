@@ -100,7 +100,9 @@ int CKelvoThread::SuspendThread() {
             return before;
         }
         ++m_suspendCount;
+        m_waitingSuspended = true;
         m_stateChanged.wait(lock, [this] { return m_suspendCount == 0 || m_nStopFlag.load() != 0; });
+        m_waitingSuspended = false;
     } else {
         ++m_suspendCount;
     }
@@ -126,7 +128,14 @@ int CKelvoThread::ResumeUntilRunning(int stopRequest) {
 
 void CKelvoThread::WaitWhileSuspended() {
     std::unique_lock lock(m_stateLock);
+    m_waitingSuspended = true;
     m_stateChanged.wait(lock, [this] { return m_suspendCount == 0 || m_nStopFlag.load() != 0; });
+    m_waitingSuspended = false;
+}
+
+bool CKelvoThread::IsWaitingSuspended() const {
+    std::lock_guard guard(m_stateLock);
+    return m_waitingSuspended;
 }
 
 void CKelvoThread::IdleFor(std::chrono::milliseconds duration) {

@@ -71,6 +71,9 @@ public:
     // True when it ended (and was joined); false when it still runs.
     bool Stop(std::chrono::milliseconds timeout = std::chrono::milliseconds(6000));
     bool HasEnded() const { return m_ended.load(); }
+    // The thread waits at a suspension point (not yet resumed, or suspended
+    // by itself or another thread) rather than working.
+    bool IsWaitingSuspended() const;
     bool IsCreated() const { return m_thread.joinable(); }
     int GetExitCode() const { return m_exitCode.load(); }
 
@@ -115,10 +118,11 @@ private:
     CThreadSafeMsgQueue m_inbound;
     std::array<uint8_t, 256> m_currentPacket{};
 
-    std::mutex m_stateLock;
+    mutable std::mutex m_stateLock;
     std::condition_variable m_stateChanged;
     int m_suspendCount = 1;
     uint64_t m_wakeups = 0;
+    bool m_waitingSuspended = false;
     // The object is of a subclass (taken when the thread is created).
     bool m_subclass = false;
     std::atomic<bool> m_ended{false};

@@ -47,8 +47,9 @@ TEST(KelvoThreadTest, CreatedSuspendedAndResumedByPosts) {
     processor.SetOwner(&worker);
     worker.SetProcessHandler(&processor);
     ASSERT_TRUE(worker.CreateThread());
-    std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(processor.m_count.load(), 0);  // suspended until something arrives
+    // Created suspended: it waits before running anything.
+    ASSERT_TRUE(WaitFor([&] { return worker.IsWaitingSuspended(); }));
+    EXPECT_EQ(processor.m_count.load(), 0);
 
     // A thread suspended twice still runs after one post.
     worker.SuspendThread();
