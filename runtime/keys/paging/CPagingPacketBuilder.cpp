@@ -248,9 +248,6 @@ bool CPagingPacketBuilder::Build1Plus1(const CEncoderFormat1Plus1& format, CFunc
     if (format.m_wTiming >= k1Plus1Timings.size()) {
         return RefuseSetting("1+1", "timing", format.m_wTiming);
     }
-    if (format.m_wGroupDiagonal > 3) {
-        return RefuseSetting("1+1", "group/diagonal mode", format.m_wGroupDiagonal);
-    }
     if (!IsCodeValid(format, code)) {
         return false;
     }
