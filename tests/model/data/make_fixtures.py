@@ -228,17 +228,23 @@ def system_maps():
     write('sysmap', 'damaged-hostile-card-count.dat', hostile.data)
 
 
+def volume_item(b, version, levels, simul, telephone, entries):
+    # version, speaker count and volumes; the simultaneous select word from
+    # version 2, the telephone on-line word in version 3; the channel entries
+    b.dword(version).dword(len(levels)).raw(bytes(levels))
+    if version > 1:
+        b.word(simul)
+    if version == 3:
+        b.word(telephone)
+    b.count(len(entries))
+    for entry in entries:
+        b.dword(entry)
+    return b
+
+
 def volume_macros():
     def item(b, tag, version, volumes, simul, telephone, entries):
-        b.raw(tag).dword(version).dword(len(volumes)).raw(bytes(volumes))
-        if version > 1:
-            b.word(simul)
-        if version == 3:
-            b.word(telephone)
-        b.count(len(entries))
-        for entry in entries:
-            b.dword(entry)
-        return b
+        return volume_item(b.raw(tag), version, volumes, simul, telephone, entries)
 
     speakers = list(range(10, 160, 10))  # fifteen speakers
     good = Bytes().dword(1).count(3)
@@ -278,6 +284,25 @@ def error_log():
     write('errorlog', 'damaged-cut.log', (struct.pack('<HH', 2, 2) + body)[:4 + 30])
 
 
+def position_settings():
+    # diagset.set: a 10-byte password, then nine 32-bit settings: card
+    # polling, TRC audio test, audio bus test, GSC bus test, alarm tone,
+    # redundant switching and three more.
+    password = b'secret'.ljust(10, b'\0')
+    settings = struct.pack('<9i', 1, 0, 1, 0, 0, 1, 7, 8, 9)
+    write('settings', 'diagset-v1.set', password + settings)
+    write('settings', 'damaged-diagset-short.set', (password + settings)[:45])
+
+    # VULOCAL.SET: one volume item block without an object record.
+    def volumes(version, levels, simul, telephone, entries):
+        return volume_item(Bytes(), version, levels, simul, telephone, entries)
+
+    v3 = volumes(3, [60] * 15, 0, 1, [0x0023 | 40 << 16 | 1 << 31, 0x0101 | 1 << 30])
+    write('settings', 'vulocal-v3.set', v3.data)
+    write('settings', 'vulocal-v1.set', volumes(1, [30, 40], 0, 0, [0x0042]).data)
+    write('settings', 'damaged-vulocal-cut.set', v3.data[:-1])
+
+
 if __name__ == '__main__':
     phone_books()
     passwords()
@@ -288,3 +313,4 @@ if __name__ == '__main__':
     system_maps()
     volume_macros()
     error_log()
+    position_settings()
