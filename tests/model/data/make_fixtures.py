@@ -303,6 +303,18 @@ def position_settings():
     write('settings', 'damaged-vulocal-cut.set', v3.data[:-1])
 
 
+def device_messages():
+    # Messages of the card device socket that once did harm, for the fuzz
+    # targets of the socket protocol. A reply: sequence, status, byte count
+    # of the first packet, answer, two receive error counts, then the packets.
+    first = bytes([1, 2, 3, 4, 5, 6, 10]) + bytes(10)
+    oversized = bytes([1, 2, 3, 4, 5, 6, 255]) + bytes(255)  # 262 bytes
+    reply = struct.pack('<6I', 1, 0, len(first), 0, 0, 0) + first + oversized
+    write('cicdev', 'oversized-read-ahead.reply', reply)
+    # An empty request: not the end of the connection.
+    write('cicdev', 'empty.request', b'')
+
+
 if __name__ == '__main__':
     phone_books()
     passwords()
@@ -314,3 +326,4 @@ if __name__ == '__main__':
     volume_macros()
     error_log()
     position_settings()
+    device_messages()
