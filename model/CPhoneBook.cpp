@@ -7,6 +7,7 @@
 
 #include "model/functions/StringListArchive.h"
 #include "platform/CArchive.h"
+#include "platform/CRootFolder.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"

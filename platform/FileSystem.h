@@ -11,27 +11,13 @@
 
 class CArchive;
 
-// The root folder that stands for the original drive folder "C:\VEXL".
-// Chosen by --root DIR, else $VEXL_ROOT, else ~/VEXL.
-class CRootFolder {
-public:
-    // Picks the root from the command line (a "--root DIR" pair), the
-    // environment and the home folder, and makes it current.
-    static std::filesystem::path Choose(int argc, const char* const* argv);
-    static void Set(const std::filesystem::path& root);
-    static std::filesystem::path Get();
-
-    // Maps a Windows path under the root drive folder ("c:\vexl\groups\x.dat",
-    // "GROUPS\x.dat" relative to the root) to a path under the root folder.
-    // Each existing component is matched case-insensitively, so files copied
-    // from Windows keep their own case; missing components keep the spelling
-    // given. Returns nothing for a path outside the root or one with "..".
-    static std::optional<std::filesystem::path> Map(std::string_view windowsPath);
-};
-
 // Resolves `name` inside `folder`: the existing entry whose name equals it
 // ignoring ASCII case, else folder/name as given.
 std::filesystem::path ResolveCaseInsensitive(const std::filesystem::path& folder, std::string_view name);
+
+// Whether two names are equal ignoring ASCII case, as folder and file names
+// copied from the original drive are matched.
+bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
 
 // True when a name taken from a file, a packet or a datagram is one plain
 // path component: not empty, no separator, no drive, not "." or "..", no

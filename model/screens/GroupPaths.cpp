@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "model/sidefiles/OwnedMapArchive.h"
 #include "platform/CArchive.h"
+#include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
 
 namespace {

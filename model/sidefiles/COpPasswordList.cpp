@@ -4,6 +4,7 @@
 
 #include "model/sidefiles/OwnedMapArchive.h"
 #include "platform/CArchive.h"
+#include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
 #include "platform/PasswordHash.h"
 

@@ -3,8 +3,8 @@
 #include "model/cards/CQplInfo.h"
 #include "model/cards/CQtiInfo.h"
 #include "model/cards/CTriInfo.h"
+#include "platform/CRootFolder.h"
 #include "platform/Cp1252Case.h"
-#include "platform/FileSystem.h"
 #include "platform/UnreadableFileCopy.h"
 
 namespace {

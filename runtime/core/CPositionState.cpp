@@ -10,6 +10,7 @@
 #include "model/sysmap/CQelMap.h"
 #include "platform/CArchive.h"
 #include "platform/CFileStatus.h"
+#include "platform/CRootFolder.h"
 #include "platform/Cp1252Case.h"
 #include "platform/FileSystem.h"
 #include "platform/TickCount.h"

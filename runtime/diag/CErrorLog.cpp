@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/NotificationIds.h"
+#include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "runtime/diag/CErrorLogHost.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/screens/GroupPaths.h"
+#include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
 #include "tests/support/ArchiveTestUtil.h"
 #include "tests/support/CByteBuilder.h"

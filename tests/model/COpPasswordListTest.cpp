@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
 #include "platform/PasswordHash.h"
 #include "tests/support/CByteBuilder.h"

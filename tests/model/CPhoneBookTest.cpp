@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
 #include "tests/support/CByteBuilder.h"
 #include "tests/support/CTempDir.h"

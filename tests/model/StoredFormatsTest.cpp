@@ -26,7 +26,7 @@
 #include "model/sidefiles/CEFJEntries.h"
 #include "model/sidefiles/COpPasswordList.h"
 #include "model/sysmap/CQelInfo.h"
-#include "platform/FileSystem.h"
+#include "platform/CRootFolder.h"
 #include "platform/Log.h"
 #include "tests/support/CTempDir.h"
 

@@ -15,6 +15,7 @@
 #include "model/cards/CTriEfjInfo.h"
 #include "model/cards/CTriInfo.h"
 #include "model/sysmap/CQelMap.h"
+#include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
 #include "tests/support/ArchiveTestUtil.h"
 #include "tests/support/CByteBuilder.h"

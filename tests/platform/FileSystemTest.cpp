@@ -1,3 +1,4 @@
+#include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
 
 #include <fcntl.h>

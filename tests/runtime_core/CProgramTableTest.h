@@ -7,7 +7,7 @@
 #include <string>
 
 #include "model/cards/CCardDef.h"
-#include "platform/FileSystem.h"
+#include "platform/CRootFolder.h"
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/RuntimeGlobals.h"
 #include "tests/support/CTempDir.h"

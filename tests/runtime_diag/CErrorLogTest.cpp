@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
 #include "runtime/diag/CErrorLogHost.h"
 #include "tests/support/CTempDir.h"
