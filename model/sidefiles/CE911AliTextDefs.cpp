@@ -1,7 +1,5 @@
 #include "model/sidefiles/CE911AliTextDefs.h"
 
-#include <algorithm>
-
 #include "model/sidefiles/OwnedMapArchive.h"
 #include "platform/CArchive.h"
 #include "platform/CRootFolder.h"
@@ -12,24 +10,7 @@ constexpr const char* kAliDefsFile = "c:\\vexl\\groups\\AliDefs.dat";
 constexpr uint32_t kVersion = 1;
 }  // namespace
 
-IMPLEMENT_SERIAL_CLASS(CE911AliField, CObject, 0)
 IMPLEMENT_SERIAL_CLASS(CE911AliTextDefs, CObject, 0)
-
-void CE911AliField::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << kVersion << m_strFieldName << m_nStart << m_nLength << m_nFieldNumber;
-    } else {
-        uint32_t version = 0;
-        ar >> version >> m_strFieldName >> m_nStart >> m_nLength >> m_nFieldNumber;
-    }
-}
-
-std::string CE911AliField::CutFrom(std::string_view aliText) const {
-    const int64_t size = static_cast<int64_t>(aliText.size());
-    const int64_t first = std::clamp<int64_t>(static_cast<int64_t>(m_nStart) - 1, 0, size);
-    const int64_t length = std::clamp<int64_t>(m_nLength, 0, size - first);
-    return std::string(aliText.substr(static_cast<size_t>(first), static_cast<size_t>(length)));
-}
 
 void CE911AliTextDefs::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
