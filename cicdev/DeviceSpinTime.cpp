@@ -50,10 +50,21 @@ bool DeviceSpinWorthwhile() {
     return worthwhile;
 }
 
+namespace {
+
+thread_local uint64_t t_nSpinLooks = 0;
+
+}  // namespace
+
 bool DeviceSpinAgain(std::chrono::steady_clock::time_point end) {
     if (std::chrono::steady_clock::now() >= end) {
         return false;
     }
+    ++t_nSpinLooks;
     ::sched_yield();
     return true;
+}
+
+uint64_t DeviceSpinLooksOnThisThread() {
+    return t_nSpinLooks;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 // How long a thread of the card device road polls without blocking for an
 // answer or a request due within microseconds before it sleeps in the
@@ -23,3 +24,6 @@ bool DeviceSpinWorthwhile();
 // Whether to poll once more: while the time is not up. Gives the processor
 // to any other thread ready to run before each look.
 bool DeviceSpinAgain(std::chrono::steady_clock::time_point end);
+// How many times the calling thread has polled once more: a thread that
+// waits without polling leaves it as it is.
+uint64_t DeviceSpinLooksOnThisThread();

@@ -29,6 +29,8 @@ public:
     const std::string& SocketPath() const { return m_server.SocketPath(); }
     // How the serving thread is scheduled, once started.
     const CThreadScheduling& Scheduling() const { return m_scheduling; }
+    // Whether the serving thread sleeps until there is work (it does not poll).
+    bool ServingThreadAsleep() const { return m_server.Asleep(); }
     // Whether a client read waits in the daemon for a packet.
     bool ClientReadWaiting() const { return m_server.ClientReadWaiting(); }
     // See COvandraServer::SetSpinTime.

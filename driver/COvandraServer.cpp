@@ -92,7 +92,10 @@ void COvandraServer::Run() {
         if (m_client != nullptr) {
             fds[2].fd = m_client->Fd();
         }
-        if (::poll(fds, 3, -1) < 0) {
+        m_bAsleep = true;
+        const int ready = ::poll(fds, 3, -1);
+        m_bAsleep = false;
+        if (ready < 0) {
             if (errno == EINTR) {
                 continue;
             }

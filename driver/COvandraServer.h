@@ -37,6 +37,9 @@ public:
     void Stop();
 
     const std::string& SocketPath() const { return m_strSocketPath; }
+    // Whether the serving thread sleeps until a request, a client or Stop
+    // comes (it does not poll).
+    bool Asleep() const { return m_bAsleep.load(); }
     // Whether a client read waits in the receive queue for a packet.
     bool ClientReadWaiting() const { return m_rxQueue.ReadWaiting(); }
     // How long the serving thread polls for the client's next request after
@@ -82,5 +85,6 @@ private:
     std::shared_ptr<CConnection> m_client;
     std::shared_ptr<CFileObject> m_file;
     std::vector<uint8_t> m_request;  // the request being served
-    COvandraRxQueue m_rxQueue;       // what the client reads
+    std::atomic<bool> m_bAsleep{false};
+    COvandraRxQueue m_rxQueue;  // what the client reads
 };

@@ -1,11 +1,10 @@
 // The position's card device end to end: CCICard, the daemon's socket, the
 // driver and the simulated card, with the test as the card's far side.
+#include "cicdev/DeviceSpinTime.h"
 #include "runtime/core/CCICard.h"
 #include "tests/support/driver/CCicDevTestDaemon.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
 
 #include <array>
 #include <atomic>
@@ -297,18 +296,6 @@ TEST(CCICardQueueTest, AFullReceiveQueueDropsTheNewPacketsAndSaysHowMany) {
     EXPECT_TRUE(std::equal(next.begin(), next.end(), buffer.begin()));
 }
 
-namespace {
-
-// CPU time this process has used, user and system.
-std::chrono::microseconds ProcessCpuTime() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-}
-
-}  // namespace
-
 TEST_F(CCICardTest, SendsWorkWithPollingOffOrAtItsLimitOnEitherSide) {
     const std::vector<uint8_t> packet = Packet(40, 9);
     std::atomic<int> arrived{0};
@@ -332,21 +319,27 @@ TEST_F(CCICardTest, SendsWorkWithPollingOffOrAtItsLimitOnEitherSide) {
 
 TEST_F(CCICardTest, NeitherSideKeepsPollingOnceTheRoadIsIdle) {
     // Polling at its limit on both sides; a read then waits without time
-    // limit for a packet that does not come. Waiting must not burn CPU:
-    // the read does not poll, and each side stops polling after 1 ms.
+    // limit. Waiting must not burn CPU: the daemon's serving thread goes to
+    // sleep once its polling time is over, and the read never polls, not
+    // while it waits nor when the packet comes (which wakes no thread of the
+    // daemon either).
     m_card.SetSpinTime(kDeviceSpinLimit);
     m_daemon.Daemon().SetSpinTime(kDeviceSpinLimit);
     ASSERT_EQ(m_card.Open(), 1);
     const std::vector<uint8_t> packet = Packet(10, 2);
     ASSERT_EQ(m_card.SendPacket(packet.data(), 100), 1);
     auto reader = std::async(std::launch::async, [&] {
+        const uint64_t before = DeviceSpinLooksOnThisThread();
         std::array<uint8_t, 255> buffer{};
-        return m_card.ReadPacket(buffer.data(), CCICard::kInfinite);
+        const int result = m_card.ReadPacket(buffer.data(), CCICard::kInfinite);
+        return std::make_pair(result, DeviceSpinLooksOnThisThread() - before);
     });
     ASSERT_TRUE(WaitFor([&] { return m_daemon.Daemon().ClientReadWaiting(); }));
-    const auto before = ProcessCpuTime();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_LT(ProcessCpuTime() - before, std::chrono::milliseconds(60));
+    ASSERT_TRUE(WaitFor([&] { return m_daemon.Daemon().ServingThreadAsleep(); }));
+    m_daemon.FarSide().Send(Packet(4, 4));
+    const auto [result, looks] = reader.get();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(looks, 0u);
+    EXPECT_TRUE(m_daemon.Daemon().ServingThreadAsleep());
     m_card.Close();
-    EXPECT_EQ(reader.get(), 0);
 }
