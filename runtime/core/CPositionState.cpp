@@ -13,6 +13,7 @@
 #include "platform/CRootFolder.h"
 #include "platform/Cp1252Case.h"
 #include "platform/FileSystem.h"
+#include "platform/Log.h"
 #include "platform/TickCount.h"
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/CKeyHandlerServices.h"
@@ -354,6 +355,11 @@ void CPositionState::LoadSoftwareRevisions(const std::string& path) {
         }
     }
     const bool allRead = lines == kRevisionEntries;
+    if (in.is_open() && !allRead) {
+        LogRefusedFile(path, "it holds " + std::to_string(lines) + " of its " +
+                                 std::to_string(kRevisionEntries) +
+                                 " lines; no card software revision is checked");
+    }
 
     std::optional<CFileStatus> qelmap;
     if (const auto path = CQelMap::SystemMapPath(); !path.empty()) {

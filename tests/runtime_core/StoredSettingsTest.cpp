@@ -1,8 +1,9 @@
 // The position's settings files read from hand-built files
 // (tests/model/data/settings, made by make_fixtures.py there): the
-// diagnostics settings and the local volumes. A damaged file is logged once
-// with its path; the diagnostics settings then stay as they were, the local
-// volumes fall back to their defaults.
+// diagnostics settings, the local volumes and the software revisions. A
+// damaged file is logged once with its path; the diagnostics settings then
+// stay as they were, the local volumes fall back to their defaults and no
+// revision is checked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,4 +108,18 @@ TEST_F(StoredSettingsTest, LocalVolumesOfEachVersionLoadAndADamagedFileGivesTheD
             EXPECT_TRUE(m_log.empty());
         }
     }
+}
+
+TEST_F(StoredSettingsTest, SoftwareRevisionsNeedAllTheirLines) {
+    // Lines end as the editor's system wrote them, with a carriage return.
+    m_state.LoadSoftwareRevisions((m_folder / "qelsoft-v1.rev").string());
+    EXPECT_TRUE(m_state.AreRevisionsRead());
+    EXPECT_EQ(m_state.IsLatestRevision(1, "123"), 1);
+    EXPECT_EQ(m_state.IsLatestRevision(1, "124"), 0);
+    EXPECT_TRUE(m_log.empty());
+
+    const fs::path damaged = m_folder / "damaged-qelsoft-seven-lines.rev";
+    m_state.LoadSoftwareRevisions(damaged.string());
+    EXPECT_FALSE(m_state.AreRevisionsRead());
+    ExpectLoggedOnce(damaged);
 }

@@ -302,6 +302,12 @@ def position_settings():
     write('settings', 'vulocal-v1.set', volumes(1, [30, 40], 0, 0, [0x0042]).data)
     write('settings', 'damaged-vulocal-cut.set', v3.data[:-1])
 
+    # qelsoft.rev: eight text lines of a card kind and its latest software
+    # revision; a file with fewer is not used.
+    lines = ['TRC 123', 'TRI 222', 'PIC 333', 'CIC 444', 'TEL 555', 'QPL 666', 'QTI 777', 'CAM 888']
+    write('settings', 'qelsoft-v1.rev', ('\r\n'.join(lines) + '\r\n').encode('ascii'))
+    write('settings', 'damaged-qelsoft-seven-lines.rev', ('\r\n'.join(lines[:7]) + '\r\n').encode('ascii'))
+
 
 def device_messages():
     # Messages of the card device socket that once did harm, for the fuzz
