@@ -1,4 +1,4 @@
-#include "runtime/core/ICamUsbTransport.h"
+#include "runtime/core/CCamUsbSettings.h"
 
 #include <cstdio>
 #include <cstdlib>
