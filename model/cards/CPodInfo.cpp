@@ -71,7 +71,7 @@ std::span<const CCardField<CPodInfo>> CPodInfo::Fields() {
 }
 
 CPodInfo::CPodInfo() {
-    SetCardFieldDefaults<T>(*this, kFields);
+    SetFieldDefaults<T>(*this, kFields);
     for (int speaker = 0; speaker < kSpeakerCount; ++speaker) {
         auto options = std::make_unique<CSpkrOptionData>();
         options->m_nControl = speaker < kFirstSpeakerWithoutControl ? CSpkrOptionData::kControlScreen
@@ -85,7 +85,7 @@ CPodInfo::~CPodInfo() = default;
 void CPodInfo::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << kVersion;
-        StoreCardFields<T>(ar, *this, kFields);
+        ExchangeFields<T>(ar, *this, kFields, kVersion);
         ar.WriteCount(m_speakers.size());
         for (const auto& [key, options] : m_speakers) {
             ar << key;
@@ -95,7 +95,7 @@ void CPodInfo::Serialize(CArchive& ar) {
     }
     uint32_t version = 0;
     ar >> version;
-    LoadCardFields<T>(ar, *this, kFields, version);
+    ExchangeFields<T>(ar, *this, kFields, CardFieldLayout(version));
     // The stored speakers replace the defaults; each entry is a WORD key and
     // an object record of at least its 2-byte tag.
     const size_t count = ar.ReadCount(4);
@@ -116,7 +116,7 @@ CPodInfo& CPodInfo::CopyFrom(const CPodInfo& source) {
     if (&source == this) {
         return *this;
     }
-    CopyCardFields<T>(*this, source, kFields, false);
+    CopyFields<T>(*this, source, kFields);
     std::map<uint16_t, std::unique_ptr<CSpkrOptionData>> speakers;
     for (const auto& [key, options] : source.m_speakers) {
         auto copy = std::make_unique<CSpkrOptionData>();

@@ -21,11 +21,11 @@ public:
         if (ar.IsStoring()) {
             Self().NormalizeFields();
             ar << D::kVersion;
-            StoreCardFields<D>(ar, Self(), D::Fields());
+            ExchangeFields<D>(ar, Self(), D::Fields(), D::kVersion);
         } else {
             uint32_t version = 0;
             ar >> version;
-            LoadCardFields<D>(ar, Self(), D::Fields(), version);
+            ExchangeFields<D>(ar, Self(), D::Fields(), CardFieldLayout(version));
             Self().NormalizeFields();
         }
         CCardDef::Serialize(ar);
@@ -35,7 +35,7 @@ public:
 
     // Every field, then the common part.
     D& CopyFrom(const D& source) {
-        CopyCardFields<D>(Self(), source, D::Fields(), false);
+        CopyFields<D>(Self(), source, D::Fields());
         CopyCommonFrom(source);
         return Self();
     }
@@ -46,7 +46,7 @@ public:
         if (same == nullptr) {
             return;
         }
-        CopyCardFields<D>(Self(), *same, D::Fields(), true);
+        CopyFields<D>(Self(), *same, D::Fields(), true);
         CCardDef::CopySettingsFrom(source, line);
     }
 
@@ -54,7 +54,7 @@ public:
 
 protected:
     // Called by D's constructor, once its fields exist.
-    void SetDefaults() { SetCardFieldDefaults<D>(Self(), D::Fields()); }
+    void SetDefaults() { SetFieldDefaults<D>(Self(), D::Fields()); }
 
 private:
     D& Self() { return static_cast<D&>(*this); }
@@ -70,30 +70,30 @@ public:
     void Serialize(CArchive& ar) override {
         if (ar.IsStoring()) {
             ar << D::kVersion;
-            StoreCardFields<D>(ar, Self(), D::Fields());
+            ExchangeFields<D>(ar, Self(), D::Fields(), D::kVersion);
         } else {
             uint32_t version = 0;
             ar >> version;
-            LoadCardFields<D>(ar, Self(), D::Fields(), version);
+            ExchangeFields<D>(ar, Self(), D::Fields(), CardFieldLayout(version));
         }
     }
 
     // Every field.
     D& CopyFrom(const D& source) {
-        CopyCardFields<D>(Self(), source, D::Fields(), false);
+        CopyFields<D>(Self(), source, D::Fields());
         return Self();
     }
 
     // Every field but the name and the comment; nothing for a null source.
     void CopySettingsFrom(const D* source) {
         if (source != nullptr) {
-            CopyCardFields<D>(Self(), *source, D::Fields(), true);
+            CopyFields<D>(Self(), *source, D::Fields(), true);
         }
     }
 
 protected:
     // Called by D's constructor, once its fields exist.
-    void SetDefaults() { SetCardFieldDefaults<D>(Self(), D::Fields()); }
+    void SetDefaults() { SetFieldDefaults<D>(Self(), D::Fields()); }
 
 private:
     D& Self() { return static_cast<D&>(*this); }

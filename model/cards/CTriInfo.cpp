@@ -20,7 +20,7 @@ constexpr uint32_t kReadAll = std::numeric_limits<uint32_t>::max();
 }  // namespace
 
 CTriInfo::CTriInfo() : CCardDef(kCardTypeTri) {
-    SetCardFieldDefaults<T>(*this, kFields);
+    SetFieldDefaults<T>(*this, kFields);
     for (auto& receiver : m_receivers) {
         receiver.m_time = m_time;
     }
@@ -32,13 +32,13 @@ void CTriInfo::Serialize(CArchive& ar) {
             m_nRedundant = 0;
         }
         ar << kVersion;
-        StoreCardFields<T>(ar, *this, kFields);
+        ExchangeFields<T>(ar, *this, kFields, kVersion);
     } else {
         uint32_t version = 0;
         ar >> version;
         // Only a version 1 block lacks the card's own fields.
         if (version != 1) {
-            LoadCardFields<T>(ar, *this, kFields, kReadAll);
+            ExchangeFields<T>(ar, *this, kFields, CardFieldLayout(kReadAll));
             if (m_strBackupName.empty()) {
                 m_nRedundant = 0;
             }
@@ -55,7 +55,7 @@ std::unique_ptr<CCardDef> CTriInfo::Clone() const {
 }
 
 CTriInfo& CTriInfo::CopyFrom(const CTriInfo& source) {
-    CopyCardFields<T>(*this, source, kFields, false);
+    CopyFields<T>(*this, source, kFields);
     for (size_t i = 0; i < m_receivers.size(); ++i) {
         m_receivers[i].CopyFrom(source.m_receivers[i]);
     }
@@ -68,7 +68,7 @@ void CTriInfo::CopySettingsFrom(const CCardDef* source, int line) {
     if (tri == nullptr) {
         return;
     }
-    CopyCardFields<T>(*this, *tri, kFields, true);
+    CopyFields<T>(*this, *tri, kFields, true);
     if (line == 0) {
         for (size_t i = 0; i < m_receivers.size(); ++i) {
             m_receivers[i].CopySettingsFrom(&tri->m_receivers[i]);

@@ -39,6 +39,20 @@ std::vector<uint8_t> CardBlock(uint16_t type, uint32_t time = kStamp, const std:
         .Get();
 }
 
+// Gives one field a value unlike its default, distinct for every field.
+template <class T, class M>
+void DirtyField(T& obj, M T::*member, int i) {
+    if constexpr (std::is_same_v<M, std::string>) {
+        obj.*member = "dirty" + std::to_string(i);
+    } else if constexpr (std::is_same_v<M, CTime>) {
+        obj.*member = CTime(kStamp + 500 + i);
+    } else if constexpr (std::is_same_v<M, float>) {
+        obj.*member = 0.25f + static_cast<float>(i);
+    } else if constexpr (std::is_arithmetic_v<M>) {
+        obj.*member = static_cast<M>(160 + i);
+    }
+}
+
 // Gives every field of a table a distinct value unlike its default, so that a
 // load that misses a field, or a copy that skips one, shows.
 template <class T>
@@ -48,15 +62,8 @@ void DirtyFields(T& obj) {
         ++i;
         std::visit(
             [&](auto member) {
-                using M = std::remove_cvref_t<decltype(obj.*member)>;
-                if constexpr (std::is_same_v<M, std::string>) {
-                    obj.*member = "dirty" + std::to_string(i);
-                } else if constexpr (std::is_same_v<M, CTime>) {
-                    obj.*member = CTime(kStamp + 500 + i);
-                } else if constexpr (std::is_same_v<M, float>) {
-                    obj.*member = 0.25f + static_cast<float>(i);
-                } else {
-                    obj.*member = static_cast<M>(160 + i);
+                if constexpr (std::is_member_object_pointer_v<decltype(member)>) {
+                    DirtyField(obj, member, i);
                 }
             },
             field.member);
@@ -71,8 +78,10 @@ std::vector<std::string> DifferingFields(const T& a, const T& b) {
         ++i;
         std::visit(
             [&](auto member) {
-                if (!(a.*member == b.*member)) {
-                    differing.push_back("field " + std::to_string(i));
+                if constexpr (requires { a.*member == b.*member; }) {
+                    if (!(a.*member == b.*member)) {
+                        differing.push_back("field " + std::to_string(i));
+                    }
                 }
             },
             field.member);
