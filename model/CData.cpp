@@ -32,6 +32,13 @@ CData& CData::CopyFrom(const CData& other) {
     return *this;
 }
 
+bool CData::IsEqual(const CData& other) const {
+    return GetRuntimeClass() == other.GetRuntimeClass() && m_wBindingMask == other.m_wBindingMask &&
+           m_wBindingKind == other.m_wBindingKind && m_wAssignableChannel == other.m_wAssignableChannel &&
+           m_card.IsEqual(other.m_card) != 0 && m_wSubIndex == other.m_wSubIndex &&
+           m_wFunctionTypeId == other.m_wFunctionTypeId;
+}
+
 void CData::Serialize(CArchive& ar) {
     SerializeBase(ar);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -50,6 +51,16 @@ public:
     CData& CopyFrom(const CData& other);
 
     void Serialize(CArchive& ar) override;
+
+    // Whether `other` is of the same class with equal base fields and equal
+    // own fields.
+    virtual bool IsEqual(const CData& other) const;
+    // The number of the class's own fields (none for a class without any).
+    virtual size_t OwnFieldCount() const { return 0; }
+    // Gives own field `index` (counted in archive order) a value other than
+    // the one it holds; false past the last field. The checks that every
+    // field of every class is copied, stored, loaded and compared use it.
+    virtual bool ChangeOwnField(size_t /*index*/) { return false; }
 
     uint16_t FunctionTypeId() const { return m_wFunctionTypeId; }
 

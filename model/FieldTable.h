@@ -64,6 +64,16 @@ struct CField {
     bool isSetting;
     // Last layout version that holds the field.
     uint32_t lastVersion = kFieldNeverRetired;
+    // A load of a layout without the field leaves it as it is instead of
+    // setting its default.
+    bool keptWhenAbsent = false;
+
+    // The same field, kept as it is by a load of a layout without it.
+    CField KeptWhenAbsent() const {
+        CField kept = *this;
+        kept.keptWhenAbsent = true;
+        return kept;
+    }
 
     bool HasMember() const { return member.index() != 0; }
     // Whether a block of this layout holds the field. Layout 0 is a block
@@ -207,15 +217,15 @@ void SetFieldDefault(T& obj, const CField<T>& field, const T* defaults) {
 }
 
 // Stores the fields of a block of layout `layout`, or loads them: a field
-// the layout lacks gets its default (unless the layout is unknown, 0, which
-// leaves every such field as it is).
+// the layout lacks gets its default, unless it is kept when absent or the
+// layout is unknown (0), which leaves every such field as it is.
 template <class T>
 void ExchangeFields(CArchive& ar, T& obj, std::span<const CField<T>> fields, uint32_t layout,
                     const T* defaults = nullptr) {
     for (const auto& field : fields) {
         if (field.IsIn(layout)) {
             ExchangeField(ar, obj, field);
-        } else if (ar.IsLoading() && layout != 0) {
+        } else if (ar.IsLoading() && layout != 0 && !field.keptWhenAbsent) {
             SetFieldDefault(obj, field, defaults);
         }
     }

@@ -1,19 +1,24 @@
 #include "model/functions/CAlert.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CAlert, 1, 0x10A2)
+using T = CAlert;
 
-void CAlert::CopyOwnFields(const CAlert& other) {
-    m_bInhibitKeying = other.m_bInhibitKeying;
-    m_fFirstToneFrequency = other.m_fFirstToneFrequency;
-    m_fFirstToneDuration = other.m_fFirstToneDuration;
-    m_fSecondToneFrequency = other.m_fSecondToneFrequency;
-    m_fSecondToneDuration = other.m_fSecondToneDuration;
-    m_wCycles = other.m_wCycles;
-    m_fLevel = other.m_fLevel;
-    m_wButtonOperation = other.m_wButtonOperation;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnWordField(&T::m_bInhibitKeying),
+    OwnField(&T::m_fFirstToneFrequency),
+    OwnField(&T::m_fFirstToneDuration),
+    OwnField(&T::m_fSecondToneFrequency),
+    OwnField(&T::m_fSecondToneDuration),
+    OwnField(&T::m_wCycles),
+    OwnField(&T::m_fLevel),
+    OwnField(&T::m_wButtonOperation, 2),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CAlert, 1, 0x10A2, kFields, ExactVersions(1, 2))
 
 void CAlert::Serialize(CArchive& ar) {
     // Versions 1 and 2 only; any other reads none of the own fields.

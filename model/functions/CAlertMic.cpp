@@ -1,19 +1,24 @@
 #include "model/functions/CAlertMic.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CAlertMic, 120, 0x0040)
+using T = CAlertMic;
 
-void CAlertMic::CopyOwnFields(const CAlertMic& other) {
-    m_nPreToneDelay = other.m_nPreToneDelay;
-    m_fFirstToneFrequency = other.m_fFirstToneFrequency;
-    m_fFirstToneDuration = other.m_fFirstToneDuration;
-    m_fSecondToneFrequency = other.m_fSecondToneFrequency;
-    m_fSecondToneDuration = other.m_fSecondToneDuration;
-    m_nCycles = other.m_nCycles;
-    m_fLevel = other.m_fLevel;
-    m_nButtonOperation = other.m_nButtonOperation;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_nPreToneDelay),
+    OwnField(&T::m_fFirstToneFrequency),
+    OwnField(&T::m_fFirstToneDuration),
+    OwnField(&T::m_fSecondToneFrequency),
+    OwnField(&T::m_fSecondToneDuration),
+    OwnField(&T::m_nCycles),
+    OwnField(&T::m_fLevel),
+    OwnField(&T::m_nButtonOperation),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CAlertMic, 120, 0x0040, kFields, UncheckedVersion(1))
 
 void CAlertMic::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

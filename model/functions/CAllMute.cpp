@@ -1,14 +1,19 @@
 #include "model/functions/CAllMute.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CAllMute, 2, 0x0012)
+using T = CAllMute;
 
-void CAllMute::CopyOwnFields(const CAllMute& other) {
-    m_fMuteLevel = other.m_fMuteLevel;
-    m_wDuration = other.m_wDuration;
-    m_nMuteAuxSpeakers = other.m_nMuteAuxSpeakers;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_fMuteLevel),
+    OwnField(&T::m_wDuration),
+    OwnWordField(&T::m_nMuteAuxSpeakers),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CAllMute, 2, 0x0012, kFields, UncheckedVersion(1))
 
 void CAllMute::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,16 +1,18 @@
 #include "model/functions/CAniMessageDisplay.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CAniMessageDisplay, 82, 0x0002)
+using T = CAniMessageDisplay;
 
-void CAniMessageDisplay::CopyOwnFields(const CAniMessageDisplay& other) {
-    m_nDisplayType = other.m_nDisplayType;
-    m_nShowTime = other.m_nShowTime;
-    m_nShowDate = other.m_nShowDate;
-    m_nShowCallerId = other.m_nShowCallerId;
-    m_nShowGroup = other.m_nShowGroup;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnWordField(&T::m_nDisplayType),  OwnWordField(&T::m_nShowTime),  OwnWordField(&T::m_nShowDate),
+    OwnWordField(&T::m_nShowCallerId), OwnWordField(&T::m_nShowGroup),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CAniMessageDisplay, 82, 0x0002, kFields, UncheckedVersion(1))
 
 void CAniMessageDisplay::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

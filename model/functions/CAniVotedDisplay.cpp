@@ -1,24 +1,22 @@
 #include "model/functions/CAniVotedDisplay.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CAniVotedDisplay, 101, 0x0002)
+using T = CAniVotedDisplay;
 
-void CAniVotedDisplay::CopyOwnFields(const CAniVotedDisplay& other) {
-    m_nShowTime = other.m_nShowTime;
-    m_nShowDate = other.m_nShowDate;
-    m_nShowCallerId = other.m_nShowCallerId;
-    m_nShowGroup = other.m_nShowGroup;
-    m_nShowVotedChannel = other.m_nShowVotedChannel;
-    std::vector<std::unique_ptr<CAniVotedListEntry>> list;
-    list.reserve(other.m_voterList.size());
-    for (const auto& entry : other.m_voterList) {
-        auto copy = std::make_unique<CAniVotedListEntry>();
-        copy->CopyFrom(*entry);
-        list.push_back(std::move(copy));
-    }
-    m_voterList = std::move(list);
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnWordField(&T::m_nShowTime),
+    OwnWordField(&T::m_nShowDate),
+    OwnWordField(&T::m_nShowCallerId),
+    OwnWordField(&T::m_nShowGroup),
+    OwnWordField(&T::m_nShowVotedChannel),
+    OwnField(ObjectListField<&T::m_voterList, NullEntries::refused>::kOps),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CAniVotedDisplay, 101, 0x0002, kFields, UncheckedVersion(1))
 
 void CAniVotedDisplay::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

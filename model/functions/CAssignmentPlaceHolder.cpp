@@ -1,12 +1,17 @@
 #include "model/functions/CAssignmentPlaceHolder.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CAssignmentPlaceHolder, 3, 0x1000)
+using T = CAssignmentPlaceHolder;
 
-void CAssignmentPlaceHolder::CopyOwnFields(const CAssignmentPlaceHolder& other) {
-    m_nAssignmentLock = other.m_nAssignmentLock;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnWordField(&T::m_nAssignmentLock),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CAssignmentPlaceHolder, 3, 0x1000, kFields, UncheckedVersion(1))
 
 void CAssignmentPlaceHolder::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,12 +1,17 @@
 #include "model/functions/CAudioDistribution.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CAudioDistribution, 68, 0x4000)
+using T = CAudioDistribution;
 
-void CAudioDistribution::CopyOwnFields(const CAudioDistribution& other) {
-    m_wDistributionType = other.m_wDistributionType;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wDistributionType),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CAudioDistribution, 68, 0x4000, kFields, UncheckedVersion(1))
 
 void CAudioDistribution::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,16 +1,18 @@
 #include "model/functions/CAuxiliaryInput.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CAuxiliaryInput, 8, 0x244A)
+using T = CAuxiliaryInput;
 
-void CAuxiliaryInput::CopyOwnFields(const CAuxiliaryInput& other) {
-    m_wInputType = other.m_wInputType;
-    m_wIoPort = other.m_wIoPort;
-    m_strScreenName = other.m_strScreenName;
-    m_fAlarmTone = other.m_fAlarmTone;
-    m_wAlarmWord = other.m_wAlarmWord;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wInputType), OwnField(&T::m_wIoPort),    OwnField(&T::m_strScreenName),
+    OwnField(&T::m_fAlarmTone), OwnField(&T::m_wAlarmWord),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CAuxiliaryInput, 8, 0x244A, kFields, UncheckedVersion(1))
 
 void CAuxiliaryInput::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

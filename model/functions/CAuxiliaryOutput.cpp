@@ -1,16 +1,18 @@
 #include "model/functions/CAuxiliaryOutput.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CAuxiliaryOutput, 9, 0x244A)
+using T = CAuxiliaryOutput;
 
-void CAuxiliaryOutput::CopyOwnFields(const CAuxiliaryOutput& other) {
-    m_wOutputType = other.m_wOutputType;
-    m_wIoPort = other.m_wIoPort;
-    m_nReserved = other.m_nReserved;
-    m_wReserved = other.m_wReserved;
-    m_wInterlockCode = other.m_wInterlockCode;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wOutputType), OwnField(&T::m_wIoPort),        OwnField(&T::m_nReserved),
+    OwnField(&T::m_wReserved),   OwnField(&T::m_wInterlockCode),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CAuxiliaryOutput, 9, 0x244A, kFields, UncheckedVersion(1))
 
 void CAuxiliaryOutput::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -2,13 +2,22 @@
 
 #include "model/functions/BurstToneArchive.h"
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CBurstToneKey, 11, 0x1002)
+namespace {
 
-void CBurstToneKey::CopyOwnFields(const CBurstToneKey& other) {
-    m_fBurstFrequency = other.m_fBurstFrequency;
-    m_strBurstName = other.m_strBurstName;
-    m_bAutoHide = other.m_bAutoHide;
-}
+using T = CBurstToneKey;
+
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    RetiredField<T>(EFieldWidth::text, 1, 1),
+    OwnField(&T::m_fBurstFrequency),
+    OwnField(&T::m_strBurstName, 3),
+    OwnField(&T::m_bAutoHide, 3),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CBurstToneKey, 11, 0x1002, kFields,
+                                     CustomVersionRule(3, BurstToneLayout))
 
 void CBurstToneKey::Serialize(CArchive& ar) {
     ExchangeBurstToneFields(ar, m_fBurstFrequency, m_strBurstName, m_bAutoHide);

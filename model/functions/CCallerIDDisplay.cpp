@@ -1,13 +1,18 @@
 #include "model/functions/CCallerIDDisplay.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CCallerIDDisplay, 121, 0x4000)
+using T = CCallerIDDisplay;
 
-void CCallerIDDisplay::CopyOwnFields(const CCallerIDDisplay& other) {
-    m_strLineName = other.m_strLineName;
-    m_nDisplayType = other.m_nDisplayType;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_strLineName),
+    OwnField(&T::m_nDisplayType),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CCallerIDDisplay, 121, 0x4000, kFields, UncheckedVersion(1))
 
 void CCallerIDDisplay::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,14 +1,20 @@
 #include "model/functions/CChangeScreen.h"
 
-#include "model/functions/FunctionArchive.h"
 #include "platform/PasswordHash.h"
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CChangeScreen, 12, 0x4000)
+namespace {
 
-void CChangeScreen::CopyOwnFields(const CChangeScreen& other) {
-    m_strScreenName = other.m_strScreenName;
-    m_strPassword = other.m_strPassword;
-}
+using T = CChangeScreen;
+
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_strScreenName),
+    OwnField(&T::m_strPassword, 2),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CChangeScreen, 12, 0x4000, kFields, VersionThreshold(2))
 
 void CChangeScreen::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {

@@ -1,12 +1,17 @@
 #include "model/functions/CChangeScreenGroup.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CChangeScreenGroup, 117, 0x4000)
+using T = CChangeScreenGroup;
 
-void CChangeScreenGroup::CopyOwnFields(const CChangeScreenGroup& other) {
-    m_strScreenGroup = other.m_strScreenGroup;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_strScreenGroup),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CChangeScreenGroup, 117, 0x4000, kFields, UncheckedVersion(1))
 
 void CChangeScreenGroup::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

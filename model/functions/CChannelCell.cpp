@@ -1,19 +1,26 @@
 #include "model/functions/CChannelCell.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CChannelCell, 14, 0x1813)
+using T = CChannelCell;
 
-void CChannelCell::CopyOwnFields(const CChannelCell& other) {
-    m_txCard.CopyFrom(other.m_txCard);
-    m_wTxFrequency = other.m_wTxFrequency;
-    m_wBurstType = other.m_wBurstType;
-    m_fBurstFrequency = other.m_fBurstFrequency;
-    m_strBurstDigits = other.m_strBurstDigits;
-    m_wDisplayFormat = other.m_wDisplayFormat;
-    m_wTxBindingKind = other.m_wTxBindingKind;
-    m_wTxAssignableChannel = other.m_wTxAssignableChannel;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    RetiredField<T>(EFieldWidth::word16, 1, 1),
+    RetiredField<T>(EFieldWidth::word16, 1, 1),
+    OwnField(&T::m_wTxFrequency),
+    OwnField(&T::m_wBurstType),
+    OwnField(&T::m_fBurstFrequency),
+    OwnField(&T::m_strBurstDigits, 2),
+    OwnField(&T::m_wDisplayFormat, 2),
+    OwnField(&T::m_wTxBindingKind),
+    OwnField(&T::m_wTxAssignableChannel, 3),
+    OwnField(&T::m_txCard),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CChannelCell, 14, 0x1813, kFields, ExactVersions(1, 3))
 
 void CChannelCell::Serialize(CArchive& ar) {
     const uint32_t version = ExchangeVersion(ar, 3);

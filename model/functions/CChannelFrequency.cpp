@@ -1,13 +1,18 @@
 #include "model/functions/CChannelFrequency.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CChannelFrequency, 16, 0x10A2)
+using T = CChannelFrequency;
 
-void CChannelFrequency::CopyOwnFields(const CChannelFrequency& other) {
-    m_wFrequency = other.m_wFrequency;
-    m_nAutoHide = other.m_nAutoHide;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wFrequency),
+    OwnField(&T::m_nAutoHide, 2),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CChannelFrequency, 16, 0x10A2, kFields, VersionThreshold(2))
 
 void CChannelFrequency::Serialize(CArchive& ar) {
     const auto version = static_cast<int32_t>(ExchangeVersion(ar, 2));

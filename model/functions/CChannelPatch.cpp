@@ -1,12 +1,17 @@
 #include "model/functions/CChannelPatch.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CChannelPatch, 18, 0x1032)
+using T = CChannelPatch;
 
-void CChannelPatch::CopyOwnFields(const CChannelPatch& other) {
-    m_wPatchGroup = other.m_wPatchGroup;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wPatchGroup),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CChannelPatch, 18, 0x1032, kFields, UncheckedVersion(1))
 
 void CChannelPatch::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,12 +1,17 @@
 #include "model/functions/CChannelPatchClear.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CChannelPatchClear, 19, 0x0001)
+using T = CChannelPatchClear;
 
-void CChannelPatchClear::CopyOwnFields(const CChannelPatchClear& other) {
-    m_wPatchGroup = other.m_wPatchGroup;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wPatchGroup),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CChannelPatchClear, 19, 0x0001, kFields, UncheckedVersion(1))
 
 void CChannelPatchClear::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

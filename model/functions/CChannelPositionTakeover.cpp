@@ -1,13 +1,18 @@
 #include "model/functions/CChannelPositionTakeover.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CChannelPositionTakeover, 20, 0x1242)
+using T = CChannelPositionTakeover;
 
-void CChannelPositionTakeover::CopyOwnFields(const CChannelPositionTakeover& other) {
-    m_positionCard.CopyFrom(other.m_positionCard);
-    m_wPositionBindingKind = other.m_wPositionBindingKind;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_positionCard),
+    OwnField(&T::m_wPositionBindingKind),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CChannelPositionTakeover, 20, 0x1242, kFields, ExactVersions(2, 2))
 
 void CChannelPositionTakeover::Serialize(CArchive& ar) {
     if (ExchangeVersion(ar, 2) == 2) {

@@ -2,13 +2,22 @@
 
 #include "model/functions/BurstToneArchive.h"
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CDTMFBurstTone, 22, 0x1002)
+namespace {
 
-void CDTMFBurstTone::CopyOwnFields(const CDTMFBurstTone& other) {
-    m_strBurstDigits = other.m_strBurstDigits;
-    m_strBurstName = other.m_strBurstName;
-    m_bAutoHide = other.m_bAutoHide;
-}
+using T = CDTMFBurstTone;
+
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    RetiredField<T>(EFieldWidth::text, 1, 1),
+    OwnField(&T::m_strBurstDigits),
+    OwnField(&T::m_strBurstName, 3),
+    OwnField(&T::m_bAutoHide, 3),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CDTMFBurstTone, 22, 0x1002, kFields,
+                                     CustomVersionRule(3, BurstToneLayout))
 
 void CDTMFBurstTone::Serialize(CArchive& ar) {
     ExchangeBurstToneFields(ar, m_strBurstDigits, m_strBurstName, m_bAutoHide);

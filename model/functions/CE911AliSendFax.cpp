@@ -1,14 +1,19 @@
 #include "model/functions/CE911AliSendFax.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CE911AliSendFax, 139, 0x4000)
+using T = CE911AliSendFax;
 
-void CE911AliSendFax::CopyOwnFields(const CE911AliSendFax& other) {
-    m_nGroup = other.m_nGroup;
-    m_strFaxNumber = other.m_strFaxNumber;
-    m_bPromptMessage = other.m_bPromptMessage;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_nGroup),
+    OwnField(&T::m_strFaxNumber),
+    OwnField(&T::m_bPromptMessage),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CE911AliSendFax, 139, 0x4000, kFields, UncheckedVersion(1))
 
 void CE911AliSendFax::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,13 +1,18 @@
 #include "model/functions/CE911AniDisplay.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CE911AniDisplay, 133, 0x4000)
+using T = CE911AniDisplay;
 
-void CE911AniDisplay::CopyOwnFields(const CE911AniDisplay& other) {
-    m_nGroup = other.m_nGroup;
-    m_b20Digit = other.m_b20Digit;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_nGroup),
+    OwnField(&T::m_b20Digit),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CE911AniDisplay, 133, 0x4000, kFields, UncheckedVersion(1))
 
 void CE911AniDisplay::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,13 +1,18 @@
 #include "model/functions/CE911BargeIn.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CE911BargeIn, 140, 0x4000)
+using T = CE911BargeIn;
 
-void CE911BargeIn::CopyOwnFields(const CE911BargeIn& other) {
-    m_strLineName = other.m_strLineName;
-    m_bSilent = other.m_bSilent;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_strLineName),
+    OwnField(&T::m_bSilent),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CE911BargeIn, 140, 0x4000, kFields, UncheckedVersion(1))
 
 void CE911BargeIn::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

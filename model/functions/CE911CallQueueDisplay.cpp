@@ -1,20 +1,20 @@
 #include "model/functions/CE911CallQueueDisplay.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CE911CallQueueDisplay, 129, 0x4000)
+using T = CE911CallQueueDisplay;
 
-void CE911CallQueueDisplay::CopyOwnFields(const CE911CallQueueDisplay& other) {
-    m_nGroup = other.m_nGroup;
-    m_nQueueType = other.m_nQueueType;
-    m_nDaysOld = other.m_nDaysOld;
-    m_columns.clear();
-    for (const auto& column : other.m_columns) {
-        auto copy = std::make_unique<CColumnDef>();
-        copy->CopyFrom(*column);
-        m_columns.push_back(std::move(copy));
-    }
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_nGroup),
+    OwnField(&T::m_nQueueType),
+    OwnField(&T::m_nDaysOld),
+    OwnField(ObjectListField<&T::m_columns, NullEntries::refused, ListLoad::append>::kOps),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CE911CallQueueDisplay, 129, 0x4000, kFields, UncheckedVersion(1))
 
 void CE911CallQueueDisplay::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,13 +1,18 @@
 #include "model/functions/CE911TddKeyEntry.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CE911TddKeyEntry, 150, 0x4000)
+using T = CE911TddKeyEntry;
 
-void CE911TddKeyEntry::CopyOwnFields(const CE911TddKeyEntry& other) {
-    m_nX = other.m_nX;
-    m_nY = other.m_nY;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_nX),
+    OwnField(&T::m_nY),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CE911TddKeyEntry, 150, 0x4000, kFields, UncheckedVersion(1))
 
 void CE911TddKeyEntry::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

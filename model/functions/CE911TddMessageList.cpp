@@ -1,14 +1,20 @@
 #include "model/functions/CE911TddMessageList.h"
 
-#include "model/functions/FunctionArchive.h"
 #include "model/functions/StringListArchive.h"
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CE911TddMessageList, 147, 0x4000)
+namespace {
 
-void CE911TddMessageList::CopyOwnFields(const CE911TddMessageList& other) {
-    m_nGroup = other.m_nGroup;
-    m_messages = other.m_messages;
-}
+using T = CE911TddMessageList;
+
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_nGroup),
+    OwnField(StringListField<&T::m_messages>::kOps),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CE911TddMessageList, 147, 0x4000, kFields, UncheckedVersion(1))
 
 void CE911TddMessageList::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,13 +1,18 @@
 #include "model/functions/CEFJAssignableGroup.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEFJAssignableGroup, 86, 0x10A2)
+using T = CEFJAssignableGroup;
 
-void CEFJAssignableGroup::CopyOwnFields(const CEFJAssignableGroup& other) {
-    m_wAssignableGroup = other.m_wAssignableGroup;
-    m_wGroupId = other.m_wGroupId;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wAssignableGroup),
+    OwnField(&T::m_wGroupId),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJAssignableGroup, 86, 0x10A2, kFields, UncheckedVersion(1))
 
 void CEFJAssignableGroup::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,12 +1,17 @@
 #include "model/functions/CEFJBreakIn.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEFJBreakIn, 87, 0x0001)
+using T = CEFJBreakIn;
 
-void CEFJBreakIn::CopyOwnFields(const CEFJBreakIn& other) {
-    m_wPatchGroup = other.m_wPatchGroup;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wPatchGroup),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJBreakIn, 87, 0x0001, kFields, UncheckedVersion(1))
 
 void CEFJBreakIn::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,12 +1,17 @@
 #include "model/functions/CEFJCallQueue.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEFJCallQueue, 88, 0x0001)
+using T = CEFJCallQueue;
 
-void CEFJCallQueue::CopyOwnFields(const CEFJCallQueue& other) {
-    m_columns = other.m_columns;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(RecordField<&T::m_columns>::kOps),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJCallQueue, 88, 0x0001, kFields, UncheckedVersion(1))
 
 void CEFJCallQueue::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

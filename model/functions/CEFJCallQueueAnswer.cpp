@@ -1,12 +1,17 @@
 #include "model/functions/CEFJCallQueueAnswer.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEFJCallQueueAnswer, 89, 0x0001)
+using T = CEFJCallQueueAnswer;
 
-void CEFJCallQueueAnswer::CopyOwnFields(const CEFJCallQueueAnswer& other) {
-    m_bEmergencyQueueAnswer = other.m_bEmergencyQueueAnswer;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnByteField(&T::m_bEmergencyQueueAnswer),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJCallQueueAnswer, 89, 0x0001, kFields, UncheckedVersion(1))
 
 void CEFJCallQueueAnswer::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

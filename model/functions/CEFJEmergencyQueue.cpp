@@ -1,12 +1,17 @@
 #include "model/functions/CEFJEmergencyQueue.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEFJEmergencyQueue, 92, 0x0001)
+using T = CEFJEmergencyQueue;
 
-void CEFJEmergencyQueue::CopyOwnFields(const CEFJEmergencyQueue& other) {
-    m_columns = other.m_columns;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(RecordField<&T::m_columns>::kOps),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJEmergencyQueue, 92, 0x0001, kFields, UncheckedVersion(1))
 
 void CEFJEmergencyQueue::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

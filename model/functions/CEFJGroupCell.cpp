@@ -1,14 +1,19 @@
 #include "model/functions/CEFJGroupCell.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEFJGroupCell, 94, 0x0001)
+using T = CEFJGroupCell;
 
-void CEFJGroupCell::CopyOwnFields(const CEFJGroupCell& other) {
-    m_bAssignable = other.m_bAssignable;
-    m_wAssignableGroup = other.m_wAssignableGroup;
-    m_wGroupId = other.m_wGroupId;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnByteField(&T::m_bAssignable),
+    OwnField(&T::m_wAssignableGroup),
+    OwnField(&T::m_wGroupId),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJGroupCell, 94, 0x0001, kFields, UncheckedVersion(1))
 
 void CEFJGroupCell::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

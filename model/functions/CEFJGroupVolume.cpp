@@ -1,15 +1,20 @@
 #include "model/functions/CEFJGroupVolume.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEFJGroupVolume, 95, 0x0001)
+using T = CEFJGroupVolume;
 
-void CEFJGroupVolume::CopyOwnFields(const CEFJGroupVolume& other) {
-    m_bAssignable = other.m_bAssignable;
-    m_wAssignableGroup = other.m_wAssignableGroup;
-    m_wGroupId = other.m_wGroupId;
-    m_wDefaultVolume = other.m_wDefaultVolume;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnByteField(&T::m_bAssignable),
+    OwnField(&T::m_wAssignableGroup),
+    OwnField(&T::m_wGroupId),
+    OwnField(&T::m_wDefaultVolume),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJGroupVolume, 95, 0x0001, kFields, UncheckedVersion(1))
 
 void CEFJGroupVolume::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

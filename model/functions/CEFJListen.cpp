@@ -1,14 +1,19 @@
 #include "model/functions/CEFJListen.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEFJListen, 96, 0x0001)
+using T = CEFJListen;
 
-void CEFJListen::CopyOwnFields(const CEFJListen& other) {
-    m_bAssignable = other.m_bAssignable;
-    m_wAssignableGroup = other.m_wAssignableGroup;
-    m_wGroupId = other.m_wGroupId;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnByteField(&T::m_bAssignable),
+    OwnField(&T::m_wAssignableGroup),
+    OwnField(&T::m_wGroupId),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJListen, 96, 0x0001, kFields, UncheckedVersion(1))
 
 void CEFJListen::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
-class CArchive;
+#include "model/FieldTable.h"
 
 // The "Queue Column Display Selections" of the EFJ call and emergency queue
 // keys: which columns the queue list shows. Each flag is held as 32 bits and
@@ -16,6 +17,8 @@ struct CEFJQueueColumns {
     int32_t m_bGroupId = 1;
     int32_t m_bUnitId = 1;
 
+    // The seven flags in archive order.
+    static std::span<const CField<CEFJQueueColumns>> Fields();
     // Stores or loads the seven flag bytes.
     void Serialize(CArchive& ar);
 

@@ -1,12 +1,17 @@
 #include "model/functions/CEFJUIDDirectCall.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEFJUIDDirectCall, 98, 0x0001)
+using T = CEFJUIDDirectCall;
 
-void CEFJUIDDirectCall::CopyOwnFields(const CEFJUIDDirectCall& other) {
-    m_wUID = other.m_wUID;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wUID),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJUIDDirectCall, 98, 0x0001, kFields, UncheckedVersion(1))
 
 void CEFJUIDDirectCall::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,13 +1,18 @@
 #include "model/functions/CEFJUIDInterrogate.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEFJUIDInterrogate, 97, 0x0001)
+using T = CEFJUIDInterrogate;
 
-void CEFJUIDInterrogate::CopyOwnFields(const CEFJUIDInterrogate& other) {
-    m_bAssignable = other.m_bAssignable;
-    m_wUID = other.m_wUID;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnByteField(&T::m_bAssignable),
+    OwnField(&T::m_wUID),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJUIDInterrogate, 97, 0x0001, kFields, UncheckedVersion(1))
 
 void CEFJUIDInterrogate::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

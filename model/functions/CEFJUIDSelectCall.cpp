@@ -1,12 +1,17 @@
 #include "model/functions/CEFJUIDSelectCall.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEFJUIDSelectCall, 99, 0x0001)
+using T = CEFJUIDSelectCall;
 
-void CEFJUIDSelectCall::CopyOwnFields(const CEFJUIDSelectCall& other) {
-    m_wUID = other.m_wUID;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wUID),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJUIDSelectCall, 99, 0x0001, kFields, UncheckedVersion(1))
 
 void CEFJUIDSelectCall::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

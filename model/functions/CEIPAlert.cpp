@@ -1,16 +1,18 @@
 #include "model/functions/CEIPAlert.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEIPAlert, 69, 0x10A2)
+using T = CEIPAlert;
 
-void CEIPAlert::CopyOwnFields(const CEIPAlert& other) {
-    m_fToneFrequency = other.m_fToneFrequency;
-    m_fDuration = other.m_fDuration;
-    m_wInterval = other.m_wInterval;
-    m_wRepetitions = other.m_wRepetitions;
-    m_fLevel = other.m_fLevel;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_fToneFrequency), OwnField(&T::m_fDuration), OwnField(&T::m_wInterval),
+    OwnField(&T::m_wRepetitions),   OwnField(&T::m_fLevel),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEIPAlert, 69, 0x10A2, kFields, UncheckedVersion(1))
 
 void CEIPAlert::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

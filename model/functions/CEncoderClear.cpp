@@ -1,12 +1,17 @@
 #include "model/functions/CEncoderClear.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEncoderClear, 24, 0x4000)
+using T = CEncoderClear;
 
-void CEncoderClear::CopyOwnFields(const CEncoderClear& other) {
-    m_wClearType = other.m_wClearType;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wClearType),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEncoderClear, 24, 0x4000, kFields, UncheckedVersion(1))
 
 void CEncoderClear::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,13 +1,24 @@
 #include "model/functions/CEncoderFormat.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEncoderFormat, 25, 0x4000)
+using T = CEncoderFormat;
 
-void CEncoderFormat::CopyOwnFields(const CEncoderFormat& other) {
-    m_pFormat = other.m_pFormat ? other.m_pFormat->Clone() : nullptr;
-    m_strFormatName = other.m_strFormatName;
+// Only a version 2 block holds the format name.
+uint32_t FormatNameLayout(uint32_t stored) {
+    return stored == 2 ? 2 : 1;
 }
+
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(OwnedObjectField<&T::m_pFormat>::kOps),
+    OwnField(&T::m_strFormatName, 2, 2).KeptWhenAbsent(),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEncoderFormat, 25, 0x4000, kFields,
+                                     CustomVersionRule(2, FormatNameLayout))
 
 void CEncoderFormat::Serialize(CArchive& ar) {
     const uint32_t version = ExchangeVersion(ar, 2);

@@ -1,12 +1,17 @@
 #include "model/functions/CEncoderPad.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEncoderPad, 26, 0x4000)
+using T = CEncoderPad;
 
-void CEncoderPad::CopyOwnFields(const CEncoderPad& other) {
-    m_wDigit = other.m_wDigit;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wDigit),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEncoderPad, 26, 0x4000, kFields, UncheckedVersion(1))
 
 void CEncoderPad::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,12 +1,17 @@
 #include "model/functions/CEncoderPicklist.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEncoderPicklist, 27, 0x4000)
+using T = CEncoderPicklist;
 
-void CEncoderPicklist::CopyOwnFields(const CEncoderPicklist& other) {
-    m_strGroupName = other.m_strGroupName;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_strGroupName),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEncoderPicklist, 27, 0x4000, kFields, UncheckedVersion(1))
 
 void CEncoderPicklist::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,13 +1,18 @@
 #include "model/functions/CEncoderStack.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEncoderStack, 31, 0x4000)
+using T = CEncoderStack;
 
-void CEncoderStack::CopyOwnFields(const CEncoderStack& other) {
-    m_wTimeout = other.m_wTimeout;
-    m_bDisplayCapCode = other.m_bDisplayCapCode;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wTimeout),
+    OwnWordField(&T::m_bDisplayCapCode),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEncoderStack, 31, 0x4000, kFields, UncheckedVersion(1))
 
 void CEncoderStack::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

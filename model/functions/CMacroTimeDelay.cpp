@@ -1,12 +1,17 @@
 #include "model/functions/CMacroTimeDelay.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CMacroTimeDelay, 36, 0x4000)
+using T = CMacroTimeDelay;
 
-void CMacroTimeDelay::CopyOwnFields(const CMacroTimeDelay& other) {
-    m_fDelay = other.m_fDelay;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_fDelay),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CMacroTimeDelay, 36, 0x4000, kFields, UncheckedVersion(1))
 
 void CMacroTimeDelay::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,12 +1,17 @@
 #include "model/functions/CMessageBoxReceive.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CMessageBoxReceive, 71, 0x4000)
+using T = CMessageBoxReceive;
 
-void CMessageBoxReceive::CopyOwnFields(const CMessageBoxReceive& other) {
-    m_wBoxId = other.m_wBoxId;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wBoxId),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CMessageBoxReceive, 71, 0x4000, kFields, UncheckedVersion(1))
 
 void CMessageBoxReceive::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,14 +1,19 @@
 #include "model/functions/CMessageBoxSend.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CMessageBoxSend, 72, 0x4000)
+using T = CMessageBoxSend;
 
-void CMessageBoxSend::CopyOwnFields(const CMessageBoxSend& other) {
-    m_wBoxId = other.m_wBoxId;
-    m_nCrossIndicate = other.m_nCrossIndicate;
-    m_strMessageText = other.m_strMessageText;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wBoxId),
+    OwnWordField(&T::m_nCrossIndicate, 2),
+    OwnField(&T::m_strMessageText, 3),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CMessageBoxSend, 72, 0x4000, kFields, ExactVersions(1, 3))
 
 void CMessageBoxSend::Serialize(CArchive& ar) {
     const uint32_t version = ExchangeVersion(ar, 3);

@@ -1,19 +1,24 @@
 #include "model/functions/CPhoneAnswer.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CPhoneAnswer, 125, 0x4000)
+using T = CPhoneAnswer;
 
-void CPhoneAnswer::CopyOwnFields(const CPhoneAnswer& other) {
-    m_strLineGroup = other.m_strLineGroup;
-    m_strScreenName = other.m_strScreenName;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_strLineGroup),
+    OwnField(&T::m_strScreenName, 2),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CPhoneAnswer, 125, 0x4000, kFields, VersionThreshold(2))
 
 void CPhoneAnswer::Serialize(CArchive& ar) {
     const auto version = static_cast<int32_t>(ExchangeVersion(ar, 2));
     if (ar.IsLoading()) {
         // Fields an older layout lacks get their defaults.
-        CopyOwnFields(CPhoneAnswer());
+        CopyFields<CPhoneAnswer>(*this, CPhoneAnswer(), OwnFields());
     }
     Exchange(ar, m_strLineGroup);
     if (version >= 2) {

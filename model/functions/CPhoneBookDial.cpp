@@ -1,25 +1,31 @@
 #include "model/functions/CPhoneBookDial.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CPhoneBookDial, 78, 0x0040)
+using T = CPhoneBookDial;
 
-void CPhoneBookDial::CopyOwnFields(const CPhoneBookDial& other) {
-    m_nPhoneBook = other.m_nPhoneBook;
-    m_strPrefix = other.m_strPrefix;
-    m_nDigitDuration = other.m_nDigitDuration;
-    m_nDigitGap = other.m_nDigitGap;
-    m_fLevel = other.m_fLevel;
-    m_bPickupLine = other.m_bPickupLine;
-    m_strLineGroup = other.m_strLineGroup;
-    m_bFlashLine = other.m_bFlashLine;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_nPhoneBook),
+    OwnField(&T::m_strPrefix, 2),
+    OwnField(&T::m_nDigitDuration, 2),
+    OwnField(&T::m_nDigitGap, 2),
+    OwnField(&T::m_fLevel, 2),
+    OwnField(&T::m_bPickupLine, 3),
+    OwnField(&T::m_strLineGroup, 3),
+    OwnField(&T::m_bFlashLine, 3),
+    RetiredField<T>(EFieldWidth::dword32, 3, 3),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CPhoneBookDial, 78, 0x0040, kFields, VersionThreshold(4))
 
 void CPhoneBookDial::Serialize(CArchive& ar) {
     const auto version = static_cast<int32_t>(ExchangeVersion(ar, 4));
     if (ar.IsLoading()) {
         // Fields an older layout lacks get their defaults.
-        CopyOwnFields(CPhoneBookDial());
+        CopyFields<CPhoneBookDial>(*this, CPhoneBookDial(), OwnFields());
     }
     Exchange(ar, m_nPhoneBook);
     if (version >= 2) {

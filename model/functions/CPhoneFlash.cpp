@@ -1,10 +1,17 @@
 #include "model/functions/CPhoneFlash.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CPhoneFlash, 109, 0x4000)
+using T = CPhoneFlash;
 
-void CPhoneFlash::CopyOwnFields(const CPhoneFlash&) {}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    RetiredField<T>(EFieldWidth::dword32, 1, 1),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CPhoneFlash, 109, 0x4000, kFields, VersionThreshold(2))
 
 void CPhoneFlash::Serialize(CArchive& ar) {
     const auto version = static_cast<int32_t>(ExchangeVersion(ar, 2));

@@ -1,18 +1,19 @@
 #include "model/functions/CPhoneRingMute.h"
 
-#include "model/functions/FunctionArchive.h"
 #include "model/functions/StringListArchive.h"
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CPhoneRingMute, 152, 0x4000)
+namespace {
 
-void CPhoneRingMute::CopyOwnFields(const CPhoneRingMute& other) {
-    m_lineGroups.clear();
-    for (const std::string& name : other.m_lineGroups) {
-        if (!name.empty()) {
-            m_lineGroups.push_back(name);
-        }
-    }
-}
+using T = CPhoneRingMute;
+
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(StringListField<&T::m_lineGroups, EmptyStrings::dropped>::kOps),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CPhoneRingMute, 152, 0x4000, kFields, UncheckedVersion(1))
 
 void CPhoneRingMute::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

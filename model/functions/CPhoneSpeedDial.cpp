@@ -1,21 +1,27 @@
 #include "model/functions/CPhoneSpeedDial.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CPhoneSpeedDial, 107, 0x4000)
+using T = CPhoneSpeedDial;
 
-void CPhoneSpeedDial::CopyOwnFields(const CPhoneSpeedDial& other) {
-    m_strNumber = other.m_strNumber;
-    m_bPickupLine = other.m_bPickupLine;
-    m_strLineGroup = other.m_strLineGroup;
-    m_bFlashLine = other.m_bFlashLine;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_strNumber),
+    OwnField(&T::m_bPickupLine, 2),
+    OwnField(&T::m_strLineGroup, 2),
+    OwnField(&T::m_bFlashLine, 2),
+    RetiredField<T>(EFieldWidth::dword32, 2, 2),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CPhoneSpeedDial, 107, 0x4000, kFields, VersionThreshold(3))
 
 void CPhoneSpeedDial::Serialize(CArchive& ar) {
     const auto version = static_cast<int32_t>(ExchangeVersion(ar, 3));
     if (ar.IsLoading()) {
         // Fields an older layout lacks get their defaults.
-        CopyOwnFields(CPhoneSpeedDial());
+        CopyFields<CPhoneSpeedDial>(*this, CPhoneSpeedDial(), OwnFields());
     }
     Exchange(ar, m_strNumber);
     if (version >= 2) {

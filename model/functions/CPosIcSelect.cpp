@@ -1,13 +1,18 @@
 #include "model/functions/CPosIcSelect.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CPosIcSelect, 113, 0x0040)
+using T = CPosIcSelect;
 
-void CPosIcSelect::CopyOwnFields(const CPosIcSelect& other) {
-    m_nDialogX = other.m_nDialogX;
-    m_nDialogY = other.m_nDialogY;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_nDialogX),
+    OwnField(&T::m_nDialogY),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CPosIcSelect, 113, 0x0040, kFields, UncheckedVersion(1))
 
 void CPosIcSelect::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,12 +1,17 @@
 #include "model/functions/CPosLastCall.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CPosLastCall, 112, 0x0040)
+using T = CPosLastCall;
 
-void CPosLastCall::CopyOwnFields(const CPosLastCall& other) {
-    m_nPopUpOnNewCall = other.m_nPopUpOnNewCall;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_nPopUpOnNewCall),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CPosLastCall, 112, 0x0040, kFields, UncheckedVersion(1))
 
 void CPosLastCall::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,16 +1,18 @@
 #include "model/functions/CPosVolControl.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CPosVolControl, 114, 0x0040)
+using T = CPosVolControl;
 
-void CPosVolControl::CopyOwnFields(const CPosVolControl& other) {
-    m_strPositionName = other.m_strPositionName;
-    m_nDefaultSpeaker = other.m_nDefaultSpeaker;
-    m_dDefaultVolume = other.m_dDefaultVolume;
-    m_dMinimumVolume = other.m_dMinimumVolume;
-    m_dMaximumVolume = other.m_dMaximumVolume;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_strPositionName), OwnField(&T::m_nDefaultSpeaker), OwnField(&T::m_dDefaultVolume),
+    OwnField(&T::m_dMinimumVolume),  OwnField(&T::m_dMaximumVolume),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CPosVolControl, 114, 0x0040, kFields, UncheckedVersion(1))
 
 void CPosVolControl::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,14 +1,19 @@
 #include "model/functions/CRecorder.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CRecorder, 45, 0x4000)
+using T = CRecorder;
 
-void CRecorder::CopyOwnFields(const CRecorder& other) {
-    m_wCommand = other.m_wCommand;
-    m_wComPort = other.m_wComPort;
-    m_wManufacturer = other.m_wManufacturer;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wCommand),
+    OwnField(&T::m_wComPort),
+    OwnField(&T::m_wManufacturer),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CRecorder, 45, 0x4000, kFields, UncheckedVersion(1))
 
 void CRecorder::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

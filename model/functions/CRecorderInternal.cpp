@@ -1,12 +1,17 @@
 #include "model/functions/CRecorderInternal.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CRecorderInternal, 80, 0x4000)
+using T = CRecorderInternal;
 
-void CRecorderInternal::CopyOwnFields(const CRecorderInternal& other) {
-    m_wRecorderType = other.m_wRecorderType;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wRecorderType),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CRecorderInternal, 80, 0x4000, kFields, UncheckedVersion(1))
 
 void CRecorderInternal::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

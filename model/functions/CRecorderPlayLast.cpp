@@ -1,12 +1,17 @@
 #include "model/functions/CRecorderPlayLast.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CRecorderPlayLast, 81, 0x4000)
+using T = CRecorderPlayLast;
 
-void CRecorderPlayLast::CopyOwnFields(const CRecorderPlayLast& other) {
-    m_wRecorderType = other.m_wRecorderType;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wRecorderType),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CRecorderPlayLast, 81, 0x4000, kFields, UncheckedVersion(1))
 
 void CRecorderPlayLast::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

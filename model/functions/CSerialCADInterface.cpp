@@ -1,30 +1,26 @@
 #include "model/functions/CSerialCADInterface.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CSerialCADInterface, 51, 0x4000)
+using T = CSerialCADInterface;
 
-void CSerialCADInterface::CopyOwnFields(const CSerialCADInterface& other) {
-    m_wStringLength = other.m_wStringLength;
-    m_wTimeout = other.m_wTimeout;
-    m_bEchoCharacters = other.m_bEchoCharacters;
-    m_wDataLength = other.m_wDataLength;
-    m_wParity = other.m_wParity;
-    m_wStopBits = other.m_wStopBits;
-    m_wComPort = other.m_wComPort;
-    m_wBaudRate = other.m_wBaudRate;
-    m_wReserved = other.m_wReserved;
-    m_translations.clear();
-    m_translations.reserve(other.m_translations.size());
-    for (const auto& entry : other.m_translations) {
-        std::unique_ptr<CSerialCADMacro> copy;
-        if (entry != nullptr) {
-            copy = std::make_unique<CSerialCADMacro>();
-            copy->CopyFrom(*entry);
-        }
-        m_translations.push_back(std::move(copy));
-    }
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wStringLength),
+    OwnField(&T::m_wTimeout),
+    OwnWordField(&T::m_bEchoCharacters),
+    OwnField(&T::m_wDataLength),
+    OwnField(&T::m_wParity),
+    OwnField(&T::m_wStopBits),
+    OwnField(&T::m_wComPort),
+    OwnField(&T::m_wBaudRate),
+    OwnField(&T::m_wReserved),
+    OwnField(ObjectListField<&T::m_translations, NullEntries::kept>::kOps),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CSerialCADInterface, 51, 0x4000, kFields, UncheckedVersion(1))
 
 void CSerialCADInterface::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,17 +1,18 @@
 #include "model/functions/CSerialOutput.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CSerialOutput, 52, 0x4000)
+using T = CSerialOutput;
 
-void CSerialOutput::CopyOwnFields(const CSerialOutput& other) {
-    m_strOutput = other.m_strOutput;
-    m_wDataLength = other.m_wDataLength;
-    m_wParity = other.m_wParity;
-    m_wStopBits = other.m_wStopBits;
-    m_wComPort = other.m_wComPort;
-    m_wBaudRate = other.m_wBaudRate;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_strOutput), OwnField(&T::m_wDataLength), OwnField(&T::m_wParity),
+    OwnField(&T::m_wStopBits), OwnField(&T::m_wComPort),    OwnField(&T::m_wBaudRate),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CSerialOutput, 52, 0x4000, kFields, UncheckedVersion(1))
 
 void CSerialOutput::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

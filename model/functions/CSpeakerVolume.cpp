@@ -1,12 +1,17 @@
 #include "model/functions/CSpeakerVolume.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CSpeakerVolume, 55, 0x4000)
+using T = CSpeakerVolume;
 
-void CSpeakerVolume::CopyOwnFields(const CSpeakerVolume& other) {
-    m_wSpeaker = other.m_wSpeaker;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wSpeaker),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CSpeakerVolume, 55, 0x4000, kFields, UncheckedVersion(1))
 
 void CSpeakerVolume::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

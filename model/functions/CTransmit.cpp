@@ -1,15 +1,20 @@
 #include "model/functions/CTransmit.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CTransmit, 59, 0x1082)
+using T = CTransmit;
 
-void CTransmit::CopyOwnFields(const CTransmit& other) {
-    m_wTransmitFrequency = other.m_wTransmitFrequency;
-    m_wBurstType = other.m_wBurstType;
-    m_fBurstFrequency = other.m_fBurstFrequency;
-    m_strBurstDigits = other.m_strBurstDigits;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wTransmitFrequency),
+    OwnField(&T::m_wBurstType),
+    OwnField(&T::m_fBurstFrequency),
+    OwnField(&T::m_strBurstDigits, 2),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CTransmit, 59, 0x1082, kFields, ExactVersions(1, 2))
 
 void CTransmit::Serialize(CArchive& ar) {
     // Versions 1 and 2 only; any other reads none of the own fields.

@@ -1,14 +1,19 @@
 #include "model/functions/CVoterCell.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CVoterCell, 62, 0x000A)
+using T = CVoterCell;
 
-void CVoterCell::CopyOwnFields(const CVoterCell& other) {
-    m_wIoPort = other.m_wIoPort;
-    m_wVoterType = other.m_wVoterType;
-    m_strInterlockCode = other.m_strInterlockCode;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wIoPort),
+    OwnField(&T::m_wVoterType),
+    OwnField(&T::m_strInterlockCode),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CVoterCell, 62, 0x000A, kFields, UncheckedVersion(1))
 
 void CVoterCell::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,12 +1,17 @@
 #include "model/functions/CVoterControl.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CVoterControl, 63, 0x4000)
+using T = CVoterControl;
 
-void CVoterControl::CopyOwnFields(const CVoterControl& other) {
-    m_wVoterType = other.m_wVoterType;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    OwnField(&T::m_wVoterType),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CVoterControl, 63, 0x4000, kFields, UncheckedVersion(1))
 
 void CVoterControl::Serialize(CArchive& ar) {
     ExchangeVersion(ar, 1);

@@ -1,14 +1,21 @@
 #include "model/functions/CWindowTimer.h"
 
-#include "model/functions/FunctionArchive.h"
+namespace {
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CWindowTimer, 67, 0x4000)
+using T = CWindowTimer;
 
-void CWindowTimer::CopyOwnFields(const CWindowTimer& other) {
-    m_dwInterval = other.m_dwInterval;
-    m_bAutoHide = other.m_bAutoHide;
-    m_strScreenName = other.m_strScreenName;
-}
+// Archive order; the layouts that hold each field.
+const CField<T> kFields[] = {
+    RetiredField<T>(EFieldWidth::dword32, 1, 2),
+    OwnField(&T::m_dwInterval),
+    RetiredField<T>(EFieldWidth::dword32, 1, 2),
+    OwnWordField(&T::m_bAutoHide),
+    OwnField(&T::m_strScreenName, 2),
+};
+
+}  // namespace
+
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CWindowTimer, 67, 0x4000, kFields, ExactVersions(1, 3))
 
 void CWindowTimer::Serialize(CArchive& ar) {
     const uint32_t version = ExchangeVersion(ar, 3);

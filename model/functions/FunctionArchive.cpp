@@ -31,3 +31,14 @@ void SkipDWords(CArchive& ar, int count) {
         ar >> dropped;
     }
 }
+
+bool SameStoredObject(const CObject* a, const CObject* b) {
+    if (a == nullptr || b == nullptr) {
+        return a == b;
+    }
+    CArchive left;
+    left.WriteObject(a);
+    CArchive right;
+    right.WriteObject(b);
+    return left.Buffer() == right.Buffer();
+}

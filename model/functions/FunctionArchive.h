@@ -53,6 +53,9 @@ void SkipWords(CArchive& ar, int count);
 // Reads and drops `count` DWORDs of a retired layout.
 void SkipDWords(CArchive& ar, int count);
 
+// Whether two owned objects (either may be null) store the same bytes.
+bool SameStoredObject(const CObject* a, const CObject* b);
+
 // Whether an object list may hold null entries (null object records).
 enum class NullEntries { refused, kept };
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/functions/FunctionArchive.h"
 #include "model/functions/FunctionClassMacros.h"
 
 // Declares a key-function class whose only field of its own is one DWORD or
@@ -13,13 +12,13 @@
         fieldType member = defaultValue;                                             \
     };
 
-#define IMPLEMENT_ONE_FIELD_FUNCTION_CLASS(className, typeId, mask, member) \
-    IMPLEMENT_KEY_FUNCTION_CLASS(className, typeId, mask)                   \
-    void className::CopyOwnFields(const className& other) {                 \
-        member = other.member;                                              \
-    }                                                                       \
-    void className::Serialize(CArchive& ar) {                               \
-        ExchangeVersion(ar, 1);                                             \
-        Exchange(ar, member);                                               \
-        SerializeBase(ar);                                                  \
+#define IMPLEMENT_ONE_FIELD_FUNCTION_CLASS(className, typeId, mask, member)                                  \
+    namespace {                                                                                              \
+    const CField<className> k##className##Fields[] = {OwnField(&className::member)};                         \
+    }                                                                                                        \
+    IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(className, typeId, mask, k##className##Fields, UncheckedVersion(1)) \
+    void className::Serialize(CArchive& ar) {                                                                \
+        ExchangeVersion(ar, 1);                                                                              \
+        Exchange(ar, member);                                                                                \
+        SerializeBase(ar);                                                                                   \
     }
