@@ -1,9 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-
-#include "model/functions/FunctionArchive.h"
 
 // The layout of the own fields of the two burst tone keys: the burst (a
 // frequency or a DTMF digit string), its name and the auto hide flag.
@@ -21,30 +18,4 @@ inline uint32_t BurstToneLayout(uint32_t stored) {
         return stored;
     }
     return 2;
-}
-
-// The own fields of the two burst tone keys: the burst (a frequency or a
-// DTMF digit string), its name and the auto hide flag. Version 3 is written.
-// Loading: version 3 reads all three; version 1 holds a string that is no
-// longer used, then the burst; every other version below 3 (0 and negative
-// ones included) holds the burst alone; a version above 3 reads nothing. The
-// name and flag that an older layout lacks get their defaults.
-template <class Burst>
-void ExchangeBurstToneFields(CArchive& ar, Burst& burst, std::string& name, int32_t& autoHide) {
-    const auto version = static_cast<int32_t>(ExchangeVersion(ar, 3));
-    if (version == 3) {
-        Exchange(ar, burst);
-        Exchange(ar, name);
-        Exchange(ar, autoHide);
-        return;
-    }
-    if (version > 3) {
-        return;
-    }
-    if (version == 1) {
-        ar.ReadString();  // dropped
-    }
-    Exchange(ar, burst);
-    name.clear();
-    autoHide = 0;
 }

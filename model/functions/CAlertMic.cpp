@@ -18,17 +18,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CAlertMic, 120, 0x0040, kFields, UncheckedVersion(1))
-
-void CAlertMic::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_nPreToneDelay);
-    Exchange(ar, m_fFirstToneFrequency);
-    Exchange(ar, m_fFirstToneDuration);
-    Exchange(ar, m_fSecondToneFrequency);
-    Exchange(ar, m_fSecondToneDuration);
-    Exchange(ar, m_nCycles);
-    Exchange(ar, m_fLevel);
-    Exchange(ar, m_nButtonOperation);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CAlertMic, 120, 0x0040, kFields, UncheckedVersion(1))

@@ -13,12 +13,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CAllMute, 2, 0x0012, kFields, UncheckedVersion(1))
-
-void CAllMute::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_fMuteLevel);
-    Exchange(ar, m_wDuration);
-    ExchangeAsWord(ar, m_nMuteAuxSpeakers);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CAllMute, 2, 0x0012, kFields, UncheckedVersion(1))

@@ -12,12 +12,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CAniMessageDisplay, 82, 0x0002, kFields, UncheckedVersion(1))
-
-void CAniMessageDisplay::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    for (int32_t* flag : {&m_nDisplayType, &m_nShowTime, &m_nShowDate, &m_nShowCallerId, &m_nShowGroup}) {
-        ExchangeAsWord(ar, *flag);
-    }
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CAniMessageDisplay, 82, 0x0002, kFields, UncheckedVersion(1))

@@ -16,18 +16,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CAniVotedDisplay, 101, 0x0002, kFields, UncheckedVersion(1))
-
-void CAniVotedDisplay::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    for (int32_t* flag :
-         {&m_nShowTime, &m_nShowDate, &m_nShowCallerId, &m_nShowGroup, &m_nShowVotedChannel}) {
-        ExchangeAsWord(ar, *flag);
-    }
-    if (ar.IsStoring()) {
-        WriteObjectList(ar, m_voterList);
-    } else {
-        m_voterList = ReadObjectList<CAniVotedListEntry>(ar, NullEntries::refused);
-    }
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CAniVotedDisplay, 101, 0x0002, kFields, UncheckedVersion(1))

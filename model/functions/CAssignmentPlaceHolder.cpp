@@ -11,10 +11,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CAssignmentPlaceHolder, 3, 0x1000, kFields, UncheckedVersion(1))
-
-void CAssignmentPlaceHolder::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    ExchangeAsWord(ar, m_nAssignmentLock);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CAssignmentPlaceHolder, 3, 0x1000, kFields, UncheckedVersion(1))

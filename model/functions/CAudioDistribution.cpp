@@ -11,10 +11,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CAudioDistribution, 68, 0x4000, kFields, UncheckedVersion(1))
-
-void CAudioDistribution::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_wDistributionType);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CAudioDistribution, 68, 0x4000, kFields, UncheckedVersion(1))

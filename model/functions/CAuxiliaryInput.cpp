@@ -12,14 +12,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CAuxiliaryInput, 8, 0x244A, kFields, UncheckedVersion(1))
-
-void CAuxiliaryInput::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_wInputType);
-    Exchange(ar, m_wIoPort);
-    Exchange(ar, m_strScreenName);
-    Exchange(ar, m_fAlarmTone);
-    Exchange(ar, m_wAlarmWord);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CAuxiliaryInput, 8, 0x244A, kFields, UncheckedVersion(1))

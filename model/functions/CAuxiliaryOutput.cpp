@@ -12,14 +12,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CAuxiliaryOutput, 9, 0x244A, kFields, UncheckedVersion(1))
-
-void CAuxiliaryOutput::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_wOutputType);
-    Exchange(ar, m_wIoPort);
-    Exchange(ar, m_nReserved);
-    Exchange(ar, m_wReserved);
-    Exchange(ar, m_wInterlockCode);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CAuxiliaryOutput, 9, 0x244A, kFields, UncheckedVersion(1))

@@ -16,10 +16,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CBurstToneKey, 11, 0x1002, kFields,
-                                     CustomVersionRule(3, BurstToneLayout))
-
-void CBurstToneKey::Serialize(CArchive& ar) {
-    ExchangeBurstToneFields(ar, m_fBurstFrequency, m_strBurstName, m_bAutoHide);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CBurstToneKey, 11, 0x1002, kFields, CustomVersionRule(3, BurstToneLayout))

@@ -12,11 +12,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CCallerIDDisplay, 121, 0x4000, kFields, UncheckedVersion(1))
-
-void CCallerIDDisplay::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_strLineName);
-    Exchange(ar, m_nDisplayType);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CCallerIDDisplay, 121, 0x4000, kFields, UncheckedVersion(1))

@@ -20,13 +20,7 @@ void CChangeScreen::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         HashClearPassword();
     }
-    const auto version = static_cast<int32_t>(ExchangeVersion(ar, 2));
-    Exchange(ar, m_strScreenName);
-    if (version > 1) {
-        Exchange(ar, m_strPassword);
-    } else {
-        m_strPassword.clear();
-    }
+    SerializeOwnFields(ar);
     SerializeBase(ar);
 }
 

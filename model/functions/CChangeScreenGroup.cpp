@@ -11,10 +11,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CChangeScreenGroup, 117, 0x4000, kFields, UncheckedVersion(1))
-
-void CChangeScreenGroup::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_strScreenGroup);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CChangeScreenGroup, 117, 0x4000, kFields, UncheckedVersion(1))

@@ -12,15 +12,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CChannelFrequency, 16, 0x10A2, kFields, VersionThreshold(2))
-
-void CChannelFrequency::Serialize(CArchive& ar) {
-    const auto version = static_cast<int32_t>(ExchangeVersion(ar, 2));
-    Exchange(ar, m_wFrequency);
-    if (version >= 2) {
-        Exchange(ar, m_nAutoHide);
-    } else {
-        m_nAutoHide = 0;
-    }
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CChannelFrequency, 16, 0x10A2, kFields, VersionThreshold(2))

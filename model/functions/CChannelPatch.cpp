@@ -11,10 +11,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CChannelPatch, 18, 0x1032, kFields, UncheckedVersion(1))
-
-void CChannelPatch::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_wPatchGroup);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CChannelPatch, 18, 0x1032, kFields, UncheckedVersion(1))

@@ -12,12 +12,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CChannelPositionTakeover, 20, 0x1242, kFields, ExactVersions(2, 2))
-
-void CChannelPositionTakeover::Serialize(CArchive& ar) {
-    if (ExchangeVersion(ar, 2) == 2) {
-        m_positionCard.Serialize(ar);
-        Exchange(ar, m_wPositionBindingKind);
-    }
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CChannelPositionTakeover, 20, 0x1242, kFields, ExactVersions(2, 2))

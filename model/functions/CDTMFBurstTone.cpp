@@ -16,10 +16,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CDTMFBurstTone, 22, 0x1002, kFields,
-                                     CustomVersionRule(3, BurstToneLayout))
-
-void CDTMFBurstTone::Serialize(CArchive& ar) {
-    ExchangeBurstToneFields(ar, m_strBurstDigits, m_strBurstName, m_bAutoHide);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CDTMFBurstTone, 22, 0x1002, kFields, CustomVersionRule(3, BurstToneLayout))

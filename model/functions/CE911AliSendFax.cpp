@@ -13,12 +13,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CE911AliSendFax, 139, 0x4000, kFields, UncheckedVersion(1))
-
-void CE911AliSendFax::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_nGroup);
-    Exchange(ar, m_strFaxNumber);
-    Exchange(ar, m_bPromptMessage);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CE911AliSendFax, 139, 0x4000, kFields, UncheckedVersion(1))

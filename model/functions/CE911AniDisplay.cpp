@@ -12,11 +12,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CE911AniDisplay, 133, 0x4000, kFields, UncheckedVersion(1))
-
-void CE911AniDisplay::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_nGroup);
-    Exchange(ar, m_b20Digit);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CE911AniDisplay, 133, 0x4000, kFields, UncheckedVersion(1))

@@ -12,11 +12,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CE911BargeIn, 140, 0x4000, kFields, UncheckedVersion(1))
-
-void CE911BargeIn::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_strLineName);
-    Exchange(ar, m_bSilent);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CE911BargeIn, 140, 0x4000, kFields, UncheckedVersion(1))

@@ -14,20 +14,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CE911CallQueueDisplay, 129, 0x4000, kFields, UncheckedVersion(1))
-
-void CE911CallQueueDisplay::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_nGroup);
-    Exchange(ar, m_nQueueType);
-    Exchange(ar, m_nDaysOld);
-    if (ar.IsStoring()) {
-        WriteObjectList(ar, m_columns);
-    } else {
-        // The display and its handler take every column as present.
-        for (auto& column : ReadObjectList<CColumnDef>(ar, NullEntries::refused)) {
-            m_columns.push_back(std::move(column));
-        }
-    }
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CE911CallQueueDisplay, 129, 0x4000, kFields, UncheckedVersion(1))

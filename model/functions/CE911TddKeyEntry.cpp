@@ -12,11 +12,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CE911TddKeyEntry, 150, 0x4000, kFields, UncheckedVersion(1))
-
-void CE911TddKeyEntry::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_nX);
-    Exchange(ar, m_nY);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CE911TddKeyEntry, 150, 0x4000, kFields, UncheckedVersion(1))

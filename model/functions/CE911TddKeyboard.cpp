@@ -12,17 +12,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CE911TddKeyboard, 146, 0x4000, kFields, VersionThreshold(2))
-
-void CE911TddKeyboard::Serialize(CArchive& ar) {
-    const auto version = static_cast<int32_t>(ExchangeVersion(ar, 2));
-    if (ar.IsLoading()) {
-        // Fields an older layout lacks get their defaults.
-        CopyFields<CE911TddKeyboard>(*this, CE911TddKeyboard(), OwnFields());
-    }
-    if (version >= 2) {
-        Exchange(ar, m_nX);
-        Exchange(ar, m_nY);
-    }
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CE911TddKeyboard, 146, 0x4000, kFields, VersionThreshold(2))

@@ -14,11 +14,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CE911TddMessageList, 147, 0x4000, kFields, UncheckedVersion(1))
-
-void CE911TddMessageList::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_nGroup);
-    SerializeStringList(ar, m_messages);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CE911TddMessageList, 147, 0x4000, kFields, UncheckedVersion(1))

@@ -12,11 +12,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJAssignableGroup, 86, 0x10A2, kFields, UncheckedVersion(1))
-
-void CEFJAssignableGroup::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_wAssignableGroup);
-    Exchange(ar, m_wGroupId);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJAssignableGroup, 86, 0x10A2, kFields, UncheckedVersion(1))

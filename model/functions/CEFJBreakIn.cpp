@@ -11,10 +11,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJBreakIn, 87, 0x0001, kFields, UncheckedVersion(1))
-
-void CEFJBreakIn::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_wPatchGroup);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJBreakIn, 87, 0x0001, kFields, UncheckedVersion(1))

@@ -11,10 +11,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJCallQueue, 88, 0x0001, kFields, UncheckedVersion(1))
-
-void CEFJCallQueue::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    m_columns.Serialize(ar);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJCallQueue, 88, 0x0001, kFields, UncheckedVersion(1))

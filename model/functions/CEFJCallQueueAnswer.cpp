@@ -11,10 +11,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJCallQueueAnswer, 89, 0x0001, kFields, UncheckedVersion(1))
-
-void CEFJCallQueueAnswer::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    ExchangeAsByte(ar, m_bEmergencyQueueAnswer);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJCallQueueAnswer, 89, 0x0001, kFields, UncheckedVersion(1))

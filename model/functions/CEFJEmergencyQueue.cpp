@@ -11,10 +11,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJEmergencyQueue, 92, 0x0001, kFields, UncheckedVersion(1))
-
-void CEFJEmergencyQueue::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    m_columns.Serialize(ar);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJEmergencyQueue, 92, 0x0001, kFields, UncheckedVersion(1))

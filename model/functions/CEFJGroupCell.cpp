@@ -13,12 +13,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJGroupCell, 94, 0x0001, kFields, UncheckedVersion(1))
-
-void CEFJGroupCell::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    ExchangeAsByte(ar, m_bAssignable);
-    Exchange(ar, m_wAssignableGroup);
-    Exchange(ar, m_wGroupId);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJGroupCell, 94, 0x0001, kFields, UncheckedVersion(1))

@@ -14,13 +14,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJGroupVolume, 95, 0x0001, kFields, UncheckedVersion(1))
-
-void CEFJGroupVolume::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    ExchangeAsByte(ar, m_bAssignable);
-    Exchange(ar, m_wAssignableGroup);
-    Exchange(ar, m_wGroupId);
-    Exchange(ar, m_wDefaultVolume);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJGroupVolume, 95, 0x0001, kFields, UncheckedVersion(1))

@@ -11,10 +11,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJUIDDirectCall, 98, 0x0001, kFields, UncheckedVersion(1))
-
-void CEFJUIDDirectCall::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_wUID);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJUIDDirectCall, 98, 0x0001, kFields, UncheckedVersion(1))

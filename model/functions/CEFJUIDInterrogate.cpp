@@ -12,11 +12,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEFJUIDInterrogate, 97, 0x0001, kFields, UncheckedVersion(1))
-
-void CEFJUIDInterrogate::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    ExchangeAsByte(ar, m_bAssignable);
-    Exchange(ar, m_wUID);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJUIDInterrogate, 97, 0x0001, kFields, UncheckedVersion(1))

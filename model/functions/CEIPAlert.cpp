@@ -12,14 +12,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEIPAlert, 69, 0x10A2, kFields, UncheckedVersion(1))
-
-void CEIPAlert::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_fToneFrequency);
-    Exchange(ar, m_fDuration);
-    Exchange(ar, m_wInterval);
-    Exchange(ar, m_wRepetitions);
-    Exchange(ar, m_fLevel);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CEIPAlert, 69, 0x10A2, kFields, UncheckedVersion(1))

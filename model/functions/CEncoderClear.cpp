@@ -11,10 +11,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEncoderClear, 24, 0x4000, kFields, UncheckedVersion(1))
-
-void CEncoderClear::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_wClearType);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CEncoderClear, 24, 0x4000, kFields, UncheckedVersion(1))

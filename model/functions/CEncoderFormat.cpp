@@ -17,23 +17,7 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEncoderFormat, 25, 0x4000, kFields,
-                                     CustomVersionRule(2, FormatNameLayout))
-
-void CEncoderFormat::Serialize(CArchive& ar) {
-    const uint32_t version = ExchangeVersion(ar, 2);
-    if (ar.IsStoring()) {
-        ar.WriteObject(m_pFormat.get());
-        ar << m_strFormatName;
-    } else {
-        m_pFormat.reset();
-        m_pFormat = ar.ReadObject<CEncoderFormatBase>();
-        if (version == 2) {
-            ar >> m_strFormatName;
-        }
-    }
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CEncoderFormat, 25, 0x4000, kFields, CustomVersionRule(2, FormatNameLayout))
 
 bool CEncoderFormat::Matches(const CEncoderFormat& other) const {
     return m_pFormat != nullptr && other.m_pFormat != nullptr && m_strFormatName == other.m_strFormatName &&

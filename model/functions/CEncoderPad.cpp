@@ -11,10 +11,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEncoderPad, 26, 0x4000, kFields, UncheckedVersion(1))
-
-void CEncoderPad::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_wDigit);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CEncoderPad, 26, 0x4000, kFields, UncheckedVersion(1))

@@ -11,10 +11,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEncoderPicklist, 27, 0x4000, kFields, UncheckedVersion(1))
-
-void CEncoderPicklist::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_strGroupName);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CEncoderPicklist, 27, 0x4000, kFields, UncheckedVersion(1))

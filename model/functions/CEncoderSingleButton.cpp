@@ -30,45 +30,11 @@ const CField<T> kFields[] = {
 IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEncoderSingleButton, 30, 0x0002, kFields, ExactVersions(1, 3))
 
 void CEncoderSingleButton::Serialize(CArchive& ar) {
-    const uint32_t version = ExchangeVersion(ar, 3);
+    // A load drops the format held, whatever the version it reads.
     if (ar.IsLoading()) {
         m_pFormat.reset();
     }
-    // A store runs the version 3 layout.
-    if (version >= 1 && version <= 3) {
-        if (ar.IsStoring()) {
-            ar.WriteObject(m_pFormat.get());
-        } else {
-            m_pFormat = ar.ReadObject<CEncoderFormatBase>();
-        }
-        Exchange(ar, m_strCallNumber);
-        if (version == 1) {
-            std::string dropped;
-            ar >> dropped;
-        }
-        Exchange(ar, m_strGroupName);
-        Exchange(ar, m_nReservedIndex);
-        ExchangeAsWord(ar, m_bAutoSend);
-        ExchangeAsWord(ar, m_bProgrammable);
-        Exchange(ar, m_wSteeringTypes);
-        if (version == 1) {
-            m_wBurstType = 1;
-            m_strBurstDigits.clear();
-            Exchange(ar, m_fBurstFrequency);
-        } else {
-            Exchange(ar, m_wBurstType);
-            Exchange(ar, m_fBurstFrequency);
-            Exchange(ar, m_strBurstDigits);
-        }
-        Exchange(ar, m_wFrequency);
-        Exchange(ar, m_wSiteIoPort);
-        ExchangeAsWord(ar, m_bRestoreSite);
-        Exchange(ar, m_wSiteBindingKind);
-        if (version == 3) {
-            Exchange(ar, m_strVersion3Text);
-        }
-    }
-    m_siteCard.Serialize(ar);
+    SerializeOwnFields(ar);
     SerializeBase(ar);
 }
 

@@ -12,11 +12,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEncoderStack, 31, 0x4000, kFields, UncheckedVersion(1))
-
-void CEncoderStack::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_wTimeout);
-    ExchangeAsWord(ar, m_bDisplayCapCode);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CEncoderStack, 31, 0x4000, kFields, UncheckedVersion(1))

@@ -25,7 +25,8 @@ const CField<T> kFields[] = {
 IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CMacroDesignMode, 33, 0x4000, kFields, UncheckedVersion(1))
 
 void CMacroDesignMode::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
+    // The one key function whose own field follows the CData block.
+    ExchangeVersion(ar, kVersionRule.written);
     SerializeBase(ar);
-    m_macro.Serialize(ar);
+    ExchangeFields<T>(ar, *this, kFields, kVersionRule.written);
 }

@@ -11,10 +11,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CMacroTimeDelay, 36, 0x4000, kFields, UncheckedVersion(1))
-
-void CMacroTimeDelay::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_fDelay);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CMacroTimeDelay, 36, 0x4000, kFields, UncheckedVersion(1))

@@ -11,10 +11,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CMessageBoxReceive, 71, 0x4000, kFields, UncheckedVersion(1))
-
-void CMessageBoxReceive::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_wBoxId);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CMessageBoxReceive, 71, 0x4000, kFields, UncheckedVersion(1))

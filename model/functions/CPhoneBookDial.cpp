@@ -19,28 +19,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CPhoneBookDial, 78, 0x0040, kFields, VersionThreshold(4))
-
-void CPhoneBookDial::Serialize(CArchive& ar) {
-    const auto version = static_cast<int32_t>(ExchangeVersion(ar, 4));
-    if (ar.IsLoading()) {
-        // Fields an older layout lacks get their defaults.
-        CopyFields<CPhoneBookDial>(*this, CPhoneBookDial(), OwnFields());
-    }
-    Exchange(ar, m_nPhoneBook);
-    if (version >= 2) {
-        Exchange(ar, m_strPrefix);
-        Exchange(ar, m_nDigitDuration);
-        Exchange(ar, m_nDigitGap);
-        Exchange(ar, m_fLevel);
-    }
-    if (version >= 3) {
-        Exchange(ar, m_bPickupLine);
-        Exchange(ar, m_strLineGroup);
-        Exchange(ar, m_bFlashLine);
-    }
-    if (version == 3) {
-        SkipDWords(ar, 1);
-    }
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CPhoneBookDial, 78, 0x0040, kFields, VersionThreshold(4))

@@ -11,12 +11,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CPhoneFlash, 109, 0x4000, kFields, VersionThreshold(2))
-
-void CPhoneFlash::Serialize(CArchive& ar) {
-    const auto version = static_cast<int32_t>(ExchangeVersion(ar, 2));
-    if (version <= 1) {
-        SkipDWords(ar, 1);
-    }
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CPhoneFlash, 109, 0x4000, kFields, VersionThreshold(2))

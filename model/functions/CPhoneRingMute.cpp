@@ -13,10 +13,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CPhoneRingMute, 152, 0x4000, kFields, UncheckedVersion(1))
-
-void CPhoneRingMute::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    SerializeStringList(ar, m_lineGroups);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CPhoneRingMute, 152, 0x4000, kFields, UncheckedVersion(1))

@@ -15,22 +15,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CPhoneSpeedDial, 107, 0x4000, kFields, VersionThreshold(3))
-
-void CPhoneSpeedDial::Serialize(CArchive& ar) {
-    const auto version = static_cast<int32_t>(ExchangeVersion(ar, 3));
-    if (ar.IsLoading()) {
-        // Fields an older layout lacks get their defaults.
-        CopyFields<CPhoneSpeedDial>(*this, CPhoneSpeedDial(), OwnFields());
-    }
-    Exchange(ar, m_strNumber);
-    if (version >= 2) {
-        Exchange(ar, m_bPickupLine);
-        Exchange(ar, m_strLineGroup);
-        Exchange(ar, m_bFlashLine);
-    }
-    if (version == 2) {
-        SkipDWords(ar, 1);
-    }
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CPhoneSpeedDial, 107, 0x4000, kFields, VersionThreshold(3))

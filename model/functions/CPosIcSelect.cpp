@@ -12,11 +12,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CPosIcSelect, 113, 0x0040, kFields, UncheckedVersion(1))
-
-void CPosIcSelect::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_nDialogX);
-    Exchange(ar, m_nDialogY);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CPosIcSelect, 113, 0x0040, kFields, UncheckedVersion(1))

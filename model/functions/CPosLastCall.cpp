@@ -11,10 +11,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CPosLastCall, 112, 0x0040, kFields, UncheckedVersion(1))
-
-void CPosLastCall::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_nPopUpOnNewCall);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CPosLastCall, 112, 0x0040, kFields, UncheckedVersion(1))

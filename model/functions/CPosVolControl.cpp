@@ -12,14 +12,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CPosVolControl, 114, 0x0040, kFields, UncheckedVersion(1))
-
-void CPosVolControl::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_strPositionName);
-    Exchange(ar, m_nDefaultSpeaker);
-    Exchange(ar, m_dDefaultVolume);
-    Exchange(ar, m_dMinimumVolume);
-    Exchange(ar, m_dMaximumVolume);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CPosVolControl, 114, 0x0040, kFields, UncheckedVersion(1))

@@ -13,12 +13,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CRecorder, 45, 0x4000, kFields, UncheckedVersion(1))
-
-void CRecorder::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_wCommand);
-    Exchange(ar, m_wComPort);
-    Exchange(ar, m_wManufacturer);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CRecorder, 45, 0x4000, kFields, UncheckedVersion(1))

@@ -11,10 +11,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CRecorderPlayLast, 81, 0x4000, kFields, UncheckedVersion(1))
-
-void CRecorderPlayLast::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_wRecorderType);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CRecorderPlayLast, 81, 0x4000, kFields, UncheckedVersion(1))

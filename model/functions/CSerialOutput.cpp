@@ -12,15 +12,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CSerialOutput, 52, 0x4000, kFields, UncheckedVersion(1))
-
-void CSerialOutput::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_strOutput);
-    Exchange(ar, m_wDataLength);
-    Exchange(ar, m_wParity);
-    Exchange(ar, m_wStopBits);
-    Exchange(ar, m_wComPort);
-    Exchange(ar, m_wBaudRate);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CSerialOutput, 52, 0x4000, kFields, UncheckedVersion(1))

@@ -11,10 +11,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CSpeakerVolume, 55, 0x4000, kFields, UncheckedVersion(1))
-
-void CSpeakerVolume::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_wSpeaker);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CSpeakerVolume, 55, 0x4000, kFields, UncheckedVersion(1))

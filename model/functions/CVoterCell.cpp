@@ -13,12 +13,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CVoterCell, 62, 0x000A, kFields, UncheckedVersion(1))
-
-void CVoterCell::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_wIoPort);
-    Exchange(ar, m_wVoterType);
-    Exchange(ar, m_strInterlockCode);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CVoterCell, 62, 0x000A, kFields, UncheckedVersion(1))

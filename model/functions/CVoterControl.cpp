@@ -11,10 +11,4 @@ const CField<T> kFields[] = {
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CVoterControl, 63, 0x4000, kFields, UncheckedVersion(1))
-
-void CVoterControl::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_wVoterType);
-    SerializeBase(ar);
-}
+IMPLEMENT_KEY_FUNCTION_CLASS(CVoterControl, 63, 0x4000, kFields, UncheckedVersion(1))

@@ -4,10 +4,6 @@ void ExchangeAsWord(CArchive& ar, int32_t& value) {
     ExchangeNarrowed<uint16_t>(ar, value);
 }
 
-void ExchangeAsByte(CArchive& ar, int32_t& value) {
-    ExchangeNarrowed<uint8_t>(ar, value);
-}
-
 uint32_t ExchangeVersion(CArchive& ar, uint32_t written) {
     if (ar.IsStoring()) {
         ar << written;
@@ -16,20 +12,6 @@ uint32_t ExchangeVersion(CArchive& ar, uint32_t written) {
     uint32_t version = 0;
     ar >> version;
     return version;
-}
-
-void SkipWords(CArchive& ar, int count) {
-    for (int i = 0; i < count; ++i) {
-        uint16_t dropped = 0;
-        ar >> dropped;
-    }
-}
-
-void SkipDWords(CArchive& ar, int count) {
-    for (int i = 0; i < count; ++i) {
-        uint32_t dropped = 0;
-        ar >> dropped;
-    }
 }
 
 bool SameStoredObject(const CObject* a, const CObject* b) {

@@ -40,18 +40,9 @@ void ExchangeNarrowed(CArchive& ar, int32_t& value) {
 // written; the stored WORD is zero-extended on load.
 void ExchangeAsWord(CArchive& ar, int32_t& value);
 
-// A value held as 32 bits and archived as one byte: the low 8 bits are
-// written; the stored byte is zero-extended on load.
-void ExchangeAsByte(CArchive& ar, int32_t& value);
-
 // The class's own version DWORD: writes `written` when storing and returns
 // it; returns the stored number when loading.
 uint32_t ExchangeVersion(CArchive& ar, uint32_t written);
-
-// Reads and drops `count` WORDs of a retired layout.
-void SkipWords(CArchive& ar, int count);
-// Reads and drops `count` DWORDs of a retired layout.
-void SkipDWords(CArchive& ar, int count);
 
 // Whether two owned objects (either may be null) store the same bytes.
 bool SameStoredObject(const CObject* a, const CObject* b);
