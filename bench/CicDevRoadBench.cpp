@@ -4,10 +4,12 @@
 //
 // Each benchmark takes the packet length and whether the driver's 40 us
 // stall after a send notification is really spent (1) or skipped (0); the
-// paced receive stream takes its rate, the packet length and whether eight
-// busy processes run beside it.
+// paced receive stream takes its rate, the packet length, whether eight
+// busy processes run beside it and whether the receiving thread runs
+// real-time.
 #include "driver/CCardFarSide.h"
 #include "driver/COvandraDaemon.h"
+#include "driver/CThreadScheduling.h"
 #include "runtime/core/CCICard.h"
 
 #include <benchmark/benchmark.h>
@@ -30,6 +32,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -293,6 +296,9 @@ void BM_PacedReceiveStream(benchmark::State& state) {
         std::atomic<bool> stop{false};
         int64_t disorder = 0;
         std::thread receiver([&] {
+            if (state.range(3) != 0) {
+                (void)CThreadScheduling::RaiseCallingThread();
+            }
             std::array<uint8_t, 255> buffer{};
             uint32_t last = 0;
             while (!stop.load()) {
@@ -360,11 +366,14 @@ void BM_PacedReceiveStream(benchmark::State& state) {
 }
 
 void PacedArguments(benchmark::internal::Benchmark* bench) {
-    bench->ArgNames({"rate", "bytes", "busy"});
-    for (const int64_t busy : {0, 1}) {
+    bench->ArgNames({"rate", "bytes", "busy", "rt_reader"});
+    // The receiving thread at normal priority, as the position's receive
+    // thread runs, and, beside the busy processes, at the daemon's
+    // real-time priority: what is left of the latency is then the road's.
+    for (const auto& [busy, realTimeReader] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{1, 1}}) {
         for (const int64_t rate : {20'000, 40'000}) {
             for (const int64_t bytes : {23, 255}) {
-                bench->Args({rate, bytes, busy});
+                bench->Args({rate, bytes, busy, realTimeReader});
             }
         }
     }
