@@ -63,6 +63,13 @@ int CTimedObj::OnCommand(uint32_t) {
     return 0;
 }
 
+void CTimedObjStopper::operator()(CTimedObj* obj) const {
+    std::unique_ptr<CTimedObj> owned(obj);
+    if (owned) {
+        owned->Stop();
+    }
+}
+
 bool CTimedObj::IsRegistered() const {
     return m_registry->Contains(this);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/CObject.h"
@@ -17,9 +18,14 @@ class CTimedObjList;
 // A count-down timer advanced by the main frame's 100 ms tick: it counts
 // tenths of a second and calls its callback when the count runs out, once
 // or repeatedly. A running timer is registered in the global registry.
-// A derived class whose callback reaches its own members calls Stop() in its
-// destructor: the base destructor unregisters too late for a tick running
-// on another thread, which could then call back into a half-destroyed object.
+//
+// Lifetime: the base destructor unregisters the timer, which is enough for a
+// plain timer and for one destroyed on the thread that ticks. A derived
+// timer whose callback or command handler uses its own members, and that may
+// be destroyed on another thread, is owned through a CTimedObjPtr
+// (MakeTimedObj), which stops it before any member dies; a timer handed to
+// the registry (StartOwned) is destroyed by the registry. No derived class
+// stops itself in its destructor.
 class CTimedObj : public CObject {
     DECLARE_SERIAL_CLASS(CTimedObj)
 public:
@@ -111,6 +117,21 @@ private:
 
 // The registry the main frame ticks.
 CTimedObjList& TheTimedObjList();
+
+// The deleter of an owned timer: unregisters it (waiting for a tick or a
+// command in progress on another thread) before it is destroyed.
+struct CTimedObjStopper {
+    void operator()(CTimedObj* obj) const;
+};
+
+// A timer owned so that it is stopped before any of its members die.
+template <class T>
+using CTimedObjPtr = std::unique_ptr<T, CTimedObjStopper>;
+
+template <class T, class... Args>
+CTimedObjPtr<T> MakeTimedObj(Args&&... args) {
+    return CTimedObjPtr<T>(new T(std::forward<Args>(args)...));
+}
 
 // Kept for the archive: one DWORD (1 written, ignored on load).
 class CSysInfo : public CTimedObj {

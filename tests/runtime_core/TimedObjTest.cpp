@@ -15,10 +15,7 @@ public:
         : CTimedObj(registry), m_deleted(deleted) {
         SetCallback([this](intptr_t) { ++m_fired; }, 0);
     }
-    // Stopped here, not only in the base destructor: a tick on another thread
-    // must not run the callback once this object's own members are gone.
     ~CCountingTimer() override {
-        Stop();
         if (m_deleted != nullptr) {
             ++*m_deleted;
         }
@@ -158,8 +155,8 @@ TEST(TimedObjTest, StartAndStopFromOtherThreadsWhileTicking) {
     }
     // Timers destroyed while the registry ticks are never ticked afterwards.
     for (int i = 0; i < 200; ++i) {
-        CCountingTimer shortLived(&registry);
-        shortLived.Start(0.1f, false);
+        auto shortLived = MakeTimedObj<CCountingTimer>(&registry);
+        shortLived->Start(0.1f, false);
     }
     for (auto& w : workers) {
         w.join();
@@ -173,17 +170,14 @@ TEST(TimedObjTest, StartAndStopFromOtherThreadsWhileTicking) {
 }
 
 // Commands are routed on the main thread while another thread starts and
-// destroys timers: a timer whose destruction has stopped it is never offered
-// a command afterwards (its removal waits for a command in progress).
+// destroys timers: a timer is never offered a command once its owner began
+// destroying it (the removal waits for a command in progress).
 TEST(TimedObjTest, DestroyedTimerIsNeverRoutedACommand) {
     class CCommandTimer : public CTimedObj {
     public:
         CCommandTimer(CTimedObjList* registry, std::atomic<bool>* destroyed, std::atomic<int>* late)
             : CTimedObj(registry), m_destroyed(destroyed), m_late(late) {}
-        ~CCommandTimer() override {
-            Stop();
-            m_destroyed->store(true);
-        }
+        ~CCommandTimer() override { m_destroyed->store(true); }
         int OnCommand(uint32_t) override {
             if (m_destroyed->load()) {
                 ++*m_late;
@@ -206,8 +200,7 @@ TEST(TimedObjTest, DestroyedTimerIsNeverRoutedACommand) {
     std::atomic<bool> done{false};
     std::thread owner([&] {
         for (int i = 0; i < kTimers; ++i) {
-            auto timer =
-                std::make_unique<CCommandTimer>(&registry, &destroyed[static_cast<size_t>(i)], &late);
+            auto timer = MakeTimedObj<CCommandTimer>(&registry, &destroyed[static_cast<size_t>(i)], &late);
             timer->Start(1.0f, false);
             std::this_thread::yield();
         }
@@ -221,5 +214,64 @@ TEST(TimedObjTest, DestroyedTimerIsNeverRoutedACommand) {
     owner.join();
     EXPECT_GT(routes, 0);
     EXPECT_EQ(late.load(), 0);
+    EXPECT_TRUE(registry.IsEmpty());
+}
+
+// A timer ticked on one thread and destroyed by its owner on another is
+// stopped before its members die, without stopping itself: the tick that
+// overlaps the destruction waits inside its callback until the timer is
+// either unregistered or has lost its member, and must find it unregistered.
+TEST(TimedObjTest, OwnerStopsTimerBeforeItsMembersDie) {
+    struct CWitness {
+        std::atomic<bool>* destroyed;
+        ~CWitness() { destroyed->store(true); }
+    };
+    struct Flags {
+        std::atomic<bool> destroying{false};
+        std::atomic<bool> entered{false};
+        std::atomic<bool> destroyed{false};
+        std::atomic<bool> late{false};
+    };
+    class CWitnessTimer : public CTimedObj {
+    public:
+        CWitnessTimer(CTimedObjList* registry, Flags* flags)
+            : CTimedObj(registry), m_witness{&flags->destroyed} {
+            SetCallback(
+                [this, flags](intptr_t) {
+                    if (!flags->destroying.load()) {
+                        return;
+                    }
+                    flags->entered.store(true);
+                    while (!flags->destroyed.load() && IsRegistered()) {
+                        std::this_thread::yield();
+                    }
+                    flags->late.store(flags->destroyed.load());
+                },
+                0);
+        }
+
+    private:
+        CWitness m_witness;
+    };
+
+    CTimedObjList registry;
+    Flags flags;
+    auto timer = MakeTimedObj<CWitnessTimer>(&registry, &flags);
+    timer->Start(0.1f, false);  // fires on every tick
+    std::atomic<bool> done{false};
+    std::thread ticker([&] {
+        while (!done.load()) {
+            registry.TickAll();
+        }
+    });
+    flags.destroying.store(true);
+    while (!flags.entered.load()) {
+        std::this_thread::yield();
+    }
+    timer.reset();  // a tick is inside the callback now
+    done.store(true);
+    ticker.join();
+    EXPECT_TRUE(flags.destroyed.load());
+    EXPECT_FALSE(flags.late.load());
     EXPECT_TRUE(registry.IsEmpty());
 }
