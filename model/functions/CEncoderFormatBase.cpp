@@ -21,7 +21,8 @@ std::unique_ptr<CEncoderFormatBase> CEncoderFormatBase::Clone() const {
 }
 
 bool CEncoderFormatBase::IsEqual(const CEncoderFormatBase& other) const {
-    return BaseFieldsEqual(other);
+    // A tone plan is never equal to a plain format, whichever side asks.
+    return other.GetRuntimeClass() == GetRuntimeClass() && BaseFieldsEqual(other);
 }
 
 bool CEncoderFormatBase::IsValidCode(std::string& /*code*/) const {

@@ -186,6 +186,7 @@ TEST(EncoderFormatTest, IsEqualComparesBaseAndOwnFields) {
     CEncoderFormatBase plain;
     plain.m_wFormatCode = ENCODER_FORMAT_ROTARY;
     EXPECT_FALSE(rotary.IsEqual(plain));
+    EXPECT_FALSE(plain.IsEqual(rotary));
     CEncoderFormatDTMFStore store;
     store.m_wFormatCode = ENCODER_FORMAT_DTMF_LIVE;
     EXPECT_FALSE(CEncoderFormatDTMFLive().IsEqual(store));
