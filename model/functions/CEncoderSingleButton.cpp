@@ -41,11 +41,15 @@ void CEncoderSingleButton::Serialize(CArchive& ar) {
 bool CEncoderSingleButton::Matches(const CEncoderSingleButton& other) const {
     return m_pFormat != nullptr && other.m_pFormat != nullptr && m_pFormat->IsEqual(*other.m_pFormat) &&
            m_nReservedIndex == other.m_nReservedIndex && m_strVersion3Text == other.m_strVersion3Text &&
-           m_strCallNumber == other.m_strCallNumber && m_card.IsEqual(other.m_card) != 0 &&
+           m_strGroupName == other.m_strGroupName && m_strCallNumber == other.m_strCallNumber &&
            m_bAutoSend == other.m_bAutoSend && m_bProgrammable == other.m_bProgrammable &&
-           m_wSteeringTypes == other.m_wSteeringTypes && m_wBurstType == other.m_wBurstType &&
-           m_fBurstFrequency == other.m_fBurstFrequency && m_strBurstDigits == other.m_strBurstDigits &&
-           m_wFrequency == other.m_wFrequency && m_wSiteIoPort == other.m_wSiteIoPort &&
-           m_siteCard.IsEqual(other.m_siteCard) != 0 && m_bRestoreSite == other.m_bRestoreSite &&
+           m_bRestoreSite == other.m_bRestoreSite && SameSteering(other);
+}
+
+bool CEncoderSingleButton::SameSteering(const CEncoderSingleButton& other) const {
+    return m_wSteeringTypes == other.m_wSteeringTypes && m_card.IsEqual(other.m_card) != 0 &&
+           m_wBurstType == other.m_wBurstType && m_fBurstFrequency == other.m_fBurstFrequency &&
+           m_strBurstDigits == other.m_strBurstDigits && m_wFrequency == other.m_wFrequency &&
+           m_wSiteIoPort == other.m_wSiteIoPort && m_siteCard.IsEqual(other.m_siteCard) != 0 &&
            m_wSiteBindingKind == other.m_wSiteBindingKind;
 }

@@ -36,11 +36,16 @@ class CEncoderSingleButton : public CData {
         STEER_SITE = 0x8,
     };
 
-    // True when both keys have a format, the formats are equal and the
-    // reserved index, version 3 text, call number, bound card, auto-send,
-    // programmable, steering types, burst fields, frequency and site fields
-    // are equal. The group name is not compared.
+    // True when both keys have a format, the formats are equal and every
+    // other setting is equal: the reserved index, both texts (version 3 text
+    // and group name), the call number, auto-send, programmable, restore
+    // site and the steering part (SameSteering).
     bool Matches(const CEncoderSingleButton& other) const;
+    // True when the steering part of the two keys is equal: steering types,
+    // bound card, burst type, burst frequency, burst digits, frequency, site
+    // I/O port, site card and site channel. The call stack lets two pages
+    // follow each other on the same channels only when this holds.
+    bool SameSteering(const CEncoderSingleButton& other) const;
 
     std::string m_strVersion3Text;  // carried and compared; no editor page sets it
     // Owned; a copy of the key takes a clone of it.

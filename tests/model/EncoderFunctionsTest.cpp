@@ -331,36 +331,44 @@ TEST(EncoderSingleButtonTest, UnknownVersionReadsOnlyTheCardBlocks) {
     EXPECT_EQ(loaded.m_wBindingMask, 0x0002);
 }
 
-TEST(EncoderSingleButtonTest, MatchesComparesAllButTheGroupName) {
+TEST(EncoderSingleButtonTest, MatchesAndSameSteeringCompareTheirFields) {
     const auto base = SampleButton();
-    auto same = SampleButton();
-    same->m_strGroupName = "Other";
-    EXPECT_TRUE(base->Matches(*same));
-    using Change = std::function<void(CEncoderSingleButton&)>;
-    const std::vector<Change> changes = {
-        [](CEncoderSingleButton& k) { k.m_pFormat.reset(); },
-        [](CEncoderSingleButton& k) { k.m_pFormat->m_wCodePlan = 1; },
-        [](CEncoderSingleButton& k) { k.m_nReservedIndex = -1; },
-        [](CEncoderSingleButton& k) { k.m_strVersion3Text = ""; },
-        [](CEncoderSingleButton& k) { k.m_strCallNumber = "A13"; },
-        [](CEncoderSingleButton& k) { k.m_card.m_wSlot = 8; },
-        [](CEncoderSingleButton& k) { k.m_bAutoSend = 0; },
-        [](CEncoderSingleButton& k) { k.m_bProgrammable = 0; },
-        [](CEncoderSingleButton& k) { k.m_wSteeringTypes = 0x7; },
-        [](CEncoderSingleButton& k) { k.m_wBurstType = 1; },
-        [](CEncoderSingleButton& k) { k.m_fBurstFrequency = 1751.0f; },
-        [](CEncoderSingleButton& k) { k.m_strBurstDigits = "12"; },
-        [](CEncoderSingleButton& k) { k.m_wFrequency = 14; },
-        [](CEncoderSingleButton& k) { k.m_wSiteIoPort = 4; },
-        [](CEncoderSingleButton& k) { k.m_siteCard.m_wCage = 0; },
-        [](CEncoderSingleButton& k) { k.m_bRestoreSite = 1; },
-        [](CEncoderSingleButton& k) { k.m_wSiteBindingKind = 0x4000; },
+    EXPECT_TRUE(base->Matches(*SampleButton()));
+    EXPECT_TRUE(base->SameSteering(*SampleButton()));
+    // Every row changes one field: Matches compares them all, SameSteering
+    // only the steering part.
+    struct Case {
+        std::function<void(CEncoderSingleButton&)> change;
+        bool steering;
     };
-    for (size_t i = 0; i < changes.size(); ++i) {
+    const std::vector<Case> cases = {
+        {[](CEncoderSingleButton& k) { k.m_pFormat.reset(); }, false},
+        {[](CEncoderSingleButton& k) { k.m_pFormat->m_wCodePlan = 1; }, false},
+        {[](CEncoderSingleButton& k) { k.m_nReservedIndex = -1; }, false},
+        {[](CEncoderSingleButton& k) { k.m_strVersion3Text = ""; }, false},
+        {[](CEncoderSingleButton& k) { k.m_strGroupName = "Other"; }, false},
+        {[](CEncoderSingleButton& k) { k.m_strCallNumber = "A13"; }, false},
+        {[](CEncoderSingleButton& k) { k.m_bAutoSend = 0; }, false},
+        {[](CEncoderSingleButton& k) { k.m_bProgrammable = 0; }, false},
+        {[](CEncoderSingleButton& k) { k.m_bRestoreSite = 1; }, false},
+        {[](CEncoderSingleButton& k) { k.m_card.m_wSlot = 8; }, true},
+        {[](CEncoderSingleButton& k) { k.m_card.m_nCardType = 2; }, true},
+        {[](CEncoderSingleButton& k) { k.m_wSteeringTypes = 0x7; }, true},
+        {[](CEncoderSingleButton& k) { k.m_wBurstType = 1; }, true},
+        {[](CEncoderSingleButton& k) { k.m_fBurstFrequency = 1751.0f; }, true},
+        {[](CEncoderSingleButton& k) { k.m_strBurstDigits = "12"; }, true},
+        {[](CEncoderSingleButton& k) { k.m_wFrequency = 14; }, true},
+        {[](CEncoderSingleButton& k) { k.m_wSiteIoPort = 4; }, true},
+        {[](CEncoderSingleButton& k) { k.m_siteCard.m_wCage = 0; }, true},
+        {[](CEncoderSingleButton& k) { k.m_wSiteBindingKind = 0x4000; }, true},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
         auto changed = SampleButton();
-        changes[i](*changed);
+        cases[i].change(*changed);
         EXPECT_FALSE(base->Matches(*changed)) << i;
         EXPECT_FALSE(changed->Matches(*base)) << i;
+        EXPECT_EQ(base->SameSteering(*changed), !cases[i].steering) << i;
+        EXPECT_EQ(changed->SameSteering(*base), !cases[i].steering) << i;
     }
 }
 
