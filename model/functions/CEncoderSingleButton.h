@@ -8,6 +8,8 @@
 #include "model/functions/CEncoderFormatBase.h"
 #include "model/functions/FunctionClassMacros.h"
 
+class CQelMap;
+
 // "Encoder Single Button": sends one stored paging call, optionally steering
 // the transmitting channel first (burst tone, TRC, frequency, site). The
 // key's own CData binding is the TRC it steers to.
@@ -46,6 +48,10 @@ class CEncoderSingleButton : public CData {
     // I/O port, site card and site channel. The call stack lets two pages
     // follow each other on the same channels only when this holds.
     bool SameSteering(const CEncoderSingleButton& other) const;
+    // The bound TRC's inter-page delay in milliseconds, as its definition in
+    // `cards` holds it, when the key steers at all and its bound card is a
+    // TRC there; else 0.
+    int GetInterPageDelay(const CQelMap& cards) const;
 
     std::string m_strVersion3Text;  // carried and compared; no editor page sets it
     // Owned; a copy of the key takes a clone of it.

@@ -75,13 +75,23 @@ CCardData* CQelMap::FindCardData(std::string_view name, int* match) const {
     return def != nullptr ? &def->m_card : nullptr;
 }
 
+CCardDef* CQelMap::FindCardByData(const CCardData& card) const {
+    const auto* entry = EntryWithData(card);
+    return entry != nullptr ? entry->second.get() : nullptr;
+}
+
 std::string CQelMap::GetCardNameByData(const CCardData& card) const {
-    for (const auto& [key, def] : m_qelInfo.Cards()) {
-        if (def->m_card.IsEqual(card) != 0) {
-            return key;
+    const auto* entry = EntryWithData(card);
+    return entry != nullptr ? entry->first : std::string();
+}
+
+const CQelInfo::CardMap::value_type* CQelMap::EntryWithData(const CCardData& card) const {
+    for (const auto& entry : m_qelInfo.Cards()) {
+        if (entry.second->m_card.IsEqual(card) != 0) {
+            return &entry;
         }
     }
-    return {};
+    return nullptr;
 }
 
 std::string CQelMap::GetCardNameOf(const CCardDef& def) const {

@@ -42,6 +42,8 @@ public:
     CCardDef* FindCard(std::string_view name, int* match = nullptr) const;
     // The same search; the found definition's card reference.
     CCardData* FindCardData(std::string_view name, int* match = nullptr) const;
+    // The first definition with an equal card reference; null when none.
+    CCardDef* FindCardByData(const CCardData& card) const;
     // The card name of the first definition with an equal card reference;
     // empty when none.
     std::string GetCardNameByData(const CCardData& card) const;
@@ -58,4 +60,9 @@ protected:
     // Card objects by card index (cage * 16 + slot), not owned; left empty
     // here, the runtime card table keeps its slots in it.
     std::vector<CCardDef*> m_cardSlots;
+
+private:
+    // The first card entry whose definition has an equal card reference, or
+    // null.
+    const CQelInfo::CardMap::value_type* EntryWithData(const CCardData& card) const;
 };

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/cards/CPicInfo.h"
+#include "model/cards/CTrcInfo.h"
 #include "model/functions/CEncoderClear.h"
 #include "model/functions/CEncoderFormat.h"
 #include "model/functions/CEncoderPad.h"
@@ -13,6 +15,7 @@
 #include "model/functions/CEncoderStack.h"
 #include "model/functions/EncoderChoices.h"
 #include "model/functions/EncoderFormats.h"
+#include "model/sysmap/CQelMap.h"
 #include "platform/Exceptions.h"
 #include "tests/support/ArchiveTestUtil.h"
 #include "tests/support/CByteBuilder.h"
@@ -369,6 +372,45 @@ TEST(EncoderSingleButtonTest, MatchesAndSameSteeringCompareTheirFields) {
         EXPECT_FALSE(changed->Matches(*base)) << i;
         EXPECT_EQ(base->SameSteering(*changed), !cases[i].steering) << i;
         EXPECT_EQ(changed->SameSteering(*base), !cases[i].steering) << i;
+    }
+}
+
+TEST(EncoderSingleButtonTest, InterPageDelayOfTheBoundTrc) {
+    CQelMap cards;
+    auto trc = std::make_unique<CTrcInfo>();
+    trc->m_card = CCardData(kCardTypeTrc, 0, 9);
+    trc->m_nInterPageDelay = 750;
+    cards.m_qelInfo.SetCard("North", std::move(trc));
+    auto other = std::make_unique<CTrcInfo>();
+    other->m_card = CCardData(kCardTypeTrc, 0, 10);
+    other->m_nInterPageDelay = 300;
+    cards.m_qelInfo.SetCard("South", std::move(other));
+    // A card of another type at a TRC's place is no TRC.
+    auto notTrc = std::make_unique<CPicInfo>();
+    notTrc->m_card = CCardData(kCardTypeTrc, 0, 11);
+    cards.m_qelInfo.SetCard("Position", std::move(notTrc));
+
+    struct Case {
+        uint16_t steering;
+        CCardData bound;
+        int delay;
+    };
+    const std::vector<Case> cases = {
+        {CEncoderSingleButton::STEER_TRC, CCardData(kCardTypeTrc, 0, 9), 750},
+        {CEncoderSingleButton::STEER_TRC, CCardData(kCardTypeTrc, 0, 10), 300},
+        // Any steering counts, not only the TRC bit.
+        {CEncoderSingleButton::STEER_BURST_TONE, CCardData(kCardTypeTrc, 0, 9), 750},
+        {0, CCardData(kCardTypeTrc, 0, 9), 0},
+        {CEncoderSingleButton::STEER_TRC, CCardData(kCardTypeTrc, 0, 12), 0},
+        {CEncoderSingleButton::STEER_TRC, CCardData(kCardTypeTrc, 0, 11), 0},
+        {CEncoderSingleButton::STEER_TRC, CCardData(kCardTypePic, 0, 9), 0},
+        {CEncoderSingleButton::STEER_TRC, CCardData(), 0},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        CEncoderSingleButton key;
+        key.m_wSteeringTypes = cases[i].steering;
+        key.m_card = cases[i].bound;
+        EXPECT_EQ(key.GetInterPageDelay(cards), cases[i].delay) << i;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "model/cards/CTriEfjInfo.h"
 #include "model/cards/CTriInfo.h"
 #include "model/cards/CardServices.h"
+#include "model/functions/CEncoderSingleButton.h"
 #include "platform/Log.h"
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/CPositionState.h"
@@ -111,6 +112,7 @@ TEST(CardTableTest, CardsAreFoundByAddressReferenceAndName) {
     CCardTable table;
     CTrcInfo* definition = AddCardDefinition<CTrcInfo>("TRC 23", 2, 3, table);
     definition->m_strComment = "north tower";
+    definition->m_nInterPageDelay = 1275;
     AddCardDefinition<CPicInfo>("POS 1", 0, 1, table);
     table.BuildCardTable(&table);
 
@@ -125,9 +127,16 @@ TEST(CardTableTest, CardsAreFoundByAddressReferenceAndName) {
     EXPECT_NE(DynamicDowncast<CTrcInfo>(card), nullptr);
     EXPECT_EQ(card->m_strComment, "north tower");
     EXPECT_EQ(card->GetLastMessage(), 255);  // reset by the build
+    // A steering single-button key bound to the card reads the runtime
+    // object's inter-page delay.
+    CEncoderSingleButton key;
+    key.m_wSteeringTypes = CEncoderSingleButton::STEER_TRC;
+    key.m_card = CCardData(kCardTypeTrc, 2, 3);
+    EXPECT_EQ(key.GetInterPageDelay(table), 1275);
 
     const CCardData reference(kCardTypeTrc, 2, 3);
     EXPECT_EQ(table.GetCardOfData(&reference), card);
+    EXPECT_EQ(table.FindCardByData(reference), card);
     EXPECT_EQ(table.GetCardOfData(nullptr), nullptr);
     const CCardData beyond(kCardTypeTrc, 16, 0);
     EXPECT_EQ(table.GetCardOfData(&beyond), nullptr);
