@@ -27,7 +27,7 @@
 #include "model/sidefiles/COpPasswordList.h"
 #include "model/sysmap/CQelInfo.h"
 #include "platform/CRootFolder.h"
-#include "platform/Log.h"
+#include "tests/support/CLogCapture.h"
 #include "tests/support/CTempDir.h"
 
 namespace fs = std::filesystem;
@@ -237,16 +237,12 @@ protected:
         m_oldRoot = CRootFolder::Get();
         CRootFolder::Set(m_root.Path());
         fs::create_directory(m_root / "GROUPS");
-        SetLogSink([this](std::string_view line) { m_log.emplace_back(line); });
     }
-    void TearDown() override {
-        SetLogSink(nullptr);
-        CRootFolder::Set(m_oldRoot);
-    }
+    void TearDown() override { CRootFolder::Set(m_oldRoot); }
 
     CTempDir m_root;
     fs::path m_oldRoot;
-    std::vector<std::string> m_log;
+    CLogCapture m_log;
 };
 
 }  // namespace
@@ -369,10 +365,10 @@ TEST_F(StoredFormatsTest, GoodFilesLoadTheirValuesAndDamagedOnesAreRefusedAndLog
             fs::path read;
             if (good != format.m_good.end()) {
                 auto loaded = format.m_make();
-                m_log.clear();
+                m_log.Take();
                 EXPECT_TRUE(loaded->Load(file, read));
                 EXPECT_EQ(loaded->Describe(), good->second);
-                EXPECT_TRUE(m_log.empty());
+                EXPECT_TRUE(m_log.Take().empty());
                 continue;
             }
             ASSERT_TRUE(name.starts_with("damaged-")) << "a good file without its expected values";
@@ -380,15 +376,16 @@ TEST_F(StoredFormatsTest, GoodFilesLoadTheirValuesAndDamagedOnesAreRefusedAndLog
             auto loaded = format.m_make();
             ASSERT_TRUE(loaded->Load(folder / format.m_baseline, read));
             const std::string before = loaded->Describe();
-            m_log.clear();
+            m_log.Take();
             EXPECT_FALSE(loaded->Load(file, read));
             auto after = format.m_afterDamage.find(name);
             if (after == format.m_afterDamage.end()) {
                 after = format.m_afterDamage.find("");
             }
             EXPECT_EQ(loaded->Describe(), after != format.m_afterDamage.end() ? after->second : before);
-            ASSERT_EQ(m_log.size(), 1u);
-            EXPECT_NE(m_log.front().find(read.string()), std::string::npos) << m_log.front();
+            const std::vector<std::string> log = m_log.Take();
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_NE(log.front().find(read.string()), std::string::npos) << log.front();
         }
     }
     EXPECT_GE(damagedSeen, formats.size());

@@ -12,7 +12,7 @@
 #include "platform/CArchive.h"
 #include "platform/Cp1252.h"
 #include "platform/Exceptions.h"
-#include "platform/Log.h"
+#include "tests/support/CLogCapture.h"
 #include "tests/support/CTempDir.h"
 
 namespace fs = std::filesystem;
@@ -126,29 +126,28 @@ TEST(FileSystemTest, SaveRemovesTemporariesLeftByAKilledSave) {
 
 TEST(FileSystemTest, LoadArchiveFileReportsDamage) {
     CTempDir dir;
-    std::vector<std::string> log;
-    SetLogSink([&log](std::string_view line) { log.emplace_back(line); });
+    CLogCapture capture;
     const fs::path path = dir / "short.bin";
     ASSERT_TRUE(SaveFileAtomically(path, std::vector<uint8_t>{1, 0}));
     uint32_t value = 0;
     EXPECT_FALSE(LoadArchiveFile(path, [&value](CArchive& ar) { ar >> value; }));
     // Refused once, with the file and the reason.
+    std::vector<std::string> log = capture.Take();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find(path.string()), std::string::npos) << log[0];
     EXPECT_NE(log[0].find("archive"), std::string::npos) << log[0];
-    log.clear();
     uint16_t word = 0;
     EXPECT_TRUE(LoadArchiveFile(path, [&word](CArchive& ar) { ar >> word; }));
     EXPECT_EQ(word, 1);
     // A missing file is no damage and is not logged; a file too short for
     // its fixed layout, or not readable as a file, is.
     EXPECT_FALSE(LoadArchiveFile(dir / "missing.bin", [](CArchive&) {}));
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(capture.Take().empty());
     std::vector<uint8_t> bytes;
     EXPECT_FALSE(ReadFileToLoad(path, bytes, 3));
     EXPECT_FALSE(ReadFileToLoad(dir.Path(), bytes));
     EXPECT_TRUE(ReadFileToLoad(path, bytes, 2));
-    SetLogSink(nullptr);
+    log = capture.Take();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_NE(log[0].find("2 bytes long"), std::string::npos) << log[0];
     EXPECT_NE(log[1].find("cannot be read"), std::string::npos) << log[1];

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "model/macros/CVolumeMacroItem.h"
-#include "platform/Log.h"
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/RuntimeGlobals.h"
+#include "tests/support/CLogCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -49,22 +49,18 @@ protected:
         ASSERT_NE(dataDir, nullptr) << "VEXL_TEST_DATA_DIR names the folder of the stored-format files";
         m_folder = fs::path(dataDir) / "settings";
         TheLocalVolumeItem() = CVolumeMacroItem();
-        SetLogSink([this](std::string_view line) { m_log.emplace_back(line); });
     }
-    void TearDown() override {
-        SetLogSink(nullptr);
-        TheLocalVolumeItem() = CVolumeMacroItem();
-    }
+    void TearDown() override { TheLocalVolumeItem() = CVolumeMacroItem(); }
 
     // Exactly one line, naming the file, since the last look.
     void ExpectLoggedOnce(const fs::path& file) {
-        ASSERT_EQ(m_log.size(), 1u);
-        EXPECT_NE(m_log[0].find(file.string()), std::string::npos) << m_log[0];
-        m_log.clear();
+        const std::vector<std::string> log = m_log.Take();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(file.string()), std::string::npos) << log[0];
     }
 
     fs::path m_folder;
-    std::vector<std::string> m_log;
+    CLogCapture m_log;
     CPositionState m_state;
 };
 
@@ -73,7 +69,7 @@ protected:
 TEST_F(StoredSettingsTest, DiagnosticsSettingsLoadAndAShortFileChangesNothing) {
     ASSERT_EQ(m_state.LoadDiagSettings((m_folder / "diagset-v1.set").string()), 1);
     EXPECT_EQ(DescribeDiagSettings(m_state), "1,0,1,0,0,1,7,8,9,");
-    EXPECT_TRUE(m_log.empty());
+    EXPECT_TRUE(m_log.Take().empty());
 
     const fs::path damaged = m_folder / "damaged-diagset-short.set";
     EXPECT_EQ(m_state.LoadDiagSettings(damaged.string()), 0);
@@ -105,7 +101,7 @@ TEST_F(StoredSettingsTest, LocalVolumesOfEachVersionLoadAndADamagedFileGivesTheD
             ExpectLoggedOnce(file);
         } else {
             EXPECT_EQ(DescribeVolumes(TheLocalVolumeItem()), c.m_loaded);
-            EXPECT_TRUE(m_log.empty());
+            EXPECT_TRUE(m_log.Take().empty());
         }
     }
 }
@@ -116,7 +112,7 @@ TEST_F(StoredSettingsTest, SoftwareRevisionsNeedAllTheirLines) {
     EXPECT_TRUE(m_state.AreRevisionsRead());
     EXPECT_EQ(m_state.IsLatestRevision(1, "123"), 1);
     EXPECT_EQ(m_state.IsLatestRevision(1, "124"), 0);
-    EXPECT_TRUE(m_log.empty());
+    EXPECT_TRUE(m_log.Take().empty());
 
     const fs::path damaged = m_folder / "damaged-qelsoft-seven-lines.rev";
     m_state.LoadSoftwareRevisions(damaged.string());

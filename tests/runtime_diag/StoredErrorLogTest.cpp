@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
 #include "runtime/diag/CErrorLog.h"
+#include "tests/support/CLogCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -48,20 +48,18 @@ TEST(StoredErrorLogTest, WholeFilesLoadAndDamagedOnesAreLoggedOnce) {
         {"damaged-no-header.log", false, empty},
         {"damaged-cut.log", false, "2,2;401,3,291,1700000000,0,0;0,0,0,0,0,0;0,0,0,0,0,0;"},
     };
-    std::vector<std::string> lines;
-    SetLogSink([&lines](std::string_view line) { lines.emplace_back(line); });
+    CLogCapture capture;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_file);
         const fs::path path = fs::path(dataDir) / "errorlog" / c.m_file;
         ASSERT_TRUE(fs::exists(path));
-        lines.clear();
         CErrorLog log;
         EXPECT_EQ(log.LoadFrom(path), c.m_bComplete);
         EXPECT_EQ(Describe(log), c.m_loaded);
+        const std::vector<std::string> lines = capture.Take();
         ASSERT_EQ(lines.size(), c.m_bComplete ? 0u : 1u);
         if (!c.m_bComplete) {
             EXPECT_NE(lines[0].find(path.string()), std::string::npos) << lines[0];
         }
     }
-    SetLogSink(nullptr);
 }
