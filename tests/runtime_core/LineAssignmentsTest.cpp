@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "model/cards/CPicInfo.h"
@@ -11,6 +13,7 @@
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "tests/runtime_core/CProgramTableTest.h"
 #include "tests/support/CByteBuilder.h"
+#include "tests/support/CLogCapture.h"
 
 namespace {
 
@@ -142,4 +145,31 @@ TEST_F(LineAssignmentsTest, LoadedOnlyByTheControllingPosition) {
     m_state.m_nScpActive = 0;
     m_state.SetTemporaryScp();
     EXPECT_EQ(m_state.LoadLineAssignmentsIfControlling(File()), 1);
+}
+
+// lassign.set built byte by byte (tests/model/data/settings, made by
+// make_fixtures.py there): a whole file sets every record; a short one is
+// logged once with its path and changes none.
+TEST_F(LineAssignmentsTest, HandBuiltFileLoadsAndAShortOneIsLoggedAndChangesNothing) {
+    const char* dataDir = std::getenv("VEXL_TEST_DATA_DIR");
+    ASSERT_NE(dataDir, nullptr) << "VEXL_TEST_DATA_DIR names the folder of the stored-format files";
+    const std::filesystem::path folder = std::filesystem::path(dataDir) / "settings";
+    CLogCapture capture;
+
+    ASSERT_EQ(m_state.LoadLineAssignments(folder / "lassign-v1.set"), 1);
+    // Word A 0x100 + n, number n, word B 0x2000 + n, assigned every third.
+    const std::vector<Record> loaded = AllRecords();
+    for (uint16_t n = 0; n < 64; ++n) {
+        EXPECT_EQ(loaded[n], MakeRecord(static_cast<uint16_t>(0x100 + n), n,
+                                        static_cast<uint16_t>(0x2000 + n), n % 3 == 0 ? 1 : 0))
+            << n;
+    }
+    EXPECT_TRUE(capture.Take().empty());
+
+    const std::filesystem::path damaged = folder / "damaged-lassign-short.set";
+    EXPECT_EQ(m_state.LoadLineAssignments(damaged), 0);
+    EXPECT_EQ(AllRecords(), loaded);
+    const std::vector<std::string> log = capture.Take();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(damaged.string()), std::string::npos) << log[0];
 }

@@ -302,6 +302,13 @@ def position_settings():
     write('settings', 'vulocal-v1.set', volumes(1, [30, 40], 0, 0, [0x0042]).data)
     write('settings', 'damaged-vulocal-cut.set', v3.data[:-1])
 
+    # lassign.set: 64 records of 12 bytes, one per line assignment: word A,
+    # the assignment number, word B, the assigned flag (DWORD), a spare word.
+    records = b''.join(struct.pack('<HHHIH', 0x100 + n, n, 0x2000 + n, 1 if n % 3 == 0 else 0, 0)
+                       for n in range(64))
+    write('settings', 'lassign-v1.set', records)
+    write('settings', 'damaged-lassign-short.set', records[:-1])
+
     # qelsoft.rev: eight text lines of a card kind and its latest software
     # revision; a file with fewer is not used.
     lines = ['TRC 123', 'TRI 222', 'PIC 333', 'CIC 444', 'TEL 555', 'QPL 666', 'QTI 777', 'CAM 888']
