@@ -28,6 +28,10 @@ CKelvoThread::~CKelvoThread() {
     if (!m_thread.joinable()) {
         return;
     }
+    if (m_ended.load()) {
+        m_thread.join();  // ended on its own: it uses nothing of the object any more
+        return;
+    }
     // A subclass's members are gone by now, and its run loop may be using
     // them: such a worker is owned through a CWorkerPtr, which stops it first.
     if (m_subclass) {

@@ -107,15 +107,15 @@ TEST(KelvoThreadTest, StopIsBoundedAndNeverKills) {
         std::atomic<bool> m_release{false};
         std::atomic<bool> m_running{false};
     };
-    CStuck stuck;
-    ASSERT_TRUE(stuck.CreateThread());
-    stuck.ResumeThread();
-    ASSERT_TRUE(WaitFor([&] { return stuck.m_running.load(); }));
-    EXPECT_FALSE(stuck.Stop(50ms));
-    EXPECT_FALSE(stuck.HasEnded());
-    stuck.m_release.store(true);
-    EXPECT_TRUE(stuck.Stop(1000ms));
-    EXPECT_EQ(stuck.GetExitCode(), 3);
+    auto stuck = MakeWorker<CStuck>();
+    ASSERT_TRUE(stuck->CreateThread());
+    stuck->ResumeThread();
+    ASSERT_TRUE(WaitFor([&] { return stuck->m_running.load(); }));
+    EXPECT_FALSE(stuck->Stop(50ms));
+    EXPECT_FALSE(stuck->HasEnded());
+    stuck->m_release.store(true);
+    EXPECT_TRUE(stuck->Stop(1000ms));
+    EXPECT_EQ(stuck->GetExitCode(), 3);
 
     // A worker never resumed stops at once without running.
     CKelvoThread idle;
@@ -143,11 +143,11 @@ TEST(KelvoThreadTest, StopIsBoundedAndNeverKills) {
         bool m_woken = false;
         std::atomic<bool> m_running{false};
     };
-    CBlocked blocked;
-    ASSERT_TRUE(blocked.CreateThread());
-    blocked.ResumeThread();
-    ASSERT_TRUE(WaitFor([&] { return blocked.m_running.load(); }));
-    EXPECT_TRUE(blocked.Stop(1000ms));
+    auto blocked = MakeWorker<CBlocked>();
+    ASSERT_TRUE(blocked->CreateThread());
+    blocked->ResumeThread();
+    ASSERT_TRUE(WaitFor([&] { return blocked->m_running.load(); }));
+    EXPECT_TRUE(blocked->Stop(1000ms));
 }
 
 namespace {
