@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "model/cards/CTableCardDef.h"
+#include "model/cards/CTableRecord.h"
 #include "platform/CTime.h"
 
 // One line of a QPL card. Block (version 6): the fields in the order of the

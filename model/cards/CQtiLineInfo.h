@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "model/cards/CTableCardDef.h"
+#include "model/cards/CTableRecord.h"
 #include "platform/CTime.h"
 
 // One line of a QTI card, with its E911 settings. Block (version 3): the

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "model/cards/CTableCardDef.h"
+#include "model/cards/CTableRecord.h"
 
 // The options of one position speaker. Block: DWORD version 1 (ignored on
 // load), WORD minimum, maximum and default volume, WORD control, BYTE

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "model/cards/CTableCardDef.h"
+#include "model/cards/CTableRecord.h"
 #include "platform/CTime.h"
 
 // One receiver of a TRI card: a channel of its own with name, comment, time
