@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/core/CTimedObj.h"
+#include "runtime/core/CTimedObjList.h"
 
 namespace {
 
