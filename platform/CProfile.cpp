@@ -21,6 +21,9 @@ std::mutex g_writeLock;
 
 constexpr std::string_view kBlanks = " \t\r\v\f";
 
+// The byte order mark an editor may put before the first line of a UTF-8 file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::string_view Trim(std::string_view text) {
     const size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) {
@@ -62,7 +65,7 @@ ProfileLine ParseLine(std::string_view text) {
 
 std::vector<ProfileLine> SplitLines(std::string_view content) {
     std::vector<ProfileLine> lines;
-    size_t start = 0;
+    size_t start = content.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (start < content.size()) {
         size_t end = content.find('\n', start);
         if (end == std::string_view::npos) {
@@ -236,7 +239,7 @@ bool CProfile::WriteString(std::string_view section, std::string_view key, std::
         out.push_back(std::string(key) + "=" + std::string(value));
     }
 
-    std::string written;
+    std::string written(content.starts_with(kByteOrderMark) ? kByteOrderMark : std::string_view());
     for (const std::string& line : out) {
         written += line;
         written += eol;

@@ -26,6 +26,8 @@ std::string ReadText(const fs::path& path) {
 
 // A hand-written profile with the things technicians leave in one.
 const char* const kFixture =
+    "\xEF\xBB\xBF[screen]\r\n"
+    "alwaysontop=0\r\n"
     "; position layout\r\n"
     "[ZqtRun]\r\n"
     "  HalfScreen = 0  \r\n"
@@ -42,7 +44,7 @@ const char* const kFixture =
     ";alwaysontop=0\r\n"
     "\r\n"
     "[screen]\r\n"
-    "alwaysontop=0\r\n"
+    "alwaysontop=1\r\n"
     "[zqtrun]\r\n"
     "width=800\r\n";
 
@@ -125,6 +127,7 @@ TEST(CProfileTest, WritesChangeOnlyTheirOwnLine) {
         {"adds a key to an empty section", "[a]\n[b]\nk=1\n", "a", "n", "2", "[a]\nn=2\n[b]\nk=1\n"},
         {"adds a section at the end", "[a]\nk=1", "b", "n", "two words", "[a]\nk=1\n[b]\nn=two words\n"},
         {"keeps Windows line ends", "[a]\r\nk=1\r\n", "a", "k", "5", "[a]\r\nk=5\r\n"},
+        {"keeps a byte order mark", "\xEF\xBB\xBFk=1\n[a]\n", "a", "k", "5", "\xEF\xBB\xBFk=1\n[a]\nk=5\n"},
     };
     for (const auto& c : cases) {
         CTempDir dir;
