@@ -199,7 +199,11 @@ TEST(TimedObjTest, DestroyedTimerIsNeverRoutedACommand) {
     std::vector<std::atomic<bool>> destroyed(kTimers);
     std::atomic<int> late{0};
     std::atomic<bool> done{false};
+    std::atomic<bool> routing{false};
     std::thread owner([&] {
+        while (!routing.load()) {  // start once commands are being routed
+            std::this_thread::yield();
+        }
         for (int i = 0; i < kTimers; ++i) {
             auto timer = MakeTimedObj<CCommandTimer>(&registry, &destroyed[static_cast<size_t>(i)], &late);
             timer->Start(1.0f, false);
@@ -208,10 +212,11 @@ TEST(TimedObjTest, DestroyedTimerIsNeverRoutedACommand) {
         done.store(true);
     });
     int routes = 0;
-    while (!done.load()) {
+    do {
         registry.RouteCommand(32785);
         ++routes;
-    }
+        routing.store(true);
+    } while (!done.load());
     owner.join();
     EXPECT_GT(routes, 0);
     EXPECT_EQ(late.load(), 0);
