@@ -11,6 +11,7 @@
 #include <random>
 
 #include "platform/CArchive.h"
+#include "platform/CUniqueFd.h"
 #include "platform/Exceptions.h"
 #include "platform/Log.h"
 
@@ -99,34 +100,32 @@ void RemoveStaleTemporaries(const fs::path& folder, const std::string& prefix) {
         if (name.size() != prefix.size() + kTempSuffixLength || !name.starts_with(prefix)) {
             continue;
         }
-        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
+        const CUniqueFd fd(::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!fd.IsValid()) {
             continue;
         }
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) {
             ::unlink(it->path().c_str());
         }
-        ::close(fd);
     }
 }
 
-// Makes and locks a fresh temporary file; -1 when none can be made. A file
+// Makes and locks a fresh temporary file; none when none can be made. A file
 // another save's clean-up removed before it could be locked is made anew.
-int MakeLockedTemp(std::string& temp, const std::string& pattern) {
+CUniqueFd MakeLockedTemp(std::string& temp, const std::string& pattern) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         temp = pattern;
-        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-        if (fd < 0) {
-            return -1;
+        CUniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+        if (!fd.IsValid()) {
+            return {};
         }
         struct stat st {};
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+        if (::flock(fd.Get(), LOCK_EX) == 0 && ::fstat(fd.Get(), &st) == 0 && st.st_nlink > 0) {
             return fd;
         }
-        ::close(fd);
     }
-    return -1;
+    return {};
 }
 
 }  // namespace
@@ -136,8 +135,8 @@ bool SaveFileAtomically(const fs::path& path, std::span<const uint8_t> bytes, bo
     const std::string prefix = TempPrefix(path);
     RemoveStaleTemporaries(folder, prefix);
     std::string temp;
-    const int fd = MakeLockedTemp(temp, (folder / (prefix + std::string(kTempSuffixLength, 'X'))).string());
-    if (fd < 0) {
+    CUniqueFd fd = MakeLockedTemp(temp, (folder / (prefix + std::string(kTempSuffixLength, 'X'))).string());
+    if (!fd.IsValid()) {
         return false;
     }
     // mkstemp creates the file owner-only; widen it for ordinary files.
@@ -146,10 +145,10 @@ bool SaveFileAtomically(const fs::path& path, std::span<const uint8_t> bytes, bo
     if (!ownerOnly && ::stat(path.c_str(), &old) == 0) {
         mode = old.st_mode & 0777;
     }
-    bool ok = ::fchmod(fd, mode) == 0;
+    bool ok = ::fchmod(fd.Get(), mode) == 0;
     size_t done = 0;
     while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -159,18 +158,17 @@ bool SaveFileAtomically(const fs::path& path, std::span<const uint8_t> bytes, bo
             done += static_cast<size_t>(n);
         }
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::fsync(fd.Get()) == 0;
+    ok = (::close(fd.Release()) == 0) && ok;  // a failed close fails the save
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }
     // Make the rename itself durable.
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    const CUniqueFd dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.IsValid()) {
+        ::fsync(dirFd.Get());
     }
     return true;
 }
