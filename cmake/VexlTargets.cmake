@@ -35,14 +35,20 @@ function(vexl_library name)
   target_link_libraries(${name} PUBLIC vexl_options ${ARG_DEPS})
 endfunction()
 
-# vexl_test(<name> [DEPS <targets>...] [ENV <var=value>])
+# vexl_test(<name> [GUI] [DEPS <targets>...] [ENV <var=value>])
 # One GoogleTest executable made of every source in the calling folder.
+# GUI executables run their tests inside one QApplication (test_support_gui).
 function(vexl_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "DEPS;ENV" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE vexl_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(ARG_GUI)
+    set(main_library test_support_gui)
+  else()
+    set(main_library GTest::gtest_main)
+  endif()
+  target_link_libraries(${name} PRIVATE vexl_options ${ARG_DEPS} GTest::gtest GTest::gmock ${main_library})
   target_link_options(${name} PRIVATE -Wl,--no-as-needed)
   target_compile_definitions(${name} PRIVATE
     VEXL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
