@@ -113,6 +113,7 @@ TEST_F(CMainStatusBarTest, UpdatePaneWritesEachFieldInItsColours) {
         {NotifyId::IDC_PHONE_ON, 0, nullptr, 1, 3, "Phone On", true, "#0000ff"},
         {NotifyId::IDC_PHONE_ON, 0, nullptr, 2, 3, "Phone Dial", true, "#0000ff"},
         {NotifyId::IDC_PHONE_ON, 0, nullptr, 0, 3, "Phone Off", false, "#c0c0c0"},
+        {NotifyId::IDC_PHONE_ON, 0, nullptr, 3, 3, "Phone Off", true, "#0000ff"},  // active = value
         {NotifyId::IDC_TALK_DELAY_OFF, 0, "Go", 0, 1, "Talk Delay Go", true, "#000000"},
         // The field always shows the caption status text, grey when off.
         {NotifyId::IDC_TALK_DELAY_OFF, 1, nullptr, 0, 1, "Talk Delay ", false, "#c0c0c0"},
