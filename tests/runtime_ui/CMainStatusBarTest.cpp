@@ -305,3 +305,60 @@ TEST_F(CMainStatusBarTest, ClicksReachTheMainFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CMainStatusBarLayoutTest, SetupCreatesTheButtonsAndLaysOutThePanes) {
+    CFakeHost host;
+    CMainStatusBar bar(host, host);
+    bar.resize(1024, CMainStatusBar::kBarHeight);
+    EXPECT_EQ(bar.findChild<QWidget*>(QStringLiteral("32772")), nullptr);  // nothing before setup
+    EXPECT_FALSE(bar.findChild<QWidget*>(QStringLiteral("32776"))->isVisibleTo(&bar));
+
+    bar.Setup(800);  // a half-screen position's width
+    ASSERT_TRUE(bar.IsCreated());
+    EXPECT_EQ(bar.width(), 800);
+    const int h = CMainStatusBar::kBarHeight;
+    auto geometry = [&](const char* id) { return bar.findChild<QWidget*>(QLatin1String(id))->geometry(); };
+
+    const QRect bell = geometry("32772");
+    EXPECT_EQ(bell, QRect(2, 2, h - 4, h - 4));
+    const QRect diagnostics = geometry("32773");
+    EXPECT_EQ(diagnostics, QRect(bell.right() + 3, bell.top(), 162, h / 2));
+    const QRect title = geometry("32774");
+    EXPECT_EQ(title.left(), diagnostics.right() + 6);
+    EXPECT_EQ(title.height(), diagnostics.height());
+    EXPECT_EQ(bar.GetTextRecord(0).m_rect, title.adjusted(6, 6, -6, -6));
+
+    // Four equal fields side by side under the diagnostics button.
+    const QRect first = geometry("32775");
+    EXPECT_EQ(first.top(), diagnostics.bottom() + 4);
+    int left = first.left();
+    for (const char* id : {"32775", "32776", "32777", "32778"}) {
+        const QRect field = geometry(id);
+        EXPECT_EQ(field.left(), left) << id;
+        EXPECT_EQ(field.size(), first.size()) << id;
+        left = field.right() + 1;
+    }
+    EXPECT_LE(left, title.right() + 1 - 4);
+
+    // The time fills the 140-pixel pane at the right end, the VU meter and
+    // the date the 180-pixel pane left of it.
+    const QRect time = geometry("32781");
+    EXPECT_EQ(time.width(), 140);
+    EXPECT_EQ(time.right(), 800 - 3);
+    const QRect vu = geometry("32779");
+    EXPECT_EQ(vu.width(), 176);
+    EXPECT_EQ(vu.bottom(), diagnostics.bottom() - 1);
+    EXPECT_EQ(geometry("32780").top(), vu.bottom() + 1);
+    const CBarMeter& meter = bar.GetVuMeter();
+    const int cellWidth = (vu.width() - 12 - 30) / 10;
+    for (int i = 0; i < meter.GetCellCount(); ++i) {
+        EXPECT_EQ(meter.Cell(i).m_rect.width(), cellWidth) << i;
+        if (i > 0) {
+            EXPECT_EQ(meter.Cell(i).m_rect.left(), meter.Cell(i - 1).m_rect.right() + 1 + 3) << i;
+        }
+    }
+}
+
+}  // namespace
