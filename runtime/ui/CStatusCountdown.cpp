@@ -16,7 +16,7 @@ CStatusCountdown::CStatusCountdown(uint32_t paneId, std::string baseText, int ti
 }
 
 void CStatusCountdown::Start(int seconds, CSustainTimerTarget* const* handler) {
-    m_remaining = seconds;
+    m_remaining = std::max(0, seconds);
     m_tickCounter = m_ticksPerStep;
     m_handler = handler;
 }

@@ -229,6 +229,13 @@ TEST_F(CMainStatusBarTest, StoppedOrRestartedCountdownsAndAGoneHandler) {
     Ticks(5 * kTicksPerSecond);
     EXPECT_EQ(Text(4), "All Mute");
     EXPECT_TRUE(handler.m_calls.empty());
+
+    // A countdown given no time shows 00:00 and ends at its first step.
+    m_bar.UpdatePane(NotifyId::IDC_ALL_MUTE, -5, Address(&holder));
+    EXPECT_EQ(Text(4), "All Mute 00:00");
+    Ticks(kTicksPerSecond);
+    EXPECT_EQ(Text(4), "All Mute");
+    EXPECT_EQ(handler.m_calls.size(), 1u);
 }
 
 TEST_F(CMainStatusBarTest, OnlyTimerTicksAdvanceTheClock) {
