@@ -1,0 +1,185 @@
+#include "tools/SampleConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "model/CData.h"
+#include "model/cards/CCardDef.h"
+#include "model/functions/CChangeScreen.h"
+#include "model/functions/OneFieldPhoneFunctions.h"
+#include "model/screens/CGroupInfo.h"
+#include "tests/support/CTempDir.h"
+
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool Overlap(const CKelvoKey& a, const CKelvoKey& b) {
+    return a.m_nX < b.m_nX + b.m_nWidth && b.m_nX < a.m_nX + a.m_nWidth && a.m_nY < b.m_nY + b.m_nHeight &&
+           b.m_nY < a.m_nY + a.m_nHeight;
+}
+
+class SampleConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(WriteSampleRoot(m_root.Path(), error)) << error;
+        m_groups = SampleGroupsFolder(m_root.Path());
+        m_folder = m_groups / std::string(kSampleGroup);
+    }
+
+    std::unique_ptr<CScreenFile> LoadScreen(std::string_view name) const {
+        auto screen = std::make_unique<CScreenFile>();
+        EXPECT_TRUE(screen->LoadFile(m_folder / (std::string(name) + ".SCN"))) << name;
+        return screen;
+    }
+
+    CTempDir m_root;
+    std::filesystem::path m_groups;
+    std::filesystem::path m_folder;
+};
+
+TEST_F(SampleConfigTest, SystemMapHoldsTheCardsAtTheirSlots) {
+    CQelMap map;
+    ASSERT_TRUE(map.Load(m_groups / "QELMAP.DAT"));
+    EXPECT_EQ(map.m_qelInfo.Cards().size(), 5U);
+
+    const struct {
+        uint16_t slot;
+        const char* name;
+        int32_t type;
+    } cards[] = {{1, "POS 1", kCardTypePic},
+                 {2, "POS 2", kCardTypePic},
+                 {3, "FIRE DISPATCH", kCardTypeTrc},
+                 {4, "NORTH RX", kCardTypeTri},
+                 {5, "PHONES QPL", kCardTypeQpl}};
+    for (const auto& card : cards) {
+        SCOPED_TRACE(card.name);
+        EXPECT_EQ(map.CardNameAt(0, card.slot), card.name);
+        const CCardDef* def = map.FindCard(card.name);
+        ASSERT_NE(def, nullptr);
+        EXPECT_EQ(def->GetCardType(), card.type);
+    }
+    EXPECT_EQ(map.m_qelInfo.m_wCardCount[kCardTypePic], 2);
+    // The lines of the multi-line cards answer to their own names.
+    int match = 0;
+    EXPECT_EQ(map.FindCard("EAST RX", &match), map.FindCard("NORTH RX"));
+    EXPECT_EQ(match, 3);
+    EXPECT_EQ(map.FindCard("LINE 4", &match), map.FindCard("PHONES QPL"));
+    EXPECT_EQ(match, 4);
+}
+
+TEST_F(SampleConfigTest, RegistryMakesTheSampleGroupCurrent) {
+    CGroupInfo registry;
+    ASSERT_TRUE(registry.Load(m_groups / "GROUPS.DAT"));
+    EXPECT_EQ(registry.m_strCurrentGroup, kSampleGroup);
+    EXPECT_NE(registry.CurrentGroupRecord(), nullptr);
+}
+
+TEST_F(SampleConfigTest, ScreensHoldBoundKeysOfEveryKind) {
+    CQelMap map;
+    ASSERT_TRUE(map.Load(m_groups / "QELMAP.DAT"));
+    std::set<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
+        written.insert(entry.path().stem().string());
+    }
+    EXPECT_EQ(written, (std::set<std::string>{std::string(kSampleMainScreen), std::string(kSamplePhoneScreen),
+                                              std::string(kSamplePopupScreen)}));
+
+    std::map<uint16_t, int> typeCounts;
+    for (const auto& name : written) {
+        SCOPED_TRACE(name);
+        const auto loaded = LoadScreen(name);
+        const CScreenFile& screen = *loaded;
+        EXPECT_EQ(screen.m_info.m_strName, name);
+        EXPECT_EQ(screen.m_info.m_bFullScreen, name == kSamplePopupScreen ? 0 : 1);
+        ASSERT_FALSE(screen.Keys().empty());
+        const auto& keys = screen.Keys();
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const CKelvoKey& key = *keys[i];
+            SCOPED_TRACE(key.m_strKeyLabel);
+            ++typeCounts[key.m_wFunctionTypeId];
+            const CData* function = key.GetFunction();
+            ASSERT_NE(function, nullptr);
+            EXPECT_EQ(function->FunctionTypeId(), key.m_wFunctionTypeId);
+            EXPECT_GE(key.m_nX, 0);
+            EXPECT_GE(key.m_nY, 0);
+            for (size_t j = i + 1; j < keys.size(); ++j) {
+                EXPECT_FALSE(Overlap(key, *keys[j])) << keys[j]->m_strKeyLabel;
+            }
+            // A key on a card is bound to that card's reference.
+            if (function->m_wBindingKind != BIND_NOT_BOUND) {
+                const CCardData* card = map.FindCardData(key.GetFunctionName());
+                ASSERT_NE(card, nullptr);
+                EXPECT_EQ(function->m_card.IsEqual(*card), 1);
+            }
+            if (const auto* change = DynamicDowncast<CChangeScreen>(function)) {
+                EXPECT_TRUE(written.contains(change->m_strScreenName)) << change->m_strScreenName;
+            }
+            if (const auto* phone = DynamicDowncast<CPhoneCell>(function)) {
+                EXPECT_NE(map.FindCard(phone->m_strLineName), nullptr);
+            }
+        }
+    }
+    // Channel cell, transmit, select, mute, all mute, phone cell, phone
+    // answer and release, screen change, previous screen, window done.
+    for (uint16_t type : {14, 59, 47, 17, 2, 103, 125, 104, 12, 13, 66}) {
+        EXPECT_GT(typeCounts[type], 0) << "type " << type;
+    }
+}
+
+TEST_F(SampleConfigTest, ChannelKeysAreBoundToTheirCards) {
+    const auto loaded = LoadScreen(kSampleMainScreen);
+    const CScreenFile& screen = *loaded;
+    const CKelvoKey& trcCell = *screen.Keys().at(0);
+    EXPECT_EQ(trcCell.GetFunctionName(), "FIRE DISPATCH");
+    EXPECT_EQ(trcCell.GetFunction()->m_wBindingKind, BIND_TRC);
+    EXPECT_EQ(trcCell.GetFunction()->m_card.m_wSlot, 3);
+    const CKelvoKey& southCell = *screen.Keys().at(2);
+    EXPECT_EQ(southCell.GetFunction()->m_wBindingKind, BIND_TRI_RECEIVERS);
+    EXPECT_EQ(southCell.GetFunction()->m_wSubIndex, 2);
+}
+
+TEST_F(SampleConfigTest, WritingAgainGivesTheSameBytes) {
+    CTempDir second;
+    std::string error;
+    ASSERT_TRUE(WriteSampleRoot(second.Path(), error)) << error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root.Path())) {
+        if (entry.is_regular_file()) {
+            const auto relative = std::filesystem::relative(entry.path(), m_root.Path());
+            EXPECT_EQ(ReadBytes(entry.path()), ReadBytes(second.Path() / relative)) << relative;
+        }
+    }
+}
+
+TEST(SampleConfigWrite, FailsWithAReasonWhenTheRootIsAFile) {
+    CTempDir dir;
+    std::ofstream(dir / "file") << "x";
+    std::string error;
+    EXPECT_FALSE(WriteSampleRoot(dir / "file", error));
+    EXPECT_NE(error.find("file"), std::string::npos) << error;
+}
+
+TEST(SampleConfigWrite, GeneratedGroupLoadsWithEveryKey) {
+    CTempDir root;
+    std::string error;
+    ASSERT_TRUE(WriteGeneratedRoot(root.Path(), "BIG", 3, 25, error)) << error;
+    const auto folder = SampleGroupsFolder(root.Path()) / "BIG";
+    int screens = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        CScreenFile screen;
+        ASSERT_TRUE(screen.LoadFile(entry.path())) << entry.path();
+        EXPECT_EQ(screen.Keys().size(), 25U);
+        ++screens;
+    }
+    EXPECT_EQ(screens, 3);
+}
+
+}  // namespace

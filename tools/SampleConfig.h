@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/keys/CKelvoKey.h"
+#include "model/screens/CScreenFile.h"
+#include "model/sysmap/CQelMap.h"
+
+// Configuration roots written with the model's own classes and save
+// functions: the small sample the position program runs on, and larger
+// groups of generated screens for measurements. Every file goes where the
+// programs look for it under a root folder: the system map and the group
+// registry in "<root>/GROUPS", the screens in "<root>/GROUPS/<group>".
+
+// The sample's group and its screens.
+inline constexpr std::string_view kSampleGroup = "SAMPLE";
+inline constexpr std::string_view kSampleMainScreen = "DISPATCH";
+inline constexpr std::string_view kSamplePhoneScreen = "PHONES";
+inline constexpr std::string_view kSamplePopupScreen = "TOOLS";
+
+// The folder of the system map and the group registry under a root.
+std::filesystem::path SampleGroupsFolder(const std::filesystem::path& root);
+
+// Adds the sample's cards to a system map: two PICs (positions "POS 1" and
+// "POS 2", both on the sample group), a TRC ("FIRE DISPATCH"), a TRI with
+// receivers "NORTH RX", "SOUTH RX" and "EAST RX" and a QPL with phone lines
+// "LINE 1" to "LINE 4", all in cage 0 (slots 1 to 5); "POS 1" is the master
+// setup position.
+void AddSampleCards(CQelInfo& info);
+
+// A key of a function type at a place on the screen, with its type's size,
+// looks and behaviour. A non-empty target names a card or a card's line in
+// the map: the key takes it as its function name and its function is bound
+// to that card where the function type allows. The caption is the off and
+// on text (the type's own text when empty).
+std::unique_ptr<CKelvoKey> MakeKey(const CQelMap& map, uint16_t functionTypeId, std::string_view target,
+                                   int x, int y, std::string_view caption = {});
+
+// Writes the sample root: the system map, the group registry with the
+// sample group current, and the group's two full screens and its pop-up.
+// False, with the reason in `error`, when a folder or file cannot be
+// written.
+bool WriteSampleRoot(const std::filesystem::path& root, std::string& error);
+
+// Writes a root holding the sample's system map and a group of `screens`
+// full screens with `keysPerScreen` keys each, of mixed function types bound
+// to the sample's cards; the group is made current. For measurements.
+bool WriteGeneratedRoot(const std::filesystem::path& root, std::string_view group, int screens,
+                        int keysPerScreen, std::string& error);
