@@ -4,6 +4,22 @@
 
 IMPLEMENT_SERIAL_CLASS(CColumnDef, CObject, 0)
 
+namespace {
+
+using T = CColumnDef;
+
+// The number comes before the label.
+const CField<T> kFields[] = {
+    OwnField(&T::m_nAliField),
+    OwnField(&T::m_strLabel),
+};
+
+}  // namespace
+
+std::span<const CField<CColumnDef>> CColumnDef::Fields() {
+    return kFields;
+}
+
 CColumnDef& CColumnDef::CopyFrom(const CColumnDef& other) {
     m_nAliField = other.m_nAliField;
     m_strLabel = other.m_strLabel;

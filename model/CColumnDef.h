@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 
+#include "model/FieldTable.h"
 #include "platform/CObject.h"
 
 // One column of an E911 call queue display: the ALI text field it shows (by
@@ -19,6 +21,8 @@ public:
     // Copies the ALI field number and the label.
     CColumnDef& CopyFrom(const CColumnDef& other);
     void Serialize(CArchive& ar) override;
+    // The fields after the version, in archive order.
+    static std::span<const CField<CColumnDef>> Fields();
 
     std::string m_strLabel;
     int32_t m_nAliField = 1;

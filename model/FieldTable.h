@@ -351,3 +351,50 @@ bool ChangeMemberField(T& obj, std::span<const CField<T>> fields, size_t index) 
     }
     return false;
 }
+
+// Builders of the entries of a table whose defaults come from a new object
+// (the member initialisers) rather than from the table.
+
+template <class M>
+constexpr EFieldWidth ArchiveWidthOf() {
+    if constexpr (std::is_same_v<M, int32_t> || std::is_same_v<M, uint32_t>) {
+        return EFieldWidth::dword32;
+    } else if constexpr (std::is_same_v<M, int16_t> || std::is_same_v<M, uint16_t>) {
+        return EFieldWidth::word16;
+    } else if constexpr (std::is_same_v<M, float>) {
+        return EFieldWidth::real32;
+    } else if constexpr (std::is_same_v<M, double>) {
+        return EFieldWidth::real64;
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        return EFieldWidth::text;
+    } else {
+        static_assert(std::is_same_v<M, CCardData>, "no archive width for this member type");
+        return EFieldWidth::nested;
+    }
+}
+
+// A member archived in its own width, held by the layouts first to last.
+template <class T, class M>
+CField<T> OwnField(M T::*member, uint32_t first = 1, uint32_t last = kFieldNeverRetired) {
+    return {member, ArchiveWidthOf<M>(), 0.0, "", first, true, last};
+}
+// A 32-bit member archived as a WORD.
+template <class T>
+CField<T> OwnWordField(int32_t T::*member, uint32_t first = 1, uint32_t last = kFieldNeverRetired) {
+    return {member, EFieldWidth::word16, 0.0, "", first, true, last};
+}
+// A 32-bit member archived as a BYTE.
+template <class T>
+CField<T> OwnByteField(int32_t T::*member, uint32_t first = 1, uint32_t last = kFieldNeverRetired) {
+    return {member, EFieldWidth::byte8, 0.0, "", first, true, last};
+}
+// A member with operations of its own (an embedded record, owned objects).
+template <class T>
+CField<T> OwnField(const CFieldOps<T>& ops, uint32_t first = 1, uint32_t last = kFieldNeverRetired) {
+    return {&ops, EFieldWidth::nested, 0.0, "", first, true, last};
+}
+// A retired field that the layouts first to last hold: read and dropped.
+template <class T>
+CField<T> RetiredField(EFieldWidth width, uint32_t first, uint32_t last) {
+    return {std::monostate{}, width, 0.0, "", first, true, last};
+}

@@ -4,6 +4,22 @@
 
 IMPLEMENT_SERIAL_CLASS(CAniVotedListEntry, CObject, 0)
 
+namespace {
+
+using T = CAniVotedListEntry;
+
+const CField<T> kFields[] = {
+    OwnField(&T::m_strVoterChannel),
+    OwnField(&T::m_nVoterPort),
+    OwnField(&T::m_strSelectChannel),
+};
+
+}  // namespace
+
+std::span<const CField<CAniVotedListEntry>> CAniVotedListEntry::Fields() {
+    return kFields;
+}
+
 CAniVotedListEntry& CAniVotedListEntry::CopyFrom(const CAniVotedListEntry& other) {
     m_strVoterChannel = other.m_strVoterChannel;
     m_nVoterPort = other.m_nVoterPort;

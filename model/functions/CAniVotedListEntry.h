@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "model/FieldTable.h"
 #include "platform/CObject.h"
 
 // One entry of an ANI Voted Display key's voter list: which channel is
@@ -19,6 +21,8 @@ public:
 
     CAniVotedListEntry& CopyFrom(const CAniVotedListEntry& other);
     void Serialize(CArchive& ar) override;
+    // The fields after the version, in archive order.
+    static std::span<const CField<CAniVotedListEntry>> Fields();
 
     std::string m_strVoterChannel;
     int32_t m_nVoterPort = 1;  // voter input 1 to 8

@@ -1,8 +1,23 @@
 #include "model/functions/CSerialCADMacro.h"
 
-#include "model/functions/FunctionArchive.h"
+#include "model/functions/FunctionFields.h"
 
 IMPLEMENT_SERIAL_CLASS(CSerialCADMacro, CObject, 0)
+
+namespace {
+
+using T = CSerialCADMacro;
+
+const CField<T> kFields[] = {
+    OwnField(&T::m_strReceived),
+    OwnField(OwnedObjectField<&T::m_pFunction>::kOps),
+};
+
+}  // namespace
+
+std::span<const CField<CSerialCADMacro>> CSerialCADMacro::Fields() {
+    return kFields;
+}
 
 CSerialCADMacro& CSerialCADMacro::CopyFrom(const CSerialCADMacro& other) {
     if (&other == this) {

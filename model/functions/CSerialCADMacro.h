@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include "model/CData.h"
+#include "model/FieldTable.h"
 #include "platform/CObject.h"
 
 // One entry of a serial CAD interface's translation list: the character
@@ -26,6 +28,8 @@ public:
     CSerialCADMacro& CopyFrom(const CSerialCADMacro& other);
 
     void Serialize(CArchive& ar) override;
+    // The fields after the version, in archive order.
+    static std::span<const CField<CSerialCADMacro>> Fields();
 
     // The string that selects this entry; the editor trims it and never
     // leaves it empty.
