@@ -21,16 +21,10 @@ std::span<const CField<CColumnDef>> CColumnDef::Fields() {
 }
 
 CColumnDef& CColumnDef::CopyFrom(const CColumnDef& other) {
-    m_nAliField = other.m_nAliField;
-    m_strLabel = other.m_strLabel;
+    CopyFields<T>(*this, other, kFields);
     return *this;
 }
 
 void CColumnDef::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << static_cast<uint32_t>(1) << m_nAliField << m_strLabel;
-    } else {
-        uint32_t version = 0;
-        ar >> version >> m_nAliField >> m_strLabel;
-    }
+    ExchangeVersionOneRecord<T>(ar, *this, kFields);
 }

@@ -231,6 +231,19 @@ void ExchangeFields(CArchive& ar, T& obj, std::span<const CField<T>> fields, uin
     }
 }
 
+// A record whose block is a DWORD version 1 (read and not compared), then
+// its fields.
+template <class T>
+void ExchangeVersionOneRecord(CArchive& ar, T& obj, std::span<const CField<T>> fields) {
+    uint32_t version = 1;
+    if (ar.IsStoring()) {
+        ar << version;
+    } else {
+        ar >> version;
+    }
+    ExchangeFields(ar, obj, fields, 1);
+}
+
 // Every field (time stamps excepted) to the table's default.
 template <class T>
 void SetFieldDefaults(T& obj, std::span<const CField<T>> fields) {

@@ -1,6 +1,6 @@
 #include "model/functions/CAniVotedListEntry.h"
 
-#include "model/functions/FunctionArchive.h"
+#include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL_CLASS(CAniVotedListEntry, CObject, 0)
 
@@ -21,15 +21,10 @@ std::span<const CField<CAniVotedListEntry>> CAniVotedListEntry::Fields() {
 }
 
 CAniVotedListEntry& CAniVotedListEntry::CopyFrom(const CAniVotedListEntry& other) {
-    m_strVoterChannel = other.m_strVoterChannel;
-    m_nVoterPort = other.m_nVoterPort;
-    m_strSelectChannel = other.m_strSelectChannel;
+    CopyFields<T>(*this, other, kFields);
     return *this;
 }
 
 void CAniVotedListEntry::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_strVoterChannel);
-    Exchange(ar, m_nVoterPort);
-    Exchange(ar, m_strSelectChannel);
+    ExchangeVersionOneRecord<T>(ar, *this, kFields);
 }

@@ -20,20 +20,12 @@ std::span<const CField<CSerialCADMacro>> CSerialCADMacro::Fields() {
 }
 
 CSerialCADMacro& CSerialCADMacro::CopyFrom(const CSerialCADMacro& other) {
-    if (&other == this) {
-        return *this;
+    if (&other != this) {
+        CopyFields<T>(*this, other, kFields);
     }
-    m_strReceived = other.m_strReceived;
-    m_pFunction = other.m_pFunction != nullptr ? other.m_pFunction->Clone() : nullptr;
     return *this;
 }
 
 void CSerialCADMacro::Serialize(CArchive& ar) {
-    ExchangeVersion(ar, 1);
-    Exchange(ar, m_strReceived);
-    if (ar.IsStoring()) {
-        ar.WriteObject(m_pFunction.get());
-    } else {
-        m_pFunction = ar.ReadObject<CData>();
-    }
+    ExchangeVersionOneRecord<T>(ar, *this, kFields);
 }
