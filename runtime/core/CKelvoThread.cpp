@@ -1,5 +1,10 @@
 #include "runtime/core/CKelvoThread.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <string>
 #include <typeinfo>
@@ -7,6 +12,8 @@
 
 #include "platform/Log.h"
 #include "runtime/core/CFunctionHndlr.h"
+#include "runtime/core/CThreadAttacher.h"
+#include "runtime/core/CTxPcktNQThread.h"
 
 namespace {
 
@@ -18,6 +25,21 @@ std::vector<std::unique_ptr<CKelvoThread>>& Stranded() {
     static auto* stranded =
         new std::vector<std::unique_ptr<CKelvoThread>>();  // never freed: they may still run
     return *stranded;
+}
+
+// Moves the calling thread's nice value by five a step from the process's;
+// a value the process may not take is left alone.
+void ApplyPriority(int priority) {
+    if (priority == CKelvoThread::kPriorityNormal) {
+        return;
+    }
+    errno = 0;
+    const int base = ::getpriority(PRIO_PROCESS, 0);
+    if (base == -1 && errno != 0) {
+        return;
+    }
+    const int nice = std::clamp(base - 5 * priority, -20, 19);
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), nice);
 }
 
 }  // namespace
@@ -49,10 +71,11 @@ CKelvoThread* CKelvoThread::Current() {
     return t_current;
 }
 
-bool CKelvoThread::CreateThread() {
+bool CKelvoThread::CreateThread(int priority) {
     if (m_thread.joinable()) {
         return true;
     }
+    m_priority = priority;
     m_subclass = typeid(*this) != typeid(CKelvoThread);
     try {
         m_thread = std::thread([this] { ThreadMain(); });
@@ -64,12 +87,14 @@ bool CKelvoThread::CreateThread() {
 
 void CKelvoThread::ThreadMain() {
     t_current = this;
+    ApplyPriority(m_priority);
     WaitWhileSuspended();
     int code = 0;
     if (m_nStopFlag.load() == 0 && InitInstance() != 0) {
         code = Run();
     }
     code = ExitInstance(code);
+    StopTxThread();
     m_exitCode.store(code);
     {
         std::lock_guard guard(m_stateLock);
@@ -169,6 +194,30 @@ const uint8_t* CKelvoThread::NextPacket() {
 
 int CKelvoThread::SendPacket(std::span<const uint8_t> packet, int /*code*/) {
     return m_pTxThread != nullptr ? m_pTxThread->SendPacket(packet, 10) : 0;
+}
+
+bool CKelvoThread::StartTxThread(CThreadAttacher& attacher, int priority) {
+    if (m_ownTxThread) {
+        return true;
+    }
+    auto tx = MakeWorker<CTxPcktNQThread>();
+    if (!tx->CreateThread(priority)) {
+        return false;
+    }
+    attacher.AttachThread(*tx, true);
+    m_pTxThread = tx.get();
+    m_ownTxThread = std::move(tx);
+    return true;
+}
+
+void CKelvoThread::StopTxThread() {
+    if (!m_ownTxThread) {
+        return;
+    }
+    if (m_pTxThread == m_ownTxThread.get()) {
+        m_pTxThread = nullptr;
+    }
+    StopWorkerThread(std::move(m_ownTxThread));
 }
 
 int CKelvoThread::Run() {

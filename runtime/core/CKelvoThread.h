@@ -15,7 +15,19 @@
 #include "runtime/core/CPacketRing.h"
 
 class CCICard;
+class CKelvoThread;
 class CProcessHndlr;
+class CThreadAttacher;
+
+// The deleter of an owned worker: stops it (6000 ms at most) before it is
+// destroyed, through StopWorkerThread.
+struct CWorkerStopper {
+    void operator()(CKelvoThread* thread) const;
+};
+
+// A worker owned so that it is stopped before any of its members die.
+template <class T>
+using CWorkerPtr = std::unique_ptr<T, CWorkerStopper>;
 
 // A worker thread of the position program. It is created suspended and runs
 // once resumed; posting a packet to it resumes it. Suspension is
@@ -39,8 +51,16 @@ public:
     CKelvoThread(const CKelvoThread&) = delete;
     CKelvoThread& operator=(const CKelvoThread&) = delete;
 
-    // Starts the thread suspended; false when it could not be created.
-    bool CreateThread();
+    // Thread priorities in steps from normal, as the program names them; each
+    // step is five nice values.
+    static constexpr int kPriorityBelowNormal = -1;
+    static constexpr int kPriorityNormal = 0;
+    static constexpr int kPriorityAboveNormal = 1;
+
+    // Starts the thread suspended, at the priority where the process may set
+    // it (else at the process's own, silently); false when it could not be
+    // created.
+    bool CreateThread(int priority = kPriorityNormal);
     // Lowers the suspend count by one; returns the count before, or -1 when
     // there is no thread.
     int ResumeThread();
@@ -63,6 +83,16 @@ public:
     // Hands a packet to this thread's transmit thread; 0 (not sent) when it
     // has none.
     virtual int SendPacket(std::span<const uint8_t> packet, int code);
+    // Creates a transmit thread of this worker's own, suspended at the
+    // priority, has the attacher give it the card device and resume it, and
+    // sends through it from then on; one started before is kept. Called on
+    // the worker's own thread or before the worker first runs. False when
+    // the thread could not be created.
+    bool StartTxThread(CThreadAttacher& attacher, int priority = kPriorityNormal);
+    // Stops the transmit thread this worker started itself (the worker does
+    // so as it ends); a transmit thread lent to it is left running for its
+    // owner to stop. Same threads as StartTxThread.
+    void StopTxThread();
     // Whether the packets this thread transmits are all written; true for a
     // thread that transmits nothing itself.
     virtual bool IsTransmitQueueEmpty() const { return true; }
@@ -114,6 +144,9 @@ private:
     void ThreadMain();
 
     CKelvoThread* m_pTxThread = nullptr;
+    // The transmit thread started by StartTxThread, stopped by StopTxThread.
+    CWorkerPtr<CKelvoThread> m_ownTxThread;
+    int m_priority = kPriorityNormal;
     CProcessHndlr* m_pProcessHndlr = nullptr;
     CThreadSafeMsgQueue m_inbound;
     std::array<uint8_t, 256> m_currentPacket{};
@@ -129,16 +162,6 @@ private:
     std::atomic<int> m_exitCode{0};
     std::thread m_thread;
 };
-
-// The deleter of an owned worker: stops it (6000 ms at most) before it is
-// destroyed, through StopWorkerThread.
-struct CWorkerStopper {
-    void operator()(CKelvoThread* thread) const;
-};
-
-// A worker owned so that it is stopped before any of its members die.
-template <class T>
-using CWorkerPtr = std::unique_ptr<T, CWorkerStopper>;
 
 template <class T, class... Args>
 CWorkerPtr<T> MakeWorker(Args&&... args) {

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <thread>
 
+#include "runtime/core/CCICard.h"
 #include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/CKelvoThread.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/CThreadAttacher.h"
+#include "runtime/core/CTxPcktNQThread.h"
 
 using namespace std::chrono_literals;
 
@@ -225,4 +232,140 @@ TEST(KelvoThreadTest, OwnerStopsWorkerBeforeItsMembersDie) {
     EXPECT_TRUE(stuckDestroyed.load());
     EXPECT_EQ(StrandedWorkerCount(), strandedBefore);
     EXPECT_EQ(late.load(), 0);
+}
+
+namespace {
+
+// A card device that takes every packet and counts them.
+class CCountingCard : public CCICard {
+public:
+    int IsOpen() override { return 1; }
+    int SendPacket(const uint8_t* packet, int) override {
+        m_lastOpcode.store(packet[4]);
+        ++m_sent;
+        return 1;
+    }
+    std::atomic<int> m_sent{0};
+    std::atomic<int> m_lastOpcode{0};
+};
+
+// The application's side: gives a thread the current device.
+class CFakeAttacher : public CThreadAttacher {
+public:
+    explicit CFakeAttacher(CCICard* device) : m_device(device) {}
+    void AttachThread(CKelvoThread& thread, bool resume) override {
+        ++m_calls;
+        m_attached = &thread;
+        m_resumed = resume;
+        thread.m_pCard = m_device;
+        if (resume) {
+            thread.ResumeThread();
+        }
+    }
+    CCICard* m_device;
+    int m_calls = 0;
+    CKelvoThread* m_attached = nullptr;
+    bool m_resumed = false;
+};
+
+size_t ThreadCount() {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                             std::filesystem::directory_iterator()));
+}
+
+}  // namespace
+
+// A worker's own transmit thread gets the device through the attacher, is
+// resumed, carries the worker's packets, and ends with the worker; a
+// transmit thread lent to a worker outlives it.
+TEST(KelvoThreadTest, OwnTransmitThreadLivesAndEndsWithItsWorker) {
+    ThePositionState().SetState(PS_RUNNING);
+    CCountingCard card;
+    CFakeAttacher attacher(&card);
+    {
+        // A sanitizer starts a helper thread of its own with the first one.
+        CKelvoThread first;
+        ASSERT_TRUE(first.CreateThread());
+        ASSERT_TRUE(first.Stop(1000ms));
+    }
+    const size_t threadsBefore = ThreadCount();
+    {
+        CKelvoThread worker;
+        ASSERT_TRUE(worker.CreateThread());
+        ASSERT_TRUE(worker.StartTxThread(attacher));
+        EXPECT_EQ(attacher.m_calls, 1);
+        EXPECT_TRUE(attacher.m_resumed);
+        ASSERT_NE(worker.GetTransmitThread(), nullptr);
+        EXPECT_EQ(worker.GetTransmitThread(), attacher.m_attached);
+        EXPECT_EQ(ThreadCount(), threadsBefore + 2);
+
+        EXPECT_EQ(worker.SendPacket(Packet(0x21), 0), 1);
+        EXPECT_TRUE(WaitFor([&] { return card.m_sent.load() == 1; }));
+        EXPECT_EQ(card.m_lastOpcode.load(), 0x21);
+        // A second start keeps the thread it has.
+        ASSERT_TRUE(worker.StartTxThread(attacher));
+        EXPECT_EQ(attacher.m_calls, 1);
+
+        EXPECT_TRUE(worker.Stop(2000ms));
+        EXPECT_EQ(worker.GetTransmitThread(), nullptr);
+        EXPECT_EQ(ThreadCount(), threadsBefore);
+    }
+
+    // Never run: its owner's end stops the transmit thread it started.
+    {
+        CKelvoThread idle;
+        ASSERT_TRUE(idle.StartTxThread(attacher));
+        EXPECT_EQ(ThreadCount(), threadsBefore + 1);
+        idle.StopTxThread();
+        EXPECT_EQ(idle.GetTransmitThread(), nullptr);
+        EXPECT_EQ(ThreadCount(), threadsBefore);
+        ASSERT_TRUE(idle.StartTxThread(attacher));
+    }
+    EXPECT_EQ(ThreadCount(), threadsBefore);
+
+    // Lent: the worker stops, the transmit thread still sends.
+    auto lent = MakeWorker<CTxPcktNQThread>(&card);
+    ASSERT_TRUE(lent->CreateThread());
+    {
+        CKelvoThread worker;
+        worker.SetTransmitThread(lent.get());
+        ASSERT_TRUE(worker.CreateThread());
+        worker.ResumeThread();
+        worker.StopTxThread();
+        EXPECT_EQ(worker.GetTransmitThread(), lent.get());
+        EXPECT_TRUE(worker.Stop(2000ms));
+    }
+    EXPECT_FALSE(lent->HasEnded());
+    EXPECT_EQ(lent->SendPacket(Packet(0x22), 10), 1);
+    EXPECT_TRUE(WaitFor([&] { return card.m_lastOpcode.load() == 0x22; }));
+    ThePositionState().SetState(PS_STARTING_LOCAL_INIT);
+}
+
+// A thread created below normal runs five nice values lower than the
+// process; one above normal runs where the process may raise it, else at
+// the process's own value.
+TEST(KelvoThreadTest, PriorityBecomesTheThreadsNiceValue) {
+    class CNiceProbe : public CKelvoThread {
+    public:
+        int Run() override {
+            m_nice.store(::getpriority(PRIO_PROCESS, 0));
+            m_done.store(true);
+            return 0;
+        }
+        std::atomic<int> m_nice{100};
+        std::atomic<bool> m_done{false};
+    };
+    const int base = ::getpriority(PRIO_PROCESS, 0);
+    auto below = MakeWorker<CNiceProbe>();
+    ASSERT_TRUE(below->CreateThread(CKelvoThread::kPriorityBelowNormal));
+    below->ResumeThread();
+    ASSERT_TRUE(WaitFor([&] { return below->m_done.load(); }));
+    EXPECT_EQ(below->m_nice.load(), std::min(base + 5, 19));
+
+    auto above = MakeWorker<CNiceProbe>();
+    ASSERT_TRUE(above->CreateThread(CKelvoThread::kPriorityAboveNormal));
+    above->ResumeThread();
+    ASSERT_TRUE(WaitFor([&] { return above->m_done.load(); }));
+    EXPECT_TRUE(above->m_nice.load() == base || above->m_nice.load() == std::max(base - 5, -20));
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, 0), base);  // the caller's own is unchanged
 }
