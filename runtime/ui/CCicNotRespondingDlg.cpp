@@ -1,0 +1,52 @@
+#include "runtime/ui/CCicNotRespondingDlg.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/CMessageBox.h"
+#include "runtime/ui/AddControl.h"
+#include "runtime/ui/CDialogUnits.h"
+
+CCicNotRespondingDlg::CCicNotRespondingDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {
+    setObjectName(QString::number(IDD));
+    const CDialogUnits units(10);
+    units.SetUp(*this, 188, 79);
+
+    auto* text = AddControl<QLabel>(
+        this, "IDC_STATIC",
+        QStringLiteral("Computer interface not responding. Press Exit to exit the program or Demo Mode to "
+                       "continue. If you run Demo Mode, press Diagnostics to view errors."));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    units.Place(*text, 7, 7, 174, 40);
+
+    auto* demo = AddControl<QPushButton>(this, "1", QStringLiteral("Demo Mode"));
+    units.Place(*demo, 7, 58, 50, 14);
+    demo->setDefault(true);
+    connect(demo, &QPushButton::clicked, this, [this] { done(IDOK); });
+
+    auto* exitButton = AddControl<QPushButton>(this, "2", QStringLiteral("Exit"));
+    units.Place(*exitButton, 69, 58, 50, 14);
+    connect(exitButton, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
+
+    // Kept in the dialog but never shown, so the callers never get its id.
+    auto* diagnostics = AddControl<QPushButton>(this, "1002", QStringLiteral("Diagnostics"));
+    units.Place(*diagnostics, 131, 58, 50, 14);
+    diagnostics->hide();
+    connect(diagnostics, &QPushButton::clicked, this, [this] { done(IDC_DIAGNOSTICS); });
+
+    demo->setFocus();
+}
+
+void CCicNotRespondingDlg::reject() {
+    done(IDCANCEL);
+}
+
+int CCicNotRespondingDlg::Ask(QWidget* parent) {
+    const int answer = CMessageBox::RunModal(IDD, "", IDOK, [parent] {
+        CCicNotRespondingDlg dialog(parent);
+        return dialog.exec();
+    });
+    return answer == IDOK ? IDOK : IDCANCEL;
+}
