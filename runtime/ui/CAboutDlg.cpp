@@ -1,0 +1,48 @@
+#include "runtime/ui/CAboutDlg.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+#include "platform/CMessageBox.h"
+#include "runtime/ui/AddControl.h"
+#include "runtime/ui/CDialogUnits.h"
+
+namespace {
+
+constexpr const char* kCaption = "About KelvoNT";
+
+}  // namespace
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QString::number(IDD));
+    setWindowTitle(QLatin1String(kCaption));
+    const CDialogUnits units(8);
+    units.SetUp(*this, 235, 55);
+
+    // The program's icon; the style's computer icon while none is set.
+    QIcon icon = QApplication::windowIcon();
+    if (icon.isNull()) {
+        icon = style()->standardIcon(QStyle::SP_ComputerIcon);
+    }
+    auto* iconLabel = AddControl<QLabel>(this, "IDR_MAINFRAME");
+    units.Place(*iconLabel, 11, 17, 20, 20);
+    iconLabel->setPixmap(icon.pixmap(iconLabel->size()));
+
+    auto* version = AddControl<QLabel>(this, "IDC_STATIC", QLatin1String(kVersionLine));
+    units.Place(*version, 40, 10, 119, 8);
+
+    auto* ok = AddControl<QPushButton>(this, "1", QStringLiteral("OK"));
+    units.Place(*ok, 178, 7, 50, 14);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] { done(IDOK); });
+    ok->setFocus();
+}
+
+int CAboutDlg::Run(QWidget* parent) {
+    return CMessageBox::RunModal(IDD, kCaption, IDOK, [parent] {
+        CAboutDlg dialog(parent);
+        return dialog.exec();
+    });
+}
