@@ -1,6 +1,6 @@
 #include "model/functions/CBurstToneKey.h"
 
-#include "model/functions/BurstToneArchive.h"
+#include "model/functions/BurstToneLayout.h"
 
 namespace {
 

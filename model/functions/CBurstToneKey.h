@@ -8,7 +8,7 @@
 // Burst Tone Key: sets the single-frequency burst tone a channel sends when it
 // is keyed.
 // Block: DWORD 3, the fields in order, the CData block (older layouts:
-// ExchangeBurstToneFields).
+// BurstToneLayout).
 class CBurstToneKey : public CData {
     DECLARE_KEY_FUNCTION_CLASS(CBurstToneKey)
     // Burst frequency in Hz, 0 to 3000.

@@ -7,7 +7,7 @@
 
 // DTMF Burst Tone: sets the DTMF burst a channel sends when it is keyed.
 // Block: DWORD 3, the fields in order, the CData block (older layouts:
-// ExchangeBurstToneFields).
+// BurstToneLayout).
 class CDTMFBurstTone : public CData {
     DECLARE_KEY_FUNCTION_CLASS(CDTMFBurstTone)
     // Burst digits: at most 6 DTMF symbols (0 to 9, *, #, A to D).
