@@ -106,7 +106,10 @@ int CCam::Close() {
     }
     m_bClosing = true;
     std::scoped_lock lock(m_readLock, m_deviceLock);
-    const bool wasOpen = m_bInputPipe.exchange(false) | m_bOutputPipe.exchange(false);
+    // Both pipes are marked closed, whichever was open.
+    const bool inputWasOpen = m_bInputPipe.exchange(false);
+    const bool outputWasOpen = m_bOutputPipe.exchange(false);
+    const bool wasOpen = inputWasOpen || outputWasOpen;
     if (wasOpen) {
         m_pTransport->Close();
     }
