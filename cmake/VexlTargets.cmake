@@ -11,6 +11,16 @@ if(VEXL_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(vexl_options INTERFACE -fsanitize=address,undefined)
 endif()
+option(VEXL_FUZZ "Instrument for libFuzzer (clang) and build the fuzz targets in tests/fuzz" OFF)
+if(VEXL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VEXL_FUZZ needs clang (libFuzzer)")
+  endif()
+  # Coverage for libFuzzer in every library and test; only the fuzz targets
+  # link libFuzzer's main() (-fsanitize=fuzzer).
+  target_compile_options(vexl_options INTERFACE -fsanitize=fuzzer-no-link)
+  target_link_options(vexl_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 option(VEXL_TSAN "Build with ThreadSanitizer" OFF)
 if(VEXL_TSAN)
   target_compile_options(vexl_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
@@ -35,11 +45,18 @@ function(vexl_library name)
   target_link_libraries(${name} PUBLIC vexl_options ${ARG_DEPS})
 endfunction()
 
-# vexl_test(<name> [GUI] [DEPS <targets>...] [ENV <var=value>])
+# Builds every test executable labelled "threaded" (the ThreadSanitizer stage
+# builds this target only).
+add_custom_target(threaded_tests)
+
+# vexl_test(<name> [GUI] [DEPS <targets>...] [ENV <var=value>] [LABELS <label>])
 # One GoogleTest executable made of every source in the calling folder.
 # GUI executables run their tests inside one QApplication (test_support_gui).
+# Every test in it carries the label; an executable that holds code which
+# starts threads is labelled "threaded", so all its tests also run under
+# ThreadSanitizer (ctest -L threaded).
 function(vexl_test name)
-  cmake_parse_arguments(ARG "GUI" "" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "DEPS;ENV;LABELS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_executable(${name} ${sources})
@@ -64,7 +81,18 @@ function(vexl_test name)
     string(REGEX REPLACE "^([^=]+)=" "\\1=set:" modification "${ARG_ENV}")
     list(APPEND properties ENVIRONMENT_MODIFICATION "${modification}")
   endif()
+  # One label at most, for the same reason.
+  if(ARG_LABELS)
+    list(LENGTH ARG_LABELS count)
+    if(count GREATER 1)
+      message(FATAL_ERROR "vexl_test(${name}): at most one label")
+    endif()
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ${properties})
+  if("threaded" IN_LIST ARG_LABELS)
+    add_dependencies(threaded_tests ${name})
+  endif()
 endfunction()
