@@ -73,6 +73,8 @@ void CRxPcktDQThread::DispatchRxPacket() {
 
 int CRxPcktDQThread::Run() {
     while (m_nStopFlag.load() == 0) {
+        // Suspended (Demo Mode) it reads nothing until resumed.
+        WaitWhileSuspended();
         if (m_nPauseFlag.load() != 0) {
             IdleFor(std::chrono::milliseconds(10));
             continue;

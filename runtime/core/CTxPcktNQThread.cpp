@@ -47,6 +47,8 @@ int CTxPcktNQThread::SendPacket(std::span<const uint8_t> packet, int /*code*/) {
 int CTxPcktNQThread::Run() {
     std::array<uint8_t, 256> packet{};
     while (m_nStopFlag.load() == 0) {
+        // Suspended (Demo Mode) it waits here; a packet sent to it resumes it.
+        WaitWhileSuspended();
         if (m_nPauseFlag.load() != 0) {
             IdleFor(std::chrono::milliseconds(10));
             continue;

@@ -41,14 +41,16 @@ void CWorkerThreads::ResumeForStartUp() {
     }
 }
 
-void CWorkerThreads::SuspendAll() {
+int CWorkerThreads::SuspendWorkerThreads() {
+    int last = -1;
     for (CKelvoThread* t :
          {static_cast<CKelvoThread*>(m_firstTx.get()), m_startUp.get(), m_diagnostics.get(), m_status.get(),
           static_cast<CKelvoThread*>(m_secondTx.get()), static_cast<CKelvoThread*>(m_receive.get())}) {
         if (t != nullptr) {
-            t->SuspendThread();
+            last = t->SuspendThread();
         }
     }
+    return last;
 }
 
 template <class T>

@@ -40,8 +40,11 @@ public:
                const std::string& packetLogPath = "Messages.txt");
     // Resumes the start-up, second transmit and diagnostics threads.
     void ResumeForStartUp();
-    // Demo Mode: every worker stays suspended.
-    void SuspendAll();
+    // Demo Mode: suspends the six workers again; each stops at its next
+    // suspension point and runs again when resumed or, for a queue's
+    // reader, when a packet is posted to it. Returns the suspend count the
+    // last one (the receive thread) had before.
+    int SuspendWorkerThreads();
     // Stops every worker in the shut-down order; the names of the threads in
     // the order they were stopped are kept for the record.
     void StopAll(std::chrono::milliseconds timeout = std::chrono::milliseconds(6000));

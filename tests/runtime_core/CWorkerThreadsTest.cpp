@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
+#include "runtime/core/CCICard.h"
 #include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/CPositionState.h"
 #include "tests/support/CTempDir.h"
@@ -73,4 +75,73 @@ TEST(WorkerThreadsTest, FailedFactoryStopsWhatWasMade) {
     EXPECT_FALSE(threads.Start(nullptr, factories, (dir / "Messages.txt").string()));
     EXPECT_FALSE(threads.IsStarted());
     EXPECT_EQ(GetFirstTransmitThread(), nullptr);
+}
+
+namespace {
+
+// A card device with nothing to read that takes every packet.
+class CQuietCard : public CCICard {
+public:
+    int IsOpen() override { return 1; }
+    int SendPacket(const uint8_t*, int) override {
+        ++m_sent;
+        return 1;
+    }
+    int ReadPacket(uint8_t*, uint32_t) override {
+        ++m_reads;
+        std::this_thread::sleep_for(1ms);
+        return 0;
+    }
+    int IsDisconnected() override { return 0; }
+    int IsCam() override { return 0; }
+    std::atomic<int> m_sent{0};
+    std::atomic<int> m_reads{0};
+};
+
+bool WaitUntil(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + 3000ms;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+}  // namespace
+
+// Demo Mode suspends all six again, the reading and transmitting ones
+// included; a packet sent through a transmit thread still resumes it.
+TEST(WorkerThreadsTest, SuspendWorkerThreadsHoldsAllSix) {
+    CTempDir dir;
+    CQuietCard card;
+    CWorkerThreads::Factories factories{
+        [](CCICard* d) { return MakeWorker<CKelvoThread>(d); },
+        [](CCICard* d) { return MakeWorker<CKelvoThread>(d); },
+        [](CCICard* d) { return MakeWorker<CKelvoThread>(d); },
+    };
+    ThePositionState().SetState(PS_RUNNING);
+    CWorkerThreads threads;
+    ASSERT_TRUE(threads.Start(&card, factories, (dir / "Messages.txt").string()));
+    threads.ResumeForStartUp();
+    ASSERT_TRUE(WaitUntil([&] { return card.m_reads.load() > 0; }));
+
+    EXPECT_EQ(threads.SuspendWorkerThreads(), 0);  // the receive thread was running
+    const std::vector<CKelvoThread*> six{threads.FirstTransmit(),  threads.StartUp(),
+                                         threads.Diagnostics(),    threads.Status(),
+                                         threads.SecondTransmit(), threads.Receive()};
+    for (CKelvoThread* t : six) {
+        EXPECT_TRUE(WaitUntil([&] { return t->IsWaitingSuspended(); }));
+    }
+    const int reads = card.m_reads.load();
+
+    const uint8_t packet[7] = {0x00, 0x23, 0xFF, 0xFE, 0x10, 0, 0};
+    EXPECT_EQ(threads.FirstTransmit()->SendPacket(packet, 10), 1);
+    EXPECT_TRUE(WaitUntil([&] { return card.m_sent.load() == 1; }));
+    EXPECT_TRUE(threads.Receive()->IsWaitingSuspended());
+    EXPECT_EQ(card.m_reads.load(), reads);
+
+    threads.StopAll(2000ms);
+    ThePositionState().SetState(PS_STARTING_LOCAL_INIT);
 }
