@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/CardPacket.h"
 #include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/CKelvoThread.h"
 #include "runtime/core/CPacketRing.h"
@@ -34,10 +35,9 @@ public:
     std::atomic<int64_t> m_latencyNs{0};
 };
 
-std::array<uint8_t, 255> MakePacket() {
-    std::array<uint8_t, 255> p{};
-    p[4] = 0x20;
-    p[6] = 248;
+CardPacket::Buffer MakePacket() {
+    CardPacket::Buffer p{};
+    CardPacket::WriteHeader(p, 0, 0, 0x20, 0, CardPacket::kMaxPayload);
     return p;
 }
 
@@ -94,9 +94,7 @@ static void BM_ReceiveRouting(benchmark::State& state) {
     rx.SetRoutes(&startUp, &status, &diagnostics);
     uint8_t opcode = 0;
     for (auto _ : state) {
-        uint8_t* p = rx.ReceiveBuffer();
-        p[4] = opcode++;
-        p[6] = 20;
+        CardPacket::WriteHeader(rx.ReceiveBuffer(), 0, 0, opcode++, 0, 20);
         rx.DispatchRxPacket();
         startUp.NextPacket();
         status.NextPacket();

@@ -80,7 +80,7 @@ void COvandraRxQueue::Drain(uint64_t generation) {
             }
         }
         auto read = std::make_shared<CDrainRead>();
-        m_kernel.DeviceIoControl(m_file, IOCTL_CICDEV_READ_PACKET, {}, kCicDevMaxPacket,
+        m_kernel.DeviceIoControl(m_file, IOCTL_CICDEV_READ_PACKET, {}, uint32_t{CardPacket::kMaxSize},
                                  [this, read, generation](const CIrp& irp) {
                                      const bool readOn = Take(irp, generation);
                                      {
@@ -156,7 +156,7 @@ bool COvandraRxQueue::Take(const CIrp& irp, uint64_t generation) {
 void COvandraRxQueue::Push(std::span<const uint8_t> packet) {
     CSlot& slot = m_slots[(m_nHead + m_nCount) % m_nCapacity];
     slot.m_nLength = static_cast<uint8_t>(packet.size());
-    std::memcpy(slot.m_bytes, packet.data(), packet.size());
+    std::memcpy(slot.m_bytes.data(), packet.data(), packet.size());
     ++m_nCount;
 }
 
@@ -189,7 +189,8 @@ void COvandraRxQueue::Read(uint32_t sequence, uint32_t outputLength, uint32_t co
             for (uint32_t taken = 0;
                  taken < std::max<uint32_t>(count, 1) && m_nCount > 0 && Front().m_nLength <= outputLength;
                  ++taken) {
-                output.insert(output.end(), Front().m_bytes, Front().m_bytes + Front().m_nLength);
+                output.insert(output.end(), Front().m_bytes.begin(),
+                              Front().m_bytes.begin() + Front().m_nLength);
                 PopFront();
             }
         }

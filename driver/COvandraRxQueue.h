@@ -57,7 +57,7 @@ public:
 private:
     struct CSlot {
         uint8_t m_nLength;
-        uint8_t m_bytes[kCicDevMaxPacket];
+        CardPacket::Buffer m_bytes;
     };
     struct CDrainRead;
     struct CWaitingRead {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
+
+#include "platform/CardPacket.h"
 
 namespace {
 
 constexpr size_t kTxOffset = 0;
-constexpr size_t kTxLength = 256;
 constexpr size_t kRxOffset = 512;
 constexpr size_t kCardFlag = 1022;
 constexpr size_t kHostFlag = 1023;
@@ -144,9 +146,11 @@ void CSimulatedCicCard::Pump(std::unique_lock<std::mutex>& lock) {
     while (!m_bAwaitingService) {
         const std::function<void()>& raise = m_raise;
         if (m_bTxSignalled && !m_bHold) {
-            // Take the packet: its length byte + 7 bytes, within the area.
-            const size_t length = std::min<size_t>(m_window[kTxOffset + 6] + 7u, kTxLength);
-            std::array<uint8_t, kTxLength> packet;
+            // Take the packet: its header and payload, at most a whole packet.
+            const size_t length = std::min(
+                CardPacket::TotalSize(std::span(m_window).subspan(kTxOffset, CardPacket::kHeaderSize)),
+                CardPacket::kMaxSize);
+            CardPacket::Buffer packet;
             std::copy_n(m_window.begin() + kTxOffset, length, packet.begin());
             m_bTxSignalled = false;
             m_window[kCardFlag] = kFlagTaken;

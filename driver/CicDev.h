@@ -3,6 +3,7 @@
 #include "cicdev/DeviceIoProtocol.h"
 #include "driver/IKernelServices.h"
 #include "driver/KernelTypes.h"
+#include "platform/CardPacket.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,10 +25,6 @@ constexpr uint32_t kCicDevTxOffset = 0;           // host -> card packet
 constexpr uint32_t kCicDevRxOffset = 512;         // card -> host packet
 constexpr uint32_t kCicDevCardFlagOffset = 1022;  // card -> host flag
 constexpr uint32_t kCicDevHostFlagOffset = 1023;  // host -> card flag
-constexpr uint32_t kCicDevLengthByte = 6;         // payload length byte of a packet header
-constexpr uint32_t kCicDevHeaderBytes = 7;
-constexpr uint32_t kCicDevMaxPacket = 255;
-constexpr uint32_t kCicDevMaxPayload = 248;
 
 // Flag values: card -> host 2 = a packet waits in the receive area, 1 = the
 // card took the transmit packet; host -> card 2 = a packet waits in the

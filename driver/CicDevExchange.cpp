@@ -55,7 +55,7 @@ int32_t CicDevRxFreeSpace(const CCicDevExtension* ext) {
 }
 
 NTSTATUS CicDevMemWrite(CCicDevExtension* ext, const uint8_t* data, uint32_t length, bool toTransmit) {
-    if (length > kCicDevMaxPacket) {
+    if (length > CardPacket::kMaxSize) {
         return STATUS_INVALID_PARAMETER;
     }
     uint8_t* target = toTransmit ? ext->m_pTxArea : ext->m_pRxArea;
@@ -81,8 +81,9 @@ bool CicDevIsr(CKInterrupt* /*interrupt*/, void* context) {
     CCicDevExtension* ext = CicDevExtensionOf(device);
     const uint8_t flag = CicDevGetAck(ext);
     if (flag == kCicDevFlagPacket) {
-        const uint32_t length = ReadWindowByte(ext, ext->m_pRxArea + kCicDevLengthByte) + kCicDevHeaderBytes;
-        if (length > kCicDevMaxPacket) {
+        const uint32_t length =
+            ReadWindowByte(ext, ext->m_pRxArea + CardPacket::kLengthByte) + uint32_t{CardPacket::kHeaderSize};
+        if (length > CardPacket::kMaxSize) {
             // A length the ring cannot frame: drop the packet, count it, and
             // still free the receive area so later packets arrive.
             ext->m_nRxBadLength += 1;
@@ -134,14 +135,14 @@ bool CicDevSynchCritGetRxQueueInfo(void* context) {
     }
     const int32_t start = ext->m_nRxRead;
     const uint8_t lengthByte =
-        ext->m_pRxRing[static_cast<size_t>((start + kCicDevLengthByte) % kCicDevRingSize)];
-    if (lengthByte > kCicDevMaxPayload) {
+        ext->m_pRxRing[static_cast<size_t>((start + int32_t{CardPacket::kLengthByte}) % kCicDevRingSize)];
+    if (lengthByte > CardPacket::kMaxPayload) {
         // The ring is out of step: every buffered packet is discarded.
         ext->m_nRxRead = ext->m_nRxWrite;
         ext->m_nRxCount = 0;
         return true;
     }
-    const uint32_t length = lengthByte + kCicDevHeaderBytes;
+    const uint32_t length = lengthByte + uint32_t{CardPacket::kHeaderSize};
     if (length > synch->m_nRoom) {
         // The packet stays in the ring for a read that can hold it.
         synch->m_bTooSmall = true;

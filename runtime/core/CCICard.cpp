@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/CardPacket.h"
+
 IMPLEMENT_RUNTIME_CLASS(CCICard, CObject)
 
 namespace {
@@ -57,11 +59,11 @@ int CCICard::SendPacket(const uint8_t* pPacket, int /*nUnused*/) {
     }
     // The driver gets a 255-byte buffer whose first byte 6 + 7 bytes are the
     // packet; only those bytes are read from the caller's packet.
-    const size_t length = static_cast<size_t>(pPacket[6]) + 7;
-    if (length > kPacketBytes) {
+    const size_t length = CardPacket::TotalSize(std::span(pPacket, CardPacket::kHeaderSize));
+    if (length > CardPacket::kMaxSize) {
         return 0;
     }
-    std::array<uint8_t, kPacketBytes> buffer{};
+    CardPacket::Buffer buffer{};
     std::memcpy(buffer.data(), pPacket, length);
     const uint32_t sequence = m_device.Submit(IOCTL_CICDEV_SEND_PACKET, buffer, 0);
     if (sequence == 0) {
@@ -88,7 +90,8 @@ int CCICard::ReadPacket(uint8_t* pBuffer, uint32_t dwWait) {
     }
     if (m_nPendingRead == 0) {
         const uint8_t batch = kDeviceMaxBatch;
-        m_nPendingRead = m_device.Submit(IOCTL_CICDEV_READ_PACKET, std::span(&batch, 1), kPacketBytes);
+        m_nPendingRead =
+            m_device.Submit(IOCTL_CICDEV_READ_PACKET, std::span(&batch, 1), CardPacket::kMaxSize);
         if (m_nPendingRead == 0) {
             return 0;
         }
@@ -121,7 +124,8 @@ int CCICard::ReadPacket(uint8_t* pBuffer, uint32_t dwWait) {
     TakeReadPacket(rest.first(first));
     rest = rest.subspan(first);
     while (!rest.empty()) {
-        const size_t length = rest.size() >= 7 ? rest[6] + 7u : rest.size();
+        const size_t length =
+            rest.size() >= CardPacket::kHeaderSize ? CardPacket::TotalSize(rest) : rest.size();
         if (length > rest.size()) {
             TakeReadPacket(rest);  // cut short: counted as dropped
             break;
@@ -138,7 +142,8 @@ int CCICard::ReadPacket(uint8_t* pBuffer, uint32_t dwWait) {
 }
 
 void CCICard::TakeReadPacket(std::span<const uint8_t> packet) {
-    if (packet.size() < 7 || packet.size() > kPacketBytes || packet[6] + 7u != packet.size()) {
+    if (packet.size() < CardPacket::kHeaderSize || packet.size() > CardPacket::kMaxSize ||
+        CardPacket::TotalSize(packet) != packet.size()) {
         m_nDroppedReads.fetch_add(1);
         return;
     }

@@ -25,7 +25,6 @@ class CCICard : public CObject {
 
 public:
     static constexpr uint32_t kInfinite = 0xFFFFFFFF;
-    static constexpr int kPacketBytes = 255;
 
     CCICard();
     ~CCICard() override;

@@ -1,5 +1,6 @@
 #include "runtime/core/CCam.h"
 
+#include "platform/CardPacket.h"
 #include "runtime/core/CLibUsbTransport.h"
 
 #include <algorithm>
@@ -41,10 +42,14 @@ int CCam::Open() {
 }
 
 int CCam::SendPacket(const uint8_t* pPacket, int /*nUnused*/) {
-    if (pPacket == nullptr || pPacket[6] > 248) {
-        return 0;  // a packet is at most 255 bytes
+    if (pPacket == nullptr) {
+        return 0;
     }
-    return Write(pPacket, pPacket[6] + 7);
+    const size_t length = CardPacket::TotalSize(std::span(pPacket, CardPacket::kHeaderSize));
+    if (length > CardPacket::kMaxSize) {
+        return 0;
+    }
+    return Write(pPacket, static_cast<int>(length));
 }
 
 int CCam::Write(const uint8_t* pBytes, int nCount) {
@@ -84,8 +89,8 @@ int CCam::ReadPacket(uint8_t* pBuffer, uint32_t dwWait) {
             slice = static_cast<unsigned>(std::clamp<long long>(left, 1, kSliceMs));
         }
         int transferred = 0;
-        const EUsbTransfer result =
-            m_pTransport->BulkIn(m_settings.m_nInEndpoint, pBuffer, kPacketBytes, slice, &transferred);
+        const EUsbTransfer result = m_pTransport->BulkIn(
+            m_settings.m_nInEndpoint, pBuffer, static_cast<int>(CardPacket::kMaxSize), slice, &transferred);
         if (result == EUsbTransfer::done || transferred > 0) {
             return transferred > 0 ? 1 : 0;
         }

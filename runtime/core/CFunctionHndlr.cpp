@@ -64,20 +64,14 @@ uint8_t* CFunctionHndlr::NewPacketTo(uint16_t destination, uint8_t opcode, uint8
 
 uint8_t* CFunctionHndlr::BuildPacketHeader(uint16_t destination, uint8_t opcode, uint8_t subtype,
                                            uint16_t length) {
-    ResetPacketBuffer(kMaxPacketSize);
-    PutWordBE(&m_packet[0], destination);
-    PutWordBE(&m_packet[2], ThePositionState().GetOwnAddress());
-    m_packet[4] = opcode;
-    m_packet[5] = static_cast<uint8_t>(subtype << 3);
-    if (length != 0) {
-        SetPacketLength(length);
-    }
+    ResetPacketBuffer(CardPacket::kMaxSize);
+    CardPacket::WriteHeader(m_packet, destination, ThePositionState().GetOwnAddress(), opcode, subtype,
+                            length);
     return m_packet.data();
 }
 
 void CFunctionHndlr::SetPacketLength(uint16_t length) {
-    m_packet[5] = static_cast<uint8_t>(m_packet[5] | ((length >> 8) & 0x07));
-    m_packet[6] = static_cast<uint8_t>(length & 0xFF);
+    CardPacket::SetLength(m_packet, length);
 }
 
 void CFunctionHndlr::ResetPacketBuffer(size_t n) {
@@ -85,9 +79,9 @@ void CFunctionHndlr::ResetPacketBuffer(size_t n) {
     m_pCurrentPacket = m_packet.data();
 }
 
-uint8_t CFunctionHndlr::TakeRxPacketType(const uint8_t* packet) {
-    m_byRxOpcode = packet[4];
-    m_byRxSubtype = GetPacketSubtype(packet);
+uint8_t CFunctionHndlr::TakeRxPacketType(std::span<const uint8_t> packet) {
+    m_byRxOpcode = CardPacket::Opcode(packet);
+    m_byRxSubtype = CardPacket::SubType(packet);
     return m_byRxSubtype;
 }
 
@@ -123,12 +117,8 @@ int CProcessHndlr::IsNotPaused() const {
     return (m_pOwner != nullptr && m_pOwner->m_nPauseFlag.load() == 0) ? 1 : 0;
 }
 
-uint8_t GetPacketSubtype(const uint8_t* packet) {
-    return static_cast<uint8_t>(packet[5] >> 3);
-}
-
-uint16_t GetPacketSource(const uint8_t* packet) {
-    const auto source = static_cast<uint16_t>(packet[2] << 8 | packet[3]);
+uint16_t GetPacketSource(std::span<const uint8_t> packet) {
+    const uint16_t source = CardPacket::Source(packet);
     if (source == kAddrOwnPosition || source == kAddrLocalCic) {
         return source;
     }
@@ -174,31 +164,28 @@ uint16_t PutCardIdInAddress(int cardType, uint16_t address) {
     return static_cast<uint16_t>(address | (CardTypeToHardwareId(cardType) << 12));
 }
 
-void WritePacketHeader(uint8_t* buffer, uint16_t source, uint16_t destination, uint8_t opcode,
-                       uint8_t subtype) {
-    PutWordBE(buffer, destination);
-    PutWordBE(buffer + 2, source);
-    buffer[4] = opcode;
-    buffer[5] = static_cast<uint8_t>(subtype << 3);
-    buffer[6] = 0;
+void WritePacketHeader(std::span<uint8_t, CardPacket::kHeaderSize> header, uint16_t source,
+                       uint16_t destination, uint8_t opcode, uint8_t subtype) {
+    CardPacket::WriteHeader(header, destination, source, opcode, subtype, 0);
 }
 
-void PutWordBE(uint8_t* position, uint16_t value) {
+void PutWordBE(std::span<uint8_t, 2> position, uint16_t value) {
     PutWord(value, position[0], position[1]);
 }
 
-void PutWords3BE(uint8_t* position, uint16_t a, uint16_t b, uint16_t c) {
-    PutWordBE(position, a);
-    PutWordBE(position + 2, b);
-    PutWordBE(position + 4, c);
+void PutWords3BE(std::span<uint8_t, 6> position, uint16_t a, uint16_t b, uint16_t c) {
+    PutWordBE(position.subspan<0, 2>(), a);
+    PutWordBE(position.subspan<2, 2>(), b);
+    PutWordBE(position.subspan<4, 2>(), c);
 }
 
-void PutWordPairsBE(uint8_t* position, uint16_t a0, uint16_t a1, uint16_t b0, uint16_t b1, uint16_t c) {
-    PutWordBE(position, a0);
-    PutWordBE(position + 2, b0);
-    PutWordBE(position + 4, a1);
-    PutWordBE(position + 6, b1);
-    PutWordBE(position + 8, c);
+void PutWordPairsBE(std::span<uint8_t, 10> position, uint16_t a0, uint16_t a1, uint16_t b0, uint16_t b1,
+                    uint16_t c) {
+    PutWordBE(position.subspan<0, 2>(), a0);
+    PutWordBE(position.subspan<2, 2>(), b0);
+    PutWordBE(position.subspan<4, 2>(), a1);
+    PutWordBE(position.subspan<6, 2>(), b1);
+    PutWordBE(position.subspan<8, 2>(), c);
 }
 
 // The amplitudes truncate toward zero, keep the low 16 bits and have no
@@ -216,20 +203,20 @@ uint16_t SecondsToMs(float seconds) {
     return static_cast<uint16_t>(TruncateToInt32(seconds * 1000.0f));
 }
 
-void PutToneRecord(uint8_t* position, float hz, float db, float seconds) {
+void PutToneRecord(std::span<uint8_t, 6> position, float hz, float db, float seconds) {
     PutWords3BE(position, HzToToneCode(hz), LevelToAmplitude19(db), SecondsToMs(seconds));
 }
 
-void PutToneField(uint8_t* field, float hz) {
+void PutToneField(std::span<uint8_t, 3> field, float hz) {
     if (hz <= 0.0f) {
         field[0] = static_cast<uint8_t>(field[0] & ~0x10);
         return;
     }
     field[0] = static_cast<uint8_t>((field[0] & 0x0F) | 0x10);
-    PutWordBE(field + 1, HzToToneCode(hz));
+    PutWordBE(field.subspan<1, 2>(), HzToToneCode(hz));
 }
 
-void PutDtmfField(uint8_t* field, std::string_view digits) {
+void PutDtmfField(std::span<uint8_t, 4> field, std::string_view digits) {
     if (digits.empty()) {
         field[0] = static_cast<uint8_t>(field[0] & ~0x10);
         return;

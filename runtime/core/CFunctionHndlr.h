@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/CardPacket.h"
 #include "runtime/core/CPacketRing.h"
 #include "runtime/core/CTimedObj.h"
 #include "runtime/core/cards/CardConversions.h"
@@ -13,11 +14,7 @@ class CData;
 class CCardData;
 class CKelvoThread;
 
-// Card packet header (every 16-bit field high byte first):
-//   0-1 destination, 2-3 source, 4 opcode,
-//   5 sub-type in bits 7-3 and payload length bits 10-8 in bits 2-0,
-//   6 payload length bits 7-0, then the payload from byte 7.
-// A whole packet is at most 255 bytes, so the payload is at most 248.
+// Special card addresses (the packet layout is in platform/CardPacket.h).
 constexpr uint16_t kAddrLocalCic = 0xFFFE;
 constexpr uint16_t kAddrOwnPosition = 0xFFFD;
 constexpr uint16_t kAddrAllCards = 0xFFFF;
@@ -48,7 +45,7 @@ public:
     void SetPacketLength(uint16_t length);
     void ResetPacketBuffer(size_t n);
     // Remembers the opcode and sub-type of an inbound packet; returns the sub-type.
-    uint8_t TakeRxPacketType(const uint8_t* packet);
+    uint8_t TakeRxPacketType(std::span<const uint8_t> packet);
 
     uint8_t* GetCurrentPacket() const { return m_pCurrentPacket; }
     uint8_t* GetPacketBuffer() { return m_packet.data(); }
@@ -61,7 +58,7 @@ protected:
     uint8_t m_byRxOpcode = 0;
     uint8_t m_byRxSubtype = 0;
     uint8_t* m_pCurrentPacket = nullptr;
-    std::array<uint8_t, kMaxPacketSize> m_packet{};
+    CardPacket::Buffer m_packet{};
 };
 
 // A packet processor driven by its owning worker's run loop.
@@ -93,9 +90,8 @@ private:
 void SetFirstTransmitThread(CKelvoThread* thread);
 CKelvoThread* GetFirstTransmitThread();
 
-uint8_t GetPacketSubtype(const uint8_t* packet);
 // Bytes 2-3; 0xFFFD and 0xFFFE whole, any other value cut to its low 12 bits.
-uint16_t GetPacketSource(const uint8_t* packet);
+uint16_t GetPacketSource(std::span<const uint8_t> packet);
 // 1 when the low 12 bits are 0xFFE or 0xFFD or name a card of the card table.
 int IsValidPacketSource(uint16_t address);
 uint16_t CardDataAddress(const CCardData& card);
@@ -104,15 +100,18 @@ int CardTypeToHardwareId(int cardType);
 uint16_t PutCardIdInAddress(int cardType, uint16_t address);
 // The header into a caller's buffer (note: source before destination);
 // bytes 5 and 6 carry no length.
-void WritePacketHeader(uint8_t* buffer, uint16_t source, uint16_t destination, uint8_t opcode,
-                       uint8_t subtype);
+void WritePacketHeader(std::span<uint8_t, CardPacket::kHeaderSize> header, uint16_t source,
+                       uint16_t destination, uint8_t opcode, uint8_t subtype);
 
-void PutWordBE(uint8_t* position, uint16_t value);
-void PutWords3BE(uint8_t* position, uint16_t a, uint16_t b, uint16_t c);
-void PutWordPairsBE(uint8_t* position, uint16_t a0, uint16_t a1, uint16_t b0, uint16_t b1, uint16_t c);
+// Packet fields, every 16-bit value high byte first.
+void PutWordBE(std::span<uint8_t, 2> position, uint16_t value);
+void PutWords3BE(std::span<uint8_t, 6> position, uint16_t a, uint16_t b, uint16_t c);
+// a0, b0, a1, b1, c.
+void PutWordPairsBE(std::span<uint8_t, 10> position, uint16_t a0, uint16_t a1, uint16_t b0, uint16_t b1,
+                    uint16_t c);
 uint16_t LevelToAmplitude19(float db);
 uint16_t LevelToAmplitude39(float db);
 uint16_t SecondsToMs(float seconds);
-void PutToneRecord(uint8_t* position, float hz, float db, float seconds);
-void PutToneField(uint8_t* field, float hz);
-void PutDtmfField(uint8_t* field, std::string_view digits);
+void PutToneRecord(std::span<uint8_t, 6> position, float hz, float db, float seconds);
+void PutToneField(std::span<uint8_t, 3> field, float hz);
+void PutDtmfField(std::span<uint8_t, 4> field, std::string_view digits);

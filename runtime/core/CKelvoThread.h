@@ -149,7 +149,7 @@ private:
     int m_priority = kPriorityNormal;
     CProcessHndlr* m_pProcessHndlr = nullptr;
     CThreadSafeMsgQueue m_inbound;
-    std::array<uint8_t, 256> m_currentPacket{};
+    CardPacket::Buffer m_currentPacket{};
 
     mutable std::mutex m_stateLock;
     std::condition_variable m_stateChanged;

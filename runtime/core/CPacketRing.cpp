@@ -3,10 +3,10 @@
 #include <algorithm>
 
 size_t PacketCopyLength(std::span<const uint8_t> packet) {
-    if (packet.size() < kPacketHeaderSize) {
+    if (packet.size() < CardPacket::kHeaderSize) {
         return 0;
     }
-    return std::min(kMaxPacketSize, kPacketHeaderSize + packet[6]);
+    return std::min(CardPacket::kMaxSize, CardPacket::TotalSize(packet));
 }
 
 CPacketRing::CPacketRing(int slots) {
@@ -39,11 +39,11 @@ bool CPacketRing::Enqueue(std::span<const uint8_t> packet) {
 
 bool CPacketRing::Dequeue(std::span<uint8_t> out) {
     std::lock_guard guard(m_lock);
-    if (m_read == m_write || out.size() < kMaxPacketSize) {
+    if (m_read == m_write || out.size() < CardPacket::kMaxSize) {
         return false;
     }
     const auto& slot = m_slots[static_cast<size_t>(m_read)];
-    const size_t length = std::min(kMaxPacketSize, kPacketHeaderSize + slot[6]);
+    const size_t length = std::min(CardPacket::kMaxSize, CardPacket::TotalSize(slot));
     std::copy_n(slot.begin(), length, out.begin());
     m_read = (m_read + 1) % GetSlotCount();
     return true;

@@ -8,10 +8,7 @@
 #include <vector>
 
 #include "platform/CObject.h"
-
-// Largest card packet: 7 header bytes and at most 248 payload bytes.
-constexpr size_t kMaxPacketSize = 255;
-constexpr size_t kPacketHeaderSize = 7;
+#include "platform/CardPacket.h"
 
 // The bytes a queue copies of a card packet: 7 + byte 6 (the low eight
 // bits of the payload length), at most 255. The length bits in byte 5 are
@@ -41,7 +38,7 @@ public:
 
 private:
     mutable std::mutex m_lock;
-    std::vector<std::array<uint8_t, kMaxPacketSize>> m_slots;
+    std::vector<CardPacket::Buffer> m_slots;
     int m_read = 0;
     int m_write = 0;
 };

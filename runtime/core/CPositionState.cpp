@@ -231,29 +231,29 @@ void CPositionState::SetSpeakerVolume(int speaker, uint8_t percent) {
     }
 }
 
-void CPositionState::GetSpeakerVolumes(uint8_t* destination) const {
+std::array<uint8_t, CPositionState::kSpeakers> CPositionState::GetSpeakerVolumes() const {
     std::lock_guard guard(m_lock);
-    std::copy(m_speakerVolumes.begin(), m_speakerVolumes.end(), destination);
+    return m_speakerVolumes;
 }
 
-void CPositionState::GetDiagSettings(uint8_t* destination) const {
+std::array<uint8_t, CPositionState::kDiagSettingsSize> CPositionState::GetDiagSettings() const {
     std::lock_guard guard(m_lock);
-    std::copy(m_diagSettings.begin(), m_diagSettings.end(), destination);
+    return m_diagSettings;
 }
 
-void CPositionState::SetDiagSettings(const uint8_t* source) {
+void CPositionState::SetDiagSettings(std::span<const uint8_t, kDiagSettingsSize> source) {
     std::lock_guard guard(m_lock);
-    std::copy_n(source, kDiagSettingsSize, m_diagSettings.begin());
+    std::copy(source.begin(), source.end(), m_diagSettings.begin());
 }
 
-void CPositionState::GetDiagPassword(uint8_t* destination) const {
+std::array<uint8_t, CPositionState::kDiagPasswordSize> CPositionState::GetDiagPassword() const {
     std::lock_guard guard(m_lock);
-    std::copy(m_diagPassword.begin(), m_diagPassword.end(), destination);
+    return m_diagPassword;
 }
 
-void CPositionState::SetDiagPassword(const uint8_t* source) {
+void CPositionState::SetDiagPassword(std::span<const uint8_t, kDiagPasswordSize> source) {
     std::lock_guard guard(m_lock);
-    std::copy_n(source, kDiagPasswordSize, m_diagPassword.begin());
+    std::copy(source.begin(), source.end(), m_diagPassword.begin());
 }
 
 int CPositionState::DiagSetting(int index) const {
@@ -511,17 +511,17 @@ int CPositionState::IsLatestRevision(int cardType, std::string_view revision) co
     return std::equal(given.begin(), given.end(), stored.begin()) ? 1 : 0;
 }
 
-void CPositionState::GetLatestRevision(int cardType, char* destination) const {
+std::array<char, 4> CPositionState::GetLatestRevision(int cardType) const {
     std::lock_guard guard(m_lock);
     const int entry = RevisionEntryOf(cardType);
     if (!m_bRevisionsRead) {
-        std::memcpy(destination, "   ", 4);
-    } else if (entry < 0) {
-        std::memcpy(destination, "???", 4);
-    } else {
-        std::memcpy(destination, m_revisions[static_cast<size_t>(entry)].data(), 3);
-        destination[3] = '\0';
+        return {' ', ' ', ' ', '\0'};
     }
+    if (entry < 0) {
+        return {'?', '?', '?', '\0'};
+    }
+    const auto& stored = m_revisions[static_cast<size_t>(entry)];
+    return {stored[0], stored[1], stored[2], '\0'};
 }
 
 std::string CPositionState::GetLatestCamRevision() const {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -95,12 +96,12 @@ public:
     uint8_t GetSpeakerLevel(int speaker) const;
     void SetSpeakerLevel(int speaker, uint8_t level);
     void SetSpeakerVolume(int speaker, uint8_t percent);
-    void GetSpeakerVolumes(uint8_t* destination) const;
+    std::array<uint8_t, kSpeakers> GetSpeakerVolumes() const;
 
-    void GetDiagSettings(uint8_t* destination) const;
-    void SetDiagSettings(const uint8_t* source);
-    void GetDiagPassword(uint8_t* destination) const;
-    void SetDiagPassword(const uint8_t* source);
+    std::array<uint8_t, kDiagSettingsSize> GetDiagSettings() const;
+    void SetDiagSettings(std::span<const uint8_t, kDiagSettingsSize> source);
+    std::array<uint8_t, kDiagPasswordSize> GetDiagPassword() const;
+    void SetDiagPassword(std::span<const uint8_t, kDiagPasswordSize> source);
     int IsCardPollingEnabled() const { return DiagSetting(0); }
     int IsTrcAudioTestEnabled() const { return DiagSetting(1); }
     int IsAudioBusTestEnabled() const { return DiagSetting(2); }
@@ -131,7 +132,9 @@ public:
     void LoadSoftwareRevisions(const std::string& path = DefaultRevisionsPath());
     static std::string DefaultRevisionsPath();
     int IsLatestRevision(int cardType, std::string_view revision) const;
-    void GetLatestRevision(int cardType, char* destination) const;
+    // The three characters of the type's latest revision and a terminating
+    // zero: blanks until the revisions are read, "???" for a type without one.
+    std::array<char, 4> GetLatestRevision(int cardType) const;
     std::string GetLatestCamRevision() const;
     bool AreRevisionsRead() const;
     // What LoadSoftwareRevisions found of the system map file and the

@@ -35,12 +35,11 @@ void CRxPcktDQThread::SetRoutes(CKelvoThread* startUp, CKelvoThread* status, CKe
     m_pDiagnostics = diagnostics;
 }
 
-void CRxPcktDQThread::LogPacket(const uint8_t* packet) {
-    const uint8_t subtype = static_cast<uint8_t>(packet[5] >> 3);
+void CRxPcktDQThread::LogPacket(std::span<const uint8_t> packet) {
     const std::string when = CTime::GetCurrentTime().Format("%m/%d/%Y %H:%M:%S");
-    std::fprintf(m_logFile.get(), "%02x %02x from  0x%02x%02x at %d, %s, Line = %d, Count = %d\n", packet[4],
-                 subtype, packet[2], packet[3], static_cast<int>(GetTickCount32()), when.c_str(),
-                 packet[7 + 2] + 1, packet[7 + 3]);
+    std::fprintf(m_logFile.get(), "%02x %02x from  0x%02x%02x at %d, %s, Line = %d, Count = %d\n",
+                 CardPacket::Opcode(packet), CardPacket::SubType(packet), packet[2], packet[3],
+                 static_cast<int>(GetTickCount32()), when.c_str(), packet[7 + 2] + 1, packet[7 + 3]);
     std::fflush(m_logFile.get());
     if (++m_nLoggedLines > kMaxLogLines) {
         m_logFile.reset();
@@ -48,9 +47,9 @@ void CRxPcktDQThread::LogPacket(const uint8_t* packet) {
 }
 
 void CRxPcktDQThread::DispatchRxPacket() {
-    const uint8_t* packet = m_receiveBuffer.data();
-    const uint8_t opcode = packet[4];
-    const uint8_t subtype = static_cast<uint8_t>(packet[5] >> 3);
+    const std::span<const uint8_t> packet = m_receiveBuffer;
+    const uint8_t opcode = CardPacket::Opcode(packet);
+    const uint8_t subtype = CardPacket::SubType(packet);
     if (m_logFile != nullptr && opcode == 0x32 && subtype == 5) {
         LogPacket(packet);
     }
@@ -67,7 +66,7 @@ void CRxPcktDQThread::DispatchRxPacket() {
             break;
     }
     if (target != nullptr) {
-        target->PostPacket(std::span<const uint8_t>(m_receiveBuffer.data(), kMaxPacketSize));
+        target->PostPacket(packet);
     }
 }
 

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 
+#include "platform/CardPacket.h"
 #include "runtime/core/CKelvoThread.h"
 
 // Which worker an inbound packet goes to.
@@ -27,7 +29,7 @@ public:
     void SetRoutes(CKelvoThread* startUp, CKelvoThread* status, CKelvoThread* diagnostics);
     // Logs and routes the packet in the receive buffer.
     void DispatchRxPacket();
-    uint8_t* ReceiveBuffer() { return m_receiveBuffer.data(); }
+    std::span<uint8_t> ReceiveBuffer() { return m_receiveBuffer; }
     int GetLoggedLineCount() const { return m_nLoggedLines; }
     bool IsLogOpen() const { return m_logFile != nullptr; }
 
@@ -44,12 +46,12 @@ private:
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
 
-    void LogPacket(const uint8_t* packet);
+    void LogPacket(std::span<const uint8_t> packet);
     // Tells the main frame once that the card device is gone (receive
     // thread only: the flag has no lock).
     void ReportLostDevice();
 
-    std::array<uint8_t, 256> m_receiveBuffer{};
+    CardPacket::Buffer m_receiveBuffer{};
     std::unique_ptr<std::FILE, FileCloser> m_logFile;
     int m_nLoggedLines = 0;
     bool m_bLostReported = false;

@@ -17,7 +17,8 @@ void CTxPcktNQThread::SetAudioBusTestStopper(std::function<void()> stopper) {
 }
 
 void CTxPcktNQThread::CheckAudioBusTest(std::span<const uint8_t> packet) {
-    if (packet.size() < kPacketHeaderSize || packet[4] >= 0x20 || (packet[5] >> 3) != 1) {
+    if (packet.size() < CardPacket::kHeaderSize || CardPacket::Opcode(packet) >= 0x20 ||
+        CardPacket::SubType(packet) != 1) {
         return;
     }
     const CPositionState& ps = ThePositionState();
@@ -45,7 +46,7 @@ int CTxPcktNQThread::SendPacket(std::span<const uint8_t> packet, int /*code*/) {
 }
 
 int CTxPcktNQThread::Run() {
-    std::array<uint8_t, 256> packet{};
+    CardPacket::Buffer packet{};
     while (m_nStopFlag.load() == 0) {
         // Suspended (Demo Mode) it waits here; a packet sent to it resumes it.
         WaitWhileSuspended();

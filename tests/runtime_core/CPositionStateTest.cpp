@@ -56,9 +56,7 @@ TEST(PositionStateTest, RevisionsNeedAllEightLines) {
     ps.LoadSoftwareRevisions(path);
     EXPECT_FALSE(ps.AreRevisionsRead());
     EXPECT_EQ(ps.IsLatestRevision(1, "999"), 1);
-    char rev[4];
-    ps.GetLatestRevision(1, rev);
-    EXPECT_STREQ(rev, "   ");
+    EXPECT_STREQ(ps.GetLatestRevision(1).data(), "   ");
 
     {
         std::ofstream out(path, std::ios::app);
@@ -70,10 +68,8 @@ TEST(PositionStateTest, RevisionsNeedAllEightLines) {
     EXPECT_EQ(ps.IsLatestRevision(1, "124"), 0);
     EXPECT_EQ(ps.IsLatestRevision(5, "333"), 1);  // PIC-AD uses the PIC entry
     EXPECT_EQ(ps.IsLatestRevision(6, "333"), 0);
-    ps.GetLatestRevision(9, rev);
-    EXPECT_STREQ(rev, "666");
-    ps.GetLatestRevision(7, rev);
-    EXPECT_STREQ(rev, "???");
+    EXPECT_STREQ(ps.GetLatestRevision(9).data(), "666");
+    EXPECT_STREQ(ps.GetLatestRevision(7).data(), "???");
     EXPECT_EQ(ps.GetLatestCamRevision(), "8.8");
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "model/CCardData.h"
 #include "model/cards/CTrcInfo.h"
+#include "platform/CardPacket.h"
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/CPositionState.h"
@@ -38,6 +40,14 @@ TEST(PacketBuildTest, HeaderBytes) {
         uint8_t* p = h.NewPacketTo(c.destination, c.opcode, c.subtype, c.length);
         EXPECT_EQ(std::vector<uint8_t>(p, p + 7), c.header);
         EXPECT_TRUE(std::all_of(p + 7, p + 255, [](uint8_t b) { return b == 0; }));
+        // The accessors read back what the header holds.
+        const std::span<const uint8_t> packet(p, CardPacket::kMaxSize);
+        EXPECT_EQ(CardPacket::Destination(packet), c.destination);
+        EXPECT_EQ(CardPacket::Source(packet), c.own);
+        EXPECT_EQ(CardPacket::Opcode(packet), c.opcode);
+        EXPECT_EQ(CardPacket::SubType(packet), c.subtype & 0x1F);
+        EXPECT_EQ(CardPacket::Length(packet), c.length & 0x7FF);
+        EXPECT_EQ(CardPacket::TotalSize(packet), CardPacket::kHeaderSize + (c.length & 0xFF));
     }
     // NewPacket addresses the card index of a card reference.
     ThePositionState().SetOwnAddress(0x0011);
@@ -65,7 +75,7 @@ TEST(PacketBuildTest, SendWithoutPacketAndSourceChecks) {
     EXPECT_EQ(GetPacketSource(fromCard), 0x123);
     uint8_t fromCic[7] = {0, 0, 0xFF, 0xFE, 0, 0, 0};
     EXPECT_EQ(GetPacketSource(fromCic), 0xFFFE);
-    EXPECT_EQ(GetPacketSubtype(fromCard), 5);
+    EXPECT_EQ(CardPacket::SubType(fromCard), 5);
     EXPECT_EQ(h.TakeRxPacketType(fromCard), 5);
     EXPECT_EQ(h.GetRxOpcode(), 0x20);
 
@@ -119,9 +129,9 @@ TEST(PacketBuildTest, ToneAndDtmfFields) {
     EXPECT_EQ(field[0], 0xC5);  // only bit 4 cleared
 
     uint8_t tf[4] = {0xE7, 0, 0, 0};
-    PutToneField(tf, 1000.0f);
+    PutToneField(std::span(tf).first<3>(), 1000.0f);
     EXPECT_EQ(std::vector<uint8_t>(tf, tf + 3), (std::vector<uint8_t>{0x17, 0x1F, 0xFF}));
-    PutToneField(tf, 0.0f);
+    PutToneField(std::span(tf).first<3>(), 0.0f);
     EXPECT_EQ(tf[0], 0x07);
 
     EXPECT_EQ(DtmfDigitCode('b'), 11);

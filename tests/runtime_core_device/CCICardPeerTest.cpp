@@ -1,5 +1,6 @@
 // CCICard against a hostile peer on the device socket: a fake daemon that
 // answers reads with whatever packets a case gives it, well formed or not.
+#include "platform/CardPacket.h"
 #include "runtime/core/CCICard.h"
 #include "tests/support/CTempDir.h"
 
@@ -159,11 +160,11 @@ TEST(CCICardPeerTest, PacketsThatDoNotFitTheBufferAreDroppedAndCounted) {
         for (const auto& expected : c.m_read) {
             // Exactly the caller's 255 bytes: any copy past them is caught by
             // the address sanitizer.
-            auto buffer = std::make_unique<std::array<uint8_t, CCICard::kPacketBytes>>();
+            auto buffer = std::make_unique<CardPacket::Buffer>();
             ASSERT_EQ(card.ReadPacket(buffer->data(), 2000), 1);
             EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buffer->begin()));
         }
-        std::array<uint8_t, CCICard::kPacketBytes> buffer{};
+        CardPacket::Buffer buffer{};
         EXPECT_EQ(card.ReadPacket(buffer.data(), 20), 0);
         EXPECT_EQ(card.GetDroppedReadPackets(), c.m_nDropped);
         card.Close();

@@ -365,7 +365,7 @@ int CRtTrcInfo::SendFrequencyName(int flag) {
         PutToneCode(kMorseToneHz, packet[7], packet[8]);
         packet[9] = 0;
         packet[10] = kMorseSpeed;
-        PutWordBE(packet + 11, LevelToAmplitude19(kMorseLevelDb));
+        PutWordBE(std::span<uint8_t, 2>(packet + 11, 2), LevelToAmplitude19(kMorseLevelDb));
         const size_t length = std::min(entry->m_strFccCode.size(), kMorseTextMax);
         packet[13] = static_cast<uint8_t>(length);
         for (size_t i = 0; i < length; ++i) {
@@ -454,7 +454,7 @@ void CRtTrcInfo::TakeBusyStatus(std::span<const uint8_t> packet) {
         return;
     }
     const uint8_t type = packet[7];
-    const bool busy = GetPacketSubtype(packet.data()) != 0;
+    const bool busy = CardPacket::SubType(packet) != 0;
     const auto source = static_cast<uint16_t>(packet[8] << 8 | packet[9]);
     const uint8_t frequency = packet[10];
     // The busy types that carry the channel's frequency, and the busy kind of each.

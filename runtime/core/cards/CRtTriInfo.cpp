@@ -113,7 +113,7 @@ void CRtTriInfo::TakeBusyStatus(std::span<const uint8_t> packet) {
         return;
     }
     Guard guard(m_lock);
-    if (GetPacketSubtype(packet.data()) == 1) {
+    if (CardPacket::SubType(packet) == 1) {
         m_nBusy = 1;
         m_wBusySource = static_cast<uint16_t>(packet[8] << 8 | packet[9]);
     } else {

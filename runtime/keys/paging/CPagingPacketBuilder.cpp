@@ -11,6 +11,7 @@
 #include "model/cards/CRtCardDef.h"
 #include "model/functions/CEncoderFormatCustom.h"
 #include "model/functions/EncoderFormats.h"
+#include "platform/CardPacket.h"
 #include "platform/Log.h"
 #include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/CPositionState.h"
@@ -23,9 +24,6 @@
 namespace {
 
 constexpr uint8_t kOpcodeEncoder = 2;
-constexpr size_t kHeaderSize = 7;
-// The payload of a packet that fills the 255-byte maximum.
-constexpr size_t kMaxPayload = kMaxPacketSize - kHeaderSize;
 // Operator message "The page entry is invalid!".
 constexpr int kMessagePageInvalid = 532;
 // Talk-delay byte of a page that another page follows on the same channels.
@@ -73,7 +71,7 @@ class CPayload {
 public:
     explicit CPayload(uint8_t* payload) : m_payload(payload) {}
     void Byte(size_t at, uint8_t value) { m_payload[at] = value; }
-    void Word(size_t at, uint16_t value) { PutWordBE(m_payload + at, value); }
+    void Word(size_t at, uint16_t value) { PutWordBE(std::span<uint8_t, 2>(m_payload + at, 2), value); }
     // Consecutive words from `at`.
     void Words(size_t at, std::initializer_list<uint16_t> values) {
         for (uint16_t value : values) {
@@ -104,7 +102,7 @@ COwnPosition FindOwnPosition() {
 // the priority-transmit flag in payload byte 0.
 CPayload StartPacket(CFunctionHndlr& handler, uint8_t subtype, size_t length) {
     uint8_t* packet = handler.NewPacketTo(0, kOpcodeEncoder, subtype, static_cast<uint16_t>(length));
-    CPayload payload(packet + kHeaderSize);
+    CPayload payload(packet + CardPacket::kHeaderSize);
     payload.Byte(0, ThePositionState().IsPriorityTransmit() != 0 ? 1 : 0);
     return payload;
 }
@@ -434,7 +432,7 @@ bool CPagingPacketBuilder::BuildDtmfLive(const CEncoderFormatDTMFLive& format, C
 bool CPagingPacketBuilder::BuildDtmfStore(const CEncoderFormatDTMFStore& format, CFunctionHndlr& handler,
                                           const std::string& code) {
     const size_t length = code.size() + 15;
-    if (length > kMaxPayload) {
+    if (length > CardPacket::kMaxPayload) {
         return false;
     }
     const COwnPosition own = FindOwnPosition();
@@ -462,7 +460,7 @@ bool CPagingPacketBuilder::BuildRotary(const CEncoderFormatRotary& format, CFunc
         return RefuseSetting("Rotary", "tone frequency", format.m_wCodePlan);
     }
     const size_t length = code.size() + 22;
-    if (!IsCodeValid(format, code) || length > kMaxPayload) {
+    if (!IsCodeValid(format, code) || length > CardPacket::kMaxPayload) {
         return false;
     }
     const COwnPosition own = FindOwnPosition();
@@ -488,7 +486,7 @@ bool CPagingPacketBuilder::BuildRotary(const CEncoderFormatRotary& format, CFunc
 bool CPagingPacketBuilder::BuildCustom(const CEncoderFormatCustom& format, CFunctionHndlr& handler) {
     const size_t steps = format.m_toneSteps.size();
     const size_t length = 10 * std::max<size_t>(steps, 1) + 8;
-    if (length > kMaxPayload) {
+    if (length > CardPacket::kMaxPayload) {
         return false;
     }
     const COwnPosition own = FindOwnPosition();
@@ -516,20 +514,24 @@ bool CPagingPacketBuilder::BuildCustom(const CEncoderFormatCustom& format, CFunc
 bool CPagingPacketBuilder::AimPacket(const CEncoderFormatBase& format, CFunctionHndlr& handler,
                                      const CEncoderTarget& target, int step) {
     uint8_t* packet = handler.GetCurrentPacket();
-    if (packet == nullptr || packet[4] != kOpcodeEncoder) {
+    if (packet == nullptr) {
         return false;
     }
-    uint8_t* field = packet + kHeaderSize + kBurstField;
+    const std::span<uint8_t> header(packet, CardPacket::kHeaderSize);
+    if (CardPacket::Opcode(header) != kOpcodeEncoder) {
+        return false;
+    }
+    uint8_t* field = packet + CardPacket::kHeaderSize + kBurstField;
     if (const auto* card = std::get_if<CRtCardDef*>(&target); card != nullptr && step == 0) {
         const auto* trc = dynamic_cast<const CRtTrcInfo*>(*card);
-        const int talkDelayAt = TalkDelayOffset(GetPacketSubtype(packet));
+        const int talkDelayAt = TalkDelayOffset(CardPacket::SubType(header));
         if (trc == nullptr || talkDelayAt < 0) {
             return false;
         }
-        PutWordBE(packet, CardSubAddress(trc->m_card, 0));
+        CardPacket::SetDestination(header, CardSubAddress(trc->m_card, 0));
         trc->GetBurstToneCode(
             std::span<uint8_t, CRtTrcInfo::kBurstCodeSize>(field, CRtTrcInfo::kBurstCodeSize));
-        packet[kHeaderSize + static_cast<size_t>(talkDelayAt)] =
+        packet[CardPacket::kHeaderSize + static_cast<size_t>(talkDelayAt)] =
             trc->GetPagingWord() != 0 ? kStackedTalkDelay : TalkDelayByte(format);
         return true;
     }
@@ -552,13 +554,17 @@ bool CPagingPacketBuilder::AimPacket(const CEncoderFormatBase& format, CFunction
 bool CPagingPacketBuilder::AimLivePacket(CFunctionHndlr& handler, CRtCardDef* card) {
     uint8_t* packet = handler.GetCurrentPacket();
     const auto* trc = dynamic_cast<const CRtTrcInfo*>(card);
-    if (packet == nullptr || packet[4] != kOpcodeEncoder || trc == nullptr) {
+    if (packet == nullptr || trc == nullptr) {
         return false;
     }
-    PutWordBE(packet, CardSubAddress(trc->m_card, 0));
-    if (GetPacketSubtype(packet) == kLiveFirstDigit) {
+    const std::span<uint8_t> header(packet, CardPacket::kHeaderSize);
+    if (CardPacket::Opcode(header) != kOpcodeEncoder) {
+        return false;
+    }
+    CardPacket::SetDestination(header, CardSubAddress(trc->m_card, 0));
+    if (CardPacket::SubType(header) == kLiveFirstDigit) {
         trc->GetBurstToneCode(std::span<uint8_t, CRtTrcInfo::kBurstCodeSize>(
-            packet + kHeaderSize + kBurstField, CRtTrcInfo::kBurstCodeSize));
+            packet + CardPacket::kHeaderSize + kBurstField, CRtTrcInfo::kBurstCodeSize));
     }
     return true;
 }
