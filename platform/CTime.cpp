@@ -1,6 +1,12 @@
 #include "platform/CTime.h"
 
 #include <array>
+#include <mutex>
+
+namespace {
+std::mutex g_clockLock;
+std::function<int64_t()> g_clockSource;
+}  // namespace
 
 CTime::CTime(int year, int month, int day, int hour, int minute, int second) {
     std::tm parts{};
@@ -15,7 +21,18 @@ CTime::CTime(int year, int month, int day, int hour, int minute, int second) {
 }
 
 CTime CTime::GetCurrentTime() {
+    {
+        std::lock_guard guard(g_clockLock);
+        if (g_clockSource) {
+            return CTime(g_clockSource());
+        }
+    }
     return CTime(static_cast<int64_t>(std::time(nullptr)));
+}
+
+void CTime::SetClockSource(std::function<int64_t()> source) {
+    std::lock_guard guard(g_clockLock);
+    g_clockSource = std::move(source);
 }
 
 std::tm CTime::LocalParts() const {

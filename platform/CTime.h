@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 
 // A point in time in whole seconds since 1970-01-01 UTC. Archived as an
@@ -13,7 +14,11 @@ public:
     // Local time from its parts (year 1970 on, month 1-12).
     CTime(int year, int month, int day, int hour, int minute, int second);
 
+    // The wall clock: the installed clock source, else the system clock.
     static CTime GetCurrentTime();
+    // Replaces the wall clock with a source of seconds since 1970 (null
+    // restores the system clock); for tests.
+    static void SetClockSource(std::function<int64_t()> source);
 
     int64_t GetTime() const { return m_time; }
     int GetYear() const;

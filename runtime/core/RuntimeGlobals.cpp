@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "model/cards/CardServices.h"
@@ -51,9 +52,13 @@ struct CRuntimeGlobals {
     CChannelKeyListMap m_patchGroupRegistry;
 };
 
-CRuntimeGlobals& Globals() {
-    static CRuntimeGlobals globals;
+std::optional<CRuntimeGlobals>& GlobalsStorage() {
+    static std::optional<CRuntimeGlobals> globals{std::in_place};
     return globals;
+}
+
+CRuntimeGlobals& Globals() {
+    return *GlobalsStorage();
 }
 
 }  // namespace
@@ -109,4 +114,9 @@ CReservedAudioSlots& TheReservedAudioSlots() {
 
 CChannelKeyListMap& ThePatchGroupRegistry() {
     return Globals().m_patchGroupRegistry;
+}
+
+void ResetRuntimeGlobals() {
+    // Rebuilt in the same storage, so references taken before stay valid.
+    GlobalsStorage().emplace();
 }

@@ -73,3 +73,8 @@ CReservedAudioSlots& TheReservedAudioSlots();
 // handlers run there, and the status thread reports patch changes to the
 // main thread as a notification ("Set Patch Group"), never into this map.
 CChannelKeyListMap& ThePatchGroupRegistry();
+
+// Builds every global above anew, as at first use. Only while no worker
+// thread runs and nothing holds on to what the globals held (tests, between
+// cases).
+void ResetRuntimeGlobals();

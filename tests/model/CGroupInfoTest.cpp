@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "tests/support/ArchiveTestUtil.h"
 #include "tests/support/CByteBuilder.h"
+#include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CTempDir.h"
 
 namespace {
@@ -198,8 +199,7 @@ TEST(GroupInfoTest, CopyAndRemove) {
 // groups folder.
 TEST(GroupPathsTest, OnlyPlainNamesBecomePaths) {
     CTempDir dir;
-    const auto oldRoot = CRootFolder::Get();
-    CRootFolder::Set(dir.Path());
+    CRootFolderGuard root(dir.Path());
     std::filesystem::create_directories(dir / "groups" / "Day");
     EXPECT_EQ(GroupFolderPath("DAY"), dir / "groups" / "Day");
     EXPECT_EQ(ScreenFilePath("DAY", "MAIN"), dir / "groups" / "Day" / "MAIN.scn");
@@ -211,5 +211,4 @@ TEST(GroupPathsTest, OnlyPlainNamesBecomePaths) {
         EXPECT_FALSE(ScreenFilePath(bad, "MAIN").has_value());
         EXPECT_FALSE(GroupFilePath("DAY", bad).has_value());
     }
-    CRootFolder::Set(oldRoot);
 }

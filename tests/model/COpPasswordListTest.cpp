@@ -11,6 +11,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PasswordHash.h"
 #include "tests/support/CByteBuilder.h"
+#include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CTempDir.h"
 
 namespace {
@@ -139,8 +140,7 @@ TEST_F(COpPasswordListTest, LoadKeepsOtherEntriesAndReplacesSameLoginId) {
 }
 
 TEST_F(COpPasswordListTest, LoadAndSaveThroughRootFolder) {
-    const std::filesystem::path previous = CRootFolder::Get();
-    CRootFolder::Set(dir.Path());
+    CRootFolderGuard root(dir.Path());
     std::filesystem::create_directories(dir / "groups");
     COpPasswordList list;
     EXPECT_EQ(list.Load(), 0);  // no file yet
@@ -150,7 +150,6 @@ TEST_F(COpPasswordListTest, LoadAndSaveThroughRootFolder) {
     COpPasswordList reloaded;
     EXPECT_EQ(reloaded.Load(), 1);
     EXPECT_TRUE(reloaded.CheckLogin("1", "x"));
-    CRootFolder::Set(previous);
 }
 
 TEST_F(COpPasswordListTest, CopyKeepsTheStoredFormAndHasLoginFindsIds) {

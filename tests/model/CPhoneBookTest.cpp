@@ -12,6 +12,7 @@
 #include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
 #include "tests/support/CByteBuilder.h"
+#include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CTempDir.h"
 
 namespace fs = std::filesystem;
@@ -32,12 +33,7 @@ Entry GetEntry(const CPhoneBook& book, int i) {
 // Each test works under its own root folder with a "GROUPS" folder in it.
 class PhoneBookTest : public testing::Test {
 protected:
-    void SetUp() override {
-        m_oldRoot = CRootFolder::Get();
-        CRootFolder::Set(m_dir.Path());
-        fs::create_directory(m_dir / "GROUPS");
-    }
-    void TearDown() override { CRootFolder::Set(m_oldRoot); }
+    void SetUp() override { fs::create_directory(m_dir / "GROUPS"); }
 
     fs::path BookPath(int n) const { return m_dir / "GROUPS" / ("phnbk" + std::to_string(n) + ".dat"); }
     void WriteBook(int n, const std::vector<uint8_t>& bytes) const {
@@ -50,7 +46,7 @@ protected:
     }
 
     CTempDir m_dir;
-    fs::path m_oldRoot;
+    CRootFolderGuard m_root{m_dir.Path()};
 };
 
 }  // namespace

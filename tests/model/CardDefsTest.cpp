@@ -19,6 +19,7 @@
 #include "platform/Exceptions.h"
 #include "tests/support/ArchiveTestUtil.h"
 #include "tests/support/CByteBuilder.h"
+#include "tests/support/CInstalledService.h"
 
 namespace {
 
@@ -989,9 +990,10 @@ TEST(CardDefsTest, IdentityAndNameInTheMap) {
     CMapOfOne map(a, "Fire Dispatch");
     EXPECT_EQ(a.GetLineName(5, &map), "Fire Dispatch");
     EXPECT_EQ(b.GetLineName(0, &map), "");
-    InstallCardNameLookup(&map);
-    EXPECT_EQ(a.GetLineName(0), "Fire Dispatch");
-    InstallCardNameLookup(nullptr);
+    {
+        CCardNameLookupGuard installed(&map);
+        EXPECT_EQ(a.GetLineName(0), "Fire Dispatch");
+    }
 
     a.SetLineComment("one", 3);
     EXPECT_EQ(a.GetLineComment(9), "one");

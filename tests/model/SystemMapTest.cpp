@@ -19,6 +19,7 @@
 #include "platform/FileSystem.h"
 #include "tests/support/ArchiveTestUtil.h"
 #include "tests/support/CByteBuilder.h"
+#include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CTempDir.h"
 
 namespace fs = std::filesystem;
@@ -580,11 +581,9 @@ TEST(SystemMapTest, SaveKeepsAnUnreadableFileBesideIt) {
 
 TEST(SystemMapTest, SystemMapPathIsUnderTheRootsGroupsFolder) {
     CTempDir root;
-    const fs::path previous = CRootFolder::Get();
-    CRootFolder::Set(root.Path());
+    CRootFolderGuard rootGuard(root.Path());
     fs::create_directories(root / "groups");
     EXPECT_EQ(CQelMap::SystemMapPath(), root / "groups" / "QELMAP.DAT");
-    CRootFolder::Set(previous);
 }
 
 // The name search: card names ignoring case, a TRI's receivers 2 and 3

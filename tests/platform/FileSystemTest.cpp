@@ -13,6 +13,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Exceptions.h"
 #include "tests/support/CLogCapture.h"
+#include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CTempDir.h"
 
 namespace fs = std::filesystem;
@@ -42,7 +43,7 @@ TEST(FileSystemTest, SinglePlainComponent) {
 
 TEST(FileSystemTest, MapsWindowsPathsUnderTheRoot) {
     CTempDir root;
-    CRootFolder::Set(root.Path());
+    CRootFolderGuard rootGuard(root.Path());
     fs::create_directories(root / "Groups");
     std::ofstream(root / "Groups" / "QelMap.dat") << "x";
 
@@ -59,7 +60,6 @@ TEST(FileSystemTest, MapsWindowsPathsUnderTheRoot) {
 
     const char* argv[] = {"prog", "--root", "/tmp/elsewhere"};
     EXPECT_EQ(CRootFolder::Choose(3, argv), fs::path("/tmp/elsewhere"));
-    CRootFolder::Set(root.Path());
 }
 
 TEST(FileSystemTest, AtomicSave) {

@@ -134,16 +134,9 @@ protected:
         }
         Build();
         ThePositionState().BuildBusyLists();
-        m_oldOwn = ThePositionState().GetOwnAddress();
         ThePositionState().SetOwnAddress(0x10);
     }
-    void TearDown() override {
-        ThePositionState().SetOwnAddress(m_oldOwn);
-        CProgramTableTest::TearDown();
-    }
     CRtTrcInfo* Trc(int index) { return Card<CRtTrcInfo>(index); }
-
-    uint16_t m_oldOwn = 0;
 };
 
 }  // namespace

@@ -14,16 +14,16 @@
 #include "platform/TickCount.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "tests/runtime_core/CProgramTableTest.h"
+#include "tests/support/CClockGuard.h"
 #include "tests/support/CTempDir.h"
 
 TEST(PositionStateTest, AliRequestHoldAndCopies) {
-    uint32_t now = 1000;
-    SetTickSource([&now] { return now; });
+    CClockGuard clock(1000);
     CPositionState ps;
     EXPECT_EQ(ps.StartAliRequest(2, "5551234"), 1);
-    now += 10000;
+    clock.AdvanceTicks(10000);
     EXPECT_EQ(ps.StartAliRequest(3, "5559999"), 0);  // 10 s later: refused
-    now += 6000;
+    clock.AdvanceTicks(6000);
     EXPECT_EQ(ps.StartAliRequest(3, "555123456789"), 1);  // 16 s later: accepted
 
     char text[32];
@@ -42,7 +42,6 @@ TEST(PositionStateTest, AliRequestHoldAndCopies) {
     ps.AppendAliText("x", 1);
     EXPECT_EQ(ps.TakeAliData(text, sizeof text, number, sizeof number), 1);
     EXPECT_STREQ(number, "555123456");  // 9 digits in a 10-byte destination
-    SetTickSource(nullptr);
 }
 
 TEST(PositionStateTest, RevisionsNeedAllEightLines) {

@@ -10,25 +10,17 @@
 #include "platform/CRootFolder.h"
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/RuntimeGlobals.h"
+#include "tests/support/CRootFolderGuard.h"
+#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/CardTableTestUtil.h"
 
 // A test on the program's card table and runtime globals: definitions are
-// added to the program's table and built with Build(); the table, the busy
-// maps, the patch-group registry and the assignment map are emptied and
-// the root folder (a fresh temporary folder meanwhile) restored afterwards.
+// added to the program's table and built with Build(); the table and every
+// runtime global start and end empty, and the root folder is a fresh
+// temporary folder meanwhile.
 class CProgramTableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_oldRoot = CRootFolder::Get();
-        CRootFolder::Set(m_root.Path());
-        ResetGlobals();
-    }
-    void TearDown() override {
-        ResetGlobals();
-        CRootFolder::Set(m_oldRoot);
-    }
-
     template <class D>
     D* AddCard(const std::string& name, uint16_t cage, uint16_t slot) {
         return AddCardDefinition<D>(name, cage, slot);
@@ -42,13 +34,6 @@ protected:
     CTempDir m_root;
 
 private:
-    static void ResetGlobals() {
-        TheCardTable().Clear();
-        TheLocalBusyMap().RemoveAll();
-        TheCrossBusyMap().RemoveAll();
-        ThePatchGroupRegistry().RemoveAll();
-        TheAssignmentMap().RemoveAll();
-    }
-
-    std::filesystem::path m_oldRoot;
+    CRootFolderGuard m_rootGuard{m_root.Path()};
+    CRuntimeGlobalsGuard m_globals;
 };

@@ -9,25 +9,21 @@
 #include "platform/TickCount.h"
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/RuntimeGlobals.h"
+#include "tests/support/CClockGuard.h"
 #include "tests/support/CRecordingKeyServices.h"
+#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 
 namespace {
 
 class LocalVolumesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TheLocalVolumeItem() = CVolumeMacroItem();
-        SetTickSource([this] { return m_now; });
-    }
-    void TearDown() override {
-        SetTickSource(nullptr);
-        TheLocalVolumeItem() = CVolumeMacroItem();
-    }
+    void SetUp() override { TheLocalVolumeItem() = CVolumeMacroItem(); }
 
     std::filesystem::path File() const { return m_dir / "VULOCAL.SET"; }
 
-    uint32_t m_now = 100000;
+    CRuntimeGlobalsGuard m_globals;
+    CClockGuard m_clock{100000};
     CTempDir m_dir;
     CPositionState m_state;
 };
@@ -59,14 +55,14 @@ TEST_F(LocalVolumesTest, UnforcedSavesAreFifteenSecondsApart) {
     m_state.m_nVolumeSavingEnabled = 1;
     EXPECT_EQ(m_state.SaveLocalVolumes(File(), 0, 0), 1);  // the first save is never held back
     std::filesystem::remove(File());
-    m_now += 5000;
+    m_clock.AdvanceTicks(5000);
     EXPECT_EQ(m_state.SaveLocalVolumes(File(), 0, 0), 0);
     EXPECT_FALSE(std::filesystem::exists(File()));
     EXPECT_EQ(m_state.SaveLocalVolumes(File(), 1, 0), 1);  // forced
     std::filesystem::remove(File());
-    m_now += 14999;
+    m_clock.AdvanceTicks(14999);
     EXPECT_EQ(m_state.SaveLocalVolumes(File(), 0, 0), 0);
-    m_now += 1;
+    m_clock.AdvanceTicks(1);
     EXPECT_EQ(m_state.SaveLocalVolumes(File(), 0, 0), 1);
     EXPECT_TRUE(std::filesystem::exists(File()));
     // Every call captures, written or not.

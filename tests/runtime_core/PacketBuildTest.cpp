@@ -10,6 +10,7 @@
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/CPositionState.h"
+#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CardTableTestUtil.h"
 
 namespace {
@@ -34,6 +35,7 @@ TEST(PacketBuildTest, HeaderBytes) {
                                                                                         // bits
         {0xFFFD, 0x0000, 0x07, 5, 0x700, {0xFF, 0xFD, 0x00, 0x00, 0x07, 0x2F, 0x00}},
     };
+    CRuntimeGlobalsGuard globals;
     for (const auto& c : cases) {
         ThePositionState().SetOwnAddress(c.own);
         CFunctionHndlr h;
@@ -64,6 +66,7 @@ TEST(PacketBuildTest, HeaderBytes) {
 }
 
 TEST(PacketBuildTest, SendWithoutPacketAndSourceChecks) {
+    CRuntimeGlobalsGuard globals;
     CFunctionHndlr h;
     EXPECT_EQ(h.SendCommands(), 0);
     h.NewPacketTo(1, 2, 3, 0);
@@ -85,7 +88,6 @@ TEST(PacketBuildTest, SendWithoutPacketAndSourceChecks) {
     EXPECT_EQ(IsValidPacketSource(0xFFFD), 1);
     EXPECT_EQ(IsValidPacketSource(0x0023), 1);
     EXPECT_EQ(IsValidPacketSource(0x0024), 0);
-    TheCardTable().Clear();
 }
 
 TEST(PacketBuildTest, AddressesAndEncodings) {

@@ -13,6 +13,8 @@
 #include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
 #include "runtime/diag/CErrorLogHost.h"
+#include "tests/support/CInstalledService.h"
+#include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/LockProbe.h"
 
@@ -92,11 +94,9 @@ const CTime kRaised(1700000000);
 class CErrorLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallNotificationSink(&poster);
         log = std::make_unique<CErrorLog>();
         log->SetHost(&host);
     }
-    void TearDown() override { InstallNotificationSink(nullptr); }
 
     CErrorRecord At(int index) const { return *log->GetRecord(index); }
     std::vector<uint32_t> PostedIds() const {
@@ -108,6 +108,7 @@ protected:
     }
 
     CRecordingPoster poster;
+    CNotificationSinkGuard m_posterGuard{&poster};
     CFakeHost host;
     std::unique_ptr<CErrorLog> log;
 };
@@ -497,8 +498,7 @@ TEST_F(CErrorLogFileTest, ShortFileKeepsWholeRecords) {
 }
 
 TEST_F(CErrorLogFileTest, LoadAndSaveThroughRootFolder) {
-    const std::filesystem::path previous = CRootFolder::Get();
-    CRootFolder::Set(dir.Path());
+    CRootFolderGuard root(dir.Path());
     std::filesystem::create_directories(dir / "GROUPS");
     log->RaiseError(202, 0, 0x11, kRaised);
     EXPECT_TRUE(log->Save());
@@ -506,13 +506,12 @@ TEST_F(CErrorLogFileTest, LoadAndSaveThroughRootFolder) {
     EXPECT_TRUE(loaded.Load());
     EXPECT_EQ(loaded.GetRecord(0)->code, 202);
     EXPECT_TRUE(std::filesystem::exists(dir / "GROUPS" / "errors.log"));
-    CRootFolder::Set(previous);
 }
 
 // Raises and clears from several threads at once, through the installed
 // sink as the card objects call it, keep the ring consistent.
 TEST_F(CErrorLogTest, ConcurrentRaisesAndClearsThroughTheSink) {
-    InstallErrorLogSink(log.get());
+    CErrorLogSinkGuard installed(log.get());
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {
@@ -528,7 +527,6 @@ TEST_F(CErrorLogTest, ConcurrentRaisesAndClearsThroughTheSink) {
     for (std::thread& thread : threads) {
         thread.join();
     }
-    InstallErrorLogSink(nullptr);
     EXPECT_EQ(log->GetCount(), 5000);
     EXPECT_EQ(log->GetWritePosition(), 6000 % 5000);
     EXPECT_EQ(poster.posts.size(), 6000u);  // one error alarm post per raise

@@ -10,6 +10,7 @@
 #include "model/macros/CVolumeMacroItem.h"
 #include "runtime/core/CKeyHandlerServices.h"
 #include "tests/support/CCallLog.h"
+#include "tests/support/CRuntimeGlobalsGuard.h"
 
 // A recording stand-in for the key handler layer. Notifications are kept in
 // order as short texts: "H9:3,5" for NotifyHandlers (type 9, values 3 and
@@ -23,8 +24,7 @@
 // services until it goes.
 class CRecordingKeyServices : public CKeyHandlerServices, public CCallLog {
 public:
-    CRecordingKeyServices() { InstallKeyHandlerServices(this); }
-    ~CRecordingKeyServices() override { InstallKeyHandlerServices(nullptr); }
+    CRecordingKeyServices() = default;
     CRecordingKeyServices(const CRecordingKeyServices&) = delete;
     CRecordingKeyServices& operator=(const CRecordingKeyServices&) = delete;
 
@@ -80,4 +80,6 @@ private:
     uint16_t m_selectedPosition = 0xFFFF;
     char m_positionLetter = 0;
     uint8_t m_defaultVolume = 50;
+    // Last, so the services are removed before anything else goes.
+    CKeyHandlerServicesGuard m_installed{this};
 };

@@ -6,6 +6,7 @@
 
 #include "model/RuntimeServices.h"
 #include "tests/support/CCallLog.h"
+#include "tests/support/CInstalledService.h"
 
 // A recording error log and notification poster for tests. Every call is
 // kept in order as a short text ("R202@37" raise, "C215@37" clear,
@@ -16,14 +17,7 @@
 // program's services until it goes.
 class CRecordingServices : public CErrorLogSink, public CNotificationSink, public CCallLog {
 public:
-    CRecordingServices() {
-        InstallErrorLogSink(this);
-        InstallNotificationSink(this);
-    }
-    ~CRecordingServices() override {
-        InstallErrorLogSink(nullptr);
-        InstallNotificationSink(nullptr);
-    }
+    CRecordingServices() = default;
     CRecordingServices(const CRecordingServices&) = delete;
     CRecordingServices& operator=(const CRecordingServices&) = delete;
 
@@ -52,4 +46,7 @@ private:
     }
 
     std::function<void()> m_probe;
+    // Last, so the services are removed before anything else goes.
+    CErrorLogSinkGuard m_errorLogGuard{this};
+    CNotificationSinkGuard m_notificationGuard{this};
 };
