@@ -104,14 +104,3 @@ CRingState CCicDevHarness::Ring() {
         &context);
     return context.m_state;
 }
-
-std::vector<uint8_t> MakePacket(size_t totalLength, uint8_t seed) {
-    std::vector<uint8_t> packet(totalLength);
-    for (size_t i = 0; i < totalLength; ++i) {
-        packet[i] = static_cast<uint8_t>(seed + i);
-    }
-    if (totalLength > 6) {
-        packet[6] = static_cast<uint8_t>(totalLength - 7);
-    }
-    return packet;
-}

@@ -4,6 +4,7 @@
 #include "driver/CSimulatedCicCard.h"
 #include "driver/CUserKernel.h"
 #include "driver/CicDev.h"
+#include "tests/support/CardPacketBuilder.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -60,7 +61,3 @@ public:
     CCardFarSide m_farSide{m_card};
     std::shared_ptr<CFileObject> m_file;
 };
-
-// A card packet of the given total length (7 to 255): header with the
-// payload length in byte 6, then a payload counting up from the seed.
-std::vector<uint8_t> MakePacket(size_t totalLength, uint8_t seed = 0);

@@ -12,7 +12,7 @@
 TEST(CicDevKernelTest, SendIsTakenAndAcknowledgedBeforeItCompletes) {
     CCicDevHarness rig;
     for (const size_t length : {7u, 255u}) {
-        const std::vector<uint8_t> packet = MakePacket(length, 3);
+        const std::vector<uint8_t> packet = PatternPacket(length, 3);
         ASSERT_EQ(rig.Send(packet), STATUS_SUCCESS);
         // No waiting: the card took the packet inside the flag write and the
         // acknowledgement was served when the notification's section ended.
@@ -26,7 +26,7 @@ TEST(CicDevKernelTest, PendingReadCompletesOnTheInjectingThread) {
     CCicDevHarness rig;
     auto read = rig.Read();
     ASSERT_FALSE(read->Done());
-    const auto packet = MakePacket(60, 4);
+    const auto packet = PatternPacket(60, 4);
     rig.m_farSide.Send(packet);
     // The interrupt and the deferred call ran before Send returned.
     ASSERT_TRUE(read->Done());
@@ -43,7 +43,7 @@ TEST(CicDevKernelTest, EchoInsideTheSendDoesNotHideItsAcknowledgement) {
     CCicDevHarness rig;
     rig.m_farSide.SetHandler([&rig](std::span<const uint8_t> packet) { rig.m_card.InjectPacket(packet); });
     for (uint8_t i = 0; i < 20; ++i) {
-        const std::vector<uint8_t> packet = MakePacket(7 + i * 12, i);
+        const std::vector<uint8_t> packet = PatternPacket(7 + i * 12, i);
         ASSERT_EQ(rig.Send(packet), STATUS_SUCCESS) << int(i);
         auto read = rig.Read();
         ASSERT_TRUE(read->Done());
@@ -70,7 +70,7 @@ TEST(CicDevKernelTest, DeferredStallIsSpentAfterTheAnswerAndKeepsTheDeviceQuiet)
     rig.m_kernel.SetStallMinimum(200000);
     rig.m_kernel.DeferStalls();
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(rig.Send(MakePacket(40, 1)), STATUS_SUCCESS);
+    ASSERT_EQ(rig.Send(PatternPacket(40, 1)), STATUS_SUCCESS);
     // Answered with the stall still running: the card's acknowledgement is
     // not served yet, so the device still waits for it.
     EXPECT_EQ(rig.Extension()->m_state, kCicDevStateTxPending);
@@ -79,7 +79,7 @@ TEST(CicDevKernelTest, DeferredStallIsSpentAfterTheAnswerAndKeepsTheDeviceQuiet)
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::microseconds(200000));
     EXPECT_FALSE(rig.m_kernel.NotedStallRunning());
     EXPECT_EQ(rig.Extension()->m_state, kCicDevStateReady);
-    EXPECT_EQ(rig.Send(MakePacket(7, 2)), STATUS_SUCCESS);
+    EXPECT_EQ(rig.Send(PatternPacket(7, 2)), STATUS_SUCCESS);
 
     // A deferred call another thread queues while a noted stall runs waits
     // for its end.

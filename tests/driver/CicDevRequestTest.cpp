@@ -48,7 +48,7 @@ TEST(CicDevControlTest, UnknownControlsAreNotImplemented) {
 TEST(CicDevSendTest, SecondSendBeforeTheCardsAcknowledgementOverflows) {
     CCicDevHarness rig;
     rig.m_card.HoldTransmit(true);
-    const std::vector<uint8_t> packet = MakePacket(12, 0x40);
+    const std::vector<uint8_t> packet = PatternPacket(12, 0x40);
     auto first = rig.Ioctl(IOCTL_CICDEV_SEND_PACKET, packet, 0);
     EXPECT_EQ(first->m_status, STATUS_SUCCESS);
     EXPECT_EQ(first->m_nInformation, 12u);
@@ -59,7 +59,7 @@ TEST(CicDevSendTest, SecondSendBeforeTheCardsAcknowledgementOverflows) {
     EXPECT_EQ(window[1023], 2);
     EXPECT_EQ(rig.Ring().m_state, kCicDevStateTxPending);
 
-    auto second = rig.Ioctl(IOCTL_CICDEV_SEND_PACKET, MakePacket(9), 0);
+    auto second = rig.Ioctl(IOCTL_CICDEV_SEND_PACKET, PatternPacket(9), 0);
     EXPECT_EQ(second->m_status, STATUS_BUFFER_OVERFLOW);
     EXPECT_EQ(second->m_nInformation, 0u);
     EXPECT_EQ(rig.m_farSide.Waiting(), 0u);
@@ -69,7 +69,7 @@ TEST(CicDevSendTest, SecondSendBeforeTheCardsAcknowledgementOverflows) {
     ASSERT_TRUE(rig.m_card.WaitIdle());
     EXPECT_EQ(rig.m_farSide.Receive(), packet);
     EXPECT_EQ(rig.Ring().m_state, kCicDevStateReady);
-    EXPECT_EQ(rig.Send(MakePacket(9)), STATUS_SUCCESS);
+    EXPECT_EQ(rig.Send(PatternPacket(9)), STATUS_SUCCESS);
 }
 
 TEST(CicDevSendTest, LengthsAcceptedAndRefused) {
@@ -99,19 +99,19 @@ TEST(CicDevSendTest, LengthsAcceptedAndRefused) {
 TEST(CicDevSendTest, CardThatNeverAcknowledgesBlocksSendsUntilReopened) {
     CCicDevHarness rig;
     rig.m_card.HoldTransmit(true);
-    EXPECT_EQ(rig.Send(MakePacket(10)), STATUS_SUCCESS);
+    EXPECT_EQ(rig.Send(PatternPacket(10)), STATUS_SUCCESS);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(rig.Send(MakePacket(10)), STATUS_BUFFER_OVERFLOW);
+        EXPECT_EQ(rig.Send(PatternPacket(10)), STATUS_BUFFER_OVERFLOW);
     }
     rig.Close();
     EXPECT_EQ(rig.Open(), STATUS_SUCCESS);
-    EXPECT_EQ(rig.Send(MakePacket(10)), STATUS_SUCCESS);
+    EXPECT_EQ(rig.Send(PatternPacket(10)), STATUS_SUCCESS);
 }
 
 TEST(CicDevReadTest, WaitingPacketsAreReadOldestFirstWithTheirLengths) {
     CCicDevHarness rig;
-    const std::vector<std::vector<uint8_t>> packets = {MakePacket(7, 1), MakePacket(255, 2),
-                                                       MakePacket(30, 3)};
+    const std::vector<std::vector<uint8_t>> packets = {PatternPacket(7, 1), PatternPacket(255, 2),
+                                                       PatternPacket(30, 3)};
     rig.Inject(packets);
     for (const auto& packet : packets) {
         auto done = rig.Read();
@@ -125,7 +125,7 @@ TEST(CicDevReadTest, WaitingPacketsAreReadOldestFirstWithTheirLengths) {
 
 TEST(CicDevReadTest, ShortOutputBuffersAreRefusedAndThePacketStays) {
     CCicDevHarness rig;
-    const auto packet = MakePacket(100, 5);
+    const auto packet = PatternPacket(100, 5);
     rig.Inject({packet});
 
     auto none = rig.Read(0);
@@ -159,7 +159,7 @@ TEST(CicDevReadTest, ClosingCompletesThePendingReadAsCancelledOnce) {
     EXPECT_EQ(read->m_nInformation, 0u);
 
     // A packet after the close finds no read to complete a second time.
-    rig.Inject({MakePacket(10)});
+    rig.Inject({PatternPacket(10)});
     EXPECT_EQ(read->Completions(), 1);
     EXPECT_EQ(rig.m_kernel.DoubleCompletions(), 0u);
     EXPECT_EQ(rig.m_kernel.OutstandingRequests(), 0u);
@@ -172,7 +172,7 @@ TEST(CicDevReadTest, CancelCompletesThePendingReadOnce) {
     ASSERT_TRUE(read->Done());
     EXPECT_EQ(read->m_status, STATUS_CANCELLED);
     EXPECT_FALSE(rig.Cancel(read));
-    rig.Inject({MakePacket(10)});
+    rig.Inject({PatternPacket(10)});
     EXPECT_EQ(read->Completions(), 1);
     // The packet stays for the next read.
     EXPECT_EQ(rig.Read()->m_nInformation, 10u);
@@ -185,7 +185,7 @@ TEST(CicDevReadTest, ASecondReadWhileOneIsPendingIsRefused) {
     ASSERT_TRUE(second->Done());
     EXPECT_EQ(second->m_status, STATUS_DEVICE_BUSY);
     EXPECT_FALSE(first->Done());
-    rig.m_farSide.Send(MakePacket(8));
+    rig.m_farSide.Send(PatternPacket(8));
     ASSERT_TRUE(first->Wait());
     EXPECT_EQ(first->m_status, STATUS_SUCCESS);
 }
@@ -193,7 +193,7 @@ TEST(CicDevReadTest, ASecondReadWhileOneIsPendingIsRefused) {
 TEST(CicDevReadTest, ReceivingGoesOnWhileClosedAndOpenEmptiesTheRing) {
     CCicDevHarness rig;
     rig.Close();
-    rig.Inject({MakePacket(10), MakePacket(11)});
+    rig.Inject({PatternPacket(10), PatternPacket(11)});
     EXPECT_EQ(rig.Ring().m_nCount, 2);
     EXPECT_EQ(rig.m_card.PacketsAcknowledged(), 2u);
     EXPECT_EQ(rig.Open(), STATUS_SUCCESS);

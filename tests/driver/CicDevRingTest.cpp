@@ -34,7 +34,7 @@ namespace {
 std::vector<std::vector<uint8_t>> EightFullPackets() {
     std::vector<std::vector<uint8_t>> packets;
     for (uint8_t i = 0; i < 8; ++i) {
-        packets.push_back(MakePacket(255, static_cast<uint8_t>(i * 16)));
+        packets.push_back(PatternPacket(255, static_cast<uint8_t>(i * 16)));
     }
     return packets;
 }
@@ -43,7 +43,7 @@ std::vector<std::vector<uint8_t>> EightFullPackets() {
 
 TEST(CicDevRingTest, LargestPacketCountsItsWholeLength) {
     CCicDevHarness rig;
-    rig.Inject({MakePacket(255)});
+    rig.Inject({PatternPacket(255)});
     const CRingState ring = rig.Ring();
     EXPECT_EQ(ring.m_nCount, 1);
     EXPECT_EQ(ring.m_nWrite, 255);
@@ -62,7 +62,7 @@ TEST(CicDevRingTest, PacketWrapsAtTheEndOfTheRing) {
     ASSERT_EQ(ring.m_nRead, 2040);
     ASSERT_EQ(ring.m_nFree, 2048);
 
-    const auto packet = MakePacket(20, 0xA0);
+    const auto packet = PatternPacket(20, 0xA0);
     rig.Inject({packet});
     ring = rig.Ring();
     EXPECT_EQ(ring.m_nWrite, 12);
@@ -85,7 +85,7 @@ TEST(CicDevRingTest, FullRingDropsThePacketButTheCardIsAcknowledged) {
     const std::vector<uint8_t> before(rig.Extension()->m_pRxRing.get(),
                                       rig.Extension()->m_pRxRing.get() + 2048);
 
-    rig.Inject({MakePacket(20, 0xEE)});
+    rig.Inject({PatternPacket(20, 0xEE)});
     const CRingState ring = rig.Ring();
     EXPECT_EQ(ring.m_nCount, 8);
     EXPECT_EQ(ring.m_nWrite, 2040);
@@ -99,14 +99,14 @@ TEST(CicDevRingTest, FullRingDropsThePacketButTheCardIsAcknowledged) {
     for (const auto& packet : eight) {
         ASSERT_EQ(rig.Read()->m_output, packet);
     }
-    rig.Inject({MakePacket(20, 0x01)});
-    EXPECT_EQ(rig.Read()->m_output, MakePacket(20, 0x01));
+    rig.Inject({PatternPacket(20, 0x01)});
+    EXPECT_EQ(rig.Read()->m_output, PatternPacket(20, 0x01));
 }
 
 TEST(CicDevRingTest, EqualIndexesMeanFullWhenTheCountSaysSo) {
     CCicDevHarness rig;
     auto packets = EightFullPackets();
-    packets.push_back(MakePacket(8, 0x77));  // 2040 + 8 = 2048 bytes
+    packets.push_back(PatternPacket(8, 0x77));  // 2040 + 8 = 2048 bytes
     rig.Inject(packets);
     CRingState ring = rig.Ring();
     EXPECT_EQ(ring.m_nWrite, 0);
@@ -114,7 +114,7 @@ TEST(CicDevRingTest, EqualIndexesMeanFullWhenTheCountSaysSo) {
     EXPECT_EQ(ring.m_nCount, 9);
     EXPECT_EQ(ring.m_nFree, 0);
 
-    rig.Inject({MakePacket(7)});  // no room even for the smallest packet
+    rig.Inject({PatternPacket(7)});  // no room even for the smallest packet
     EXPECT_EQ(rig.Ring().m_nCount, 9);
 
     for (const auto& packet : packets) {
@@ -128,22 +128,22 @@ TEST(CicDevRingTest, EqualIndexesMeanFullWhenTheCountSaysSo) {
 
 TEST(CicDevRingTest, BadLengthInTheReceiveAreaIsDroppedCountedAndAcknowledged) {
     CCicDevHarness rig;
-    std::vector<uint8_t> bad = MakePacket(20);
-    bad[6] = 249;
+    std::vector<uint8_t> bad = PatternPacket(20);
+    bad[CardPacket::kLengthByte] = 249;
     rig.Inject({bad});
     EXPECT_EQ(rig.Ring().m_nCount, 0);
     EXPECT_EQ(rig.m_card.PacketsAcknowledged(), 1u);
     EXPECT_EQ(CicDevGetRxErrors(rig.m_kernel.Driver()->m_pDeviceObject).m_nBadLength, 1u);
 
     // The receive area is free again: the next packet arrives.
-    const auto good = MakePacket(30, 3);
+    const auto good = PatternPacket(30, 3);
     rig.Inject({good});
     EXPECT_EQ(rig.Read()->m_output, good);
 }
 
 TEST(CicDevRingTest, CorruptLengthInTheRingEmptiesIt) {
     CCicDevHarness rig;
-    rig.Inject({MakePacket(10), MakePacket(20)});
+    rig.Inject({PatternPacket(10), PatternPacket(20)});
     struct Context {
         CCicDevExtension* m_pExtension;
     } context{rig.Extension()};

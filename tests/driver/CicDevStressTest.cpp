@@ -11,14 +11,14 @@
 
 namespace {
 
-// A packet made by MakePacket: every byte but the length byte follows the
-// seed in byte 0.
+// A packet made by PatternPacket: every byte but the length byte follows
+// the seed in byte 0.
 bool IsWholePacket(const std::vector<uint8_t>& packet) {
-    if (packet.size() < 7 || packet[6] + 7u != packet.size()) {
+    if (packet.size() < CardPacket::kHeaderSize || CardPacket::TotalSize(packet) != packet.size()) {
         return false;
     }
     for (size_t i = 0; i < packet.size(); ++i) {
-        if (i != 6 && packet[i] != static_cast<uint8_t>(packet[0] + i)) {
+        if (i != CardPacket::kLengthByte && packet[i] != static_cast<uint8_t>(packet[0] + i)) {
             return false;
         }
     }
@@ -76,14 +76,14 @@ TEST(CicDevStressTest, ReadsSendsAndCancelsFromSeveralThreads) {
     std::thread sender([&] {
         uint8_t seed = 0;
         while (!stop) {
-            rig.Send(MakePacket(7 + seed % 200, seed));
+            rig.Send(PatternPacket(7 + seed % 200, seed));
             seed = static_cast<uint8_t>(seed + 1);
         }
     });
     std::thread injector([&] {
         std::mt19937 random(11);
         while (!stop) {
-            rig.m_farSide.Send(MakePacket(7 + random() % 249, static_cast<uint8_t>(random())));
+            rig.m_farSide.Send(PatternPacket(7 + random() % 249, static_cast<uint8_t>(random())));
             if (random() % 4 == 0) {
                 std::this_thread::sleep_for(std::chrono::microseconds(random() % 300));
             }
@@ -121,7 +121,7 @@ TEST(CicDevStressTest, CloseRacesThePacketThatCompletesTheRead) {
     for (int i = 0; i < 300; ++i) {
         ASSERT_EQ(rig.Open(), STATUS_SUCCESS);
         auto read = rig.Read();
-        std::thread injector([&] { rig.m_farSide.Send(MakePacket(12, static_cast<uint8_t>(i))); });
+        std::thread injector([&] { rig.m_farSide.Send(PatternPacket(12, static_cast<uint8_t>(i))); });
         rig.Close();
         injector.join();
         ASSERT_TRUE(rig.m_card.WaitIdle());

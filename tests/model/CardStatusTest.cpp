@@ -8,7 +8,10 @@
 #include "model/cards/CardServices.h"
 #include "platform/TickCount.h"
 #include "tests/support/CCardLockProbe.h"
+#include "tests/support/CClockGuard.h"
+#include "tests/support/CInstalledService.h"
 #include "tests/support/CRecordingServices.h"
+#include "tests/support/CardPacketBuilder.h"
 
 namespace {
 
@@ -25,8 +28,9 @@ std::unique_ptr<CCardDef> MakeCard(int type) {
     return card;
 }
 
+// A status report from source 0: opcode 0x20, two status bytes.
 std::vector<uint8_t> StatusPacket(uint8_t a, uint8_t b) {
-    return {0, 0, 0, 0, 0x20, 0, 2, a, b};
+    return CardPacketOf(0x20, 0, {a, b}, 0);
 }
 
 struct StatusCase {
@@ -341,7 +345,7 @@ TEST(CardStatusTest, SelfTestRaisesFailedTests) {
         {"old software", kCardTypeQpl, 0x1F, 0x00, {"R401@37"}},
     };
     CFixedRevision latest("B12");
-    InstallCardRevisionCheck(&latest);
+    CCardRevisionCheckGuard installed(&latest);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CRecordingServices services;
@@ -366,7 +370,6 @@ TEST(CardStatusTest, SelfTestRaisesFailedTests) {
         EXPECT_EQ(card->GetHardwareRevision(), 7);
         EXPECT_EQ(card->GetSoftwareRevision(), revision);
     }
-    InstallCardRevisionCheck(nullptr);
 }
 
 // Neither the error log nor the poster is ever reached with the card locked.
@@ -394,23 +397,15 @@ TEST(CardStatusTest, StatusChangedLooksAtDspAndCpldBits) {
     EXPECT_EQ(card->StatusChanged(StatusPacket(0x02, 0)), 1);
 }
 
-namespace {
-uint32_t g_fakeTicks = 0;
-uint32_t FakeTicks() {
-    return g_fakeTicks;
-}
-}  // namespace
-
 TEST(CardStatusTest, ResetStateAndRevisionWhileNotResponding) {
-    SetTickSource(&FakeTicks);
-    g_fakeTicks = 5000;
+    CClockGuard clock(5000);
     auto card = MakeCard(kCardTypeTrc);
     card->SetSoftwareRevision("A07");
     card->SetInService(1);
     card->SetStartupState(6);
     card->SetFaultBits(2, 0x03);
     card->TakeStatus(std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 6, 'A', '0', '8', 3, 0x1F, 0xFF});
-    g_fakeTicks = 7000;
+    clock.SetTicks(7000);
     card->ResetStatus();
     EXPECT_EQ(card->GetInService(), 0);
     EXPECT_EQ(card->GetStartupState(), 0);
@@ -425,11 +420,10 @@ TEST(CardStatusTest, ResetStateAndRevisionWhileNotResponding) {
     EXPECT_EQ(card->GetSoftwareRevision(), "A08");  // the revision stays
     card->SetCardState(CRtCardDef::kCardNotResponding);
     EXPECT_EQ(card->GetSoftwareRevision(), "   ");
-    g_fakeTicks = 9000;
+    clock.SetTicks(9000);
     card->SetLastMessage(0x83);
     EXPECT_EQ(card->GetLastMessage(), 0x83);
     EXPECT_EQ(card->GetLastMessageTime(), 9000u);
-    SetTickSource(nullptr);
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include "tests/support/CCardLockProbe.h"
 #include "tests/support/CRecordingKeyServices.h"
 #include "tests/support/CRecordingServices.h"
+#include "tests/support/CRuntimeGlobalsGuard.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ CFreqInfo& AddFrequency(CRtTrcInfo& card, uint32_t tone, uint32_t dcCurrent = 0,
 
 // Self-test report: all base tests passed, the given byte 2.
 void TakeSelfTest(CRtTrcInfo& card, uint8_t selfTest2) {
-    card.TakeStatus(StatusPacket(0x20, 0, {'1', '0', '0', 0, 0x1F, selfTest2}));
+    card.TakeStatus(CardPacketOf(0x20, 0, {'1', '0', '0', 0, 0x1F, selfTest2}));
 }
 
 // The raised (R) and cleared (C) errors among the recorded calls.
@@ -125,7 +126,7 @@ TEST(CRtTrcInfoTest, StatusChangeRaisesAndClearsDcKeyingErrors) {
         CRecordingServices services;
         auto card = MakeTrc();
         AddFrequency(*card, 1, dcKeying ? 30 : 0);
-        card->CheckStatusChange(&services, kLocation, kCardTypeTrc, StatusPacket(0x20, 0, {0x80, 0x01}));
+        card->CheckStatusChange(&services, kLocation, kCardTypeTrc, CardPacketOf(0x20, 0, {0x80, 0x01}));
         const auto raised = Errors(services);
         EXPECT_EQ(Has(raised, "R212@18"), dcKeying);
         EXPECT_TRUE(Has(raised, "R213@18"));
@@ -133,7 +134,7 @@ TEST(CRtTrcInfoTest, StatusChangeRaisesAndClearsDcKeyingErrors) {
         EXPECT_EQ(card->GetFaultByte(2) & 0x01, 0x01);
 
         services.Clear();
-        card->CheckStatusChange(&services, kLocation, kCardTypeTrc, StatusPacket(0x20, 0, {0x00, 0x00}));
+        card->CheckStatusChange(&services, kLocation, kCardTypeTrc, CardPacketOf(0x20, 0, {0x00, 0x00}));
         const auto cleared = Errors(services);
         EXPECT_EQ(Has(cleared, "C212@18"), dcKeying);
         EXPECT_TRUE(Has(cleared, "C213@18"));
@@ -147,7 +148,7 @@ TEST(CRtTrcInfoTest, VoterInterfaceFailureMarksAllInputsFailedAndRecovers) {
     auto card = MakeTrc();
     card->GetVoterState().SetInputStatus(0x12, 0x34, 0x56);
 
-    card->CheckStatusChange(&services, kLocation, kCardTypeTrc, StatusPacket(0x20, 0, {0x00, 0x02}));
+    card->CheckStatusChange(&services, kLocation, kCardTypeTrc, CardPacketOf(0x20, 0, {0x00, 0x02}));
     std::array<uint8_t, 3> status{};
     card->GetVoterState().GetInputStatus(status[0], status[1], status[2]);
     EXPECT_EQ(status, (std::array<uint8_t, 3>{0x12, 0x34, 0x00}));
@@ -156,7 +157,7 @@ TEST(CRtTrcInfoTest, VoterInterfaceFailureMarksAllInputsFailedAndRecovers) {
     EXPECT_FALSE(Has(services.Calls(), "P32834:18"));
 
     services.Clear();
-    card->CheckStatusChange(&services, kLocation, kCardTypeTrc, StatusPacket(0x20, 0, {0x00, 0x00}));
+    card->CheckStatusChange(&services, kLocation, kCardTypeTrc, CardPacketOf(0x20, 0, {0x00, 0x00}));
     card->GetVoterState().GetInputStatus(status[0], status[1], status[2]);
     EXPECT_EQ(status, (std::array<uint8_t, 3>{0x12, 0x34, 0xFF}));
     EXPECT_TRUE(Has(services.Calls(), "P32834:18"));
@@ -173,10 +174,10 @@ TEST(CRtTrcInfoTest, CardLockIsFreeWhileCallingOut) {
     for (CRtCardDef* card : {static_cast<CRtCardDef*>(trc.get()), static_cast<CRtCardDef*>(tri.get())}) {
         probe.Watch(card);
         const int type = card == trc.get() ? kCardTypeTrc : kCardTypeTri;
-        card->TakeStatus(StatusPacket(0x20, 0, {'1', '0', '0', 0, 0x00, 0x00}));
+        card->TakeStatus(CardPacketOf(0x20, 0, {'1', '0', '0', 0, 0x00, 0x00}));
         card->CheckSelfTest(&services, kLocation, type);
-        card->CheckStatusChange(&services, kLocation, type, StatusPacket(0x20, 0, {0x81, 0x03}));
-        card->CheckStatusChange(&services, kLocation, type, StatusPacket(0x20, 0, {0x00, 0x00}));
+        card->CheckStatusChange(&services, kLocation, type, CardPacketOf(0x20, 0, {0x81, 0x03}));
+        card->CheckStatusChange(&services, kLocation, type, CardPacketOf(0x20, 0, {0x00, 0x00}));
     }
     EXPECT_TRUE(Has(services.Calls(), "P32834:18"));
     EXPECT_GT(services.Calls().size(), 20U);
@@ -199,7 +200,7 @@ TEST(CRtTrcInfoTest, StatusChangedLooksAtItsOwnBitsToo) {
         auto card = MakeTrc();
         card->SetFaultBits(1, c.fault1);
         card->SetFaultBits(2, c.fault2);
-        EXPECT_EQ(card->StatusChanged(StatusPacket(0x20, 0, {c.statusA, c.statusB})), c.changed)
+        EXPECT_EQ(card->StatusChanged(CardPacketOf(0x20, 0, {c.statusA, c.statusB})), c.changed)
             << int(c.fault1) << " " << int(c.fault2) << " " << int(c.statusA) << " " << int(c.statusB);
     }
 }
@@ -229,8 +230,8 @@ TEST(CRtTrcInfoTest, BusyReportsByType) {
         auto card = MakeTrc();
         card->m_nLocalFreqChange = c.localFrequencyChange;
         card->SetFrequency(1);
-        card->TakeBusyStatus(StatusPacket(0x21, 1, {1, 0x07, 0x77, 7}));
-        card->TakeBusyStatus(StatusPacket(0x21, c.subtype, {c.type, 0x01, 0x05, 4}));
+        card->TakeBusyStatus(CardPacketOf(0x21, 1, {1, 0x07, 0x77, 7}));
+        card->TakeBusyStatus(CardPacketOf(0x21, c.subtype, {c.type, 0x01, 0x05, 4}));
         const std::string label = std::to_string(c.type) + "/" + std::to_string(c.subtype);
         EXPECT_EQ(card->GetBusyState(), c.kind) << label;
         EXPECT_EQ(card->GetBusySource(), c.source) << label;
@@ -242,41 +243,40 @@ TEST(CRtTrcInfoTest, BusyReportsByType) {
 
 TEST(CRtTrcInfoTest, PublicAddressBusyTouchesOnlyItsOwnFields) {
     auto card = MakeTrc();
-    card->TakeBusyStatus(StatusPacket(0x21, 1, {1, 0x07, 0x77, 7}));
-    card->TakeBusyStatus(StatusPacket(0x21, 1, {4, 0x02, 0x22, 9}));
+    card->TakeBusyStatus(CardPacketOf(0x21, 1, {1, 0x07, 0x77, 7}));
+    card->TakeBusyStatus(CardPacketOf(0x21, 1, {4, 0x02, 0x22, 9}));
     EXPECT_EQ(card->IsPaBusy(), 1);
     EXPECT_EQ(card->GetPaBusySource(), 0x0222);
     EXPECT_EQ(card->GetBusyState(), 2);
     EXPECT_EQ(card->GetBusySource(), 0x0777);
     EXPECT_EQ(card->GetReportedFrequency(), 7);
-    card->TakeBusyStatus(StatusPacket(0x21, 0, {4, 0, 0, 0}));
+    card->TakeBusyStatus(CardPacketOf(0x21, 0, {4, 0, 0, 0}));
     EXPECT_EQ(card->IsPaBusy(), 0);
     EXPECT_EQ(card->GetBusyState(), 2);
     // A truncated report changes nothing.
-    card->TakeBusyStatus(StatusPacket(0x21, 0, {0, 0}));
+    card->TakeBusyStatus(CardPacketOf(0x21, 0, {0, 0}));
     EXPECT_EQ(card->GetBusyState(), 2);
 }
 
 TEST(CRtTrcInfoTest, BusyFromThisPositionComparesWithTheOwnAddress) {
+    CRuntimeGlobalsGuard globals;
     auto card = MakeTrc();
-    const uint16_t own = ThePositionState().GetOwnAddress();
     ThePositionState().SetOwnAddress(0x0105);
-    card->TakeBusyStatus(StatusPacket(0x21, 1, {0, 0x01, 0x05, 0}));
+    card->TakeBusyStatus(CardPacketOf(0x21, 1, {0, 0x01, 0x05, 0}));
     EXPECT_EQ(card->IsBusyFromThisPosition(), 1);
-    card->TakeBusyStatus(StatusPacket(0x21, 1, {0, 0x01, 0x06, 0}));
+    card->TakeBusyStatus(CardPacketOf(0x21, 1, {0, 0x01, 0x06, 0}));
     EXPECT_EQ(card->IsBusyFromThisPosition(), 0);
-    ThePositionState().SetOwnAddress(own);
 }
 
 TEST(CRtTrcInfoTest, PatchGroupReportsKeepThePreviousGroup) {
     auto card = MakeTrc();
-    card->TakePatchGroup(StatusPacket(0x24, 1, {5, 0x01, 0x07}));
+    card->TakePatchGroup(CardPacketOf(0x24, 1, {5, 0x01, 0x07}));
     EXPECT_EQ(card->GetPatchGroup(), 5);
     EXPECT_EQ(card->GetPatchSource(), 0x0107);
     EXPECT_EQ(card->GetPreviousPatchGroup(), 0);
-    card->TakePatchGroup(StatusPacket(0x24, 1, {9, 0x01, 0x08}));
+    card->TakePatchGroup(CardPacketOf(0x24, 1, {9, 0x01, 0x08}));
     EXPECT_EQ(card->GetPreviousPatchGroup(), 5);
-    card->TakePatchGroup(StatusPacket(0x24, 0, {9, 0x01, 0x08}));
+    card->TakePatchGroup(CardPacketOf(0x24, 0, {9, 0x01, 0x08}));
     EXPECT_EQ(card->GetPatchGroup(), 0);
     EXPECT_EQ(card->GetPatchSource(), 0);
     EXPECT_EQ(card->GetPreviousPatchGroup(), 9);
@@ -452,6 +452,7 @@ TEST(CRtTrcInfoTest, BurstToneNameKeepsFifteenCharacters) {
 }
 
 TEST(CRtTrcInfoTest, MorseIdentificationPackets) {
+    CRuntimeGlobalsGuard globals;
     CCapturingTxThread tx;
     auto card = MakeTrc();
     AddFrequency(*card, 1, 0, 0, "wxyz123ab");
@@ -461,10 +462,9 @@ TEST(CRtTrcInfoTest, MorseIdentificationPackets) {
     EXPECT_TRUE(tx.m_packets.empty());
 
     card->m_nMorseCodeId = 1;
-    const uint16_t own = ThePositionState().GetOwnAddress();
     ThePositionState().SetOwnAddress(0x0105);
     EXPECT_EQ(card->SendFrequencyName(1), 1);
-    ThePositionState().SetOwnAddress(own);
+    ThePositionState().SetOwnAddress(0);  // the rest from position 0
     ASSERT_EQ(tx.m_packets.size(), 1U);
     EXPECT_EQ(tx.m_packets[0],
               (std::vector<uint8_t>{0x00, 0x12, 0x01, 0x05, 10,  0x08, 15,  0x0C, 0xCC, 0,   30,
@@ -490,10 +490,10 @@ TEST(CRtTrcInfoTest, PackedStateLayoutAndRestore) {
     card->SetTalkDelay(1);
     card->SetStandby(1);
     card->SetEipTone(1, 0x0203);
-    card->TakeBusyStatus(StatusPacket(0x21, 1, {4, 0x03, 0x04, 0}));
-    card->TakeBusyStatus(StatusPacket(0x21, 1, {2, 0x05, 0x06, 9}));
+    card->TakeBusyStatus(CardPacketOf(0x21, 1, {4, 0x03, 0x04, 0}));
+    card->TakeBusyStatus(CardPacketOf(0x21, 1, {2, 0x05, 0x06, 9}));
     card->SetFrequency(7);
-    card->TakePatchGroup(StatusPacket(0x24, 1, {66, 0x07, 0x08}));
+    card->TakePatchGroup(CardPacketOf(0x24, 1, {66, 0x07, 0x08}));
     card->GetAuxIo().SetInputs(0x15);
     card->GetAuxIo().SetRelays(0x22);
     card->GetVoterState().SetInputStatus(0xF0, 0xE0, 0xD0);

@@ -37,7 +37,7 @@ TEST(CRtTriInfoTest, SelfTestRaisesTheReceiverLoopErrors) {
     for (const auto& c : cases) {
         CRecordingServices services;
         auto card = MakeTri();
-        card->TakeStatus(StatusPacket(0x20, 0, {'1', '0', '0', 0, 0x1F, c.selfTest2}));
+        card->TakeStatus(CardPacketOf(0x20, 0, {'1', '0', '0', 0, 0x1F, c.selfTest2}));
         card->CheckSelfTest(&services, kLocation, kCardTypeTri);
         EXPECT_EQ(services.Calls(), c.errors) << int(c.selfTest2);
         // The loop-test bits come from the loop test report, not from here.
@@ -48,14 +48,14 @@ TEST(CRtTriInfoTest, SelfTestRaisesTheReceiverLoopErrors) {
 TEST(CRtTriInfoTest, VoterInterfaceStepAndStatusChanged) {
     CRecordingServices services;
     auto card = MakeTri();
-    EXPECT_EQ(card->StatusChanged(StatusPacket(0x20, 0, {0x00, 0x02})), 1);
-    EXPECT_EQ(card->StatusChanged(StatusPacket(0x20, 0, {0x00, 0x01})), 0);  // no DC keying on a TRI
-    card->CheckStatusChange(&services, kLocation, kCardTypeTri, StatusPacket(0x20, 0, {0x00, 0x02}));
+    EXPECT_EQ(card->StatusChanged(CardPacketOf(0x20, 0, {0x00, 0x02})), 1);
+    EXPECT_EQ(card->StatusChanged(CardPacketOf(0x20, 0, {0x00, 0x01})), 0);  // no DC keying on a TRI
+    card->CheckStatusChange(&services, kLocation, kCardTypeTri, CardPacketOf(0x20, 0, {0x00, 0x02}));
     EXPECT_EQ(card->GetVoterState().GetInputState(5), 3);
-    EXPECT_EQ(card->StatusChanged(StatusPacket(0x20, 0, {0x00, 0x02})), 0);
-    EXPECT_EQ(card->StatusChanged(StatusPacket(0x20, 0, {0x00, 0x00})), 0);
+    EXPECT_EQ(card->StatusChanged(CardPacketOf(0x20, 0, {0x00, 0x02})), 0);
+    EXPECT_EQ(card->StatusChanged(CardPacketOf(0x20, 0, {0x00, 0x00})), 0);
     services.Clear();
-    card->CheckStatusChange(&services, kLocation, kCardTypeTri, StatusPacket(0x20, 0, {0x00, 0x00}));
+    card->CheckStatusChange(&services, kLocation, kCardTypeTri, CardPacketOf(0x20, 0, {0x00, 0x00}));
     EXPECT_EQ(card->GetVoterState().GetInputState(5), 0);
     const auto calls = services.Calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "P32834:20"), calls.end());
@@ -65,32 +65,32 @@ TEST(CRtTriInfoTest, VoterInterfaceStepAndStatusChanged) {
 TEST(CRtTriInfoTest, BusyReportsOfAnyTypeSetAndClearTheFlag) {
     auto card = MakeTri();
     for (const uint8_t type : {0, 3, 4, 9}) {
-        card->TakeBusyStatus(StatusPacket(0x21, 1, {type, 0x01, static_cast<uint8_t>(type)}));
+        card->TakeBusyStatus(CardPacketOf(0x21, 1, {type, 0x01, static_cast<uint8_t>(type)}));
         EXPECT_EQ(card->IsPaBusy(), 1) << int(type);
         EXPECT_EQ(card->GetPaBusySource(), 0x0100 | type);
-        card->TakeBusyStatus(StatusPacket(0x21, 0, {type, 0, 0}));
+        card->TakeBusyStatus(CardPacketOf(0x21, 0, {type, 0, 0}));
         EXPECT_EQ(card->IsPaBusy(), 0) << int(type);
     }
-    card->TakeBusyStatus(StatusPacket(0x21, 2, {0, 0x01, 0x02}));
+    card->TakeBusyStatus(CardPacketOf(0x21, 2, {0, 0x01, 0x02}));
     EXPECT_EQ(card->IsPaBusy(), 0);
 }
 
 TEST(CRtTriInfoTest, PatchGroupReportsByReceiver) {
     auto card = MakeTri();
-    card->TakePatchGroup(StatusPacket(0x24, 1, {7, 0x01, 0x05, 1}));
-    card->TakePatchGroup(StatusPacket(0x24, 1, {8, 0x01, 0x06, 1}));
+    card->TakePatchGroup(CardPacketOf(0x24, 1, {7, 0x01, 0x05, 1}));
+    card->TakePatchGroup(CardPacketOf(0x24, 1, {8, 0x01, 0x06, 1}));
     EXPECT_EQ(card->GetPatchGroup(1), 8);
     EXPECT_EQ(card->GetPreviousPatchGroup(1), 7);
     EXPECT_EQ(card->GetPatchSource(1), 0x0106);
     EXPECT_EQ(card->GetPatchGroup(0), 0);
     EXPECT_EQ(card->GetPatchGroup(2), 0);
 
-    card->TakePatchGroup(StatusPacket(0x24, 1, {9, 0x01, 0x07, 3}));  // no receiver 3: ignored
-    card->TakePatchGroup(StatusPacket(0x24, 1, {9, 0x01, 0x07}));     // truncated: ignored
+    card->TakePatchGroup(CardPacketOf(0x24, 1, {9, 0x01, 0x07, 3}));  // no receiver 3: ignored
+    card->TakePatchGroup(CardPacketOf(0x24, 1, {9, 0x01, 0x07}));     // truncated: ignored
     EXPECT_EQ(card->GetPatchGroup(1), 8);
     EXPECT_EQ(card->GetPreviousPatchGroup(1), 7);
 
-    card->TakePatchGroup(StatusPacket(0x24, 0, {9, 0x01, 0x07, 1}));
+    card->TakePatchGroup(CardPacketOf(0x24, 0, {9, 0x01, 0x07, 1}));
     EXPECT_EQ(card->GetPatchGroup(1), 0);
     EXPECT_EQ(card->GetPatchSource(1), 0);
     EXPECT_EQ(card->GetPreviousPatchGroup(1), 8);
@@ -101,11 +101,11 @@ TEST(CRtTriInfoTest, PackedStateLayoutAndRestore) {
     for (int receiver = 1; receiver <= 3; ++receiver) {
         card->SetCallLight(1, receiver);
         card->TakePatchGroup(
-            StatusPacket(0x24, 1,
+            CardPacketOf(0x24, 1,
                          {static_cast<uint8_t>(10 + receiver), 0x02, static_cast<uint8_t>(receiver),
                           static_cast<uint8_t>(receiver - 1)}));
     }
-    card->TakeBusyStatus(StatusPacket(0x21, 1, {0, 0x03, 0x04}));
+    card->TakeBusyStatus(CardPacketOf(0x21, 1, {0, 0x03, 0x04}));
     card->SetStandby(1);
     card->GetAuxIo().SetInputs(0x2A);
     card->GetAuxIo().SetRelays(0x11);
@@ -121,7 +121,7 @@ TEST(CRtTriInfoTest, PackedStateLayoutAndRestore) {
     EXPECT_EQ(state[32], 1);  // card state
 
     auto other = MakeTri();
-    other->TakePatchGroup(StatusPacket(0x24, 1, {5, 0, 0, 0}));
+    other->TakePatchGroup(CardPacketOf(0x24, 1, {5, 0, 0, 0}));
     other->SetCallLight(1, 2);
     EXPECT_EQ(other->RestoreState(state), 1);
     EXPECT_EQ(other->GetCallLight(1), 1);

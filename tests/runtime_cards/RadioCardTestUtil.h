@@ -13,19 +13,7 @@
 
 #include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/CKelvoThread.h"
-
-// A card status packet: 7-byte header (sub-type in byte 5) and the payload
-// from byte 7.
-inline std::vector<uint8_t> StatusPacket(uint8_t opcode, uint8_t subtype,
-                                         std::initializer_list<uint8_t> payload) {
-    std::vector<uint8_t> packet(7 + payload.size());
-    packet[3] = 0x23;
-    packet[4] = opcode;
-    packet[5] = static_cast<uint8_t>(subtype << 3);
-    packet[6] = static_cast<uint8_t>(payload.size());
-    std::copy(payload.begin(), payload.end(), packet.begin() + 7);
-    return packet;
-}
+#include "tests/support/CardPacketBuilder.h"
 
 // A transmit thread that keeps what it is handed; installed as the first
 // transmit thread (the main thread's) while it lives.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 #include "runtime/core/CCICard.h"
 #include "runtime/core/CFunctionHndlr.h"
@@ -13,6 +14,8 @@
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/CThreadAttacher.h"
 #include "runtime/core/CTxPcktNQThread.h"
+#include "tests/support/CardPacketBuilder.h"
+#include "tests/support/WaitFor.h"
 
 using namespace std::chrono_literals;
 
@@ -32,18 +35,8 @@ public:
     std::atomic<int> m_last{0};
 };
 
-bool WaitFor(const std::function<bool()>& condition) {
-    for (int i = 0; i < 500; ++i) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(2ms);
-    }
-    return condition();
-}
-
-std::array<uint8_t, 7> Packet(uint8_t opcode) {
-    return {0, 0, 0, 0, opcode, 0, 0};
+std::vector<uint8_t> Packet(uint8_t opcode) {
+    return CardPacketOf(opcode, 0, {}, 0);
 }
 
 }  // namespace

@@ -3,15 +3,15 @@
 #include <array>
 #include <vector>
 
+#include "platform/CardPacket.h"
 #include "runtime/core/CPacketRing.h"
 
 namespace {
 
 std::vector<uint8_t> Packet(uint8_t opcode, uint8_t payloadLength, size_t bufferSize = 0) {
-    std::vector<uint8_t> p(bufferSize == 0 ? 7u + payloadLength : bufferSize, 0);
-    p[4] = opcode;
-    p[6] = payloadLength;
-    for (size_t i = 7; i < p.size(); ++i) {
+    std::vector<uint8_t> p(bufferSize == 0 ? CardPacket::kHeaderSize + payloadLength : bufferSize, 0);
+    CardPacket::WriteHeader(p, 0, 0, opcode, 0, payloadLength);
+    for (size_t i = CardPacket::kHeaderSize; i < p.size(); ++i) {
         p[i] = static_cast<uint8_t>(i);
     }
     return p;
@@ -27,7 +27,7 @@ TEST(PacketQueueTest, KeepsFiveHundredNinetyNineAndDropsTheRest) {
     EXPECT_FALSE(queue.Enqueue(Packet(0xEE, 3)));  // the 600th is dropped
     EXPECT_EQ(queue.GetCount(), 599);
 
-    std::array<uint8_t, 255> out{};
+    CardPacket::Buffer out{};
     ASSERT_TRUE(queue.Dequeue(out));
     EXPECT_EQ(out[4], 0);
     EXPECT_TRUE(queue.Enqueue(Packet(0xAA, 3)));  // room again
@@ -58,7 +58,7 @@ TEST(PacketQueueTest, LengthRules) {
         SCOPED_TRACE(c.name);
         CThreadSafeMsgQueue queue;
         EXPECT_EQ(queue.Enqueue(c.packet), c.queued);
-        std::array<uint8_t, 255> out;
+        CardPacket::Buffer out;
         out.fill(0xCC);
         EXPECT_EQ(queue.Dequeue(out), c.queued);
         if (c.queued) {
@@ -82,7 +82,7 @@ TEST(PacketQueueTest, SmallQueues) {
     EXPECT_EQ(kept, 4);
     CSmallTSafeMsgQueue none(0);
     EXPECT_FALSE(none.Enqueue(Packet(1, 0)));
-    std::array<uint8_t, 255> out{};
+    CardPacket::Buffer out{};
     EXPECT_FALSE(none.Dequeue(out));
     EXPECT_TRUE(none.IsEmpty());
 }

@@ -6,12 +6,16 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/CardPacket.h"
 #include "runtime/core/CCICard.h"
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/CRxPcktDQThread.h"
 #include "runtime/core/CTxPcktNQThread.h"
 #include "tests/support/CRecordingServices.h"
+#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
+#include "tests/support/CardPacketBuilder.h"
+#include "tests/support/WaitFor.h"
 
 using namespace std::chrono_literals;
 
@@ -29,7 +33,8 @@ public:
             --m_refusals;
             return 0;
         }
-        m_sent.emplace_back(packet, packet + 7 + packet[6]);
+        m_sent.emplace_back(packet,
+                            packet + CardPacket::TotalSize(std::span(packet, CardPacket::kHeaderSize)));
         return 1;
     }
     int ReadPacket(uint8_t* buffer, uint32_t wait) override {
@@ -73,27 +78,6 @@ public:
     std::vector<std::vector<uint8_t>> m_sent;
     std::deque<std::vector<uint8_t>> m_inbound;
 };
-
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 3000ms) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(2ms);
-    }
-    return condition();
-}
-
-std::vector<uint8_t> Packet(uint8_t opcode, uint8_t subtype = 0, uint8_t length = 2) {
-    std::vector<uint8_t> p(7u + length, 0);
-    p[2] = 0x00;
-    p[3] = 0x23;
-    p[4] = opcode;
-    p[5] = static_cast<uint8_t>(subtype << 3);
-    p[6] = length;
-    return p;
-}
 
 struct RetryCase {
     const char* name;
@@ -164,6 +148,7 @@ TEST(TxThreadTest, RetriesAndDemoMode) {
         {"fifth try", 4, 1, 5},
         {"five refusals drop it", 5, 0, 5},
     };
+    CRuntimeGlobalsGuard globals;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ThePositionState().SetState(PS_RUNNING);
@@ -172,14 +157,14 @@ TEST(TxThreadTest, RetriesAndDemoMode) {
         auto tx = MakeWorker<CTxPcktNQThread>(&card);
         tx->SetRetryWait(1ms);
         ASSERT_TRUE(tx->CreateThread());
-        EXPECT_EQ(tx->SendPacket(Packet(0x10), 10), 1);
+        EXPECT_EQ(tx->SendPacket(CardPacketOf(0x10, 0, {0, 0}), 10), 1);
         // The thread sends in order: once a second packet went out, the
         // first one is done with and is never tried again.
-        EXPECT_EQ(tx->SendPacket(Packet(0x11), 10), 1);
+        EXPECT_EQ(tx->SendPacket(CardPacketOf(0x11, 0, {0, 0}), 10), 1);
         ASSERT_TRUE(WaitFor([&] { return card.SentCount() == c.delivered + 1; }));
         EXPECT_EQ(card.Attempts(), c.attempts + 1);
         std::lock_guard guard(card.m_lock);
-        EXPECT_EQ(card.m_sent.back()[4], 0x11);
+        EXPECT_EQ(CardPacket::Opcode(card.m_sent.back()), 0x11);
     }
 
     // Demo Mode: nothing is queued, so the next packet after it is the
@@ -188,20 +173,20 @@ TEST(TxThreadTest, RetriesAndDemoMode) {
     CFakeCard card;
     auto tx = MakeWorker<CTxPcktNQThread>(&card);
     ASSERT_TRUE(tx->CreateThread());
-    EXPECT_EQ(tx->SendPacket(Packet(0x10), 10), 1);
+    EXPECT_EQ(tx->SendPacket(CardPacketOf(0x10, 0, {0, 0}), 10), 1);
     EXPECT_TRUE(tx->IsTransmitQueueEmpty());
     ThePositionState().SetState(PS_RUNNING);
-    EXPECT_EQ(tx->SendPacket(Packet(0x11), 10), 1);
+    EXPECT_EQ(tx->SendPacket(CardPacketOf(0x11, 0, {0, 0}), 10), 1);
     ASSERT_TRUE(WaitFor([&] { return card.SentCount() == 1; }));
     EXPECT_EQ(card.Attempts(), 1);
     {
         std::lock_guard guard(card.m_lock);
-        EXPECT_EQ(card.m_sent.front()[4], 0x11);
+        EXPECT_EQ(CardPacket::Opcode(card.m_sent.front()), 0x11);
     }
-    ThePositionState().SetState(PS_STARTING_LOCAL_INIT);
 }
 
 TEST(TxThreadTest, AudioBusTestStopsOnTelephonePackets) {
+    CRuntimeGlobalsGuard globals;
     int stops = 0;
     CTxPcktNQThread::SetAudioBusTestStopper([&stops] { ++stops; });
     uint8_t settings[36] = {};
@@ -209,13 +194,10 @@ TEST(TxThreadTest, AudioBusTestStopsOnTelephonePackets) {
     ThePositionState().SetDiagSettings(settings);
     ThePositionState().SetState(PS_RUNNING);
     CTxPcktNQThread tx;
-    tx.CheckAudioBusTest(Packet(0x10, 1));
-    tx.CheckAudioBusTest(Packet(0x10, 2));
-    tx.CheckAudioBusTest(Packet(0x20, 1));
+    tx.CheckAudioBusTest(CardPacketOf(0x10, 1, {0, 0}));
+    tx.CheckAudioBusTest(CardPacketOf(0x10, 2, {0, 0}));
+    tx.CheckAudioBusTest(CardPacketOf(0x20, 1, {0, 0}));
     EXPECT_EQ(stops, 1);
-    const uint8_t cleared[36] = {};
-    ThePositionState().SetDiagSettings(cleared);
-    ThePositionState().SetState(PS_STARTING_LOCAL_INIT);
     CTxPcktNQThread::SetAudioBusTestStopper(nullptr);
 }
 
@@ -229,13 +211,10 @@ TEST(RxThreadTest, RoutesLogsAndReportsALostDevice) {
     ASSERT_TRUE(rx->IsLogOpen());
     rx->SetRoutes(&startUp, &status, &diagnostics);
 
-    auto line = Packet(0x32, 5, 4);
-    line[9] = 2;   // line number - 1
-    line[10] = 7;  // count
-    card.Inject(Packet(0x81));
-    card.Inject(line);
-    card.Inject(Packet(0x32, 4));
-    card.Inject(Packet(0x60));
+    card.Inject(CardPacketOf(0x81, 0, {0, 0}));
+    card.Inject(CardPacketOf(0x32, 5, {0, 0, 2, 7}));  // line number - 1, count
+    card.Inject(CardPacketOf(0x32, 4, {0, 0}));
+    card.Inject(CardPacketOf(0x60, 0, {0, 0}));
     ASSERT_TRUE(rx->CreateThread());
     rx->ResumeThread();
     ASSERT_TRUE(WaitFor([&] { return diagnostics.InboundQueue().GetCount() == 1; }));

@@ -1,7 +1,10 @@
 // The position's card device end to end: CCICard, the daemon's socket, the
 // driver and the simulated card, with the test as the card's far side.
 #include "cicdev/DeviceSpinTime.h"
+#include "platform/CardPacket.h"
 #include "runtime/core/CCICard.h"
+#include "tests/support/CardPacketBuilder.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/driver/CCicDevTestDaemon.h"
 
 #include <gtest/gtest.h>
@@ -16,23 +19,7 @@
 namespace {
 
 std::vector<uint8_t> Packet(uint8_t payloadLength, uint8_t seed) {
-    std::vector<uint8_t> packet(payloadLength + 7u);
-    for (size_t i = 0; i < packet.size(); ++i) {
-        packet[i] = static_cast<uint8_t>(seed + i * 3);
-    }
-    packet[6] = payloadLength;
-    return packet;
-}
-
-bool WaitFor(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return PatternPacket(payloadLength + CardPacket::kHeaderSize, seed, 3);
 }
 
 class CCICardTest : public ::testing::Test {
@@ -89,7 +76,7 @@ TEST_F(CCICardTest, SentPacketReachesTheFarSideByteForByte) {
     }
     // A length byte above 248 would exceed 255 bytes: refused by the device object.
     std::vector<uint8_t> tooLong = Packet(248, 1);
-    tooLong[6] = 249;
+    tooLong[CardPacket::kLengthByte] = 249;
     tooLong.resize(256);
     EXPECT_EQ(m_card.SendPacket(tooLong.data(), 100), 0);
 }
@@ -108,7 +95,7 @@ TEST_F(CCICardTest, ReadsAPacketTheFarSideInjects) {
     ASSERT_EQ(m_card.Open(), 1);
     const std::vector<uint8_t> packet = Packet(40, 9);
     auto reader = std::async(std::launch::async, [&] {
-        std::array<uint8_t, 255> buffer{};
+        CardPacket::Buffer buffer{};
         const int result = m_card.ReadPacket(buffer.data(), CCICard::kInfinite);
         return std::make_pair(result, std::vector<uint8_t>(buffer.begin(), buffer.begin() + 47));
     });
@@ -120,7 +107,7 @@ TEST_F(CCICardTest, ReadsAPacketTheFarSideInjects) {
 
 TEST_F(CCICardTest, TimedOutReadStaysOutstandingForTheNextCall) {
     ASSERT_EQ(m_card.Open(), 1);
-    std::array<uint8_t, 255> buffer{};
+    CardPacket::Buffer buffer{};
     EXPECT_EQ(m_card.ReadPacket(buffer.data(), 30), 0);
     const std::vector<uint8_t> packet = Packet(5, 2);
     m_daemon.FarSide().Send(packet);
@@ -158,7 +145,7 @@ TEST_F(CCICardTest, SendToAClosedDeviceFailsAtOnceForEverySender) {
 TEST_F(CCICardTest, ClosingWakesTheReaderAndTheDaemonCancelsItsRead) {
     ASSERT_EQ(m_card.Open(), 1);
     auto reader = std::async(std::launch::async, [&] {
-        std::array<uint8_t, 255> buffer{};
+        CardPacket::Buffer buffer{};
         return m_card.ReadPacket(buffer.data(), CCICard::kInfinite);
     });
     ASSERT_TRUE(WaitFor([&] { return m_daemon.Daemon().ClientReadWaiting(); }));
@@ -174,7 +161,7 @@ TEST_F(CCICardTest, ClosingWakesTheReaderAndTheDaemonCancelsItsRead) {
     ASSERT_TRUE(WaitFor([&] { return next.Open() == 1; }));
     const std::vector<uint8_t> packet = Packet(3, 3);
     m_daemon.FarSide().Send(packet);
-    std::array<uint8_t, 255> buffer{};
+    CardPacket::Buffer buffer{};
     EXPECT_EQ(next.ReadPacket(buffer.data(), 5000), 1);
     EXPECT_TRUE(std::equal(packet.begin(), packet.end(), buffer.begin()));
 }
@@ -182,11 +169,11 @@ TEST_F(CCICardTest, ClosingWakesTheReaderAndTheDaemonCancelsItsRead) {
 TEST_F(CCICardTest, DroppedPacketsAreReportedAsReceiveErrors) {
     ASSERT_EQ(m_card.Open(), 1);
     std::vector<uint8_t> bad = Packet(10, 0);
-    bad[6] = 250;
+    bad[CardPacket::kLengthByte] = 250;
     m_daemon.FarSide().Send(bad);
     const std::vector<uint8_t> good = Packet(10, 4);
     m_daemon.FarSide().Send(good);
-    std::array<uint8_t, 255> buffer{};
+    CardPacket::Buffer buffer{};
     ASSERT_EQ(m_card.ReadPacket(buffer.data(), 5000), 1);
     EXPECT_TRUE(std::equal(good.begin(), good.end(), buffer.begin()));
     EXPECT_EQ(m_card.GetReceiveErrors().m_nBadLength, 1u);
@@ -205,7 +192,7 @@ TEST_F(CCICardTest, ReadAndSendWaitingTogetherEachGetTheirAnswerPromptly) {
     for (uint8_t i = 0; i < 20; ++i) {
         const std::vector<uint8_t> packet = Packet(static_cast<uint8_t>(i * 10), i);
         auto reader = std::async(std::launch::async, [&] {
-            std::array<uint8_t, 255> buffer{};
+            CardPacket::Buffer buffer{};
             const int result = m_card.ReadPacket(buffer.data(), 5000);
             return std::make_pair(result,
                                   std::vector<uint8_t>(buffer.begin(), buffer.begin() + packet.size()));
@@ -228,7 +215,7 @@ TEST_F(CCICardTest, PacketsReadAheadComeOutInOrderAndNotAfterAReopen) {
         m_daemon.FarSide().Send(packets.back());
     }
     // More than one read's worth: every packet once, in order.
-    std::array<uint8_t, 255> buffer{};
+    CardPacket::Buffer buffer{};
     for (const auto& packet : packets) {
         ASSERT_EQ(m_card.ReadPacket(buffer.data(), 5000), 1);
         EXPECT_TRUE(std::equal(packet.begin(), packet.end(), buffer.begin()));
@@ -262,7 +249,7 @@ TEST_F(CCICardTest, PacketsOutlastAReaderThatDoesNotReadAndComeOutInOrder) {
         packets.back()[7] = static_cast<uint8_t>(i);
         m_daemon.FarSide().Send(packets.back());
     }
-    std::array<uint8_t, 255> buffer{};
+    CardPacket::Buffer buffer{};
     for (const auto& packet : packets) {
         ASSERT_EQ(m_card.ReadPacket(buffer.data(), 5000), 1);
         ASSERT_TRUE(std::equal(packet.begin(), packet.end(), buffer.begin())) << int{packet[7]};
@@ -282,7 +269,7 @@ TEST(CCICardQueueTest, AFullReceiveQueueDropsTheNewPacketsAndSaysHowMany) {
         packets.push_back(Packet(30, i));
         daemon.FarSide().Send(packets.back());
     }
-    std::array<uint8_t, 255> buffer{};
+    CardPacket::Buffer buffer{};
     for (size_t i = 0; i < 4; ++i) {
         ASSERT_EQ(card.ReadPacket(buffer.data(), 5000), 1);
         EXPECT_TRUE(std::equal(packets[i].begin(), packets[i].end(), buffer.begin())) << i;
@@ -330,7 +317,7 @@ TEST_F(CCICardTest, NeitherSideKeepsPollingOnceTheRoadIsIdle) {
     ASSERT_EQ(m_card.SendPacket(packet.data(), 100), 1);
     auto reader = std::async(std::launch::async, [&] {
         const uint64_t before = DeviceSpinLooksOnThisThread();
-        std::array<uint8_t, 255> buffer{};
+        CardPacket::Buffer buffer{};
         const int result = m_card.ReadPacket(buffer.data(), CCICard::kInfinite);
         return std::make_pair(result, DeviceSpinLooksOnThisThread() - before);
     });

@@ -1,4 +1,5 @@
 // The USB audio module device on a fake USB transport.
+#include "platform/CardPacket.h"
 #include "runtime/core/CCam.h"
 #include "runtime/core/CLibUsbTransport.h"
 
@@ -82,7 +83,7 @@ protected:
     // A read without time limit on another thread, once it waits on the IN pipe.
     std::future<int> StartEndlessRead() {
         auto reader = std::async(std::launch::async, [this] {
-            std::array<uint8_t, 255> buffer{};
+            CardPacket::Buffer buffer{};
             return m_cam->ReadPacket(buffer.data(), CCICard::kInfinite);
         });
         std::unique_lock lock(m_state->m_lock);
@@ -123,11 +124,11 @@ TEST_F(CCamTest, OpensBothPipesAndIsACam) {
 }
 
 TEST_F(CCamTest, PacketIsWrittenAsByte6Plus7BytesToTheOutPipe) {
-    std::array<uint8_t, 255> packet{};
+    CardPacket::Buffer packet{};
     for (size_t i = 0; i < packet.size(); ++i) {
         packet[i] = static_cast<uint8_t>(i);
     }
-    packet[6] = 20;
+    packet[CardPacket::kLengthByte] = 20;
     EXPECT_EQ(m_cam->SendPacket(packet.data(), 100), 0);  // not open
     ASSERT_EQ(m_cam->Open(), 1);
     EXPECT_EQ(m_cam->SendPacket(packet.data(), 100), 1);
@@ -135,7 +136,7 @@ TEST_F(CCamTest, PacketIsWrittenAsByte6Plus7BytesToTheOutPipe) {
     EXPECT_EQ(m_state->m_out[0].first, 0x03);
     EXPECT_EQ(m_state->m_out[0].second, std::vector<uint8_t>(packet.begin(), packet.begin() + 27));
 
-    packet[6] = 249;  // would be longer than a packet can be
+    packet[CardPacket::kLengthByte] = 249;  // would be longer than a packet can be
     EXPECT_EQ(m_cam->SendPacket(packet.data(), 100), 0);
     EXPECT_EQ(m_state->m_out.size(), 1u);
 }
@@ -144,7 +145,7 @@ TEST_F(CCamTest, ReadsOnePacketPerTransfer) {
     ASSERT_EQ(m_cam->Open(), 1);
     const std::vector<uint8_t> packet = {0xFF, 0xFE, 0x00, 0x05, 0x80, 0x00, 0x02, 0xAA, 0xBB};
     Deliver(packet);
-    std::array<uint8_t, 255> buffer{};
+    CardPacket::Buffer buffer{};
     EXPECT_EQ(m_cam->ReadPacket(buffer.data(), CCICard::kInfinite), 1);
     EXPECT_TRUE(std::equal(packet.begin(), packet.end(), buffer.begin()));
     EXPECT_EQ(m_cam->IsDisconnected(), 0);
@@ -162,7 +163,7 @@ TEST_F(CCamTest, OneFailedOrTimedOutReadLosesTheModule) {
         state->m_bFailReads = c.m_bFail;
         CCam cam(std::make_unique<CFakeUsb>(state), m_settings);
         ASSERT_EQ(cam.Open(), 1);
-        std::array<uint8_t, 255> buffer{};
+        CardPacket::Buffer buffer{};
         EXPECT_EQ(cam.ReadPacket(buffer.data(), c.m_nWait), 0);
         EXPECT_EQ(cam.IsDisconnected(), 1);
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/FileSystem.h"
+#include "platform/CRootFolder.h"
 
 // Makes a folder the root folder for the life of the guard and puts the
 // previous root back, also when an assertion ends the test early.
