@@ -1,0 +1,10 @@
+#include "runtime/core/app/CDisplayIf.h"
+
+#include "model/NotificationIds.h"
+#include "model/RuntimeServices.h"
+
+CDisplayIf::CDisplayIf(CNotificationSink& sink) : m_sink(sink) {}
+
+void CDisplayIf::RefreshPopUps() {
+    m_sink.PostNotification(NotifyId::RefreshPopUps, 0);
+}
