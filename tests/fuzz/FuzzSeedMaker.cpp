@@ -1,0 +1,324 @@
+// Writes the seed corpus of every fuzz target with the project's own save
+// functions: FuzzSeedMaker <corpus folder>. Run once; the seeds are kept in
+// corpus/<target>/. The seeds are small: a few records of each kind, enough
+// to show the fuzzer every class and field of the format.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cicdev/DeviceIoProtocol.h"
+#include "model/COpfnMacro.h"
+#include "model/CPhoneBook.h"
+#include "model/FunctionFactory.h"
+#include "model/FunctionTypes.h"
+#include "model/MacroMaps.h"
+#include "model/cards/CAdcInfo.h"
+#include "model/cards/CPicInfo.h"
+#include "model/cards/CQplInfo.h"
+#include "model/cards/CQtiInfo.h"
+#include "model/cards/CTrcInfo.h"
+#include "model/cards/CTriInfo.h"
+#include "model/macros/CEncoderProgramItem.h"
+#include "model/macros/CMacroRunModeItem.h"
+#include "model/macros/CSelObArray.h"
+#include "model/macros/CSelectGroupInfo.h"
+#include "model/macros/CVolumeMacroItem.h"
+#include "model/macros/MacroFiles.h"
+#include "model/screens/CGroupData.h"
+#include "model/screens/CGroupInfo.h"
+#include "model/screens/CScreenFile.h"
+#include "model/sidefiles/CE911AliTextDefs.h"
+#include "model/sidefiles/CEFJDatabase.h"
+#include "model/sidefiles/COpPasswordList.h"
+#include "model/sysmap/CQelMap.h"
+#include "platform/CArchive.h"
+#include "platform/CRootFolder.h"
+#include "platform/CTime.h"
+#include "platform/FileSystem.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/cards/CRtPicInfo.h"
+#include "runtime/diag/CErrorLog.h"
+#include "runtime/diag/CErrorRecord.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int g_failures = 0;
+
+void Check(bool saved, const fs::path& path) {
+    if (!saved) {
+        std::fprintf(stderr, "not written: %s\n", path.c_str());
+        ++g_failures;
+    }
+}
+
+// A seed of a target whose first input byte picks what the rest is: the
+// byte, then the saved file.
+void Prefix(const fs::path& saved, uint8_t selector, const fs::path& seed) {
+    std::vector<uint8_t> bytes;
+    Check(ReadWholeFile(saved, bytes), saved);
+    bytes.insert(bytes.begin(), selector);
+    Check(SaveFileAtomically(seed, bytes), seed);
+    fs::remove(saved);
+}
+
+// A run of packets for the packet targets: each packet after its length byte.
+void Packets(const fs::path& seed, uint8_t first, const std::vector<std::vector<uint8_t>>& packets) {
+    std::vector<uint8_t> bytes;
+    if (first != 0xFF) {
+        bytes.push_back(first);
+    }
+    for (const auto& packet : packets) {
+        bytes.push_back(static_cast<uint8_t>(packet.size()));
+        bytes.insert(bytes.end(), packet.begin(), packet.end());
+    }
+    Check(SaveFileAtomically(seed, bytes), seed);
+}
+
+// A card packet: the header (destination, source, opcode, sub-type, length)
+// and the payload.
+std::vector<uint8_t> Packet(uint8_t opcode, uint8_t subtype, std::vector<uint8_t> payload) {
+    std::vector<uint8_t> packet = {0x00,
+                                   0x12,
+                                   0x00,
+                                   0x23,
+                                   opcode,
+                                   static_cast<uint8_t>(subtype << 3),
+                                   static_cast<uint8_t>(payload.size())};
+    packet.insert(packet.end(), payload.begin(), payload.end());
+    return packet;
+}
+
+template <class D>
+void AddCard(CQelMap& map, const std::string& name, uint16_t cage, uint16_t slot) {
+    auto card = std::make_unique<D>();
+    card->m_card.m_wCage = cage;
+    card->m_card.m_wSlot = slot;
+    map.m_qelInfo.SetCard(name, std::move(card));
+}
+
+void SystemMaps(const fs::path& out) {
+    CQelMap empty;
+    Check(empty.Save(out / "empty"), out / "empty");
+    CQelMap map;
+    AddCard<CTrcInfo>(map, "Fire Dispatch", 1, 1);
+    AddCard<CTriInfo>(map, "Police Rx", 1, 2);
+    AddCard<CPicInfo>(map, "Console 1", 1, 3);
+    AddCard<CAdcInfo>(map, "Audio 1", 1, 4);
+    AddCard<CQplInfo>(map, "Phones", 2, 1);
+    AddCard<CQtiInfo>(map, "Intercom", 2, 2);
+    Check(map.Save(out / "cards"), out / "cards");
+}
+
+void ScreenFiles(const fs::path& out) {
+    // Every function type once, spread over a few screens.
+    constexpr int kPerScreen = 40;
+    for (int first = kFirstFunctionTypeId; first <= kLastFunctionTypeId; first += kPerScreen) {
+        CScreenFile screen;
+        screen.m_info.m_strName = "Screen " + std::to_string(first);
+        for (int id = first; id < first + kPerScreen && id <= kLastFunctionTypeId; ++id) {
+            auto key = std::make_unique<CKelvoKey>();
+            key->SetFunction(CreateFunctionObject(static_cast<uint16_t>(id)));
+            screen.AddKey(std::move(key));
+        }
+        const fs::path path = out / ("types-" + std::to_string(first));
+        Check(screen.SaveFile(path), path);
+    }
+    CScreenFile empty;
+    Check(empty.SaveFile(out / "empty"), out / "empty");
+}
+
+void Groups(const fs::path& out) {
+    CGroupInfo groups;
+    groups.m_strCurrentGroup = "DAY";
+    for (const char* name : {"DAY", "NIGHT"}) {
+        auto record = std::make_unique<CGroupData>();
+        record->m_strUserName = "supervisor";
+        groups.SetGroup(name, std::move(record));
+    }
+    Check(groups.Save(out / "two"), out / "two");
+}
+
+void MacroFileSeeds(const fs::path& out) {
+    const fs::path folder = out / "tmp";
+    fs::create_directories(folder);
+    theEncoderProgramMap.SetAt("Page North", std::make_unique<CEncoderProgramItem>("123"));
+    auto groups = std::make_unique<CSelObArray>();
+    auto entry = std::make_unique<CSelectGroupInfo>();
+    entry->m_strBurstToneName = "Alert";
+    groups->m_entries.push_back(std::move(entry));
+    theSelectGroupMap.SetAt("Group A", std::move(groups));
+    auto run = std::make_unique<CMacroRunModeItem>();
+    auto step = std::make_unique<COpfnMacro>();
+    step->m_strFunctionName = "All Mute";
+    step->m_pFunction = CreateFunctionObject(kFirstFunctionTypeId);
+    run->Add(std::move(step));
+    theRunMacroMap.SetAt("Run 1", std::move(run));
+    auto volumes = std::make_unique<CVolumeMacroItem>();
+    volumes->m_entries = {0x01020304, 0x05060708};
+    theVolumeMacroMap.SetAt("Night", std::move(volumes));
+    const auto files = MacroFiles();
+    for (size_t i = 0; i < files.size(); ++i) {
+        Check(SaveMacroFile(files[i], folder) == 1, folder / files[i].fileName);
+        Prefix(folder / files[i].fileName, static_cast<uint8_t>(i), out / files[i].fileName);
+    }
+    fs::remove_all(folder);
+}
+
+void Passwords(const fs::path& out) {
+    COpPasswordList list;
+    list.SetAt("op1", std::make_unique<COpPasswordEntry>("Operator One", "secret"));
+    list.SetAt("op2", std::make_unique<COpPasswordEntry>("Operator Two", "other"));
+    Check(list.SaveFile(out / "two") == 1, out / "two");
+}
+
+void AliDefs(const fs::path& out) {
+    CE911AliTextDefs defs;
+    auto field = std::make_unique<CE911AliField>();
+    field->m_strFieldName = "Telephone Number";
+    field->m_nStart = 2;
+    field->m_nLength = 12;
+    field->m_nFieldNumber = 0;
+    defs.SetField(std::move(field));
+    Check(defs.SaveFile(out / "one") == 1, out / "one");
+}
+
+void Efj(const fs::path& out) {
+    CEFJDatabase db;
+    db.m_units[7] = std::make_unique<CEFJ_UIDEntry>();
+    db.m_units[7]->m_strName = "Engine 7";
+    db.m_groups[3] = std::make_unique<CEFJ_GIDEntry>();
+    db.m_groups[3]->m_strName = "Fire Ops";
+    db.m_sites[1] = std::make_unique<CEFJ_SiteEntry>();
+    db.m_sites[1]->m_strName = "North";
+    db.m_statuses[2] = std::make_unique<CEFJ_StatusEntry>();
+    Check(db.SaveFile(out / "one-each") == 1, out / "one-each");
+}
+
+void PhoneBooks(const fs::path& out, const fs::path& root) {
+    CRootFolder::Set(root);
+    fs::create_directories(root / "groups");
+    CPhoneBook book(1);
+    book.AddEntry("Water Dept", "555-0100", "555-0101", "after hours");
+    book.AddEntry("Gas", "555-0200", "", "");
+    Check(book.Save(), root / "groups");
+    const auto saved = CRootFolder::Map(CPhoneBook::FileNameFor(1));
+    std::vector<uint8_t> bytes;
+    Check(saved && ReadWholeFile(*saved, bytes) && SaveFileAtomically(out / "two", bytes), out / "two");
+}
+
+void ErrorLogs(const fs::path& out) {
+    CErrorLog log;
+    log.RaiseError(101, 1, 0x12, CTime(1700000000));
+    log.RaiseError(205, 0, 0x21, CTime(1700000100));
+    log.ClearError(101, 1, 0x12);
+    Check(log.SaveTo(out / "two"), out / "two");
+    // A log cut short after a few records, as a save killed midway leaves it.
+    std::vector<uint8_t> bytes;
+    Check(ReadWholeFile(out / "two", bytes), out / "two");
+    bytes.resize(4 + 4 * CErrorRecord::kSize);
+    Check(SaveFileAtomically(out / "short", bytes), out / "short");
+}
+
+void Settings(const fs::path& out) {
+    auto pic = std::make_unique<CPicInfo>();
+    pic->m_card.m_wCage = 1;
+    pic->m_card.m_wSlot = 2;
+    TheCardTable().m_qelInfo.SetCard("Console", std::move(pic));
+    TheCardTable().BuildCardTable(&TheCardTable());
+    CPositionState state;
+    state.SetOwnAddress(0x12);
+    auto* own = dynamic_cast<CRtPicInfo*>(TheCardTable().GetCard(0x12));
+    if (own == nullptr) {
+        std::fprintf(stderr, "no own PIC\n");
+        ++g_failures;
+        return;
+    }
+    own->SetAssignment(1, 0, 5, 6);
+    own->SetAssignment(1, 63, 7, 8);
+
+    Check(state.SaveDiagSettings((out / "diag").string()) == 1, out / "diag");
+    Prefix(out / "diag", 0, out / "diagset.set");
+    CVolumeMacroItem volumes;
+    volumes.m_entries = {0x11223344};
+    Check(StoreArchiveFile(out / "vu", [&volumes](CArchive& ar) { volumes.Serialize(ar); }), out / "vu");
+    Prefix(out / "vu", 1, out / "VULOCAL.SET");
+    Check(state.SaveLineAssignments(out / "la") == 1, out / "la");
+    Prefix(out / "la", 2, out / "lassign.set");
+    const std::string revisions = "PIC 1.2\nTRC 2.0\nTRI 1.1\nCIC 3.0\nADC 1.0\nQPL 1.0\nQTI 1.0\nCAM 1.5\n";
+    Check(SaveFileAtomically(out / "rev", std::vector<uint8_t>(revisions.begin(), revisions.end())),
+          out / "rev");
+    Prefix(out / "rev", 3, out / "qelsoft.rev");
+    TheCardTable().Clear();
+}
+
+void Routing(const fs::path& out) {
+    Packets(out / "startup-status-diag", 0xFF,
+            {Packet(0x80, 0, {1, 2, 3}), Packet(0x94, 3, {0}), Packet(0x21, 0, {0, 1, 2, 3}),
+             Packet(0xE1, 0, {}), Packet(0xE1, 1, {9}), Packet(0x32, 5, {0, 0, 1, 2, 3})});
+}
+
+void CardStatus(const fs::path& out) {
+    const std::vector<uint8_t> status = {'1', '2', '3', 0x05, 0xFF, 0xFF, 0, 0};
+    for (uint8_t card = 0; card < 5; ++card) {
+        Packets(
+            out / ("card-" + std::to_string(card)), card,
+            {Packet(0x20, 0, status), Packet(0x21, 0, {1, 0x12, 0x00, 2, 0}), Packet(0x22, 1, {3, 0x12, 0})});
+    }
+}
+
+void DeviceRequests(const fs::path& out) {
+    auto request = [&](const std::string& name, uint32_t code, std::vector<uint8_t> input, uint32_t output) {
+        CDeviceRequest r;
+        r.m_nSequence = 1;
+        r.m_nControlCode = code;
+        r.m_nOutputLength = output;
+        r.m_input = std::move(input);
+        Check(SaveFileAtomically(out / name, EncodeDeviceRequest(r)), out / name);
+    };
+    request("send", IOCTL_CICDEV_SEND_PACKET, Packet(0x21, 0, {1, 2, 3}), 0);
+    request("read", IOCTL_CICDEV_READ_PACKET, {}, 255);
+    request("read-batch", IOCTL_CICDEV_READ_PACKET, {4}, 1024);
+    request("control", IOCTL_CICDEV_WRITE_CONTROL, {0x01}, 0);
+    CDeviceReply reply;
+    reply.m_nSequence = 2;
+    reply.m_output = Packet(0x80, 0, {1});
+    Check(SaveFileAtomically(out / "reply", EncodeDeviceReply(reply)), out / "reply");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: FuzzSeedMaker <corpus folder>\n");
+        return 2;
+    }
+    const fs::path corpus = argv[1];
+    const fs::path root = corpus / ".root";
+    fs::create_directories(root);
+    CRootFolder::Set(root);
+    const auto folder = [&corpus](const char* target) {
+        fs::create_directories(corpus / target);
+        return corpus / target;
+    };
+    SystemMaps(folder("SystemMapFuzz"));
+    ScreenFiles(folder("ScreenFileFuzz"));
+    Groups(folder("GroupInfoFuzz"));
+    MacroFileSeeds(folder("MacroFileFuzz"));
+    Passwords(folder("PasswordFileFuzz"));
+    AliDefs(folder("AliDefsFuzz"));
+    Efj(folder("EfjFileFuzz"));
+    PhoneBooks(folder("PhoneBookFuzz"), root);
+    ErrorLogs(folder("ErrorLogFuzz"));
+    Settings(folder("PositionSettingsFuzz"));
+    Routing(folder("RxRoutingFuzz"));
+    CardStatus(folder("CardStatusFuzz"));
+    DeviceRequests(folder("DeviceRequestFuzz"));
+    fs::remove_all(root);
+    return g_failures == 0 ? 0 : 1;
+}
