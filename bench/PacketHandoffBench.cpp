@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "platform/CardPacket.h"
-#include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/CKelvoThread.h"
 #include "runtime/core/CPacketRing.h"
+#include "runtime/core/CProcessHndlr.h"
 #include "runtime/core/CRxPcktDQThread.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include "runtime/core/CPositionState.h"
 
 IMPLEMENT_SERIAL_CLASS(CFunctionHndlr, CTimedObj, 0)
-IMPLEMENT_SERIAL_CLASS(CProcessHndlr, CFunctionHndlr, 0)
 
 namespace {
 std::atomic<CKelvoThread*> g_firstTransmitThread{nullptr};
@@ -83,38 +82,6 @@ uint8_t CFunctionHndlr::TakeRxPacketType(std::span<const uint8_t> packet) {
     m_byRxOpcode = CardPacket::Opcode(packet);
     m_byRxSubtype = CardPacket::SubType(packet);
     return m_byRxSubtype;
-}
-
-void CProcessHndlr::ProcessStep() {
-    if (m_pOwner != nullptr) {
-        m_pOwner->SuspendThread();
-    }
-}
-
-int CProcessHndlr::QueuePacket(std::span<const uint8_t> packet) {
-    if (m_pOwner == nullptr || m_pOwner->GetTransmitThread() == nullptr) {
-        return 0;
-    }
-    return m_pOwner->GetTransmitThread()->SendPacket(packet, 10);
-}
-
-int CProcessHndlr::IsOutputQueueEmpty() const {
-    if (m_pOwner == nullptr || m_pOwner->GetTransmitThread() == nullptr) {
-        return 1;
-    }
-    return m_pOwner->GetTransmitThread()->IsTransmitQueueEmpty() ? 1 : 0;
-}
-
-int CProcessHndlr::IsInputQueueEmpty() const {
-    return (m_pOwner == nullptr || m_pOwner->InboundQueue().IsEmpty()) ? 1 : 0;
-}
-
-const uint8_t* CProcessHndlr::DequeuePacket() {
-    return m_pOwner != nullptr ? m_pOwner->NextPacket() : nullptr;
-}
-
-int CProcessHndlr::IsNotPaused() const {
-    return (m_pOwner != nullptr && m_pOwner->m_nPauseFlag.load() == 0) ? 1 : 0;
 }
 
 uint16_t GetPacketSource(std::span<const uint8_t> packet) {

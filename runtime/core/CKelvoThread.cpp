@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/Log.h"
-#include "runtime/core/CFunctionHndlr.h"
+#include "runtime/core/CProcessHndlr.h"
 #include "runtime/core/CThreadAttacher.h"
 #include "runtime/core/CTxPcktNQThread.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 #include "model/CCardArray.h"
@@ -9,6 +8,7 @@
 #include "model/CWordListMapOf.h"
 #include "model/macros/CVolumeMacroItem.h"
 #include "runtime/core/CAssignmentMap.h"
+#include "runtime/core/CReservedAudioSlots.h"
 #include "runtime/core/ChannelKey.h"
 
 class CPositionState;
@@ -18,19 +18,6 @@ class CPositionState;
 // kept in the list as pointer-sized values; ChannelKeyItem and
 // ChannelKeyOf convert.
 using CChannelKeyListMap = CWordListMapOf<void>;
-
-// The audio slot numbers whose low five bits are 31, appended by every audio
-// slot allocation of the start-up code and read by the background
-// diagnostics on another thread; never cleared while the program runs.
-class CReservedAudioSlots {
-public:
-    void Add(uint8_t slot);
-    std::vector<uint8_t> GetAll() const;
-
-private:
-    mutable std::mutex m_lock;
-    std::vector<uint8_t> m_slots;
-};
 
 // The four handler tables of the key handler layer.
 enum EObjectTable : int {

@@ -12,24 +12,7 @@
 #include <vector>
 
 #include "runtime/core/CFunctionHndlr.h"
-#include "runtime/core/CKelvoThread.h"
 #include "tests/support/CardPacketBuilder.h"
-
-// A transmit thread that keeps what it is handed; installed as the first
-// transmit thread (the main thread's) while it lives.
-class CCapturingTxThread : public CKelvoThread {
-public:
-    CCapturingTxThread() { SetFirstTransmitThread(this); }
-    ~CCapturingTxThread() override { SetFirstTransmitThread(nullptr); }
-    CCapturingTxThread(const CCapturingTxThread&) = delete;
-    CCapturingTxThread& operator=(const CCapturingTxThread&) = delete;
-
-    int SendPacket(std::span<const uint8_t> packet, int) override {
-        m_packets.emplace_back(packet.begin(), packet.end());
-        return 1;
-    }
-    std::vector<std::vector<uint8_t>> m_packets;
-};
 
 // A runtime card at a cage and slot, reset as the card table leaves it.
 template <class R>

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "runtime/core/CCICard.h"
-#include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/CKelvoThread.h"
 #include "runtime/core/CPositionState.h"
+#include "runtime/core/CProcessHndlr.h"
 #include "runtime/core/CThreadAttacher.h"
 #include "runtime/core/CTxPcktNQThread.h"
 #include "tests/support/CardPacketBuilder.h"
