@@ -10,6 +10,7 @@
 #include "driver/CCardFarSide.h"
 #include "driver/COvandraDaemon.h"
 #include "driver/CThreadScheduling.h"
+#include "platform/CardPacket.h"
 #include "runtime/core/CCICard.h"
 
 #include <benchmark/benchmark.h>
@@ -42,7 +43,7 @@ std::vector<uint8_t> MakePacket(size_t length) {
     for (size_t i = 0; i < length; ++i) {
         packet[i] = static_cast<uint8_t>(i);
     }
-    packet[6] = static_cast<uint8_t>(length - 7);
+    packet[CardPacket::kLengthByte] = static_cast<uint8_t>(length - CardPacket::kHeaderSize);
     return packet;
 }
 
@@ -108,7 +109,7 @@ void BM_RoundTrip(benchmark::State& state) {
     CSimulatedCicCard& card = road.m_daemon->Card();
     road.m_farSide->SetHandler([&card](std::span<const uint8_t> packet) { card.InjectPacket(packet); });
     const std::vector<uint8_t> packet = MakePacket(static_cast<size_t>(state.range(0)));
-    std::array<uint8_t, 255> buffer{};
+    CardPacket::Buffer buffer{};
     int64_t refused = 0;
     int64_t empty = 0;
     for (auto _ : state) {
@@ -139,7 +140,7 @@ void SendStream(benchmark::State& state, bool besideARead) {
     std::thread reader;
     if (besideARead) {
         reader = std::thread([&] {
-            std::array<uint8_t, 255> buffer{};
+            CardPacket::Buffer buffer{};
             while (!stop) {
                 road.m_card.ReadPacket(buffer.data(), 50);
             }
@@ -197,7 +198,7 @@ void BM_ReceiveStream(benchmark::State& state) {
             guard.lock();
         }
     });
-    std::array<uint8_t, 255> buffer{};
+    CardPacket::Buffer buffer{};
     int64_t empty = 0;
     for (auto _ : state) {
         if (!road.Read(buffer.data(), &empty)) {
@@ -299,7 +300,7 @@ void BM_PacedReceiveStream(benchmark::State& state) {
             if (state.range(3) != 0) {
                 (void)CThreadScheduling::RaiseCallingThread();
             }
-            std::array<uint8_t, 255> buffer{};
+            CardPacket::Buffer buffer{};
             uint32_t last = 0;
             while (!stop.load()) {
                 if (road.m_card.ReadPacket(buffer.data(), 100) != 1) {

@@ -46,7 +46,7 @@ CardPacket::Buffer MakePacket() {
 static void BM_QueueEnqueueDequeue(benchmark::State& state) {
     CThreadSafeMsgQueue queue;
     const auto packet = MakePacket();
-    std::array<uint8_t, 255> out{};
+    CardPacket::Buffer out{};
     for (auto _ : state) {
         queue.Enqueue(packet);
         queue.Dequeue(out);

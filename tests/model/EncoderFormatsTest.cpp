@@ -16,6 +16,7 @@
 #include "platform/Exceptions.h"
 #include "tests/support/ArchiveTestUtil.h"
 #include "tests/support/CByteBuilder.h"
+#include "tests/support/CInstalledService.h"
 
 namespace {
 
@@ -383,7 +384,7 @@ TEST(EncoderFormatTest, PacketsAreBuiltByTheInstalledRuntime) {
     EXPECT_FALSE(format.BuildPacket(handler, "12345", nullptr, 0));  // nothing installed
 
     CRecordingPacketBuilder builder;
-    InstallEncoderPacketBuilder(&builder);
+    CEncoderPacketBuilderGuard installed(&builder);
     EXPECT_TRUE(format.BuildPacket(handler, "12345", card, 4));
     EXPECT_EQ(builder.m_format, &format);
     EXPECT_EQ(builder.m_code, "12345");
@@ -393,7 +394,6 @@ TEST(EncoderFormatTest, PacketsAreBuiltByTheInstalledRuntime) {
     builder.m_format = nullptr;
     EXPECT_FALSE(CEncoderFormatBase().BuildPacket(handler, "1", nullptr, 0));
     EXPECT_EQ(builder.m_format, nullptr);
-    InstallEncoderPacketBuilder(nullptr);
 }
 
 TEST(EncoderFormatTest, ChoiceTexts) {

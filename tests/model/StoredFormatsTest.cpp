@@ -28,6 +28,7 @@
 #include "model/sysmap/CQelInfo.h"
 #include "platform/CRootFolder.h"
 #include "tests/support/CLogCapture.h"
+#include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CTempDir.h"
 
 namespace fs = std::filesystem;
@@ -233,15 +234,10 @@ struct CFormat {
 
 class StoredFormatsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        m_oldRoot = CRootFolder::Get();
-        CRootFolder::Set(m_root.Path());
-        fs::create_directory(m_root / "GROUPS");
-    }
-    void TearDown() override { CRootFolder::Set(m_oldRoot); }
+    void SetUp() override { fs::create_directory(m_root / "GROUPS"); }
 
     CTempDir m_root;
-    fs::path m_oldRoot;
+    CRootFolderGuard m_rootGuard{m_root.Path()};
     CLogCapture m_log;
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/CRootFolder.h"
 #include "tests/support/CLogCapture.h"
+#include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CTempDir.h"
 
 namespace fs = std::filesystem;
@@ -86,7 +87,7 @@ TEST(CProfileTest, ReadsAsTheProfileCallsDo) {
 
 TEST(CProfileTest, MissingFileReadsDefaultsAndFirstWriteCreatesIt) {
     CTempDir root;
-    CRootFolder::Set(root.Path());
+    CRootFolderGuard rootGuard(root.Path());
     const CProfile profile = CProfile::ProgramProfile();
     EXPECT_EQ(profile.Path(), root / "WINDOWS" / "kelvont.ini");
     EXPECT_FALSE(profile.Exists());
@@ -101,7 +102,7 @@ TEST(CProfileTest, MissingFileReadsDefaultsAndFirstWriteCreatesIt) {
 
 TEST(CProfileTest, ProgramProfileFindsAFileRestoredWithOtherCase) {
     CTempDir root;
-    CRootFolder::Set(root.Path());
+    CRootFolderGuard rootGuard(root.Path());
     fs::create_directories(root / "windows");
     WriteText(root / "windows" / "KELVONT.INI", "[screen]\nalwaysontop=0\n");
     EXPECT_TRUE(CProfile::ProgramProfile().Exists());
