@@ -4,7 +4,6 @@
 #include <QDBusConnection>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
-#include <QDeadlineTimer>
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -17,16 +16,17 @@
 #include "runtime/core/app/CUtilityAppDriver.h"
 #include "tests/support/CLogCapture.h"
 #include "tests/support/CRecordingServices.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
-// Runs the event loop until the condition holds or five seconds pass.
-bool WaitFor(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(5000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
+// Waits for the condition while running the event loop, through which the
+// bus delivers calls and answers.
+bool WaitWithEvents(const std::function<bool()>& condition) {
+    return WaitFor([&] {
+        QCoreApplication::processEvents();
+        return condition();
+    });
 }
 
 // A second client on the same bus, as an outside program would be.
@@ -38,7 +38,7 @@ QDBusMessage CallRefreshPopUps(QDBusConnection client) {
     const QString progId = QStringLiteral("KelvoNT.DisplayIf");
     QDBusPendingCall call = client.asyncCall(QDBusMessage::createMethodCall(
         progId, AutomationObjectPath(progId), progId, QStringLiteral("RefreshPopUps")));
-    WaitFor([&] { return call.isFinished(); });
+    WaitWithEvents([&] { return call.isFinished(); });
     return call.reply();
 }
 
@@ -114,7 +114,7 @@ TEST(AutomationBus, UtilityDriverInvokesDispatchIdsAsMethods) {
     EXPECT_TRUE(driver.InvokeMethod(CUtilityAppDriver::kQuit));
     EXPECT_FALSE(driver.InvokeMethod(0));
     EXPECT_FALSE(driver.InvokeMethod(4));
-    EXPECT_TRUE(WaitFor([&] { return utility.calls.size() == 3; }));
+    EXPECT_TRUE(WaitWithEvents([&] { return utility.calls.size() == 3; }));
     EXPECT_EQ(utility.calls, (QStringList{"Start", "Close", "Quit"}));
 
     // A utility that is not installed: the driver stays unconnected.
