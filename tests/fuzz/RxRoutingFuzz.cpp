@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
 #include "runtime/core/CRxPcktDQThread.h"
 #include "tests/fuzz/FuzzScratch.h"
@@ -42,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t at = 0;
     while (at < size) {
         const size_t length = std::min<size_t>(data[at], size - at - 1);
-        uint8_t* buffer = routes.receiver.ReceiveBuffer();
-        std::fill_n(buffer, 256, 0);
-        std::copy_n(data + at + 1, length, buffer);
+        const std::span<uint8_t> buffer = routes.receiver.ReceiveBuffer();
+        std::ranges::fill(buffer, 0);
+        std::copy_n(data + at + 1, std::min(length, buffer.size()), buffer.begin());
         at += 1 + length;
 
         routes.receiver.DispatchRxPacket();
