@@ -1,6 +1,7 @@
 // The daemon's socket as a client sees it: the open's answer, refusal of a
 // second client and of malformed requests.
 #include "cicdev/DeviceIoProtocol.h"
+#include "platform/CardPacket.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/driver/CCicDevTestDaemon.h"
 
@@ -207,7 +208,7 @@ TEST(OvandraServerTest, ReadsFromTheReceiveQueueAnswerAsTheDriverDoes) {
         client.SendRaw(EncodeDeviceRequest(request));
     };
     std::vector<uint8_t> packet(50, 0x33);
-    packet[6] = 43;
+    packet[CardPacket::kLengthByte] = 43;
 
     // No buffer at all, and a buffer too short for the waiting packet: too
     // small, and the packet stays for a read that can hold it.

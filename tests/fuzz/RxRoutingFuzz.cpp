@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "platform/CardPacket.h"
 #include "runtime/core/CRxPcktDQThread.h"
 #include "tests/fuzz/FuzzScratch.h"
 
@@ -50,11 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         routes.receiver.DispatchRxPacket();
         const int held[3] = {Drain(routes.startUp), Drain(routes.status), Drain(routes.diagnostics)};
-        const int route = static_cast<int>(RouteOfPacket(buffer[4], static_cast<uint8_t>(buffer[5] >> 3)));
+        const int route =
+            static_cast<int>(RouteOfPacket(CardPacket::Opcode(buffer), CardPacket::SubType(buffer)));
         for (int worker = 0; worker < 3; ++worker) {
             if (held[worker] > (worker == route ? 1 : 0)) {
-                std::fprintf(stderr, "packet of opcode %02x reached worker %d, its route is %d\n", buffer[4],
-                             worker, route);
+                std::fprintf(stderr, "packet of opcode %02x reached worker %d, its route is %d\n",
+                             CardPacket::Opcode(buffer), worker, route);
                 std::abort();
             }
         }

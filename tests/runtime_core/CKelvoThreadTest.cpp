@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/CardPacket.h"
 #include "runtime/core/CCICard.h"
 #include "runtime/core/CKelvoThread.h"
 #include "runtime/core/CPositionState.h"
@@ -71,7 +72,7 @@ TEST(KelvoThreadTest, SendPacketNeedsATransmitThread) {
     class CRecordingTx : public CKelvoThread {
     public:
         int SendPacket(std::span<const uint8_t> packet, int code) override {
-            m_opcode = packet[4];
+            m_opcode = CardPacket::Opcode(packet);
             m_code = code;
             return 1;
         }
@@ -234,7 +235,7 @@ class CCountingCard : public CCICard {
 public:
     int IsOpen() override { return 1; }
     int SendPacket(const uint8_t* packet, int) override {
-        m_lastOpcode.store(packet[4]);
+        m_lastOpcode.store(CardPacket::Opcode(std::span(packet, CardPacket::kHeaderSize)));
         ++m_sent;
         return 1;
     }

@@ -21,12 +21,12 @@ namespace {
 
 std::vector<uint8_t> Packet(size_t totalLength, uint8_t lengthByte, uint8_t seed) {
     std::vector<uint8_t> packet(totalLength, seed);
-    packet[6] = lengthByte;
+    packet[CardPacket::kLengthByte] = lengthByte;
     return packet;
 }
 
 std::vector<uint8_t> Packet(uint8_t payloadLength, uint8_t seed) {
-    return Packet(payloadLength + 7u, payloadLength, seed);
+    return Packet(payloadLength + CardPacket::kHeaderSize, payloadLength, seed);
 }
 
 // Accepts one client, opens the device for it and answers its first read

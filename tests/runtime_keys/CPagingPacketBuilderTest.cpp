@@ -14,6 +14,7 @@
 #include "model/functions/CEncoderFormatCustom.h"
 #include "model/functions/CEncoderToneStep.h"
 #include "model/functions/EncoderFormats.h"
+#include "platform/CardPacket.h"
 #include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/RuntimeGlobals.h"
@@ -170,8 +171,10 @@ protected:
     // The handler's packet as far as its length byte says.
     static std::vector<uint8_t> PacketOf(const CFunctionHndlr& handler) {
         const uint8_t* packet = handler.GetCurrentPacket();
-        return packet == nullptr ? std::vector<uint8_t>{}
-                                 : std::vector<uint8_t>(packet, packet + 7 + packet[6]);
+        return packet == nullptr
+                   ? std::vector<uint8_t>{}
+                   : std::vector<uint8_t>(
+                         packet, packet + CardPacket::TotalSize(std::span(packet, CardPacket::kHeaderSize)));
     }
 
     // A case that builds `packet`, or nothing when it is empty.

@@ -11,6 +11,7 @@
 #include "model/cards/CCardDef.h"
 #include "model/macros/CVolumeMacroItem.h"
 #include "model/sysmap/CQelMap.h"
+#include "platform/CardPacket.h"
 #include "platform/TickCount.h"
 #include "runtime/core/RtCardFactory.h"
 #include "runtime/core/cards/CAuxIoState.h"
@@ -47,7 +48,7 @@ struct CSelfTestBitError {
 inline void TakePatchReport(std::span<const uint8_t> packet, uint8_t& group, uint16_t& source,
                             uint8_t& previous) {
     previous = group;
-    if ((packet[5] >> 3) == 1) {
+    if (CardPacket::SubType(packet) == 1) {
         group = packet[7];
         source = static_cast<uint16_t>(packet[8] << 8 | packet[9]);
     } else {
