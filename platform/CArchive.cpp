@@ -23,16 +23,6 @@ void PutLE(std::vector<uint8_t>& out, T value) {
     }
 }
 
-template <class T>
-T GetLE(const uint8_t* p) {
-    using U = std::make_unsigned_t<T>;
-    U u = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) {
-        u = static_cast<U>(u | (static_cast<U>(p[i]) << (8 * i)));
-    }
-    return static_cast<T>(u);
-}
-
 }  // namespace
 
 CArchive::CArchive() : m_mode(store) {}
@@ -78,17 +68,11 @@ void CArchive::Read(void* data, size_t size) {
     m_pos += size;
 }
 
-#define VEXL_ARCHIVE_INTEGER(T)                \
-    CArchive& CArchive::operator<<(T v) {      \
-        CheckStoring();                        \
-        PutLE<T>(m_buffer, v);                 \
-        return *this;                          \
-    }                                          \
-    CArchive& CArchive::operator>>(T& v) {     \
-        Need(sizeof(T));                       \
-        v = GetLE<T>(m_buffer.data() + m_pos); \
-        m_pos += sizeof(T);                    \
-        return *this;                          \
+#define VEXL_ARCHIVE_INTEGER(T)           \
+    CArchive& CArchive::operator<<(T v) { \
+        CheckStoring();                   \
+        PutLE<T>(m_buffer, v);            \
+        return *this;                     \
     }
 
 VEXL_ARCHIVE_INTEGER(uint8_t)
@@ -106,20 +90,6 @@ CArchive& CArchive::operator<<(float v) {
 CArchive& CArchive::operator<<(double v) {
     CheckStoring();
     PutLE<uint64_t>(m_buffer, std::bit_cast<uint64_t>(v));
-    return *this;
-}
-
-CArchive& CArchive::operator>>(float& v) {
-    uint32_t bits = 0;
-    *this >> bits;
-    v = std::bit_cast<float>(bits);
-    return *this;
-}
-
-CArchive& CArchive::operator>>(double& v) {
-    Need(8);
-    v = std::bit_cast<double>(GetLE<uint64_t>(m_buffer.data() + m_pos));
-    m_pos += 8;
     return *this;
 }
 

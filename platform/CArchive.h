@@ -1,11 +1,13 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -67,14 +69,22 @@ public:
     CArchive& operator<<(const std::string& v);
     CArchive& operator<<(const CTime& v);
 
-    CArchive& operator>>(uint8_t& v);
-    CArchive& operator>>(int8_t& v);
-    CArchive& operator>>(uint16_t& v);
-    CArchive& operator>>(int16_t& v);
-    CArchive& operator>>(uint32_t& v);
-    CArchive& operator>>(int32_t& v);
-    CArchive& operator>>(float& v);
-    CArchive& operator>>(double& v);
+    // The number reads are inline: a load runs them once for every stored
+    // field, so a call each would cost more than the read itself.
+    CArchive& operator>>(uint8_t& v) { return ReadNumber(v); }
+    CArchive& operator>>(int8_t& v) { return ReadNumber(v); }
+    CArchive& operator>>(uint16_t& v) { return ReadNumber(v); }
+    CArchive& operator>>(int16_t& v) { return ReadNumber(v); }
+    CArchive& operator>>(uint32_t& v) { return ReadNumber(v); }
+    CArchive& operator>>(int32_t& v) { return ReadNumber(v); }
+    CArchive& operator>>(float& v) {
+        v = std::bit_cast<float>(ReadLE<uint32_t>());
+        return *this;
+    }
+    CArchive& operator>>(double& v) {
+        v = std::bit_cast<double>(ReadLE<uint64_t>());
+        return *this;
+    }
     CArchive& operator>>(std::string& v);
     CArchive& operator>>(CTime& v);
 
@@ -127,7 +137,28 @@ private:
         bool valid = false;
     };
 
+    // Raises the archive exception unless this is a load archive with at
+    // least `size` bytes left.
     void Need(size_t size) const;
+    // The next little-endian unsigned number of sizeof(T) bytes.
+    template <class T>
+    T ReadLE() {
+        if (m_mode != load || sizeof(T) > m_buffer.size() - m_pos) [[unlikely]] {
+            Need(sizeof(T));
+        }
+        const uint8_t* p = m_buffer.data() + m_pos;
+        T u = 0;
+        for (size_t i = 0; i < sizeof(T); ++i) {
+            u = static_cast<T>(u | (static_cast<T>(p[i]) << (8 * i)));
+        }
+        m_pos += sizeof(T);
+        return u;
+    }
+    template <class T>
+    CArchive& ReadNumber(T& v) {
+        v = static_cast<T>(ReadLE<std::make_unsigned_t<T>>());
+        return *this;
+    }
     void CheckStoring() const;
     void CheckLoading() const;
     ParsedTag ReadTag();
