@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <random>
 
 #include "platform/CArchive.h"
@@ -58,23 +57,35 @@ bool IsSinglePlainComponent(std::string_view name) {
 }
 
 bool ReadWholeFile(const fs::path& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const CUniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsValid()) {
         return false;
     }
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return false;
     }
-    std::vector<uint8_t> data;
-    char chunk[4096];
-    while (in) {
-        in.read(chunk, sizeof chunk);
-        data.insert(data.end(), chunk, chunk + in.gcount());
+    // One byte more than the file holds, so the read that meets the end
+    // needs no growth; a file that grows meanwhile is read to its end.
+    std::vector<uint8_t> data(static_cast<size_t>(info.st_size) + 1);
+    size_t total = 0;
+    for (;;) {
+        if (total == data.size()) {
+            data.resize(data.size() * 2);
+        }
+        const ssize_t got = ::read(fd.Get(), data.data() + total, data.size() - total);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        total += static_cast<size_t>(got);
     }
-    if (in.bad()) {
-        return false;
-    }
+    data.resize(total);
     out = std::move(data);
     return true;
 }
