@@ -169,7 +169,31 @@ std::span<const KeyTypeRow> KeyTypeTable() {
     return kKeyTypeRows;
 }
 
+namespace {
+
+// Row index by id for the ids below kIndexedIds (the first row of an id, as
+// the table is searched in order); -1 where no row has the id. Every key
+// load asks for its type's row, so this is a lookup, not a search.
+constexpr int32_t kIndexedIds = 256;
+constexpr auto kRowIndex = [] {
+    std::array<int16_t, kIndexedIds> index{};
+    index.fill(-1);
+    for (size_t i = kKeyTypeRows.size(); i-- > 0;) {
+        const int32_t id = kKeyTypeRows[i].id;
+        if (id >= 0 && id < kIndexedIds) {
+            index[static_cast<size_t>(id)] = static_cast<int16_t>(i);
+        }
+    }
+    return index;
+}();
+
+}  // namespace
+
 const KeyTypeRow& GetKeyTypeDefaults(int32_t functionTypeId) {
+    if (functionTypeId >= 0 && functionTypeId < kIndexedIds) {
+        const int16_t row = kRowIndex[static_cast<size_t>(functionTypeId)];
+        return row >= 0 ? kKeyTypeRows[static_cast<size_t>(row)] : kKeyTypeRows.front();
+    }
     for (const KeyTypeRow& row : kKeyTypeRows) {
         if (row.id == functionTypeId) {
             return row;
