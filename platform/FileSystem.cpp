@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <random>
 
@@ -101,6 +102,8 @@ std::string TempPrefix(const fs::path& path) {
 
 constexpr size_t kTempSuffixLength = 6;
 
+std::atomic<SaveBeforeRenameHook> g_beforeRename{nullptr};
+
 // Removes the temporary files earlier saves of this file left behind when
 // they were killed midway: those of its naming pattern that no process holds
 // locked. A save in progress elsewhere keeps its lock, so its file stays.
@@ -170,18 +173,30 @@ bool SaveFileAtomically(const fs::path& path, std::span<const uint8_t> bytes, bo
         }
     }
     ok = ok && ::fsync(fd.Get()) == 0;
-    ok = (::close(fd.Release()) == 0) && ok;  // a failed close fails the save
+    if (ok) {
+        if (const SaveBeforeRenameHook hook = g_beforeRename.load()) {
+            hook(fs::path(temp));
+        }
+    }
+    // The descriptor, and with it the lock, is kept until the temporary file
+    // has its final name: closed earlier, another save of this file would
+    // take the temporary for a stale one and remove it before the rename.
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }
+    ok = ::close(fd.Release()) == 0;  // a failed close fails the save
     // Make the rename itself durable.
     const CUniqueFd dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.IsValid()) {
         ::fsync(dirFd.Get());
     }
-    return true;
+    return ok;
+}
+
+void SetSaveBeforeRenameHook(SaveBeforeRenameHook hook) {
+    g_beforeRename.store(hook);
 }
 
 bool ReadFileToLoad(const fs::path& path, std::vector<uint8_t>& out, size_t minSize) {

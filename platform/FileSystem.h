@@ -39,6 +39,12 @@ bool ReadFileToLoad(const std::filesystem::path& path, std::vector<uint8_t>& out
 bool SaveFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                         bool ownerOnly = false);
 
+// Test seam: called by every save with its temporary file, written, flushed
+// and still locked, just before it is renamed over the target. Null (the
+// default) calls nothing.
+using SaveBeforeRenameHook = void (*)(const std::filesystem::path& temp);
+void SetSaveBeforeRenameHook(SaveBeforeRenameHook hook);
+
 // Loads a file through an archive: reads it whole, then calls `load` on a
 // loading archive. False when the file is missing or unreadable, or when
 // `load` raises an archive exception (the file is damaged); a file that is

@@ -124,6 +124,32 @@ TEST(FileSystemTest, SaveRemovesTemporariesLeftByAKilledSave) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 5);
 }
 
+// Another save of the same file that starts while one is about to rename its
+// temporary file must leave that temporary alone: both saves succeed and the
+// later rename wins.
+TEST(FileSystemTest, SaveOverlappingAnotherSaveOfTheSameFileSucceeds) {
+    CTempDir dir;
+    static fs::path target;
+    static bool nestedSaved = false;
+    static bool tempSurvived = false;
+    target = dir / "data.bin";
+    nestedSaved = tempSurvived = false;
+    SetSaveBeforeRenameHook([](const fs::path& temp) {
+        SetSaveBeforeRenameHook(nullptr);  // the nested save runs without the hook
+        nestedSaved = SaveFileAtomically(target, std::vector<uint8_t>{7, 7});
+        tempSurvived = fs::exists(temp);
+    });
+    const bool saved = SaveFileAtomically(target, std::vector<uint8_t>{1, 2, 3});
+    SetSaveBeforeRenameHook(nullptr);
+    EXPECT_TRUE(nestedSaved);
+    EXPECT_TRUE(tempSurvived);
+    EXPECT_TRUE(saved);
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(ReadWholeFile(target, read));
+    EXPECT_EQ(read, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 1);  // no temporary left
+}
+
 TEST(FileSystemTest, LoadArchiveFileReportsDamage) {
     CTempDir dir;
     CLogCapture capture;
