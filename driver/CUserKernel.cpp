@@ -206,7 +206,7 @@ NTSTATUS CUserKernel::Dispatch(CDeviceObject* device, EMajorFunction major, CIrp
 
 void CUserKernel::FlushQueuedDpcs() {
     if (AtPassiveLevel()) {
-        RunQueuedDpcs();
+        RunQueuedDpcs(true);
     }
     std::unique_lock lock(m_dpcLock);
     m_dpcSignal.wait(lock, [this] { return m_nDpcsRunning == 0 && (m_dpcQueue.empty() || m_bStopping); });
@@ -614,7 +614,7 @@ bool CUserKernel::InsertQueueDpc(CKDpc* dpc) {
             return false;
         }
         dpc->m_bQueued = true;
-        m_dpcQueue.push_back(dpc);
+        m_dpcQueue.push_back({dpc, std::this_thread::get_id()});
     }
     if (AtPassiveLevel()) {
         RunQueuedDpcs();
@@ -650,15 +650,22 @@ bool CUserKernel::AtPassiveLevel() const {
     return FindLevel(this) == nullptr;
 }
 
-void CUserKernel::RunQueuedDpcs() {
+void CUserKernel::RunQueuedDpcs(bool everyThread) {
     if (HoldingNotedStall()) {
         return;  // run by EndDeferredStalls
     }
     WaitOutNotedStall();
+    const std::thread::id self = std::this_thread::get_id();
     std::unique_lock lock(m_dpcLock);
-    while (!m_dpcQueue.empty() && !m_bStopping) {
-        CKDpc* dpc = m_dpcQueue.front();
-        m_dpcQueue.pop_front();
+    while (!m_bStopping) {
+        const auto next = std::find_if(m_dpcQueue.begin(), m_dpcQueue.end(), [&](const CQueuedDpc& queued) {
+            return everyThread || queued.m_queuedBy == self;
+        });
+        if (next == m_dpcQueue.end()) {
+            break;
+        }
+        CKDpc* dpc = next->m_pDpc;
+        m_dpcQueue.erase(next);
         dpc->m_bQueued = false;
         const DeferredRoutine routine = dpc->m_routine;
         void* context = dpc->m_pContext;

@@ -154,7 +154,9 @@ private:
     void RaiseLevel();
     void LowerLevel(bool runDpcs = true);
     bool AtPassiveLevel() const;
-    void RunQueuedDpcs();
+    // Runs the deferred calls the calling thread queued, or, for a flush,
+    // every queued one.
+    void RunQueuedDpcs(bool everyThread = false);
     NTSTATUS Dispatch(CDeviceObject* device, EMajorFunction major, CIrp* irp);
     // Window offset of an address, or -1 when it is not in the card's window.
     long WindowOffset(uintptr_t address) const;
@@ -185,7 +187,15 @@ private:
 
     std::mutex m_dpcLock;
     std::condition_variable m_dpcSignal;
-    std::deque<CKDpc*> m_dpcQueue;
+    // Each queued call keeps the thread that queued it: only that thread runs
+    // it when leaving its sections, so a deferred call the card's interrupt
+    // queued is never taken over by a thread that may then be held up while
+    // the card goes on delivering packets into the ring.
+    struct CQueuedDpc {
+        CKDpc* m_pDpc;
+        std::thread::id m_queuedBy;
+    };
+    std::deque<CQueuedDpc> m_dpcQueue;
     int m_nDpcsRunning = 0;
     bool m_bStopping = false;
 

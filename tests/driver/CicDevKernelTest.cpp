@@ -35,6 +35,37 @@ TEST(CicDevKernelTest, PendingReadCompletesOnTheInjectingThread) {
     EXPECT_EQ(read->Completions(), 1);
 }
 
+TEST(CicDevKernelTest, DeferredCallQueuedInsideASectionIsLeftToItsThread) {
+    // Another thread running deferred calls at passive level runs its own
+    // only: taking over one queued inside a section would leave the card's
+    // packets piling up in the ring whenever that thread is held up.
+    struct CRun {
+        std::thread::id m_thread;
+        int m_nRuns = 0;
+    };
+    CUserKernel kernel;
+    CRun inside;
+    CRun outside;
+    CKDpc insideDpc;
+    CKDpc outsideDpc;
+    const DeferredRoutine note = [](CKDpc*, void* context) {
+        auto* run = static_cast<CRun*>(context);
+        run->m_thread = std::this_thread::get_id();
+        run->m_nRuns += 1;
+    };
+    kernel.InitializeDpc(&insideDpc, note, &inside);
+    kernel.InitializeDpc(&outsideDpc, note, &outside);
+    CKSpinLock lock;
+    kernel.AcquireSpinLock(lock);
+    ASSERT_TRUE(kernel.InsertQueueDpc(&insideDpc));
+    std::thread([&] { kernel.InsertQueueDpc(&outsideDpc); }).join();
+    EXPECT_EQ(outside.m_nRuns, 1);
+    EXPECT_EQ(inside.m_nRuns, 0);
+    kernel.ReleaseSpinLock(lock);
+    EXPECT_EQ(inside.m_nRuns, 1);
+    EXPECT_EQ(inside.m_thread, std::this_thread::get_id());
+}
+
 TEST(CicDevKernelTest, EchoInsideTheSendDoesNotHideItsAcknowledgement) {
     // The far side answers inside the card's take, while the host still
     // holds the interrupt: the answer must wait until the transmit

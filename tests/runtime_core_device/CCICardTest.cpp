@@ -252,7 +252,8 @@ TEST_F(CCICardTest, PacketsOutlastAReaderThatDoesNotReadAndComeOutInOrder) {
     CardPacket::Buffer buffer{};
     for (const auto& packet : packets) {
         ASSERT_EQ(m_card.ReadPacket(buffer.data(), 5000), 1);
-        ASSERT_TRUE(std::equal(packet.begin(), packet.end(), buffer.begin())) << int{packet[7]};
+        ASSERT_TRUE(std::equal(packet.begin(), packet.end(), buffer.begin()))
+            << "expected packet " << int{packet[7]} << ", got " << int{buffer[7]};
     }
     EXPECT_EQ(m_card.GetReceiveErrors().m_nRingOverflow, 0u);
     EXPECT_EQ(m_card.GetReceiveErrors().m_nQueueOverflow, 0u);
