@@ -121,30 +121,33 @@ int CCICard::ReadPacket(uint8_t* pBuffer, uint32_t dwWait) {
     // whose length byte disagrees with its size, is dropped and counted.
     std::span<const uint8_t> rest(reply.m_output);
     const size_t first = std::min<size_t>(rest.size(), reply.m_nInformation);
-    TakeReadPacket(rest.first(first));
+    // The first packet that fits goes straight to the caller; only those
+    // behind it are queued.
+    uint8_t* pUnfilled = pBuffer;
+    TakeReadPacket(rest.first(first), pUnfilled);
     rest = rest.subspan(first);
     while (!rest.empty()) {
         const size_t length =
             rest.size() >= CardPacket::kHeaderSize ? CardPacket::TotalSize(rest) : rest.size();
         if (length > rest.size()) {
-            TakeReadPacket(rest);  // cut short: counted as dropped
+            TakeReadPacket(rest, pUnfilled);  // cut short: counted as dropped
             break;
         }
-        TakeReadPacket(rest.first(length));
+        TakeReadPacket(rest.first(length), pUnfilled);
         rest = rest.subspan(length);
     }
-    if (m_readAhead.empty()) {
-        return 0;
-    }
-    std::memcpy(pBuffer, m_readAhead.front().data(), m_readAhead.front().size());
-    m_readAhead.pop_front();
-    return 1;
+    return pUnfilled == nullptr ? 1 : 0;
 }
 
-void CCICard::TakeReadPacket(std::span<const uint8_t> packet) {
+void CCICard::TakeReadPacket(std::span<const uint8_t> packet, uint8_t*& pBuffer) {
     if (packet.size() < CardPacket::kHeaderSize || packet.size() > CardPacket::kMaxSize ||
         CardPacket::TotalSize(packet) != packet.size()) {
         m_nDroppedReads.fetch_add(1);
+        return;
+    }
+    if (pBuffer != nullptr) {
+        std::memcpy(pBuffer, packet.data(), packet.size());
+        pBuffer = nullptr;
         return;
     }
     m_readAhead.emplace_back(packet.begin(), packet.end());

@@ -68,9 +68,10 @@ protected:
 
 private:
     void NoteErrors(const CDeviceReply& reply);
-    // Queues a packet read from the socket for handing out, or drops and
+    // Hands a packet read from the socket to the caller's buffer while
+    // `pBuffer` is set (then clears it) and queues it otherwise, or drops and
     // counts it when it would not fit the caller's buffer. Under m_readLock.
-    void TakeReadPacket(std::span<const uint8_t> packet);
+    void TakeReadPacket(std::span<const uint8_t> packet, uint8_t*& pBuffer);
 
     std::string m_strDevicePath;
     std::atomic<std::chrono::microseconds> m_spin;
