@@ -36,13 +36,18 @@ target_compile_definitions(vexl_options INTERFACE
 # vexl_library(<name> [DEPS <targets>...])
 # One shared library per folder, made of every source in the calling folder.
 # Shared, so that the persistent classes register themselves by static
-# initialisation in every program and test that links the folder.
+# initialisation in every program and test that links the folder. The
+# compiler links with --as-needed by default, which would drop a library
+# none of whose symbols a program names (and with it what it installs as it
+# loads, such as the paging packet builder): whatever links a library keeps
+# it.
 function(vexl_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_library(${name} SHARED ${sources})
   target_link_libraries(${name} PUBLIC vexl_options ${ARG_DEPS})
+  target_link_options(${name} INTERFACE "LINKER:--no-as-needed")
 endfunction()
 
 # Builds every test executable labelled "threaded" (the ThreadSanitizer stage
