@@ -8,7 +8,9 @@
 #include "runtime/core/CCICard.h"
 #include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/CPositionState.h"
+#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
+#include "tests/support/WaitFor.h"
 
 using namespace std::chrono_literals;
 
@@ -98,17 +100,6 @@ public:
     std::atomic<int> m_reads{0};
 };
 
-bool WaitUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + 3000ms;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
 }  // namespace
 
 // Demo Mode suspends all six again, the reading and transmitting ones
@@ -121,27 +112,27 @@ TEST(WorkerThreadsTest, SuspendWorkerThreadsHoldsAllSix) {
         [](CCICard* d) { return MakeWorker<CKelvoThread>(d); },
         [](CCICard* d) { return MakeWorker<CKelvoThread>(d); },
     };
+    CRuntimeGlobalsGuard globals;
     ThePositionState().SetState(PS_RUNNING);
     CWorkerThreads threads;
     ASSERT_TRUE(threads.Start(&card, factories, (dir / "Messages.txt").string()));
     threads.ResumeForStartUp();
-    ASSERT_TRUE(WaitUntil([&] { return card.m_reads.load() > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return card.m_reads.load() > 0; }));
 
     EXPECT_EQ(threads.SuspendWorkerThreads(), 0);  // the receive thread was running
     const std::vector<CKelvoThread*> six{threads.FirstTransmit(),  threads.StartUp(),
                                          threads.Diagnostics(),    threads.Status(),
                                          threads.SecondTransmit(), threads.Receive()};
     for (CKelvoThread* t : six) {
-        EXPECT_TRUE(WaitUntil([&] { return t->IsWaitingSuspended(); }));
+        EXPECT_TRUE(WaitFor([&] { return t->IsWaitingSuspended(); }));
     }
     const int reads = card.m_reads.load();
 
     const uint8_t packet[7] = {0x00, 0x23, 0xFF, 0xFE, 0x10, 0, 0};
     EXPECT_EQ(threads.FirstTransmit()->SendPacket(packet, 10), 1);
-    EXPECT_TRUE(WaitUntil([&] { return card.m_sent.load() == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return card.m_sent.load() == 1; }));
     EXPECT_TRUE(threads.Receive()->IsWaitingSuspended());
     EXPECT_EQ(card.m_reads.load(), reads);
 
     threads.StopAll(2000ms);
-    ThePositionState().SetState(PS_STARTING_LOCAL_INIT);
 }
