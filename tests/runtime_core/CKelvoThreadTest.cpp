@@ -262,6 +262,9 @@ public:
     bool m_resumed = false;
 };
 
+// The threads of this process. A joined thread may still be listed for a
+// moment (the kernel wakes the joiner before it unlists the thread), so a
+// count that must fall is waited for.
 size_t ThreadCount() {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
                                              std::filesystem::directory_iterator()));
@@ -302,7 +305,7 @@ TEST(KelvoThreadTest, OwnTransmitThreadLivesAndEndsWithItsWorker) {
 
         EXPECT_TRUE(worker.Stop(2000ms));
         EXPECT_EQ(worker.GetTransmitThread(), nullptr);
-        EXPECT_EQ(ThreadCount(), threadsBefore);
+        EXPECT_TRUE(WaitFor([&] { return ThreadCount() == threadsBefore; }));
     }
 
     // Never run: its owner's end stops the transmit thread it started.
@@ -312,10 +315,10 @@ TEST(KelvoThreadTest, OwnTransmitThreadLivesAndEndsWithItsWorker) {
         EXPECT_EQ(ThreadCount(), threadsBefore + 1);
         idle.StopTxThread();
         EXPECT_EQ(idle.GetTransmitThread(), nullptr);
-        EXPECT_EQ(ThreadCount(), threadsBefore);
+        EXPECT_TRUE(WaitFor([&] { return ThreadCount() == threadsBefore; }));
         ASSERT_TRUE(idle.StartTxThread(attacher));
     }
-    EXPECT_EQ(ThreadCount(), threadsBefore);
+    EXPECT_TRUE(WaitFor([&] { return ThreadCount() == threadsBefore; }));
 
     // Lent: the worker stops, the transmit thread still sends.
     auto lent = MakeWorker<CTxPcktNQThread>(&card);
