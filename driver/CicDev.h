@@ -121,8 +121,5 @@ bool CicDevSynchCritGetRxErrors(void* context);
 uint8_t CicDevGetState(CCicDevExtension* ext);
 void CicDevSetState(CCicDevExtension* ext, uint8_t state);
 CDeviceRxErrors CicDevGetRxErrors(CDeviceObject* device);
-// Takes the oldest ring packet into the output when one waits and fits the
-// room, as a read request does; its length, or 0 (nothing is left pending).
-uint32_t CicDevTakeRxPacket(CDeviceObject* device, uint8_t* output, uint32_t room);
 
 CCicDevExtension* CicDevExtensionOf(CDeviceObject* device);

@@ -253,13 +253,3 @@ CDeviceRxErrors CicDevGetRxErrors(CDeviceObject* device) {
         .SynchronizeExecution(synch.m_pExtension->m_pInterrupt, CicDevSynchCritGetRxErrors, &synch);
     return errors;
 }
-
-uint32_t CicDevTakeRxPacket(CDeviceObject* device, uint8_t* output, uint32_t room) {
-    CCicDevSynchContext synch;
-    synch.m_pExtension = CicDevExtensionOf(device);
-    synch.m_nRoom = room;
-    synch.m_pOutput = output;
-    KernelOf(synch.m_pExtension)
-        .SynchronizeExecution(synch.m_pExtension->m_pInterrupt, CicDevSynchCritGetRxQueueInfo, &synch);
-    return synch.m_nLength;
-}
