@@ -26,14 +26,17 @@ bool CUtilityAppDriver::CreateDispatch(const QString& progId) {
     if (busInterface == nullptr || progId.isEmpty()) {
         return false;
     }
+    // The list of startable services is asked for only when the utility is
+    // not running already: each question is a round trip to the bus.
     const QDBusReply<bool> running = busInterface->isServiceRegistered(progId);
-    const QDBusReply<QStringList> activatable = busInterface->activatableServiceNames();
-    if ((running.isValid() && running.value()) ||
-        (activatable.isValid() && activatable.value().contains(progId))) {
-        m_progId = progId;
-        return true;
+    if (!(running.isValid() && running.value())) {
+        const QDBusReply<QStringList> activatable = busInterface->activatableServiceNames();
+        if (!activatable.isValid() || !activatable.value().contains(progId)) {
+            return false;
+        }
     }
-    return false;
+    m_progId = progId;
+    return true;
 }
 
 bool CUtilityAppDriver::InvokeMethod(int dispatchId) {
