@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "runtime/keys/core/CSustainTimerTarget.h"
+#include "runtime/ui/CStatusText.h"
 
 namespace {
-constexpr size_t kMaxText = 31;
-}
+// The countdown is shown in a status text and cut to what one holds.
+constexpr size_t kMaxText = CStatusText::kMaxText;
+}  // namespace
 
 CStatusCountdown::CStatusCountdown(uint32_t paneId, std::string baseText, int ticksPerStep)
     : m_paneId(paneId), m_ticksPerStep(ticksPerStep), m_baseText(std::move(baseText)) {
