@@ -37,9 +37,11 @@ void CRxPcktDQThread::SetRoutes(CKelvoThread* startUp, CKelvoThread* status, CKe
 
 void CRxPcktDQThread::LogPacket(std::span<const uint8_t> packet) {
     const std::string when = CTime::GetCurrentTime().Format("%m/%d/%Y %H:%M:%S");
-    std::fprintf(m_logFile.get(), "%02x %02x from  0x%02x%02x at %d, %s, Line = %d, Count = %d\n",
-                 CardPacket::Opcode(packet), CardPacket::SubType(packet), packet[2], packet[3],
-                 static_cast<int>(GetTickCount32()), when.c_str(), packet[7 + 2] + 1, packet[7 + 3]);
+    // The line index and the count are payload bytes 2 and 3.
+    const std::span<const uint8_t> payload = packet.subspan(CardPacket::kHeaderSize);
+    std::fprintf(m_logFile.get(), "%02x %02x from  0x%04x at %d, %s, Line = %d, Count = %d\n",
+                 CardPacket::Opcode(packet), CardPacket::SubType(packet), CardPacket::Source(packet),
+                 static_cast<int>(GetTickCount32()), when.c_str(), payload[2] + 1, payload[3]);
     std::fflush(m_logFile.get());
     if (++m_nLoggedLines > kMaxLogLines) {
         m_logFile.reset();
