@@ -1,7 +1,10 @@
 #include "platform/PasswordHash.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
+#include <array>
+#include <cstdio>
 #include <string>
 
 TEST(PasswordHash, HashedFormIsMarkedPrintableAndSalted) {
@@ -61,4 +64,32 @@ TEST(PasswordHash, DamagedHashedFormsMatchNothing) {
     }
     // The untouched form still checks.
     EXPECT_TRUE(CheckPassword(good, "pw"));
+}
+
+// The cases above carry a hash made with other rounds, so they match nothing
+// whatever the bound is. A hash genuinely made with the stored rounds shows
+// where the bound lies: the most this program accepts still checks, one
+// round more is refused as damaged.
+TEST(PasswordHash, StoredRoundsAreBounded) {
+    const std::string plain = "pw";
+    const std::array<unsigned char, 16> salt{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const auto stored = [&](int rounds) {
+        std::array<unsigned char, 32> hash{};
+        EXPECT_EQ(PKCS5_PBKDF2_HMAC(plain.data(), static_cast<int>(plain.size()), salt.data(),
+                                    static_cast<int>(salt.size()), rounds, EVP_sha256(),
+                                    static_cast<int>(hash.size()), hash.data()),
+                  1);
+        const auto hex = [](const auto& bytes) {
+            std::string text;
+            for (const unsigned char b : bytes) {
+                char pair[3];
+                std::snprintf(pair, sizeof pair, "%02x", b);
+                text += pair;
+            }
+            return text;
+        };
+        return std::string(kPasswordHashMarker) + std::to_string(rounds) + "$" + hex(salt) + "$" + hex(hash);
+    };
+    EXPECT_TRUE(CheckPassword(stored(200000), plain));
+    EXPECT_FALSE(CheckPassword(stored(200001), plain));
 }
