@@ -85,10 +85,14 @@ def passwords():
     entry(good.string('17').new_class('COpPasswordEntry'), 'Ann Smith', 'tulip-42')
     entry(good.string('23').class_ref(1), 'Bob Jones', 'Secret99')
     write('passwords', 'v1-two-operators.dat', good.data)
-    # A stored hash asking for ten million rounds: loads, matches nothing.
+    # A stored hash asking for ten million rounds: loads, matches nothing. It
+    # is the genuine hash of the password, so only the bound on the rounds
+    # keeps it from opening (after seconds of work).
     hostile = Bytes().dword(1).count(1)
+    hostile_salt = bytes(16)
+    hostile_digest = hashlib.pbkdf2_hmac('sha256', b'tulip-42', hostile_salt, 10000000, 32)
     entry(hostile.string('17').new_class('COpPasswordEntry'), 'Ann Smith',
-          '$pbkdf2-sha256$10000000$' + '00' * 16 + '$' + '11' * 32)
+          '$pbkdf2-sha256$10000000$' + hostile_salt.hex() + '$' + hostile_digest.hex())
     write('passwords', 'v1-hostile-rounds.dat', hostile.data)
     # Entries written since passwords are hashed carry version 2 and a salted
     # PBKDF2-HMAC-SHA256 form (here with the fewest rounds a form may ask).
