@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "platform/CDetachedProcessLauncher.h"
 #include "tests/support/CRecordingProcessLauncher.h"
 #include "tests/support/CTempDir.h"
+#include "tests/support/WaitFor.h"
 
 namespace fs = std::filesystem;
 
@@ -46,11 +46,7 @@ TEST(CProcessLauncherTest, StartsARealProgramDetachedWithItsArgumentsAsGiven) {
     EXPECT_EQ(errno, ECHILD);
 
     // A detached program cannot be waited for; look for its work.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!fs::exists(target) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(fs::exists(target));
+    EXPECT_TRUE(WaitFor([&target] { return fs::exists(target); }, std::chrono::seconds(10)));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 
