@@ -114,6 +114,9 @@ KeyPlace FindKey(const std::vector<ProfileLine>& lines, std::string_view section
 bool ReadProfileFile(const fs::path& path, std::string& content, bool& exists) {
     std::error_code error;
     exists = fs::exists(path, error);
+    if (error) {
+        return false;  // there may be a file, but it cannot be looked at
+    }
     if (!exists) {
         content.clear();
         return true;

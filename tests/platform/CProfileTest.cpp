@@ -161,4 +161,12 @@ TEST(CProfileTest, RefusesWhatWouldDamageTheFile) {
     EXPECT_FALSE(unreadable.WriteInt("a", "k", 1));
     EXPECT_TRUE(fs::is_directory(dir / "dir.ini"));
     EXPECT_EQ(log.Take().size(), 5u);
+
+    // Nor is one whose state cannot even be looked up.
+    fs::create_symlink("loop.ini", dir / "loop.ini");
+    const CProfile looped(dir / "loop.ini");
+    EXPECT_EQ(looped.GetInt("a", "k", 9), 9);
+    EXPECT_FALSE(looped.WriteInt("a", "k", 1));
+    EXPECT_TRUE(fs::is_symlink(dir / "loop.ini"));
+    EXPECT_EQ(log.Take().size(), 1u);
 }
