@@ -43,8 +43,7 @@ bool CPacketRing::Dequeue(std::span<uint8_t> out) {
         return false;
     }
     const auto& slot = m_slots[static_cast<size_t>(m_read)];
-    const size_t length = std::min(CardPacket::kMaxSize, CardPacket::TotalSize(slot));
-    std::copy_n(slot.begin(), length, out.begin());
+    std::copy_n(slot.begin(), PacketCopyLength(slot), out.begin());
     m_read = (m_read + 1) % GetSlotCount();
     return true;
 }
