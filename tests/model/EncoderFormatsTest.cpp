@@ -17,6 +17,7 @@
 #include "tests/support/ArchiveTestUtil.h"
 #include "tests/support/CByteBuilder.h"
 #include "tests/support/CInstalledService.h"
+#include "tests/support/ToneStepTestUtil.h"
 
 namespace {
 
@@ -24,16 +25,6 @@ CByteBuilder BaseBlock(uint16_t codePlan, uint16_t talkDelay, float level, uint1
     CByteBuilder b;
     b.DWord(1).Word(codePlan).Word(talkDelay).Float(level).Word(formatCode);
     return b;
-}
-
-std::unique_ptr<CEncoderToneStep> Step(float f1, float f2, float l1, float l2, uint16_t duration) {
-    auto step = std::make_unique<CEncoderToneStep>();
-    step->m_fFrequency1 = f1;
-    step->m_fFrequency2 = f2;
-    step->m_fLevel1 = l1;
-    step->m_fLevel2 = l2;
-    step->m_wDuration = duration;
-    return step;
 }
 
 }  // namespace
@@ -46,7 +37,7 @@ TEST(EncoderToneStepTest, NewStepArchivesAsZeros) {
 }
 
 TEST(EncoderToneStepTest, DiffersFromEachField) {
-    const auto base = Step(1000, 1200, -10, -12, 500);
+    const auto base = ToneStep(1000, 1200, -10, -12, 500);
     const std::vector<std::function<void(CEncoderToneStep&)>> changes = {
         [](CEncoderToneStep& s) { s.m_fFrequency1 = 1001; }, [](CEncoderToneStep& s) { s.m_fFrequency2 = 1; },
         [](CEncoderToneStep& s) { s.m_fLevel1 = -11; },      [](CEncoderToneStep& s) { s.m_fLevel2 = -13; },
@@ -196,13 +187,13 @@ TEST(EncoderFormatTest, IsEqualComparesBaseAndOwnFields) {
 TEST(EncoderFormatTest, CustomEqualityFollowsItsSteps) {
     CEncoderFormatCustom a;
     CEncoderFormatCustom b;
-    a.m_toneSteps.push_back(Step(1000, 1000, -10, -10, 300));
-    b.m_toneSteps.push_back(Step(1000, 1000, -10, -10, 300));
+    a.m_toneSteps.push_back(ToneStep(1000, 1000, -10, -10, 300));
+    b.m_toneSteps.push_back(ToneStep(1000, 1000, -10, -10, 300));
     EXPECT_TRUE(a.IsEqual(b));
-    b.m_toneSteps.push_back(Step(500, 500, -10, -10, 100));
+    b.m_toneSteps.push_back(ToneStep(500, 500, -10, -10, 100));
     EXPECT_FALSE(a.IsEqual(b));
     EXPECT_FALSE(b.IsEqual(a));
-    a.m_toneSteps.push_back(Step(500, 500, -10, -10, 101));
+    a.m_toneSteps.push_back(ToneStep(500, 500, -10, -10, 101));
     EXPECT_FALSE(a.IsEqual(b));
     a.m_toneSteps[1]->m_wDuration = 100;
     EXPECT_TRUE(a.IsEqual(b));
@@ -218,12 +209,12 @@ TEST(EncoderFormatTest, CustomEqualityFollowsItsSteps) {
 TEST(EncoderFormatTest, CustomCopyIsDeepAndFillsEmptySlots) {
     auto source = std::make_unique<CEncoderFormatCustom>();
     source->m_fLevel = -3.0f;
-    source->m_toneSteps.push_back(Step(1000, 1200, -10, -12, 500));
+    source->m_toneSteps.push_back(ToneStep(1000, 1200, -10, -12, 500));
     source->m_toneSteps.push_back(nullptr);
     CEncoderFormatCustom target;
-    target.m_toneSteps.push_back(Step(1, 1, 1, 1, 1));
-    target.m_toneSteps.push_back(Step(2, 2, 2, 2, 2));
-    target.m_toneSteps.push_back(Step(3, 3, 3, 3, 3));
+    target.m_toneSteps.push_back(ToneStep(1, 1, 1, 1, 1));
+    target.m_toneSteps.push_back(ToneStep(2, 2, 2, 2, 2));
+    target.m_toneSteps.push_back(ToneStep(3, 3, 3, 3, 3));
     target.CopyFrom(*source);
     auto clone = source->Clone();
     source.reset();
@@ -238,8 +229,8 @@ TEST(EncoderFormatTest, CustomCopyIsDeepAndFillsEmptySlots) {
 
 TEST(EncoderFormatTest, CustomStepsArchive) {
     CEncoderFormatCustom custom;
-    custom.m_toneSteps.push_back(Step(1000, 1000, -10, -10, 300));
-    custom.m_toneSteps.push_back(Step(600, 900, -5, -6, 40));
+    custom.m_toneSteps.push_back(ToneStep(1000, 1000, -10, -10, 300));
+    custom.m_toneSteps.push_back(ToneStep(600, 900, -5, -6, 40));
     const auto expected = CByteBuilder()
                               .DWord(1)
                               .Word(2)
@@ -262,7 +253,7 @@ TEST(EncoderFormatTest, CustomStepsArchive) {
     EXPECT_EQ(StoreBlock(custom), expected);
 
     CEncoderFormatCustom loaded;
-    loaded.m_toneSteps.push_back(Step(9, 9, 9, 9, 9));  // dropped by the load
+    loaded.m_toneSteps.push_back(ToneStep(9, 9, 9, 9, 9));  // dropped by the load
     EXPECT_EQ(LoadBlock(loaded, expected), 0u);
     EXPECT_TRUE(loaded.IsEqual(custom));
 

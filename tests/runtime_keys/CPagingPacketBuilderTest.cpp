@@ -21,6 +21,7 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/COperatorMessageSink.h"
 #include "tests/runtime_core/CProgramTableTest.h"
+#include "tests/support/ToneStepTestUtil.h"
 
 namespace {
 
@@ -108,15 +109,6 @@ std::unique_ptr<CEncoderFormatBase> Store() {
 std::unique_ptr<CEncoderFormatBase> Rotary(uint16_t tone) {
     return Make<CEncoderFormatRotary>([=](auto& f) { f.m_wCodePlan = tone; });
 }
-std::unique_ptr<CEncoderToneStep> Step(float hz1, float hz2, float level1, float level2, uint16_t ms) {
-    auto step = std::make_unique<CEncoderToneStep>();
-    step->m_fFrequency1 = hz1;
-    step->m_fFrequency2 = hz2;
-    step->m_fLevel1 = level1;
-    step->m_fLevel2 = level2;
-    step->m_wDuration = ms;
-    return step;
-}
 std::unique_ptr<CEncoderFormatBase> Custom(size_t copies,
                                            std::function<void(CEncoderFormatCustom&)> add = {}) {
     return Make<CEncoderFormatCustom>([=](auto& f) {
@@ -124,7 +116,7 @@ std::unique_ptr<CEncoderFormatBase> Custom(size_t copies,
             add(f);
         }
         for (size_t i = 0; i < copies; ++i) {
-            f.m_toneSteps.push_back(Step(1000, 1000, 0, 0, 100));
+            f.m_toneSteps.push_back(ToneStep(1000, 1000, 0, 0, 100));
         }
     });
 }
@@ -382,12 +374,12 @@ TEST_F(PagingPacketTest, DtmfStoreRotaryAndCustom) {
     m_cases.push_back({"custom steps",
                        Custom(0,
                               [](CEncoderFormatCustom& f) {
-                                  f.m_toneSteps.push_back(Step(1000, 1000, -20, 0, 500));
-                                  f.m_toneSteps.push_back(Step(0, 400, 0, -20, 100));
-                                  f.m_toneSteps.push_back(Step(4000, 0, 0, -20, 250));
-                                  f.m_toneSteps.push_back(Step(1000, 4000, -20, 0, 60000));
+                                  f.m_toneSteps.push_back(ToneStep(1000, 1000, -20, 0, 500));
+                                  f.m_toneSteps.push_back(ToneStep(0, 400, 0, -20, 100));
+                                  f.m_toneSteps.push_back(ToneStep(4000, 0, 0, -20, 250));
+                                  f.m_toneSteps.push_back(ToneStep(1000, 4000, -20, 0, 60000));
                                   f.m_toneSteps.push_back(nullptr);
-                                  f.m_toneSteps.push_back(Step(0, 0, -20, 0, 7));
+                                  f.m_toneSteps.push_back(ToneStep(0, 0, -20, 0, 7));
                               }),
                        "", true,
                        CExpected(8, 68)
