@@ -29,7 +29,8 @@ bool COvandraDaemon::Start(std::string* error) {
     std::promise<CThreadScheduling> scheduled;
     std::future<CThreadScheduling> scheduling = scheduled.get_future();
     m_thread = std::thread([this, &scheduled] {
-        scheduled.set_value(CThreadScheduling::RaiseCallingThread());
+        scheduled.set_value(m_bRaiseScheduling ? CThreadScheduling::RaiseCallingThread()
+                                               : CThreadScheduling{CThreadScheduling::EKind::inherited, 0});
         m_server.Run();
     });
     m_scheduling = scheduling.get();

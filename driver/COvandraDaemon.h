@@ -20,13 +20,18 @@ public:
     COvandraDaemon& operator=(const COvandraDaemon&) = delete;
 
     // Loads the driver and starts serving; false with a message on failure.
-    // The serving thread is raised as CThreadScheduling says.
+    // The serving thread is raised as CThreadScheduling says, unless
+    // SetRaiseScheduling(false) came first.
     bool Start(std::string* error);
     void Stop();
 
     CSimulatedCicCard& Card() { return m_card; }
     CUserKernel& Kernel() { return m_kernel; }
     const std::string& SocketPath() const { return m_server.SocketPath(); }
+    // Whether Start raises the serving thread (the default). Tests that run
+    // beside other threads turn it off: a real-time thread spinning on a
+    // stall would keep ordinary threads of the same processor waiting.
+    void SetRaiseScheduling(bool raise) { m_bRaiseScheduling = raise; }
     // How the serving thread is scheduled, once started.
     const CThreadScheduling& Scheduling() const { return m_scheduling; }
     // Whether the serving thread sleeps until there is work (it does not poll).
@@ -42,4 +47,5 @@ private:
     COvandraServer m_server;
     std::thread m_thread;
     CThreadScheduling m_scheduling;
+    bool m_bRaiseScheduling = true;
 };

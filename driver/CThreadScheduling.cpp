@@ -51,6 +51,8 @@ std::string CThreadScheduling::Describe() const {
             return "real-time (SCHED_FIFO priority " + std::to_string(m_nValue) + ")";
         case EKind::nice:
             return "nice " + std::to_string(m_nValue) + " (real-time scheduling not permitted)";
+        case EKind::inherited:
+            return "scheduling left as inherited";
         case EKind::normal:
             break;
     }

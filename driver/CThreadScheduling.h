@@ -10,9 +10,10 @@
 // where the process may have it, else the lowest nice value it may take.
 struct CThreadScheduling {
     enum class EKind : uint8_t {
-        realTime,  // SCHED_FIFO at m_nValue
-        nice,      // normal scheduling at nice m_nValue, raised from the start
-        normal,    // nothing better was permitted; m_nValue is the nice value kept
+        realTime,   // SCHED_FIFO at m_nValue
+        nice,       // normal scheduling at nice m_nValue, raised from the start
+        normal,     // nothing better was permitted; m_nValue is the nice value kept
+        inherited,  // not asked for: the thread kept what it was started with
     };
 
     static constexpr int kRealTimePriority = 10;

@@ -113,10 +113,26 @@ TEST(CThreadSchedulingTest, TheDaemonServesWithoutPermissionAndSaysHowItRuns) {
     EXPECT_EXIT(
         {
             BecomeUnprivileged(0, 0);
-            CCicDevTestDaemon daemon;
+            CCicDevTestDaemon daemon(COvandraRxQueue::kDefaultCapacity,
+                                     CCicDevTestDaemon::EScheduling::raised);
             const CThreadScheduling& scheduling = daemon.Daemon().Scheduling();
             std::fprintf(stderr, "%s\n", scheduling.Describe().c_str());
             std::_Exit(daemon.Started() && scheduling.m_kind == CThreadScheduling::EKind::normal ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "normal priority, nice 0");
+}
+
+TEST(CThreadSchedulingTest, TheDaemonRaisesItsServingThreadOnlyWhenAsked) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root for real-time scheduling";
+    }
+    using EScheduling = CCicDevTestDaemon::EScheduling;
+    {
+        CCicDevTestDaemon daemon;
+        ASSERT_TRUE(daemon.Started());
+        EXPECT_EQ(daemon.Daemon().Scheduling().m_kind, CThreadScheduling::EKind::inherited);
+    }
+    CCicDevTestDaemon daemon(COvandraRxQueue::kDefaultCapacity, EScheduling::raised);
+    ASSERT_TRUE(daemon.Started());
+    EXPECT_EQ(daemon.Daemon().Scheduling().m_kind, CThreadScheduling::EKind::realTime);
 }
