@@ -359,6 +359,7 @@ void BM_PacedReceiveStream(benchmark::State& state) {
         state.counters["dropped"] = static_cast<double>(total - received.load());
         state.counters["ring_overflow"] = static_cast<double>(errors.m_nRingOverflow);
         state.counters["queue_overflow"] = static_cast<double>(errors.m_nQueueOverflow);
+        state.counters["read_dropped"] = static_cast<double>(errors.m_nReadDropped);
         state.counters["disorder"] = static_cast<double>(disorder);
         state.counters["p50_us"] = percentile(0.5);
         state.counters["p99_us"] = percentile(0.99);

@@ -58,6 +58,9 @@ struct CDeviceRxErrors {
     uint32_t m_nBadLength = 0;      // receive-area length byte above 248
     uint32_t m_nRingOverflow = 0;   // packet dropped because the receive ring was full
     uint32_t m_nQueueOverflow = 0;  // packet dropped because the daemon's receive queue was full
+    // Packet the client itself dropped: longer than its 255-byte buffer or
+    // not well formed. Counted by the client, never sent on the socket.
+    uint32_t m_nReadDropped = 0;
 };
 
 struct CDeviceRequest {

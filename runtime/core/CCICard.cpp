@@ -4,8 +4,10 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <string>
 
 #include "platform/CardPacket.h"
+#include "platform/Log.h"
 
 IMPLEMENT_RUNTIME_CLASS(CCICard, CObject)
 
@@ -38,6 +40,9 @@ int CCICard::Open() {
         std::lock_guard lock(m_readLock);
         m_readAhead.clear();
         m_nPendingRead = 0;
+        m_nDroppedReads = 0;
+        m_bLoggedTooLong = false;
+        m_bLoggedMalformed = false;
     }
     m_bOpen = 1;
     // Handshake: one byte of value 1 to the card's control port.
@@ -140,9 +145,21 @@ int CCICard::ReadPacket(uint8_t* pBuffer, uint32_t dwWait) {
 }
 
 void CCICard::TakeReadPacket(std::span<const uint8_t> packet, uint8_t*& pBuffer) {
-    if (packet.size() < CardPacket::kHeaderSize || packet.size() > CardPacket::kMaxSize ||
+    const bool tooLong = packet.size() > CardPacket::kMaxSize;
+    if (tooLong || packet.size() < CardPacket::kHeaderSize ||
         CardPacket::TotalSize(packet) != packet.size()) {
         m_nDroppedReads.fetch_add(1);
+        // The first of each kind is logged; later ones only counted, so that
+        // a peer sending nothing else cannot flood the log.
+        bool& logged = tooLong ? m_bLoggedTooLong : m_bLoggedMalformed;
+        if (!logged) {
+            logged = true;
+            LogLine(std::string("card device: dropped a received packet of ") +
+                    std::to_string(packet.size()) +
+                    (tooLong ? " bytes, longer than the 255-byte buffer"
+                             : " bytes whose length byte does not match its size") +
+                    "; later ones are only counted");
+        }
         return;
     }
     if (pBuffer != nullptr) {
@@ -177,7 +194,9 @@ int CCICard::IsCam() {
 
 CDeviceRxErrors CCICard::GetReceiveErrors() {
     std::lock_guard lock(m_errorsLock);
-    return m_rxErrors;
+    CDeviceRxErrors errors = m_rxErrors;
+    errors.m_nReadDropped = m_nDroppedReads.load();
+    return errors;
 }
 
 void CCICard::NoteErrors(const CDeviceReply& reply) {

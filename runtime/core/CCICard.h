@@ -56,11 +56,13 @@ public:
     void SetSpinTime(std::chrono::microseconds spin) {
         m_spin = std::clamp(spin, std::chrono::microseconds::zero(), kDeviceSpinLimit);
     }
-    // Receive errors the driver reported with its latest answer: packets
-    // dropped for a bad length or a full receive ring.
+    // Receive errors since the open: those the driver reported with its
+    // latest answer (packets dropped for a bad length or a full receive ring
+    // or queue) and the packets this card dropped (GetDroppedReadPackets).
     CDeviceRxErrors GetReceiveErrors();
-    // Packets the device socket handed over that were not well formed or
-    // longer than a 255-byte buffer holds: dropped, never copied out.
+    // Packets the device socket handed over since the open that were not
+    // well formed or longer than a 255-byte buffer holds: dropped, never
+    // copied out. The first of each kind is logged with its size.
     uint32_t GetDroppedReadPackets() const;
 
 protected:
@@ -81,6 +83,8 @@ private:
     uint32_t m_nPendingRead = 0;                   // read request still outstanding in the driver
     std::deque<std::vector<uint8_t>> m_readAhead;  // packets read with an earlier one
     std::atomic<uint32_t> m_nDroppedReads{0};
+    bool m_bLoggedTooLong = false;    // under m_readLock
+    bool m_bLoggedMalformed = false;  // under m_readLock
     std::mutex m_errorsLock;
     CDeviceRxErrors m_rxErrors;
 };

@@ -2,6 +2,7 @@
 // answers reads with whatever packets a case gives it, well formed or not.
 #include "platform/CardPacket.h"
 #include "runtime/core/CCICard.h"
+#include "tests/support/CLogCapture.h"
 #include "tests/support/CTempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -167,6 +169,36 @@ TEST(CCICardPeerTest, PacketsThatDoNotFitTheBufferAreDroppedAndCounted) {
         CardPacket::Buffer buffer{};
         EXPECT_EQ(card.ReadPacket(buffer.data(), 20), 0);
         EXPECT_EQ(card.GetDroppedReadPackets(), c.m_nDropped);
+        EXPECT_EQ(card.GetReceiveErrors().m_nReadDropped, c.m_nDropped);
+        card.Close();
+    }
+}
+
+TEST(CCICardPeerTest, TheFirstDropOfEachKindIsLoggedWithItsSizeEachOpen) {
+    const std::vector<uint8_t> good = Packet(10, 0x11);
+    const std::vector<uint8_t> oversized = Packet(255, 0x33);
+    const std::vector<uint8_t> mislabelled = Packet(20, 5, 0x44);
+    // Malformed, too long twice, a good one, then a malformed stub.
+    const std::vector<uint8_t> output = Join({mislabelled, oversized, oversized, good, {1, 2, 3}});
+    CLogCapture log;
+    CCICard card;
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE(open);
+        CFakeDevicePeer peer(output, static_cast<uint32_t>(mislabelled.size()));
+        card.SetDevicePath(peer.Path());
+        ASSERT_EQ(card.Open(), 1);
+        CardPacket::Buffer buffer{};
+        ASSERT_EQ(card.ReadPacket(buffer.data(), 2000), 1);
+        EXPECT_TRUE(std::equal(good.begin(), good.end(), buffer.begin()));
+        // Counted since this open, and reported with the driver's errors.
+        EXPECT_EQ(card.GetDroppedReadPackets(), 4u);
+        EXPECT_EQ(card.GetReceiveErrors().m_nReadDropped, 4u);
+        const std::vector<std::string> lines = log.Take();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[0].find("packet of 20 bytes whose length byte does not match"), std::string::npos)
+            << lines[0];
+        EXPECT_NE(lines[1].find("packet of 262 bytes, longer than the 255-byte buffer"), std::string::npos)
+            << lines[1];
         card.Close();
     }
 }
