@@ -186,27 +186,38 @@ void ExchangeField(CArchive& ar, T& obj, const CField<T>& field) {
         field.member);
 }
 
-// The field's default: taken from `defaults` when given, else the table's.
+// Copies one field from `src` to `dst`; a retired field holds nothing.
 template <class T>
-void SetFieldDefault(T& obj, const CField<T>& field, const T* defaults) {
+void CopyField(T& dst, const T& src, const CField<T>& field) {
     std::visit(
         [&](auto member) {
             using P = decltype(member);
             if constexpr (std::is_same_v<P, std::monostate>) {
                 return;
             } else if constexpr (std::is_same_v<P, const CFieldOps<T>*>) {
-                if (defaults != nullptr) {
-                    member->copy(obj, *defaults);
-                }
+                member->copy(dst, src);
+            } else if constexpr (std::is_same_v<std::remove_cvref_t<decltype(dst.*member)>, CCardData>) {
+                (dst.*member).CopyFrom(src.*member);
             } else {
+                dst.*member = src.*member;
+            }
+        },
+        field.member);
+}
+
+// The field's default: taken from `defaults` when given, else the table's.
+template <class T>
+void SetFieldDefault(T& obj, const CField<T>& field, const T* defaults) {
+    if (defaults != nullptr) {
+        CopyField(obj, *defaults, field);
+        return;
+    }
+    std::visit(
+        [&](auto member) {
+            using P = decltype(member);
+            if constexpr (!std::is_same_v<P, std::monostate> && !std::is_same_v<P, const CFieldOps<T>*>) {
                 using M = std::remove_cvref_t<decltype(obj.*member)>;
-                if (defaults != nullptr) {
-                    if constexpr (std::is_same_v<M, CCardData>) {
-                        (obj.*member).CopyFrom(defaults->*member);
-                    } else {
-                        obj.*member = defaults->*member;
-                    }
-                } else if constexpr (std::is_same_v<M, std::string>) {
+                if constexpr (std::is_same_v<M, std::string>) {
                     obj.*member = field.textDefault;
                 } else if constexpr (std::is_arithmetic_v<M>) {
                     obj.*member = static_cast<M>(field.numberDefault);
@@ -255,23 +266,9 @@ void SetFieldDefaults(T& obj, std::span<const CField<T>> fields) {
 template <class T>
 void CopyFields(T& dst, const T& src, std::span<const CField<T>> fields, bool settingsOnly = false) {
     for (const auto& field : fields) {
-        if (settingsOnly && !field.isSetting) {
-            continue;
+        if (!settingsOnly || field.isSetting) {
+            CopyField(dst, src, field);
         }
-        std::visit(
-            [&](auto member) {
-                using P = decltype(member);
-                if constexpr (std::is_same_v<P, std::monostate>) {
-                    return;
-                } else if constexpr (std::is_same_v<P, const CFieldOps<T>*>) {
-                    member->copy(dst, src);
-                } else if constexpr (std::is_same_v<std::remove_cvref_t<decltype(dst.*member)>, CCardData>) {
-                    (dst.*member).CopyFrom(src.*member);
-                } else {
-                    dst.*member = src.*member;
-                }
-            },
-            field.member);
     }
 }
 
