@@ -16,7 +16,14 @@ struct COvandraRxQueue::CDrainRead {
     bool m_bDispatched = false;
     bool m_bCompleted = false;
     bool m_bReadOn = false;
+    std::optional<CReply> m_reply;  // a completion inside the dispatch leaves it to the dispatcher
 };
+
+void COvandraRxQueue::CReply::Send() const {
+    if (m_answer) {
+        m_answer(m_nSequence, m_status, m_nLength, std::span(m_bytes.data(), m_nLength));
+    }
+}
 
 COvandraRxQueue::COvandraRxQueue(CUserKernel& kernel, size_t capacity)
     : m_kernel(kernel), m_nCapacity(std::max<size_t>(capacity, 1)) {
@@ -71,44 +78,58 @@ void COvandraRxQueue::Stop() {
 }
 
 void COvandraRxQueue::Drain(uint64_t generation) {
-    std::lock_guard drain(m_drainLock);
-    for (;;) {
-        {
-            std::lock_guard lock(m_lock);
-            if (m_nGeneration != generation || !m_bRunning) {
-                return;
+    // Replies of completions that came inside their dispatch, in packet order;
+    // sent once the drain lock is released, as a client that does not read
+    // may hold a reply up.
+    std::vector<CReply> replies;
+    {
+        std::lock_guard drain(m_drainLock);
+        for (;;) {
+            {
+                std::lock_guard lock(m_lock);
+                if (m_nGeneration != generation || !m_bRunning) {
+                    break;
+                }
+            }
+            auto read = std::make_shared<CDrainRead>();
+            m_kernel.DeviceIoControl(m_file, IOCTL_CICDEV_READ_PACKET, {}, uint32_t{CardPacket::kMaxSize},
+                                     [this, read, generation](const CIrp& irp) {
+                                         std::optional<CReply> reply;
+                                         const bool readOn = Take(irp, generation, &reply);
+                                         {
+                                             std::lock_guard lock(read->m_lock);
+                                             if (!read->m_bDispatched) {
+                                                 read->m_bCompleted = true;
+                                                 read->m_bReadOn = readOn;
+                                                 read->m_reply = std::move(reply);
+                                                 return;
+                                             }
+                                         }
+                                         if (reply.has_value()) {
+                                             reply->Send();
+                                         }
+                                         if (readOn) {
+                                             Drain(generation);
+                                         }
+                                     });
+            std::lock_guard lock(read->m_lock);
+            read->m_bDispatched = true;
+            if (read->m_reply.has_value()) {
+                replies.push_back(std::move(*read->m_reply));
+            }
+            if (!read->m_bCompleted || !read->m_bReadOn) {
+                break;  // pending: its completion reads on
             }
         }
-        auto read = std::make_shared<CDrainRead>();
-        m_kernel.DeviceIoControl(m_file, IOCTL_CICDEV_READ_PACKET, {}, uint32_t{CardPacket::kMaxSize},
-                                 [this, read, generation](const CIrp& irp) {
-                                     const bool readOn = Take(irp, generation);
-                                     {
-                                         std::lock_guard lock(read->m_lock);
-                                         if (!read->m_bDispatched) {
-                                             read->m_bCompleted = true;
-                                             read->m_bReadOn = readOn;
-                                             return;
-                                         }
-                                     }
-                                     if (readOn) {
-                                         Drain(generation);
-                                     }
-                                 });
-        std::lock_guard lock(read->m_lock);
-        read->m_bDispatched = true;
-        if (!read->m_bCompleted || !read->m_bReadOn) {
-            return;  // pending: its completion reads on
-        }
+    }
+    for (const CReply& reply : replies) {
+        reply.Send();
     }
 }
 
-bool COvandraRxQueue::Take(const CIrp& irp, uint64_t generation) {
+bool COvandraRxQueue::Take(const CIrp& irp, uint64_t generation, std::optional<CReply>* reply) {
     const std::span<const uint8_t> packet =
         irp.Output().first(std::min<size_t>(irp.m_information, irp.Output().size()));
-    std::optional<CWaitingRead> answered;
-    NTSTATUS status = STATUS_SUCCESS;
-    Answer answer;
     bool overflowed = false;
     {
         std::lock_guard lock(m_lock);
@@ -124,12 +145,17 @@ bool COvandraRxQueue::Take(const CIrp& irp, uint64_t generation) {
         }
         if (m_waiting.has_value()) {
             // The queue is empty while a read waits: the packet goes to it.
-            answered = std::exchange(m_waiting, std::nullopt);
-            answer = m_answer;
-            if (packet.size() > answered->m_nOutputLength) {
+            const CWaitingRead answered = *std::exchange(m_waiting, std::nullopt);
+            CReply& out = reply->emplace();
+            out.m_answer = m_answer;
+            out.m_nSequence = answered.m_nSequence;
+            if (packet.size() > answered.m_nOutputLength) {
                 // Too long for the read's buffer: it stays for a read that can hold it.
-                status = STATUS_BUFFER_TOO_SMALL;
+                out.m_status = STATUS_BUFFER_TOO_SMALL;
                 Push(packet);
+            } else {
+                out.m_nLength = static_cast<uint8_t>(packet.size());
+                std::memcpy(out.m_bytes.data(), packet.data(), packet.size());
             }
         } else if (m_nCount == m_nCapacity) {
             overflowed = m_nOverflows == 0;
@@ -142,13 +168,6 @@ bool COvandraRxQueue::Take(const CIrp& irp, uint64_t generation) {
         std::fprintf(stderr,
                      "ovandra: receive queue full (%zu packets); dropping packets until the client reads\n",
                      m_nCapacity);
-    }
-    if (answered.has_value() && answer) {
-        if (status == STATUS_SUCCESS) {
-            answer(answered->m_nSequence, status, static_cast<uint32_t>(packet.size()), packet);
-        } else {
-            answer(answered->m_nSequence, status, 0, {});
-        }
     }
     return true;
 }

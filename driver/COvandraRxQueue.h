@@ -59,21 +59,31 @@ private:
         uint8_t m_nLength;
         CardPacket::Buffer m_bytes;
     };
+    // A reply to a waiting client read, sent once no lock of the queue is held.
+    struct CReply {
+        Answer m_answer;
+        uint32_t m_nSequence = 0;
+        NTSTATUS m_status = STATUS_SUCCESS;
+        uint8_t m_nLength = 0;  // the packet's, and the reply's byte count
+        CardPacket::Buffer m_bytes;
+        void Send() const;
+    };
     struct CDrainRead;
     struct CWaitingRead {
         uint32_t m_nSequence;
         uint32_t m_nOutputLength;
     };
 
-    // Answers are sent without the queue's lock: the answer asks the driver
-    // for its receive errors, and leaving the driver may run a deferred call
-    // that brings a packet here.
+    // Answers are sent with no lock of the queue held: the answer asks the
+    // driver for its receive errors (leaving the driver may run a deferred
+    // call that brings a packet here), and a client slow to read its socket
+    // must not keep Stop waiting.
     // Keeps one read of the daemon's own pending in the driver, taking what
     // the ring holds meanwhile, unless the generation has ended.
     void Drain(uint64_t generation);
-    // A drain read completed: its packet goes to the waiting client read or
-    // the queue. Whether to read on.
-    bool Take(const CIrp& irp, uint64_t generation);
+    // A drain read completed: its packet goes to the waiting client read
+    // (`reply`, for the caller to send) or the queue. Whether to read on.
+    bool Take(const CIrp& irp, uint64_t generation, std::optional<CReply>* reply);
     // Under m_lock.
     void Push(std::span<const uint8_t> packet);
     const CSlot& Front() const { return m_slots[m_nHead]; }
