@@ -40,6 +40,8 @@ public:
     bool ClientReadWaiting() const { return m_server.ClientReadWaiting(); }
     // See COvandraServer::SetSpinTime.
     void SetSpinTime(std::chrono::microseconds spin) { m_server.SetSpinTime(spin); }
+    // See COvandraServer::SetReplyTimeout.
+    void SetReplyTimeout(std::chrono::microseconds timeout) { m_server.SetReplyTimeout(timeout); }
 
 private:
     CSimulatedCicCard m_card;

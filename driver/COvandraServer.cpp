@@ -6,6 +6,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,15 +43,34 @@ bool PeerHungUp(int fd) {
 
 }  // namespace
 
+COvandraServer::CConnection::CConnection(CUniqueFd fd, std::chrono::microseconds sendTimeout)
+    : m_fd(std::move(fd)) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sendTimeout);
+    const timeval timeout{static_cast<time_t>(seconds.count()),
+                          static_cast<suseconds_t>((sendTimeout - seconds).count())};
+    (void)::setsockopt(m_fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+}
+
 void COvandraServer::CConnection::Send(const std::vector<uint8_t>& message) {
     std::lock_guard lock(m_lock);
-    if (m_fd.IsValid()) {
-        // A client that has gone away is noticed by the serving loop.
-        (void)::send(m_fd.Get(), message.data(), message.size(), MSG_NOSIGNAL);
+    if (!m_fd.IsValid()) {
+        return;
+    }
+    // A client that has gone away is noticed by the serving loop. One that
+    // leaves its replies unread until the send times out is cut off, so it
+    // cannot hold up the thread answering it (the deferred calls' among them).
+    if (::send(m_fd.Get(), message.data(), message.size(), MSG_NOSIGNAL) < 0 &&
+        (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        std::fprintf(stderr, "ovandra: client does not read its replies; dropping it\n");
+        (void)::shutdown(m_fd.Get(), SHUT_RDWR);
     }
 }
 
 void COvandraServer::CConnection::Close() {
+    // Shut down first, without the lock, so a reply blocked on a client that
+    // does not read ends now instead of at its timeout. Only the serving
+    // thread closes, so the descriptor is not reset meanwhile.
+    (void)::shutdown(m_fd.Get(), SHUT_RDWR);
     std::lock_guard lock(m_lock);
     m_fd.Reset();
 }
@@ -119,7 +139,7 @@ void COvandraServer::Accept() {
     if (!fd.IsValid()) {
         return;
     }
-    auto connection = std::make_shared<CConnection>(std::move(fd));
+    auto connection = std::make_shared<CConnection>(std::move(fd), m_replyTimeout.load());
     std::shared_ptr<CFileObject> file;
     const NTSTATUS status = m_kernel.CreateFile(kCicDevLinkName, &file);
     SendReply(connection, 0, status, 0, {}, {});

@@ -48,10 +48,17 @@ public:
         m_spin = std::clamp(spin, std::chrono::microseconds::zero(), kDeviceSpinLimit);
     }
 
+    // How long a reply may wait for a client that does not read its socket
+    // before the client is dropped (zero: without limit); for clients
+    // accepted from now on.
+    void SetReplyTimeout(std::chrono::microseconds timeout) { m_replyTimeout = timeout; }
+    static constexpr std::chrono::microseconds kDefaultReplyTimeout = std::chrono::seconds(2);
+
     // One client's socket; replies come from several threads.
     class CConnection {
     public:
-        explicit CConnection(CUniqueFd fd) : m_fd(std::move(fd)) {}
+        // A reply that cannot be sent within `sendTimeout` cuts the client off.
+        CConnection(CUniqueFd fd, std::chrono::microseconds sendTimeout);
         CConnection(const CConnection&) = delete;
         CConnection& operator=(const CConnection&) = delete;
         void Send(const std::vector<uint8_t>& message);
@@ -79,6 +86,7 @@ private:
     CUserKernel& m_kernel;
     std::string m_strSocketPath;
     std::atomic<std::chrono::microseconds> m_spin;
+    std::atomic<std::chrono::microseconds> m_replyTimeout{kDefaultReplyTimeout};
     CUniqueFd m_listenFd;
     CUniqueFd m_wakeRead;
     CUniqueFd m_wakeWrite;

@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -35,6 +37,29 @@ public:
 
     void SendRaw(const std::vector<uint8_t>& bytes) {
         ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+    // 0, or the error when the message could not be sent without waiting.
+    int TrySend(const std::vector<uint8_t>& bytes) {
+        return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT) >= 0 ? 0 : errno;
+    }
+    // Whether the daemon takes a request within seconds.
+    bool WaitWritable() {
+        pollfd pfd{m_fd, POLLOUT, 0};
+        return ::poll(&pfd, 1, 5000) > 0;
+    }
+    // Reads what waits until the daemon ends the connection; false on timeout.
+    bool ReadToHangUp() {
+        std::vector<uint8_t> buffer(kDeviceMaxMessage);
+        for (;;) {
+            pollfd pfd{m_fd, POLLIN, 0};
+            if (::poll(&pfd, 1, 5000) <= 0) {
+                return false;
+            }
+            if (::recv(m_fd, buffer.data(), buffer.size(), MSG_DONTWAIT) <= 0 &&
+                (pfd.revents & POLLHUP) != 0) {
+                return true;
+            }
+        }
     }
     // The next reply, or nothing on timeout or end of the connection.
     std::optional<CDeviceReply> Receive() {
@@ -72,6 +97,45 @@ TEST(OvandraServerTest, OneClientAtATime) {
     EXPECT_EQ(refused->m_status, STATUS_ACCESS_DENIED);
     EXPECT_EQ(refused->m_answer, EDeviceAnswer::busy);
     EXPECT_FALSE(second.Receive().has_value());  // and the connection ends
+}
+
+TEST(OvandraServerTest, AClientThatLeavesItsRepliesUnreadIsDroppedWithoutHoldingUpTheDaemon) {
+    CCicDevTestDaemon daemon;
+    daemon.Daemon().SetReplyTimeout(std::chrono::milliseconds(100));
+    auto stuck = std::make_unique<CRawClient>(daemon.SocketPath());
+    ASSERT_TRUE(stuck->Receive().has_value());
+    CDeviceRequest request;
+    request.m_nSequence = 1;
+    request.m_nControlCode = IOCTL_CICDEV_READ_PACKET;
+    request.m_nOutputLength = 255;
+    stuck->SendRaw(EncodeDeviceRequest(request));
+    while (!daemon.Daemon().ClientReadWaiting()) {
+        std::this_thread::yield();
+    }
+    // Requests the client never reads the replies of: the daemon's replies
+    // fill the client's socket and it stops reading, until it cuts the
+    // client off (its sends then fail) or, hung, never reads again.
+    request.m_nControlCode = 0x222000;  // unknown: answered at once
+    for (int error = 0; error == 0 || error == EAGAIN;) {
+        error = stuck->TrySend(EncodeDeviceRequest(request));
+        if (error == EAGAIN && !stuck->WaitWritable()) {
+            break;
+        }
+    }
+    // The daemon cuts the client off and serves the next one.
+    ASSERT_TRUE(stuck->ReadToHangUp());
+    while (daemon.Daemon().ClientReadWaiting()) {
+        std::this_thread::yield();  // its waiting read is cancelled as it is dropped
+    }
+    CRawClient next(daemon.SocketPath());
+    auto opened = next.Receive();
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(opened->m_status, STATUS_SUCCESS);
+    auto stopped = std::async(std::launch::async, [&daemon] { daemon.Daemon().Stop(); });
+    const bool stoppedInTime = stopped.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    stuck.reset();  // without the cut, this is what lets a hung daemon go
+    stopped.wait();
+    EXPECT_TRUE(stoppedInTime);
 }
 
 TEST(OvandraServerTest, MalformedRequestsAreRefusedAndTheClientIsStillServed) {
