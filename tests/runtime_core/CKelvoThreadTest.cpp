@@ -15,6 +15,7 @@
 #include "runtime/core/CProcessHndlr.h"
 #include "runtime/core/CThreadAttacher.h"
 #include "runtime/core/CTxPcktNQThread.h"
+#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CardPacketBuilder.h"
 #include "tests/support/WaitFor.h"
 
@@ -276,6 +277,7 @@ size_t ThreadCount() {
 // resumed, carries the worker's packets, and ends with the worker; a
 // transmit thread lent to a worker outlives it.
 TEST(KelvoThreadTest, OwnTransmitThreadLivesAndEndsWithItsWorker) {
+    CRuntimeGlobalsGuard globals;
     ThePositionState().SetState(PS_RUNNING);
     CCountingCard card;
     CFakeAttacher attacher(&card);
@@ -335,7 +337,6 @@ TEST(KelvoThreadTest, OwnTransmitThreadLivesAndEndsWithItsWorker) {
     EXPECT_FALSE(lent->HasEnded());
     EXPECT_EQ(lent->SendPacket(Packet(0x22), 10), 1);
     EXPECT_TRUE(WaitFor([&] { return card.m_lastOpcode.load() == 0x22; }));
-    ThePositionState().SetState(PS_STARTING_LOCAL_INIT);
 }
 
 // A thread created below normal runs five nice values lower than the
