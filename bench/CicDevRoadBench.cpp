@@ -7,9 +7,9 @@
 // paced receive stream takes its rate, the packet length, whether eight
 // busy processes run beside it and whether the receiving thread runs
 // real-time.
+#include "cicdev/CThreadScheduling.h"
 #include "driver/CCardFarSide.h"
 #include "driver/COvandraDaemon.h"
-#include "driver/CThreadScheduling.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/CCICard.h"
 
@@ -298,7 +298,7 @@ void BM_PacedReceiveStream(benchmark::State& state) {
         int64_t disorder = 0;
         std::thread receiver([&] {
             if (state.range(3) != 0) {
-                (void)CThreadScheduling::RaiseCallingThread();
+                (void)CThreadScheduling::RaiseCallingThread(CThreadScheduling::kReceiverPriority);
             }
             CardPacket::Buffer buffer{};
             uint32_t last = 0;
@@ -369,9 +369,9 @@ void BM_PacedReceiveStream(benchmark::State& state) {
 
 void PacedArguments(benchmark::internal::Benchmark* bench) {
     bench->ArgNames({"rate", "bytes", "busy", "rt_reader"});
-    // The receiving thread at normal priority, as the position's receive
-    // thread runs, and, beside the busy processes, at the daemon's
-    // real-time priority: what is left of the latency is then the road's.
+    // The receiving thread at normal priority and, beside the busy
+    // processes, raised as the position's receive thread raises itself:
+    // what is left of the latency is then the road's.
     for (const auto& [busy, realTimeReader] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{1, 1}}) {
         for (const int64_t rate : {20'000, 40'000}) {
             for (const int64_t bytes : {23, 255}) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "cicdev/CThreadScheduling.h"
 #include "driver/COvandraServer.h"
 #include "driver/CSimulatedCicCard.h"
-#include "driver/CThreadScheduling.h"
 #include "driver/CUserKernel.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "driver/CRackLink.h"
 
-#include "driver/CThreadScheduling.h"
+#include "cicdev/CThreadScheduling.h"
 #include "driver/SeqPacketListener.h"
 
 #include <poll.h>

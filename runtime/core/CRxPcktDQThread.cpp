@@ -3,6 +3,7 @@
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "platform/CTime.h"
+#include "platform/Log.h"
 #include "platform/TickCount.h"
 #include "runtime/core/CCICard.h"
 
@@ -73,6 +74,14 @@ void CRxPcktDQThread::DispatchRxPacket() {
 }
 
 int CRxPcktDQThread::Run() {
+    if (m_bRaiseScheduling) {
+        // Packets wait in the driver until this thread reads them: beside busy
+        // processes only a raised thread keeps the receive latency low.
+        const CThreadScheduling scheduling =
+            CThreadScheduling::RaiseCallingThread(CThreadScheduling::kReceiverPriority);
+        LogLine("Receive thread: " + scheduling.Describe());
+        m_schedulingKind.store(scheduling.m_kind);
+    }
     while (m_nStopFlag.load() == 0) {
         // Suspended (Demo Mode) it reads nothing until resumed.
         WaitWhileSuspended();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
 
+#include "cicdev/CThreadScheduling.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/CKelvoThread.h"
 
@@ -38,6 +40,12 @@ public:
     // packet is lost between two reads.
     static constexpr uint32_t kReadWaitMs = 250;
 
+    // The loop raises its thread (CThreadScheduling, at the receiver's
+    // priority) as it starts, unless SetRaiseScheduling(false) came first.
+    void SetRaiseScheduling(bool raise) { m_bRaiseScheduling = raise; }
+    // What the loop got; inherited until it has started or when not asked.
+    CThreadScheduling::EKind SchedulingKind() const { return m_schedulingKind.load(); }
+
 protected:
     int Run() override;
 
@@ -55,6 +63,8 @@ private:
     std::unique_ptr<std::FILE, FileCloser> m_logFile;
     int m_nLoggedLines = 0;
     bool m_bLostReported = false;
+    bool m_bRaiseScheduling = true;
+    std::atomic<CThreadScheduling::EKind> m_schedulingKind{CThreadScheduling::EKind::inherited};
     CKelvoThread* m_pStartUp = nullptr;
     CKelvoThread* m_pStatus = nullptr;
     CKelvoThread* m_pDiagnostics = nullptr;

@@ -1,6 +1,6 @@
 // The scheduling the daemon's threads ask for: the best the process may
 // have, and never a failure when nothing better is permitted.
-#include "driver/CThreadScheduling.h"
+#include "cicdev/CThreadScheduling.h"
 #include "tests/support/driver/CCicDevTestDaemon.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +68,7 @@ TEST(CThreadSchedulingTest, TakesTheBestSchedulingTheProcessMayHave) {
         rlim_t m_niceLimit;
         EKind m_kind;
         int m_nValue;
+        int m_nAsked = CThreadScheduling::kRealTimePriority;
     };
     const CCase cases[] = {
         {"privileged", false, 0, 0, EKind::realTime, CThreadScheduling::kRealTimePriority},
@@ -76,6 +77,10 @@ TEST(CThreadSchedulingTest, TakesTheBestSchedulingTheProcessMayHave) {
          CThreadScheduling::kRealTimePriority},
         {"nice down to its limit", true, 0, 25, EKind::nice, -5},
         {"nothing better permitted", true, 0, 0, EKind::normal, 0},
+        {"a lower priority asked", false, 0, 0, EKind::realTime, CThreadScheduling::kReceiverPriority,
+         CThreadScheduling::kReceiverPriority},
+        {"real-time limit between the two", true, 7, 0, EKind::realTime, CThreadScheduling::kReceiverPriority,
+         CThreadScheduling::kReceiverPriority},
     };
     // A limit above the hard one cannot be set without CAP_SYS_RESOURCE;
     // such a case is left out where the test runs without it.
@@ -95,7 +100,7 @@ TEST(CThreadSchedulingTest, TakesTheBestSchedulingTheProcessMayHave) {
                 if (test.m_bDrop) {
                     BecomeUnprivileged(test.m_realTimeLimit, test.m_niceLimit);
                 }
-                const CThreadScheduling got = CThreadScheduling::RaiseCallingThread();
+                const CThreadScheduling got = CThreadScheduling::RaiseCallingThread(test.m_nAsked);
                 const bool ok =
                     got.m_kind == test.m_kind && got.m_nValue == test.m_nValue && ThreadRunsAs(got);
                 std::fprintf(stderr, "%s\n", got.Describe().c_str());

@@ -221,6 +221,8 @@ TEST(RxThreadTest, RoutesLogsAndReportsALostDevice) {
     EXPECT_EQ(startUp.InboundQueue().GetCount(), 1);
     EXPECT_EQ(status.InboundQueue().GetCount(), 2);
     EXPECT_EQ(rx->GetLoggedLineCount(), 1);
+    // The loop asked for raised scheduling before it read anything.
+    EXPECT_NE(rx->SchedulingKind(), CThreadScheduling::EKind::inherited);
 
     {
         std::lock_guard guard(card.m_lock);

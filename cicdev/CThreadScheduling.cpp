@@ -1,4 +1,4 @@
-#include "driver/CThreadScheduling.h"
+#include "cicdev/CThreadScheduling.h"
 
 #include <pthread.h>
 #include <sched.h>
@@ -18,16 +18,15 @@ bool TrySchedFifo(int priority) {
 
 }  // namespace
 
-CThreadScheduling CThreadScheduling::RaiseCallingThread() {
-    if (TrySchedFifo(kRealTimePriority)) {
-        return {EKind::realTime, kRealTimePriority};
+CThreadScheduling CThreadScheduling::RaiseCallingThread(int priority) {
+    if (TrySchedFifo(priority)) {
+        return {EKind::realTime, priority};
     }
     // Without the privilege a process may still use real-time priorities up
     // to its RLIMIT_RTPRIO.
     rlimit limit{};
     if (::getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur >= 1 &&
-        limit.rlim_cur < static_cast<rlim_t>(kRealTimePriority) &&
-        TrySchedFifo(static_cast<int>(limit.rlim_cur))) {
+        limit.rlim_cur < static_cast<rlim_t>(priority) && TrySchedFifo(static_cast<int>(limit.rlim_cur))) {
         return {EKind::realTime, static_cast<int>(limit.rlim_cur)};
     }
     // The nice value of this thread alone; the lowest one permitted wins.
