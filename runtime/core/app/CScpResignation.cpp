@@ -1,0 +1,44 @@
+#include "runtime/core/app/CScpResignation.h"
+
+#include <thread>
+#include <utility>
+
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CFunctionHndlr.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/cards/CRtPicInfo.h"
+
+CScpResignation::CScpResignation(CPositionState& position, const CCardTable& cards, Sleeper sleep)
+    : m_position(position), m_cards(cards), m_sleep(std::move(sleep)) {
+    if (!m_sleep) {
+        m_sleep = [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); };
+    }
+}
+
+bool CScpResignation::Announce() {
+    if (m_position.GetState() != PS_RUNNING || !m_position.IsControlling()) {
+        return false;
+    }
+    m_position.SetScpResigned(1);
+    const uint16_t own = m_position.GetOwnAddress() & 0x0FFF;
+    const CCardDef* successor = nullptr;
+    for (const auto& [index, card] : m_cards.PositionsByIndex()) {
+        const auto* pic = dynamic_cast<const CRtPicInfo*>(card);
+        if (index == own || pic == nullptr) {
+            continue;
+        }
+        if (pic->IsReady() != 0 && pic->m_podInfo.m_nLeasedT1 == 0) {
+            successor = pic;
+            break;
+        }
+    }
+    CFunctionHndlr sender;
+    if (successor != nullptr) {
+        sender.NewPacket(kOpcodeScp, kSubTypeTakeOver, 0, &successor->m_card);
+    } else {
+        sender.NewPacketTo(kAddrAllPositions, kOpcodeScp, kSubTypeNoScp, 0);
+    }
+    sender.SendCommands();
+    m_sleep(kWait);
+    return true;
+}
