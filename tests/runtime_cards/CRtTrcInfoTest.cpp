@@ -14,7 +14,7 @@
 #include "runtime/core/RtCardFactory.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
-#include "tests/runtime_cards/CCapturingTxThread.h"
+#include "tests/support/CCapturingTxThread.h"
 #include "tests/runtime_cards/RadioCardTestUtil.h"
 #include "tests/support/CCardLockProbe.h"
 #include "tests/support/CRecordingKeyServices.h"
