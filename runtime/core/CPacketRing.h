@@ -21,7 +21,7 @@ size_t PacketCopyLength(std::span<const uint8_t> packet);
 // nothing already queued is overwritten.
 class CPacketRing : public CObject {
 public:
-    explicit CPacketRing(int slots);
+    explicit CPacketRing(int slotCount);
     CPacketRing(const CPacketRing&) = delete;
     CPacketRing& operator=(const CPacketRing&) = delete;
 
@@ -53,5 +53,5 @@ public:
 // A small queue with its slot count given; no slots when n <= 0.
 class CSmallTSafeMsgQueue : public CPacketRing {
 public:
-    explicit CSmallTSafeMsgQueue(int slots) : CPacketRing(slots) {}
+    explicit CSmallTSafeMsgQueue(int slotCount) : CPacketRing(slotCount) {}
 };

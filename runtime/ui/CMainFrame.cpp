@@ -8,16 +8,24 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "platform/TickCount.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/ui/CChildFrameArea.h"
+#include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
 
 namespace {
+
+constexpr int kStateRunning = 10;
+constexpr uint16_t kCardIndexMask = 0x0FFF;
 
 // A notification posted to the frame from any thread.
 class CCommandEvent final : public QEvent {
@@ -258,4 +266,106 @@ void CMainFrame::OnDragEnd(QPoint point) {
     ResetScreenSaver();
     releaseMouse();
     m_dragging = false;
+}
+
+void CMainFrame::ShowCaptionBar() {
+    // The frame has no menu to take off: its two accelerators are actions of
+    // the window itself.
+    if (!m_captionBar->IsCreated()) {
+        m_captionBar->Setup();
+    }
+    m_captionBar->show();
+    RecalcScreenArea();
+}
+
+void CMainFrame::SetCaptionTitle(const std::string& title) {
+    m_captionBar->SetTitle(title);
+}
+
+void CMainFrame::SetClockMode(int clockDisplay) {
+    m_captionBar->SetClockMode(clockDisplay);
+}
+
+void CMainFrame::SetRedraw(bool on) {
+    setUpdatesEnabled(on);
+}
+
+void CMainFrame::RedrawAll() {
+    update();
+    const QList<QWidget*> frames = m_childArea->Frames();
+    if (!frames.isEmpty()) {
+        frames.back()->update();
+    }
+}
+
+void CMainFrame::FocusActiveView() {
+    const QList<QWidget*> frames = m_childArea->Frames();
+    if (!frames.isEmpty()) {
+        frames.back()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CMainFrame::UpdateBottomStatusBar() {}
+
+int CMainFrame::RunCicNotRespondingDialog() {
+    CCicNotRespondingDlg dialog(this);
+    return dialog.exec();
+}
+
+void CMainFrame::PostCommand(uint32_t id, intptr_t param) {
+    m_poster->PostNotification(id, param);
+}
+
+void CMainFrame::SetKeepAliveStamp(uint32_t tick) {
+    m_ticker.ResetKeepAlive(tick);
+}
+
+bool CMainFrame::IsScpOrTemporaryScp() const {
+    const CPositionState& state = ThePositionState();
+    return state.IsScp() != 0 || state.IsTemporaryScp() != 0;
+}
+
+bool CMainFrame::IsControllingPosition() const {
+    return ::IsControllingPosition();
+}
+
+bool CMainFrame::IsRunning() const {
+    return ThePositionState().GetState() == kStateRunning;
+}
+
+bool CMainFrame::IsAlarmToneOn() const {
+    return ThePositionState().IsAlarmToneEnabled() != 0;
+}
+
+uint16_t CMainFrame::OwnCardIndex() const {
+    return ThePositionState().GetOwnAddress() & kCardIndexMask;
+}
+
+bool CMainFrame::IsCamDevice() const {
+    return false;
+}
+
+std::optional<CErrorLogHost::CardInfo> CMainFrame::FindCard(uint16_t cardIndex) const {
+    const CCardDef* card = TheCardTable().GetCard(cardIndex);
+    if (card == nullptr) {
+        return std::nullopt;
+    }
+    return CardInfo{card->GetCardType(), TheCardTable().GetCardNameOf(*card)};
+}
+
+bool CMainFrame::IsPicReady(uint16_t cardIndex) const {
+    const auto* pic = dynamic_cast<const CRtPicInfo*>(TheCardTable().GetCard(cardIndex));
+    return pic != nullptr && pic->IsReady() != 0 && pic->GetCardState() == 0;
+}
+
+void CMainFrame::ClearStatusBarAlarms() {
+    auto clear = [this] {
+        m_captionBar->ClearErrorAlarms();
+        m_captionBar->ClearCautionAlarms();
+    };
+    if (QThread::currentThread() == thread()) {
+        clear();
+    } else {
+        QMetaObject::invokeMethod(this, clear, Qt::QueuedConnection);
+    }
 }

@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QTimer>
 
+#include "runtime/core/app/CPositionStartUp.h"
+#include "runtime/diag/CErrorLogHost.h"
 #include "runtime/ui/CMainFrameTicker.h"
 #include "runtime/ui/CStatusBarHost.h"
 
@@ -26,7 +28,11 @@ class QStatusBar;
 // Every internal notification arrives here as a command; the 100 ms timer
 // drives the user interface; exit, program mode and restart start here.
 // Main thread only; other threads reach it through its notification sink.
-class CMainFrame : public QMainWindow, public CStatusBarHost, protected CMainFrameTickHooks {
+class CMainFrame : public QMainWindow,
+                   public CStatusBarHost,
+                   public CStartUpHost,
+                   public CErrorLogHost,
+                   protected CMainFrameTickHooks {
 public:
     static constexpr const char* kObjectName = "CMainFrame";
     // Window ids of the bars and of the bottom bar's panes.
@@ -94,6 +100,35 @@ public:
     // CStatusBarHost
     std::string FormatCaptionStatus(const std::string& text) override;
     void RestartIdleCountdown() override;
+
+    // CStartUpHost
+    void ShowCaptionBar() override;
+    void SetCaptionTitle(const std::string& title) override;
+    void SetClockMode(int clockDisplay) override;
+    void SetRedraw(bool on) override;
+    void RedrawAll() override;
+    void FocusActiveView() override;
+    void UpdateBottomStatusBar() override;
+    int RunCicNotRespondingDialog() override;
+    void PostCommand(uint32_t id, intptr_t param) override;
+    void SetKeepAliveStamp(uint32_t tick) override;
+
+    // CErrorLogHost: the position state and the card table answer; called
+    // from any thread.
+    bool IsScpOrTemporaryScp() const override;
+    bool IsControllingPosition() const override;
+    bool IsRunning() const override;
+    bool IsAlarmToneOn() const override;
+    uint16_t OwnCardIndex() const override;
+    bool IsCamDevice() const override;
+    std::optional<CardInfo> FindCard(uint16_t cardIndex) const override;
+    bool IsPicReady(uint16_t cardIndex) const override;
+    void StartAlarm() override {}
+    void StopAlarm() override {}
+    void QueueForPrinting(const CErrorRecord& record) override { static_cast<void>(record); }
+    // On the main thread at once; from another thread after what the main
+    // thread has been posted already.
+    void ClearStatusBarAlarms() override;
 
     // The screen saver's idle countdown starts again (every user input).
     virtual void ResetScreenSaver() {}
