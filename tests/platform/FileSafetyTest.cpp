@@ -53,6 +53,21 @@ TEST(Cp1252CaseTest, FoldsTheCodePagesLetters) {
     }
 }
 
+TEST(Cp1252CaseTest, UpperCaseIsTheInverseOfTheFold) {
+    // Every byte the fold lowers comes back from upper case, and upper case
+    // changes no byte that is not a lower-case letter of the code page.
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const char lower = ToLowerCp1252(c);
+        if (lower != c) {
+            EXPECT_EQ(ToUpperCp1252(lower), c) << b;
+        } else if (ToUpperCp1252(c) != c) {
+            EXPECT_EQ(ToLowerCp1252(ToUpperCp1252(c)), c) << b;
+        }
+    }
+    EXPECT_EQ(ToUpperCp1252("s\xe9lect \xdf\xf7\xff"), "S\xc9LECT \xdf\xf7\x9f");
+}
+
 // A missing or readable file needs no copy; an unreadable one is kept as
 // "<name>.unreadable", a later different one beside it with a number, and
 // the same bytes again reuse the copy already there.
