@@ -78,6 +78,8 @@ public:
     const CardIndexMap& PositionsByIndex() const { return m_positionsByIndex; }
     // Number of telephone line objects the table owns.
     size_t LineCount() const { return m_lines.size(); }
+    // The telephone lines by line key.
+    const std::map<uint16_t, CPhoneLine*>& LinesByKey() const { return m_linesByKey; }
 
 private:
     using LineNameMap = std::map<std::string, CPhoneLine*, std::less<>>;
