@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/core/app/CNotification.h"
+
+class CMainFrameHandlers;
+class CNotificationTargets;
+class CNotificationSink;
+
+// The main frame's command handling of internal notifications: decodes each
+// id's parameter and hands it to the key handlers (by function type or by
+// card and channel resource), to the main frame's handlers or to the other
+// callees, as the route table (NotificationRoutes.h) gives. Main thread
+// only; worker threads reach it through CNotificationPoster.
+//
+// Once the shut-down flag is set (never cleared), ids 32796 to 33000 are
+// dropped and every other id is passed on unhandled, so that the caller's
+// own routing (menus, views) still sees it.
+class CNotificationDispatcher {
+public:
+    // The handlers outlive the dispatcher. Self-posted commands (the exit
+    // after a lost CAM) go to the sink, or to the installed notification
+    // sink when none is given.
+    explicit CNotificationDispatcher(CMainFrameHandlers& handlers, CNotificationSink* self = nullptr);
+
+    // Handles a notification; true when it was handled (or dropped during
+    // shut-down), false when the caller's own routing should see it.
+    bool OnCommand(const CNotification& notification);
+    bool OnCommand(uint32_t id, intptr_t param) { return OnCommand(CNotification(id, param)); }
+
+    // Set by the exit, program-mode and restart paths.
+    void SetShutDown() { m_shutDown = true; }
+    bool IsShutDown() const { return m_shutDown; }
+
+    // The installed callees outside the key handlers and the main frame;
+    // null (the default) makes their calls do nothing.
+    void SetTargets(CNotificationTargets* targets);
+
+    // Number of active input alarms, and whether timer 4 runs for them.
+    int InputAlarmCount() const { return m_inputAlarmCount; }
+    bool IsInputAlarmTimerRunning() const { return m_inputAlarmTimerRunning; }
+
+private:
+    bool Dispatch(const CNotification& notification);
+    CNotificationTargets& Targets();
+
+    CMainFrameHandlers& m_handlers;
+    CNotificationSink* m_self;
+    CNotificationTargets* m_targets = nullptr;
+    bool m_shutDown = false;
+    int m_inputAlarmCount = 0;
+    bool m_inputAlarmTimerRunning = false;
+};

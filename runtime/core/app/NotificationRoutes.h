@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// The route table of the internal notification ids: for every id the main
+// frame receives (0, 1041, 1042 and 32769 to 32941, in id order) how its
+// parameter P is read and where the main frame's dispatcher sends it.
+
+// How the parameter of an id is read.
+enum class ENotifyParam : uint8_t {
+    None,            // no parameter
+    Value,           // P as a value
+    CardIndex,       // low word: card index (low 12 bits count)
+    CardIndexByte,   // byte 0: card index
+    CardSubChannel,  // byte 0 card index, bits 16-19 sub-channel
+    CardHighWord,    // low word card index (or resource), high word a value
+    CardBytes,       // byte 0 card index, byte 2 line or sub-channel, byte 3 group
+    HighWord,        // high word: input number or signed value
+    LineKey,         // low word: telephone line key
+    LineKeyBytes,    // low word line key, byte 2 and byte 3 values
+    PointXY,         // x in the high word, y in the low word
+    FourBytes,       // bytes 3, 2, 1, 0
+    Flag,            // 1 / 0
+    VotedMessage,    // bit 31 flag, bits 16-30 value, low word resource
+    BusyGroup,       // bits 0-29 channel, bit 30 kind, bit 31 flag
+    Record,          // a record carried by value in the notification
+    ViewHandle,      // the screen view to focus
+};
+
+// Where the dispatcher sends an id.
+enum class ENotifyRoute : uint8_t {
+    NotHandled,  // not handled by the main frame: passed on to the caller's own routing
+    Nothing,     // handled, nothing is done
+    Event,       // NotifyByResource with event `code` on the resource P gives
+    Notify,      // NotifyHandlers with function type `code`
+    Handler,     // the main frame's handler `target` (CMainFrameHandlers)
+    Callee,      // the other callee `target` (CNotificationTargets) or the dispatcher's own work
+};
+
+struct SNotificationRoute {
+    uint32_t id;
+    // Handled through the main frame's command map (true) or its dispatch
+    // override (false); meaningless for NotHandled.
+    bool map;
+    ENotifyParam param;
+    ENotifyRoute route;
+    // The event code or function type of the first call (Event, Notify).
+    int code;
+    // The handler or callee named (Handler, Callee), else empty.
+    std::string_view target;
+};
+
+// Every row, in id order.
+std::span<const SNotificationRoute> NotificationRoutes();
+// The row of an id; null for an id the table does not hold.
+const SNotificationRoute* FindNotificationRoute(uint32_t id);
+// The id's name in the id registry (empty when it has none).
+std::string_view NotificationRouteName(uint32_t id);
