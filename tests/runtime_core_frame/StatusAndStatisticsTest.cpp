@@ -67,6 +67,7 @@ TEST_F(BottomStatusBarTest, PaneTextsFollowTheControlRoleAndDemoMode) {
     };
     const Case cases[] = {
         {true, 1, false, PS_RUNNING, "SCP Active", " "}, {true, 0, false, PS_RUNNING, "SCP Inactive", " "},
+        {false, 1, true, PS_RUNNING, "TSCP", " "},       {false, 0, true, PS_DEMO_MODE, "TSCP", "Demo Mode"},
         {false, 0, false, PS_RUNNING, " ", " "},         {false, 0, false, PS_DEMO_MODE, " ", "Demo Mode"},
     };
     for (const Case& c : cases) {
