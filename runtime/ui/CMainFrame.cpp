@@ -13,9 +13,19 @@
 
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
+#include "platform/CProcessLauncher.h"
+#include "platform/CRootFolder.h"
+#include "platform/Log.h"
 #include "platform/TickCount.h"
+#include "runtime/core/CCam.h"
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/CPositionState.h"
+#include "runtime/core/app/BottomStatusBar.h"
+#include "runtime/core/app/CAlarmRelay.h"
+#include "runtime/core/app/CFrameShutDown.h"
+#include "runtime/core/app/CKelvoNTApp.h"
+#include "runtime/core/app/CScpResignation.h"
+#include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
@@ -24,8 +34,8 @@
 
 namespace {
 
-constexpr int kStateRunning = 10;
 constexpr uint16_t kCardIndexMask = 0x0FFF;
+constexpr const char* kEditorProgram = "kelvowin";
 
 // A notification posted to the frame from any thread.
 class CCommandEvent final : public QEvent {
@@ -37,6 +47,23 @@ public:
     CCommandEvent(uint32_t id, intptr_t param) : QEvent(Id()), m_id(id), m_param(param) {}
     uint32_t m_id;
     intptr_t m_param;
+};
+
+// The caption bar's bell as the alarm bell drives it.
+class CCaptionBarBell final : public CAlarmBellIndicator {
+public:
+    explicit CCaptionBarBell(CMainStatusBar& bar) : m_bar(bar) {}
+    void RaiseAlarm(int kind) override { m_bar.RaiseAlarm(kind); }
+    void ClearAlarms() override {
+        m_bar.ClearErrorAlarms();
+        m_bar.ClearCautionAlarms();
+    }
+    void SetAlarmBell(int state) override { m_bar.SetAlarmBell(state); }
+    int GetAlarmBellState() const override { return m_bar.GetAlarmBellState(); }
+    uint32_t GetErrorAlarmCount() const override { return m_bar.GetErrorAlarmCount(); }
+
+private:
+    CMainStatusBar& m_bar;
 };
 
 }  // namespace
@@ -52,11 +79,17 @@ private:
     CMainFrame* m_frame;
 };
 
-CMainFrame::CMainFrame(QWidget* parent)
+CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint),
       m_poster(std::make_unique<CPoster>(*this)),
+      m_profile(std::move(profile)),
+      m_layout(m_profile),
       m_ticker(*this, GetTickCount32()) {
     setObjectName(QLatin1String(kObjectName));
+    if (m_layout.IsAlwaysOnTop()) {
+        setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+    setGeometry(CMainFrameLayout::CreateRect(ScreenSize()));
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("59648.client"));
@@ -91,6 +124,13 @@ CMainFrame::CMainFrame(QWidget* parent)
 
     m_picMessage = new CPositionNotRespondingDlg(*m_poster, this);
 
+    m_bellIndicator = std::make_unique<CCaptionBarBell>(*m_captionBar);
+    m_relay = std::make_unique<CAlarmRelay>(ThePositionState(), TheLocalCicInfo());
+    m_bell = std::make_unique<CAlarmBell>(*m_bellIndicator, *m_relay, m_alarmTone);
+    m_scp = std::make_unique<CScpResignation>(ThePositionState(), TheCardTable());
+    CFrameShutDownHooks& shutDownHooks = *this;
+    m_shutDown = std::make_unique<CFrameShutDown>(shutDownHooks, ThePositionState(), *m_scp);
+
     m_uiTimer.setTimerType(Qt::PreciseTimer);
     m_uiTimer.setInterval(kUiTimerMs);
     connect(&m_uiTimer, &QTimer::timeout, this, &CMainFrame::OnUiTimer);
@@ -110,17 +150,17 @@ CNotificationSink& CMainFrame::Commands() {
 
 void CMainFrame::CreateBottomBar() {
     m_bottomBar = new QStatusBar(this);
-    m_bottomBar->setObjectName(QString::number(AFX_IDW_STATUS_BAR));
+    m_bottomBar->setObjectName(QString::number(kIdBottomStatusBar));
     m_bottomBar->setSizeGripEnabled(false);
-    auto makePane = [this](int id) {
+    auto makePane = [this](uint32_t id) {
         auto* pane = new QLabel(QStringLiteral(" "), m_bottomBar);
         pane->setObjectName(QString::number(id));
         pane->setFixedWidth(kBottomPaneWidth);
         m_bottomBar->addPermanentWidget(pane);
         return pane;
     };
-    m_scpPane = makePane(ID_INDICATOR_SCP);
-    m_demoPane = makePane(ID_INDICATOR_DEMO);
+    m_scpPane = makePane(kIdPaneScp);
+    m_demoPane = makePane(kIdPaneDemo);
     setStatusBar(m_bottomBar);
 }
 
@@ -136,6 +176,36 @@ bool CMainFrame::event(QEvent* event) {
 bool CMainFrame::OnCommand(uint32_t id, intptr_t param) {
     static_cast<void>(param);
     switch (id) {
+        case ID_APP_EXIT:
+            if (m_appExit) {
+                m_appExit();
+            } else {
+                QCoreApplication::quit();
+            }
+            return true;
+        case NotifyId::IDC_ALARM_BUTTON:
+            OnAlarmButton();
+            return true;
+        case NotifyId::ErrorAlarmEnabled:
+        case NotifyId::BackupCautionAlarmEnabled:
+        case NotifyId::NoErrorAlarmEnabled:
+            OnAlarmBell(id);
+            return true;
+        case kIdUpdateBottomStatusBar:
+            OnUpdateBottomStatusBar();
+            return true;
+        case NotifyId::ScreensReady:
+            OnScreensReady();
+            return true;
+        case NotifyId::ID_ENTER_DEMO_MODE:
+            OnEnterDemoMode();
+            return true;
+        case NotifyId::Exit:
+            OnExit();
+            return true;
+        case NotifyId::ProgramMode:
+            OnProgramMode();
+            return true;
         case NotifyId::ID_DISPLAY_PIC_MESAGE:
             ShowPicMessage();
             return true;
@@ -162,10 +232,10 @@ std::string CMainFrame::GetMessageText() const {
 }
 
 QString CMainFrame::GetPaneText(int paneId) const {
-    if (paneId == ID_INDICATOR_SCP) {
+    if (paneId == kIdPaneScp) {
         return m_scpPane->text();
     }
-    if (paneId == ID_INDICATOR_DEMO) {
+    if (paneId == kIdPaneDemo) {
         return m_demoPane->text();
     }
     return {};
@@ -214,33 +284,50 @@ void CMainFrame::RestartIdleCountdown() {
     ResetScreenSaver();
 }
 
+QSize CMainFrame::ScreenSize() const {
+    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->size() : QSize();
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    ApplyLayout();
+}
+
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    ApplyLayout();
     RecalcScreenArea();
 }
 
-void CMainFrame::RecalcScreenArea() {
-    QRect area = rect();
-    if (m_captionBar != nullptr) {
-        area.setTop(area.top() + m_captionBar->height());
+void CMainFrame::ApplyLayout() {
+    const std::optional<QRect> wanted = m_layout.ResizedRect(ScreenSize());
+    if (!wanted || m_applyingLayout || geometry() == *wanted) {
+        return;
     }
-    area.setBottom(area.bottom() - m_bottomBar->height());
-    m_screenArea = area;
+    // Shown maximised or resized, a half-screen position keeps its area.
+    m_applyingLayout = true;
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    setGeometry(*wanted);
+    m_applyingLayout = false;
+}
+
+void CMainFrame::RecalcScreenArea() {
+    m_screenArea = m_layout.ScreenArea(rect(), m_captionBar->height(), m_bottomBar->height(), ScreenSize());
 }
 
 void CMainFrame::BeginPopupDrag(QWidget* popupFrame, QPoint pressPoint) {
-    if (m_dragging || popupFrame == nullptr) {
+    if (popupFrame == nullptr ||
+        !m_drag.Begin(QRect(popupFrame->mapTo(this, QPoint(0, 0)), popupFrame->size()), pressPoint)) {
         return;
     }
-    m_dragging = true;
     m_dragFrame = popupFrame;
-    m_dragRect = QRect(popupFrame->mapTo(this, QPoint(0, 0)), popupFrame->size());
-    m_lastDragPoint = pressPoint;
     grabMouse();
+    ShowDragOutline();
 }
 
 void CMainFrame::mouseMoveEvent(QMouseEvent* event) {
-    if (m_dragging) {
+    if (m_drag.IsDragging()) {
         OnDragMove(event->position().toPoint());
         return;
     }
@@ -248,8 +335,8 @@ void CMainFrame::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CMainFrame::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_dragging && event->button() == Qt::LeftButton) {
-        OnDragEnd(event->position().toPoint());
+    if (m_drag.IsDragging() && event->button() == Qt::LeftButton) {
+        OnDragEnd();
         return;
     }
     QMainWindow::mouseReleaseEvent(event);
@@ -257,15 +344,24 @@ void CMainFrame::mouseReleaseEvent(QMouseEvent* event) {
 
 void CMainFrame::OnDragMove(QPoint point) {
     ResetScreenSaver();
-    m_dragRect.translate(point - m_lastDragPoint);
-    m_lastDragPoint = point;
+    m_drag.Move(point, m_screenArea);
+    ShowDragOutline();
 }
 
-void CMainFrame::OnDragEnd(QPoint point) {
-    static_cast<void>(point);
+void CMainFrame::OnDragEnd() {
     ResetScreenSaver();
     releaseMouse();
-    m_dragging = false;
+    const QPoint place = m_drag.End(geometry(), m_screenArea);
+    m_childArea->SetDragOutline({});
+    if (m_dragFrame != nullptr) {
+        m_dragFrame->move(place);
+    }
+    m_dragFrame = nullptr;
+}
+
+void CMainFrame::ShowDragOutline() {
+    const QRect outline = m_drag.Outline();
+    m_childArea->SetDragOutline(outline.translated(m_childArea->mapFrom(this, QPoint(0, 0))));
 }
 
 void CMainFrame::ShowCaptionBar() {
@@ -305,7 +401,9 @@ void CMainFrame::FocusActiveView() {
     }
 }
 
-void CMainFrame::UpdateBottomStatusBar() {}
+void CMainFrame::UpdateBottomStatusBar() {
+    OnUpdateBottomStatusBar();
+}
 
 int CMainFrame::RunCicNotRespondingDialog() {
     CCicNotRespondingDlg dialog(this);
@@ -330,7 +428,7 @@ bool CMainFrame::IsControllingPosition() const {
 }
 
 bool CMainFrame::IsRunning() const {
-    return ThePositionState().GetState() == kStateRunning;
+    return ThePositionState().GetState() == PS_RUNNING;
 }
 
 bool CMainFrame::IsAlarmToneOn() const {
@@ -342,7 +440,7 @@ uint16_t CMainFrame::OwnCardIndex() const {
 }
 
 bool CMainFrame::IsCamDevice() const {
-    return false;
+    return m_app != nullptr && dynamic_cast<const CCam*>(m_app->GetCardDevice()) != nullptr;
 }
 
 std::optional<CErrorLogHost::CardInfo> CMainFrame::FindCard(uint16_t cardIndex) const {
@@ -368,4 +466,111 @@ void CMainFrame::ClearStatusBarAlarms() {
     } else {
         QMetaObject::invokeMethod(this, clear, Qt::QueuedConnection);
     }
+}
+
+void CMainFrame::OnAlarmButton() {
+    m_bell->OnAlarmButton();
+}
+
+void CMainFrame::OnAlarmBell(uint32_t id) {
+    m_bell->OnCommand(id);
+}
+
+void CMainFrame::OnUpdateBottomStatusBar() {
+    const CBottomStatusTexts texts = BottomStatusTexts(ThePositionState());
+    m_scpPane->setText(QString::fromStdString(texts.scp));
+    m_demoPane->setText(QString::fromStdString(texts.demo));
+}
+
+void CMainFrame::OnEnterDemoMode() {
+    DestroyPicMessage();
+    ThePositionState().SetState(PS_DEMO_MODE);
+    PostCommand(kIdUpdateBottomStatusBar, 0);
+    PostCommand(NotifyId::ScreensReady, 0);
+}
+
+void CMainFrame::OnRefreshPopups() {}
+
+void CMainFrame::OnStatisticsInterval() {
+    RunStatisticsInterval(*this);
+}
+
+void CMainFrame::OnDiagnosticsButton() {
+    StopScreenSaver();
+}
+
+bool CMainFrame::OnExit() {
+    return m_shutDown->Exit();
+}
+
+bool CMainFrame::OnProgramMode() {
+    return m_shutDown->ProgramMode();
+}
+
+bool CMainFrame::OnRestartRequest() {
+    return m_shutDown->Restart();
+}
+
+void CMainFrame::SetApplication(CKelvoNTApp& app, CProcessLauncher& launcher, CStartUpServices services) {
+    m_app = &app;
+    m_launcher = &launcher;
+    CStartUpHost& host = *this;
+    m_startUp = std::make_unique<CPositionStartUp>(app, host, services);
+}
+
+bool CMainFrame::Create() {
+    // The window and its bars are made with the frame object.
+    return m_captionBar != nullptr && m_bottomBar != nullptr;
+}
+
+void CMainFrame::ShowMaximized() {
+    showMaximized();
+    update();
+}
+
+void CMainFrame::SetGroupTitle(const std::string& title) {
+    m_captionBar->SetTitle(title);
+}
+
+void CMainFrame::StartUp() {
+    if (m_startUp) {
+        m_startUp->StartUp();
+    }
+}
+
+void CMainFrame::OnScreensReady() {
+    if (m_startUp) {
+        m_startUp->OnScreensReady();
+    }
+}
+
+void CMainFrame::ShutDownApplication() {
+    if (m_app != nullptr) {
+        m_app->ShutDown();
+    }
+}
+
+std::filesystem::path CMainFrame::MakeGroupPath(std::string_view fileName) {
+    return m_app != nullptr ? m_app->MakeGroupPath(fileName) : std::filesystem::path();
+}
+
+void CMainFrame::StartEditor() {
+    if (m_launcher == nullptr) {
+        return;
+    }
+    // The program exits whether or not the editor starts.
+    std::string error;
+    if (!m_launcher->StartSibling(kEditorProgram, CRootFolder::Get(), error)) {
+        LogLine("kelvont: the editor did not start: " + error);
+    }
+}
+
+void CMainFrame::SetRestartFlag() {
+    if (m_app != nullptr) {
+        m_app->SetRestartFlag(1);
+    }
+}
+
+void CMainFrame::PostAppExit() {
+    PostCommand(ID_APP_EXIT, 0);
 }

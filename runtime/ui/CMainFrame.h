@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,13 +12,25 @@
 #include <QRect>
 #include <QTimer>
 
+#include "platform/CProfile.h"
+#include "runtime/core/app/CAlarmBell.h"
+#include "runtime/core/app/CAppFrame.h"
+#include "runtime/core/app/CFrameShutDownHooks.h"
+#include "runtime/core/app/CMainFrameLayout.h"
+#include "runtime/core/app/CPopupDrag.h"
 #include "runtime/core/app/CPositionStartUp.h"
+#include "runtime/core/app/StatisticsInterval.h"
 #include "runtime/diag/CErrorLogHost.h"
 #include "runtime/ui/CMainFrameTicker.h"
 #include "runtime/ui/CStatusBarHost.h"
 
+class CAlarmRelay;
 class CChildFrameArea;
+class CFrameShutDown;
+class CKelvoNTApp;
+class CProcessLauncher;
 class CMainStatusBar;
+class CScpResignation;
 class CNotificationSink;
 class CPositionNotRespondingDlg;
 class QLabel;
@@ -29,27 +43,42 @@ class QStatusBar;
 // drives the user interface; exit, program mode and restart start here.
 // Main thread only; other threads reach it through its notification sink.
 class CMainFrame : public QMainWindow,
+                   public CAppFrame,
                    public CStatusBarHost,
                    public CStartUpHost,
                    public CErrorLogHost,
-                   protected CMainFrameTickHooks {
+                   protected CMainFrameTickHooks,
+                   protected CFrameShutDownHooks,
+                   protected CStatisticsIntervalHooks {
 public:
     static constexpr const char* kObjectName = "CMainFrame";
-    // Window ids of the bars and of the bottom bar's panes.
-    enum {
-        IDC_CAPBAR = 32782,
-        AFX_IDW_STATUS_BAR = 59393,
-        ID_INDICATOR_SCP = 61446,
-        ID_INDICATOR_DEMO = 61447,
-    };
+    // The framework's exit command, posted when the frame's way out is done.
+    static constexpr uint32_t ID_APP_EXIT = 57665;
     // Timer ids: the 100 ms user-interface timer, the input alarm timer.
     enum { kUiTimer = 1, kInputAlarmTimer = 4 };
     static constexpr int kUiTimerMs = 100;
     static constexpr int kInputAlarmMs = 5000;
-    static constexpr int kBottomPaneWidth = 100;
 
-    explicit CMainFrame(QWidget* parent = nullptr);
+    // The profile is the program's "kelvont.ini" unless a test gives another.
+    explicit CMainFrame(QWidget* parent = nullptr, CProfile profile = CProfile::ProgramProfile());
     ~CMainFrame() override;
+
+    // The application the frame works for, and how the editor is started in
+    // program mode; both outlive the frame. Makes the frame's start-up with
+    // the later parts given (null: not built yet). Once, before Create.
+    void SetApplication(CKelvoNTApp& app, CProcessLauncher& launcher, CStartUpServices services = {});
+    CKelvoNTApp* GetApplication() const { return m_app; }
+    // The start-up and screens-ready handling; null before SetApplication.
+    CPositionStartUp* GetStartUp() const { return m_startUp.get(); }
+
+    // CAppFrame
+    bool Create() override;
+    void ShowMaximized() override;
+    bool HasCaptionBar() const override { return m_captionBar != nullptr; }
+    void SetGroupTitle(const std::string& title) override;
+    void StartUp() override;
+    // 1041: the screens are ready (the start-up's handling).
+    void OnScreensReady();
 
     // Where notifications for this frame are posted from any thread; the
     // caption bar and the dialogs post their commands here too.
@@ -69,6 +98,36 @@ public:
 
     // Forwards a pane update to the caption bar.
     void UpdateStatusBar(uint32_t paneId, int count, intptr_t value);
+    // The size of the screen the window covers.
+    QSize ScreenSize() const;
+
+    // The map handlers of the frame's commands.
+    // 32772: the caption bar's alarm button; 32838-32840 the alarm bell.
+    void OnAlarmButton();
+    void OnAlarmBell(uint32_t id);
+    // 32841: the bottom bar's panes show the position's role and Demo Mode.
+    void OnUpdateBottomStatusBar();
+    // 32842: the notice's Demo Mode button: the position goes to Demo Mode
+    // and the screens are made ready for it.
+    void OnEnterDemoMode();
+    // 32879: every pop-up screen on top is hidden and shown again.
+    void OnRefreshPopups();
+    // 32903: the statistics print intervals.
+    void OnStatisticsInterval();
+    // 32773: the Diagnostics Control dialog (nothing until it exists), then
+    // the pop-ups are redrawn.
+    void OnDiagnosticsButton();
+    // 32791, 32793, and the restart request (32888, 32935): the ways out;
+    // each false when a way out had begun already.
+    bool OnExit();
+    bool OnProgramMode();
+    bool OnRestartRequest();
+    // The frame drops notifications from now on.
+    bool IsShuttingDown() const { return m_shuttingDown; }
+    // What the framework's exit command does (default: the application's
+    // event loop ends); the program sets its own.
+    void SetAppExitHandler(std::function<void()> handler) { m_appExit = std::move(handler); }
+
     // The text of the bottom bar's first (message) pane.
     void SetMessageText(const std::string& text);
     std::string GetMessageText() const;
@@ -93,9 +152,9 @@ public:
     // (this window's client coordinates) on its caption. Nothing while a
     // drag is in progress.
     void BeginPopupDrag(QWidget* popupFrame, QPoint pressPoint);
-    bool IsDragging() const { return m_dragging; }
+    bool IsDragging() const { return m_drag.IsDragging(); }
     // The drag outline in this window's client coordinates.
-    QRect GetDragRect() const { return m_dragRect; }
+    QRect GetDragRect() const { return m_drag.Outline(); }
 
     // CStatusBarHost
     std::string FormatCaptionStatus(const std::string& text) override;
@@ -126,6 +185,7 @@ public:
     void StartAlarm() override {}
     void StopAlarm() override {}
     void QueueForPrinting(const CErrorRecord& record) override { static_cast<void>(record); }
+
     // On the main thread at once; from another thread after what the main
     // thread has been posted already.
     void ClearStatusBarAlarms() override;
@@ -140,6 +200,19 @@ protected:
     // CMainFrameTickHooks
     void TickCaptionBar() override;
 
+    // CFrameShutDownHooks
+    void ShowExitWarning() override {}
+    void ShutDownApplication() override;
+    std::filesystem::path MakeGroupPath(std::string_view fileName) override;
+    void StartEditor() override;
+    void SetRestartFlag() override;
+    void SetShutDownFlag() override { m_shuttingDown = true; }
+    void PostAppExit() override;
+
+    // CStatisticsIntervalHooks
+    void RefreshPopups() override { OnRefreshPopups(); }
+
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -149,12 +222,18 @@ private:
     class CPoster;
 
     void CreateBottomBar();
+    // Half-screen mode keeps the window at its profile size.
+    void ApplyLayout();
     void RecalcScreenArea();
     void OnDragMove(QPoint point);
-    void OnDragEnd(QPoint point);
+    void OnDragEnd();
+    void ShowDragOutline();
     void OnInputAlarmTimer();
 
     std::unique_ptr<CPoster> m_poster;
+    CKelvoNTApp* m_app = nullptr;
+    CProcessLauncher* m_launcher = nullptr;
+    std::unique_ptr<CPositionStartUp> m_startUp;
     CMainStatusBar* m_captionBar = nullptr;
     QStatusBar* m_bottomBar = nullptr;
     QLabel* m_scpPane = nullptr;
@@ -162,11 +241,21 @@ private:
     CChildFrameArea* m_childArea = nullptr;
     QPointer<CPositionNotRespondingDlg> m_picMessage;
 
+    CProfile m_profile;
+    CMainFrameLayout m_layout;
     QRect m_screenArea;
-    bool m_dragging = false;
-    QRect m_dragRect;
-    QPoint m_lastDragPoint;
+    bool m_applyingLayout = false;
+    CPopupDrag m_drag;
     QPointer<QWidget> m_dragFrame;
+
+    std::unique_ptr<CAlarmBellIndicator> m_bellIndicator;
+    CAlarmToneControl m_alarmTone;
+    std::unique_ptr<CAlarmRelay> m_relay;
+    std::unique_ptr<CAlarmBell> m_bell;
+    std::unique_ptr<CScpResignation> m_scp;
+    std::unique_ptr<CFrameShutDown> m_shutDown;
+    bool m_shuttingDown = false;
+    std::function<void()> m_appExit;
 
     CMainFrameTicker m_ticker;
     QTimer m_uiTimer;

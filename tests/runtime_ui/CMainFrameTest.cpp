@@ -1,65 +1,289 @@
 #include "runtime/ui/CMainFrame.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 
 #include "model/NotificationIds.h"
-#include "model/RuntimeServices.h"
+#include "model/cards/CPicInfo.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
 #include "tests/runtime_ui/DialogTestUtil.h"
+#include "tests/support/CCapturingTxThread.h"
+#include "tests/support/CRootFolderGuard.h"
+#include "tests/support/CRuntimeGlobalsGuard.h"
+#include "tests/support/CTempDir.h"
+#include "tests/support/CardTableTestUtil.h"
 
 namespace {
 
+using Bytes = std::vector<uint8_t>;
+
+// A fresh root without "kelvont.ini", fresh runtime globals, the position at
+// 0x0012 and every packet the main thread sends captured.
 class CMainFrameTest : public testing::Test {
 protected:
+    CMainFrameTest() {
+        ThePositionState().SetOwnAddress(0x0012);
+        TheLocalCicInfo().LocalIo().SetRelays(0);
+    }
+
     // Handles what was posted to the frame.
     static void Deliver() { QCoreApplication::sendPostedEvents(); }
+    void Post(uint32_t id) {
+        Frame().Commands().PostNotification(id, 0);
+        Deliver();
+    }
+    void WriteProfile(const char* text) {
+        std::filesystem::create_directories(m_root / "WINDOWS");
+        std::ofstream(m_root / "WINDOWS" / "kelvont.ini") << text;
+    }
+    CMainFrame& Frame() {
+        if (!m_frame) {
+            m_frame = std::make_unique<CMainFrame>();
+        }
+        return *m_frame;
+    }
+    static QSize Screen() { return QGuiApplication::primaryScreen()->size(); }
 
-    CMainFrame m_frame;
+    CTempDir m_root;
+    CRootFolderGuard m_rootGuard{m_root.Path()};
+    CRuntimeGlobalsGuard m_globals;
+    CCapturingTxThread m_tx;
+    std::unique_ptr<CMainFrame> m_frame;
 };
 
 TEST_F(CMainFrameTest, WindowHoldsTheBarsAndTheScreenContainerByTheirIds) {
+    CMainFrame& frame = Frame();
     const auto windows = QApplication::topLevelWidgets();
     EXPECT_TRUE(std::any_of(windows.begin(), windows.end(),
                             [](QWidget* w) { return w->objectName() == QLatin1String("CMainFrame"); }));
-    EXPECT_TRUE(m_frame.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(frame.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(frame.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
-    auto& caption = Control<CMainStatusBar>(m_frame, "32782");
-    EXPECT_EQ(&caption, m_frame.GetCaptionBar());
+    auto& caption = Control<CMainStatusBar>(frame, "32782");
+    EXPECT_EQ(&caption, frame.GetCaptionBar());
     EXPECT_TRUE(caption.isHidden());  // until the start-up shows it
+    frame.ShowCaptionBar();
+    EXPECT_FALSE(caption.isHidden());
+    EXPECT_TRUE(caption.IsCreated());
 
-    auto& bottom = Control<QStatusBar>(m_frame, "59393");
-    EXPECT_EQ(&bottom, m_frame.statusBar());
+    auto& bottom = Control<QStatusBar>(frame, "59393");
+    EXPECT_EQ(&bottom, frame.statusBar());
     for (const char* pane : {"61446", "61447"}) {
         auto& label = Control<QLabel>(bottom, pane);
         EXPECT_EQ(label.width(), 100) << pane;
         EXPECT_EQ(label.text(), QStringLiteral(" ")) << pane;
     }
-    m_frame.SetMessageText("BRAVO");
-    EXPECT_EQ(m_frame.GetMessageText(), "BRAVO");
+    frame.SetMessageText("BRAVO");
+    EXPECT_EQ(frame.GetMessageText(), "BRAVO");
 
-    auto& area = Control<CChildFrameArea>(m_frame, "59648");
-    EXPECT_EQ(&area, m_frame.GetChildFrameArea());
+    auto& area = Control<CChildFrameArea>(frame, "59648");
+    EXPECT_EQ(&area, frame.GetChildFrameArea());
     EXPECT_TRUE(area.Frames().isEmpty());
 }
 
+TEST_F(CMainFrameTest, WindowTakesItsAreaFromTheProfile) {
+    struct SCase {
+        const char* profile;  // null: no "kelvont.ini"
+        QRect expected;
+        bool onTop;
+    };
+    const QSize screen = Screen();
+    const SCase cases[] = {
+        {nullptr, QRect(0, 0, screen.width(), screen.height() / 2), true},
+        {"[zqtrun]\nzqtheight=0\n", QRect(0, 0, screen.width(), screen.height() / 2), true},
+        {"[zqtrun]\nzqtheight=300\nwidth=640\n[screen]\nalwaysontop=0\n", QRect(0, 0, 640, 300), false},
+        {"[zqtrun]\nhalfscreen=0\n", QRect(QPoint(0, 0), screen), true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.profile != nullptr ? c.profile : "no profile");
+        std::filesystem::remove_all(m_root / "WINDOWS");
+        if (c.profile != nullptr) {
+            WriteProfile(c.profile);
+        }
+        m_frame.reset();
+        CMainFrame& frame = Frame();
+        frame.ShowMaximized();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame.geometry() == c.expected; }, 2000))
+            << frame.geometry().x() << "," << frame.geometry().y() << " " << frame.width() << "x"
+            << frame.height();
+        EXPECT_EQ(frame.windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTop);
+        // The screen area lies between the two bars, within the window.
+        const QRect area = frame.GetScreenArea();
+        EXPECT_EQ(area.top(), frame.GetCaptionBar()->height());
+        EXPECT_EQ(area.y() + area.height(), c.expected.height() - frame.GetBottomBar()->height());
+        EXPECT_EQ(area.width(), c.expected.width());
+    }
+}
+
 TEST_F(CMainFrameTest, PicMessageShowsAtItsPlaceAndGoesAgain) {
-    m_frame.Commands().PostNotification(NotifyId::ID_DISPLAY_PIC_MESAGE, 0);
-    Deliver();
-    CPositionNotRespondingDlg* notice = m_frame.GetPicMessageDialog();
+    Post(NotifyId::ID_DISPLAY_PIC_MESAGE);
+    CPositionNotRespondingDlg* notice = Frame().GetPicMessageDialog();
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->pos(), QPoint(200, 200));
 
-    m_frame.Commands().PostNotification(NotifyId::ID_DESTROY_PIC_MESSAGE, 0);
+    Post(NotifyId::ID_DESTROY_PIC_MESSAGE);
+    EXPECT_FALSE(notice->isVisible());
+
+    // Its Demo Mode button: the notice goes, the position is in Demo Mode
+    // and the bottom bar says so.
+    Post(NotifyId::ID_DISPLAY_PIC_MESAGE);
+    QTest::mouseClick(&Control<QPushButton>(*notice, "1005"), Qt::LeftButton);
+    Deliver();
     Deliver();
     EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(ThePositionState().GetState(), PS_DEMO_MODE);
+    EXPECT_EQ(Frame().GetPaneText(61447), QStringLiteral("Demo Mode"));
+}
+
+TEST_F(CMainFrameTest, BottomBarShowsTheRoleAndDemoMode) {
+    struct SCase {
+        int state;
+        bool scp;
+        int scpActive;
+        bool temporaryScp;
+        const char* role;
+        const char* demo;
+    };
+    const SCase cases[] = {
+        {PS_RUNNING, true, 1, false, "SCP Active", " "},
+        {PS_RUNNING, true, 0, false, "SCP Inactive", " "},
+        {PS_RUNNING, false, 0, true, "TSCP", " "},
+        {PS_DEMO_MODE, false, 0, false, " ", "Demo Mode"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.role);
+        CPositionState& position = ThePositionState();
+        position.ClearScp();
+        position.ClearTemporaryScp();
+        if (c.scp) {
+            position.SetScp();
+        }
+        if (c.temporaryScp) {
+            position.SetTemporaryScp();
+        }
+        position.m_nScpActive = c.scpActive;
+        position.SetState(c.state);
+        Post(32841);
+        EXPECT_EQ(Frame().GetPaneText(61446), QLatin1String(c.role));
+        EXPECT_EQ(Frame().GetPaneText(61447), QLatin1String(c.demo));
+    }
+}
+
+TEST_F(CMainFrameTest, AlarmsDriveTheCaptionBellAndTheRelay) {
+    CQelMap source;
+    CPicInfo* own = AddCardDefinition<CPicInfo>("POS 1", 1, 2, source);
+    own->m_podInfo.m_nErrorRelayEnable = 1;
+    own->m_podInfo.m_nErrorRelay = 12;
+    TheCardTable().BuildCardTable(&source);
+    CMainFrame& frame = Frame();
+    frame.ShowCaptionBar();
+    CMainStatusBar& bar = *frame.GetCaptionBar();
+    const Bytes relayOn{0xFF, 0xFE, 0x00, 0x12, 0x50, 0x00, 0x02, 0x00, 0x40};
+    const Bytes relayOff{0xFF, 0xFE, 0x00, 0x12, 0x50, 0x00, 0x02, 0x00, 0x00};
+    const Bytes silenced{0x80, 0x00, 0x00, 0x12, 0xE2, 0x00, 0x00};
+
+    // Three errors in a row count two; each switches the relay on.
+    for (int i = 0; i < 3; ++i) {
+        Post(NotifyId::ErrorAlarmEnabled);
+    }
+    EXPECT_EQ(bar.GetAlarmBellState(), CMainStatusBar::BellRed);
+    EXPECT_EQ(bar.GetErrorAlarmCount(), 2U);
+    EXPECT_EQ(m_tx.m_packets, (std::vector<Bytes>{relayOn, relayOn, relayOn}));
+
+    // The bell button crosses the red bell and tells the other positions;
+    // uncrossing tells nobody.
+    m_tx.m_packets.clear();
+    QTest::mouseClick(&Control<QAbstractButton>(bar, "32772"), Qt::LeftButton);
+    Deliver();
+    EXPECT_EQ(bar.GetAlarmBellState(), CMainStatusBar::BellRedCrossed);
+    Post(NotifyId::IDC_ALARM_BUTTON);
+    EXPECT_EQ(bar.GetAlarmBellState(), CMainStatusBar::BellRed);
+    EXPECT_EQ(m_tx.m_packets, (std::vector<Bytes>{silenced}));
+
+    m_tx.m_packets.clear();
+    Post(NotifyId::NoErrorAlarmEnabled);
+    EXPECT_EQ(bar.GetAlarmBellState(), CMainStatusBar::BellGreen);
+    EXPECT_EQ(bar.GetErrorAlarmCount(), 0U);
+    EXPECT_EQ(m_tx.m_packets, (std::vector<Bytes>{relayOff}));
+
+    // In Demo Mode the relay stays as it is.
+    m_tx.m_packets.clear();
+    ThePositionState().SetState(PS_DEMO_MODE);
+    Post(NotifyId::ErrorAlarmEnabled);
+    EXPECT_EQ(bar.GetAlarmBellState(), CMainStatusBar::BellRed);
+    EXPECT_TRUE(m_tx.m_packets.empty());
+}
+
+TEST_F(CMainFrameTest, DraggedPopupStopsAtTheAreaAndLandsWithinTheLimits) {
+    CMainFrame& frame = Frame();
+    frame.ShowMaximized();
+    frame.ShowCaptionBar();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    CChildFrameArea& area = *frame.GetChildFrameArea();
+    auto* popup = new QWidget(&area);
+    popup->setGeometry(200, 100, 120, 80);
+    popup->show();
+    const QPoint topLeft = popup->mapTo(&frame, QPoint(0, 0));
+
+    auto send = [&frame](QEvent::Type type, QPoint point) {
+        QMouseEvent event(type, point, frame.mapToGlobal(point), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &event);
+    };
+    const QPoint press = topLeft + QPoint(10, 5);
+    frame.BeginPopupDrag(popup, press);
+    ASSERT_TRUE(frame.IsDragging());
+    EXPECT_EQ(frame.GetDragRect(), QRect(topLeft, QSize(120, 80)));
+    frame.BeginPopupDrag(popup, press);  // a second press starts nothing new
+
+    // Far to the left and up: the outline keeps its right edge on the
+    // area's left edge and its top on the area's top.
+    send(QEvent::MouseMove, press - QPoint(1000, 1000));
+    const QRect screenArea = frame.GetScreenArea();
+    EXPECT_EQ(frame.GetDragRect().x() + frame.GetDragRect().width(), screenArea.x());
+    EXPECT_EQ(frame.GetDragRect().y(), screenArea.y());
+    EXPECT_FALSE(area.DragOutline().isEmpty());
+
+    // Released there, the frame lands 10 from the left and 50 from the top,
+    // less the area's top and 2.
+    send(QEvent::MouseButtonRelease, press - QPoint(1000, 1000));
+    EXPECT_FALSE(frame.IsDragging());
+    EXPECT_TRUE(area.DragOutline().isEmpty());
+    EXPECT_EQ(popup->pos(), QPoint(10, 50 - screenArea.y() - 2));
+}
+
+TEST_F(CMainFrameTest, ExitRunsOnceAndEndsTheApplication) {
+    CMainFrame& frame = Frame();
+    int exits = 0;
+    frame.SetAppExitHandler([&exits] { ++exits; });
+    Post(NotifyId::Exit);
+    Deliver();
+    EXPECT_TRUE(frame.IsShuttingDown());
+    EXPECT_EQ(exits, 1);
+    Post(NotifyId::Exit);
+    Post(NotifyId::ProgramMode);
+    Deliver();
+    EXPECT_EQ(exits, 1);
 }
 
 }  // namespace
