@@ -3,13 +3,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <optional>
 
 namespace {
 
-// The nice value of the calling thread before this helper first changed it.
-thread_local std::optional<int> t_baseNice;
+// Taken as the program loads, on its main thread, before anything raised it.
+const int g_processBaseNice = CallingThreadNice();
 
 }  // namespace
 
@@ -20,15 +20,8 @@ int CallingThreadNice() {
 }
 
 bool SetCallingThreadPriority(EThreadPriority priority) {
-    if (!t_baseNice) {
-        t_baseNice = CallingThreadNice();
-    }
-    int target = *t_baseNice;
-    if (priority == EThreadPriority::aboveNormal) {
-        target -= kThreadPriorityNiceStep;
-    } else if (priority == EThreadPriority::belowNormal) {
-        target += kThreadPriorityNiceStep;
-    }
+    const int target =
+        std::clamp(g_processBaseNice - kThreadPriorityNiceStep * static_cast<int>(priority), -20, 19);
     // On Linux PRIO_PROCESS with a thread id changes that thread alone.
     return ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), target) == 0;
 }

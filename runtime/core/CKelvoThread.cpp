@@ -1,16 +1,13 @@
 #include "runtime/core/CKelvoThread.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <exception>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/ThreadPriority.h"
 #include "runtime/core/CProcessHndlr.h"
 #include "runtime/core/CThreadAttacher.h"
 #include "runtime/core/CTxPcktNQThread.h"
@@ -27,19 +24,12 @@ std::vector<std::unique_ptr<CKelvoThread>>& Stranded() {
     return *stranded;
 }
 
-// Moves the calling thread's nice value by five a step from the process's;
-// a value the process may not take is left alone.
+// Sets the calling thread's nice value a step (five) from the process's for
+// each priority step; normal too, since a thread starts at its creator's
+// value, which may be the raised start-up one. A value the process may not
+// take is left alone.
 void ApplyPriority(int priority) {
-    if (priority == CKelvoThread::kPriorityNormal) {
-        return;
-    }
-    errno = 0;
-    const int base = ::getpriority(PRIO_PROCESS, 0);
-    if (base == -1 && errno != 0) {
-        return;
-    }
-    const int nice = std::clamp(base - 5 * priority, -20, 19);
-    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), nice);
+    SetCallingThreadPriority(static_cast<EThreadPriority>(std::clamp(priority, -1, 1)));
 }
 
 }  // namespace

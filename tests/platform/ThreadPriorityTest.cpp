@@ -6,8 +6,8 @@
 
 namespace {
 
-// Runs the body on a thread of its own, so the test's thread keeps its nice
-// value and each case starts from the thread's first value.
+// Runs the body on a thread of its own, so the test's thread keeps its
+// nice value.
 template <class F>
 void OnFreshThread(F body) {
     std::thread thread(body);
@@ -16,10 +16,9 @@ void OnFreshThread(F body) {
 
 }  // namespace
 
-TEST(ThreadPriorityTest, MovesTheCallingThreadAloneAroundItsStartingValue) {
-    const int mainNice = CallingThreadNice();
-    OnFreshThread([] {
-        const int base = CallingThreadNice();
+TEST(ThreadPriorityTest, MovesTheCallingThreadAloneAroundTheProcessValue) {
+    const int base = CallingThreadNice();
+    OnFreshThread([base] {
         // A higher nice value is always permitted.
         ASSERT_TRUE(SetCallingThreadPriority(EThreadPriority::belowNormal));
         EXPECT_EQ(CallingThreadNice(), base + kThreadPriorityNiceStep);
@@ -34,5 +33,21 @@ TEST(ThreadPriorityTest, MovesTheCallingThreadAloneAroundItsStartingValue) {
             EXPECT_EQ(CallingThreadNice(), base);
         }
     });
-    EXPECT_EQ(CallingThreadNice(), mainNice);
+    EXPECT_EQ(CallingThreadNice(), base);
+}
+
+TEST(ThreadPriorityTest, NormalUndoesThePriorityAThreadInherited) {
+    // A thread made while its creator runs above normal starts above normal
+    // too; normal brings it back to the process's value.
+    const int base = CallingThreadNice();
+    OnFreshThread([base] {
+        if (!SetCallingThreadPriority(EThreadPriority::aboveNormal)) {
+            return;  // not permitted here: nothing to inherit
+        }
+        OnFreshThread([base] {
+            EXPECT_EQ(CallingThreadNice(), base - kThreadPriorityNiceStep);
+            EXPECT_TRUE(SetCallingThreadPriority(EThreadPriority::normal));
+            EXPECT_EQ(CallingThreadNice(), base);
+        });
+    });
 }
