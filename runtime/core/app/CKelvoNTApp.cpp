@@ -188,6 +188,15 @@ bool CKelvoNTApp::OpenCurrentGroup() {
     return true;
 }
 
+bool CKelvoNTApp::SetGroupFolder(std::string_view groupName) {
+    const auto folder = GroupFolderPath(groupName);
+    if (!folder) {
+        return false;
+    }
+    m_groupFolder = *folder;
+    return true;
+}
+
 bool CKelvoNTApp::SetCurrentGroup(std::string_view groupName) {
     // Only the registry changes: the running program keeps its group folder
     // (files it saves on the way out, such as the local volumes, belong to

@@ -123,6 +123,13 @@ public:
     const std::filesystem::path& GetGroupFolder() const { return m_groupFolder; }
     const CGroupData& GetCurrentGroup() const { return m_currentGroup; }
     const std::string& GetCurrentGroupName() const { return m_currentGroupName; }
+    // From now on the screens and group files come from another group's
+    // folder (the own position's "Screen Group"); the current group and its
+    // title stay. False, and nothing changed, when the name is not one
+    // plain folder name.
+    bool SetGroupFolder(std::string_view groupName);
+    // The group title shown in the caption: the current group's text.
+    void SetGroupTitle(std::string title) { m_currentGroup.m_strUserName = std::move(title); }
 
     // Screens. Opens every screen of the group and shows the home screen;
     // -2 when none could be opened, else 0.
