@@ -1,0 +1,124 @@
+#include "runtime/ui/screens/CKelvoNTDoc.h"
+
+#include <algorithm>
+
+#include "model/screens/CScreenFile.h"
+#include "runtime/ui/screens/CKelvoNTView.h"
+
+CKelvoNTDoc::~CKelvoNTDoc() = default;
+
+bool CKelvoNTDoc::OnOpenDocument(const std::filesystem::path& path, QSize screenSize) {
+    CScreenFile file;
+    if (!file.LoadFile(path)) {
+        m_bModified = false;
+        return false;
+    }
+    m_info.CopyFrom(file.m_info);
+    m_keys.clear();
+    m_rcWindow = QRect();
+    BuildRuntimeKeys(file.Keys());
+    file.RemoveAllKeys();
+
+    // The screen is known by its file title, whatever name the file stores.
+    std::string title = path.filename().string();
+    if (const auto dot = title.rfind('.'); dot != std::string::npos) {
+        title.resize(dot);
+    }
+    m_info.m_strName = title;
+
+    if (!IsFullScreen()) {
+        PlacePopup(screenSize);
+    }
+    m_bModified = false;
+    return true;
+}
+
+bool CKelvoNTDoc::OnSaveDocument(const std::filesystem::path& /*path*/) {
+    m_bModified = false;
+    return true;
+}
+
+void CKelvoNTDoc::OnCloseDocument() {
+    m_bModified = false;
+    if (m_onClose) {
+        m_onClose(m_info.m_strName);
+    }
+}
+
+void CKelvoNTDoc::BuildRuntimeKeys(std::vector<std::unique_ptr<CKelvoKey>>& stored) {
+    // Keys with a function go to the front (so the last one of the file is
+    // hit first and painted on top), keys without one to the back in file
+    // order.
+    KeyList front;
+    KeyList back;
+    for (auto& key : stored) {
+        auto runtimeKey = std::make_unique<CPlainScreenKey>(*key);
+        if (runtimeKey->FunctionType() != 0) {
+            front.push_back(std::move(runtimeKey));
+        } else {
+            back.push_back(std::move(runtimeKey));
+        }
+    }
+    std::reverse(front.begin(), front.end());
+    m_keys = std::move(front);
+    for (auto& key : back) {
+        m_keys.push_back(std::move(key));
+    }
+}
+
+void CKelvoNTDoc::PlacePopup(QSize screenSize) {
+    QRect bounds;
+    for (const auto& key : m_keys) {
+        bounds = bounds.united(key->GetRect());
+    }
+    if (!m_keys.empty() && !bounds.isNull()) {
+        // The keys start a margin inside the frame, which is the margin
+        // larger than the keys on every side.
+        const int dx = kPopupMargin - bounds.left();
+        const int dy = kPopupMargin - bounds.top();
+        for (const auto& key : m_keys) {
+            key->Offset(dx, dy);
+        }
+    } else {
+        // A popup without keys gets a frame of its margins alone.
+        bounds = QRect(0, 0, 0, 0);
+    }
+    const int width = bounds.width() + 2 * kPopupMargin;
+    const int height = bounds.height() + 2 * kPopupMargin;
+
+    // A popup stored beyond the screen's edge is centred, and the header
+    // keeps the centred place.
+    if (m_info.m_nX < 0 || m_info.m_nX > screenSize.width()) {
+        m_info.m_nX = std::max(0, screenSize.width() - width) / 2;
+    }
+    if (m_info.m_nY < 0 || m_info.m_nY > screenSize.height()) {
+        m_info.m_nY = std::max(0, screenSize.height() - height) / 2;
+    }
+    m_rcWindow = QRect(m_info.m_nX, m_info.m_nY, width, height);
+}
+
+CPlainScreenKey* CKelvoNTDoc::KeyAt(QPoint point) const {
+    for (const auto& key : m_keys) {
+        if (key->HitTest(point)) {
+            return key.get();
+        }
+    }
+    return nullptr;
+}
+
+void CKelvoNTDoc::DeleteAllKeys() {
+    if (m_pView != nullptr) {
+        m_pView->OnKeysDeleted();
+    }
+    m_keys.clear();
+}
+
+CChildFrame* CKelvoNTDoc::GetFrame() const {
+    return m_pView != nullptr ? m_pView->GetParentFrame() : nullptr;
+}
+
+void CKelvoNTDoc::SetupKeys(CKelvoNTView* view) {
+    for (const auto& key : m_keys) {
+        key->Setup(view);
+    }
+}

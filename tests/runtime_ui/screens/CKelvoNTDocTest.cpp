@@ -1,0 +1,187 @@
+#include "runtime/ui/screens/CKelvoNTDoc.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/runtime_ui/screens/ScreenFixture.h"
+#include "tests/support/CTempDir.h"
+
+namespace {
+
+const QSize kScreen(1024, 768);
+
+std::vector<std::string> Names(const CKelvoNTDoc& doc) {
+    std::vector<std::string> names;
+    for (const auto& key : doc.Keys()) {
+        names.push_back(key->Name());
+    }
+    return names;
+}
+
+class CKelvoNTDocTest : public testing::Test {
+protected:
+    CTempDir m_dir;
+};
+
+TEST_F(CKelvoNTDocTest, FunctionKeysLeadInReverseFileOrderAndTheOthersFollowInFileOrder) {
+    // 47 Select, 59 Transmit; type 0 keys have no function.
+    WriteScreen(m_dir / "MAIN.SCN", {{0, 0, 0, 50, 50, "a"},
+                                     {47, 10, 10, 50, 50, "b"},
+                                     {0, 20, 20, 50, 50, "c"},
+                                     {59, 30, 30, 50, 50, "d"},
+                                     {0, 40, 40, 50, 50, "e"}});
+    CKelvoNTDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(m_dir / "MAIN.SCN", kScreen));
+    EXPECT_EQ(Names(doc), (std::vector<std::string>{"d", "b", "a", "c", "e"}));
+    EXPECT_EQ(doc.Keys()[0]->FunctionType(), 59);
+    EXPECT_EQ(doc.Keys()[2]->FunctionType(), 0);
+}
+
+TEST_F(CKelvoNTDocTest, HitTestFindsTheFrontKeyAndOnlyStrictlyInside) {
+    WriteScreen(m_dir / "MAIN.SCN", {{0, 0, 0, 100, 100, "first plain"},
+                                     {0, 50, 50, 100, 100, "second plain"},
+                                     {47, 200, 0, 100, 100, "first function"},
+                                     {59, 250, 50, 100, 100, "second function"}});
+    CKelvoNTDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(m_dir / "MAIN.SCN", kScreen));
+    struct Case {
+        QPoint point;
+        const char* expected;  // null: no key
+    } cases[] = {
+        {{75, 75}, "first plain"},  // keys without function: the first of the file
+        {{120, 120}, "second plain"},
+        {{275, 75}, "second function"},  // function keys: the last of the file
+        {{220, 20}, "first function"},
+        {{0, 10}, nullptr},    // on the left edge
+        {{100, 10}, nullptr},  // on the right edge (x + width)
+        {{10, 0}, nullptr},    // on the top edge
+        {{500, 500}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const CPlainScreenKey* key = doc.KeyAt(c.point);
+        if (c.expected == nullptr) {
+            EXPECT_EQ(key, nullptr) << c.point.x() << "," << c.point.y();
+        } else {
+            ASSERT_NE(key, nullptr) << c.expected;
+            EXPECT_EQ(key->Name(), c.expected);
+        }
+    }
+}
+
+TEST_F(CKelvoNTDocTest, TheScreenIsNamedByItsFileTitle) {
+    WriteScreen(m_dir / "MAIN.SCN", {}, true, 0, 0, 0, "SOMETHING ELSE");
+    WriteScreen(m_dir / "A.B.scn", {});
+    CKelvoNTDoc main;
+    ASSERT_TRUE(main.OnOpenDocument(m_dir / "MAIN.SCN", kScreen));
+    EXPECT_EQ(main.GetName(), "MAIN");
+    CKelvoNTDoc dotted;
+    ASSERT_TRUE(dotted.OnOpenDocument(m_dir / "A.B.scn", kScreen));
+    EXPECT_EQ(dotted.GetName(), "A.B");
+}
+
+TEST_F(CKelvoNTDocTest, APopupIsFittedAroundItsKeys) {
+    // The keys' bounding box starts at (200, 100) and is 300 x 150.
+    WriteScreen(m_dir / "POP.SCN", {{47, 200, 100, 100, 50, "a"}, {59, 400, 200, 100, 50, "b"}}, false, 300,
+                40);
+    CKelvoNTDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(m_dir / "POP.SCN", kScreen));
+    ASSERT_EQ(Names(doc), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(doc.Keys()[1]->GetRect(), QRect(15, 15, 100, 50));  // moved by (-185, -85)
+    EXPECT_EQ(doc.Keys()[0]->GetRect(), QRect(215, 115, 100, 50));
+    EXPECT_EQ(doc.GetWindowRect(), QRect(300, 40, 330, 180));  // 30 pixels larger
+    EXPECT_EQ(doc.Info().m_nX, 300);
+    EXPECT_EQ(doc.Info().m_nY, 40);
+}
+
+TEST_F(CKelvoNTDocTest, APopupBeyondTheScreenIsCentredAndTheHeaderKeepsThePlace) {
+    struct Case {
+        int storedX, storedY;
+        int x, y;
+    } cases[] = {
+        {65535, 40, (1024 - 130) / 2, 40},
+        {40, 65535, 40, (768 - 80) / 2},
+        {1024, 768, 1024, 768},  // on the edge: not beyond it
+        {1025, 769, (1024 - 130) / 2, (768 - 80) / 2},
+    };
+    for (const Case& c : cases) {
+        WriteScreen(m_dir / "POP.SCN", {{47, 500, 500, 100, 50, "a"}}, false, c.storedX, c.storedY);
+        CKelvoNTDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(m_dir / "POP.SCN", kScreen));
+        EXPECT_EQ(doc.GetWindowRect(), QRect(c.x, c.y, 130, 80)) << c.storedX << "," << c.storedY;
+        EXPECT_EQ(doc.Info().m_nX, c.x);
+        EXPECT_EQ(doc.Info().m_nY, c.y);
+    }
+    // A popup wider than the screen is centred at 0.
+    WriteScreen(m_dir / "WIDE.SCN", {{47, 0, 0, 2000, 50, "a"}}, false, 65535, 0);
+    CKelvoNTDoc wide;
+    ASSERT_TRUE(wide.OnOpenDocument(m_dir / "WIDE.SCN", kScreen));
+    EXPECT_EQ(wide.GetWindowRect(), QRect(0, 0, 2030, 80));
+}
+
+TEST_F(CKelvoNTDocTest, AFullScreenKeepsItsKeysWhereTheyAre) {
+    WriteScreen(m_dir / "FULL.SCN", {{47, 200, 100, 100, 50, "a"}}, true, 65535, 65535);
+    CKelvoNTDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(m_dir / "FULL.SCN", kScreen));
+    EXPECT_EQ(doc.Keys()[0]->GetRect(), QRect(200, 100, 100, 50));
+    EXPECT_TRUE(doc.GetWindowRect().isNull());
+    EXPECT_EQ(doc.Info().m_nX, 65535);
+}
+
+TEST_F(CKelvoNTDocTest, APopupWithoutKeysIsAFrameOfItsMargins) {
+    WriteScreen(m_dir / "EMPTY.SCN", {}, false, 65535, 10);
+    CKelvoNTDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(m_dir / "EMPTY.SCN", kScreen));
+    EXPECT_EQ(doc.GetWindowRect(), QRect((1024 - 30) / 2, 10, 30, 30));
+}
+
+TEST_F(CKelvoNTDocTest, AKeyViewTakesOverTheStoredKey) {
+    const std::string longText(40, 'x');
+    WriteScreen(m_dir / "MAIN.SCN",
+                {{59, 0, 0, 80, 40, "transmit", 0x808080, longText}, {0, 0, 0, 80, 40, "plain"}});
+    CKelvoNTDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(m_dir / "MAIN.SCN", kScreen));
+    const CPlainScreenKey& transmit = *doc.Keys()[0];
+    ASSERT_NE(transmit.Function(), nullptr);
+    EXPECT_EQ(transmit.BehaviourKind(), CPlainScreenKey::KindMomentary);
+    EXPECT_EQ(transmit.OffLook().m_strText, std::string(31, 'x'));
+    // A key without a function gives no feedback, whatever its action.
+    const CPlainScreenKey& plain = *doc.Keys()[1];
+    EXPECT_EQ(plain.Function(), nullptr);
+    EXPECT_EQ(plain.BehaviourKind(), CPlainScreenKey::KindNoFeedback);
+}
+
+TEST_F(CKelvoNTDocTest, AFileThatCannotBeReadFailsTheOpenAndChangesNothing) {
+    WriteScreen(m_dir / "GOOD.SCN", {{47, 0, 0, 80, 40, "a"}});
+    {
+        std::ofstream damaged(m_dir / "BAD.SCN", std::ios::binary);
+        damaged << "\x01\x00\x00\x00\x02";
+    }
+    CKelvoNTDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(m_dir / "GOOD.SCN", kScreen));
+    doc.SetModifiedFlag();
+    EXPECT_FALSE(doc.OnOpenDocument(m_dir / "BAD.SCN", kScreen));
+    EXPECT_FALSE(doc.OnOpenDocument(m_dir / "MISSING.SCN", kScreen));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetName(), "GOOD");
+    EXPECT_EQ(Names(doc), (std::vector<std::string>{"a"}));
+}
+
+TEST_F(CKelvoNTDocTest, SavingWritesNothingAndClosingReportsTheName) {
+    WriteScreen(m_dir / "MAIN.SCN", {{47, 0, 0, 80, 40, "a"}});
+    const auto before = std::filesystem::file_size(m_dir / "MAIN.SCN");
+    CKelvoNTDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(m_dir / "MAIN.SCN", kScreen));
+    std::vector<std::string> closed;
+    doc.SetCloseHandler([&](const std::string& name) { closed.push_back(name); });
+    doc.SetModifiedFlag();
+    EXPECT_TRUE(doc.OnSaveDocument(m_dir / "MAIN.SCN"));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(std::filesystem::file_size(m_dir / "MAIN.SCN"), before);
+    doc.OnCloseDocument();
+    EXPECT_EQ(closed, (std::vector<std::string>{"MAIN"}));
+}
+
+}  // namespace

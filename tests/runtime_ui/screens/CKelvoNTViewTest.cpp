@@ -1,0 +1,228 @@
+#include "runtime/ui/screens/CKelvoNTView.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+
+#include "runtime/ui/screens/CKelvoNTDoc.h"
+#include "runtime/ui/screens/CScreenFrameHost.h"
+#include "runtime/ui/screens/CScreenKeyInput.h"
+#include "tests/runtime_ui/screens/ScreenFixture.h"
+#include "tests/support/CRecordingServices.h"
+#include "tests/support/CTempDir.h"
+
+namespace {
+
+class CFakeHost : public CScreenFrameHost {
+public:
+    void ResetScreenSaver() override { ++m_resets; }
+    void SetMessageText(const std::string& text) override { m_message = text; }
+    bool IsDragging() const override { return false; }
+    void BeginPopupDrag(QWidget*, QPoint) override {}
+
+    int m_resets = 0;
+    std::string m_message;
+};
+
+// Records each call as "press:b", "release:-" (no key), "move:v",
+// "right-down:b", "dblclick".
+class CRecordingInput : public CScreenKeyInput {
+public:
+    void OnKeyAction(CPlainScreenKey* key, int action, QPoint) override {
+        const char* name = action == ActionPress ? "press:" : action == ActionRelease ? "release:" : "move:";
+        m_calls.push_back(name + (key != nullptr ? key->Name() : std::string("-")));
+    }
+    bool OnDoubleClickOutside() override {
+        m_calls.push_back("dblclick");
+        return m_leaveModeOnDoubleClick;
+    }
+    void OnRightButton(CPlainScreenKey* key, bool down) override {
+        m_calls.push_back((down ? "right-down:" : "right-up:") + key->Name());
+    }
+
+    std::vector<std::string> Take() { return std::exchange(m_calls, {}); }
+
+    bool m_leaveModeOnDoubleClick = false;
+    std::vector<std::string> m_calls;
+};
+
+using Calls = std::vector<std::string>;
+
+class CKelvoNTViewTest : public testing::Test {
+protected:
+    // Four keys: "plain" (no function), "sel" (47, latching), "tx" (59,
+    // momentary) overlapping "sel", and "vol" (21, slider).
+    void SetUp() override {
+        WriteScreen(m_dir / "MAIN.SCN",
+                    {{0, 10, 10, 60, 40, "plain", 0x0000FF},
+                     {47, 100, 10, 80, 60, "sel", 0x00FF00},
+                     {59, 150, 40, 80, 60, "tx", 0xFF0000},
+                     {21, 10, 150, 100, 30, "vol", 0x00FFFF}},
+                    true, 0, 0, 0x404040);
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_dir / "MAIN.SCN", QSize(1024, 768)));
+        m_view = std::make_unique<CKelvoNTView>(m_doc);
+        m_view->resize(400, 300);
+        m_view->SetHost(&m_host);
+        m_view->SetKeyInput(&m_input);
+        m_view->SetRightMouseModeSource([this] { return m_rightMouseMode; });
+    }
+
+    void Send(QEvent::Type type, Qt::MouseButton button, QPoint point, Qt::KeyboardModifiers modifiers = {}) {
+        Qt::MouseButtons buttons = m_buttons;
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            buttons |= button;
+        } else if (type == QEvent::MouseButtonRelease) {
+            buttons &= ~Qt::MouseButtons(button);
+        }
+        m_buttons = buttons;
+        QMouseEvent event(type, QPointF(point), m_view->mapToGlobal(QPointF(point)), button, buttons,
+                          modifiers);
+        QApplication::sendEvent(m_view.get(), &event);
+    }
+    void Press(QPoint point, Qt::MouseButton button = Qt::LeftButton) {
+        Send(QEvent::MouseButtonPress, button, point);
+    }
+    void Release(QPoint point, Qt::MouseButton button = Qt::LeftButton) {
+        Send(QEvent::MouseButtonRelease, button, point);
+    }
+    void Move(QPoint point, Qt::KeyboardModifiers modifiers = {}) {
+        Send(QEvent::MouseMove, Qt::NoButton, point, modifiers);
+    }
+    std::string PressedName() const {
+        return m_view->GetPressedKey() != nullptr ? m_view->GetPressedKey()->Name() : "-";
+    }
+
+    CTempDir m_dir;
+    CKelvoNTDoc m_doc;
+    CFakeHost m_host;
+    CRecordingInput m_input;
+    int m_rightMouseMode = CKelvoNTView::RightMouseNone;
+    Qt::MouseButtons m_buttons;
+    std::unique_ptr<CKelvoNTView> m_view;
+};
+
+TEST_F(CKelvoNTViewTest, PaintsTheBackgroundAndTheKeysWithTheFrontKeyOnTop) {
+    QImage image(m_view->size(), QImage::Format_RGB32);
+    m_view->render(&image);
+    struct Case {
+        QPoint point;
+        QRgb colour;
+    } cases[] = {
+        {{5, 5}, qRgb(0x40, 0x40, 0x40)},  // background
+        {{20, 15}, qRgb(0xFF, 0, 0)},      // "plain": 0x0000FF is red
+        {{110, 20}, qRgb(0, 0xFF, 0)},     // "sel" alone
+        {{170, 60}, qRgb(0, 0, 0xFF)},     // "tx" over "sel": the later function key
+        {{20, 160}, qRgb(0xFF, 0xFF, 0)},  // "vol"
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(image.pixel(c.point), c.colour) << c.point.x() << "," << c.point.y();
+    }
+    // A hidden key is neither painted nor hit.
+    const_cast<CPlainScreenKey*>(m_doc.KeyAt({20, 160}))->SetVisible(false);
+    m_view->render(&image);
+    EXPECT_EQ(image.pixel(20, 160), qRgb(0x40, 0x40, 0x40));
+    EXPECT_EQ(m_view->HitTest({20, 160}), nullptr);
+}
+
+TEST_F(CKelvoNTViewTest, PressAndReleaseOfAKeyReachTheKeyInput) {
+    Press({170, 60});
+    EXPECT_EQ(PressedName(), "tx");
+    Release({170, 60});
+    EXPECT_EQ(PressedName(), "-");
+    EXPECT_EQ(m_input.Take(), (Calls{"press:tx", "release:tx"}));
+    EXPECT_EQ(m_host.m_message, "");
+    EXPECT_EQ(m_host.m_resets, 2);
+}
+
+TEST_F(CKelvoNTViewTest, AClickOnNoKeyShowsTheScreenNameAndOnlyTheReleaseIsOffered) {
+    Press({300, 250});
+    Release({300, 250});
+    EXPECT_EQ(m_host.m_message, "MAIN");
+    EXPECT_EQ(m_input.Take(), (Calls{"release:-"}));
+}
+
+TEST_F(CKelvoNTViewTest, AMomentaryKeyLetsGoWhenThePointerLeavesItUnlessCtrlIsHeld) {
+    Press({200, 80});
+    Move({210, 90});
+    Move({300, 250});
+    EXPECT_EQ(PressedName(), "-");
+    Release({300, 250});
+    EXPECT_EQ(m_input.Take(), (Calls{"press:tx", "release:tx", "release:-"}));
+
+    Press({200, 80});
+    Move({300, 250}, Qt::ControlModifier);
+    EXPECT_EQ(PressedName(), "tx");
+    Release({300, 250});
+    EXPECT_EQ(m_input.Take(), (Calls{"press:tx", "release:tx"}));
+}
+
+TEST_F(CKelvoNTViewTest, MovesGoToASliderAndNotToALatchingKey) {
+    Press({20, 160});
+    Move({60, 165});
+    Move({300, 250});
+    Release({300, 250});
+    Press({110, 20});
+    Move({300, 250});
+    EXPECT_EQ(PressedName(), "sel");
+    Release({300, 250});
+    EXPECT_EQ(m_input.Take(),
+              (Calls{"press:vol", "move:vol", "move:vol", "release:vol", "press:sel", "release:sel"}));
+}
+
+TEST_F(CKelvoNTViewTest, ADoubleClickOnNoKeyLetsTheModalFunctionLeaveItsMode) {
+    Press({300, 250});
+    Release({300, 250});
+    m_input.m_leaveModeOnDoubleClick = true;
+    Send(QEvent::MouseButtonDblClick, Qt::LeftButton, {300, 250});
+    Release({300, 250});
+    EXPECT_EQ(m_input.Take(), (Calls{"release:-", "dblclick", "release:-"}));
+
+    // Without a mode to leave, and on a key, the second click presses again.
+    m_input.m_leaveModeOnDoubleClick = false;
+    Press({110, 20});
+    Release({110, 20});
+    Send(QEvent::MouseButtonDblClick, Qt::LeftButton, {110, 20});
+    Release({110, 20});
+    EXPECT_EQ(m_input.Take(), (Calls{"press:sel", "release:sel", "press:sel", "release:sel"}));
+}
+
+TEST_F(CKelvoNTViewTest, TheRightButtonFollowsTheRightMouseMode) {
+    CRecordingServices services;
+    m_rightMouseMode = CKelvoNTView::RightMousePtt;
+    Press({110, 20}, Qt::RightButton);
+    Release({110, 20}, Qt::RightButton);
+    Press({300, 250}, Qt::RightButton);
+    Release({300, 250}, Qt::RightButton);
+    EXPECT_EQ(services.Calls(), (Calls{"P32805:1", "P32805:0", "P32805:1", "P32805:0"}));
+    EXPECT_EQ(m_input.Take(), Calls{});
+
+    m_rightMouseMode = CKelvoNTView::RightMouseSelect;
+    Press({110, 20}, Qt::RightButton);
+    EXPECT_EQ(PressedName(), "sel");
+    Release({110, 20}, Qt::RightButton);
+    Press({300, 250}, Qt::RightButton);
+    Release({300, 250}, Qt::RightButton);
+    EXPECT_EQ(m_input.Take(), (Calls{"right-down:sel", "right-up:sel"}));
+
+    m_rightMouseMode = CKelvoNTView::RightMouseNone;
+    Press({110, 20}, Qt::RightButton);
+    Release({110, 20}, Qt::RightButton);
+    EXPECT_EQ(m_input.Take(), Calls{});
+    EXPECT_EQ(services.Calls().size(), 4u);
+}
+
+TEST_F(CKelvoNTViewTest, DeletingTheKeysForgetsThePressedKey) {
+    Press({110, 20});
+    m_doc.DeleteAllKeys();
+    EXPECT_EQ(m_view->GetPressedKey(), nullptr);
+    Release({110, 20});
+    EXPECT_EQ(m_input.Take(), (Calls{"press:sel", "release:-"}));
+}
+
+}  // namespace
