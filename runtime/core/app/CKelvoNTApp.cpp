@@ -94,7 +94,7 @@ void CKelvoNTApp::SetFileCopyThreadFactory(std::function<CWorkerPtr<CKelvoThread
 }
 
 bool CKelvoNTApp::StartWorkerThreads() {
-    return m_threads.Start(m_pCard.get(), m_factories);
+    return m_threads.Start(m_pCard.get(), m_factories, m_packetLogPath);
 }
 
 void CKelvoNTApp::ResumeStartUpThreads() {

@@ -86,6 +86,9 @@ public:
     // status threads (plain workers by default); set them before starting.
     void SetThreadFactories(CWorkerThreads::Factories factories);
     void SetFileCopyThreadFactory(std::function<CWorkerPtr<CKelvoThread>(CCICard*)> factory);
+    // Where the receive thread logs packets ("Messages.txt" in the working
+    // folder by default).
+    void SetPacketLogPath(std::string path) { m_packetLogPath = std::move(path); }
     // Creates the six worker threads suspended with the card device and
     // resumes only the receive thread. False when they could not be made.
     bool StartWorkerThreads();
@@ -188,6 +191,7 @@ private:
     std::unique_ptr<CCICard> m_pCard;
     CWorkerThreads::Factories m_factories;
     std::function<CWorkerPtr<CKelvoThread>(CCICard*)> m_fileCopyFactory;
+    std::string m_packetLogPath = "Messages.txt";
     CWorkerThreads m_threads;
     CWorkerPtr<CKelvoThread> m_pFileCopyThread;
     bool m_fileCopyStopped = false;
