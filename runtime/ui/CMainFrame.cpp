@@ -1,5 +1,7 @@
 #include "runtime/ui/CMainFrame.h"
 
+#include <thread>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
@@ -13,6 +15,7 @@
 
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
+#include "platform/CMessageBox.h"
 #include "platform/CProcessLauncher.h"
 #include "platform/CRootFolder.h"
 #include "platform/Log.h"
@@ -24,7 +27,9 @@
 #include "runtime/core/app/CAlarmRelay.h"
 #include "runtime/core/app/CFrameShutDown.h"
 #include "runtime/core/app/CKelvoNTApp.h"
+#include "runtime/core/app/CNotificationPoster.h"
 #include "runtime/core/app/CScpResignation.h"
+#include "runtime/core/app/CScreenWindows.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/ui/CChildFrameArea.h"
@@ -36,18 +41,7 @@ namespace {
 
 constexpr uint16_t kCardIndexMask = 0x0FFF;
 constexpr const char* kEditorProgram = "kelvowin";
-
-// A notification posted to the frame from any thread.
-class CCommandEvent final : public QEvent {
-public:
-    static Type Id() {
-        static const auto type = static_cast<Type>(registerEventType());
-        return type;
-    }
-    CCommandEvent(uint32_t id, intptr_t param) : QEvent(Id()), m_id(id), m_param(param) {}
-    uint32_t m_id;
-    intptr_t m_param;
-};
+constexpr const char* kProgramTitle = "KelvoNT";
 
 // The caption bar's bell as the alarm bell drives it.
 class CCaptionBarBell final : public CAlarmBellIndicator {
@@ -68,20 +62,10 @@ private:
 
 }  // namespace
 
-class CMainFrame::CPoster final : public CNotificationSink {
-public:
-    explicit CPoster(CMainFrame& frame) : m_frame(&frame) {}
-    void PostNotification(uint32_t id, intptr_t param) override {
-        QCoreApplication::postEvent(m_frame, new CCommandEvent(id, param));
-    }
-
-private:
-    CMainFrame* m_frame;
-};
-
 CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint),
-      m_poster(std::make_unique<CPoster>(*this)),
+      m_poster(std::make_unique<CNotificationPoster>(*this)),
+      m_dispatcher(*this, m_poster.get()),
       m_profile(std::move(profile)),
       m_layout(m_profile),
       m_ticker(*this, GetTickCount32()) {
@@ -140,6 +124,8 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
 }
 
 CMainFrame::~CMainFrame() {
+    // Nothing is posted to the frame once it starts going.
+    m_poster->Detach();
     m_uiTimer.stop();
     m_inputAlarmTimer.stop();
 }
@@ -165,16 +151,26 @@ void CMainFrame::CreateBottomBar() {
 }
 
 bool CMainFrame::event(QEvent* event) {
-    if (event->type() == CCommandEvent::Id()) {
-        const auto* command = static_cast<CCommandEvent*>(event);
-        OnCommand(command->m_id, command->m_param);
+    if (const CNotificationEvent* notification = CNotificationEvent::From(event)) {
+        OnCommand(notification->Notification());
         return true;
     }
     return QMainWindow::event(event);
 }
 
 bool CMainFrame::OnCommand(uint32_t id, intptr_t param) {
-    static_cast<void>(param);
+    return OnCommand(CNotification(id, param));
+}
+
+bool CMainFrame::OnCommand(const CNotification& notification) {
+    if (m_dispatcher.OnCommand(notification)) {
+        return true;
+    }
+    return OnFrameCommand(notification.Id());
+}
+
+bool CMainFrame::OnFrameCommand(uint32_t id) {
+    // The frame's command map: what the dispatcher leaves to the frame.
     switch (id) {
         case ID_APP_EXIT:
             if (m_appExit) {
@@ -183,8 +179,26 @@ bool CMainFrame::OnCommand(uint32_t id, intptr_t param) {
                 QCoreApplication::quit();
             }
             return true;
+        case NotifyId::ScreensReady:
+            OnScreensReady();
+            return true;
         case NotifyId::IDC_ALARM_BUTTON:
             OnAlarmButton();
+            return true;
+        case NotifyId::IDC_ERROR_BUTTON:
+            OnDiagnosticsButton();
+            return true;
+        case NotifyId::Exit:
+            OnExit();
+            return true;
+        case NotifyId::ProgramMode:
+            OnProgramMode();
+            return true;
+        case NotifyId::ID_DISPLAY_PIC_MESAGE:
+            OnShowPicMessage();
+            return true;
+        case NotifyId::ID_DESTROY_PIC_MESSAGE:
+            OnClosePicMessage();
             return true;
         case NotifyId::ErrorAlarmEnabled:
         case NotifyId::BackupCautionAlarmEnabled:
@@ -194,32 +208,20 @@ bool CMainFrame::OnCommand(uint32_t id, intptr_t param) {
         case kIdUpdateBottomStatusBar:
             OnUpdateBottomStatusBar();
             return true;
-        case NotifyId::ScreensReady:
-            OnScreensReady();
-            return true;
         case NotifyId::ID_ENTER_DEMO_MODE:
             OnEnterDemoMode();
             return true;
-        case NotifyId::Exit:
-            OnExit();
-            return true;
-        case NotifyId::ProgramMode:
-            OnProgramMode();
-            return true;
-        case NotifyId::ID_DISPLAY_PIC_MESAGE:
-            ShowPicMessage();
-            return true;
-        case NotifyId::ID_DESTROY_PIC_MESSAGE:
-            DestroyPicMessage();
+        case NotifyId::RefreshPopUps:
+            OnRefreshPopUps();
             return true;
         default:
             return false;
     }
 }
 
-void CMainFrame::UpdateStatusBar(uint32_t paneId, int count, intptr_t value) {
+void CMainFrame::UpdateStatusBar(uint32_t pane, int count, intptr_t value) {
     if (m_captionBar != nullptr) {
-        m_captionBar->UpdatePane(paneId, count, value);
+        m_captionBar->UpdatePane(pane, count, value);
     }
 }
 
@@ -231,7 +233,7 @@ std::string CMainFrame::GetMessageText() const {
     return m_bottomBar->currentMessage().toStdString();
 }
 
-QString CMainFrame::GetPaneText(int paneId) const {
+QString CMainFrame::GetPaneText(uint32_t paneId) const {
     if (paneId == kIdPaneScp) {
         return m_scpPane->text();
     }
@@ -266,12 +268,12 @@ void CMainFrame::OnInputAlarmTimer() {
     PlayAlertSound(kInputAlarmSound);
 }
 
-void CMainFrame::ShowPicMessage() {
+void CMainFrame::OnShowPicMessage() {
     StopScreenSaver();
     m_picMessage->ShowNotice();
 }
 
-void CMainFrame::DestroyPicMessage() {
+void CMainFrame::OnClosePicMessage() {
     m_picMessage->hide();
 }
 
@@ -483,13 +485,28 @@ void CMainFrame::OnUpdateBottomStatusBar() {
 }
 
 void CMainFrame::OnEnterDemoMode() {
-    DestroyPicMessage();
+    OnClosePicMessage();
     ThePositionState().SetState(PS_DEMO_MODE);
     PostCommand(kIdUpdateBottomStatusBar, 0);
     PostCommand(NotifyId::ScreensReady, 0);
 }
 
-void CMainFrame::OnRefreshPopups() {}
+void CMainFrame::OnRefreshPopUps() {
+    CScreenWindows* windows = m_app != nullptr ? m_app->GetScreenWindows() : nullptr;
+    if (windows == nullptr) {
+        return;
+    }
+    // An outside program asks after it changed what the pop-ups show: give
+    // it a moment to finish before they are shown again.
+    std::this_thread::sleep_for(kRefreshPopupsWait);
+    for (CScreenDocument* doc : windows->GetDocuments()) {
+        const std::string name = doc->GetName();
+        if (!doc->IsFullScreen() && m_app->IsScreenOnTop(name)) {
+            m_app->HidePopupScreen(*doc);
+            m_app->ShowScreen(name);
+        }
+    }
+}
 
 void CMainFrame::OnStatisticsInterval() {
     RunStatisticsInterval(*this);
@@ -497,18 +514,48 @@ void CMainFrame::OnStatisticsInterval() {
 
 void CMainFrame::OnDiagnosticsButton() {
     StopScreenSaver();
+    // The Diagnostics Control dialog runs here once it exists; the pop-ups
+    // it covered are drawn again afterwards.
+    if (m_app != nullptr) {
+        m_app->RedrawPopupScreens();
+    }
 }
 
-bool CMainFrame::OnExit() {
-    return m_shutDown->Exit();
+void CMainFrame::OnExit() {
+    m_shutDown->Exit();
 }
 
-bool CMainFrame::OnProgramMode() {
-    return m_shutDown->ProgramMode();
+void CMainFrame::OnProgramMode() {
+    m_shutDown->ProgramMode();
 }
 
-bool CMainFrame::OnRestartRequest() {
-    return m_shutDown->Restart();
+void CMainFrame::OnRestartRequest() {
+    m_shutDown->Restart();
+}
+
+void CMainFrame::ShowCamDisconnected() {
+    CMessageBox::Show("CAM disconneced, application will exit!", kProgramTitle);
+}
+
+void CMainFrame::SetViewFocus(void* view) {
+    CScreenWindows* windows = m_app != nullptr ? m_app->GetScreenWindows() : nullptr;
+    if (windows == nullptr || view == nullptr) {
+        return;
+    }
+    // The view is taken only when an open screen still has it.
+    for (CScreenDocument* doc : windows->GetDocuments()) {
+        CScreenView* candidate = doc->GetFirstView();
+        if (candidate == nullptr || static_cast<void*>(candidate) != view) {
+            continue;
+        }
+        if (CScreenFrame* frame = doc->GetFrame()) {
+            frame->ShowOnTop();
+        }
+        if (auto* widget = dynamic_cast<QWidget*>(candidate)) {
+            widget->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
 }
 
 void CMainFrame::SetApplication(CKelvoNTApp& app, CProcessLauncher& launcher, CStartUpServices services) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,7 +17,9 @@
 #include "runtime/core/app/CAlarmBell.h"
 #include "runtime/core/app/CAppFrame.h"
 #include "runtime/core/app/CFrameShutDownHooks.h"
+#include "runtime/core/app/CMainFrameHandlers.h"
 #include "runtime/core/app/CMainFrameLayout.h"
+#include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/core/app/CPopupDrag.h"
 #include "runtime/core/app/CPositionStartUp.h"
 #include "runtime/core/app/StatisticsInterval.h"
@@ -28,22 +31,26 @@ class CAlarmRelay;
 class CChildFrameArea;
 class CFrameShutDown;
 class CKelvoNTApp;
-class CProcessLauncher;
 class CMainStatusBar;
-class CScpResignation;
+class CNotificationPoster;
 class CNotificationSink;
 class CPositionNotRespondingDlg;
+class CProcessLauncher;
+class CScpResignation;
 class QLabel;
 class QStatusBar;
 
 // The position program's main window: a frameless window over the screen
 // (or its upper part) with the caption bar along the top, the screens'
 // child frames in the middle and a three-pane status bar along the bottom.
-// Every internal notification arrives here as a command; the 100 ms timer
-// drives the user interface; exit, program mode and restart start here.
-// Main thread only; other threads reach it through its notification sink.
+// Every internal notification arrives here as a posted event and goes
+// through the notification dispatcher, whose named handlers this frame
+// fills; the 100 ms timer drives the user interface; exit, program mode and
+// restart start here. Main thread only; other threads reach it through its
+// notification sink.
 class CMainFrame : public QMainWindow,
                    public CAppFrame,
+                   public CMainFrameHandlers,
                    public CStatusBarHost,
                    public CStartUpHost,
                    public CErrorLogHost,
@@ -54,10 +61,10 @@ public:
     static constexpr const char* kObjectName = "CMainFrame";
     // The framework's exit command, posted when the frame's way out is done.
     static constexpr uint32_t ID_APP_EXIT = 57665;
-    // Timer ids: the 100 ms user-interface timer, the input alarm timer.
-    enum { kUiTimer = 1, kInputAlarmTimer = 4 };
     static constexpr int kUiTimerMs = 100;
     static constexpr int kInputAlarmMs = 5000;
+    // How long "Refresh Pop Ups" waits before it hides and shows them.
+    static constexpr std::chrono::milliseconds kRefreshPopupsWait{100};
 
     // The profile is the program's "kelvont.ini" unless a test gives another.
     explicit CMainFrame(QWidget* parent = nullptr, CProfile profile = CProfile::ProgramProfile());
@@ -70,6 +77,7 @@ public:
     CKelvoNTApp* GetApplication() const { return m_app; }
     // The start-up and screens-ready handling; null before SetApplication.
     CPositionStartUp* GetStartUp() const { return m_startUp.get(); }
+    CNotificationDispatcher& Dispatcher() { return m_dispatcher; }
 
     // CAppFrame
     bool Create() override;
@@ -77,11 +85,9 @@ public:
     bool HasCaptionBar() const override { return m_captionBar != nullptr; }
     void SetGroupTitle(const std::string& title) override;
     void StartUp() override;
-    // 1041: the screens are ready (the start-up's handling).
-    void OnScreensReady();
 
     // Where notifications for this frame are posted from any thread; the
-    // caption bar and the dialogs post their commands here too.
+    // caption bar, the dialogs and the accelerators post their commands here.
     CNotificationSink& Commands();
 
     CMainStatusBar* GetCaptionBar() const { return m_captionBar; }
@@ -91,39 +97,48 @@ public:
     // The client area between the two bars, in this window's client
     // coordinates, clipped to the screen: the limit for dragging pop-ups.
     QRect GetScreenArea() const { return m_screenArea; }
-
-    // A command or notification (id, parameter), handled now on the main
-    // thread; true when this frame handled it.
-    bool OnCommand(uint32_t id, intptr_t param);
-
-    // Forwards a pane update to the caption bar.
-    void UpdateStatusBar(uint32_t paneId, int count, intptr_t value);
     // The size of the screen the window covers.
     QSize ScreenSize() const;
 
-    // The map handlers of the frame's commands.
-    // 32772: the caption bar's alarm button; 32838-32840 the alarm bell.
-    void OnAlarmButton();
-    void OnAlarmBell(uint32_t id);
-    // 32841: the bottom bar's panes show the position's role and Demo Mode.
-    void OnUpdateBottomStatusBar();
-    // 32842: the notice's Demo Mode button: the position goes to Demo Mode
-    // and the screens are made ready for it.
-    void OnEnterDemoMode();
-    // 32879: every pop-up screen on top is hidden and shown again.
-    void OnRefreshPopups();
-    // 32903: the statistics print intervals.
-    void OnStatisticsInterval();
+    // A command or notification, handled now on the main thread: first by
+    // the dispatcher, then by the frame's own commands; true when handled.
+    bool OnCommand(uint32_t id, intptr_t param);
+    bool OnCommand(const CNotification& notification);
+
+    // CMainFrameHandlers: the frame's own commands.
+    void ShowCamDisconnected() override;
+    void OnScreensReady() override;
+    void OnAlarmButton() override;
     // 32773: the Diagnostics Control dialog (nothing until it exists), then
     // the pop-ups are redrawn.
-    void OnDiagnosticsButton();
-    // 32791, 32793, and the restart request (32888, 32935): the ways out;
-    // each false when a way out had begun already.
-    bool OnExit();
-    bool OnProgramMode();
-    bool OnRestartRequest();
+    void OnDiagnosticsButton() override;
+    void OnExit() override;
+    void OnProgramMode() override;
+    void OnShowPicMessage() override;
+    void OnClosePicMessage() override;
+    void OnAlarmBell(uint32_t id) override;
+    // 32841: the bottom bar's panes show the position's role and Demo Mode.
+    void OnUpdateBottomStatusBar() override;
+    // 32842: the notice's Demo Mode button: the position goes to Demo Mode
+    // and the screens are made ready for it.
+    void OnEnterDemoMode() override;
+    // 32879: every pop-up screen on top is hidden and shown again.
+    void OnRefreshPopUps() override;
+    // 32888, 32935 and the restart request: exit, and start again.
+    void OnRestartRequest() override;
+    void OnStatisticsInterval() override;
+    // Forwards a pane update to the caption bar.
+    void UpdateStatusBar(uint32_t pane, int count, intptr_t value) override;
+    // Timer 4 plays the input alarm sound every 5 s while it runs.
+    void StartInputAlarmTimer() override;
+    void StopInputAlarmTimer() override;
+    bool IsInputAlarmTimerRunning() const { return m_inputAlarmTimer.isActive(); }
+    // 32851: the view's frame on top, shown, and the view focused; nothing
+    // when no open screen has that view any more.
+    void SetViewFocus(void* view) override;
+
     // The frame drops notifications from now on.
-    bool IsShuttingDown() const { return m_shuttingDown; }
+    bool IsShuttingDown() const { return m_dispatcher.IsShutDown(); }
     // What the framework's exit command does (default: the application's
     // event loop ends); the program sets its own.
     void SetAppExitHandler(std::function<void()> handler) { m_appExit = std::move(handler); }
@@ -132,20 +147,12 @@ public:
     void SetMessageText(const std::string& text);
     std::string GetMessageText() const;
     // The bottom bar's pane texts (61446, 61447) as shown.
-    QString GetPaneText(int paneId) const;
+    QString GetPaneText(uint32_t paneId) const;
 
     // One event of timer 1 (the timer calls it; tests too).
     void OnUiTimer();
     CMainFrameTicker& Ticker() { return m_ticker; }
 
-    // Timer 4 plays the input alarm sound every 5 s while it runs.
-    void StartInputAlarmTimer();
-    void StopInputAlarmTimer();
-    bool IsInputAlarmTimerRunning() const { return m_inputAlarmTimer.isActive(); }
-
-    // The "position interface not responding" notice (dialog 136).
-    void ShowPicMessage();
-    void DestroyPicMessage();
     CPositionNotRespondingDlg* GetPicMessageDialog() const { return m_picMessage; }
 
     // Starts dragging a pop-up screen's frame: a press at `pressPoint`
@@ -185,16 +192,9 @@ public:
     void StartAlarm() override {}
     void StopAlarm() override {}
     void QueueForPrinting(const CErrorRecord& record) override { static_cast<void>(record); }
-
     // On the main thread at once; from another thread after what the main
     // thread has been posted already.
     void ClearStatusBarAlarms() override;
-
-    // The screen saver's idle countdown starts again (every user input).
-    virtual void ResetScreenSaver() {}
-    virtual void StopScreenSaver() {}
-    // Plays an alert sound; nothing until the frame has its sound player.
-    virtual void PlayAlertSound(int sound) { static_cast<void>(sound); }
 
 protected:
     // CMainFrameTickHooks
@@ -206,11 +206,11 @@ protected:
     std::filesystem::path MakeGroupPath(std::string_view fileName) override;
     void StartEditor() override;
     void SetRestartFlag() override;
-    void SetShutDownFlag() override { m_shuttingDown = true; }
+    void SetShutDownFlag() override { m_dispatcher.SetShutDown(); }
     void PostAppExit() override;
 
     // CStatisticsIntervalHooks
-    void RefreshPopups() override { OnRefreshPopups(); }
+    void RefreshPopups() override { OnRefreshPopUps(); }
 
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -219,8 +219,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    class CPoster;
-
+    // The frame's own commands, after the dispatcher passed them on.
+    bool OnFrameCommand(uint32_t id);
     void CreateBottomBar();
     // Half-screen mode keeps the window at its profile size.
     void ApplyLayout();
@@ -230,10 +230,12 @@ private:
     void ShowDragOutline();
     void OnInputAlarmTimer();
 
-    std::unique_ptr<CPoster> m_poster;
+    std::unique_ptr<CNotificationPoster> m_poster;
+    CNotificationDispatcher m_dispatcher;
     CKelvoNTApp* m_app = nullptr;
     CProcessLauncher* m_launcher = nullptr;
     std::unique_ptr<CPositionStartUp> m_startUp;
+
     CMainStatusBar* m_captionBar = nullptr;
     QStatusBar* m_bottomBar = nullptr;
     QLabel* m_scpPane = nullptr;
@@ -254,7 +256,6 @@ private:
     std::unique_ptr<CAlarmBell> m_bell;
     std::unique_ptr<CScpResignation> m_scp;
     std::unique_ptr<CFrameShutDown> m_shutDown;
-    bool m_shuttingDown = false;
     std::function<void()> m_appExit;
 
     CMainFrameTicker m_ticker;
