@@ -268,6 +268,10 @@ void CMainFrame::OnInputAlarmTimer() {
     PlayAlertSound(kInputAlarmSound);
 }
 
+CPositionNotRespondingDlg* CMainFrame::GetPicMessageDialog() const {
+    return m_picMessage;
+}
+
 void CMainFrame::OnShowPicMessage() {
     StopScreenSaver();
     m_picMessage->ShowNotice();

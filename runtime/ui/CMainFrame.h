@@ -26,6 +26,7 @@
 #include "runtime/diag/CErrorLogHost.h"
 #include "runtime/ui/CMainFrameTicker.h"
 #include "runtime/ui/CStatusBarHost.h"
+#include "runtime/ui/screens/CScreenFrameHost.h"
 
 class CAlarmRelay;
 class CChildFrameArea;
@@ -54,6 +55,7 @@ class CMainFrame : public QMainWindow,
                    public CStatusBarHost,
                    public CStartUpHost,
                    public CErrorLogHost,
+                   public CScreenFrameHost,
                    protected CMainFrameTickHooks,
                    protected CFrameShutDownHooks,
                    protected CStatisticsIntervalHooks {
@@ -143,8 +145,10 @@ public:
     // event loop ends); the program sets its own.
     void SetAppExitHandler(std::function<void()> handler) { m_appExit = std::move(handler); }
 
+    // Every user input restarts the screen saver's idle countdown.
+    void ResetScreenSaver() override {}
     // The text of the bottom bar's first (message) pane.
-    void SetMessageText(const std::string& text);
+    void SetMessageText(const std::string& text) override;
     std::string GetMessageText() const;
     // The bottom bar's pane texts (61446, 61447) as shown.
     QString GetPaneText(uint32_t paneId) const;
@@ -153,13 +157,13 @@ public:
     void OnUiTimer();
     CMainFrameTicker& Ticker() { return m_ticker; }
 
-    CPositionNotRespondingDlg* GetPicMessageDialog() const { return m_picMessage; }
+    CPositionNotRespondingDlg* GetPicMessageDialog() const;
 
     // Starts dragging a pop-up screen's frame: a press at `pressPoint`
     // (this window's client coordinates) on its caption. Nothing while a
     // drag is in progress.
-    void BeginPopupDrag(QWidget* popupFrame, QPoint pressPoint);
-    bool IsDragging() const { return m_drag.IsDragging(); }
+    void BeginPopupDrag(QWidget* popupFrame, QPoint pressPoint) override;
+    bool IsDragging() const override { return m_drag.IsDragging(); }
     // The drag outline in this window's client coordinates.
     QRect GetDragRect() const { return m_drag.Outline(); }
 
