@@ -63,7 +63,8 @@ public:
     virtual void SetViewFocus(void* /*view*/) {}
 
     // --- channel, card and position status ----------------------------
-    // 32797: the busy-audio rule, when the own position's settings ask for it.
+    // 32797: the busy-audio rule; the handler checks that the own
+    // position's settings ask for it.
     virtual void OnChannelBusyAudio(intptr_t /*param*/) {}
     // 32799 with high word 0: the tone on the card at the low word ended.
     virtual void OnEipToneEnded(intptr_t /*param*/) {}

@@ -42,7 +42,8 @@ public:
     bool IsInputAlarmTimerRunning() const { return m_inputAlarmTimerRunning; }
 
 private:
-    bool Dispatch(const CNotification& notification);
+    void Dispatch(const CNotification& notification);
+    void RemoteAssignment(const CNotification& notification);
     CNotificationTargets& Targets();
 
     CMainFrameHandlers& m_handlers;
