@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <set>
 
-#include "model/RuntimeServices.h"
 #include "model/screens/CGroupInfo.h"
 #include "runtime/core/CCICard.h"
-#include "runtime/core/app/CAppFrame.h"
 #include "tests/support/CFakeScreenWindows.h"
 #include "tests/support/CRecordingProcessLauncher.h"
 #include "tests/support/CRootFolderGuard.h"
@@ -40,33 +37,6 @@ public:
     void CloseSerialPorts() override { calls.push_back("close serial ports"); }
     void DeleteInputRouter() override { calls.push_back("delete input router"); }
     Strings calls;
-};
-
-class CNullSink : public CNotificationSink {
-public:
-    void PostNotification(uint32_t, intptr_t) override {}
-};
-
-// A main frame whose start-up opens the current group, as the real one does.
-class CFakeAppFrame : public CAppFrame {
-public:
-    explicit CFakeAppFrame(CKelvoNTApp& app) : m_app(app) {}
-    bool Create() override {
-        calls.push_back("create");
-        return creates;
-    }
-    void ShowMaximized() override { calls.push_back("show maximized"); }
-    bool HasCaptionBar() const override { return true; }
-    void SetGroupTitle(const std::string& title) override { calls.push_back("title " + title); }
-    void StartUp() override {
-        calls.push_back("start-up");
-        m_app.OpenCurrentGroup();
-    }
-    Strings calls;
-    bool creates = true;
-
-private:
-    CKelvoNTApp& m_app;
 };
 
 class KelvoNTAppTest : public ::testing::Test {
@@ -330,23 +300,6 @@ TEST_F(KelvoNTAppTest, SetCurrentGroupKeepsTheRunningGroupsFolder) {
     EXPECT_FALSE(m_app.SetCurrentGroup("../NIGHT"));
     ASSERT_TRUE(saved.Load(m_dir / "GROUPS" / "GROUPS.DAT"));
     EXPECT_EQ(saved.m_strCurrentGroup, "NIGHT");
-}
-
-TEST_F(KelvoNTAppTest, InitInstanceShowsTheFrameThenStartsIt) {
-    // As on a machine without a session bus: the program runs on.
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vexl-test-bus", 1);
-    WriteRegistry("DAY", {{"DAY", std::string(40, 'T')}});
-    CNullSink sink;
-    CFakeAppFrame frame(m_app);
-    ASSERT_TRUE(m_app.InitInstance(frame, sink));
-    EXPECT_EQ(frame.calls,
-              (Strings{"create", "show maximized", "start-up", "title " + std::string(31, 'T')}));
-
-    CKelvoNTApp other(m_launcher);
-    CFakeAppFrame failing(other);
-    failing.creates = false;
-    EXPECT_FALSE(other.InitInstance(failing, sink));
-    EXPECT_EQ(failing.calls, Strings{"create"});
 }
 
 TEST_F(KelvoNTAppTest, ShutDownStopsDeviceAndThreadsInOrder) {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "model/screens/CGroupData.h"
+#include "runtime/core/CCICard.h"
 #include "runtime/core/CKelvoThread.h"
 #include "runtime/core/CThreadAttacher.h"
 #include "runtime/core/CWorkerThreads.h"
 
 class CAppFrame;
 class CAutomationObjects;
-class CCICard;
 class CNotificationSink;
 class CProcessLauncher;
 class CRtFunction;
