@@ -69,6 +69,8 @@ public:
     static constexpr uint8_t kAdcResetSubtype = 1;
     // Room of the caption bar's group title.
     static constexpr size_t kCaptionTitleMax = 31;
+    // The "Computer interface not responding" dialog.
+    static constexpr int kCicNotRespondingDialog = 138;
 
     CPositionStartUp(CKelvoNTApp& app, CStartUpHost& host, CStartUpServices services = {});
     ~CPositionStartUp();
@@ -91,6 +93,20 @@ public:
     void SetOwnPositionCard(std::function<const CPicInfo*()> lookup);
 
 private:
+    // The system map into the card table, and the card table and busy
+    // lists from it; a message when it cannot be read.
+    void LoadSystemMap();
+    // The interface card, else the USB audio module, else the operator's
+    // choice; false when the program is to end.
+    bool OpenCardDevice();
+    void FirstScreensReady();
+    void CreateRecorder(const CPicInfo* own, bool demo);
+    void EveryScreensReady();
+    // The caption bar's title ("<group title> - <position name>") and clock
+    // mode from the own position's settings.
+    void UpdateCaption();
+    void StartNetworkLink();
+
     CKelvoNTApp& m_app;
     CStartUpHost& m_host;
     CStartUpServices m_services;
