@@ -6,6 +6,7 @@
 #include <set>
 
 #include "model/screens/CGroupInfo.h"
+#include "platform/ThreadPriority.h"
 #include "runtime/core/CCICard.h"
 #include "tests/support/CFakeScreenWindows.h"
 #include "tests/support/CRecordingProcessLauncher.h"
@@ -32,7 +33,6 @@ private:
 
 class CRecordingSteps : public CAppShutDownSteps {
 public:
-    void SetMainThreadNormalPriority() override { calls.push_back("normal priority"); }
     void SuspendDiagnosticsSupervision() override { calls.push_back("suspend supervision"); }
     void CloseSerialPorts() override { calls.push_back("close serial ports"); }
     void DeleteInputRouter() override { calls.push_back("delete input router"); }
@@ -310,9 +310,14 @@ TEST_F(KelvoNTAppTest, ShutDownStopsDeviceAndThreadsInOrder) {
     app.SetShutDownSteps(&steps);
     app.SetPacketLogPath((m_dir / "Messages.txt").string());
 
-    // Before the threads exist only the priority goes back to normal.
+    // Before the threads exist only the priority goes back to normal (where
+    // the process may raise it at all).
+    const int normalNice = CallingThreadNice();
+    const bool raised = SetCallingThreadPriority(EThreadPriority::aboveNormal);
     app.ShutDown();
-    EXPECT_EQ(steps.calls, Strings{"normal priority"});
+    EXPECT_EQ(CallingThreadNice(), normalNice) << "raised: " << raised;
+    SetCallingThreadPriority(EThreadPriority::normal);
+    EXPECT_TRUE(steps.calls.empty());
     EXPECT_EQ(closes, 0);
     EXPECT_FALSE(m_windows.mainHidden);
 
@@ -332,7 +337,7 @@ TEST_F(KelvoNTAppTest, ShutDownStopsDeviceAndThreadsInOrder) {
 
     steps.calls.clear();
     app.ShutDown();
-    EXPECT_EQ(steps.calls, (Strings{"normal priority", "suspend supervision", "close serial ports"}));
+    EXPECT_EQ(steps.calls, (Strings{"suspend supervision", "close serial ports"}));
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(m_windows.mainHidden);
     EXPECT_TRUE(Doc("ALPHA").keysDeleted);

@@ -9,6 +9,7 @@
 #include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/ThreadPriority.h"
 #include "runtime/core/CCICard.h"
 #include "runtime/core/app/CAppFrame.h"
 #include "runtime/core/app/CAutomationObjects.h"
@@ -127,7 +128,7 @@ int CKelvoNTApp::SuspendWorkerThreads() {
 }
 
 void CKelvoNTApp::ShutDown() {
-    m_pSteps->SetMainThreadNormalPriority();
+    SetCallingThreadPriority(EThreadPriority::normal);
     if (!m_threads.IsStarted()) {
         return;
     }

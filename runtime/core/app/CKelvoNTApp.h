@@ -29,8 +29,6 @@ class CScreenWindows;
 class CAppShutDownSteps {
 public:
     virtual ~CAppShutDownSteps() = default;
-    // Sets the main thread's priority back to normal.
-    virtual void SetMainThreadNormalPriority() {}
     // Suspends the supervision of the background diagnostics processor.
     virtual void SuspendDiagnosticsSupervision() {}
     virtual void CloseSerialPorts() {}
@@ -101,7 +99,8 @@ public:
     bool StartFileCopyThread();
     // Demo Mode: suspends the six workers; the last suspend count.
     int SuspendWorkerThreads();
-    // Stops the card device and the threads: receive, diagnostics, status,
+    // Sets the calling (main) thread's priority back to normal, then stops
+    // the card device and the threads: receive, diagnostics, status,
     // start-up, second transmit, first transmit, then the file copy thread.
     // Before the threads were started only the priority is set back.
     void ShutDown();
