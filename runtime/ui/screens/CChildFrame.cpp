@@ -1,5 +1,7 @@
 #include "runtime/ui/screens/CChildFrame.h"
 
+#include <optional>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -8,6 +10,7 @@
 #include <QScreen>
 
 #include "platform/CProfile.h"
+#include "runtime/core/app/CMainFrameLayout.h"
 #include "runtime/ui/screens/CKelvoNTView.h"
 #include "runtime/ui/screens/CScreenFrameHost.h"
 
@@ -40,14 +43,9 @@ void CChildFrame::ApplyProfileLayout() {
     }
     const QSize screen = ScreenSize(main);
     const CProfile profile = CProfile::ProgramProfile();
-    if (profile.Exists() && profile.GetInt("zqtrun", "halfscreen", 1) == 1) {
-        int height = profile.GetInt("zqtrun", "zqtheight", screen.height() / 2);
-        if (height == 0) {
-            height = screen.height() / 2;
-        }
-        const int width = profile.GetInt("zqtrun", "width", screen.width());
-        if (profile.GetInt("screen", "alwaysontop", 1) == 1 &&
-            !main->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+    const CMainFrameLayout layout(profile);
+    if (const std::optional<QRect> rect = layout.ChildFrameMainRect(screen)) {
+        if (layout.IsAlwaysOnTop() && !main->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
             // Changing a window's flags hides it; show it again as it was.
             const bool visible = main->isVisible();
             main->setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -55,7 +53,7 @@ void CChildFrame::ApplyProfileLayout() {
                 main->show();
             }
         }
-        main->setGeometry(0, 0, width, height);
+        main->setGeometry(*rect);
     } else {
         // The main window lays itself out on the resize.
         QCoreApplication::postEvent(main, new QResizeEvent(screen, main->size()));
@@ -74,6 +72,44 @@ void CChildFrame::SetView(CKelvoNTView* view) {
         LayoutView();
         m_pView->show();
     }
+}
+
+void CChildFrame::InitialUpdate(bool visible) {
+    if (m_pView != nullptr) {
+        m_pView->OnInitialUpdate();
+    }
+    if (visible) {
+        show();
+    }
+}
+
+QRect CChildFrame::GetRect() const {
+    return QRect(mapTo(window(), QPoint(0, 0)), size());
+}
+
+void CChildFrame::ShowOnTop() {
+    raise();
+    show();
+}
+
+void CChildFrame::PlaceBelow(CScreenFrame& other, bool show) {
+    if (auto* widget = dynamic_cast<QWidget*>(&other); widget != nullptr && widget != this) {
+        stackUnder(widget);
+    }
+    if (show) {
+        QWidget::show();
+        if (m_pView != nullptr) {
+            m_pView->setFocus();
+        }
+    }
+}
+
+void CChildFrame::SetRedraw(bool on) {
+    setUpdatesEnabled(on);
+}
+
+void CChildFrame::Invalidate() {
+    update();
 }
 
 int CChildFrame::CaptionHeight() {

@@ -4,13 +4,15 @@
 
 #include <QWidget>
 
+#include "runtime/core/app/CScreenWindows.h"
+
 class CKelvoNTView;
 class CScreenFrameHost;
 
 // The frame of one screen window inside the main frame's screen container:
 // the screen's view and, for a popup that is not stationary, a caption above
 // it by which the operator drags the popup.
-class CChildFrame : public QWidget {
+class CChildFrame : public QWidget, public CScreenFrame {
     Q_OBJECT
 public:
     // A new frame covers the container. Creating a screen frame also applies
@@ -31,6 +33,21 @@ public:
     static int CaptionHeight();
     void SetCaptionShown(bool shown);
     bool IsCaptionShown() const { return m_bCaption; }
+
+    // CScreenFrame. Rectangles are in the screen container's coordinates,
+    // which stand for the main window's client area below its caption bar;
+    // GetRect gives the main window's own client coordinates.
+    void InitialUpdate(bool visible) override;
+    void AddCaption() override { SetCaptionShown(true); }
+    void Place(const QRect& rect) override { setGeometry(rect); }
+    QRect GetRect() const override;
+    void ShowOnTop() override;
+    void PlaceBelow(CScreenFrame& other, bool show) override;
+    void MoveToBottom() override { lower(); }
+    void Hide() override { hide(); }
+    void SetRedraw(bool on) override;
+    void Invalidate() override;
+    void Update() override { repaint(); }
 
     // Called when a press activates the frame.
     void SetActivateHandler(std::function<void(CChildFrame&)> handler) { m_onActivate = std::move(handler); }

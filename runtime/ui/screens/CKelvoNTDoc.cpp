@@ -117,8 +117,9 @@ CChildFrame* CKelvoNTDoc::GetFrame() const {
     return m_pView != nullptr ? m_pView->GetParentFrame() : nullptr;
 }
 
-void CKelvoNTDoc::SetupKeys(CKelvoNTView* view) {
+void CKelvoNTDoc::SetUpKeys(CScreenView& view) {
+    auto* widget = dynamic_cast<QWidget*>(&view);
     for (const auto& key : m_keys) {
-        key->Setup(view);
+        key->Setup(widget);
     }
 }

@@ -11,16 +11,16 @@
 #include <QSize>
 
 #include "model/screens/CDocInfo.h"
+#include "runtime/core/app/CScreenWindows.h"
+#include "runtime/ui/screens/CChildFrame.h"
+#include "runtime/ui/screens/CKelvoNTView.h"
 #include "runtime/ui/screens/CPlainScreenKey.h"
-
-class CKelvoNTView;
-class CChildFrame;
 
 // One screen of the current screen group as the position program shows it:
 // the screen file's header, its keys turned into run-time keys and, for a
 // popup screen, the frame's window rectangle. A runtime document never
 // writes its file.
-class CKelvoNTDoc {
+class CKelvoNTDoc : public CScreenDocument {
 public:
     using KeyList = std::vector<std::unique_ptr<CPlainScreenKey>>;
 
@@ -30,7 +30,7 @@ public:
     CKelvoNTDoc() = default;
     CKelvoNTDoc(const CKelvoNTDoc&) = delete;
     CKelvoNTDoc& operator=(const CKelvoNTDoc&) = delete;
-    ~CKelvoNTDoc();
+    ~CKelvoNTDoc() override;
 
     // Loads a screen file. False when it cannot be read (nothing is shown
     // for it, the caller reports); the document is then unchanged but for
@@ -50,12 +50,19 @@ public:
 
     const CDocInfo& Info() const { return m_info; }
     CDocInfo& Info() { return m_info; }
-    const std::string& GetName() const { return m_info.m_strName; }
-    bool IsFullScreen() const { return m_info.m_bFullScreen != 0; }
-    bool IsStationary() const { return m_info.m_bStationaryPopup != 0; }
+    // CScreenDocument
+    std::string GetName() const override { return m_info.m_strName; }
+    bool IsFullScreen() const override { return m_info.m_bFullScreen != 0; }
+    // The application gives a popup's frame a caption unless this holds: a
+    // stationary popup's frame has none.
+    bool HasCaption() const override { return IsStationary(); }
+    bool IsStationary() const override { return m_info.m_bStationaryPopup != 0; }
     // A popup's frame rectangle in screen coordinates; empty for a full
     // screen.
-    QRect GetWindowRect() const { return m_rcWindow; }
+    QRect GetWindowRect() const override { return m_rcWindow; }
+    // The frame's title (popups have none).
+    void SetTitle(const std::string& title) override { m_strTitle = title; }
+    const std::string& GetTitle() const { return m_strTitle; }
 
     // Hit-test order from the front, paint order from the back: the keys
     // with a function in reverse file order, then the keys without one in
@@ -64,15 +71,15 @@ public:
     // The first key from the front that holds the point; null when none.
     CPlainScreenKey* KeyAt(QPoint point) const;
     // Deletes every run-time key (at shut-down).
-    void DeleteAllKeys();
+    void DeleteAllKeys() override;
 
     // The view showing the document and its frame; null before they exist.
-    CKelvoNTView* GetFirstView() const { return m_pView; }
-    CChildFrame* GetFrame() const;
+    CKelvoNTView* GetFirstView() const override { return m_pView; }
+    CChildFrame* GetFrame() const override;
     void SetView(CKelvoNTView* view) { m_pView = view; }
 
     // Gives every run-time key its view.
-    void SetupKeys(CKelvoNTView* view);
+    void SetUpKeys(CScreenView& view) override;
 
     // Called with the screen's name when the document closes.
     void SetCloseHandler(std::function<void(const std::string&)> handler) { m_onClose = std::move(handler); }
@@ -82,6 +89,7 @@ private:
     void PlacePopup(QSize screenSize);
 
     CDocInfo m_info;
+    std::string m_strTitle;
     QRect m_rcWindow;
     KeyList m_keys;
     bool m_bModified = false;

@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QWidget>
 
+#include "runtime/core/app/CScreenWindows.h"
+
 class CChildFrame;
 class CKelvoNTDoc;
 class CPlainScreenKey;
@@ -13,7 +15,7 @@ class CScreenKeyInput;
 
 // The view of a screen document: paints the screen's background and its
 // keys, and turns mouse input into key presses, moves and releases.
-class CKelvoNTView : public QWidget {
+class CKelvoNTView : public QWidget, public CScreenView {
     Q_OBJECT
 public:
     // Right-mouse modes of the own position.
@@ -30,7 +32,12 @@ public:
 
     // The framework's initial update, once; later calls do nothing.
     void OnInitialUpdate();
-    bool HadInitialUpdate() const { return m_bFirstUpdate; }
+
+    // CScreenView
+    bool IsVisible() const override { return isVisible(); }
+    bool HasInitialUpdate() const override { return m_bFirstUpdate; }
+    void SetRedraw(bool on) override { setUpdatesEnabled(on); }
+    void Invalidate() override { update(); }
 
     // Both may be null (nothing is routed, nothing reported).
     void SetHost(CScreenFrameHost* host) { m_pHost = host; }

@@ -77,6 +77,8 @@ protected:
     CTempDir m_root;
     CRootFolderGuard m_rootGuard{m_root.Path()};
     CFakeHost m_host;
+    // Outlives the main window, whose frames' views show it.
+    CKelvoNTDoc m_doc;
     CMainWindow m_main;
     QWidget* m_container = nullptr;
 };
@@ -117,14 +119,13 @@ TEST_F(CChildFrameTest, WithAProfileInHalfScreenModeTheMainWindowTakesItsArea) {
 }
 
 TEST_F(CChildFrameTest, APressOnThePopupCaptionStartsADragUnlessOneIsInProgress) {
-    CKelvoNTDoc doc;
     auto* frame = new CChildFrame(m_container, &m_host);
-    frame->SetView(new CKelvoNTView(doc));
+    frame->SetView(new CKelvoNTView(m_doc));
     frame->setGeometry(100, 50, 200, 150);
     frame->SetCaptionShown(true);
     EXPECT_EQ(frame->GetView()->geometry(),
               QRect(0, CChildFrame::CaptionHeight(), 200, 150 - CChildFrame::CaptionHeight()));
-    EXPECT_EQ(doc.GetFrame(), frame);
+    EXPECT_EQ(m_doc.GetFrame(), frame);
     int activations = 0;
     frame->SetActivateHandler([&](CChildFrame& activated) {
         EXPECT_EQ(&activated, frame);
