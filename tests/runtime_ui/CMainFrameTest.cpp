@@ -21,11 +21,14 @@
 #include "model/cards/CPicInfo.h"
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
+#include "runtime/keys/core/CSustainTimerTarget.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
 #include "tests/runtime_ui/DialogTestUtil.h"
+#include "tests/runtime_ui/StatusBarTestUtil.h"
 #include "tests/support/CCapturingTxThread.h"
+#include "tests/support/CClockGuard.h"
 #include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
@@ -270,6 +273,69 @@ TEST_F(CMainFrameTest, DraggedPopupStopsAtTheAreaAndLandsWithinTheLimits) {
     EXPECT_FALSE(frame.IsDragging());
     EXPECT_TRUE(area.DragOutline().isEmpty());
     EXPECT_EQ(popup->pos(), QPoint(10, 50 - screenArea.y() - 2));
+}
+
+TEST_F(CMainFrameTest, PaneUpdatesReachTheCaptionBarAndTheTimerCountsThemDown) {
+    struct CHandler : CSustainTimerTarget {
+        void OnSustainTimer(int value) override { calls.push_back(value); }
+        std::vector<int> calls;
+    } handler;
+    CSustainTimerTarget* holder = &handler;
+    CClockGuard clock(1000);
+    CMainFrame& frame = Frame();
+    frame.ShowMaximized();
+    frame.ShowCaptionBar();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    CMainStatusBar& bar = *frame.GetCaptionBar();
+    auto text = [&bar](int record) { return bar.GetTextRecord(record).m_text; };
+    auto background = [&](int record) {
+        const QRect r = bar.GetTextRecord(record).m_rect;
+        return Rgb(PixelAt(frame, bar.mapTo(&frame, QPoint(r.left() + 3, r.center().y()))));
+    };
+    auto tenths = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            clock.AdvanceTicks(100);
+            frame.OnUiTimer();
+        }
+    };
+
+    frame.UpdateStatusBar(NotifyId::IDC_TRANSMIT, 3, 0);
+    frame.UpdateStatusBar(NotifyId::IDC_PHONE_ON, 0, 2);
+    frame.UpdateStatusBar(NotifyId::IDC_ALL_MUTE, 90, reinterpret_cast<intptr_t>(&holder));
+    EXPECT_EQ(text(2), "Transmit Count  3");
+    EXPECT_EQ(text(3), "Phone Dial");
+    EXPECT_EQ(text(4), "All Mute 01:30");
+    EXPECT_EQ(background(2), "#ff0000");
+    EXPECT_EQ(background(3), "#0000ff");
+    EXPECT_EQ(background(4), "#ffff00");
+
+    tenths(9);
+    EXPECT_EQ(text(4), "All Mute 01:30");
+    tenths(1);
+    EXPECT_EQ(text(4), "All Mute 01:29");
+    // A timer event half a second late catches up the tenths it missed.
+    clock.AdvanceTicks(400);
+    tenths(1);
+    EXPECT_EQ(text(4), "All Mute 01:29");
+    tenths(4);
+    EXPECT_EQ(text(4), "All Mute 01:29");
+    tenths(1);
+    EXPECT_EQ(text(4), "All Mute 01:28");
+
+    tenths(88 * 10);
+    EXPECT_EQ(text(4), "All Mute");
+    EXPECT_EQ(background(4), "#c0c0c0");
+    EXPECT_EQ(handler.calls, std::vector<int>{0});
+}
+
+TEST_F(CMainFrameTest, InputAlarmTimerRunsEveryFiveSecondsWhileStarted) {
+    CMainFrame& frame = Frame();
+    EXPECT_FALSE(frame.IsInputAlarmTimerRunning());
+    frame.StartInputAlarmTimer();
+    frame.StartInputAlarmTimer();
+    EXPECT_TRUE(frame.IsInputAlarmTimerRunning());
+    frame.StopInputAlarmTimer();
+    EXPECT_FALSE(frame.IsInputAlarmTimerRunning());
 }
 
 TEST_F(CMainFrameTest, ExitRunsOnceAndEndsTheApplication) {
