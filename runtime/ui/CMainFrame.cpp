@@ -552,8 +552,11 @@ void CMainFrame::SetViewFocus(void* view) {
         if (candidate == nullptr || static_cast<void*>(candidate) != view) {
             continue;
         }
+        // The frame comes forward as the application stacks screens: a full
+        // screen stays below the shown pop-ups, so the pop-up just shown
+        // over it is not covered when it gets the focus back.
         if (CScreenFrame* frame = doc->GetFrame()) {
-            frame->ShowOnTop();
+            m_app->BringScreenToFront(*doc, *frame);
         }
         if (auto* widget = dynamic_cast<QWidget*>(candidate)) {
             widget->setFocus(Qt::OtherFocusReason);

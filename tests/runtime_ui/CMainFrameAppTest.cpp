@@ -102,6 +102,12 @@ TEST_F(CMainFrameAppTest, ViewFocusGoesOnlyToAViewStillOpen) {
     EXPECT_TRUE(m_windows.log.empty());
 }
 
+TEST_F(CMainFrameAppTest, ViewFocusKeepsTheShownPopupsAboveTheFullScreen) {
+    m_app.ShowScreen("POP1");
+    m_frame.SetViewFocus(m_windows.Find("ALPHA")->GetFirstView());
+    EXPECT_EQ(m_windows.ShownTopFirst(), (Strings{"POP1", "ALPHA"}));
+}
+
 TEST_F(CMainFrameAppTest, ProgramModeShutsDownThenStartsTheEditorOnce) {
     Post(NotifyId::ProgramMode);
     ASSERT_EQ(m_launcher.launches.size(), 1U);
