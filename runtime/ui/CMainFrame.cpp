@@ -170,53 +170,17 @@ bool CMainFrame::OnCommand(const CNotification& notification) {
 }
 
 bool CMainFrame::OnFrameCommand(uint32_t id) {
-    // The frame's command map: what the dispatcher leaves to the frame.
-    switch (id) {
-        case ID_APP_EXIT:
-            if (m_appExit) {
-                m_appExit();
-            } else {
-                QCoreApplication::quit();
-            }
-            return true;
-        case NotifyId::ScreensReady:
-            OnScreensReady();
-            return true;
-        case NotifyId::IDC_ALARM_BUTTON:
-            OnAlarmButton();
-            return true;
-        case NotifyId::IDC_ERROR_BUTTON:
-            OnDiagnosticsButton();
-            return true;
-        case NotifyId::Exit:
-            OnExit();
-            return true;
-        case NotifyId::ProgramMode:
-            OnProgramMode();
-            return true;
-        case NotifyId::ID_DISPLAY_PIC_MESAGE:
-            OnShowPicMessage();
-            return true;
-        case NotifyId::ID_DESTROY_PIC_MESSAGE:
-            OnClosePicMessage();
-            return true;
-        case NotifyId::ErrorAlarmEnabled:
-        case NotifyId::BackupCautionAlarmEnabled:
-        case NotifyId::NoErrorAlarmEnabled:
-            OnAlarmBell(id);
-            return true;
-        case kIdUpdateBottomStatusBar:
-            OnUpdateBottomStatusBar();
-            return true;
-        case NotifyId::ID_ENTER_DEMO_MODE:
-            OnEnterDemoMode();
-            return true;
-        case NotifyId::RefreshPopUps:
-            OnRefreshPopUps();
-            return true;
-        default:
-            return false;
+    // What the dispatcher passes on: the framework's exit command ends the
+    // program; the frame has no other command of its own.
+    if (id != ID_APP_EXIT) {
+        return false;
     }
+    if (m_appExit) {
+        m_appExit();
+    } else {
+        QCoreApplication::quit();
+    }
+    return true;
 }
 
 void CMainFrame::UpdateStatusBar(uint32_t pane, int count, intptr_t value) {
