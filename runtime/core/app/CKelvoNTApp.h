@@ -108,7 +108,8 @@ public:
     std::vector<std::string> GetStopOrder() const;
     CWorkerThreads& WorkerThreads() { return m_threads; }
     CKelvoThread* GetFileCopyThread() const { return m_pFileCopyThread.get(); }
-    // Empties the pop-up list and deletes the card device.
+    // Empties the pop-up list and deletes the card device; a worker still
+    // running is stopped first, as it uses the device.
     void FreeResources();
 
     // Screen group. Reads the group registry and makes its current group
