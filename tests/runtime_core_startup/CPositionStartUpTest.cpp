@@ -386,3 +386,48 @@ TEST(StartUpTest, WithTheDriverDaemonTheStartUpThreadsRun) {
     EXPECT_TRUE(Contains(parts, "SaverSetUp"));
     EXPECT_TRUE(Contains(parts, "Supervision"));
 }
+
+// A running position (the start-up thread reported it ready) makes the
+// recorder only as its own settings ask, drops one whose audio fails, and
+// links to the network server only when its settings enable it.
+TEST(StartUpTest, OwnSettingsChooseRecorderAndNetworkLink) {
+    const struct {
+        int select;
+        int telephone;
+        bool audioWorks;
+        int network;
+        std::vector<std::string> calls;  // recorder and network calls, in order
+    } cases[] = {
+        {0, 0, true, 0, {}},
+        {1, 0, true, 0, {"Recorder:100"}},
+        {0, 1, false, 1, {"Recorder:010", "RecorderDiscard", "Network:POS 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.calls.size());
+        CStartUpRig rig;
+        rig.EditSystemMap([&c](CQelInfo& info) {
+            auto* pos1 = dynamic_cast<CPicInfo*>(info.Cards().at("POS 1").get());
+            ASSERT_NE(pos1, nullptr);
+            pos1->m_podInfo.m_nSelectRecorderEnabled = c.select;
+            pos1->m_podInfo.m_nTelRecorderEnabled = c.telephone;
+            pos1->m_podInfo.m_nEnableNetwork = c.network;
+        });
+        rig.MakeStartUp();
+        rig.m_parts.m_recorderAudioWorks = c.audioWorks;
+        ASSERT_TRUE(rig.m_app->OpenCurrentGroup());
+        ASSERT_TRUE(TheCardTable().Load(rig.Groups() / "QELMAP.DAT"));
+        TheCardTable().BuildCardTable(&TheCardTable());
+        ThePositionState().SetOwnAddress(1);
+        ThePositionState().SetState(PS_RUNNING);
+        rig.m_startUp->OnScreensReady();
+
+        std::vector<std::string> calls;
+        for (const std::string& call : rig.m_parts.Calls()) {
+            if (call.rfind("Recorder", 0) == 0 || call.rfind("Network", 0) == 0) {
+                calls.push_back(call);
+            }
+        }
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_TRUE(Contains(rig.m_parts.Calls(), "Supervision"));
+    }
+}
