@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <set>
 
@@ -12,6 +13,7 @@
 #include "tests/support/CRecordingProcessLauncher.h"
 #include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CTempDir.h"
+#include "tests/support/WaitFor.h"
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
@@ -29,6 +31,21 @@ public:
 
 private:
     int* m_closes;
+};
+
+// A file copy worker that notes the nice value it runs at.
+class CNiceProbe : public CKelvoThread {
+public:
+    CNiceProbe(CCICard* device, std::atomic<int>* nice) : CKelvoThread(device), m_nice(nice) {}
+
+protected:
+    int InitInstance() override {
+        m_nice->store(CallingThreadNice());
+        return 1;
+    }
+
+private:
+    std::atomic<int>* m_nice;
 };
 
 class CRecordingSteps : public CAppShutDownSteps {
@@ -326,7 +343,12 @@ TEST_F(KelvoNTAppTest, ShutDownStopsDeviceAndThreadsInOrder) {
     ASSERT_EQ(app.ReloadScreens(), 0);
     ASSERT_TRUE(app.StartWorkerThreads());
     EXPECT_EQ(app.WorkerThreads().StartUp()->m_pCard, app.GetCardDevice());
+    // The file copy thread runs below normal priority.
+    std::atomic<int> copyNice{-100};
+    app.SetFileCopyThreadFactory([&](CCICard* d) { return MakeWorker<CNiceProbe>(d, &copyNice); });
     ASSERT_TRUE(app.StartFileCopyThread());
+    EXPECT_TRUE(WaitFor([&] { return copyNice.load() != -100; }));
+    EXPECT_EQ(copyNice.load(), normalNice + kThreadPriorityNiceStep);
     CKelvoThread* copy = app.GetFileCopyThread();
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->m_pCard, app.GetCardDevice());
