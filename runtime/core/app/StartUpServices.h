@@ -17,8 +17,6 @@ public:
     virtual void LoadErrorLog() {}
     // The encoder call history.
     virtual void LoadEncoderHistory() {}
-    // The EFJ database, when the system map enables EFJ.
-    virtual void LoadEfjDatabase() {}
     // Deletes the position volume store when there is one, creates a new
     // one and loads it.
     virtual void RecreatePositionVolumeStore() {}
