@@ -199,6 +199,40 @@ TEST(StartUpTest, ExitFromTheDialogStartsNoThreads) {
     EXPECT_NE(ThePositionState().GetState(), PS_DEMO_MODE);
 }
 
+// The dialog's other answers: Diagnostics (its hidden button) opens the
+// Diagnostics Control dialog and runs in Demo Mode; any other answer goes on
+// as if a device had opened.
+TEST(StartUpTest, OtherDialogAnswers) {
+    const struct {
+        int answer;
+        bool demo;
+        std::vector<std::string> posts;
+    } cases[] = {
+        {1002, true, {"Post:" + std::to_string(NotifyId::IDC_ERROR_BUTTON)}},
+        {0, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        CStartUpRig rig;
+        rig.m_messages->SetNextAnswer(c.answer);
+        rig.MakeStartUp();
+        rig.m_startUp->StartUp();
+
+        EXPECT_EQ(ThePositionState().GetState() == PS_DEMO_MODE, c.demo);
+        EXPECT_EQ(rig.m_startUp->IsScreensReadyDone(), c.demo);
+        EXPECT_TRUE(rig.m_app->WorkerThreads().IsStarted());
+        std::vector<std::string> posts;
+        for (const std::string& call : rig.m_host.Calls()) {
+            if (call.rfind("Post:", 0) == 0 && call != "Post:" + std::to_string(NotifyId::RefreshPopUps) &&
+                call != "Post:" + std::to_string(NotifyId::Login)) {
+                posts.push_back(call);
+            }
+        }
+        EXPECT_EQ(posts, c.posts);
+        EXPECT_FALSE(Contains(rig.m_host.Calls(), "Bottom"));
+    }
+}
+
 // A group that cannot be opened stops the start-up before anything is
 // loaded and asks for program mode; a system map that cannot be read is
 // reported and the position runs on with an empty card table.
