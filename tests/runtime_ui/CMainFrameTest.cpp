@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "model/cards/CPicInfo.h"
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
+#include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/keys/core/CSustainTimerTarget.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CMainStatusBar.h"
@@ -336,6 +338,39 @@ TEST_F(CMainFrameTest, InputAlarmTimerRunsEveryFiveSecondsWhileStarted) {
     EXPECT_TRUE(frame.IsInputAlarmTimerRunning());
     frame.StopInputAlarmTimer();
     EXPECT_FALSE(frame.IsInputAlarmTimerRunning());
+}
+
+TEST_F(CMainFrameTest, ErrorLogHostAnswersFromThePositionAndTheCards) {
+    CQelMap source;
+    AddCardDefinition<CPicInfo>("POS 1", 1, 2, source);
+    AddCardDefinition<CPicInfo>("POS 2", 1, 3, source);
+    TheCardTable().BuildCardTable(&source);
+    auto* other = dynamic_cast<CRtPicInfo*>(TheCardTable().GetCard(0x13));
+    ASSERT_NE(other, nullptr);
+    CMainFrame& frame = Frame();
+    CErrorLogHost& host = frame;
+
+    EXPECT_EQ(host.OwnCardIndex(), 0x12);
+    const std::optional<CErrorLogHost::CardInfo> card = host.FindCard(0x13);
+    ASSERT_TRUE(card.has_value());
+    EXPECT_EQ(card->cardType, 2);
+    EXPECT_EQ(card->name, "POS 2");
+    EXPECT_FALSE(host.FindCard(0x44).has_value());
+    EXPECT_FALSE(host.IsCamDevice());
+
+    EXPECT_FALSE(host.IsPicReady(0x13));
+    other->SetReady(1);
+    EXPECT_TRUE(host.IsPicReady(0x13));
+    other->SetCardState(1);
+    EXPECT_FALSE(host.IsPicReady(0x13));
+
+    EXPECT_FALSE(host.IsRunning());
+    EXPECT_FALSE(host.IsScpOrTemporaryScp());
+    ThePositionState().SetState(PS_RUNNING);
+    ThePositionState().SetTemporaryScp();
+    EXPECT_TRUE(host.IsRunning());
+    EXPECT_TRUE(host.IsScpOrTemporaryScp());
+    EXPECT_TRUE(host.IsControllingPosition());
 }
 
 TEST_F(CMainFrameTest, ExitRunsOnceAndEndsTheApplication) {
