@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -145,4 +146,35 @@ TEST_F(NotificationPosterTest, ThePayloadIsFreedWhenDroppedAtShutDownOrHandled) 
     EXPECT_TRUE(droppedWeak.expired());
     EXPECT_TRUE(m_target->m_unhandled.empty());
     EXPECT_TRUE(m_frame.Calls().empty());
+}
+
+TEST_F(NotificationPosterTest, TheTargetMayGoWhileThreadsStillPost) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> posted{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([this, &stop, &posted] {
+            while (!stop.load()) {
+                m_poster.Post(CNotification(NotifyId::PlaySound, 1, STokenPayload{std::make_shared<int>(0)}));
+                posted.fetch_add(1);
+            }
+        });
+    }
+    while (posted.load() < 200) {
+        std::this_thread::yield();
+    }
+    QCoreApplication::sendPostedEvents(m_target.get());
+    m_poster.Detach();
+    m_target.reset();  // its queued notifications go with it
+    const int atDetach = posted.load();
+    while (posted.load() < atDetach + 200) {
+        std::this_thread::yield();
+    }
+    stop = true;
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GE(m_frame.Calls().size(), 1U);
+    EXPECT_LE(m_frame.Calls().size(), static_cast<size_t>(atDetach));
 }

@@ -2,15 +2,36 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <atomic>
 #include <memory>
 #include <utility>
 
 #include "runtime/core/app/CNotificationDispatcher.h"
 
+namespace {
+
+// Qt's event queue hands a posted event to the main thread under a lock of
+// its own that the thread checker does not see. The same hand-over is made
+// visible to it here: a post publishes the event it built (release), and the
+// main thread takes the publication (acquire) before it reads an event or
+// destroys one it never delivered.
+std::atomic<uint64_t> g_published{0};
+
+void Publish() {
+    g_published.fetch_add(1, std::memory_order_release);
+}
+void TakePublished() {
+    static_cast<void>(g_published.load(std::memory_order_acquire));
+}
+
+}  // namespace
+
 CNotificationEvent::CNotificationEvent(CNotification notification)
     : QEvent(EventType()), m_notification(std::move(notification)) {}
 
-CNotificationEvent::~CNotificationEvent() = default;
+CNotificationEvent::~CNotificationEvent() {
+    TakePublished();
+}
 
 QEvent::Type CNotificationEvent::EventType() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -18,6 +39,7 @@ QEvent::Type CNotificationEvent::EventType() {
 }
 
 CNotificationEvent* CNotificationEvent::From(QEvent* event) {
+    TakePublished();
     if (event == nullptr || event->type() != EventType()) {
         return nullptr;
     }
@@ -40,6 +62,7 @@ void CNotificationPoster::PostNotification(uint32_t id, intptr_t param) {
 
 void CNotificationPoster::Post(CNotification notification) {
     auto event = std::make_unique<CNotificationEvent>(std::move(notification));
+    Publish();
     std::lock_guard lock(m_mutex);
     if (m_target == nullptr) {
         return;
