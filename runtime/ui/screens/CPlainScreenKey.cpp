@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 #include <QString>
@@ -12,6 +13,9 @@
 #include "runtime/ui/ColorRef.h"
 
 namespace {
+
+constexpr int kCaptionPixelSize = 13;
+constexpr int kMinCaptionPixelSize = 8;
 
 void CopyLook(CKeyOnOffData& to, const CKeyOnOffData& from) {
     to.CopyFrom(from);
@@ -83,18 +87,24 @@ void CPlainScreenKey::Paint(QPainter& painter) const {
         painter.fillRect(QRect(inner.right() + 1, inner.top(), border, inner.height()), colour);
     }
     if (!m_offLook.m_strText.empty()) {
+        const QRect textRect = m_rect.adjusted(border, border, -border, -border);
+        const QString caption = Caption(m_offLook.m_strText, m_nStyle);
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        // The largest font size up to the usual one whose caption fits the
+        // face; the smallest when none does.
         QFont font = painter.font();
-        font.setPixelSize(13);
         font.setStyleStrategy(QFont::NoAntialias);
+        for (int size = kCaptionPixelSize; size >= kMinCaptionPixelSize; --size) {
+            font.setPixelSize(size);
+            const QRect needed = QFontMetrics(font).boundingRect(textRect, flags, caption);
+            if (needed.width() <= textRect.width() && needed.height() <= textRect.height()) {
+                break;
+            }
+        }
         painter.setFont(font);
         painter.setPen(ColorRefToQColor(m_offLook.m_crTextColour));
-        int flags = Qt::AlignCenter;
-        if (m_nLines > 1 && m_nStyle != 1) {
-            flags |= Qt::TextWordWrap;
-        }
         painter.setClipRect(m_rect);
-        painter.drawText(m_rect.adjusted(border, border, -border, -border), flags,
-                         Caption(m_offLook.m_strText, m_nStyle));
+        painter.drawText(textRect, flags, caption);
     }
     painter.restore();
 }

@@ -60,7 +60,7 @@ protected:
     // momentary) overlapping "sel", and "vol" (21, slider).
     void SetUp() override {
         WriteScreen(m_dir / "MAIN.SCN",
-                    {{0, 10, 10, 60, 40, "plain", 0x0000FF},
+                    {{0, 10, 10, 60, 40, "plain", 0x0000FF, "PLAIN KEY"},
                      {47, 100, 10, 80, 60, "sel", 0x00FF00},
                      {59, 150, 40, 80, 60, "tx", 0xFF0000},
                      {21, 10, 150, 100, 30, "vol", 0x00FFFF}},
@@ -123,6 +123,18 @@ TEST_F(CKelvoNTViewTest, PaintsTheBackgroundAndTheKeysWithTheFrontKeyOnTop) {
     for (const Case& c : cases) {
         EXPECT_EQ(image.pixel(c.point), c.colour) << c.point.x() << "," << c.point.y();
     }
+    // The caption is drawn in the text colour (black) inside its key only.
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == qRgb(0, 0, 0)) {
+                ++(QRect(10, 10, 60, 40).contains(x, y) ? inside : outside);
+            }
+        }
+    }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
     // A hidden key is neither painted nor hit.
     const_cast<CPlainScreenKey*>(m_doc.KeyAt({20, 160}))->SetVisible(false);
     m_view->render(&image);
