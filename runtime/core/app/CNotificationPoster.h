@@ -33,9 +33,10 @@ private:
 // The position program's notification sink: a post from any thread becomes
 // a CNotificationEvent queued to the target object, which lives on the main
 // thread and hands it to the dispatcher there (see Deliver). A post never
-// waits for the main thread. After Detach, or once the poster is gone from
-// the installed sink, posts are dropped; Detach waits for a post under way,
-// so the target may be destroyed right after it.
+// waits for the main thread. After Detach posts are dropped (and their
+// payloads freed); Detach waits for a post under way, so the target may be
+// destroyed right after it. The owner removes the poster from the installed
+// sink before the poster itself goes.
 class CNotificationPoster : public CNotificationSink {
 public:
     explicit CNotificationPoster(QObject& target);
