@@ -175,6 +175,7 @@ bool CMainFrame::OnFrameCommand(uint32_t id) {
     if (id != ID_APP_EXIT) {
         return false;
     }
+    m_appExitDone = true;
     if (m_appExit) {
         m_appExit();
     } else {
@@ -205,6 +206,18 @@ QString CMainFrame::GetPaneText(uint32_t paneId) const {
         return m_demoPane->text();
     }
     return {};
+}
+
+void CMainFrame::PumpMessagesFor(uint32_t milliseconds) {
+    constexpr auto kPumpSleep = std::chrono::milliseconds(100);
+    const uint32_t start = GetTickCount32();
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (m_appExitDone || TickDiff(start, GetTickCount32()) >= milliseconds) {
+            return;
+        }
+        std::this_thread::sleep_for(kPumpSleep);
+    }
 }
 
 void CMainFrame::OnUiTimer() {

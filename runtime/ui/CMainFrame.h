@@ -147,6 +147,11 @@ public:
 
     // Every user input restarts the screen saver's idle countdown.
     void ResetScreenSaver() override {}
+    // Keeps the user interface alive for a while from inside a handler:
+    // handles what is waiting, then sleeps a tenth, until the time has
+    // passed; it stops early once the program is on its way out.
+    void PumpMessagesFor(uint32_t milliseconds);
+
     // The text of the bottom bar's first (message) pane.
     void SetMessageText(const std::string& text) override;
     std::string GetMessageText() const;
@@ -261,6 +266,7 @@ private:
     std::unique_ptr<CScpResignation> m_scp;
     std::unique_ptr<CFrameShutDown> m_shutDown;
     std::function<void()> m_appExit;
+    bool m_appExitDone = false;
 
     CMainFrameTicker m_ticker;
     QTimer m_uiTimer;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -371,6 +372,23 @@ TEST_F(CMainFrameTest, ErrorLogHostAnswersFromThePositionAndTheCards) {
     EXPECT_TRUE(host.IsRunning());
     EXPECT_TRUE(host.IsScpOrTemporaryScp());
     EXPECT_TRUE(host.IsControllingPosition());
+}
+
+TEST_F(CMainFrameTest, AcceleratorsPostExitAndProgramMode) {
+    CMainFrame& frame = Frame();
+    for (const char* id : {"32791", "32793"}) {
+        auto* action = frame.findChild<QAction*>(QLatin1String(id));
+        ASSERT_NE(action, nullptr) << id;
+        EXPECT_EQ(action->shortcut(),
+                  QKeySequence(Qt::ALT | (std::string(id) == "32791" ? Qt::Key_X : Qt::Key_P)));
+    }
+    int exits = 0;
+    frame.SetAppExitHandler([&exits] { ++exits; });
+    frame.findChild<QAction*>(QStringLiteral("32791"))->trigger();
+    // Handled while the frame keeps the user interface alive.
+    frame.PumpMessagesFor(150);
+    EXPECT_TRUE(frame.IsShuttingDown());
+    EXPECT_EQ(exits, 1);
 }
 
 TEST_F(CMainFrameTest, ExitRunsOnceAndEndsTheApplication) {
