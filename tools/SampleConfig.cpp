@@ -119,10 +119,10 @@ std::filesystem::path SampleGroupsFolder(const std::filesystem::path& root) {
     return root / "GROUPS";
 }
 
-void AddSampleCards(CQelInfo& info) {
+void AddSampleCards(CQelInfo& info, std::string_view screenGroup) {
     for (uint16_t position = 1; position <= 2; ++position) {
         auto pic = std::make_unique<CPicInfo>();
-        pic->m_podInfo.m_strScreenGroup = std::string(kSampleGroup);
+        pic->m_podInfo.m_strScreenGroup = std::string(screenGroup);
         pic->m_podInfo.m_nPositionPriority = position;
         pic->m_strComment = "Dispatch position " + std::to_string(position);
         AddCard(info, "POS " + std::to_string(position), std::move(pic), position);
@@ -250,7 +250,7 @@ bool WriteSampleRoot(const std::filesystem::path& root, std::string& error) {
 bool WriteGeneratedRoot(const std::filesystem::path& root, std::string_view group, int screens,
                         int keysPerScreen, std::string& error) {
     CQelMap map;
-    AddSampleCards(map.m_qelInfo);
+    AddSampleCards(map.m_qelInfo, group);
     if (!WriteMapAndRegistry(root, map, group, error)) {
         return false;
     }

@@ -29,8 +29,8 @@ std::filesystem::path SampleGroupsFolder(const std::filesystem::path& root);
 // "POS 2", both on the sample group), a TRC ("FIRE DISPATCH"), a TRI with
 // receivers "NORTH RX", "SOUTH RX" and "EAST RX" and a QPL with phone lines
 // "LINE 1" to "LINE 4", all in cage 0 (slots 1 to 5); "POS 1" is the master
-// setup position.
-void AddSampleCards(CQelInfo& info);
+// setup position. Both positions show the screen group `screenGroup`.
+void AddSampleCards(CQelInfo& info, std::string_view screenGroup = kSampleGroup);
 
 // A key of a function type at a place on the screen, with its type's size,
 // looks and behaviour. A non-empty target names a card or a card's line in
@@ -48,6 +48,7 @@ bool WriteSampleRoot(const std::filesystem::path& root, std::string& error);
 
 // Writes a root holding the sample's system map and a group of `screens`
 // full screens with `keysPerScreen` keys each, of mixed function types bound
-// to the sample's cards; the group is made current. For measurements.
+// to the sample's cards; the group is made current and is the positions'
+// own group. For measurements.
 bool WriteGeneratedRoot(const std::filesystem::path& root, std::string_view group, int screens,
                         int keysPerScreen, std::string& error);

@@ -9,6 +9,7 @@
 
 #include "model/CData.h"
 #include "model/cards/CCardDef.h"
+#include "model/cards/CPicInfo.h"
 #include "model/functions/CChangeScreen.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
 #include "model/screens/CGroupInfo.h"
@@ -180,6 +181,14 @@ TEST(SampleConfigWrite, GeneratedGroupLoadsWithEveryKey) {
         ++screens;
     }
     EXPECT_EQ(screens, 3);
+    // The positions show the generated group, not the sample's.
+    CQelMap map;
+    ASSERT_TRUE(map.Load(SampleGroupsFolder(root.Path()) / "QELMAP.DAT"));
+    for (const char* position : {"POS 1", "POS 2"}) {
+        const auto* pic = dynamic_cast<const CPicInfo*>(map.FindCard(position));
+        ASSERT_NE(pic, nullptr) << position;
+        EXPECT_EQ(pic->m_podInfo.m_strScreenGroup, "BIG") << position;
+    }
 }
 
 }  // namespace
