@@ -18,16 +18,19 @@
 #include "platform/CRootFolder.h"
 #include "platform/Log.h"
 #include "runtime/core/CCICard.h"
-#include "runtime/core/app/CAppFrame.h"
+#include "runtime/core/app/BottomStatusBar.h"
 #include "runtime/core/app/CKelvoNTApp.h"
+#include "runtime/core/app/CNotification.h"
 #include "runtime/core/app/CPositionStartUp.h"
 #include "runtime/core/app/CSignalBridge.h"
-#include "runtime/core/app/StartUpServices.h"
 #include "runtime/diag/CErrorLog.h"
+#include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
+#include "runtime/ui/CPositionStartUpParts.h"
 #include "runtime/ui/CWidgetMessageBoxHost.h"
+#include "runtime/ui/screens/CQtScreenWindows.h"
 
 namespace fs = std::filesystem;
 
@@ -37,35 +40,6 @@ namespace {
 constexpr int kRunningCheckMs = 50;
 
 }  // namespace
-
-// What the application object asks of the main window.
-class CKelvoNTProgram::CFrameAdapter final : public CAppFrame {
-public:
-    CFrameAdapter(CMainFrame& frame, CPositionStartUp& startUp) : m_frame(frame), m_startUp(startUp) {}
-
-    bool Create() override { return true; }  // made with the program
-    void ShowMaximized() override {
-        m_frame.showMaximized();
-        m_frame.update();
-    }
-    bool HasCaptionBar() const override { return m_frame.GetCaptionBar() != nullptr; }
-    void SetGroupTitle(const std::string& title) override { m_frame.SetCaptionTitle(title); }
-    void StartUp() override { m_startUp.StartUp(); }
-
-private:
-    CMainFrame& m_frame;
-    CPositionStartUp& m_startUp;
-};
-
-// The stores the start-up loads that exist so far.
-class CKelvoNTProgram::CStores final : public CStartUpStores {
-public:
-    explicit CStores(CErrorLog& errorLog) : m_errorLog(errorLog) {}
-    void LoadErrorLog() override { m_errorLog.Load(); }
-
-private:
-    CErrorLog& m_errorLog;
-};
 
 CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(options) {
     // Questions go to real message boxes; with --demo the question asked
@@ -77,28 +51,33 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     CMessageBox::Install(std::move(host));
 
     m_launcher = std::make_unique<CDetachedProcessLauncher>();
-    m_errorLog = std::make_unique<CErrorLog>();
-    m_stores = std::make_unique<CStores>(*m_errorLog);
+    m_parts = std::make_unique<CPositionStartUpParts>();
     m_app = std::make_unique<CKelvoNTApp>(*m_launcher);
     m_frame = std::make_unique<CMainFrame>();
-    m_errorLog->SetHost(m_frame.get());
-    InstallNotificationSink(&m_frame->Commands());
-    InstallErrorLogSink(m_errorLog.get());
+    m_frame->SetApplication(*m_app, *m_launcher, m_parts->Services());
+    CPositionStartUpParts::Configure(*m_frame->GetStartUp());
 
-    CStartUpServices services;
-    services.stores = m_stores.get();
-    m_startUp = std::make_unique<CPositionStartUp>(*m_app, *m_frame, services);
-    m_frameAdapter = std::make_unique<CFrameAdapter>(*m_frame, *m_startUp);
+    m_screens = std::make_unique<CQtScreenWindows>(*m_frame, *m_frame->GetChildFrameArea(), m_frame.get());
+    m_screens->SetApplication(m_app.get());
+    m_screens->SetCommandSender([this](const CNotification& command) { m_frame->OnCommand(command); });
+    m_app->SetScreenWindows(m_screens.get());
+
+    theErrorLog.SetHost(m_frame.get());
+    InstallErrorLogSink(&theErrorLog);
+    InstallNotificationSink(&m_frame->Commands());
     m_signals = std::make_unique<CSignalBridge>([this](int signal) { OnSignal(signal); });
 }
 
 CKelvoNTProgram::~CKelvoNTProgram() {
     m_signals.reset();
-    InstallErrorLogSink(nullptr);
     InstallNotificationSink(nullptr);
-    m_errorLog->SetHost(nullptr);
-    m_frameAdapter.reset();
-    m_startUp.reset();
+    InstallErrorLogSink(nullptr);
+    theErrorLog.SetHost(nullptr);
+    m_app->SetScreenWindows(nullptr);
+    if (m_screens) {
+        m_screens->CloseAllDocuments();
+    }
+    m_screens.reset();
     m_frame.reset();
     m_app.reset();
     CMessageBox::Install(nullptr);
@@ -112,19 +91,15 @@ CKelvoNTApp& CKelvoNTProgram::App() {
     return *m_app;
 }
 
-CPositionStartUp& CKelvoNTProgram::StartUp() {
-    return *m_startUp;
-}
-
 bool CKelvoNTProgram::Start() {
     LogLine("kelvont: starting on " + CRootFolder::Get().string() + (m_options.demo ? " (--demo)" : ""));
-    if (!m_app->InitInstance(*m_frameAdapter, m_frame->Commands())) {
+    if (!m_app->InitInstance(*m_frame, m_frame->Commands())) {
         return false;
     }
     auto* check = new QTimer(m_frame.get());
     check->setInterval(kRunningCheckMs);
     QObject::connect(check, &QTimer::timeout, check, [this, check] {
-        if (m_startUp->IsScreensReadyDone()) {
+        if (m_frame->GetStartUp()->IsScreensReadyDone()) {
             NoteRunning();
             check->deleteLater();
         }
@@ -138,9 +113,10 @@ void CKelvoNTProgram::NoteRunning() {
         return;
     }
     m_notedRunning = true;
-    LogLine("kelvont: running, group " + m_app->GetCurrentGroupName() + ", home screen " +
-            m_app->GetHomeScreen() +
-            (m_frame->GetPaneText(CMainFrame::ID_INDICATOR_DEMO) == "Demo Mode" ? ", Demo Mode" : ""));
+    const bool demo = m_frame->GetPaneText(kIdPaneDemo) == QStringLiteral("Demo Mode");
+    LogLine("kelvont: running, group " + m_app->GetCurrentGroupName() + ", " +
+            std::to_string(m_screens->GetDocuments().size()) + " screens open, home screen " +
+            m_app->GetHomeScreen() + (demo ? ", Demo Mode" : ""));
 }
 
 int CKelvoNTProgram::Run() {

@@ -4,11 +4,11 @@
 
 #include "runtime/core/app/CProgramOptions.h"
 
-class CErrorLog;
 class CKelvoNTApp;
 class CMainFrame;
-class CPositionStartUp;
+class CPositionStartUpParts;
 class CProcessLauncher;
+class CQtScreenWindows;
 class CSignalBridge;
 
 // The position program put together: the application object, the main
@@ -31,15 +31,11 @@ public:
 
     CMainFrame& Frame();
     CKelvoNTApp& App();
-    CPositionStartUp& StartUp();
 
     // The whole program: options, root folder, QApplication, Start, Run.
     static int Main(int argc, char** argv);
 
 private:
-    class CFrameAdapter;
-    class CStores;
-
     // A signal asked the program to end: the Exit command's road.
     void OnSignal(int signal);
     // Logs, once, that the position is up (its screens open).
@@ -47,12 +43,10 @@ private:
 
     CProgramOptions m_options;
     std::unique_ptr<CProcessLauncher> m_launcher;
-    std::unique_ptr<CErrorLog> m_errorLog;
-    std::unique_ptr<CStores> m_stores;
+    std::unique_ptr<CPositionStartUpParts> m_parts;
     std::unique_ptr<CKelvoNTApp> m_app;
     std::unique_ptr<CMainFrame> m_frame;
-    std::unique_ptr<CPositionStartUp> m_startUp;
-    std::unique_ptr<CFrameAdapter> m_frameAdapter;
+    std::unique_ptr<CQtScreenWindows> m_screens;
     std::unique_ptr<CSignalBridge> m_signals;
     bool m_notedRunning = false;
 };
