@@ -1,19 +1,22 @@
 // The built position program, run as an operator or a service manager runs
-// it.
+// it: options, Demo Mode on a sample root, and the orderly exit on a signal.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "tests/support/CChildProcess.h"
 #include "tests/support/CTempDir.h"
+#include "tools/SampleConfig.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
+constexpr auto kStartLimit = 30s;
 constexpr auto kExitLimit = 30s;
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& text) {
@@ -55,6 +58,31 @@ TEST(KelvontProgram, AnswersOptionsWithoutStarting) {
         EXPECT_EQ(program.WaitForExit(kExitLimit), c.status);
         EXPECT_TRUE(HasLine(program.Lines(), c.output)) << Joined(program.Lines());
     }
+}
+
+// No card device answers (the socket path is one nothing serves), --demo
+// takes Demo Mode, and SIGTERM then takes the Exit command's road: the
+// worker threads stop in their order and the program ends with status 0.
+TEST(KelvontProgram, RunsInDemoModeAndEndsInOrderOnSigterm) {
+    CTempDir dir;
+    std::string error;
+    ASSERT_TRUE(WriteSampleRoot(dir / "root", error)) << error;
+
+    CChildProcess program =
+        StartKelvont({"--root", (dir / "root").string(), "--demo", "--device", (dir / "cicdev").string()});
+    ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << Joined(program.Lines());
+    EXPECT_TRUE(HasLine(program.Lines(),
+                        "kelvont: running, group SAMPLE, 3 screens open, home screen DISPATCH, Demo Mode"))
+        << Joined(program.Lines());
+
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitForExit(kExitLimit), 0);
+    const std::vector<std::string> lines = program.Lines();
+    EXPECT_TRUE(HasLine(lines, "kelvont: SIGTERM received, exiting")) << Joined(lines);
+    EXPECT_TRUE(HasLine(lines,
+                        "worker threads stopped: receive, diagnostics, status, start-up, second transmit, "
+                        "first transmit"))
+        << Joined(lines);
 }
 
 }  // namespace
