@@ -39,6 +39,17 @@ namespace {
 // How often the program looks whether the position is up, to say so once.
 constexpr int kRunningCheckMs = 50;
 
+// The receive thread's packet log. The program ran from its own folder
+// under the root, and the log lay in that working folder; here the program
+// may start from anywhere, so the log goes to that folder, made when
+// missing, and not wherever the program was started from.
+fs::path PacketLogPath() {
+    const fs::path folder = CRootFolder::Map("C:\\VEXL\\PROGRAM").value_or(CRootFolder::Get() / "PROGRAM");
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    return folder / "Messages.txt";
+}
+
 }  // namespace
 
 CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(options) {
@@ -53,6 +64,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_launcher = std::make_unique<CDetachedProcessLauncher>();
     m_parts = std::make_unique<CPositionStartUpParts>();
     m_app = std::make_unique<CKelvoNTApp>(*m_launcher);
+    m_app->SetPacketLogPath(PacketLogPath().string());
     m_frame = std::make_unique<CMainFrame>();
     m_frame->SetApplication(*m_app, *m_launcher, m_parts->Services());
     CPositionStartUpParts::Configure(*m_frame->GetStartUp());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ TEST(KelvontProgram, RunsInDemoModeAndEndsInOrderOnSigterm) {
                         "worker threads stopped: receive, diagnostics, status, start-up, second transmit, "
                         "first transmit"))
         << Joined(lines);
+    // The packet log lies in the program's folder under the root.
+    EXPECT_TRUE(std::filesystem::exists(dir / "root" / "PROGRAM" / "Messages.txt"));
 }
 
 }  // namespace
