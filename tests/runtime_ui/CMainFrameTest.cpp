@@ -391,6 +391,38 @@ TEST_F(CMainFrameTest, AcceleratorsPostExitAndProgramMode) {
     EXPECT_EQ(exits, 1);
 }
 
+TEST_F(CMainFrameTest, ExitOfTheActiveScpHandsTheRoleOn) {
+    // Running as the active SCP: the exit hands the role to the other
+    // ready position (136/4), or, with none, tells all positions (136/2).
+    struct SCase {
+        bool otherReady;
+        Bytes packet;
+    };
+    const SCase cases[] = {
+        {true, {0x00, 0x13, 0x00, 0x12, 0x88, 0x20, 0x00}},
+        {false, {0x80, 0x00, 0x00, 0x12, 0x88, 0x10, 0x00}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.otherReady);
+        CQelMap source;
+        AddCardDefinition<CPicInfo>("POS 1", 1, 2, source);
+        AddCardDefinition<CPicInfo>("POS 2", 1, 3, source);
+        TheCardTable().BuildCardTable(&source);
+        dynamic_cast<CRtPicInfo&>(*TheCardTable().GetCard(0x13)).SetReady(c.otherReady ? 1 : 0);
+        CPositionState& position = ThePositionState();
+        position.SetState(PS_RUNNING);
+        position.SetScp();
+        position.m_nScpActive = 1;
+        m_tx.m_packets.clear();
+        m_frame.reset();
+        CMainFrame& frame = Frame();
+        frame.SetAppExitHandler([] {});
+        Post(NotifyId::Exit);
+        EXPECT_EQ(m_tx.m_packets, std::vector<Bytes>{c.packet});
+        EXPECT_TRUE(position.IsScpResigned());
+    }
+}
+
 TEST_F(CMainFrameTest, ExitRunsOnceAndEndsTheApplication) {
     CMainFrame& frame = Frame();
     int exits = 0;
