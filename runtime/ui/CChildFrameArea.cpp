@@ -19,6 +19,16 @@ QList<QWidget*> CChildFrameArea::Frames() const {
     return frames;
 }
 
+QWidget* CChildFrameArea::TopShownFrame() const {
+    const QList<QWidget*> frames = Frames();
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        if (!(*it)->isHidden()) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
 void CChildFrameArea::SetDragOutline(const QRect& outline) {
     m_outline = outline;
     m_overlay->m_rect = outline;

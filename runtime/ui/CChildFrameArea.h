@@ -17,6 +17,8 @@ public:
 
     // The child frames, bottom first.
     QList<QWidget*> Frames() const;
+    // The shown frame on top of the others; null when none is shown.
+    QWidget* TopShownFrame() const;
 
     // The drag outline in this widget's coordinates; an empty rectangle
     // hides it.

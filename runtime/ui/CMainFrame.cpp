@@ -76,7 +76,7 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     setGeometry(CMainFrameLayout::CreateRect(ScreenSize()));
 
     auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("59648.client"));
+    central->setObjectName(QStringLiteral("FrameClient"));
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -371,16 +371,19 @@ void CMainFrame::SetRedraw(bool on) {
 
 void CMainFrame::RedrawAll() {
     update();
-    const QList<QWidget*> frames = m_childArea->Frames();
-    if (!frames.isEmpty()) {
-        frames.back()->update();
+    if (QWidget* frame = m_childArea->TopShownFrame()) {
+        frame->update();
     }
 }
 
 void CMainFrame::FocusActiveView() {
-    const QList<QWidget*> frames = m_childArea->Frames();
-    if (!frames.isEmpty()) {
-        frames.back()->setFocus(Qt::OtherFocusReason);
+    // The current full screen's view has the focus while pop-ups are shown
+    // over it; without one, the frame on top takes it.
+    CScreenView* current = m_app != nullptr ? m_app->GetCurrentScreenView() : nullptr;
+    if (auto* view = dynamic_cast<QWidget*>(current)) {
+        view->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* frame = m_childArea->TopShownFrame()) {
+        frame->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -90,6 +90,9 @@ TEST_F(CMainFrameStartUpTest, DemoModeBringsTheSampleScreensUpInTheFrame) {
         shown += frame->isVisible() ? 1 : 0;
     }
     EXPECT_EQ(shown, 1);
+    ASSERT_NE(m_windows.FindDocument("DISPATCH"), nullptr);
+    EXPECT_EQ(m_frame.GetChildFrameArea()->TopShownFrame(),
+              dynamic_cast<QWidget*>(m_windows.FindDocument("DISPATCH")->GetFrame()));
 
     // The pop-up comes up over the home screen and goes again by the
     // refresh unchanged.
