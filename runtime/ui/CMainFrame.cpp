@@ -305,6 +305,8 @@ void CMainFrame::BeginPopupDrag(QWidget* popupFrame, QPoint pressPoint) {
         return;
     }
     m_dragFrame = popupFrame;
+    // Moves arrive with the button up too, so a lost release is noticed.
+    setMouseTracking(true);
     grabMouse();
     ShowDragOutline();
 }
@@ -312,6 +314,12 @@ void CMainFrame::BeginPopupDrag(QWidget* popupFrame, QPoint pressPoint) {
 void CMainFrame::mouseMoveEvent(QMouseEvent* event) {
     if (m_drag.IsDragging()) {
         OnDragMove(event->position().toPoint());
+        // The mouse is grabbed while dragging: a release that never came
+        // (another window took the pointer meanwhile) must not leave the
+        // screens without input, so a move with the button up ends it.
+        if (!event->buttons().testFlag(Qt::LeftButton)) {
+            OnDragEnd();
+        }
         return;
     }
     QMainWindow::mouseMoveEvent(event);
@@ -334,6 +342,7 @@ void CMainFrame::OnDragMove(QPoint point) {
 void CMainFrame::OnDragEnd() {
     ResetScreenSaver();
     releaseMouse();
+    setMouseTracking(false);
     const QPoint place = m_drag.End(geometry(), m_screenArea);
     m_childArea->SetDragOutline({});
     if (m_dragFrame != nullptr) {

@@ -276,6 +276,15 @@ TEST_F(CMainFrameTest, DraggedPopupStopsAtTheAreaAndLandsWithinTheLimits) {
     EXPECT_FALSE(frame.IsDragging());
     EXPECT_TRUE(area.DragOutline().isEmpty());
     EXPECT_EQ(popup->pos(), QPoint(10, 50 - screenArea.y() - 2));
+
+    // A move with the button already up (its release went elsewhere) ends
+    // the drag there, and the mouse is free again.
+    frame.BeginPopupDrag(popup, popup->mapTo(&frame, QPoint(5, 5)));
+    QMouseEvent move(QEvent::MouseMove, QPointF(300, 200), frame.mapToGlobal(QPointF(300, 200)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &move);
+    EXPECT_FALSE(frame.IsDragging());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
 TEST_F(CMainFrameTest, PaneUpdatesReachTheCaptionBarAndTheTimerCountsThemDown) {
