@@ -108,6 +108,14 @@ bool CKelvoNTProgram::Start() {
     if (!m_app->InitInstance(*m_frame, m_frame->Commands())) {
         return false;
     }
+    // The start-up has opened the card device, or found none.
+    CCICard* device = m_app->GetCardDevice();
+    if (device != nullptr && device->IsOpen() != 0) {
+        LogLine(device->IsCam() != 0 ? std::string("kelvont: card device open: the USB audio module")
+                                     : "kelvont: card device open: " + device->GetDevicePath());
+    } else {
+        LogLine("kelvont: no card device open");
+    }
     auto* check = new QTimer(m_frame.get());
     check->setInterval(kRunningCheckMs);
     QObject::connect(check, &QTimer::timeout, check, [this, check] {

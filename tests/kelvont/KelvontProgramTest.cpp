@@ -19,6 +19,10 @@ using namespace std::chrono_literals;
 
 constexpr auto kStartLimit = 30s;
 constexpr auto kExitLimit = 30s;
+// The worker threads stop in this order on every way out.
+constexpr const char* kStopOrderLine =
+    "kelvont: worker threads stopped: receive, diagnostics, status, start-up, second transmit, first "
+    "transmit";
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& text) {
     return std::any_of(lines.begin(), lines.end(),
@@ -79,13 +83,35 @@ TEST(KelvontProgram, RunsInDemoModeAndEndsInOrderOnSigterm) {
     program.Signal(SIGTERM);
     EXPECT_EQ(program.WaitForExit(kExitLimit), 0);
     const std::vector<std::string> lines = program.Lines();
+    EXPECT_TRUE(HasLine(lines, "kelvont: no card device open")) << Joined(lines);
     EXPECT_TRUE(HasLine(lines, "kelvont: SIGTERM received, exiting")) << Joined(lines);
-    EXPECT_TRUE(HasLine(lines,
-                        "worker threads stopped: receive, diagnostics, status, start-up, second transmit, "
-                        "first transmit"))
-        << Joined(lines);
+    EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << Joined(lines);
     // The packet log lies in the program's folder under the root.
     EXPECT_TRUE(std::filesystem::exists(dir / "root" / "PROGRAM" / "Messages.txt"));
+}
+
+// With the card driver daemon serving the socket the program opens the
+// card device and asks nothing; SIGTERM ends it in order all the same.
+TEST(KelvontProgram, OpensTheCardDeviceTheDaemonServes) {
+    CTempDir dir;
+    std::string error;
+    ASSERT_TRUE(WriteSampleRoot(dir / "root", error)) << error;
+    const std::string socket = (dir / "cicdev").string();
+    CChildProcess daemon(OVANDRA_PROGRAM, {"--socket", socket});
+    ASSERT_TRUE(daemon.WaitForLine("ovandra: serving", kStartLimit)) << Joined(daemon.Lines());
+
+    // Without --demo: a question asked would hold the program up.
+    CChildProcess program = StartKelvont({"--root", (dir / "root").string(), "--device", socket});
+    ASSERT_TRUE(program.WaitForLine("kelvont: card device open: " + socket, kStartLimit))
+        << Joined(program.Lines());
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitForExit(kExitLimit), 0);
+    const std::vector<std::string> lines = program.Lines();
+    EXPECT_FALSE(HasLine(lines, "Demo Mode")) << Joined(lines);
+    EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << Joined(lines);
+
+    daemon.Signal(SIGTERM);
+    EXPECT_EQ(daemon.WaitForExit(kExitLimit), 0);
 }
 
 }  // namespace
