@@ -11,6 +11,7 @@
 #include "model/screens/CGroupInfo.h"
 #include "runtime/core/CCICard.h"
 #include "runtime/core/app/CKelvoNTApp.h"
+#include "runtime/core/app/CNotification.h"
 #include "runtime/ui/CMainFrame.h"
 #include "tests/support/CFakeScreenWindows.h"
 #include "tests/support/CRecordingProcessLauncher.h"
@@ -92,7 +93,10 @@ TEST_F(CMainFrameAppTest, RefreshShowsThePopupOnTopAgainAndLeavesTheOthers) {
 TEST_F(CMainFrameAppTest, ViewFocusGoesOnlyToAViewStillOpen) {
     CScreenView* bravo = m_windows.Find("BRAVO")->GetFirstView();
     m_windows.log.clear();
-    m_frame.SetViewFocus(bravo);
+    // As the screen windows send it: the view travels in the notification.
+    void* handle = static_cast<void*>(bravo);
+    EXPECT_TRUE(m_frame.OnCommand(
+        CNotification(NotifyId::SetViewFocus, reinterpret_cast<intptr_t>(handle), SViewFocusTarget{handle})));
     EXPECT_EQ(m_windows.log, Strings{"top BRAVO"});
 
     m_windows.log.clear();

@@ -21,6 +21,8 @@
 
 #include "model/NotificationIds.h"
 #include "model/cards/CPicInfo.h"
+#include "platform/CMessageBox.h"
+#include "platform/CScriptedMessageBoxHost.h"
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
@@ -340,14 +342,33 @@ TEST_F(CMainFrameTest, PaneUpdatesReachTheCaptionBarAndTheTimerCountsThemDown) {
     EXPECT_EQ(handler.calls, std::vector<int>{0});
 }
 
-TEST_F(CMainFrameTest, InputAlarmTimerRunsEveryFiveSecondsWhileStarted) {
+TEST_F(CMainFrameTest, InputAlarmTimerRunsWhileAnyInputAlarmIsActive) {
     CMainFrame& frame = Frame();
     EXPECT_FALSE(frame.IsInputAlarmTimerRunning());
-    frame.StartInputAlarmTimer();
-    frame.StartInputAlarmTimer();
+    Post(NotifyId::StartInputAlarm);
+    Post(NotifyId::StartInputAlarm);
+    Post(NotifyId::StopInputAlarm);
     EXPECT_TRUE(frame.IsInputAlarmTimerRunning());
-    frame.StopInputAlarmTimer();
+    Post(NotifyId::StopInputAlarm);
     EXPECT_FALSE(frame.IsInputAlarmTimerRunning());
+    Post(NotifyId::StopInputAlarm);
+    Post(NotifyId::StartInputAlarm);
+    EXPECT_TRUE(frame.IsInputAlarmTimerRunning());
+}
+
+TEST_F(CMainFrameTest, LostUsbModuleIsToldThenTheProgramExits) {
+    auto messages = std::make_shared<CScriptedMessageBoxHost>();
+    CMessageBox::Scope scope(messages);
+    CMainFrame& frame = Frame();
+    int exits = 0;
+    frame.SetAppExitHandler([&exits] { ++exits; });
+    Post(NotifyId::CamDisconnected);
+    Deliver();
+    Deliver();
+    ASSERT_EQ(messages->Asked().size(), 1U);
+    EXPECT_EQ(messages->Asked()[0].text, "CAM disconneced, application will exit!");
+    EXPECT_TRUE(frame.IsShuttingDown());
+    EXPECT_EQ(exits, 1);
 }
 
 TEST_F(CMainFrameTest, ErrorLogHostAnswersFromThePositionAndTheCards) {
