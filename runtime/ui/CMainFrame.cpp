@@ -171,9 +171,10 @@ bool CMainFrame::OnCommand(const CNotification& notification) {
 
 bool CMainFrame::OnFrameCommand(uint32_t id) {
     // What the dispatcher passes on: the framework's exit command ends the
-    // program; the frame has no other command of its own.
+    // program; the frame has no other command of its own, and the rest is
+    // the application's.
     if (id != ID_APP_EXIT) {
-        return false;
+        return m_appCommand && m_appCommand(id);
     }
     m_appExitDone = true;
     if (m_appExit) {

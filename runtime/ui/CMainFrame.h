@@ -144,6 +144,9 @@ public:
     // What the framework's exit command does (default: the application's
     // event loop ends); the program sets its own.
     void SetAppExitHandler(std::function<void()> handler) { m_appExit = std::move(handler); }
+    // The application's own commands (the about box): what neither the
+    // dispatcher nor the frame handles goes there last; true when handled.
+    void SetAppCommandHandler(std::function<bool(uint32_t)> handler) { m_appCommand = std::move(handler); }
 
     // Every user input restarts the screen saver's idle countdown.
     void ResetScreenSaver() override {}
@@ -266,6 +269,7 @@ private:
     std::unique_ptr<CScpResignation> m_scp;
     std::unique_ptr<CFrameShutDown> m_shutDown;
     std::function<void()> m_appExit;
+    std::function<bool(uint32_t)> m_appCommand;
     bool m_appExitDone = false;
 
     CMainFrameTicker m_ticker;
