@@ -24,6 +24,7 @@
 #include "runtime/core/app/CPositionStartUp.h"
 #include "runtime/core/app/CSignalBridge.h"
 #include "runtime/diag/CErrorLog.h"
+#include "runtime/ui/CAboutDlg.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CMainFrame.h"
@@ -77,6 +78,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     theErrorLog.SetHost(m_frame.get());
     InstallErrorLogSink(&theErrorLog);
     InstallNotificationSink(&m_frame->Commands());
+    m_frame->SetAppCommandHandler([this](uint32_t id) { return OnAppCommand(id); });
     m_signals = std::make_unique<CSignalBridge>([this](int signal) { OnSignal(signal); });
 }
 
@@ -158,6 +160,14 @@ void CKelvoNTProgram::OnSignal(int signal) {
         modal->close();
     }
     m_frame->Commands().PostNotification(NotifyId::Exit, 0);
+}
+
+bool CKelvoNTProgram::OnAppCommand(uint32_t id) {
+    if (id != ID_APP_ABOUT) {
+        return false;
+    }
+    CAboutDlg::Run(m_frame.get());
+    return true;
 }
 
 int CKelvoNTProgram::Main(int argc, char** argv) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "runtime/core/app/CProgramOptions.h"
@@ -17,6 +18,9 @@ class CSignalBridge;
 // reverse. Needs a running QApplication; main thread only.
 class CKelvoNTProgram {
 public:
+    // The application's about box command.
+    static constexpr uint32_t ID_APP_ABOUT = 57664;
+
     explicit CKelvoNTProgram(const CProgramOptions& options);
     ~CKelvoNTProgram();
     CKelvoNTProgram(const CKelvoNTProgram&) = delete;
@@ -38,6 +42,8 @@ public:
 private:
     // A signal asked the program to end: the Exit command's road.
     void OnSignal(int signal);
+    // The application's own commands; true when handled.
+    bool OnAppCommand(uint32_t id);
     // Logs, once, that the position is up (its screens open).
     void NoteRunning();
 
