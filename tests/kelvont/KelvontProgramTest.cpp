@@ -73,6 +73,7 @@ TEST(KelvontProgram, RunsInDemoModeAndEndsInOrderOnSigterm) {
     std::string error;
     ASSERT_TRUE(WriteSampleRoot(dir / "root", error)) << error;
 
+    ASSERT_FALSE(std::filesystem::exists(dir / "root" / "GROUPS" / "SAMPLE" / "VULOCAL.SET"));
     CChildProcess program =
         StartKelvont({"--root", (dir / "root").string(), "--demo", "--device", (dir / "cicdev").string()});
     ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << Joined(program.Lines());
@@ -86,6 +87,8 @@ TEST(KelvontProgram, RunsInDemoModeAndEndsInOrderOnSigterm) {
     EXPECT_TRUE(HasLine(lines, "kelvont: no card device open")) << Joined(lines);
     EXPECT_TRUE(HasLine(lines, "kelvont: SIGTERM received, exiting")) << Joined(lines);
     EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << Joined(lines);
+    // The exit saved the local volumes in the group's folder.
+    EXPECT_TRUE(std::filesystem::exists(dir / "root" / "GROUPS" / "SAMPLE" / "VULOCAL.SET"));
     // The packet log lies in the program's folder under the root.
     EXPECT_TRUE(std::filesystem::exists(dir / "root" / "PROGRAM" / "Messages.txt"));
 }
