@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
@@ -22,6 +23,7 @@
 #include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/core/app/CNotification.h"
 #include "runtime/core/app/CPositionStartUp.h"
+#include "runtime/core/app/CRestartOptionsLauncher.h"
 #include "runtime/core/app/CSignalBridge.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/ui/CAboutDlg.h"
@@ -62,7 +64,12 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     }
     CMessageBox::Install(std::move(host));
 
-    m_launcher = std::make_unique<CDetachedProcessLauncher>();
+    m_detachedLauncher = std::make_unique<CDetachedProcessLauncher>();
+    // The program started again keeps --demo; the device path it keeps
+    // through the environment.
+    m_launcher = std::make_unique<CRestartOptionsLauncher>(
+        *m_detachedLauncher,
+        m_options.demo ? std::vector<std::string>{"--demo"} : std::vector<std::string>{});
     m_parts = std::make_unique<CPositionStartUpParts>();
     m_app = std::make_unique<CKelvoNTApp>(*m_launcher);
     m_app->SetPacketLogPath(PacketLogPath().string());

@@ -48,7 +48,8 @@ private:
     void NoteRunning();
 
     CProgramOptions m_options;
-    std::unique_ptr<CProcessLauncher> m_launcher;
+    std::unique_ptr<CProcessLauncher> m_detachedLauncher;
+    std::unique_ptr<CProcessLauncher> m_launcher;  // starts through m_detachedLauncher
     std::unique_ptr<CPositionStartUpParts> m_parts;
     std::unique_ptr<CKelvoNTApp> m_app;
     std::unique_ptr<CMainFrame> m_frame;
