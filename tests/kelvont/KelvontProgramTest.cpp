@@ -66,31 +66,42 @@ TEST(KelvontProgram, AnswersOptionsWithoutStarting) {
 }
 
 // No card device answers (the socket path is one nothing serves), --demo
-// takes Demo Mode, and SIGTERM then takes the Exit command's road: the
-// worker threads stop in their order and the program ends with status 0.
-TEST(KelvontProgram, RunsInDemoModeAndEndsInOrderOnSigterm) {
-    CTempDir dir;
-    std::string error;
-    ASSERT_TRUE(WriteSampleRoot(dir / "root", error)) << error;
+// takes Demo Mode, and SIGTERM or SIGINT then takes the Exit command's
+// road: the worker threads stop in their order, the files are saved and
+// the program ends with status 0.
+TEST(KelvontProgram, RunsInDemoModeAndEndsInOrderOnASignal) {
+    const struct {
+        int signal;
+        const char* line;
+    } cases[] = {{SIGTERM, "kelvont: SIGTERM received, exiting"},
+                 {SIGINT, "kelvont: SIGINT received, exiting"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        CTempDir dir;
+        std::string error;
+        ASSERT_TRUE(WriteSampleRoot(dir / "root", error)) << error;
+        const auto volumes = dir / "root" / "GROUPS" / "SAMPLE" / "VULOCAL.SET";
+        ASSERT_FALSE(std::filesystem::exists(volumes));
 
-    ASSERT_FALSE(std::filesystem::exists(dir / "root" / "GROUPS" / "SAMPLE" / "VULOCAL.SET"));
-    CChildProcess program =
-        StartKelvont({"--root", (dir / "root").string(), "--demo", "--device", (dir / "cicdev").string()});
-    ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << Joined(program.Lines());
-    EXPECT_TRUE(HasLine(program.Lines(),
-                        "kelvont: running, group SAMPLE, 3 screens open, home screen DISPATCH, Demo Mode"))
-        << Joined(program.Lines());
+        CChildProcess program = StartKelvont(
+            {"--root", (dir / "root").string(), "--demo", "--device", (dir / "cicdev").string()});
+        ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << Joined(program.Lines());
+        EXPECT_TRUE(
+            HasLine(program.Lines(),
+                    "kelvont: running, group SAMPLE, 3 screens open, home screen DISPATCH, Demo Mode"))
+            << Joined(program.Lines());
 
-    program.Signal(SIGTERM);
-    EXPECT_EQ(program.WaitForExit(kExitLimit), 0);
-    const std::vector<std::string> lines = program.Lines();
-    EXPECT_TRUE(HasLine(lines, "kelvont: no card device open")) << Joined(lines);
-    EXPECT_TRUE(HasLine(lines, "kelvont: SIGTERM received, exiting")) << Joined(lines);
-    EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << Joined(lines);
-    // The exit saved the local volumes in the group's folder.
-    EXPECT_TRUE(std::filesystem::exists(dir / "root" / "GROUPS" / "SAMPLE" / "VULOCAL.SET"));
-    // The packet log lies in the program's folder under the root.
-    EXPECT_TRUE(std::filesystem::exists(dir / "root" / "PROGRAM" / "Messages.txt"));
+        program.Signal(c.signal);
+        EXPECT_EQ(program.WaitForExit(kExitLimit), 0);
+        const std::vector<std::string> lines = program.Lines();
+        EXPECT_TRUE(HasLine(lines, "kelvont: no card device open")) << Joined(lines);
+        EXPECT_TRUE(HasLine(lines, c.line)) << Joined(lines);
+        EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << Joined(lines);
+        // The exit saved the local volumes in the group's folder.
+        EXPECT_TRUE(std::filesystem::exists(volumes));
+        // The packet log lies in the program's folder under the root.
+        EXPECT_TRUE(std::filesystem::exists(dir / "root" / "PROGRAM" / "Messages.txt"));
+    }
 }
 
 // With the card driver daemon serving the socket the program opens the
