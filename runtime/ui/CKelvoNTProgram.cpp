@@ -1,6 +1,7 @@
 #include "runtime/ui/CKelvoNTProgram.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 
 #include <clocale>
@@ -53,6 +54,26 @@ fs::path PacketLogPath() {
     return folder / "Messages.txt";
 }
 
+// Closing the main window (the window manager's close, a session ending)
+// takes the Exit command's road, so the position is taken down in order and
+// its files saved; the window stays until the program ends.
+class CCloseToExit final : public QObject {
+public:
+    explicit CCloseToExit(CMainFrame& frame) : QObject(&frame), m_frame(frame) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &m_frame || event->type() != QEvent::Close || m_frame.IsShuttingDown()) {
+            return false;
+        }
+        event->ignore();
+        m_frame.Commands().PostNotification(NotifyId::Exit, 0);
+        return true;
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
 }  // namespace
 
 CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(options) {
@@ -86,6 +107,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     InstallErrorLogSink(&theErrorLog);
     InstallNotificationSink(&m_frame->Commands());
     m_frame->SetAppCommandHandler([this](uint32_t id) { return OnAppCommand(id); });
+    m_frame->installEventFilter(new CCloseToExit(*m_frame));
     m_signals = std::make_unique<CSignalBridge>([this](int signal) { OnSignal(signal); });
 }
 

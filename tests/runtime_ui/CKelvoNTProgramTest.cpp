@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "platform/CMessageBox.h"
 #include "platform/CScriptedMessageBoxHost.h"
 #include "runtime/ui/CAboutDlg.h"
@@ -53,6 +55,21 @@ TEST_F(CKelvoNTProgramTest, AboutCommandShowsTheAboutBox) {
     EXPECT_EQ(host->Asked()[0].dialogId, CAboutDlg::IDD);
     EXPECT_FALSE(program.Frame().OnCommand(57700, 0));
     EXPECT_EQ(host->Asked().size(), 1U);
+}
+
+// Closing the main window asks for the Exit command instead of ending the
+// program behind the position's back; once the exit runs, the window goes.
+TEST_F(CKelvoNTProgramTest, ClosingTheWindowTakesTheExitCommand) {
+    CKelvoNTProgram program{CProgramOptions{}};
+    CMainFrame& frame = program.Frame();
+    frame.show();
+    EXPECT_FALSE(frame.close());
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_FALSE(frame.IsShuttingDown());
+
+    QCoreApplication::sendPostedEvents();  // the posted exit command
+    EXPECT_TRUE(frame.IsShuttingDown());
+    EXPECT_TRUE(frame.close());
 }
 
 }  // namespace
