@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/CObject.h"
+
+class CKeyView;
+class CKeyPressHndlr;
+
+// A key at run time: the drawn key (none for a macro step) paired with the
+// handler that gives it its behaviour. Both are owned. The screen document
+// makes one per loaded key and calls CreateHandler(0); a macro step makes
+// one without a view and calls CreateHandler with the step's function type.
+class CRtFunction : public CObject {
+    DECLARE_SERIAL_CLASS(CRtFunction)
+public:
+    // No key view (a macro step's), no handler yet.
+    CRtFunction();
+    // Stores the key view (none allowed); no handler yet.
+    explicit CRtFunction(std::unique_ptr<CKeyView> keyView);
+    CRtFunction(const CRtFunction&) = delete;
+    CRtFunction& operator=(const CRtFunction&) = delete;
+    // Deletes the handler first (it leaves every registry while the view it
+    // may reach still exists), then the key view.
+    ~CRtFunction() override;
+
+    // Replaces the handler by a new one of the handler class of the function
+    // type: the key view's type when there is a view (the argument is then
+    // ignored), else `functionTypeId`. The new handler is attached to this
+    // object, registered, then initialised, in that order. Without a handler
+    // class of its own the type gets a plain CKeyPressHndlr.
+    void CreateHandler(uint16_t functionTypeId);
+
+    CKeyView* GetKeyView() const { return m_pKeyView.get(); }
+    CKeyPressHndlr* GetHandler() const { return m_pHandler.get(); }
+
+    // Hands the handler over to the caller; this object then holds none.
+    std::unique_ptr<CKeyPressHndlr> ReleaseHandler();
+
+private:
+    std::unique_ptr<CKeyView> m_pKeyView;
+    std::unique_ptr<CKeyPressHndlr> m_pHandler;
+};
