@@ -1,0 +1,128 @@
+#include "runtime/ui/tdd/CTddFormView.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QString>
+
+#include "platform/Cp1252.h"
+#include "runtime/ui/AddControl.h"
+#include "runtime/ui/CDialogUnits.h"
+
+namespace {
+
+// The form's template font, "MS Sans Serif" 8.
+constexpr int kTemplatePoints = 8;
+
+QPlainTextEdit* AddPane(QWidget* parent, const char* id) {
+    auto* pane = AddControl<QPlainTextEdit>(parent, id);
+    pane->setReadOnly(true);
+    pane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return pane;
+}
+
+// What a multi-line edit shows of a text: carriage return and line feed
+// break the line; a carriage return or line feed alone breaks nothing and
+// shows nothing.
+QString DisplayText(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            shown += '\n';
+            ++i;
+        } else if (c != '\r' && c != '\n') {
+            shown += c;
+        }
+    }
+    return QString::fromStdString(Cp1252ToUtf8(shown));
+}
+
+}  // namespace
+
+CTddFormView::CTddFormView(QWidget* parent) : QFrame(parent) {
+    setObjectName(QString::number(IDD));
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+
+    // The template's places, until the initial update lays the form out
+    // over its window.
+    const CDialogUnits units(kTemplatePoints);
+    setFont(units.Font());
+    m_pReceiveLabel = AddControl<QLabel>(this, "1125", QStringLiteral("TDD Receive"));
+    units.Place(*m_pReceiveLabel, 5, 5, 65, 8);
+    m_pReceive = AddPane(this, "1124");
+    units.Place(*m_pReceive, 5, 20, 115, 30);
+    m_pSendLabel = AddControl<QLabel>(this, "1126", QStringLiteral("TDD Send"));
+    units.Place(*m_pSendLabel, 5, 55, 75, 8);
+    m_pSend = AddPane(this, "1123");
+    units.Place(*m_pSend, 5, 70, 115, 30);
+}
+
+QFont CTddFormView::SystemFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(kSystemFontHeight);
+    font.setBold(true);
+    return font;
+}
+
+void CTddFormView::OnInitialUpdate() {
+    const QFont font = SystemFont();
+    const int h = kSystemFontHeight;
+    const QRect client = contentsRect();
+    const int w = client.width();
+    const int p = (client.height() - 2 * (h + 4)) / 2;
+    const QPoint origin = client.topLeft();
+    struct SPlace {
+        QWidget* control;
+        int y;
+        int height;
+    };
+    const SPlace places[] = {
+        {m_pReceiveLabel, 2, h + 4},
+        {m_pReceive, h + 6, p},
+        {m_pSendLabel, h + 6 + p, h + 4},
+        {m_pSend, h + 6 + p + h + 4, p},
+    };
+    for (const SPlace& place : places) {
+        place.control->setFont(font);
+        place.control->setGeometry(QRect(origin + QPoint(2, place.y), QSize(w - 4, place.height)));
+        place.control->show();
+    }
+}
+
+void CTddFormView::Show(QPlainTextEdit& pane, const std::string& text) {
+    pane.setPlainText(DisplayText(text));
+    pane.moveCursor(QTextCursor::End);
+    pane.ensureCursorVisible();
+}
+
+void CTddFormView::AppendTo(QPlainTextEdit& pane, std::string& text, std::string_view more) {
+    text += more;
+    Show(pane, text);
+}
+
+void CTddFormView::AppendReceivedChar(char c) {
+    m_pReceive->setFocus();
+    AppendTo(*m_pReceive, m_received, c == '\r' ? std::string_view("\r\n") : std::string_view(&c, 1));
+}
+
+void CTddFormView::AppendSentText(std::string_view text) {
+    m_pSend->setFocus();
+    if (!m_sent.empty()) {
+        m_sent += "\r\n";
+    }
+    AppendTo(*m_pSend, m_sent, text);
+}
+
+void CTddFormView::ClearTexts() {
+    SetTexts("", "");
+}
+
+void CTddFormView::SetTexts(std::string_view received, std::string_view sent) {
+    m_received.assign(received);
+    Show(*m_pReceive, m_received);
+    m_sent.assign(sent);
+    Show(*m_pSend, m_sent);
+}
