@@ -1,5 +1,6 @@
 #include "platform/CArchive.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -13,6 +14,10 @@ constexpr uint16_t kClassTag = 0x8000;
 constexpr uint16_t kBigObjectTag = 0x7FFF;
 constexpr uint32_t kBigClassTag = 0x80000000u;
 constexpr uint32_t kMaxMapCount = 0x3FFFFFFEu;
+// A guess at the input bytes per object read, to size the object table of
+// a load up front, and a bound on that guess.
+constexpr size_t kBytesPerLoadEntry = 64;
+constexpr size_t kMaxLoadEntriesReserved = 16384;
 
 template <class T>
 void PutLE(std::vector<uint8_t>& out, T value) {
@@ -23,16 +28,60 @@ void PutLE(std::vector<uint8_t>& out, T value) {
     }
 }
 
+enum class Tag { null, newClass, classIndex, objectIndex };
+struct ParsedTag {
+    Tag kind;
+    uint32_t index;
+};
+
+// The record tag at the head of an object record.
+ParsedTag ReadTag(CArchive& ar) {
+    uint16_t w = 0;
+    ar >> w;
+    if (w == kNewClassTag) {
+        return {Tag::newClass, 0};
+    }
+    if (w == kBigObjectTag) {
+        uint32_t dw = 0;
+        ar >> dw;
+        if ((dw & kBigClassTag) != 0) {
+            return {Tag::classIndex, dw & ~kBigClassTag};
+        }
+        return {Tag::objectIndex, dw};
+    }
+    if ((w & kClassTag) != 0) {
+        return {Tag::classIndex, static_cast<uint32_t>(w & ~kClassTag)};
+    }
+    if (w == kNullTag) {
+        return {Tag::null, 0};
+    }
+    return {Tag::objectIndex, w};
+}
+
 }  // namespace
 
 CArchive::CArchive() : m_mode(store) {}
 
 CArchive::CArchive(std::span<const uint8_t> data) : m_mode(load), m_buffer(data.begin(), data.end()) {
-    m_loadArray.resize(1);
+    StartLoading(m_buffer);
 }
 
 CArchive::CArchive(std::vector<uint8_t>&& data) : m_mode(load), m_buffer(std::move(data)) {
-    m_loadArray.resize(1);
+    StartLoading(m_buffer);
+}
+
+CArchive::CArchive(BorrowBytes, std::span<const uint8_t> data) : m_mode(load) {
+    StartLoading(data);
+}
+
+void CArchive::StartLoading(std::span<const uint8_t> input) {
+    m_data = input.data();
+    m_size = input.size();
+    // Entry 0 stands for the null record; the objects and classes follow
+    // it. Room for what an input of this size typically holds spares the
+    // table its first growths.
+    m_loadArray.reserve(std::min(m_size / kBytesPerLoadEntry, kMaxLoadEntriesReserved) + 1);
+    m_loadArray.emplace_back();
 }
 
 void CArchive::CheckStoring() const {
@@ -63,7 +112,7 @@ void CArchive::Write(const void* data, size_t size) {
 void CArchive::Read(void* data, size_t size) {
     Need(size);
     if (size > 0) {
-        std::memcpy(data, m_buffer.data() + m_pos, size);
+        std::memcpy(data, m_data + m_pos, size);
     }
     m_pos += size;
 }
@@ -98,11 +147,6 @@ CArchive& CArchive::operator<<(const std::string& v) {
     return *this;
 }
 
-CArchive& CArchive::operator>>(std::string& v) {
-    v = ReadString();
-    return *this;
-}
-
 // Times are whole seconds as an unsigned 32-bit count.
 CArchive& CArchive::operator<<(const CTime& v) {
     return *this << static_cast<uint32_t>(v.GetTime());
@@ -132,6 +176,12 @@ void CArchive::WriteString(std::string_view text) {
 }
 
 std::string CArchive::ReadString() {
+    std::string text;
+    ReadString(text);
+    return text;
+}
+
+void CArchive::ReadLongString(std::string& text) {
     uint8_t b = 0;
     *this >> b;
     size_t len = b;
@@ -150,9 +200,8 @@ std::string CArchive::ReadString() {
         }
     }
     Need(len);
-    std::string text(reinterpret_cast<const char*>(m_buffer.data() + m_pos), len);
+    text.assign(reinterpret_cast<const char*>(m_data + m_pos), len);
     m_pos += len;
-    return text;
 }
 
 void CArchive::WriteCount(size_t count) {
@@ -182,6 +231,13 @@ size_t CArchive::ReadCount(size_t minBytesPerElement) {
         throw CArchiveException(CArchiveException::endOfFile, "collection count exceeds the data left");
     }
     return count;
+}
+
+CArchive::LoadEntry& CArchive::AddLoadEntry() {
+    // A load numbers its entries in the order it reads them, so the next
+    // index is always the table's size.
+    NextIndex();
+    return m_loadArray.emplace_back();
 }
 
 uint32_t CArchive::NextIndex() {
@@ -227,29 +283,6 @@ void CArchive::WriteObject(const CObject* obj) {
     const_cast<CObject*>(obj)->Serialize(*this);
 }
 
-CArchive::ParsedTag CArchive::ReadTag() {
-    uint16_t w = 0;
-    *this >> w;
-    if (w == kNewClassTag) {
-        return {Tag::newClass, 0};
-    }
-    if (w == kBigObjectTag) {
-        uint32_t dw = 0;
-        *this >> dw;
-        if ((dw & kBigClassTag) != 0) {
-            return {Tag::classIndex, dw & ~kBigClassTag};
-        }
-        return {Tag::objectIndex, dw};
-    }
-    if ((w & kClassTag) != 0) {
-        return {Tag::classIndex, static_cast<uint32_t>(w & ~kClassTag)};
-    }
-    if (w == kNullTag) {
-        return {Tag::null, 0};
-    }
-    return {Tag::objectIndex, w};
-}
-
 const CRuntimeClass* CArchive::ReadClassRecord(const CRuntimeClass* expected) {
     uint16_t schema = 0;
     uint16_t nameLength = 0;
@@ -270,13 +303,10 @@ const CRuntimeClass* CArchive::ReadClassRecord(const CRuntimeClass* expected) {
     if (!cls->IsDerivedFrom(expected)) {
         throw CArchiveException(CArchiveException::badClass, name + " is not a " + expected->m_lpszClassName);
     }
-    LoadEntry entry;
+    LoadEntry& entry = AddLoadEntry();
     entry.cls = cls;
     entry.isClass = true;
     entry.valid = true;
-    const uint32_t index = NextIndex();
-    m_loadArray.resize(index + 1);
-    m_loadArray[index] = entry;
     return cls;
 }
 
@@ -293,8 +323,10 @@ const CRuntimeClass* CArchive::LookupClass(uint32_t index, const CRuntimeClass* 
 }
 
 std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* expected) {
-    CheckLoading();
-    const ParsedTag tag = ReadTag();
+    if (m_mode != load) [[unlikely]] {
+        CheckLoading();
+    }
+    const ParsedTag tag = ReadTag(*this);
     const CRuntimeClass* cls = nullptr;
     switch (tag.kind) {
         case Tag::null:
@@ -313,9 +345,8 @@ std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* expected) {
         throw CArchiveException(CArchiveException::generic, "objects nested too deeply");
     }
     std::unique_ptr<CObject> obj = cls->CreateObject();
-    const uint32_t index = NextIndex();
-    m_loadArray.resize(index + 1);
-    LoadEntry& entry = m_loadArray[index];
+    const size_t index = m_loadArray.size();
+    LoadEntry& entry = AddLoadEntry();
     entry.obj = obj.get();
     entry.valid = true;
     ++m_depth;
@@ -334,7 +365,7 @@ std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* expected) {
 
 CObject* CArchive::ReadObjectReference(const CRuntimeClass* expected) {
     CheckLoading();
-    const ParsedTag tag = ReadTag();
+    const ParsedTag tag = ReadTag(*this);
     if (tag.kind == Tag::null) {
         return nullptr;
     }

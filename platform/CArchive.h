@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -42,6 +43,10 @@ public:
     // An archive that loads from these bytes (copied).
     explicit CArchive(std::span<const uint8_t> data);
     explicit CArchive(std::vector<uint8_t>&& data);
+    // An archive that loads from bytes it does not copy: they must stay as
+    // they are while the archive lives.
+    struct BorrowBytes {};
+    CArchive(BorrowBytes, std::span<const uint8_t> data);
 
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
@@ -49,9 +54,10 @@ public:
     bool IsLoading() const { return m_mode == load; }
     bool IsStoring() const { return m_mode == store; }
 
-    // The bytes stored so far (store) or the whole input (load).
+    // The bytes stored so far (store), or the input that a load archive
+    // copied or took over (empty when it borrows its input).
     const std::vector<uint8_t>& Buffer() const { return m_buffer; }
-    size_t BytesRemaining() const { return m_buffer.size() - m_pos; }
+    size_t BytesRemaining() const { return m_mode == load ? m_size - m_pos : m_buffer.size(); }
     bool AtEnd() const { return BytesRemaining() == 0; }
 
     // Raw bytes.
@@ -85,7 +91,10 @@ public:
         v = std::bit_cast<double>(ReadLE<uint64_t>());
         return *this;
     }
-    CArchive& operator>>(std::string& v);
+    CArchive& operator>>(std::string& v) {
+        ReadString(v);
+        return *this;
+    }
     CArchive& operator>>(CTime& v);
 
     // A bool has no archive form of its own: store it as the width its
@@ -96,6 +105,19 @@ public:
 
     void WriteString(std::string_view text);
     std::string ReadString();
+    // Reads a string into `text`, reusing its storage.
+    void ReadString(std::string& text) {
+        // Most stored texts are short: a one-byte length and the bytes.
+        if (m_pos < m_size) {
+            const uint8_t length = m_data[m_pos];
+            if (length != 0xFF && length < m_size - m_pos) {
+                text.assign(reinterpret_cast<const char*>(m_data + m_pos + 1), length);
+                m_pos += 1 + static_cast<size_t>(length);
+                return;
+            }
+        }
+        ReadLongString(text);
+    }
 
     void WriteCount(size_t count);
     // Reads a collection count and checks that the bytes left can hold that
@@ -125,11 +147,6 @@ public:
     static constexpr int kMaxObjectDepth = 64;
 
 private:
-    enum class Tag { null, newClass, classIndex, objectIndex };
-    struct ParsedTag {
-        Tag kind;
-        uint32_t index;
-    };
     struct LoadEntry {
         const CRuntimeClass* cls = nullptr;  // for a class entry
         CObject* obj = nullptr;              // for an object entry
@@ -140,18 +157,24 @@ private:
     // Raises the archive exception unless this is a load archive with at
     // least `size` bytes left.
     void Need(size_t size) const;
-    // The next little-endian unsigned number of sizeof(T) bytes.
+    // The next little-endian unsigned number of sizeof(T) bytes. A store
+    // archive has no input (m_size 0), so the check sends it to Need too.
     template <class T>
     T ReadLE() {
-        if (m_mode != load || sizeof(T) > m_buffer.size() - m_pos) [[unlikely]] {
+        if (sizeof(T) > m_size - m_pos) [[unlikely]] {
             Need(sizeof(T));
         }
-        const uint8_t* p = m_buffer.data() + m_pos;
-        T u = 0;
-        for (size_t i = 0; i < sizeof(T); ++i) {
-            u = static_cast<T>(u | (static_cast<T>(p[i]) << (8 * i)));
-        }
+        const uint8_t* p = m_data + m_pos;
         m_pos += sizeof(T);
+        T u = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // The stored order already: one unaligned load.
+            std::memcpy(&u, p, sizeof(T));
+        } else {
+            for (size_t i = 0; i < sizeof(T); ++i) {
+                u = static_cast<T>(u | (static_cast<T>(p[i]) << (8 * i)));
+            }
+        }
         return u;
     }
     template <class T>
@@ -161,15 +184,24 @@ private:
     }
     void CheckStoring() const;
     void CheckLoading() const;
-    ParsedTag ReadTag();
+    // The string forms other than a one-byte length, and every failure.
+    void ReadLongString(std::string& text);
+    // Takes `input` as the bytes to load and starts the object table.
+    void StartLoading(std::span<const uint8_t> input);
     void WriteIndexTag(uint32_t index, bool isClass);
     uint32_t NextIndex();
+    // Numbers the next object or class of a load and gives its table entry.
+    LoadEntry& AddLoadEntry();
     // Reads the class of a new object record; returns its class.
     const CRuntimeClass* ReadClassRecord(const CRuntimeClass* expected);
     const CRuntimeClass* LookupClass(uint32_t index, const CRuntimeClass* expected) const;
 
     Mode m_mode;
+    // Stored bytes (store), or the input when the archive owns it (load).
     std::vector<uint8_t> m_buffer;
+    // The input of a load archive; none (0 bytes) for a store archive.
+    const uint8_t* m_data = nullptr;
+    size_t m_size = 0;
     size_t m_pos = 0;
     uint32_t m_nMapCount = 1;
     int m_depth = 0;

@@ -28,23 +28,6 @@ const CRuntimeClass* CObject::GetRuntimeClass() const {
 
 void CObject::Serialize(CArchive&) {}
 
-bool CObject::IsKindOf(const CRuntimeClass* cls) const {
-    return GetRuntimeClass()->IsDerivedFrom(cls);
-}
-
-bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
-    for (const CRuntimeClass* c = this; c != nullptr; c = c->m_pBaseClass) {
-        if (c == base) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::unique_ptr<CObject> CRuntimeClass::CreateObject() const {
-    return m_pfnCreateObject != nullptr ? m_pfnCreateObject() : nullptr;
-}
-
 const CRuntimeClass* CRuntimeClass::FromName(std::string_view name) {
     Registry& r = TheRegistry();
     std::lock_guard guard(r.lock);

@@ -16,9 +16,19 @@ struct CRuntimeClass {
     std::unique_ptr<CObject> (*m_pfnCreateObject)();
     const CRuntimeClass* m_pBaseClass;
 
-    bool IsDerivedFrom(const CRuntimeClass* base) const;
+    // Inline, like the creation: a load asks both for every object it reads.
+    bool IsDerivedFrom(const CRuntimeClass* base) const {
+        for (const CRuntimeClass* c = this; c != nullptr; c = c->m_pBaseClass) {
+            if (c == base) {
+                return true;
+            }
+        }
+        return false;
+    }
     bool IsCreatable() const { return m_pfnCreateObject != nullptr; }
-    std::unique_ptr<CObject> CreateObject() const;
+    std::unique_ptr<CObject> CreateObject() const {
+        return m_pfnCreateObject != nullptr ? m_pfnCreateObject() : nullptr;
+    }
 
     // The registered class of that exact name, or null. Every class declared
     // with IMPLEMENT_SERIAL_CLASS is registered before main() runs.
@@ -40,7 +50,7 @@ public:
     // Writes or reads the object's own block; the base does nothing.
     virtual void Serialize(CArchive& ar);
 
-    bool IsKindOf(const CRuntimeClass* cls) const;
+    bool IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
 
     static const CRuntimeClass classCObject;
     static constexpr const CRuntimeClass* GetThisClass() { return &classCObject; }

@@ -57,7 +57,12 @@ bool IsSinglePlainComponent(std::string_view name) {
     return true;
 }
 
-bool ReadWholeFile(const fs::path& path, std::vector<uint8_t>& out) {
+namespace {
+
+// Reads a whole file into the head of `buffer`, which only ever grows (so a
+// buffer used again is neither cleared nor filled anew); `length` is the
+// file's size. False when it cannot be opened or read.
+bool ReadWholeFileInto(const fs::path& path, std::vector<uint8_t>& buffer, size_t& length) {
     const CUniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.IsValid()) {
         return false;
@@ -68,13 +73,15 @@ bool ReadWholeFile(const fs::path& path, std::vector<uint8_t>& out) {
     }
     // One byte more than the file holds, so the read that meets the end
     // needs no growth; a file that grows meanwhile is read to its end.
-    std::vector<uint8_t> data(static_cast<size_t>(info.st_size) + 1);
+    if (buffer.size() < static_cast<size_t>(info.st_size) + 1) {
+        buffer.resize(static_cast<size_t>(info.st_size) + 1);
+    }
     size_t total = 0;
     for (;;) {
-        if (total == data.size()) {
-            data.resize(data.size() * 2);
+        if (total == buffer.size()) {
+            buffer.resize(buffer.size() * 2);
         }
-        const ssize_t got = ::read(fd.Get(), data.data() + total, data.size() - total);
+        const ssize_t got = ::read(fd.Get(), buffer.data() + total, buffer.size() - total);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -86,7 +93,63 @@ bool ReadWholeFile(const fs::path& path, std::vector<uint8_t>& out) {
         }
         total += static_cast<size_t>(got);
     }
-    data.resize(total);
+    length = total;
+    return true;
+}
+
+// ReadFileToLoad into the head of a buffer that may be used again.
+bool ReadFileToLoadInto(const fs::path& path, std::vector<uint8_t>& buffer, size_t& length, size_t minSize) {
+    if (!ReadWholeFileInto(path, buffer, length)) {
+        std::error_code ec;
+        if (fs::exists(path, ec) || ec) {
+            LogRefusedFile(path, "the file cannot be read");
+        }
+        return false;
+    }
+    if (length < minSize) {
+        LogRefusedFile(path, "the file is " + std::to_string(length) + " bytes long, shorter than its " +
+                                 std::to_string(minSize) + " bytes");
+        return false;
+    }
+    return true;
+}
+
+// The buffer a thread reads the files it loads into, kept from one load to
+// the next, so that loading a group of files allocates it about once. A
+// loader that loads another file meanwhile reads that one into a buffer of
+// its own. A buffer grown past kMaxKeptBytes is given back after its load.
+struct CLoadBuffer {
+    static constexpr size_t kMaxKeptBytes = size_t{1} << 20;
+    std::vector<uint8_t> bytes;
+    bool inUse = false;
+};
+
+// Holds a load buffer for one load, whatever way the load ends.
+class CLoadBufferUse {
+public:
+    explicit CLoadBufferUse(CLoadBuffer& buffer) : m_buffer(buffer) { m_buffer.inUse = true; }
+    ~CLoadBufferUse() {
+        m_buffer.inUse = false;
+        if (m_buffer.bytes.size() > CLoadBuffer::kMaxKeptBytes) {
+            m_buffer.bytes = std::vector<uint8_t>();
+        }
+    }
+    CLoadBufferUse(const CLoadBufferUse&) = delete;
+    CLoadBufferUse& operator=(const CLoadBufferUse&) = delete;
+
+private:
+    CLoadBuffer& m_buffer;
+};
+
+}  // namespace
+
+bool ReadWholeFile(const fs::path& path, std::vector<uint8_t>& out) {
+    std::vector<uint8_t> data;
+    size_t length = 0;
+    if (!ReadWholeFileInto(path, data, length)) {
+        return false;
+    }
+    data.resize(length);
     out = std::move(data);
     return true;
 }
@@ -201,29 +264,26 @@ void SetSaveBeforeRenameHook(SaveBeforeRenameHook hook) {
 
 bool ReadFileToLoad(const fs::path& path, std::vector<uint8_t>& out, size_t minSize) {
     std::vector<uint8_t> data;
-    if (!ReadWholeFile(path, data)) {
-        std::error_code ec;
-        if (fs::exists(path, ec) || ec) {
-            LogRefusedFile(path, "the file cannot be read");
-        }
+    size_t length = 0;
+    if (!ReadFileToLoadInto(path, data, length, minSize)) {
         return false;
     }
-    if (data.size() < minSize) {
-        LogRefusedFile(path, "the file is " + std::to_string(data.size()) + " bytes long, shorter than its " +
-                                 std::to_string(minSize) + " bytes");
-        return false;
-    }
+    data.resize(length);
     out = std::move(data);
     return true;
 }
 
 bool LoadArchiveFile(const fs::path& path, const std::function<void(CArchive&)>& load) {
-    std::vector<uint8_t> data;
-    if (!ReadFileToLoad(path, data)) {
+    thread_local CLoadBuffer threadBuffer;
+    CLoadBuffer ownBuffer;
+    CLoadBuffer& buffer = threadBuffer.inUse ? ownBuffer : threadBuffer;
+    const CLoadBufferUse use(buffer);
+    size_t length = 0;
+    if (!ReadFileToLoadInto(path, buffer.bytes, length, 0)) {
         return false;
     }
     try {
-        CArchive ar(std::move(data));
+        CArchive ar(CArchive::BorrowBytes{}, std::span<const uint8_t>(buffer.bytes.data(), length));
         load(ar);
         return true;
     } catch (const CException& e) {
