@@ -117,6 +117,38 @@ static void BM_LoadSystemMapAndGroup(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSystemMapAndGroup)->Unit(benchmark::kMillisecond);
 
+// The two parts of the load on their own.
+static void BM_LoadSystemMap(benchmark::State& state) {
+    const CGeneratedGroup& group = Group();
+    for (auto _ : state) {
+        CQelMap map;
+        if (!map.Load(group.m_systemMap)) {
+            state.SkipWithError("system map did not load");
+            return;
+        }
+        benchmark::DoNotOptimize(&map);
+    }
+}
+BENCHMARK(BM_LoadSystemMap)->Unit(benchmark::kMicrosecond);
+
+static void BM_LoadGroupScreens(benchmark::State& state) {
+    const CGeneratedGroup& group = Group();
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<CScreenFile>> screens;
+        screens.reserve(group.m_screens.size());
+        for (const auto& path : group.m_screens) {
+            auto screen = std::make_unique<CScreenFile>();
+            if (!screen->LoadFile(path)) {
+                state.SkipWithError("a screen did not load");
+                return;
+            }
+            screens.push_back(std::move(screen));
+        }
+        benchmark::DoNotOptimize(screens.data());
+    }
+}
+BENCHMARK(BM_LoadGroupScreens)->Unit(benchmark::kMillisecond);
+
 static void BM_ReadSameBytesRaw(benchmark::State& state) {
     const CGeneratedGroup& group = Group();
     std::vector<char> buffer;
