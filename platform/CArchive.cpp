@@ -233,14 +233,16 @@ size_t CArchive::ReadCount(size_t minBytesPerElement) {
     return count;
 }
 
-CArchive::LoadEntry& CArchive::AddLoadEntry() {
+// The helpers of reading and writing object records are inline: only this
+// file calls them, once for every record.
+inline CArchive::LoadEntry& CArchive::AddLoadEntry() {
     // A load numbers its entries in the order it reads them, so the next
     // index is always the table's size.
     NextIndex();
     return m_loadArray.emplace_back();
 }
 
-uint32_t CArchive::NextIndex() {
+inline uint32_t CArchive::NextIndex() {
     if (m_nMapCount >= kMaxMapCount) {
         throw CArchiveException(CArchiveException::badIndex, "too many objects in one archive");
     }
@@ -310,7 +312,7 @@ const CRuntimeClass* CArchive::ReadClassRecord(const CRuntimeClass* expected) {
     return cls;
 }
 
-const CRuntimeClass* CArchive::LookupClass(uint32_t index, const CRuntimeClass* expected) const {
+inline const CRuntimeClass* CArchive::LookupClass(uint32_t index, const CRuntimeClass* expected) const {
     if (index == 0 || index >= m_loadArray.size() || !m_loadArray[index].isClass) {
         throw CArchiveException(CArchiveException::badIndex, "class index " + std::to_string(index));
     }

@@ -1,14 +1,17 @@
 #include "platform/CObject.h"
 
-#include <map>
 #include <mutex>
-#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
+// Keyed by the class records' own names, which live as long as the program
+// (or the library that registers them); hashed, since a load looks up the
+// class of every class record it reads.
 struct Registry {
     std::mutex lock;
-    std::map<std::string, const CRuntimeClass*, std::less<>> byName;
+    std::unordered_map<std::string_view, const CRuntimeClass*> byName;
 };
 
 Registry& TheRegistry() {
