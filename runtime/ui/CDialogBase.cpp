@@ -6,7 +6,7 @@
 #include <QPalette>
 #include <QScreen>
 
-#include "runtime/ui/ColorRef.h"
+#include "drawing/ColorRef.h"
 
 namespace {
 

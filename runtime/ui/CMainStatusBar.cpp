@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "drawing/ColorRef.h"
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "runtime/keys/core/CSustainTimerTarget.h"
@@ -13,7 +14,6 @@
 #include "runtime/ui/CPictureButton.h"
 #include "runtime/ui/CStatusBarHost.h"
 #include "runtime/ui/CStatusPaneButton.h"
-#include "runtime/ui/ColorRef.h"
 
 namespace {
 

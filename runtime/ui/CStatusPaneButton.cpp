@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
+#include "drawing/ColorRef.h"
 #include "runtime/ui/CStatusText.h"
-#include "runtime/ui/ColorRef.h"
 
 CStatusPaneButton::CStatusPaneButton(const CStatusText& record, QWidget* parent)
     : CPictureButton(parent), m_record(record), m_active(record.m_active) {

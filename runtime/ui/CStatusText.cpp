@@ -4,8 +4,8 @@
 
 #include <QPainter>
 
+#include "drawing/ColorRef.h"
 #include "platform/Cp1252.h"
-#include "runtime/ui/ColorRef.h"
 
 void CStatusText::SetText(std::string_view text) {
     m_text.assign(text.substr(0, std::min(text.size(), kMaxText)));

@@ -4,10 +4,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "drawing/ColorRef.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CPicInfo.h"
 #include "runtime/keys/core/OwnPositionCard.h"
-#include "runtime/ui/ColorRef.h"
 #include "runtime/ui/screens/CChildFrame.h"
 #include "runtime/ui/screens/CKelvoNTDoc.h"
 #include "runtime/ui/screens/CScreenFrameHost.h"

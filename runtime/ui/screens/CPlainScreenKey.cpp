@@ -8,9 +8,9 @@
 #include <QPen>
 #include <QString>
 
+#include "drawing/ColorRef.h"
 #include "model/keys/CKelvoKey.h"
 #include "platform/Cp1252.h"
-#include "runtime/ui/ColorRef.h"
 
 namespace {
 
