@@ -1,19 +1,45 @@
 #include "model/COpfnMacro.h"
 
+#include "model/RuntimeServices.h"
+#include "model/keys/CKelvoKey.h"
 #include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL_CLASS(COpfnMacro, CObject, 0)
+
+COpfnMacro::~COpfnMacro() {
+    m_pHandlerOwner.reset();
+}
+
+void COpfnMacro::ReplaceFunction(std::unique_ptr<CData> function) {
+    m_pHandlerOwner.reset();
+    m_pFunction = std::move(function);
+}
+
+void COpfnMacro::SetFromKey(const CKelvoKey* key) {
+    if (key == nullptr) {
+        ReplaceFunction(nullptr);
+        return;
+    }
+    std::unique_ptr<CData> function = key->GetFunction() != nullptr ? key->GetFunction()->Clone() : nullptr;
+    m_strFunctionName = key->GetFunctionName();
+    m_strCaption = key->m_offLook.m_strText;
+    m_strKeyName = key->m_strComment;
+    m_strLabelText = key->GetNameLeft();
+    m_strScreenText = key->GetNameRight();
+    ReplaceFunction(std::move(function));
+}
 
 COpfnMacro& COpfnMacro::CopyFrom(const COpfnMacro& other) {
     if (&other == this) {
         return *this;
     }
+    std::unique_ptr<CData> function = other.m_pFunction != nullptr ? other.m_pFunction->Clone() : nullptr;
     m_strFunctionName = other.m_strFunctionName;
     m_strCaption = other.m_strCaption;
     m_strKeyName = other.m_strKeyName;
     m_strScreenText = other.m_strScreenText;
     m_strLabelText = other.m_strLabelText;
-    m_pFunction = other.m_pFunction != nullptr ? other.m_pFunction->Clone() : nullptr;
+    ReplaceFunction(std::move(function));
     return *this;
 }
 
@@ -36,5 +62,32 @@ void COpfnMacro::Serialize(CArchive& ar) {
     m_strKeyName = std::move(texts[2]);
     m_strScreenText = std::move(texts[3]);
     m_strLabelText = std::move(texts[4]);
-    m_pFunction = std::move(function);
+    ReplaceFunction(std::move(function));
+}
+
+bool COpfnMacro::BuildHandler(const CData* function) {
+    if (function != nullptr) {
+        ReplaceFunction(function->Clone());
+    }
+    if (m_pHandlerOwner != nullptr) {
+        return true;
+    }
+    if (m_pFunction == nullptr) {
+        return false;
+    }
+    CMacroHandlerBuilder* builder = TheMacroHandlerBuilder();
+    std::unique_ptr<CObject> owner = builder != nullptr ? builder->BuildStepHandler(*m_pFunction) : nullptr;
+    if (owner == nullptr) {
+        m_pFunction.reset();
+        return false;
+    }
+    m_pHandlerOwner = std::move(owner);
+    return true;
+}
+
+void COpfnMacro::FreeHandler() {
+    if (m_pHandlerOwner == nullptr) {
+        return;
+    }
+    ReplaceFunction(nullptr);
 }

@@ -1,5 +1,8 @@
 #include "model/COpfnMacroArray.h"
 
+#include <new>
+
+#include "model/functions/CMacroDesignMode.h"
 #include "model/functions/FunctionArchive.h"
 
 // Built on the framework's object array, but its class record names CObject
@@ -45,4 +48,42 @@ void COpfnMacroArray::Serialize(CArchive& ar) {
 size_t COpfnMacroArray::Add(std::unique_ptr<COpfnMacro> step) {
     m_steps.push_back(std::move(step));
     return m_steps.size() - 1;
+}
+
+namespace {
+constexpr uint16_t kMacroRunModeType = 34;
+}  // namespace
+
+int COpfnMacroArray::AddKeySteps(const RecordedKey& key) {
+    if (key.function == nullptr) {
+        return -1;
+    }
+    try {
+        std::vector<std::unique_ptr<COpfnMacro>> added;
+        if (const auto* design = DynamicDowncast<CMacroDesignMode>(key.function)) {
+            for (const auto& source : design->m_macro.m_steps) {
+                if (source == nullptr) {
+                    continue;
+                }
+                auto step = std::make_unique<COpfnMacro>();
+                step->m_strCaption = key.offCaption + "-" + source->m_strFunctionName;
+                step->m_pFunction = source->m_pFunction != nullptr ? source->m_pFunction->Clone() : nullptr;
+                added.push_back(std::move(step));
+            }
+        } else if (key.function->FunctionTypeId() != kMacroRunModeType) {
+            auto step = std::make_unique<COpfnMacro>();
+            step->m_strCaption = key.offCaption;
+            step->m_strKeyName = key.keyName;
+            step->m_strScreenText = key.screenTitle;
+            step->m_pFunction = key.function->Clone();
+            added.push_back(std::move(step));
+        }
+        m_steps.reserve(m_steps.size() + added.size());
+        for (auto& step : added) {
+            m_steps.push_back(std::move(step));
+        }
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    return static_cast<int>(m_steps.size()) - 1;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/COpfnMacro.h"
@@ -32,6 +33,21 @@ public:
     COpfnMacro* GetAt(size_t index) const { return m_steps.at(index).get(); }
     // Appends a step (null allowed); returns its index.
     size_t Add(std::unique_ptr<COpfnMacro> step);
+
+    // What a key pressed while a macro is recorded tells of itself.
+    struct RecordedKey {
+        const CData* function = nullptr;  // the key's function object
+        std::string offCaption;           // the key's off caption
+        std::string keyName;              // the key's name
+        std::string screenTitle;          // the title of the key's screen
+    };
+    // Appends the steps for the key: a Macro Design Mode key adds one step
+    // per step of its macro (caption "<off caption>-<step's function
+    // name>"), a Macro Run Mode key adds none, any other key one step with a
+    // clone of its function object. Returns the index of the last step
+    // (-1 for an empty macro), or -1 without a function object or when
+    // memory runs out; then nothing is appended.
+    int AddKeySteps(const RecordedKey& key);
 
     std::vector<std::unique_ptr<COpfnMacro>> m_steps;
 };

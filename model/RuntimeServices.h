@@ -1,13 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/CTime.h"
 
+class CData;
+class CObject;
+
 // What the data model calls of the position program's runtime: the error
-// log and the poster of internal notifications to the main frame. The
-// position program installs both at start; the editor leaves them null and
-// every call through them is then skipped.
+// log, the poster of internal notifications to the main frame and the
+// builder of macro steps' key handlers. The position program installs them
+// at start; the editor leaves them null and every call through them is then
+// skipped.
 
 // Numbered errors raised and cleared at a card location (cage * 16 + slot;
 // 0xFFFE for the local interface card).
@@ -29,10 +34,24 @@ public:
     virtual void PostNotification(uint32_t id, intptr_t param) = 0;
 };
 
+// Turns a macro step's function object into a live key handler.
+class CMacroHandlerBuilder {
+public:
+    virtual ~CMacroHandlerBuilder() = default;
+    // The object that owns the key handler built for the function object's
+    // type, with `function` as the handler's function data (the step keeps
+    // it, and the returned object goes before it does). The handler is
+    // initialised but left out of the notification registries. Null when
+    // no handler can be built.
+    virtual std::unique_ptr<CObject> BuildStepHandler(CData& function) = 0;
+};
+
 // The installed services, or null.
 CErrorLogSink* TheErrorLogSink();
 CNotificationSink* TheNotificationSink();
+CMacroHandlerBuilder* TheMacroHandlerBuilder();
 // Installs (or removes, with null) the services; the caller keeps ownership
 // and removes them before they go.
 void InstallErrorLogSink(CErrorLogSink* sink);
 void InstallNotificationSink(CNotificationSink* sink);
+void InstallMacroHandlerBuilder(CMacroHandlerBuilder* builder);
