@@ -1,0 +1,16 @@
+#include "runtime/keys/core/HandlerRegistries.h"
+
+CHandlerListMap& ResourceRegistry() {
+    static CHandlerListMap registry;
+    return registry;
+}
+
+CHandlerListMap& FunctionTypeRegistry() {
+    static CHandlerListMap registry;
+    return registry;
+}
+
+CHandlerListMap& AssignableChannelRegistry() {
+    static CHandlerListMap registry;
+    return registry;
+}
