@@ -29,6 +29,11 @@ void CTimedObj::Start(float seconds, bool oneShot) {
     m_registry->Add(this);
 }
 
+void CTimedObj::SetCounts(int32_t count, int32_t reload) {
+    m_count.store(count);
+    m_reload.store(reload);
+}
+
 void CTimedObj::Stop() {
     m_registry->Remove(this);
 }

@@ -39,6 +39,9 @@ public:
     void Start(float seconds, bool oneShot);
     // Unregisters the timer; count and reload stay.
     void Stop();
+    // Sets the running count and the reload (tenths of a second) without
+    // registering the timer: for a timer ticked by a list of its own.
+    void SetCounts(int32_t count, int32_t reload);
     // One tenth of a second: nothing at count 0; else counts down and, on
     // reaching 0, reloads and calls the callback. Returns the count after.
     int32_t Tick();

@@ -1,0 +1,5 @@
+#include "runtime/ui/keys/KeyPalette.h"
+
+COLORREF ToKeyColor(COLORREF c) {
+    return c;
+}
