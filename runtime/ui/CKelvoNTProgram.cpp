@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/KeyFont.h"
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "platform/CDetachedProcessLauncher.h"
@@ -231,6 +232,7 @@ int CKelvoNTProgram::Main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvont"));
+    InstallFontSubstitutions();
     std::setlocale(LC_NUMERIC, "C");
     CKelvoNTProgram program(options);
     if (!program.Start()) {

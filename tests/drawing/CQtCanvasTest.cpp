@@ -1,0 +1,237 @@
+#include "drawing/CQtCanvas.h"
+
+#include <array>
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "drawing/CPalette.h"
+
+namespace {
+
+constexpr QRgb kSentinel = 0xFF123456;
+
+// Paints on a fresh 40 x 40 image filled with a sentinel colour.
+class CQtCanvasTest : public testing::Test {
+protected:
+    CQtCanvasTest() : m_image(40, 40, QImage::Format_RGB32) { m_image.fill(kSentinel); }
+
+    template <class Paint>
+    void Draw(Paint paint) {
+        QPainter painter(&m_image);
+        CQtCanvas canvas(painter);
+        paint(canvas);
+    }
+
+    QRgb At(int x, int y) const { return m_image.pixel(x, y); }
+    // The first row from the top holding a pixel of colour c, -1 for none.
+    int FirstRowWith(QRgb c) const {
+        for (int y = 0; y < m_image.height(); ++y) {
+            for (int x = 0; x < m_image.width(); ++x) {
+                if (m_image.pixel(x, y) == c) {
+                    return y;
+                }
+            }
+        }
+        return -1;
+    }
+
+    QImage m_image;
+};
+
+TEST_F(CQtCanvasTest, NullPenRectangleFillsOnePixelLessRightAndBottom) {
+    Draw([](CCanvas& c) {
+        c.SelectStockPen(StockPen::Null);
+        c.SelectBrush(CBrush::Solid(0x0000FF));
+        c.Rectangle(2, 2, 10, 10);
+    });
+    EXPECT_EQ(At(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(At(8, 8), qRgb(255, 0, 0));
+    EXPECT_EQ(At(9, 5), kSentinel);
+    EXPECT_EQ(At(5, 9), kSentinel);
+    EXPECT_EQ(At(1, 5), kSentinel);
+}
+
+TEST_F(CQtCanvasTest, OutlinedRectangleDrawsItsPenInsideRightAndBottom) {
+    Draw([](CCanvas& c) {
+        c.SelectBrush(CBrush::Solid(0x00FF00));
+        c.Rectangle(2, 2, 10, 10);  // the fresh canvas holds the black pen
+    });
+    EXPECT_EQ(At(2, 5), qRgb(0, 0, 0));
+    EXPECT_EQ(At(9, 5), qRgb(0, 0, 0));
+    EXPECT_EQ(At(5, 9), qRgb(0, 0, 0));
+    EXPECT_EQ(At(5, 5), qRgb(0, 255, 0));
+    EXPECT_EQ(At(10, 5), kSentinel);
+}
+
+TEST_F(CQtCanvasTest, LineToLeavesOutItsEndPointInEveryDirection) {
+    struct Case {
+        CPoint from, to, lastDrawn;
+    };
+    const std::array<Case, 5> cases = {{
+        {{5, 5}, {15, 5}, {14, 5}},
+        {{15, 10}, {5, 10}, {6, 10}},
+        {{20, 5}, {20, 15}, {20, 14}},
+        {{25, 15}, {25, 5}, {25, 6}},
+        {{5, 20}, {10, 25}, {9, 24}},
+    }};
+    for (const Case& k : cases) {
+        m_image.fill(kSentinel);
+        Draw([&](CCanvas& c) {
+            c.MoveTo(k.from.x, k.from.y);
+            c.LineTo(k.to.x, k.to.y);
+        });
+        EXPECT_EQ(At(k.from.x, k.from.y), qRgb(0, 0, 0)) << k.from.x << "," << k.from.y;
+        EXPECT_EQ(At(k.lastDrawn.x, k.lastDrawn.y), qRgb(0, 0, 0)) << k.to.x << "," << k.to.y;
+        EXPECT_EQ(At(k.to.x, k.to.y), kSentinel) << k.to.x << "," << k.to.y;
+    }
+}
+
+TEST_F(CQtCanvasTest, LineToMovesTheCurrentPositionEvenWithTheNullPen) {
+    Draw([](CCanvas& c) {
+        c.SelectStockPen(StockPen::Null);
+        c.MoveTo(0, 0);
+        c.LineTo(10, 0);
+        c.SelectStockPen(StockPen::White);
+        c.LineTo(10, 10);
+    });
+    EXPECT_EQ(At(5, 0), kSentinel);
+    EXPECT_EQ(At(10, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(At(10, 9), qRgb(255, 255, 255));
+}
+
+TEST_F(CQtCanvasTest, NullPenPolygonFillsItsInsideByTheFillMode) {
+    // A bevel-shaped polygon: the light bevel of an 80 x 40 key, scaled down.
+    const std::array<CPoint, 6> bevel = {{{4, 35}, {4, 4}, {35, 4}, {31, 8}, {8, 8}, {8, 31}}};
+    Draw([&](CCanvas& c) {
+        c.SetPolyFillMode(PolyFillMode::Winding);
+        c.SelectStockPen(StockPen::Null);
+        c.SelectStockBrush(StockBrush::White);
+        c.Polygon(bevel);
+    });
+    EXPECT_EQ(At(4, 4), qRgb(255, 255, 255));
+    EXPECT_EQ(At(6, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(At(20, 6), qRgb(255, 255, 255));
+    EXPECT_EQ(At(20, 20), kSentinel);  // the face is not part of the bevel
+    EXPECT_EQ(At(3, 20), kSentinel);
+}
+
+TEST_F(CQtCanvasTest, FrameRectAndPatInvert) {
+    Draw([](CCanvas& c) {
+        c.FillRect({0, 0, 20, 20}, CBrush::Solid(0x000000));
+        c.FrameRect({2, 2, 12, 12}, CBrush::Stock(StockBrush::White));
+        c.SelectStockBrush(StockBrush::White);
+        c.PatBlt(20, 0, 10, 10, RasterOp::PatInvert);
+        c.PatBlt(5, 5, 2, 2, RasterOp::PatInvert);
+    });
+    EXPECT_EQ(At(2, 7), qRgb(255, 255, 255));
+    EXPECT_EQ(At(11, 7), qRgb(255, 255, 255));
+    EXPECT_EQ(At(12, 7), qRgb(0, 0, 0));
+    EXPECT_EQ(At(3, 7), qRgb(0, 0, 0));
+    EXPECT_EQ(At(5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(At(25, 5), qRgb(0x12 ^ 0xFF, 0x34 ^ 0xFF, 0x56 ^ 0xFF));
+}
+
+TEST_F(CQtCanvasTest, VerticalCentringNeedsASingleLine) {
+    const auto firstInkRow = [&](unsigned format) {
+        m_image.fill(qRgb(255, 255, 255));
+        Draw([&](CCanvas& c) {
+            c.SetBkMode(BkMode::Transparent);
+            c.DrawText("M", CRect{0, 0, 40, 40}, format);
+        });
+        return FirstRowWith(qRgb(0, 0, 0));
+    };
+    const int top = firstInkRow(DT_CENTER);
+    const int multiLine = firstInkRow(DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+    const int singleLine = firstInkRow(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    ASSERT_GE(top, 0);
+    EXPECT_EQ(multiLine, top);
+    EXPECT_GT(singleLine, top + 8);
+}
+
+TEST_F(CQtCanvasTest, TextIsClippedToItsRectangleAndLinesBreakAtCarriageReturns) {
+    m_image.fill(qRgb(255, 255, 255));
+    Draw([](CCanvas& c) {
+        c.SetBkMode(BkMode::Transparent);
+        c.DrawText("M\r\nM", CRect{0, 0, 40, 40}, DT_LEFT);
+        c.DrawText("MMMMMMMM", CRect{20, 30, 30, 40}, DT_SINGLELINE);
+    });
+    // Two lines: ink in the upper and the lower half of the first 30 rows;
+    // the long line ends at its rectangle's right.
+    const auto inkInRows = [&](int from, int to, int minX, int maxX) {
+        for (int y = from; y < to; ++y) {
+            for (int x = minX; x < maxX; ++x) {
+                if (At(x, y) == qRgb(0, 0, 0)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inkInRows(0, 14, 0, 20));
+    EXPECT_TRUE(inkInRows(16, 30, 0, 20));
+    EXPECT_TRUE(inkInRows(30, 40, 20, 30));
+    for (int y = 30; y < 40; ++y) {
+        for (int x = 30; x < 40; ++x) {
+            ASSERT_EQ(At(x, y), qRgb(255, 255, 255)) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(CQtCanvasTest, OpaqueTextFillsItsBackgroundTransparentDoesNot) {
+    Draw([](CCanvas& c) {
+        c.SetBkColor(0x00FF00);
+        c.DrawText("M", CRect{0, 0, 20, 20}, DT_LEFT);
+        c.SetBkMode(BkMode::Transparent);
+        c.DrawText("M", CRect{20, 0, 40, 20}, DT_LEFT);
+    });
+    EXPECT_EQ(At(0, 1), qRgb(0, 255, 0));
+    EXPECT_EQ(At(20, 1), kSentinel);
+}
+
+TEST_F(CQtCanvasTest, PaletteIndicesTakeTheSelectedPalettesColour) {
+    std::array<CPaletteEntry, CPalette::kSize> entries{};
+    entries[7] = {10, 20, 30, 0};
+    const CPalette palette(entries);
+    Draw([&](CCanvas& c) {
+        c.FillRect({0, 0, 10, 10}, CBrush::Solid(0x01000007));
+        c.SelectPalette(&palette);
+        c.FillRect({10, 0, 20, 10}, CBrush::Solid(0x01000007));
+    });
+    EXPECT_EQ(At(5, 5), qRgb(0, 0, 0));
+    EXPECT_EQ(At(15, 5), qRgb(10, 20, 30));
+}
+
+TEST_F(CQtCanvasTest, SaveAndRestoreBringBackTheWholeState) {
+    Draw([](CCanvas& c) {
+        const int saved = c.SaveDC();
+        c.SelectStockPen(StockPen::Null);
+        c.SelectBrush(CBrush::Solid(0x0000FF));
+        c.SetTextColor(0x00FF00);
+        c.SetBkMode(BkMode::Transparent);
+        c.SelectFont({"Courier New", -20, 0, FW_NORMAL});
+        c.SaveDC();
+        EXPECT_TRUE(c.RestoreDC(saved));
+        EXPECT_EQ(c.GetPen(), CPen::Stock(StockPen::Black));
+        EXPECT_EQ(c.GetBrush(), CBrush::Stock(StockBrush::White));
+        EXPECT_EQ(c.GetTextColor(), 0x000000u);
+        EXPECT_EQ(c.GetBkMode(), BkMode::Opaque);
+        EXPECT_EQ(c.GetFont().face, "MS Sans Serif");
+        EXPECT_FALSE(c.RestoreDC(-1));  // the later save went with it
+        EXPECT_FALSE(c.RestoreDC(5));
+    });
+}
+
+TEST_F(CQtCanvasTest, SelectCallsReturnWhatTheyReplaced) {
+    Draw([](CCanvas& c) {
+        EXPECT_EQ(c.SelectBrush(CBrush::Solid(0x123456)), CBrush::Stock(StockBrush::White));
+        EXPECT_EQ(c.SelectStockBrush(StockBrush::Null), CBrush::Solid(0x123456));
+        EXPECT_EQ(c.SetTextColor(0xFF), 0u);
+        EXPECT_EQ(c.SetBkMode(BkMode::Transparent), BkMode::Opaque);
+        EXPECT_EQ(c.SetPolyFillMode(PolyFillMode::Winding), PolyFillMode::Alternate);
+    });
+}
+
+}  // namespace
