@@ -12,6 +12,7 @@
 
 #include "drawing/CanvasTypes.h"
 #include "runtime/core/CTimedObj.h"
+#include "runtime/keys/core/CKeyView.h"
 #include "runtime/ui/keys/CKeyLook.h"
 #include "runtime/ui/keys/CKeyStatusLine.h"
 
@@ -31,7 +32,7 @@ class QWidget;
 // Geometry follows the device-context conventions of the drawing layer:
 // rectangles exclude right and bottom, and a key's own pixels run from
 // (x, y) to (x + width - 1, y + height - 1).
-class CScreenKey {
+class CScreenKey : public CKeyView {
 public:
     // Behaviour kinds; any other value makes the key inert.
     enum { KindNoFeedback = 0, KindLatching = 1, KindMomentary = 2, KindSlider = 3 };
@@ -52,7 +53,7 @@ public:
     // 1..5) and both looks. `document` may be null.
     CScreenKey(CKelvoKey& key, CKeyDocument* document);
     // Stops flashing before the flash timer goes.
-    virtual ~CScreenKey();
+    ~CScreenKey() override;
     CScreenKey(const CScreenKey&) = delete;
     CScreenKey& operator=(const CScreenKey&) = delete;
 
@@ -75,47 +76,49 @@ public:
     // gives its position), or -1 for nothing. Changes of look are drawn on
     // the canvas when one is given.
     virtual int OnPointer(int event, CCanvas* canvas, const QPoint* point);
+    // A press or release a key handler passes on, at no point.
+    int HandlePointer(int event, CCanvas* canvas) override { return OnPointer(event, canvas, nullptr); }
     // Shows a state (button: 0 up, 1 down; slider: the position). Without
     // redraw the state is only stored; with redraw it is drawn on the canvas,
     // or, without one, on the document's view (nothing at all, not even the
     // store, when there is no document or view).
-    void SetState(int state, CCanvas* canvas, int redraw);
+    void SetState(int state, CCanvas* canvas, int redraw) override;
 
     // Latching: 0 up, 1 down, -1 in between; momentary: down; slider: the
     // position; any other kind -1.
-    int GetState() const;
+    int GetState() const override;
     // Look 0 or -1 the up look, 1 the down look. Codes: 0 kind, 1
     // orientation, 2 band count (kept to 1..5), 4/5, 7/8, 10/11, 27/28 the
     // text and back colour of status lines 1 to 4, 13 text, 14 face, 15
     // border colour, 16 border width, 17 bevel width, 18 flash. 1 for these
     // codes, 0 for others. Nothing is redrawn.
-    int SetAttribute(short look, short code, int value);
+    int SetAttribute(short look, short code, int value) override;
     // Codes 3, 6, 9, 26: text of status lines 1 to 4; 12: the look's
     // caption. 1 for these codes, 0 for others. Nothing is redrawn.
-    int SetAttributeText(short look, short code, std::string_view text);
+    int SetAttributeText(short look, short code, std::string_view text) override;
     // Status line n (0 <= n < band count) takes the text and colours and its
     // band is redrawn on the view; returns 0. Any other n changes nothing and
     // is returned.
-    int SetStatusLine(int n, std::string_view text, COLORREF textColour, COLORREF backColour);
+    int SetStatusLine(int n, std::string_view text, COLORREF textColour, COLORREF backColour) override;
     // Empties status line n, keeping its colours; nothing for n outside
     // 0..band count - 1.
-    void ClearStatusLine(int n);
+    void ClearStatusLine(int n) override;
     // Both looks' caption; band 1 is redrawn on the view.
-    void SetCaption(std::string_view text);
+    void SetCaption(std::string_view text) override;
     // The up look's caption.
-    const char* GetCaption() const { return m_up.caption.c_str(); }
+    const char* GetCaption() const override { return m_up.caption.c_str(); }
     // Forces flashing on; off leaves the key flashing only when its shown
     // look flashes by itself.
-    void SetFlashing(int on);
+    void SetFlashing(int on) override;
     // The first view of the key's document, null when none.
     CKeySurface* GetView() const;
 
     // The key rectangle: (x, y) and width by height.
-    QRect GetRect() const { return {m_nX, m_nY, m_nWidth, m_nHeight}; }
+    QRect GetRect() const override { return {m_nX, m_nY, m_nWidth, m_nHeight}; }
     // (x, y, x + width, y + height).
     CRect KeyRect() const { return {m_nX, m_nY, m_nX + m_nWidth, m_nY + m_nHeight}; }
     // Has the document's view render every key again.
-    void InvalidateView();
+    void InvalidateView() override;
     // Moves the key; used before Setup (computed geometry is not moved).
     void Offset(int dx, int dy);
 
@@ -144,9 +147,9 @@ public:
     const CTimedObj& FlashTimer() const { return m_flashTimer; }
 
     // Fields the key handlers and the screen view read or set.
-    CData* GetFunctionData() const { return m_pFunction.get(); }
-    int GetFunctionType() const { return m_nFunctionType; }
-    int GetBehaviourKind() const { return m_nKind; }
+    CData* GetFunctionData() const override { return m_pFunction.get(); }
+    int GetFunctionType() const override { return m_nFunctionType; }
+    int GetBehaviourKind() const override { return m_nKind; }
     uint16_t FunctionType() const { return m_nFunctionType; }
     const CData* Function() const { return m_pFunction.get(); }
     CData* Function() { return m_pFunction.get(); }
@@ -173,8 +176,8 @@ public:
     const std::array<CPoint, 6>& OuterShadow() const { return m_outerShadow; }
     const std::array<CPoint, 6>& InnerShadow() const { return m_innerShadow; }
     const CKeyStatusLine& StatusLine(int n) const { return m_lines.at(static_cast<size_t>(n)); }
-    int IsShown() const { return m_nShown; }
-    void SetShown(int shown) { m_nShown = shown; }
+    int IsShown() const override { return m_nShown; }
+    void SetShown(int shown) override { m_nShown = shown; }
 
 protected:
     // Stores a state and draws it when a canvas is given.
