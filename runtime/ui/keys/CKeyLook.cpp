@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "drawing/ScreenPalette.h"
 #include "model/keys/CKeyOnOffData.h"
-#include "runtime/ui/keys/KeyPalette.h"
 
 void CKeyLook::SetFrom(const CKeyOnOffData& stored) {
     SetCaption(stored.m_strText);
@@ -40,9 +40,9 @@ void CKeyLook::PrepareColors() {
     if (shadow == (faceColour & 0x00FFFFFF)) {
         shadow = 0;
     }
-    textColour = ToKeyColor(textColour);
-    faceColour = ToKeyColor(faceColour);
-    borderColour = ToKeyColor(borderColour);
-    highlight = ToKeyColor(highlight);
-    shadow = ToKeyColor(shadow);
+    textColour = ToPaletteColor(textColour);
+    faceColour = ToPaletteColor(faceColour);
+    borderColour = ToPaletteColor(borderColour);
+    highlight = ToPaletteColor(highlight);
+    shadow = ToPaletteColor(shadow);
 }

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "drawing/CCanvas.h"
+#include "drawing/ScreenPalette.h"
 #include "model/CData.h"
 #include "model/keys/CKelvoKey.h"
 #include "runtime/keys/core/CFlashingKeyList.h"
 #include "runtime/ui/keys/CKeySurface.h"
-#include "runtime/ui/keys/KeyPalette.h"
 
 namespace {
 
@@ -477,8 +477,8 @@ int CScreenKey::SetStatusLine(int n, std::string_view text, COLORREF textColour,
     }
     CKeyStatusLine& line = m_lines.at(static_cast<size_t>(n));
     line.SetText(text);
-    line.textColour = ToKeyColor(textColour);
-    line.backColour = ToKeyColor(backColour);
+    line.textColour = ToPaletteColor(textColour);
+    line.backColour = ToPaletteColor(backColour);
     RedrawBandOnView(n + 1);
     return 0;
 }

@@ -1,5 +1,0 @@
-#include "runtime/ui/keys/KeyPalette.h"
-
-COLORREF ToKeyColor(COLORREF c) {
-    return c;
-}
