@@ -1,0 +1,25 @@
+#include "runtime/keys/core/CMainFrameCalls.h"
+
+namespace {
+CMainFrameCalls* g_calls = nullptr;
+}  // namespace
+
+CMainFrameCalls* TheMainFrameCalls() {
+    return g_calls;
+}
+
+void InstallMainFrameCalls(CMainFrameCalls* calls) {
+    g_calls = calls;
+}
+
+void UpdateStatusBar(uint32_t pane, int count, intptr_t value) {
+    if (g_calls != nullptr) {
+        g_calls->UpdateStatusBar(pane, count, value);
+    }
+}
+
+void SetWaitCursor(bool on) {
+    if (g_calls != nullptr) {
+        g_calls->SetWaitCursor(on);
+    }
+}

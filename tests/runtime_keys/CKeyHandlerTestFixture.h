@@ -1,0 +1,104 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/CData.h"
+#include "model/cards/CPicInfo.h"
+#include "model/cards/CTrcInfo.h"
+#include "model/cards/CTriInfo.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/cards/CRtPicInfo.h"
+#include "runtime/keys/core/CMainFrameCalls.h"
+#include "runtime/keys/core/COperatorMessageSink.h"
+#include "runtime/keys/core/HandlerRegistries.h"
+#include "tests/support/CRecordingKeyServices.h"
+#include "tests/support/CRuntimeGlobalsGuard.h"
+#include "tests/support/CardTableTestUtil.h"
+
+// The handlers listed under a key, in list order.
+inline std::vector<CKeyPressHndlr*> Listed(CHandlerListMap& registry, uint16_t key) {
+    std::vector<CKeyPressHndlr*> listed;
+    for (auto pos = registry.GetHeadPosition(key); pos;) {
+        listed.push_back(registry.GetNext(pos));
+    }
+    return listed;
+}
+
+// Keeps the operator messages shown, in order.
+class CRecordingMessageSink : public COperatorMessageSink {
+public:
+    CRecordingMessageSink() { InstallOperatorMessageSink(this); }
+    ~CRecordingMessageSink() override { InstallOperatorMessageSink(nullptr); }
+    CRecordingMessageSink(const CRecordingMessageSink&) = delete;
+    CRecordingMessageSink& operator=(const CRecordingMessageSink&) = delete;
+    void ShowOperatorMessage(int code) override { m_codes.push_back(code); }
+    std::vector<int> m_codes;
+};
+
+// Keeps the main frame calls as short texts: "P32775:2" for a pane update
+// (pane, count), "W1" / "W0" for the wait cursor; remembers the value of
+// the last countdown start.
+class CRecordingFrameCalls : public CMainFrameCalls {
+public:
+    CRecordingFrameCalls() { InstallMainFrameCalls(this); }
+    ~CRecordingFrameCalls() override { InstallMainFrameCalls(nullptr); }
+    CRecordingFrameCalls(const CRecordingFrameCalls&) = delete;
+    CRecordingFrameCalls& operator=(const CRecordingFrameCalls&) = delete;
+    void UpdateStatusBar(uint32_t pane, int count, intptr_t value) override {
+        m_calls.push_back("P" + std::to_string(pane) + ":" + std::to_string(count));
+        if (value != 0) {
+            m_countdownValue = value;
+        }
+    }
+    void SetWaitCursor(bool on) override { m_calls.push_back(on ? "W1" : "W0"); }
+    std::vector<std::string> m_calls;
+    intptr_t m_countdownValue = 0;
+};
+
+// A program card table with the cards a test adds, the position state, the
+// registries and the message sink as at start, and a recording stand-in
+// for the notification services.
+class CKeyHandlerTest : public ::testing::Test {
+protected:
+    static constexpr uint16_t kOwnAddress = 0x0034;
+
+    CKeyHandlerTest() { ThePositionState().SetOwnAddress(kOwnAddress); }
+
+    template <class D>
+    D* AddCard(const std::string& name, uint16_t cage, uint16_t slot) {
+        return AddCardDefinition<D>(name, cage, slot);
+    }
+    void Build() { TheCardTable().BuildCardTable(&TheCardTable()); }
+    CCardDef* Card(int index) { return TheCardTable().GetCard(index); }
+
+    // Function data of a type bound by a kind to the card at cage/slot.
+    static std::unique_ptr<CData> Function(uint16_t type, uint16_t kind, uint16_t cage = 0, uint16_t slot = 0,
+                                           uint16_t subIndex = 0) {
+        auto data = std::make_unique<CData>(type, nullptr, 0xFFFF);
+        data->m_wBindingKind = kind;
+        data->m_card.m_wCage = cage;
+        data->m_card.m_wSlot = slot;
+        data->m_wSubIndex = subIndex;
+        return data;
+    }
+
+    // Puts an assignment (n = 1..64) of the circuit address on the own PIC.
+    void Assign(int n, uint16_t address) {
+        auto* pic = dynamic_cast<CRtPicInfo*>(Card(kOwnAddress));
+        ASSERT_NE(pic, nullptr);
+        pic->SetAssignment(1, n - 1, address, 0);
+    }
+
+    CRuntimeGlobalsGuard m_globals;
+    CRecordingKeyServices m_notifications;
+    CKeyHandlerServicesGuard m_servicesGuard{&m_notifications};
+    CRecordingMessageSink m_messages;
+    CRecordingFrameCalls m_frame;
+};
