@@ -615,6 +615,16 @@ void CMainFrame::SetRestartFlag() {
     }
 }
 
+bool CMainFrame::IsTonePlaying() {
+    return m_app != nullptr && m_app->GetToneGenerator().IsToneOn() != 0;
+}
+
+void CMainFrame::StopTone() {
+    if (m_app != nullptr) {
+        m_app->GetToneGenerator().StopTone();
+    }
+}
+
 void CMainFrame::PostAppExit() {
     PostCommand(ID_APP_EXIT, 0);
 }

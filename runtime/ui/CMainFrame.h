@@ -220,6 +220,8 @@ protected:
     void SetRestartFlag() override;
     void SetShutDownFlag() override { m_dispatcher.SetShutDown(); }
     void PostAppExit() override;
+    bool IsTonePlaying() override;
+    void StopTone() override;
 
     // CStatisticsIntervalHooks
     void RefreshPopups() override { OnRefreshPopUps(); }

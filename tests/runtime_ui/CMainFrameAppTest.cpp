@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/core/app/CNotification.h"
 #include "runtime/ui/CMainFrame.h"
+#include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CFakeScreenWindows.h"
 #include "tests/support/CRecordingProcessLauncher.h"
 #include "tests/support/CRootFolderGuard.h"
@@ -128,6 +130,19 @@ TEST_F(CMainFrameAppTest, ProgramModeShutsDownThenStartsTheEditorOnce) {
     EXPECT_EQ(m_launcher.launches.size(), 1U);
     EXPECT_EQ(m_app.GetRestartFlag(), 0);
     EXPECT_EQ(m_exits, 1);
+}
+
+TEST_F(CMainFrameAppTest, ExitSilencesARingingTone) {
+    CCapturingTxThread tx;
+    m_app.GetToneGenerator().StartTone(2, 0, 5);
+    ASSERT_EQ(tx.m_packets.size(), 1U);
+    Post(NotifyId::Exit);
+    EXPECT_EQ(m_app.GetToneGenerator().IsToneOn(), 0);
+    const auto toneOff = std::count_if(tx.m_packets.begin(), tx.m_packets.end(), [](const auto& packet) {
+        return packet.size() == 7 && packet[0] == 0xFF && packet[1] == 0xFE && packet[4] == 95 &&
+               packet[5] == 0x08;
+    });
+    EXPECT_EQ(toneOff, 1);
 }
 
 TEST_F(CMainFrameAppTest, RestartSetsTheFlagTheApplicationRestartsBy) {

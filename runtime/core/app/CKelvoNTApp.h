@@ -12,6 +12,7 @@
 #include "runtime/core/CCICard.h"
 #include "runtime/core/CKelvoThread.h"
 #include "runtime/core/CThreadAttacher.h"
+#include "runtime/core/CToneGenerator.h"
 #include "runtime/core/CWorkerThreads.h"
 
 class CAppFrame;
@@ -176,6 +177,9 @@ public:
     CRtFunction* GetModalKeyFunction() const { return m_pModalKeyFunction; }
     void SetModalKeyFunction(CRtFunction* function) { m_pModalKeyFunction = function; }
 
+    // The position's ring tone on the local interface card.
+    CToneGenerator& GetToneGenerator() { return m_toneGenerator; }
+
 private:
     CScreenDocument* FindDocument(std::string_view name) const;
     CScreenFrame* PopupFrame(const std::string& name) const;
@@ -197,6 +201,7 @@ private:
     bool m_fileCopyStopped = false;
 
     CRtFunction* m_pModalKeyFunction = nullptr;
+    CToneGenerator m_toneGenerator;
     std::filesystem::path m_groupFolder;
     std::string m_currentGroupName;
     CGroupData m_currentGroup;
