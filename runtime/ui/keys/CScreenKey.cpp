@@ -136,60 +136,7 @@ void CScreenKey::Draw(CCanvas* canvas) {
     }
     if (m_nDown == 0 || m_nDown == 1) {
         CKeyLook& look = m_nDown == 0 ? m_up : m_down;
-        const bool down = m_nDown == 1;
-        const int a = look.bevelWidth;
-        const int w = look.borderWidth;
-        // The base face, before the down look sinks it.
-        const CRect base = KeyRect().Deflated(w + a);
-        const int l = base.left;
-        const int t = base.top;
-        const int r1 = base.right - 1;
-        const int b1 = base.bottom - 1;
-        const CBrush face = CBrush::Solid(look.faceColour);
-        const CBrush border = CBrush::Solid(look.borderColour);
-        const CBrush highlight = CBrush::Solid(look.highlight);
-        const CBrush black = CBrush::Stock(StockBrush::Black);
-
-        canvas->SetPolyFillMode(PolyFillMode::Winding);
-        canvas->SelectStockPen(StockPen::Null);
-        if (w > 0) {
-            canvas->SelectBrush(border);
-            canvas->Rectangle(KeyRect());
-        }
-        if (w > 1) {
-            canvas->SelectPen(FrameLinePen(look.borderColour));
-            canvas->MoveTo(l - a, b1 + a);
-            canvas->LineTo(r1 + a, b1 + a);
-            canvas->LineTo(r1 + a, t - a - 1);
-            canvas->SelectStockPen(StockPen::Black);
-            canvas->LineTo(l - a - 1, t - a - 1);
-            canvas->LineTo(l - a - 1, b1 + a + 1);
-        }
-        canvas->SelectStockPen(StockPen::Null);
-        if (a > 0) {
-            if (!down) {
-                canvas->SelectBrush(highlight);
-                canvas->Polygon(look.light);
-                canvas->SelectBrush(black);
-                canvas->Polygon(look.dark);
-            } else {
-                const int c = std::min(a, 4);
-                canvas->SelectBrush(black);
-                canvas->Polygon(m_outerShadow);
-                canvas->SelectBrush(highlight);
-                canvas->Polygon(m_innerShadow);
-                canvas->Polygon(look.light);
-                canvas->SelectBrush(black);
-                canvas->Polygon(look.dark);
-                canvas->SelectStockPen(StockPen::Black);
-                canvas->MoveTo(l - a + c, b1 + a - 1);
-                canvas->LineTo(r1 + a - 1, b1 + a - 1);
-                canvas->LineTo(r1 + a - 1, t - a + c - 1);
-            }
-        }
-        canvas->SelectStockPen(StockPen::Null);
-        canvas->SelectBrush(face);
-        canvas->Rectangle(look.face);
+        DrawLookBody(*canvas, look, m_nDown == 1);
         for (int band = m_nBands; band >= 1; --band) {
             DrawCaption(band, &look, canvas);
         }
@@ -197,6 +144,62 @@ void CScreenKey::Draw(CCanvas* canvas) {
     canvas->SelectStockPen(StockPen::Black);
     canvas->SelectStockBrush(StockBrush::White);
     RefreshFlash();
+}
+
+void CScreenKey::DrawLookBody(CCanvas& canvas, const CKeyLook& look, bool sunk) {
+    const int a = look.bevelWidth;
+    const int w = look.borderWidth;
+    // The base face, before the down look sinks it.
+    const CRect base = KeyRect().Deflated(w + a);
+    const int l = base.left;
+    const int t = base.top;
+    const int r1 = base.right - 1;
+    const int b1 = base.bottom - 1;
+    const CBrush face = CBrush::Solid(look.faceColour);
+    const CBrush border = CBrush::Solid(look.borderColour);
+    const CBrush highlight = CBrush::Solid(look.highlight);
+    const CBrush black = CBrush::Stock(StockBrush::Black);
+
+    canvas.SetPolyFillMode(PolyFillMode::Winding);
+    canvas.SelectStockPen(StockPen::Null);
+    if (w > 0) {
+        canvas.SelectBrush(border);
+        canvas.Rectangle(KeyRect());
+    }
+    if (w > 1) {
+        canvas.SelectPen(FrameLinePen(look.borderColour));
+        canvas.MoveTo(l - a, b1 + a);
+        canvas.LineTo(r1 + a, b1 + a);
+        canvas.LineTo(r1 + a, t - a - 1);
+        canvas.SelectStockPen(StockPen::Black);
+        canvas.LineTo(l - a - 1, t - a - 1);
+        canvas.LineTo(l - a - 1, b1 + a + 1);
+    }
+    canvas.SelectStockPen(StockPen::Null);
+    if (a > 0) {
+        if (!sunk) {
+            canvas.SelectBrush(highlight);
+            canvas.Polygon(look.light);
+            canvas.SelectBrush(black);
+            canvas.Polygon(look.dark);
+        } else {
+            const int c = std::min(a, 4);
+            canvas.SelectBrush(black);
+            canvas.Polygon(m_outerShadow);
+            canvas.SelectBrush(highlight);
+            canvas.Polygon(m_innerShadow);
+            canvas.Polygon(look.light);
+            canvas.SelectBrush(black);
+            canvas.Polygon(look.dark);
+            canvas.SelectStockPen(StockPen::Black);
+            canvas.MoveTo(l - a + c, b1 + a - 1);
+            canvas.LineTo(r1 + a - 1, b1 + a - 1);
+            canvas.LineTo(r1 + a - 1, t - a + c - 1);
+        }
+    }
+    canvas.SelectStockPen(StockPen::Null);
+    canvas.SelectBrush(face);
+    canvas.Rectangle(look.face);
 }
 
 CRect CScreenKey::BandRect(int band, const CKeyLook& look) const {
@@ -214,13 +217,17 @@ void CScreenKey::DrawCaption(int band, CKeyLook* look, CCanvas* canvas) {
         DrawCaptionText(rect, look, *canvas);
         return;
     }
-    CKeyStatusLine& line = m_lines.at(static_cast<size_t>(band - 1));
+    DrawStatusBand(band - 1, rect, *look, *canvas);
+}
+
+void CScreenKey::DrawStatusBand(int n, const CRect& band, const CKeyLook& look, CCanvas& canvas) {
+    CKeyStatusLine& line = m_lines.at(static_cast<size_t>(n));
     if (line.text.empty()) {
         // An empty line takes the look's colours, and keeps them.
-        line.textColour = look->textColour;
-        line.backColour = look->faceColour;
+        line.textColour = look.textColour;
+        line.backColour = look.faceColour;
     }
-    line.Draw(*canvas, rect);
+    line.Draw(canvas, band);
 }
 
 void CScreenKey::DrawCaptionText(const CRect& band, CKeyLook* look, CCanvas& canvas) {

@@ -191,6 +191,13 @@ protected:
     CRect BandRect(int band, const CKeyLook& look) const;
     // Band 1: fills it with the face colour and draws the caption.
     void DrawCaptionText(const CRect& band, CKeyLook* look, CCanvas& canvas);
+    // Status line n (0..4) in a band rectangle; an empty line first takes
+    // the look's text and face colours, and keeps them.
+    void DrawStatusBand(int n, const CRect& band, const CKeyLook& look, CCanvas& canvas);
+    // A look's border, frame line, bevels and face, without bands or
+    // flashing: raised (light and dark bevel) or sunk (the down look's
+    // shadow bands as well). Leaves the null pen and the face brush selected.
+    void DrawLookBody(CCanvas& canvas, const CKeyLook& look, bool sunk);
 
     void PrepareBevelLooks();
     void SetupSlider(int initialPosition);
