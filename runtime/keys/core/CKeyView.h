@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <QRect>
@@ -67,6 +68,12 @@ public:
     // Erases and repaints the whole view the key is shown in; nothing when
     // the key is not shown in a view.
     virtual void InvalidateView() = 0;
+
+    // What a macro being recorded keeps of the key: its name (the comment
+    // of the stored key) and the title of the screen it is on; empty when
+    // the view knows none.
+    virtual std::string GetKeyName() const { return {}; }
+    virtual std::string GetScreenTitle() const { return {}; }
 
     // The channel-assigned flag of an assignable channel key: 1 while the
     // position has a channel under the key's assignment number.

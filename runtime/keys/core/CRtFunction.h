@@ -35,9 +35,6 @@ public:
     CKeyView* GetKeyView() const { return m_pKeyView.get(); }
     CKeyPressHndlr* GetHandler() const { return m_pHandler.get(); }
 
-    // Hands the handler over to the caller; this object then holds none.
-    std::unique_ptr<CKeyPressHndlr> ReleaseHandler();
-
 private:
     std::unique_ptr<CKeyView> m_pKeyView;
     std::unique_ptr<CKeyPressHndlr> m_pHandler;

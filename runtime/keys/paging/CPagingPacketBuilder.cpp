@@ -17,6 +17,7 @@
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/keys/core/CLoadedService.h"
 #include "runtime/keys/core/COperatorMessageSink.h"
 #include "runtime/keys/core/OwnPositionCard.h"
 #include "runtime/keys/paging/EncoderToneTables.h"
@@ -571,23 +572,9 @@ bool CPagingPacketBuilder::AimLivePacket(CFunctionHndlr& handler, CRtCardDef* ca
 
 namespace {
 
-// The position program's paging runtime: every program that links the key
-// runtime has its builder installed while it runs.
-class CPagingRuntime {
-public:
-    CPagingRuntime() { InstallEncoderPacketBuilder(&m_builder); }
-    ~CPagingRuntime() {
-        if (TheEncoderPacketBuilder() == &m_builder) {
-            InstallEncoderPacketBuilder(nullptr);
-        }
-    }
-    CPagingRuntime(const CPagingRuntime&) = delete;
-    CPagingRuntime& operator=(const CPagingRuntime&) = delete;
-
-private:
-    CPagingPacketBuilder m_builder;
-};
-
-const CPagingRuntime g_pagingRuntime;
+// The position program's paging runtime.
+const CLoadedService<CEncoderPacketBuilder, CPagingPacketBuilder, &TheEncoderPacketBuilder,
+                     &InstallEncoderPacketBuilder>
+    g_pagingRuntime;
 
 }  // namespace

@@ -1,0 +1,33 @@
+#include "runtime/keys/core/CRtFunction.h"
+
+#include <new>
+
+#include "runtime/keys/core/CKeyPressHndlr.h"
+#include "runtime/keys/core/CKeyView.h"
+#include "runtime/keys/core/HandlerTypes.h"
+
+IMPLEMENT_SERIAL_CLASS(CRtFunction, CObject, 0)
+
+CRtFunction::CRtFunction() = default;
+
+CRtFunction::CRtFunction(std::unique_ptr<CKeyView> keyView) : m_pKeyView(std::move(keyView)) {}
+
+CRtFunction::~CRtFunction() {
+    m_pHandler.reset();
+    m_pKeyView.reset();
+}
+
+void CRtFunction::CreateHandler(uint16_t functionTypeId) {
+    if (m_pKeyView != nullptr) {
+        functionTypeId = static_cast<uint16_t>(m_pKeyView->GetFunctionType());
+    }
+    m_pHandler.reset();
+    try {
+        m_pHandler = NewHandlerOfType(functionTypeId);
+    } catch (const std::bad_alloc&) {
+        return;  // the key is drawn but does nothing
+    }
+    m_pHandler->Attach(this);
+    m_pHandler->RegisterHandler();
+    m_pHandler->InitHandler();
+}
