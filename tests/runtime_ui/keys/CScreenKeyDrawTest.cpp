@@ -154,6 +154,42 @@ TEST(ScreenKeyDrawTest, PixelsOfARedKeyOnASentinelImage) {
     }
 }
 
+TEST(ScreenKeyDrawTest, SliderBorderGrooveAndThumb) {
+    auto stored = MakeStoredKey(CScreenKey::KindSlider, 100, 30);
+    stored->m_offLook.m_nBorderWidth = 2;
+    stored->m_offLook.m_strText = "Vol";
+    CScreenKey slider(*stored, nullptr);
+    ASSERT_EQ(slider.Setup(50, nullptr), 1);
+    EXPECT_EQ(slider.UpLook().bevelWidth, 0);
+    EXPECT_EQ(slider.UpLook().face, (CRect{2, 2, 98, 28}));
+    EXPECT_EQ(slider.ThumbRect(), (CRect{43, 6, 57, 24}));
+
+    CRecordingCanvas canvas;
+    slider.Paint(&canvas);
+    std::vector<std::string> log;
+    for (const auto& call : canvas.DrawingCalls()) {
+        log.push_back(call.ToString());
+    }
+    const std::vector<std::string> expected = {
+        "Rectangle(0,0,100,30)",  // border
+        "MoveTo(1,26)",
+        "LineTo(1,1)",
+        "LineTo(97,1)",  // frame line
+        "LineTo(97,27)",
+        "LineTo(0,27)",
+        "Rectangle(2,2,98,28)",  // face
+        "Rectangle(7,14,93,17)",
+        "Rectangle(7,14,92,16)",  // groove
+        "Rectangle(43,6,57,24)",  // thumb
+        "Polygon(43,24,43,6,57,6,55,8,45,8,45,22)",
+        "Polygon(42,24,57,24,57,5,55,7,55,22,44,22)",
+        "DrawText(3,3,97,27,\"Vol\",0x2A)",
+    };
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(canvas.CallsNamed("Rectangle")[2].brush, CBrush::Solid(slider.UpLook().highlight));
+    EXPECT_EQ(canvas.CallsNamed("Rectangle")[3].brush, CBrush::Solid(slider.UpLook().shadow));
+}
+
 TEST(ScreenKeyDrawTest, NotReadyOrInertKeysDrawNothing) {
     auto stored = MakeStoredKey(7);
     CScreenKey inert(*stored, nullptr);
