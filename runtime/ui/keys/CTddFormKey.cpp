@@ -53,3 +53,7 @@ void CTddFormKey::SetTexts(std::string_view received, std::string_view sent) {
         m_pForm->SetTexts(received, sent);
     }
 }
+
+CTddFormView* CTddFormKey::GetForm() const {
+    return m_pForm;
+}

@@ -31,7 +31,7 @@ public:
     void ClearTexts();
     void SetTexts(std::string_view received, std::string_view sent);
 
-    CTddFormView* GetForm() const { return m_pForm; }
+    CTddFormView* GetForm() const;
 
 private:
     // The form is a child of the screen view, which deletes it when it goes

@@ -1,0 +1,66 @@
+#include "runtime/ui/keys/KeyViewFactory.h"
+
+#include <string>
+#include <typeinfo>
+
+#include <gtest/gtest.h>
+
+#include "model/CMessageBoxID2TextMap.h"
+#include "model/functions/CRecorder.h"
+#include "runtime/ui/keys/CAliTextKey.h"
+#include "runtime/ui/keys/CChannelCellKey.h"
+#include "runtime/ui/keys/CIndicatorKey.h"
+#include "runtime/ui/keys/CMessageTextKey.h"
+#include "runtime/ui/keys/CRecorderKey.h"
+#include "runtime/ui/keys/CTddFormKey.h"
+#include "runtime/ui/keys/CTextDisplayKey.h"
+#include "runtime/ui/keys/CTimerKey.h"
+#include "tests/runtime_ui/keys/DisplayKeyFixture.h"
+
+namespace {
+
+TEST(KeyViewFactoryTest, EachFunctionTypeGetsItsKeyViewClass) {
+    CMessageBoxID2TextMap texts;
+    const struct {
+        uint16_t type;
+        const std::type_info& view;
+    } cases[] = {
+        {0, typeid(CScreenKey)},
+        {1, typeid(CScreenKey)},
+        {14, typeid(CChannelCellKey)},
+        {45, typeid(CRecorderKey)},
+        {67, typeid(CTimerKey)},
+        {71, typeid(CMessageTextKey)},
+        {84, typeid(CIndicatorKey)},
+        {106, typeid(CTextDisplayKey)},
+        {121, typeid(CTextDisplayKey)},
+        {133, typeid(CTextDisplayKey)},
+        {134, typeid(CAliTextKey)},
+        {141, typeid(CTddFormKey)},
+        // Edit, list and browser keys show as plain keys for now.
+        {6, typeid(CScreenKey)},
+        {31, typeid(CScreenKey)},
+        {147, typeid(CScreenKey)},
+        {154, typeid(CScreenKey)},
+    };
+    for (const auto& c : cases) {
+        auto stored = MakeStoredKey(c.type);
+        auto view = CreateKeyView(*stored, nullptr, texts);
+        ASSERT_NE(view, nullptr);
+        const CScreenKey& made = *view;
+        EXPECT_EQ(typeid(made), c.view) << c.type;
+        EXPECT_EQ(view->FunctionType(), c.type);
+        EXPECT_EQ(stored->GetFunction(), nullptr) << "the view takes the function over";
+    }
+}
+
+TEST(KeyViewFactoryTest, OnlyTheRecordersDisplayKeyIsARecorderDisplay) {
+    CMessageBoxID2TextMap texts;
+    auto stored = MakeStoredKey(45);
+    dynamic_cast<CRecorder&>(*stored->GetFunction()).m_wCommand = 2;
+    auto view = CreateKeyView(*stored, nullptr, texts);
+    const CScreenKey& made = *view;
+    EXPECT_EQ(typeid(made), typeid(CScreenKey));
+}
+
+}  // namespace
