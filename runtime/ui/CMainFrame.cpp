@@ -344,10 +344,12 @@ void CMainFrame::OnDragEnd() {
     ResetScreenSaver();
     releaseMouse();
     setMouseTracking(false);
-    const QPoint place = m_drag.End(geometry(), m_screenArea);
+    const QPoint place = m_drag.End(geometry());
     m_childArea->SetDragOutline({});
     if (m_dragFrame != nullptr) {
-        m_dragFrame->move(place);
+        m_dragFrame->move(m_dragFrame->parentWidget() != nullptr
+                              ? m_dragFrame->parentWidget()->mapFrom(this, place)
+                              : place);
     }
     m_dragFrame = nullptr;
 }

@@ -16,7 +16,7 @@ TEST(PopupDragTest, OneDragAtATime) {
     ASSERT_TRUE(drag.Begin(kPopup, QPoint(350, 210)));
     EXPECT_FALSE(drag.Begin(QRect(0, 0, 10, 10), QPoint(1, 1)));
     EXPECT_EQ(drag.Outline(), kPopup);
-    drag.End(kMainWindow, kArea);
+    drag.End(kMainWindow);
     EXPECT_FALSE(drag.IsDragging());
     EXPECT_TRUE(drag.Begin(kPopup, QPoint(350, 210)));
 }
@@ -58,21 +58,22 @@ TEST(PopupDragTest, ReleasePlacesTheFrameWithinLimits) {
     struct Case {
         const char* what;
         QPoint to;
-        QPoint frameAt;  // in the container: top less the area's top and 2
+        QPoint frameAt;  // in main-window client coordinates
     };
     const Case cases[] = {
-        {"inside", QPoint(360, 230), QPoint(310, 220 - 46 - 2)},
-        {"far left: at least 10 from the left", QPoint(-1000, 210), QPoint(10, 200 - 48)},
-        {"far right: 50 inside the right edge", QPoint(5000, 210), QPoint(974, 200 - 48)},
-        {"top: at least 50 from the top", QPoint(350, -500), QPoint(300, 50 - 48)},
-        {"bottom: 50 inside the bottom", QPoint(350, 2000), QPoint(300, 718 - 48)},
+        {"inside", QPoint(360, 230), QPoint(310, 220)},
+        {"not moved: stays where it was", QPoint(350, 210), QPoint(300, 200)},
+        {"far left: at least 10 from the left", QPoint(-1000, 210), QPoint(10, 200)},
+        {"far right: 50 inside the right edge", QPoint(5000, 210), QPoint(974, 200)},
+        {"top: at least 50 from the top", QPoint(350, -500), QPoint(300, 50)},
+        {"bottom: 50 inside the bottom", QPoint(350, 2000), QPoint(300, 718)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CPopupDrag drag;
         drag.Begin(kPopup, QPoint(350, 210));
         drag.Move(c.to, kArea);
-        EXPECT_EQ(drag.End(kMainWindow, kArea), c.frameAt);
+        EXPECT_EQ(drag.End(kMainWindow), c.frameAt);
         EXPECT_FALSE(drag.IsDragging());
     }
 }
@@ -80,7 +81,7 @@ TEST(PopupDragTest, ReleasePlacesTheFrameWithinLimits) {
 TEST(PopupDragTest, MoveAndReleaseWithoutADragDoNothing) {
     CPopupDrag drag;
     EXPECT_EQ(drag.Move(QPoint(5, 5), kArea), QRect());
-    EXPECT_EQ(drag.End(kMainWindow, kArea), QPoint());
+    EXPECT_EQ(drag.End(kMainWindow), QPoint());
     EXPECT_FALSE(drag.IsDragging());
 }
 

@@ -272,12 +272,20 @@ TEST_F(CMainFrameTest, DraggedPopupStopsAtTheAreaAndLandsWithinTheLimits) {
     EXPECT_EQ(frame.GetDragRect().y(), screenArea.y());
     EXPECT_FALSE(area.DragOutline().isEmpty());
 
-    // Released there, the frame lands 10 from the left and 50 from the top,
-    // less the area's top and 2.
+    // Released there, the frame lands 10 from the left and 50 from the top
+    // of the main window.
     send(QEvent::MouseButtonRelease, press - QPoint(1000, 1000));
     EXPECT_FALSE(frame.IsDragging());
     EXPECT_TRUE(area.DragOutline().isEmpty());
-    EXPECT_EQ(popup->pos(), QPoint(10, 50 - screenArea.y() - 2));
+    EXPECT_EQ(popup->mapTo(&frame, QPoint(0, 0)), QPoint(10, 50));
+
+    // Picked up and dropped without moving, it stays where it was: drags do
+    // not creep.
+    popup->move(200, 100);
+    const QPoint before = popup->mapTo(&frame, QPoint(0, 0));
+    frame.BeginPopupDrag(popup, before + QPoint(10, 5));
+    send(QEvent::MouseButtonRelease, before + QPoint(10, 5));
+    EXPECT_EQ(popup->mapTo(&frame, QPoint(0, 0)), before);
 
     // A move with the button already up (its release went elsewhere) ends
     // the drag there, and the mouse is free again.

@@ -47,7 +47,7 @@ QRect CPopupDrag::Move(QPoint point, const QRect& screenArea) {
     return m_outline;
 }
 
-QPoint CPopupDrag::End(const QRect& mainWindow, const QRect& screenArea) {
+QPoint CPopupDrag::End(const QRect& mainWindow) {
     if (!m_dragging) {
         return {};
     }
@@ -56,5 +56,5 @@ QPoint CPopupDrag::End(const QRect& mainWindow, const QRect& screenArea) {
     left = std::max(left, kMinLeft);
     int top = std::min(m_outline.y(), BottomOf(mainWindow) - kKeepInside);
     top = std::max(top, kMinTop);
-    return {left, top - screenArea.y() - kFrameTopOffset};
+    return {left, top};
 }

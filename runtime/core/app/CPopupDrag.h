@@ -13,15 +13,14 @@
 // moved back to it, and its top is kept between the area's top and bottom.
 // On release the pop-up's frame goes to the outline's left, limited to at
 // most the main window's right edge - 50 and at least 10, and its top,
-// limited to at most the main window's bottom - 50 and at least 50, less the
-// screen area's top and 2 more (the frames' container starts below the
-// caption bar).
+// limited to at most the main window's bottom - 50 and at least 50 (the
+// caller maps that point into the frames' container, so a pop-up dropped
+// where it was picked up stays where it was).
 class CPopupDrag {
 public:
     static constexpr int kMinLeft = 10;
     static constexpr int kMinTop = 50;
     static constexpr int kKeepInside = 50;
-    static constexpr int kFrameTopOffset = 2;
 
     // Starts a drag of a frame with this outline, pressed at `point`; false
     // (nothing changes) while another drag is in progress.
@@ -36,10 +35,10 @@ public:
     QRect Move(QPoint point, const QRect& screenArea);
 
     // The button release: ends the drag and gives where the pop-up's frame
-    // goes, in the frames' container (see above). The main window rectangle
-    // is its own, in its parent's coordinates. Nothing (0,0) when no drag was
-    // in progress.
-    QPoint End(const QRect& mainWindow, const QRect& screenArea);
+    // goes, in main-window client coordinates (see above). The main window
+    // rectangle is its own, in its parent's coordinates. Nothing (0,0) when
+    // no drag was in progress.
+    QPoint End(const QRect& mainWindow);
 
     // Keeps an outline reachable in the screen area (the rule of Move).
     static QRect KeepReachable(QRect outline, const QRect& screenArea);
