@@ -1,0 +1,142 @@
+// A key press to its packet at the far side of the card road: the press
+// flow of a key handler (pending mode, CanPress, OnKey), the packet built in
+// the handler and handed to the main thread's transmit thread, CCICard, the
+// driver daemon's socket, the driver core and the simulated card. Reports
+// the press-to-arrival latency; the target is a p99 under 1 ms.
+//
+// The key is a bench-only handler bound to a TRC that sends the channel
+// mute level packet on every press, as a channel mute key does.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "bench/CRoad.h"
+#include "model/CData.h"
+#include "model/cards/CTrcInfo.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/CTxPcktNQThread.h"
+#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/keys/core/CKeyPressHndlr.h"
+#include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/PendingModeFunction.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint8_t kOpcodeMuteLevel = 81;
+
+// Sends the channel's mute level packet on every press.
+class CBenchMuteKey : public CKeyPressHndlr {
+public:
+    int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override {
+        CKeyPressHndlr::OnKey(view, event, dc, viewResult);
+        if (event == 1) {
+            SendMuteLevel(GetCircuitAddress(), static_cast<uint8_t>(++m_value));
+            SendCommands();
+        }
+        return 1;
+    }
+
+private:
+    int m_value = 0;
+};
+
+// The screen view's order: the pending mode's handler first, then the key's
+// own handler.
+void Press(CRtFunction& key, CKeyPressHndlr& handler) {
+    if (CRtFunction* pending = GetPendingModeFunction()) {
+        if (pending->GetHandler()->OnOtherKey(&key, 1, nullptr, 0) != 0) {
+            return;
+        }
+    }
+    int event = 1;
+    if (handler.CanPress(event) != 0) {
+        handler.OnKey(nullptr, event, nullptr, 0);
+    }
+}
+
+void BM_KeyPressToFarSide(benchmark::State& state) {
+    CRoad road(true);
+    if (!road.m_bReady) {
+        state.SkipWithError("daemon did not start");
+        return;
+    }
+    // A rack of one TRC at cage 1 slot 2; this position is 0x34.
+    TheCardTable().Clear();
+    auto trc = std::make_unique<CTrcInfo>();
+    trc->m_card.m_wCage = 1;
+    trc->m_card.m_wSlot = 2;
+    TheCardTable().m_qelInfo.SetCard("Fire", std::move(trc));
+    TheCardTable().BuildCardTable(&TheCardTable());
+    ThePositionState().SetOwnAddress(0x34);
+
+    std::mutex lock;
+    std::condition_variable arrived;
+    uint64_t count = 0;
+    road.m_farSide->SetHandler([&](std::span<const uint8_t> packet) {
+        if (packet.size() > 4 && packet[4] == kOpcodeMuteLevel) {
+            {
+                std::lock_guard guard(lock);
+                ++count;
+            }
+            arrived.notify_one();
+        }
+    });
+    CTxPcktNQThread tx(&road.m_card);
+    tx.CreateThread();
+    SetFirstTransmitThread(&tx);
+
+    CData function(17, nullptr, 0xFFFF);
+    function.m_wBindingKind = BIND_TRC;
+    function.m_card.m_wCage = 1;
+    function.m_card.m_wSlot = 2;
+    CRtFunction key;
+    CBenchMuteKey handler;
+    handler.Attach(&key);
+    handler.m_pFunctionData = &function;
+    handler.RegisterHandler();
+
+    std::vector<double> latencies;
+    uint64_t expected = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        Press(key, handler);
+        ++expected;
+        std::unique_lock guard(lock);
+        if (!arrived.wait_for(guard, std::chrono::seconds(2), [&] { return count >= expected; })) {
+            state.SkipWithError("packet lost");
+            break;
+        }
+        latencies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    SetFirstTransmitThread(nullptr);
+    tx.Stop();
+    TheCardTable().Clear();
+
+    if (!latencies.empty()) {
+        std::sort(latencies.begin(), latencies.end());
+        const auto at = [&latencies](double fraction) {
+            return latencies[static_cast<size_t>(fraction * static_cast<double>(latencies.size() - 1))];
+        };
+        state.counters["p50_us"] = at(0.5);
+        state.counters["p99_us"] = at(0.99);
+        state.counters["max_us"] = latencies.back();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(BM_KeyPressToFarSide)->UseRealTime()->MinTime(2.0);
+
+BENCHMARK_MAIN();
