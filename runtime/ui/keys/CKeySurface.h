@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "drawing/CanvasTypes.h"
 
@@ -30,4 +31,7 @@ public:
 
     // The document's first view, null while it has none.
     virtual CKeySurface* GetFirstView() const = 0;
+    // The title of the document's screen (what a recorded macro step keeps
+    // of where its key was).
+    virtual std::string GetScreenTitle() const { return {}; }
 };

@@ -521,6 +521,10 @@ void CScreenKey::InvalidateView() {
     }
 }
 
+std::string CScreenKey::GetScreenTitle() const {
+    return m_pDocument != nullptr ? m_pDocument->GetScreenTitle() : std::string();
+}
+
 CKeySurface* CScreenKey::GetView() const {
     return m_pDocument != nullptr ? m_pDocument->GetFirstView() : nullptr;
 }

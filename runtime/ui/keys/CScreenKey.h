@@ -119,6 +119,10 @@ public:
     CRect KeyRect() const { return {m_nX, m_nY, m_nX + m_nWidth, m_nY + m_nHeight}; }
     // Has the document's view render every key again.
     void InvalidateView() override;
+    // The key's name, and the title of its document's screen (empty without
+    // a document).
+    std::string GetKeyName() const override { return m_strName; }
+    std::string GetScreenTitle() const override;
     // Moves the key; used before Setup (computed geometry is not moved).
     void Offset(int dx, int dy);
 
