@@ -170,6 +170,12 @@ TEST_F(CRtFunctionTest, TypesWithoutAClassOfTheirOwnGetThePlainHandler) {
         EXPECT_EQ(step.GetKeyView(), nullptr);
     }
 
+    // Made by class name it holds neither a view nor a handler.
+    const auto named = DowncastOwned<CRtFunction>(CRuntimeClass::FromName("CRtFunction")->CreateObject());
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->GetKeyView(), nullptr);
+    EXPECT_EQ(named->GetHandler(), nullptr);
+
     // A key without a function object is type 0 whatever the argument, and
     // registers nowhere.
     CRtFunction key(std::make_unique<CTestKeyView>());
