@@ -98,6 +98,9 @@ void CChannelCellKey::SetChannelName(std::string_view name, int redraw) {
 }
 
 void CChannelCellKey::InvertIndicatorBand() {
+    if (m_nReady == 0) {
+        return;
+    }
     const CRect& face = ShownLook().face;
     const int h = (face.bottom - face.top) / m_nBands;
     const CRect area{face.left + 1, face.bottom - h + 1, face.right - 2, face.bottom - 3};

@@ -31,7 +31,7 @@ void CRecorderKey::DrawCaption(int /*band*/, CKeyLook* look, CCanvas* canvas) {
 void CRecorderKey::SetText(std::string_view text, int length, int redraw) {
     const size_t count = std::min({static_cast<size_t>(std::max(length, 0)), kMaxText, text.size()});
     m_strText.assign(text.substr(0, count));
-    if (redraw != 0) {
+    if (redraw != 0 && m_nReady != 0) {
         DrawOnView(true, [this](CCanvas& canvas) { DrawCaption(1, &m_up, &canvas); });
     }
 }

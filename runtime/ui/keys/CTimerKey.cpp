@@ -21,7 +21,7 @@ bool CTimerKey::ComposeCountdown(std::string& caption, std::string_view text) {
 }
 
 void CTimerKey::ShowCountdown(std::string_view text) {
-    if (!ComposeCountdown(m_down.caption, text)) {
+    if (!ComposeCountdown(m_down.caption, text) || m_nReady == 0) {
         return;
     }
     const CRect& face = m_down.face;

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+#include "drawing/KeyFont.h"
 #include "platform/Cp1252.h"
 #include "runtime/ui/AddControl.h"
 #include "runtime/ui/CDialogUnits.h"
@@ -61,15 +62,16 @@ CTddFormView::CTddFormView(QWidget* parent) : QFrame(parent) {
 }
 
 QFont CTddFormView::SystemFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(kSystemFontHeight);
-    font.setBold(true);
-    return font;
+    return MakeQFont(DefaultKeyFont());
+}
+
+int CTddFormView::SystemFontHeight() {
+    return DefaultKeyFont().height;
 }
 
 void CTddFormView::OnInitialUpdate() {
     const QFont font = SystemFont();
-    const int h = kSystemFontHeight;
+    const int h = SystemFontHeight();
     const QRect client = contentsRect();
     const int w = client.width();
     const int p = (client.height() - 2 * (h + 4)) / 2;

@@ -21,9 +21,6 @@ public:
         IDC_SEND_LABEL = 1126,
         IDC_SEND = 1123,
     };
-    // The height of the system font the four controls take (its stored
-    // height, in pixels).
-    static constexpr int kSystemFontHeight = 16;
 
     explicit CTddFormView(QWidget* parent = nullptr);
 
@@ -47,8 +44,10 @@ public:
     const std::string& GetReceivedText() const { return m_received; }
     const std::string& GetSentText() const { return m_sent; }
 
-    // The system font the controls take.
+    // The screen's standard font, which the four controls take, and its
+    // stored height in pixels (the layout's unit).
     static QFont SystemFont();
+    static int SystemFontHeight();
 
 private:
     static void Show(QPlainTextEdit& pane, const std::string& text);

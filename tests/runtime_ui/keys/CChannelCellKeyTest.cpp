@@ -171,6 +171,13 @@ TEST(CChannelCellKeyTest, ChannelNameAndBlinkingBandOnTheView) {
     key->InvertIndicatorBand();
     EXPECT_EQ(key->StatusLine(3).text, "Xmit");
     EXPECT_TRUE(view.m_draws.empty());
+
+    // A key that is not set up draws nothing on its view.
+    view.m_bHasView = true;
+    auto stored = MakeStoredKey(kChannelCellType, 80, 80);
+    CChannelCellKey unready(*stored, &view);
+    unready.InvertIndicatorBand();
+    EXPECT_TRUE(view.m_draws.empty());
 }
 
 }  // namespace

@@ -62,13 +62,13 @@ TEST(CTddFormViewTest, InitialUpdateLaysTheControlsOutOverTheClientArea) {
     view.setGeometry(10, 10, 202, 153);
     view.OnInitialUpdate();
     ASSERT_EQ(view.contentsRect(), QRect(1, 1, 200, 151));
-    const int h = CTddFormView::kSystemFontHeight;
+    const int h = CTddFormView::SystemFontHeight();
     ASSERT_EQ(h, 16);
     EXPECT_EQ(Control<QLabel>(view, "1125").geometry(), QRect(3, 3, 196, 20));
     EXPECT_EQ(Control<QPlainTextEdit>(view, "1124").geometry(), QRect(3, 23, 196, 55));
     EXPECT_EQ(Control<QLabel>(view, "1126").geometry(), QRect(3, 78, 196, 20));
     EXPECT_EQ(Control<QPlainTextEdit>(view, "1123").geometry(), QRect(3, 98, 196, 55));
-    EXPECT_EQ(Control<QLabel>(view, "1126").font().pixelSize(), h);
+    EXPECT_EQ(Control<QLabel>(view, "1126").font(), CTddFormView::SystemFont());
 }
 
 }  // namespace
