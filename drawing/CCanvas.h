@@ -56,7 +56,8 @@ public:
     virtual void PatBlt(int x, int y, int width, int height, RasterOp op) = 0;
     // Draws text in rect by format (DT_*), in the text colour, over the back
     // colour when the back mode is opaque; DT_VCENTER and DT_BOTTOM act only
-    // with DT_SINGLELINE. Returns the height of the text drawn. With
+    // with DT_SINGLELINE. Unless DT_NOPREFIX is given, "&x" draws x
+    // underlined and "&&" one "&". Returns the height of the text drawn. With
     // DT_CALCRECT nothing is drawn: rect is widened or lowered to the text.
     virtual int DrawText(std::string_view text, CRect& rect, unsigned format) = 0;
     int DrawText(std::string_view text, const CRect& rect, unsigned format) {

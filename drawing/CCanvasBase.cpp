@@ -19,7 +19,9 @@ CPen CCanvasBase::SelectPen(const CPen& pen) {
 
 CFontSpec CCanvasBase::SelectFont(const CFontSpec& font) {
     CFontSpec old = std::exchange(m_state.font, font);
-    OnFontChanged();
+    if (!(old == font)) {
+        OnFontChanged();
+    }
     return old;
 }
 
@@ -54,9 +56,12 @@ bool CCanvasBase::RestoreDC(int saved) {
     if (index < 0 || index >= count) {
         return false;
     }
+    const bool fontChanged = !(m_state.font == m_saved[static_cast<size_t>(index)].font);
     m_state = m_saved[static_cast<size_t>(index)];
     m_saved.resize(static_cast<size_t>(index));
-    OnFontChanged();
+    if (fontChanged) {
+        OnFontChanged();
+    }
     return true;
 }
 

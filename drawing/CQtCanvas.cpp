@@ -50,6 +50,10 @@ int ToQtFlags(unsigned format) {
     if ((format & DT_EXPANDTABS) != 0) {
         flags |= Qt::TextExpandTabs;
     }
+    if ((format & DT_NOPREFIX) == 0) {
+        // "&x" underlines x and "&&" draws one "&", as the system's text call does.
+        flags |= Qt::TextShowMnemonic;
+    }
     return flags;
 }
 

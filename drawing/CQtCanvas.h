@@ -10,7 +10,8 @@ class QPainter;
 // the key views were designed on:
 // - Rectangle with the null pen fills one pixel less right and bottom;
 // - LineTo leaves out its end point;
-// - DT_VCENTER and DT_BOTTOM act only with DT_SINGLELINE.
+// - DT_VCENTER and DT_BOTTOM act only with DT_SINGLELINE;
+// - "&" in a text marks the next character unless DT_NOPREFIX is given.
 // The painter must stay alive and active while the canvas is used.
 class CQtCanvas : public CCanvasBase {
 public:

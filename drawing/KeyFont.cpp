@@ -1,6 +1,9 @@
 #include "drawing/KeyFont.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include <QFontMetrics>
 
@@ -40,8 +43,9 @@ void InstallFontSubstitutions() {
     (void)installed;
 }
 
-QFont MakeQFont(const CFontSpec& spec) {
-    InstallFontSubstitutions();
+namespace {
+
+QFont BuildQFont(const CFontSpec& spec) {
     QFont font(QString::fromLatin1(spec.face.c_str()));
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
@@ -65,4 +69,23 @@ QFont MakeQFont(const CFontSpec& spec) {
         }
     }
     return font;
+}
+
+}  // namespace
+
+QFont MakeQFont(const CFontSpec& spec) {
+    InstallFontSubstitutions();
+    // Keys ask for a handful of fonts over and over, and measuring a face
+    // to fit its cell is slow: each font is built once. Painting on images
+    // may happen off the main thread, hence the lock.
+    using Key = std::tuple<std::string, int, int, int>;
+    static std::mutex lock;
+    static std::map<Key, QFont> built;
+    const Key key{spec.face, spec.height, spec.width, spec.weight};
+    const std::lock_guard guard(lock);
+    const auto found = built.find(key);
+    if (found != built.end()) {
+        return found->second;
+    }
+    return built.emplace(key, BuildQFont(spec)).first->second;
 }

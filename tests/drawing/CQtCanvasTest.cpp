@@ -180,6 +180,18 @@ TEST_F(CQtCanvasTest, TextIsClippedToItsRectangleAndLinesBreakAtCarriageReturns)
     }
 }
 
+TEST_F(CQtCanvasTest, AnAmpersandMarksTheNextCharacterUnlessNoPrefixIsGiven) {
+    const auto render = [&](std::string_view text, unsigned format) {
+        m_image.fill(qRgb(255, 255, 255));
+        Draw([&](CCanvas& c) { c.DrawText(text, CRect{0, 0, 40, 40}, format); });
+        return m_image.copy();
+    };
+    const QImage one = render("&", DT_NOPREFIX);
+    EXPECT_EQ(render("&&", DT_LEFT), one);
+    EXPECT_NE(render("&&", DT_NOPREFIX), one);
+    EXPECT_NE(render("&M", DT_LEFT), render("M", DT_LEFT));  // underlined
+}
+
 TEST_F(CQtCanvasTest, OpaqueTextFillsItsBackgroundTransparentDoesNot) {
     Draw([](CCanvas& c) {
         c.SetBkColor(0x00FF00);
