@@ -105,6 +105,9 @@ void CChannelCellKey::InvertIndicatorBand() {
     const int h = (face.bottom - face.top) / m_nBands;
     const CRect area{face.left + 1, face.bottom - h + 1, face.right - 2, face.bottom - 3};
     DrawOnView(false, [&](CCanvas& canvas) {
+        // With the brush a fresh device context holds.
+        const CBrush old = canvas.SelectStockBrush(StockBrush::White);
         canvas.PatBlt(area.left, area.top, area.Width(), area.Height(), RasterOp::PatInvert);
+        canvas.SelectBrush(old);
     });
 }

@@ -101,8 +101,17 @@ void CTddFormView::Show(QPlainTextEdit& pane, const std::string& text) {
 }
 
 void CTddFormView::AppendTo(QPlainTextEdit& pane, std::string& text, std::string_view more) {
+    // A carriage return at the end may pair with what comes: show it all
+    // again then; otherwise only the new part is added.
+    const bool pairPending = !text.empty() && text.back() == '\r';
     text += more;
-    Show(pane, text);
+    if (pairPending) {
+        Show(pane, text);
+        return;
+    }
+    pane.moveCursor(QTextCursor::End);
+    pane.insertPlainText(DisplayText(more));
+    pane.ensureCursorVisible();
 }
 
 void CTddFormView::AppendReceivedChar(char c) {
@@ -112,10 +121,9 @@ void CTddFormView::AppendReceivedChar(char c) {
 
 void CTddFormView::AppendSentText(std::string_view text) {
     m_pSend->setFocus();
-    if (!m_sent.empty()) {
-        m_sent += "\r\n";
-    }
-    AppendTo(*m_pSend, m_sent, text);
+    std::string message = m_sent.empty() ? "" : "\r\n";
+    message += text;
+    AppendTo(*m_pSend, m_sent, message);
 }
 
 void CTddFormView::ClearTexts() {

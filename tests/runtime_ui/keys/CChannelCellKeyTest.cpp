@@ -162,6 +162,7 @@ TEST(CChannelCellKeyTest, ChannelNameAndBlinkingBandOnTheView) {
     ASSERT_EQ(blits.size(), 1u);
     EXPECT_EQ(blits[0].args, (std::vector<int>{9, 57, 61, 12}));
     EXPECT_EQ(blits[0].format, static_cast<unsigned>(RasterOp::PatInvert));
+    EXPECT_EQ(blits[0].brush, CBrush::Stock(StockBrush::White));
     EXPECT_EQ(view.m_canvas.DrawingCalls().size(), 1u);
 
     // Without a view the indicator is kept but nothing is drawn.

@@ -17,6 +17,16 @@ TEST(CTddFormViewTest, ReceivedCharactersBreakTheLineAtACarriageReturn) {
     EXPECT_EQ(view.GetReceivedText(), "Hi\r\nOK");
     EXPECT_EQ(Control<QPlainTextEdit>(view, "1124").toPlainText(), QStringLiteral("Hi\nOK"));
     EXPECT_EQ(view.GetSentText(), "");
+
+    // A line feed after a carriage return set with the text pairs with it; a
+    // line feed alone shows nothing.
+    view.SetTexts("ab\r", "");
+    view.AppendReceivedChar('\n');
+    view.AppendReceivedChar('c');
+    view.AppendReceivedChar('\n');
+    view.AppendReceivedChar('d');
+    EXPECT_EQ(view.GetReceivedText(), "ab\r\nc\nd");
+    EXPECT_EQ(Control<QPlainTextEdit>(view, "1124").toPlainText(), QStringLiteral("ab\ncd"));
 }
 
 TEST(CTddFormViewTest, SentMessagesGoOnLinesOfTheirOwnWithoutALeadingBreak) {
