@@ -28,6 +28,8 @@
 #include "runtime/core/app/CRestartOptionsLauncher.h"
 #include "runtime/core/app/CSignalBridge.h"
 #include "runtime/diag/CErrorLog.h"
+#include "runtime/keys/core/CMainFrameCalls.h"
+#include "runtime/keys/core/PendingModeFunction.h"
 #include "runtime/ui/CAboutDlg.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
@@ -107,6 +109,10 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     theErrorLog.SetHost(m_frame.get());
     InstallErrorLogSink(&theErrorLog);
     InstallNotificationSink(&m_frame->Commands());
+    // The key handlers' pending mode lives in the application object; their
+    // status bar and cursor calls go to the main frame.
+    InstallPendingModeKeeper(m_app.get());
+    InstallMainFrameCalls(m_frame.get());
     m_frame->SetAppCommandHandler([this](uint32_t id) { return OnAppCommand(id); });
     m_frame->installEventFilter(new CCloseToExit(*m_frame));
     m_signals = std::make_unique<CSignalBridge>([this](int signal) { OnSignal(signal); });
@@ -114,6 +120,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
 
 CKelvoNTProgram::~CKelvoNTProgram() {
     m_signals.reset();
+    InstallMainFrameCalls(nullptr);
     InstallNotificationSink(nullptr);
     InstallErrorLogSink(nullptr);
     theErrorLog.SetHost(nullptr);
@@ -123,6 +130,7 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     }
     m_screens.reset();
     m_frame.reset();
+    InstallPendingModeKeeper(nullptr);
     m_app.reset();
     CMessageBox::Install(nullptr);
 }

@@ -191,6 +191,18 @@ void CMainFrame::UpdateStatusBar(uint32_t pane, int count, intptr_t value) {
     }
 }
 
+void CMainFrame::SetWaitCursor(bool on) {
+    if (on == m_waitCursor) {
+        return;
+    }
+    m_waitCursor = on;
+    if (on) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
 void CMainFrame::SetMessageText(const std::string& text) {
     m_bottomBar->showMessage(QString::fromStdString(text));
 }

@@ -24,6 +24,7 @@
 #include "runtime/core/app/CPositionStartUp.h"
 #include "runtime/core/app/StatisticsInterval.h"
 #include "runtime/diag/CErrorLogHost.h"
+#include "runtime/keys/core/CMainFrameCalls.h"
 #include "runtime/ui/CMainFrameTicker.h"
 #include "runtime/ui/CStatusBarHost.h"
 #include "runtime/ui/screens/CScreenFrameHost.h"
@@ -56,6 +57,7 @@ class CMainFrame : public QMainWindow,
                    public CStartUpHost,
                    public CErrorLogHost,
                    public CScreenFrameHost,
+                   public CMainFrameCalls,
                    protected CMainFrameTickHooks,
                    protected CFrameShutDownHooks,
                    protected CStatisticsIntervalHooks {
@@ -131,6 +133,9 @@ public:
     void OnStatisticsInterval() override;
     // Forwards a pane update to the caption bar.
     void UpdateStatusBar(uint32_t pane, int count, intptr_t value) override;
+    // The wait cursor over the whole program while a key handler waits
+    // (a held press-and-hold key); turning it on twice shows it once.
+    void SetWaitCursor(bool on) override;
     // Timer 4 plays the input alarm sound every 5 s while it runs.
     void StartInputAlarmTimer() override;
     void StopInputAlarmTimer() override;
@@ -273,6 +278,7 @@ private:
     std::function<void()> m_appExit;
     std::function<bool(uint32_t)> m_appCommand;
     bool m_appExitDone = false;
+    bool m_waitCursor = false;
 
     CMainFrameTicker m_ticker;
     QTimer m_uiTimer;

@@ -12,6 +12,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -26,6 +28,7 @@
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
+#include "runtime/keys/core/CMainFrameCalls.h"
 #include "runtime/keys/core/CSustainTimerTarget.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CMainStatusBar.h"
@@ -476,3 +479,19 @@ TEST_F(CMainFrameTest, ExitRunsOnceAndEndsTheApplication) {
 }
 
 }  // namespace
+
+TEST_F(CMainFrameTest, WaitCursorIsShownOnceAndTakenAwayOnce) {
+    CMainFrame& frame = Frame();
+    CMainFrameCalls& calls = frame;
+    calls.SetWaitCursor(true);
+    calls.SetWaitCursor(true);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    calls.SetWaitCursor(false);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // A second release (a long press's key coming up) changes nothing.
+    QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+    calls.SetWaitCursor(false);
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    QGuiApplication::restoreOverrideCursor();
+}
