@@ -43,7 +43,7 @@ TEST(CAliTextKeyTest, LongRecordsAreReadTo1023CharactersAndTheTextCutThere) {
     EXPECT_EQ(text.size(), std::min<size_t>(shown + 2 * breaks, 1023));
     EXPECT_EQ(text.substr(0, 34), std::string(32, 'z') + "\r\n");
 
-    auto stored = MakeStoredKey(kAliDisplayType, 320, 200);
+    auto stored = MakeDisplayKey(kAliDisplayType, 320, 200);
     CAliTextKey key(*stored, nullptr);
     key.SetText(std::string(1500, 'q'));
     EXPECT_EQ(key.GetText().size(), 1023u);
@@ -58,7 +58,7 @@ TEST(CAliTextKeyTest, LongRecordsAreReadTo1023CharactersAndTheTextCutThere) {
 
 TEST(CAliTextKeyTest, PaintsTheRaisedFaceThenTheTextFromItsTopLeft) {
     // 336 wide: face 320 wide, 10 pixels a character.
-    auto stored = MakeStoredKey(kAliDisplayType, 336, 200);
+    auto stored = MakeDisplayKey(kAliDisplayType, 336, 200);
     stored->m_offLook.m_crTextColour = 0x00FF00;
     CAliTextKey key(*stored, nullptr);
     EXPECT_EQ(key.Setup(0, nullptr), 1);

@@ -11,7 +11,7 @@ constexpr uint16_t kChannelCellType = 14;
 
 // An 80 by 80 channel cell (face (8, 8, 72, 72)) in a display mode.
 std::unique_ptr<CChannelCellKey> MakeCell(int mode, CKeyDocument* document) {
-    auto stored = MakeStoredKey(kChannelCellType, 80, 80, "Fire 1");
+    auto stored = MakeDisplayKey(kChannelCellType, 80, 80, "Fire 1");
     stored->m_offLook.m_crTextColour = 0x102030;
     stored->m_offLook.m_crBackColour = 0x405060;
     dynamic_cast<CChannelCell&>(*stored->GetFunction()).m_wDisplayFormat = static_cast<uint16_t>(mode);
@@ -65,7 +65,7 @@ TEST(CChannelCellKeyTest, IndicatorsGoToTheirLineAndRedrawItsBand) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " code " << c.code);
-        CRecordingKeyView view;
+        CFakeKeySurface view;
         auto key = MakeCell(c.mode, &view);
         key->SetPatchNumber(7);
         if (c.kind == State) {
@@ -78,14 +78,14 @@ TEST(CChannelCellKeyTest, IndicatorsGoToTheirLineAndRedrawItsBand) {
         EXPECT_EQ(line.textColour, c.textColour);
         EXPECT_EQ(line.backColour, c.backColour);
 
-        ASSERT_EQ(view.m_draws.size(), 1u);
-        EXPECT_TRUE(view.m_draws[0].withPalette);
+        ASSERT_EQ(view.shown.size(), 1u);
+        EXPECT_TRUE(view.palettes[0]);
         const CRect band = BandOf(kFace, c.band, key->BandCount());
-        const auto fills = view.Calls("Rectangle");
+        const auto fills = view.canvas.CallsNamed("Rectangle");
         ASSERT_EQ(fills.size(), 1u);
         EXPECT_EQ(fills[0].args, Args(band));
         EXPECT_EQ(fills[0].brush, CBrush::Solid(c.backColour));
-        const auto texts = view.Calls("DrawText");
+        const auto texts = view.canvas.CallsNamed("DrawText");
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0].text, c.text);
         EXPECT_EQ(texts[0].textColour, c.textColour);
@@ -93,7 +93,7 @@ TEST(CChannelCellKeyTest, IndicatorsGoToTheirLineAndRedrawItsBand) {
 }
 
 TEST(CChannelCellKeyTest, PatchIndicatorShowsTheNumberSetLastAndUnknownCodesChangeNothing) {
-    CRecordingKeyView view;
+    CFakeKeySurface view;
     auto key = MakeCell(0, &view);
     key->SetStateIndicator(181);
     EXPECT_EQ(key->StatusLine(1).text, "Ptch 0");
@@ -102,14 +102,14 @@ TEST(CChannelCellKeyTest, PatchIndicatorShowsTheNumberSetLastAndUnknownCodesChan
     key->SetStateIndicator(181);
     EXPECT_EQ(key->StatusLine(1).text, "Ptch 12");
 
-    view.Reset();
+    ClearDraws(view);
     for (int code : {0, 166, 189, -1}) {
         key->SetStateIndicator(code);
         key->SetActivityIndicator(code);
     }
     EXPECT_EQ(key->StatusLine(1).text, "Ptch 12");
     EXPECT_EQ(key->StatusLine(2).text, "");
-    EXPECT_TRUE(view.m_draws.empty());
+    EXPECT_TRUE(view.shown.empty());
 
     // A blank indicator empties the line; drawn, it takes the look's colours.
     key->SetStateIndicator(179);
@@ -141,44 +141,58 @@ TEST(CChannelCellKeyTest, TallCaptionModesDrawTheNameOverTwoBands) {
 }
 
 TEST(CChannelCellKeyTest, ChannelNameAndBlinkingBandOnTheView) {
-    CRecordingKeyView view;
+    CFakeKeySurface view;
     auto key = MakeCell(2, &view);
     key->SetChannelName("A channel name of more than thirty-one characters", 0);
     EXPECT_EQ(key->UpLook().caption, "A channel name of more than thi");
     EXPECT_EQ(key->DownLook().caption, key->UpLook().caption);
-    EXPECT_TRUE(view.m_draws.empty());
+    EXPECT_TRUE(view.shown.empty());
     key->SetChannelName("Police", 1);
-    ASSERT_EQ(view.m_draws.size(), 1u);
-    ASSERT_EQ(view.Calls("DrawText").size(), 1u);
-    EXPECT_EQ(view.Calls("DrawText")[0].text, "Police");
-    EXPECT_EQ(view.Calls("DrawText")[0].args, Args(BandOf(kFace, 1, 4)));
+    ASSERT_EQ(view.shown.size(), 1u);
+    ASSERT_EQ(view.canvas.CallsNamed("DrawText").size(), 1u);
+    EXPECT_EQ(view.canvas.CallsNamed("DrawText")[0].text, "Police");
+    EXPECT_EQ(view.canvas.CallsNamed("DrawText")[0].args, Args(BandOf(kFace, 1, 4)));
 
     // Face 64 high in 4 bands: h = 16; the bottom band less its edges.
-    view.Reset();
+    ClearDraws(view);
     key->InvertIndicatorBand();
-    ASSERT_EQ(view.m_draws.size(), 1u);
-    EXPECT_FALSE(view.m_draws[0].withPalette);
-    const auto blits = view.Calls("PatBlt");
+    ASSERT_EQ(view.shown.size(), 1u);
+    EXPECT_FALSE(view.palettes[0]);
+    const auto blits = view.canvas.CallsNamed("PatBlt");
     ASSERT_EQ(blits.size(), 1u);
     EXPECT_EQ(blits[0].args, (std::vector<int>{9, 57, 61, 12}));
     EXPECT_EQ(blits[0].format, static_cast<unsigned>(RasterOp::PatInvert));
     EXPECT_EQ(blits[0].brush, CBrush::Stock(StockBrush::White));
-    EXPECT_EQ(view.m_canvas.DrawingCalls().size(), 1u);
+    EXPECT_EQ(view.canvas.DrawingCalls().size(), 1u);
 
     // Without a view the indicator is kept but nothing is drawn.
-    view.m_bHasView = false;
-    view.Reset();
+    view.hasPicture = false;
+    ClearDraws(view);
     key->SetActivityIndicator(170);
     key->InvertIndicatorBand();
     EXPECT_EQ(key->StatusLine(3).text, "Xmit");
-    EXPECT_TRUE(view.m_draws.empty());
+    EXPECT_TRUE(view.shown.empty());
 
     // A key that is not set up draws nothing on its view.
-    view.m_bHasView = true;
-    auto stored = MakeStoredKey(kChannelCellType, 80, 80);
+    view.hasPicture = true;
+    auto stored = MakeDisplayKey(kChannelCellType, 80, 80);
     CChannelCellKey unready(*stored, &view);
     unready.InvertIndicatorBand();
-    EXPECT_TRUE(view.m_draws.empty());
+    EXPECT_TRUE(view.shown.empty());
+}
+
+TEST(CChannelCellKeyTest, IndicatorBandsShowTheirColoursOnScreen) {
+    auto key = MakeCell(2, nullptr);
+    key->SetStateIndicator(177);
+    key->SetActivityIndicator(170);
+    const QImage image = PaintOnImage(80, 80, qRgb(1, 2, 3), [&](CCanvas& c) { key->Draw(&c); });
+    // Left of the centred texts: band 2 (y 25..37) green, band 3 (line 2,
+    // empty) the face colour, band 4 (y 57..69) red; the face between bands
+    // the face colour 0x405060.
+    EXPECT_EQ(image.pixel(11, 30), qRgb(0, 255, 0));
+    EXPECT_EQ(image.pixel(11, 46), qRgb(0x60, 0x50, 0x40));
+    EXPECT_EQ(image.pixel(11, 62), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(11, 56), qRgb(0x60, 0x50, 0x40));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ constexpr uint16_t kTddDisplayType = 141;
 
 TEST(CTddFormKeyTest, SetupPutsTheFormOverTheFaceAndTheKeyFeedsIt) {
     QWidget screenView;
-    auto stored = MakeStoredKey(kTddDisplayType, 200, 150);
+    auto stored = MakeDisplayKey(kTddDisplayType, 200, 150);
     stored->m_nX = 10;
     stored->m_nY = 20;
     CTddFormKey key(*stored, nullptr);
@@ -46,7 +46,7 @@ TEST(CTddFormKeyTest, SetupPutsTheFormOverTheFaceAndTheKeyFeedsIt) {
 }
 
 TEST(CTddFormKeyTest, TheFormGoesWithTheKeyOrWithTheView) {
-    auto stored = MakeStoredKey(kTddDisplayType, 200, 150);
+    auto stored = MakeDisplayKey(kTddDisplayType, 200, 150);
     QWidget screenView;
     QPointer<CTddFormView> form;
     {
@@ -57,7 +57,7 @@ TEST(CTddFormKeyTest, TheFormGoesWithTheKeyOrWithTheView) {
     }
     EXPECT_TRUE(form.isNull());
 
-    auto stored2 = MakeStoredKey(kTddDisplayType, 200, 150);
+    auto stored2 = MakeDisplayKey(kTddDisplayType, 200, 150);
     CTddFormKey key(*stored2, nullptr);
     {
         QWidget view;

@@ -15,7 +15,7 @@ constexpr uint16_t kE911AniDisplayType = 133;
 // A display key of a type whose two-line setting is `setting` (where the
 // function has one). 80 by 56: face (8, 8, 72, 48), 40 high.
 std::unique_ptr<CKelvoKey> StoredDisplay(uint16_t type, int setting) {
-    auto stored = MakeStoredKey(type, 80, 56);
+    auto stored = MakeDisplayKey(type, 80, 56);
     if (auto* callerId = dynamic_cast<CCallerIDDisplay*>(stored->GetFunction())) {
         callerId->m_nDisplayType = setting;
     }
@@ -44,7 +44,7 @@ TEST(CTextDisplayKeyTest, LineModeAndFontFollowTheFunction) {
 }
 
 TEST(CTextDisplayKeyTest, TwoLinesAreDrawnInTheirHalvesOnTheRaisedFace) {
-    CRecordingKeyView view;
+    CFakeKeySurface view;
     auto stored = StoredDisplay(kCallerIdDisplayType, 1);
     stored->m_offLook.m_crTextColour = 0x00FF00;
     stored->m_offLook.m_nFlashMode = 1;
@@ -54,12 +54,12 @@ TEST(CTextDisplayKeyTest, TwoLinesAreDrawnInTheirHalvesOnTheRaisedFace) {
     EXPECT_EQ(key.Line1(), "5551234");
     EXPECT_EQ(key.Line2(), "DOE JOHN");
 
-    ASSERT_EQ(view.m_draws.size(), 1u);
-    EXPECT_TRUE(view.m_draws[0].withPalette);
+    ASSERT_EQ(view.shown.size(), 1u);
+    EXPECT_TRUE(view.palettes[0]);
     // Border and face, both bevels, no bands.
-    EXPECT_EQ(view.Calls("Rectangle").size(), 2u);
-    EXPECT_EQ(view.Calls("Polygon").size(), 2u);
-    const auto texts = view.Calls("DrawText");
+    EXPECT_EQ(view.canvas.CallsNamed("Rectangle").size(), 2u);
+    EXPECT_EQ(view.canvas.CallsNamed("Polygon").size(), 2u);
+    const auto texts = view.canvas.CallsNamed("DrawText");
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "5551234");
     EXPECT_EQ(texts[0].args, (std::vector<int>{8, 8, 72, 28}));
@@ -74,7 +74,7 @@ TEST(CTextDisplayKeyTest, TwoLinesAreDrawnInTheirHalvesOnTheRaisedFace) {
 }
 
 TEST(CTextDisplayKeyTest, TextsAreCutTo32AndEveryChangeRepaints) {
-    CRecordingKeyView view;
+    CFakeKeySurface view;
     auto stored = StoredDisplay(kPhoneDialDisplayType, 1);
     CTextDisplayKey key(*stored, &view);
     key.Setup(0, nullptr);
@@ -87,20 +87,20 @@ TEST(CTextDisplayKeyTest, TextsAreCutTo32AndEveryChangeRepaints) {
     EXPECT_EQ(key.Line2(), "");
     key.AppendChar('3');
     EXPECT_EQ(key.Line1(), "123");
-    EXPECT_EQ(view.m_draws.size(), 4u);
-    const auto texts = view.Calls("DrawText");
+    EXPECT_EQ(view.shown.size(), 4u);
+    const auto texts = view.canvas.CallsNamed("DrawText");
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[3].text, "123");
     EXPECT_EQ(texts[3].args, (std::vector<int>{8, 8, 72, 48}));
     key.Clear();
     EXPECT_EQ(key.Line1(), "");
-    EXPECT_EQ(view.m_draws.size(), 5u);
+    EXPECT_EQ(view.shown.size(), 5u);
 
     // Without a view the text is kept, nothing is drawn.
-    view.m_bHasView = false;
+    view.hasPicture = false;
     key.SetText("4");
     EXPECT_EQ(key.Line1(), "4");
-    EXPECT_EQ(view.m_draws.size(), 5u);
+    EXPECT_EQ(view.shown.size(), 5u);
 }
 
 }  // namespace

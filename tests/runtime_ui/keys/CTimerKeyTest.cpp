@@ -9,8 +9,8 @@ namespace {
 constexpr uint16_t kWindowTimerType = 67;
 
 TEST(CTimerKeyTest, CountdownReplacesWhatFollowsTheFirstLineAndRestoreBringsTheCaptionBack) {
-    CRecordingKeyView view;
-    auto stored = MakeStoredKey(kWindowTimerType);
+    CFakeKeySurface view;
+    auto stored = MakeDisplayKey(kWindowTimerType);
     stored->m_onLook.m_strText = "Timer\r\nOld";
     stored->m_onLook.m_crTextColour = 0x00FFFF;
     CTimerKey key(*stored, &view);
@@ -25,9 +25,9 @@ TEST(CTimerKeyTest, CountdownReplacesWhatFollowsTheFirstLineAndRestoreBringsTheC
 
     // Drawn over the whole down face (sunk by 4: (12, 12, 75, 35)), in the
     // down look's colours.
-    ASSERT_EQ(view.m_draws.size(), 2u);
-    EXPECT_TRUE(view.m_draws[1].withPalette);
-    const auto texts = view.Calls("DrawText");
+    ASSERT_EQ(view.shown.size(), 2u);
+    EXPECT_TRUE(view.palettes[1]);
+    const auto texts = view.canvas.CallsNamed("DrawText");
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[1].text, "Timer\r\n0:29");
     EXPECT_EQ(texts[1].textColour, 0x00FFFFu);
@@ -37,7 +37,7 @@ TEST(CTimerKeyTest, CountdownReplacesWhatFollowsTheFirstLineAndRestoreBringsTheC
 
     key.RestoreCaption();
     EXPECT_EQ(key.DownLook().caption, "Timer\r\nOld");
-    EXPECT_EQ(view.m_draws.size(), 2u);
+    EXPECT_EQ(view.shown.size(), 2u);
 }
 
 TEST(CTimerKeyTest, ComposedCaptionStaysWithin31Characters) {

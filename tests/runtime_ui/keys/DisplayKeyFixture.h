@@ -1,65 +1,29 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "drawing/CRecordingCanvas.h"
-#include "model/FunctionFactory.h"
-#include "model/keys/CKelvoKey.h"
-#include "runtime/ui/keys/CKeySurface.h"
+#include "drawing/CanvasTypes.h"
+#include "tests/runtime_ui/keys/KeyTestUtil.h"
 
-// A stored key of a function type (with its function object), at (0, 0)
-// unless moved, in the default looks with a caption.
-inline std::unique_ptr<CKelvoKey> MakeStoredKey(uint16_t type, int width = 80, int height = 40,
-                                                const std::string& caption = "") {
-    auto key = std::make_unique<CKelvoKey>();
-    key->m_wFunctionTypeId = type;
-    if (type != 0) {
-        key->SetFunction(CreateFunctionObject(type));
-    }
-    key->m_nWidth = width;
-    key->m_nHeight = height;
-    key->m_nAction = 0;
+// A stored display key of a function type (with its function object), of
+// behaviour kind 0 at (0, 0), with a caption in both looks.
+inline std::unique_ptr<CKelvoKey> MakeDisplayKey(uint16_t type, int width = 80, int height = 40,
+                                                 const std::string& caption = "") {
+    auto key = MakeStoredKey(0, width, height, type);
     key->m_offLook.m_strText = caption;
     key->m_onLook.m_strText = caption;
     return key;
 }
 
-// A screen document whose view records what the key views draw on it
-// outside the view's paint.
-class CRecordingKeyView : public CKeyDocument, public CKeySurface {
-public:
-    struct SDraw {
-        CRect area;
-        bool withPalette;
-    };
-
-    CKeySurface* GetFirstView() const override {
-        return m_bHasView ? const_cast<CRecordingKeyView*>(this) : nullptr;
-    }
-    bool DrawKeyArea(const CRect& area, bool withPalette,
-                     const std::function<void(CCanvas&)>& draw) override {
-        m_draws.push_back({area, withPalette});
-        draw(m_canvas);
-        return true;
-    }
-    void InvalidateAll() override { ++m_nInvalidated; }
-
-    // The calls drawn on the view since the last Reset.
-    std::vector<CRecordingCanvas::Call> Calls(const std::string& op) const { return m_canvas.CallsNamed(op); }
-    void Reset() {
-        m_canvas.Clear();
-        m_draws.clear();
-    }
-
-    bool m_bHasView = true;
-    CRecordingCanvas m_canvas;
-    std::vector<SDraw> m_draws;
-    int m_nInvalidated = 0;
-};
+// Forgets what was drawn on the view so far.
+inline void ClearDraws(CFakeKeySurface& view) {
+    view.canvas.Clear();
+    view.shown.clear();
+    view.palettes.clear();
+}
 
 // Band n's rectangle on a face of k bands.
 inline CRect BandOf(const CRect& face, int n, int k) {

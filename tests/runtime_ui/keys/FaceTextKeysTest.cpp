@@ -14,8 +14,8 @@ constexpr uint16_t kRecorderType = 45;
 constexpr uint16_t kMessageBoxReceiveType = 71;
 
 TEST(CRecorderKeyTest, ShowsItsTextOverTheWholeFaceInTheFixedFont) {
-    CRecordingKeyView view;
-    auto stored = MakeStoredKey(kRecorderType, 80, 40, "Recorder");
+    CFakeKeySurface view;
+    auto stored = MakeDisplayKey(kRecorderType, 80, 40, "Recorder");
     stored->m_offLook.m_crTextColour = 0x0000FF;
     stored->m_onLook.m_crBackColour = 0x00FF00;
     stored->m_nLines = 3;
@@ -43,15 +43,15 @@ TEST(CRecorderKeyTest, ShowsItsTextOverTheWholeFaceInTheFixedFont) {
     key.SetState(1, nullptr, 0);
     key.SetText("Playing back call 12", 7, 0);
     EXPECT_EQ(key.GetText(), "Playing");
-    EXPECT_TRUE(view.m_draws.empty());
+    EXPECT_TRUE(view.shown.empty());
     key.SetText("0123456789012345678901234567890123456789-extra", 100, 1);
     EXPECT_EQ(key.GetText(), "0123456789012345678901234567890123456789");
     key.SetText("abc", -4, 0);
     EXPECT_EQ(key.GetText(), "");
     key.SetText("short", 40, 1);
     EXPECT_EQ(key.GetText(), "short");
-    ASSERT_EQ(view.m_draws.size(), 2u);
-    const auto redrawn = view.Calls("Rectangle");
+    ASSERT_EQ(view.shown.size(), 2u);
+    const auto redrawn = view.canvas.CallsNamed("Rectangle");
     ASSERT_EQ(redrawn.size(), 2u);
     EXPECT_EQ(redrawn[1].args, Args(key.UpLook().face));
     EXPECT_EQ(redrawn[1].brush, CBrush::Solid(key.UpLook().faceColour));
@@ -61,7 +61,7 @@ TEST(CMessageTextKeyTest, ShowsTheTextOfItsMessageBoxWhenThereIsOne) {
     CMessageBoxID2TextMap texts;
     texts.SetText(3, "Call the supervisor");
     texts.SetText(4, "");
-    auto stored = MakeStoredKey(kMessageBoxReceiveType, 80, 40, "Messages");
+    auto stored = MakeDisplayKey(kMessageBoxReceiveType, 80, 40, "Messages");
     stored->m_offLook.m_crTextColour = 0xFFFFFF;
     CMessageTextKey key(*stored, nullptr, texts);
     key.Setup(0, nullptr);

@@ -44,7 +44,7 @@ TEST(KeyViewFactoryTest, EachFunctionTypeGetsItsKeyViewClass) {
         {154, typeid(CScreenKey)},
     };
     for (const auto& c : cases) {
-        auto stored = MakeStoredKey(c.type);
+        auto stored = MakeDisplayKey(c.type);
         auto view = CreateKeyView(*stored, nullptr, texts);
         ASSERT_NE(view, nullptr);
         const CScreenKey& made = *view;
@@ -56,7 +56,7 @@ TEST(KeyViewFactoryTest, EachFunctionTypeGetsItsKeyViewClass) {
 
 TEST(KeyViewFactoryTest, OnlyTheRecordersDisplayKeyIsARecorderDisplay) {
     CMessageBoxID2TextMap texts;
-    auto stored = MakeStoredKey(45);
+    auto stored = MakeDisplayKey(45);
     dynamic_cast<CRecorder&>(*stored->GetFunction()).m_wCommand = 2;
     auto view = CreateKeyView(*stored, nullptr, texts);
     const CScreenKey& made = *view;
