@@ -27,7 +27,7 @@
 #include "runtime/core/RuntimeGlobals.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CRtFunction.h"
-#include "runtime/keys/core/PendingModeFunction.h"
+#include "runtime/keys/core/KeyPressFlow.h"
 
 namespace {
 
@@ -50,20 +50,6 @@ public:
 private:
     int m_value = 0;
 };
-
-// The screen view's order: the pending mode's handler first, then the key's
-// own handler.
-void Press(CRtFunction& key, CKeyPressHndlr& handler) {
-    if (CRtFunction* pending = GetPendingModeFunction()) {
-        if (pending->GetHandler()->OnOtherKey(&key, 1, nullptr, 0) != 0) {
-            return;
-        }
-    }
-    int event = 1;
-    if (handler.CanPress(event) != 0) {
-        handler.OnKey(nullptr, event, nullptr, 0);
-    }
-}
 
 void BM_KeyPressToFarSide(benchmark::State& state) {
     CRoad road(true);
@@ -100,6 +86,7 @@ void BM_KeyPressToFarSide(benchmark::State& state) {
     function.m_wBindingKind = BIND_TRC;
     function.m_card.m_wCage = 1;
     function.m_card.m_wSlot = 2;
+    // The bench handler is the key's, though the key does not own it.
     CRtFunction key;
     CBenchMuteKey handler;
     handler.Attach(&key);
@@ -110,7 +97,7 @@ void BM_KeyPressToFarSide(benchmark::State& state) {
     uint64_t expected = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        Press(key, handler);
+        RunKeyPressFlow(handler, 1, nullptr);
         ++expected;
         std::unique_lock guard(lock);
         if (!arrived.wait_for(guard, std::chrono::seconds(2), [&] { return count >= expected; })) {

@@ -7,6 +7,7 @@
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/HandlerRegistries.h"
+#include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/core/PendingModeFunction.h"
 #include "tests/runtime_keys/CButtonKeyView.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
@@ -208,4 +209,45 @@ TEST_F(KeyModeTest, ChannelKeyErrorExplainsTheMissingCard) {
     dynamic_cast<CRtPicInfo*>(Card(kOwnAddress))->SetAssignment(0, 1, 0, 0);
     Handler(*assignable).UpdateCardFlag();
     EXPECT_EQ(View(*assignable).GetChannelAssigned(), 0);
+}
+
+TEST_F(KeyModeTest, PressFlowOffersTheEventToThePendingModeFirst) {
+    auto mute = Key(kTypeChannelMute, BIND_NOT_BOUND);
+    auto cell = Key(kTypeChannelCell, BIND_NOT_BOUND);
+    auto transmit = Key(kTypeTransmit, BIND_NOT_BOUND);
+    StartMode(*mute);
+    // The channel key completes the mode: its own handler hears nothing.
+    EXPECT_EQ(RunKeyPressFlow(*cell, 1, nullptr), 1);
+    EXPECT_EQ(Handler(*cell).GetOnFlag(), 0);
+    EXPECT_EQ(cell->GetKeyView()->GetState(), 0);
+    EXPECT_EQ(GetPendingModeFunction(), mute.get());
+    // Another key ends the mode and then acts as a press of its own.
+    EXPECT_EQ(RunKeyPressFlow(*transmit, 1, nullptr), 1);
+    EXPECT_EQ(GetPendingModeFunction(), nullptr);
+    EXPECT_EQ(Handler(*transmit).GetOnFlag(), 1);
+    EXPECT_EQ(transmit->GetKeyView()->GetState(), -1);  // down, not latched yet
+    // The latching key stays down over its first release and its second
+    // press (the view drops both); the second release brings it up.
+    EXPECT_EQ(RunKeyPressFlow(*transmit, 0, nullptr), 0);
+    EXPECT_EQ(RunKeyPressFlow(*transmit, 1, nullptr), 0);
+    EXPECT_EQ(Handler(*transmit).GetOnFlag(), 1);
+    EXPECT_EQ(RunKeyPressFlow(*transmit, 0, nullptr), 1);
+    EXPECT_EQ(Handler(*transmit).GetOnFlag(), 0);
+}
+
+TEST_F(KeyModeTest, PressFlowStopsAtARefusal) {
+    AddCard<CTrcInfo>("Fire", 0, 5);
+    Build();
+    Card(5)->SetCardState(CRtCardDef::kCardOffLine);
+    auto failed = Key(Function(kTypeTransmit, BIND_TRC, 0, 5));
+    EXPECT_EQ(RunKeyPressFlow(*failed, 1, nullptr), 0);
+    EXPECT_EQ(m_messages.m_codes, (std::vector<int>{2}));
+    EXPECT_EQ(failed->GetKeyView()->GetState(), 0);
+    EXPECT_EQ(Handler(*failed).GetOnFlag(), 0);
+
+    // A key without a view (a macro step's) goes straight to its handler.
+    CRtFunction step;
+    step.CreateHandler(kTypeTransmit);
+    EXPECT_EQ(RunKeyPressFlow(step, 1, nullptr), 1);
+    EXPECT_EQ(step.GetHandler()->GetOnFlag(), 1);
 }
