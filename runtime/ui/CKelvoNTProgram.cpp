@@ -29,6 +29,7 @@
 #include "runtime/core/app/CSignalBridge.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/keys/core/CMainFrameCalls.h"
+#include "runtime/keys/core/CRegistryKeyServices.h"
 #include "runtime/keys/core/PendingModeFunction.h"
 #include "runtime/ui/CAboutDlg.h"
 #include "runtime/ui/CChildFrameArea.h"
@@ -97,6 +98,8 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_parts = std::make_unique<CPositionStartUpParts>();
     m_app = std::make_unique<CKelvoNTApp>(*m_launcher);
     m_app->SetPacketLogPath(PacketLogPath().string());
+    m_keyServices = std::make_unique<CRegistryKeyServices>();
+    InstallKeyHandlerServices(m_keyServices.get());
     m_frame = std::make_unique<CMainFrame>();
     m_frame->SetApplication(*m_app, *m_launcher, m_parts->Services());
     CPositionStartUpParts::Configure(*m_frame->GetStartUp());
@@ -131,6 +134,7 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     m_screens.reset();
     m_frame.reset();
     InstallPendingModeKeeper(nullptr);
+    InstallKeyHandlerServices(nullptr);
     m_app.reset();
     CMessageBox::Install(nullptr);
 }

@@ -10,6 +10,7 @@ class CMainFrame;
 class CPositionStartUpParts;
 class CProcessLauncher;
 class CQtScreenWindows;
+class CRegistryKeyServices;
 class CSignalBridge;
 
 // The position program put together: the application object, the main
@@ -52,6 +53,8 @@ private:
     std::unique_ptr<CProcessLauncher> m_launcher;  // starts through m_detachedLauncher
     std::unique_ptr<CPositionStartUpParts> m_parts;
     std::unique_ptr<CKelvoNTApp> m_app;
+    // What the runtime core calls of the key handlers, installed for the run.
+    std::unique_ptr<CRegistryKeyServices> m_keyServices;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CQtScreenWindows> m_screens;
     std::unique_ptr<CSignalBridge> m_signals;

@@ -32,6 +32,7 @@
 #include "runtime/core/app/CScreenWindows.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
+#include "runtime/keys/core/CCaptionStatusStack.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CMainStatusBar.h"
@@ -128,6 +129,7 @@ CMainFrame::~CMainFrame() {
     m_poster->Detach();
     m_uiTimer.stop();
     m_inputAlarmTimer.stop();
+    SetWaitCursor(false);
 }
 
 CNotificationSink& CMainFrame::Commands() {
@@ -207,6 +209,21 @@ void CMainFrame::SetMessageText(const std::string& text) {
     m_bottomBar->showMessage(QString::fromStdString(text));
 }
 
+void CMainFrame::SetMessagePaneText(std::string_view text) {
+    m_bottomBar->showMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void CMainFrame::ShowMainWindow(bool restored) {
+    setWindowState(restored ? windowState() & ~Qt::WindowMinimized : windowState() | Qt::WindowMinimized);
+    if (restored) {
+        show();
+    }
+}
+
+std::filesystem::path CMainFrame::CurrentGroupFilePath(std::string_view fileName) {
+    return MakeGroupPath(fileName);
+}
+
 std::string CMainFrame::GetMessageText() const {
     return m_bottomBar->currentMessage().toStdString();
 }
@@ -272,8 +289,7 @@ void CMainFrame::OnClosePicMessage() {
 }
 
 std::string CMainFrame::FormatCaptionStatus(const std::string& text) {
-    static_cast<void>(text);
-    return {};
+    return CaptionStatusStack().FormatTopText(text.c_str());
 }
 
 void CMainFrame::RestartIdleCountdown() {

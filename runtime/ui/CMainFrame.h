@@ -133,9 +133,16 @@ public:
     void OnStatisticsInterval() override;
     // Forwards a pane update to the caption bar.
     void UpdateStatusBar(uint32_t pane, int count, intptr_t value) override;
+
+    // CMainFrameCalls (the key handlers' calls; UpdateStatusBar above).
     // The wait cursor over the whole program while a key handler waits
     // (a held press-and-hold key); turning it on twice shows it once.
     void SetWaitCursor(bool on) override;
+    void SetMessagePaneText(std::string_view text) override;
+    // Restored keeps a maximised window maximised.
+    void ShowMainWindow(bool restored) override;
+    std::filesystem::path CurrentGroupFilePath(std::string_view fileName) override;
+    bool IsWaitCursorOn() const { return m_waitCursor; }
     // Timer 4 plays the input alarm sound every 5 s while it runs.
     void StartInputAlarmTimer() override;
     void StopInputAlarmTimer() override;

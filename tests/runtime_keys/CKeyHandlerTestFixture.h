@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/CData.h"
@@ -43,8 +45,9 @@ public:
 };
 
 // Keeps the main frame calls as short texts: "P32775:2" for a pane update
-// (pane, count), "W1" / "W0" for the wait cursor; remembers the value of
-// the last countdown start.
+// (pane, count), "W1" / "W0" for the wait cursor, "S1" / "S0" for the main
+// window restored or minimised; remembers the value of the last countdown
+// start and the texts the message pane showed.
 class CRecordingFrameCalls : public CMainFrameCalls {
 public:
     CRecordingFrameCalls() { InstallMainFrameCalls(this); }
@@ -58,7 +61,14 @@ public:
         }
     }
     void SetWaitCursor(bool on) override { m_calls.push_back(on ? "W1" : "W0"); }
+    void SetMessagePaneText(std::string_view text) override { m_messageTexts.emplace_back(text); }
+    void ShowMainWindow(bool restored) override { m_calls.push_back(restored ? "S1" : "S0"); }
+    std::filesystem::path CurrentGroupFilePath(std::string_view fileName) override {
+        return m_groupFolder.empty() ? std::filesystem::path() : m_groupFolder / fileName;
+    }
     std::vector<std::string> m_calls;
+    std::vector<std::string> m_messageTexts;
+    std::filesystem::path m_groupFolder;
     intptr_t m_countdownValue = 0;
 };
 

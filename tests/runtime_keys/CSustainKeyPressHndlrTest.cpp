@@ -52,7 +52,7 @@ TEST_F(SustainKeyTest, ReleaseBeforeTheCountdownIsAShortPress) {
     EXPECT_EQ(key.m_presses, (std::vector<std::string>{"short"}));
     EXPECT_EQ(CurrentSustainKey(), nullptr);
     EXPECT_FALSE(CaptionStatusStack().Contains(CCaptionStatusStack::kCodeValidate));
-    EXPECT_EQ(m_frame.m_calls, (std::vector<std::string>{"W1", "P32775:2", "P32837:1", "W0"}));
+    EXPECT_EQ(m_frame.m_calls, (std::vector<std::string>{"W1", "P32775:2", "P32837:1", "P32837:0", "W0"}));
 }
 
 TEST_F(SustainKeyTest, HoldUntilTheCountdownEndsIsALongPressAndTheReleaseDoesNothing) {
@@ -63,7 +63,8 @@ TEST_F(SustainKeyTest, HoldUntilTheCountdownEndsIsALongPressAndTheReleaseDoesNot
     EXPECT_EQ(CurrentSustainKey(), nullptr);
     key.OnKey(nullptr, 0, nullptr, 1);
     EXPECT_EQ(key.m_presses, (std::vector<std::string>{"long"}));
-    EXPECT_EQ(m_frame.m_calls, (std::vector<std::string>{"W1", "P32775:2", "P32837:1", "W0", "W0"}));
+    EXPECT_EQ(m_frame.m_calls,
+              (std::vector<std::string>{"W1", "P32775:2", "P32837:1", "P32837:0", "W0", "W0"}));
 }
 
 TEST_F(SustainKeyTest, MacroLatchingPressStartsNoHold) {
@@ -80,7 +81,10 @@ TEST_F(SustainKeyTest, DestroyingTheHeldKeyEndsTheHold) {
     key.reset();
     EXPECT_EQ(CurrentSustainKey(), nullptr);
     EXPECT_FALSE(CaptionStatusStack().Contains(CCaptionStatusStack::kCodeValidate));
-    EXPECT_EQ(m_frame.m_calls.back(), "P32837:1");
+    // The countdown ends, then the pane shows what the stack holds now.
+    ASSERT_GE(m_frame.m_calls.size(), 2U);
+    EXPECT_EQ(m_frame.m_calls[m_frame.m_calls.size() - 2], "P32837:1");
+    EXPECT_EQ(m_frame.m_calls.back(), "P32837:0");
     // A countdown that still ran would find nobody to call.
     CountdownRunsOut();
 }

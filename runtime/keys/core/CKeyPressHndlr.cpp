@@ -96,6 +96,7 @@ CKeyPressHndlr::~CKeyPressHndlr() {
     CKeyPressHndlr::UnregisterResource();
     CKeyPressHndlr::UnregisterType();
     UnregisterAssignable();
+    RemoveFromCaptionRegistries(this);
 }
 
 void CKeyPressHndlr::Attach(CRtFunction* function) {

@@ -23,3 +23,19 @@ void SetWaitCursor(bool on) {
         g_calls->SetWaitCursor(on);
     }
 }
+
+void SetMessagePaneText(std::string_view text) {
+    if (g_calls != nullptr) {
+        g_calls->SetMessagePaneText(text);
+    }
+}
+
+void ShowMainWindow(bool restored) {
+    if (g_calls != nullptr) {
+        g_calls->ShowMainWindow(restored);
+    }
+}
+
+std::filesystem::path CurrentGroupFilePath(std::string_view fileName) {
+    return g_calls != nullptr ? g_calls->CurrentGroupFilePath(fileName) : std::filesystem::path();
+}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "runtime/keys/core/CMainFrameCalls.h"
 
 namespace {
 std::atomic<COperatorMessageSink*> g_sink{nullptr};
@@ -13,11 +14,11 @@ void InstallOperatorMessageSink(COperatorMessageSink* sink) {
     g_sink.store(sink);
 }
 
-void ShowOperatorMessage(int code) {
+void NoteOperatorMessage(int code) {
     COperatorMessageSink* sink = g_sink.load();
     if (sink != nullptr) {
         sink->ShowOperatorMessage(code);
-    } else {
+    } else if (TheMainFrameCalls() == nullptr) {
         LogLine("operator message " + std::to_string(code));
     }
 }

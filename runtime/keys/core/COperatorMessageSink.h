@@ -1,9 +1,11 @@
 #pragma once
 
-// Where numbered operator messages go: the message pane of the main
-// window's status bar, which installs itself when it is built. Until then
-// (and in programs without one) a message is written to the log, so a
-// refusal is never lost without trace.
+#include "runtime/keys/core/OperatorMessages.h"
+
+// Hears every operator message shown (after its text went to the message
+// pane): the local UDP control, tests. With none installed and no main
+// frame to show it, a message is written to the log, so a refusal is never
+// lost without trace.
 class COperatorMessageSink {
 public:
     virtual ~COperatorMessageSink() = default;
@@ -14,5 +16,5 @@ public:
 // removes it before it goes.
 void InstallOperatorMessageSink(COperatorMessageSink* sink);
 
-// Shows operator message `code` through the installed sink.
-void ShowOperatorMessage(int code);
+// Tells the installed sink of a message shown (ShowOperatorMessage does).
+void NoteOperatorMessage(int code);

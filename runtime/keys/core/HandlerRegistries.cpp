@@ -1,5 +1,10 @@
 #include "runtime/keys/core/HandlerRegistries.h"
 
+#include <vector>
+
+#include "runtime/keys/core/CKeyPressHndlr.h"
+#include "runtime/keys/core/CKeyView.h"
+
 CHandlerListMap& ResourceRegistry() {
     static CHandlerListMap registry;
     return registry;
@@ -13,4 +18,107 @@ CHandlerListMap& FunctionTypeRegistry() {
 CHandlerListMap& AssignableChannelRegistry() {
     static CHandlerListMap registry;
     return registry;
+}
+
+CChannelKeyListMap& PatchGroupRegistry() {
+    return ThePatchGroupRegistry();
+}
+
+void CCaptionRegistry::Set(std::string_view caption, CKeyPressHndlr* handler) {
+    if (caption.empty() || handler == nullptr) {
+        return;
+    }
+    RemoveHandler(handler);
+    auto found = m_byCaption.find(caption);
+    if (found != m_byCaption.end()) {
+        m_captionOf.erase(found->second);
+        found->second = handler;
+    } else {
+        found = m_byCaption.emplace(std::string(caption), handler).first;
+    }
+    m_captionOf[handler] = found->first;
+}
+
+CKeyPressHndlr* CCaptionRegistry::Find(std::string_view caption) const {
+    const auto found = m_byCaption.find(caption);
+    return found == m_byCaption.end() ? nullptr : found->second;
+}
+
+void CCaptionRegistry::RemoveHandler(const CKeyPressHndlr* handler) {
+    const auto found = m_captionOf.find(handler);
+    if (found == m_captionOf.end()) {
+        return;
+    }
+    m_byCaption.erase(found->second);
+    m_captionOf.erase(found);
+}
+
+void CCaptionRegistry::RemoveAll() {
+    m_byCaption.clear();
+    m_captionOf.clear();
+}
+
+CCaptionRegistry& SingleButtonRegistry() {
+    static CCaptionRegistry registry;
+    return registry;
+}
+
+CCaptionRegistry& NamedMacroRegistry() {
+    static CCaptionRegistry registry;
+    return registry;
+}
+
+void RemoveFromCaptionRegistries(const CKeyPressHndlr* handler) {
+    SingleButtonRegistry().RemoveHandler(handler);
+    NamedMacroRegistry().RemoveHandler(handler);
+}
+
+intptr_t NotifyFunctionTypeHandlers(int functionType, intptr_t first, intptr_t second, const void* source) {
+    CHandlerListMap& registry = FunctionTypeRegistry();
+    intptr_t result = 0;
+    // The next position is taken before a handler is told, so the handler
+    // may take itself out of the list.
+    for (auto pos = registry.GetHeadPosition(static_cast<uint16_t>(functionType)); pos;) {
+        CKeyPressHndlr* handler = registry.GetNext(pos);
+        result = handler->OnNotify(functionType, first, second, source);
+    }
+    return result;
+}
+
+namespace {
+
+void TellResource(uint16_t address, int event, intptr_t value, intptr_t state, const void* source) {
+    CHandlerListMap& registry = ResourceRegistry();
+    for (auto pos = registry.GetHeadPosition(address); pos;) {
+        CKeyPressHndlr* handler = registry.GetNext(pos);
+        handler->OnStatus(event, value, state, source);
+    }
+}
+
+}  // namespace
+
+int NotifyResourceHandlers(uint16_t address, int event, intptr_t value, intptr_t state, const void* source) {
+    TellResource(address, event, value, state, source);
+    uint16_t linked = 0;
+    if (GetLinkedAddress(address, linked) != 0) {
+        TellResource(linked, event, value, state, source);
+    }
+    return 0;
+}
+
+void RefreshAssignableChannel(int channel) {
+    CHandlerListMap& registry = AssignableChannelRegistry();
+    std::vector<CKeyView*> changed;
+    for (auto pos = registry.GetHeadPosition(static_cast<uint16_t>(channel)); pos;) {
+        CKeyPressHndlr* handler = registry.GetNext(pos);
+        CKeyView* view = handler->GetKeyView();
+        const int before = view != nullptr ? view->GetChannelAssigned() : 0;
+        handler->UpdateCardFlag();
+        if (view != nullptr && view->GetChannelAssigned() != before) {
+            changed.push_back(view);
+        }
+    }
+    for (CKeyView* view : changed) {
+        view->InvalidateView();
+    }
 }

@@ -1,0 +1,39 @@
+#include "runtime/keys/core/CRegistryKeyServices.h"
+
+#include "runtime/keys/core/HandlerRegistries.h"
+
+namespace {
+constexpr uint16_t kNoPosition = 0xFFFF;
+}  // namespace
+
+intptr_t CRegistryKeyServices::NotifyHandlers(int functionType, intptr_t first, intptr_t second,
+                                              const void* source) {
+    return NotifyFunctionTypeHandlers(functionType, first, second, source);
+}
+
+void CRegistryKeyServices::NotifyByResource(uint32_t resource, int event, intptr_t first, intptr_t second,
+                                            const void* source) {
+    NotifyResourceHandlers(static_cast<uint16_t>(resource & 0xFFFF), event, first, second, source);
+}
+
+std::optional<std::string> CRegistryKeyServices::FindAssignableChannelCaption(uint16_t) {
+    return std::nullopt;
+}
+
+uint16_t CRegistryKeyServices::GetSelectedAssignablePosition() {
+    return kNoPosition;
+}
+
+char CRegistryKeyServices::GetPositionLetter() {
+    return 0;
+}
+
+void CRegistryKeyServices::UpdateChannelTransmitState(uint32_t) {}
+
+void CRegistryKeyServices::SetVolumeDefaults(CVolumeMacroItem&) {}
+
+void CRegistryKeyServices::CaptureCurrentVolumes(CVolumeMacroItem&, int) {}
+
+void CRegistryKeyServices::ApplyVolumes(CVolumeMacroItem&, int) {}
+
+void CRegistryKeyServices::ApplyVolumeSelections(CVolumeMacroItem&) {}

@@ -1,0 +1,157 @@
+#include "runtime/keys/core/ChannelState.h"
+
+#include "model/cards/CTriRcvrData.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/cards/CRtTriInfo.h"
+#include "runtime/keys/core/CMainFrameCalls.h"
+#include "runtime/keys/core/COperatorMessageSink.h"
+#include "runtime/keys/core/CPhonePatchControl.h"
+
+namespace {
+
+constexpr int kMsgPhonePatchCanceled = 568;
+constexpr int kDefaultMaxVolume = 100;
+
+CRtTrcInfo* AsTrc(CCardDef* card) {
+    return dynamic_cast<CRtTrcInfo*>(card);
+}
+
+CRtTriInfo* AsTri(CCardDef* card) {
+    return dynamic_cast<CRtTriInfo*>(card);
+}
+
+// Reads a TRC's value, or receiver n's (n - 1 to the card) of a TRI.
+template <class T, class TrcRead, class TriRead>
+T ReadChannel(CCardDef* card, int n, T otherwise, TrcRead trcRead, TriRead triRead) {
+    if (CRtTrcInfo* trc = AsTrc(card)) {
+        return static_cast<T>(trcRead(*trc));
+    }
+    if (CRtTriInfo* tri = AsTri(card)) {
+        return static_cast<T>(triRead(*tri, n - 1));
+    }
+    return otherwise;
+}
+
+// Writes a TRC's value, or receiver n's of a TRI, on the card and its
+// linked card.
+template <class TrcWrite, class TriWrite>
+void WriteChannel(CCardDef* card, int n, TrcWrite trcWrite, TriWrite triWrite) {
+    for (CCardDef* target : {card, GetLinkedCard(card)}) {
+        if (CRtTrcInfo* trc = AsTrc(target)) {
+            trcWrite(*trc);
+        } else if (CRtTriInfo* tri = AsTri(target)) {
+            triWrite(*tri, n - 1);
+        }
+    }
+}
+
+// The configured receiver n (1 to 3) of a TRI; null for another card or n.
+const CTriRcvrData* Receiver(CCardDef* card, int n) {
+    const CRtTriInfo* tri = AsTri(card);
+    return tri != nullptr ? tri->GetRcvrData(n) : nullptr;
+}
+
+}  // namespace
+
+void SaveChannelVolumes() {
+    const std::filesystem::path path = CurrentGroupFilePath("VULOCAL.SET");
+    if (!path.empty()) {
+        ThePositionState().SaveLocalVolumes(path, 0, 0);
+    }
+}
+
+int GetChannelSelectState(CCardDef* card, int n) {
+    return ReadChannel<int>(
+        card, n, 0, [](const CRtTrcInfo& trc) { return trc.IsSelected(); },
+        [](const CRtTriInfo& tri, int r) { return tri.IsSelected(r); });
+}
+
+void SetChannelSelectState(int on, CCardDef* card, int n) {
+    if (AsTrc(card) == nullptr && AsTri(card) == nullptr) {
+        return;
+    }
+    WriteChannel(
+        card, n, [on](CRtTrcInfo& trc) { trc.SetSelected(on); },
+        [on](CRtTriInfo& tri, int r) { tri.SetSelected(r, on); });
+    CPhonePatchControl* patch = ThePhonePatchControl();
+    if (on != 0 && patch != nullptr && patch->IsPhonePatchOn()) {
+        const CCardDef* patched = patch->GetPhonePatchTrc();
+        if (patched != card && patched != GetLinkedCard(card)) {
+            patch->ReleasePhonePatch();
+            ShowOperatorMessage(kMsgPhonePatchCanceled);
+        }
+    }
+    SaveChannelVolumes();
+}
+
+int IsChannelMuted(CCardDef* card, int n) {
+    return ReadChannel<int>(
+        card, n, 0, [](const CRtTrcInfo& trc) { return trc.IsMuted(); },
+        [](const CRtTriInfo& tri, int r) { return tri.IsMuted(r); });
+}
+
+void SetChannelMuted(int on, CCardDef* card, int n) {
+    if (AsTrc(card) == nullptr && AsTri(card) == nullptr) {
+        return;
+    }
+    WriteChannel(
+        card, n, [on](CRtTrcInfo& trc) { trc.SetMuted(on); },
+        [on](CRtTriInfo& tri, int r) { tri.SetMuted(r, on); });
+    SaveChannelVolumes();
+}
+
+uint8_t GetChannelVolumeLevel(CCardDef* card, int n) {
+    return ReadChannel<uint8_t>(
+        card, n, 0, [](const CRtTrcInfo& trc) { return trc.GetVolumeLevel(); },
+        [](const CRtTriInfo& tri, int r) { return tri.GetVolumeLevel(r); });
+}
+
+void SetChannelVolumeLevel(uint8_t level, CCardDef* card, int n) {
+    WriteChannel(
+        card, n, [level](CRtTrcInfo& trc) { trc.SetVolumeLevel(level); },
+        [level](CRtTriInfo& tri, int r) { tri.SetVolumeLevel(r, level); });
+}
+
+void SetChannelVolumeStep(uint8_t step, CCardDef* card, int n) {
+    WriteChannel(
+        card, n, [step](CRtTrcInfo& trc) { trc.SetVolumeStep(step); },
+        [step](CRtTriInfo& tri, int r) { tri.SetVolumeStep(r, step); });
+}
+
+int GetChannelMinVolume(CCardDef* card, int n) {
+    if (const CRtTrcInfo* trc = AsTrc(card)) {
+        return trc->m_nVolumeMin;
+    }
+    const CTriRcvrData* receiver = Receiver(card, n);
+    return receiver != nullptr ? receiver->m_nVolumeMin : 0;
+}
+
+int GetChannelMaxVolume(CCardDef* card, int n) {
+    if (const CRtTrcInfo* trc = AsTrc(card)) {
+        return trc->m_nVolumeMax;
+    }
+    const CTriRcvrData* receiver = Receiver(card, n);
+    return receiver != nullptr ? receiver->m_nVolumeMax : kDefaultMaxVolume;
+}
+
+float GetChannelLevelSetting(CCardDef* card, int n) {
+    if (const CRtTrcInfo* trc = AsTrc(card)) {
+        return trc->m_fReceiveLevel;
+    }
+    const CTriRcvrData* receiver = Receiver(card, n);
+    return receiver != nullptr ? receiver->m_fReceiveLevel : 0.0F;
+}
+
+uint8_t GetChannelPatchNumber(CCardDef* card, int n) {
+    return ReadChannel<uint8_t>(
+        card, n, 0, [](const CRtTrcInfo& trc) { return trc.GetPatchGroup(); },
+        [](const CRtTriInfo& tri, int r) { return tri.GetPatchGroup(r); });
+}
+
+uint8_t GetChannelPrevPatchNumber(CCardDef* card, int n) {
+    return ReadChannel<uint8_t>(
+        card, n, 0, [](const CRtTrcInfo& trc) { return trc.GetPreviousPatchGroup(); },
+        [](const CRtTriInfo& tri, int r) { return tri.GetPreviousPatchGroup(r); });
+}
