@@ -223,3 +223,26 @@ TEST_F(KeyPressHndlrTest, DestructorLeavesEveryRegistry) {
     EXPECT_TRUE(Listed(FunctionTypeRegistry(), kTypeSelect).empty());
     EXPECT_TRUE(Listed(ResourceRegistry(), 0x208).empty());
 }
+
+TEST_F(KeyPressHndlrTest, TrcAndTriCardsByType) {
+    BuildRack();
+    CBoundHandler onTrc(Function(kTypeChannelMute, BIND_TRC, 0, 5));
+    CBoundHandler onTri(Function(kTypeChannelMute, BIND_TRI, 0, 8, 3));
+    int type = -1;
+    uint16_t address = 0;
+    EXPECT_EQ(onTrc.handler.GetTrcCard(&type, &address), Card(5));
+    EXPECT_EQ(address, 0x005);
+    int subIndex = 0;
+    EXPECT_EQ(onTrc.handler.GetTriCard(subIndex), nullptr);
+    // A receiver is no TRC: the type of the card found comes back instead.
+    EXPECT_EQ(onTri.handler.GetTrcCard(&type), nullptr);
+    EXPECT_EQ(type, kCardTypeTri);
+    EXPECT_EQ(onTri.handler.GetTriCard(subIndex, &address), Card(8));
+    EXPECT_EQ(subIndex, 3);
+    EXPECT_EQ(address, 0x308);
+    // Neither card of the pair usable: no card, type 0.
+    Card(8)->SetCardState(CRtCardDef::kCardOffLine);
+    Card(9)->SetCardState(CRtCardDef::kCardOffLine);
+    EXPECT_EQ(onTri.handler.GetTrcCard(&type), nullptr);
+    EXPECT_EQ(type, 0);
+}

@@ -6,6 +6,7 @@
 
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/CSustainKeyPressHndlr.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/core/PendingModeFunction.h"
@@ -250,4 +251,13 @@ TEST_F(KeyModeTest, PressFlowStopsAtARefusal) {
     step.CreateHandler(kTypeTransmit);
     EXPECT_EQ(RunKeyPressFlow(step, 1, nullptr), 1);
     EXPECT_EQ(step.GetHandler()->GetOnFlag(), 1);
+}
+
+TEST_F(KeyModeTest, SustainKeyKeepsItsTrimmedCaption) {
+    CRtFunction key(std::make_unique<CButtonKeyView>(Function(kTypeTransmit, BIND_NOT_BOUND), 2,
+                                                     " Hold\r\nto clear all the channels now "));
+    CSustainKeyPressHndlr sustain;
+    sustain.Attach(&key);
+    sustain.InitHandler();
+    EXPECT_STREQ(sustain.GetCaptionCopy(), "Hold  to clear all the channel");
 }
