@@ -22,10 +22,20 @@ void CRtFunction::CreateHandler(uint16_t functionTypeId) {
         functionTypeId = static_cast<uint16_t>(m_pKeyView->GetFunctionType());
     }
     m_pHandler.reset();
+    std::unique_ptr<CKeyPressHndlr> handler;
     try {
-        m_pHandler = NewHandlerOfType(functionTypeId);
+        handler = NewHandlerOfType(functionTypeId);
     } catch (const std::bad_alloc&) {
         return;  // the key is drawn but does nothing
+    }
+    InstallHandler(std::move(handler));
+}
+
+void CRtFunction::InstallHandler(std::unique_ptr<CKeyPressHndlr> handler) {
+    m_pHandler.reset();
+    m_pHandler = std::move(handler);
+    if (m_pHandler == nullptr) {
+        return;
     }
     m_pHandler->Attach(this);
     m_pHandler->RegisterHandler();

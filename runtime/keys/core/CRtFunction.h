@@ -31,6 +31,9 @@ public:
     // object, registered, then initialised, in that order. Without a handler
     // class of its own the type gets a plain CKeyPressHndlr.
     void CreateHandler(uint16_t functionTypeId);
+    // Replaces the handler by one made elsewhere (none allowed), wired as
+    // CreateHandler wires its own: attached, registered, initialised.
+    void InstallHandler(std::unique_ptr<CKeyPressHndlr> handler);
 
     CKeyView* GetKeyView() const { return m_pKeyView.get(); }
     CKeyPressHndlr* GetHandler() const { return m_pHandler.get(); }
