@@ -30,6 +30,7 @@
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/keys/core/CMainFrameCalls.h"
 #include "runtime/keys/core/CRegistryKeyServices.h"
+#include "runtime/keys/core/CUIHndlr.h"
 #include "runtime/keys/core/PendingModeFunction.h"
 #include "runtime/ui/CAboutDlg.h"
 #include "runtime/ui/CChildFrameArea.h"
@@ -39,6 +40,7 @@
 #include "runtime/ui/CPositionStartUpParts.h"
 #include "runtime/ui/CWidgetMessageBoxHost.h"
 #include "runtime/ui/screens/CQtScreenWindows.h"
+#include "runtime/ui/screens/CScreenKeyRouter.h"
 
 namespace fs = std::filesystem;
 
@@ -104,8 +106,13 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_frame->SetApplication(*m_app, *m_launcher, m_parts->Services());
     CPositionStartUpParts::Configure(*m_frame->GetStartUp());
 
+    // The key presses on the screens reach the key handlers through the UI
+    // handler.
+    m_uiHandler = std::make_unique<CUIHndlr>();
+    m_keyRouter = std::make_unique<CScreenKeyRouter>(m_uiHandler.get());
     m_screens = std::make_unique<CQtScreenWindows>(*m_frame, *m_frame->GetChildFrameArea(), m_frame.get());
     m_screens->SetApplication(m_app.get());
+    m_screens->SetKeyInput(m_keyRouter.get());
     m_screens->SetCommandSender([this](const CNotification& command) { m_frame->OnCommand(command); });
     m_app->SetScreenWindows(m_screens.get());
 
@@ -132,6 +139,8 @@ CKelvoNTProgram::~CKelvoNTProgram() {
         m_screens->CloseAllDocuments();
     }
     m_screens.reset();
+    m_keyRouter.reset();
+    m_uiHandler.reset();
     m_frame.reset();
     InstallPendingModeKeeper(nullptr);
     InstallKeyHandlerServices(nullptr);

@@ -11,7 +11,9 @@ class CPositionStartUpParts;
 class CProcessLauncher;
 class CQtScreenWindows;
 class CRegistryKeyServices;
+class CScreenKeyRouter;
 class CSignalBridge;
+class CUIHndlr;
 
 // The position program put together: the application object, the main
 // window, the start-up, the error log, the notification road and the
@@ -56,6 +58,8 @@ private:
     // What the runtime core calls of the key handlers, installed for the run.
     std::unique_ptr<CRegistryKeyServices> m_keyServices;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CUIHndlr> m_uiHandler;
+    std::unique_ptr<CScreenKeyRouter> m_keyRouter;
     std::unique_ptr<CQtScreenWindows> m_screens;
     std::unique_ptr<CSignalBridge> m_signals;
     bool m_notedRunning = false;

@@ -3,9 +3,15 @@
 #include <algorithm>
 
 #include "model/screens/CScreenFile.h"
+#include "runtime/ui/keys/CScreenKey.h"
 #include "runtime/ui/screens/CKelvoNTView.h"
+#include "runtime/ui/screens/KeyViewFactory.h"
 
-CKelvoNTDoc::~CKelvoNTDoc() = default;
+CKelvoNTDoc::~CKelvoNTDoc() {
+    // Handlers go before their key views (each run-time key sees to that),
+    // and every key before the document its views point at.
+    m_keys.clear();
+}
 
 bool CKelvoNTDoc::OnOpenDocument(const std::filesystem::path& path, QSize screenSize) {
     CScreenFile file;
@@ -14,7 +20,7 @@ bool CKelvoNTDoc::OnOpenDocument(const std::filesystem::path& path, QSize screen
         return false;
     }
     m_info.CopyFrom(file.m_info);
-    m_keys.clear();
+    DeleteAllKeys();
     m_rcWindow = QRect();
     BuildRuntimeKeys(file.Keys());
     file.RemoveAllKeys();
@@ -46,14 +52,19 @@ void CKelvoNTDoc::OnCloseDocument() {
 }
 
 void CKelvoNTDoc::BuildRuntimeKeys(std::vector<std::unique_ptr<CKelvoKey>>& stored) {
-    // Keys with a function go to the front (so the last one of the file is
-    // hit first and painted on top), keys without one to the back in file
+    // Keys with a function go to the head (so the last one of the file is
+    // hit first and painted on top), keys without one to the tail in file
     // order.
     KeyList front;
     KeyList back;
     for (auto& key : stored) {
-        auto runtimeKey = std::make_unique<CPlainScreenKey>(*key);
-        if (runtimeKey->FunctionType() != 0) {
+        auto runtimeKey = std::make_unique<CRtFunction>(CreateKeyView(*key, this));
+        if (m_makeHandler) {
+            m_makeHandler(*runtimeKey);
+        } else {
+            runtimeKey->CreateHandler(0);
+        }
+        if (KeyView(*runtimeKey)->FunctionType() != 0) {
             front.push_back(std::move(runtimeKey));
         } else {
             back.push_back(std::move(runtimeKey));
@@ -69,7 +80,7 @@ void CKelvoNTDoc::BuildRuntimeKeys(std::vector<std::unique_ptr<CKelvoKey>>& stor
 void CKelvoNTDoc::PlacePopup(QSize screenSize) {
     QRect bounds;
     for (const auto& key : m_keys) {
-        bounds = bounds.united(key->GetRect());
+        bounds = bounds.united(KeyView(*key)->GetRect());
     }
     if (!m_keys.empty() && !bounds.isNull()) {
         // The keys start a margin inside the frame, which is the margin
@@ -77,7 +88,7 @@ void CKelvoNTDoc::PlacePopup(QSize screenSize) {
         const int dx = kPopupMargin - bounds.left();
         const int dy = kPopupMargin - bounds.top();
         for (const auto& key : m_keys) {
-            key->Offset(dx, dy);
+            KeyView(*key)->Offset(dx, dy);
         }
     } else {
         // A popup without keys gets a frame of its margins alone.
@@ -97,9 +108,14 @@ void CKelvoNTDoc::PlacePopup(QSize screenSize) {
     m_rcWindow = QRect(m_info.m_nX, m_info.m_nY, width, height);
 }
 
-CPlainScreenKey* CKelvoNTDoc::KeyAt(QPoint point) const {
+CScreenKey* CKelvoNTDoc::KeyView(const CRtFunction& key) {
+    // Every run-time key of a document is built around a screen key view.
+    return static_cast<CScreenKey*>(key.GetKeyView());
+}
+
+CRtFunction* CKelvoNTDoc::KeyAt(QPoint point) const {
     for (const auto& key : m_keys) {
-        if (key->HitTest(point)) {
+        if (KeyView(*key)->HitTest(point.x(), point.y()) != 0) {
             return key.get();
         }
     }
@@ -120,6 +136,10 @@ CChildFrame* CKelvoNTDoc::GetFrame() const {
 void CKelvoNTDoc::SetUpKeys(CScreenView& view) {
     auto* widget = dynamic_cast<QWidget*>(&view);
     for (const auto& key : m_keys) {
-        key->Setup(widget);
+        KeyView(*key)->Setup(0, widget);
+    }
+    if (m_pView != nullptr) {
+        // The keys' looks are known now: the picture is drawn again.
+        m_pView->Invalidate();
     }
 }

@@ -12,17 +12,24 @@
 
 #include "model/screens/CDocInfo.h"
 #include "runtime/core/app/CScreenWindows.h"
+#include "runtime/keys/core/CRtFunction.h"
+#include "runtime/ui/keys/CKeySurface.h"
 #include "runtime/ui/screens/CChildFrame.h"
 #include "runtime/ui/screens/CKelvoNTView.h"
-#include "runtime/ui/screens/CPlainScreenKey.h"
+
+class CKelvoKey;
+class CScreenKey;
 
 // One screen of the current screen group as the position program shows it:
-// the screen file's header, its keys turned into run-time keys and, for a
-// popup screen, the frame's window rectangle. A runtime document never
-// writes its file.
-class CKelvoNTDoc : public CScreenDocument {
+// the screen file's header, its keys turned into run-time keys (a key view
+// paired with its key handler) and, for a popup screen, the frame's window
+// rectangle. A runtime document never writes its file.
+class CKelvoNTDoc : public CScreenDocument, public CKeyDocument {
 public:
-    using KeyList = std::vector<std::unique_ptr<CPlainScreenKey>>;
+    using KeyList = std::vector<std::unique_ptr<CRtFunction>>;
+    // Gives a new run-time key its handler; by default the handler class of
+    // the key view's function type (CreateHandler(0)).
+    using HandlerMaker = std::function<void(CRtFunction&)>;
 
     // Keys of a popup start this many pixels inside its frame.
     static constexpr int kPopupMargin = 15;
@@ -31,6 +38,10 @@ public:
     CKelvoNTDoc(const CKelvoNTDoc&) = delete;
     CKelvoNTDoc& operator=(const CKelvoNTDoc&) = delete;
     ~CKelvoNTDoc() override;
+
+    // How the run-time keys get their handlers (for the keys built by the
+    // next open); null restores the default.
+    void SetHandlerMaker(HandlerMaker maker) { m_makeHandler = std::move(maker); }
 
     // Loads a screen file. False when it cannot be read (nothing is shown
     // for it, the caller reports); the document is then unchanged but for
@@ -64,12 +75,15 @@ public:
     void SetTitle(const std::string& title) override { m_strTitle = title; }
     const std::string& GetTitle() const { return m_strTitle; }
 
-    // Hit-test order from the front, paint order from the back: the keys
+    // Hit-test order from the head, paint order from the tail: the keys
     // with a function in reverse file order, then the keys without one in
     // file order.
     const KeyList& Keys() const { return m_keys; }
-    // The first key from the front that holds the point; null when none.
-    CPlainScreenKey* KeyAt(QPoint point) const;
+    // The key view of a run-time key of this document.
+    static CScreenKey* KeyView(const CRtFunction& key);
+    // The first key from the head whose view holds the point; null when
+    // none.
+    CRtFunction* KeyAt(QPoint point) const;
     // Deletes every run-time key (at shut-down).
     void DeleteAllKeys() override;
 
@@ -78,7 +92,7 @@ public:
     CChildFrame* GetFrame() const override;
     void SetView(CKelvoNTView* view) { m_pView = view; }
 
-    // Gives every run-time key its view.
+    // Sets up every run-time key's view for the view window.
     void SetUpKeys(CScreenView& view) override;
 
     // Called with the screen's name when the document closes.
@@ -94,5 +108,6 @@ private:
     KeyList m_keys;
     bool m_bModified = false;
     CKelvoNTView* m_pView = nullptr;
+    HandlerMaker m_makeHandler;
     std::function<void(const std::string&)> m_onClose;
 };

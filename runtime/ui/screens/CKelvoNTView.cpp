@@ -4,10 +4,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "drawing/ColorRef.h"
+#include "drawing/CQtCanvas.h"
+#include "drawing/ScreenPalette.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CPicInfo.h"
+#include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/OwnPositionCard.h"
+#include "runtime/ui/keys/CScreenKey.h"
 #include "runtime/ui/screens/CChildFrame.h"
 #include "runtime/ui/screens/CKelvoNTDoc.h"
 #include "runtime/ui/screens/CScreenFrameHost.h"
@@ -19,6 +22,17 @@ namespace {
 int OwnRightMouseMode() {
     const auto* pic = dynamic_cast<const CPicInfo*>(GetOwnPositionCard());
     return pic != nullptr ? pic->m_podInfo.m_nRightMouse : CKelvoNTView::RightMouseNone;
+}
+
+QRect ToQRect(const CRect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+// Selects the screen palette into a canvas, when one is in use.
+void SelectScreenPalette(CCanvas& canvas) {
+    if (const CPalette* palette = CurrentScreenPalette()) {
+        canvas.SelectPalette(palette);
+    }
 }
 
 }  // namespace
@@ -45,28 +59,151 @@ void CKelvoNTView::OnInitialUpdate() {
         return;
     }
     m_bFirstUpdate = true;
+    Invalidate();
+}
+
+void CKelvoNTView::Invalidate() {
+    m_bPictureValid = false;
     update();
 }
 
-CPlainScreenKey* CKelvoNTView::HitTest(QPoint point) const {
+void CKelvoNTView::OnPaletteChanged() {
+    if (CurrentScreenPalette() != nullptr) {
+        Invalidate();
+    }
+}
+
+CRtFunction* CKelvoNTView::HitTest(QPoint point) const {
     return m_document.KeyAt(point);
 }
 
 void CKelvoNTView::OnKeysDeleted() {
     m_pPressedKey = nullptr;
-    update();
+    Invalidate();
+}
+
+void CKelvoNTView::EnsurePicture() {
+    const qreal ratio = devicePixelRatioF();
+    if (m_bPictureValid && m_picture.size() == size() * ratio && m_picture.devicePixelRatio() == ratio) {
+        return;
+    }
+    if (m_picture.size() != size() * ratio || m_picture.devicePixelRatio() != ratio) {
+        m_picture = QImage(size() * ratio, QImage::Format_RGB32);
+        m_picture.setDevicePixelRatio(ratio);
+    }
+    RenderPicture();
+}
+
+void CKelvoNTView::RenderPicture() {
+    m_bPictureValid = true;
+    ++m_nRenders;
+    if (m_picture.isNull()) {
+        return;
+    }
+    QPainter painter(&m_picture);
+    CQtCanvas canvas(painter);
+    SelectScreenPalette(canvas);
+    const int saved = canvas.SaveDC();
+    // The background in the screen's colour (its nearest palette entry when
+    // a palette is in use).
+    canvas.SelectBrush(CBrush::Solid(ToPaletteColor(m_document.Info().m_crBackground)));
+    canvas.PatBlt(0, 0, width(), height(), RasterOp::PatCopy);
+    canvas.SelectStockBrush(StockBrush::White);
+    // From the tail to the head: the key hit first is painted on top.
+    CCanvas* const outer = m_pActiveCanvas;
+    m_pActiveCanvas = &canvas;
+    const auto& keys = m_document.Keys();
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+        CScreenKey* key = CKelvoNTDoc::KeyView(**it);
+        if (key->IsShown() == 1) {
+            key->Paint(&canvas);
+        }
+    }
+    m_pActiveCanvas = outer;
+    canvas.RestoreDC(saved);
+}
+
+bool CKelvoNTView::DrawKeyArea(const CRect& area, bool withPalette,
+                               const std::function<void(CCanvas&)>& draw) {
+    if (m_pActiveCanvas != nullptr) {
+        // Inside another drawing on the picture (a handler redrawing a key
+        // while a press is routed): share its canvas.
+        const int saved = m_pActiveCanvas->SaveDC();
+        if (withPalette) {
+            SelectScreenPalette(*m_pActiveCanvas);
+        }
+        draw(*m_pActiveCanvas);
+        m_pActiveCanvas->RestoreDC(saved);
+        m_pendingArea |= ToQRect(area);
+        return true;
+    }
+    if (m_picture.isNull() || !m_bPictureValid) {
+        return false;
+    }
+    {
+        QPainter painter(&m_picture);
+        CQtCanvas canvas(painter);
+        if (withPalette) {
+            SelectScreenPalette(canvas);
+        }
+        m_pActiveCanvas = &canvas;
+        m_pendingArea = QRect();
+        draw(canvas);
+        m_pActiveCanvas = nullptr;
+    }
+    update(ToQRect(area) | m_pendingArea);
+    m_pendingArea = QRect();
+    return true;
 }
 
 void CKelvoNTView::paintEvent(QPaintEvent* event) {
+    EnsurePicture();
     QPainter painter(this);
-    painter.fillRect(event->rect(), ColorRefToQColor(m_document.Info().m_crBackground));
-    // From the back to the front, so the key hit first is on top.
-    const auto& keys = m_document.Keys();
-    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-        if ((*it)->IsVisible()) {
-            (*it)->Paint(painter);
+    painter.drawImage(event->rect(), m_picture,
+                      QRectF(event->rect().topLeft() * m_picture.devicePixelRatio(),
+                             event->rect().size() * m_picture.devicePixelRatio()));
+}
+
+void CKelvoNTView::showEvent(QShowEvent* event) {
+    Invalidate();
+    QWidget::showEvent(event);
+}
+
+void CKelvoNTView::hideEvent(QHideEvent* event) {
+    // A hidden screen keeps no picture; it is drawn again when shown.
+    m_picture = QImage();
+    m_bPictureValid = false;
+    QWidget::hideEvent(event);
+}
+
+void CKelvoNTView::resizeEvent(QResizeEvent* event) {
+    Invalidate();
+    QWidget::resizeEvent(event);
+}
+
+void CKelvoNTView::UpdateKeyArea(const CRtFunction* key) {
+    if (key == nullptr) {
+        return;
+    }
+    for (const auto& own : m_document.Keys()) {
+        if (own.get() == key) {
+            update(CKelvoNTDoc::KeyView(*key)->GetRect());
+            return;
         }
     }
+}
+
+void CKelvoNTView::RouteAction(CRtFunction* key, int action, QPoint point) {
+    if (m_pInput == nullptr) {
+        return;
+    }
+    // The keys draw what the action changes on the picture.
+    EnsurePicture();
+    const CRtFunction* modal = m_pInput->ModalKey();
+    DrawKeyArea(CRect{}, true, [&](CCanvas& dc) { m_pInput->OnKeyAction(key, action, dc, point); });
+    UpdateKeyArea(key);
+    UpdateKeyArea(modal);
+    UpdateKeyArea(m_pInput->ModalKey());
 }
 
 void CKelvoNTView::mousePressEvent(QMouseEvent* event) {
@@ -123,19 +260,15 @@ void CKelvoNTView::OnLButtonDown(QPoint point) {
         }
         return;
     }
-    if (m_pInput != nullptr) {
-        m_pInput->OnKeyAction(m_pPressedKey, CScreenKeyInput::ActionPress, point);
-    }
+    RouteAction(m_pPressedKey, CScreenKeyInput::ActionPress, point);
 }
 
 void CKelvoNTView::OnLButtonUp(QPoint point) {
     // The pressed key is forgotten before the release is handed on, so a
     // handler that closes this screen meanwhile leaves nothing behind.
-    CPlainScreenKey* key = m_pPressedKey;
+    CRtFunction* key = m_pPressedKey;
     m_pPressedKey = nullptr;
-    if (m_pInput != nullptr) {
-        m_pInput->OnKeyAction(key, CScreenKeyInput::ActionRelease, point);
-    }
+    RouteAction(key, CScreenKeyInput::ActionRelease, point);
 }
 
 void CKelvoNTView::OnMouseMove(QPoint point, bool ctrlHeld) {
@@ -147,14 +280,15 @@ void CKelvoNTView::OnMouseMove(QPoint point, bool ctrlHeld) {
     if (m_pPressedKey == nullptr) {
         return;
     }
-    switch (m_pPressedKey->BehaviourKind()) {
-        case CPlainScreenKey::KindSlider:
-            m_pInput->OnKeyAction(m_pPressedKey, CScreenKeyInput::ActionMove, point);
+    CScreenKey* view = CKelvoNTDoc::KeyView(*m_pPressedKey);
+    switch (view->BehaviourKind()) {
+        case CScreenKey::KindSlider:
+            RouteAction(m_pPressedKey, CScreenKeyInput::ActionMove, point);
             break;
-        case CPlainScreenKey::KindMomentary:
+        case CScreenKey::KindMomentary:
             // A momentary key lets go when the pointer leaves it, unless Ctrl
             // is held.
-            if (!ctrlHeld && !m_pPressedKey->HitTest(point)) {
+            if (!ctrlHeld && view->HitTest(point.x(), point.y()) == 0) {
                 OnLButtonUp(point);
             }
             break;
@@ -171,7 +305,7 @@ void CKelvoNTView::OnRightButton(QPoint point, bool down) {
             }
             break;
         case RightMouseSelect: {
-            CPlainScreenKey* key = HitTest(point);
+            CRtFunction* key = HitTest(point);
             if (down) {
                 m_pPressedKey = key;
             }

@@ -1,21 +1,33 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
+#include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 
 #include "runtime/core/app/CScreenWindows.h"
+#include "runtime/ui/keys/CKeySurface.h"
 
+class CCanvas;
 class CChildFrame;
 class CKelvoNTDoc;
-class CPlainScreenKey;
+class CRtFunction;
 class CScreenFrameHost;
 class CScreenKeyInput;
 
 // The view of a screen document: paints the screen's background and its
 // keys, and turns mouse input into key presses, moves and releases.
-class CKelvoNTView : public QWidget, public CScreenView {
+//
+// It keeps the screen's picture: every key drawn in the current palette over
+// the background. The picture is drawn whole only when it is invalidated
+// (the view shown or resized, the palette changed, the keys set up); key
+// views draw their changes (state, bands, slider body, flash frames) into it
+// and have just their area shown again. A paint only copies the picture, so
+// it never restarts a key's flashing. A hidden view keeps no picture.
+class CKelvoNTView : public QWidget, public CScreenView, public CKeySurface {
     Q_OBJECT
 public:
     // Right-mouse modes of the own position.
@@ -37,7 +49,26 @@ public:
     bool IsVisible() const override { return isVisible(); }
     bool HasInitialUpdate() const override { return m_bFirstUpdate; }
     void SetRedraw(bool on) override { setUpdatesEnabled(on); }
-    void Invalidate() override { update(); }
+    // Draws the picture again, whole, before the next paint.
+    void Invalidate() override;
+
+    // CKeySurface: draws on the picture (with the screen palette when asked)
+    // and shows the area again. False, drawing nothing, without a picture
+    // (hidden, or drawn again whole at the next paint anyway). Calls made
+    // while one is running share its canvas.
+    bool DrawKeyArea(const CRect& area, bool withPalette, const std::function<void(CCanvas&)>& draw) override;
+    void InvalidateAll() override { Invalidate(); }
+
+    // The screen palette changed (night or day): the picture is drawn again
+    // when a palette is in use.
+    void OnPaletteChanged();
+
+    // The picture as the last paint left it (null before the first).
+    const QImage& Picture() const { return m_picture; }
+    // Draws the picture whole now when it is not up to date.
+    void EnsurePicture();
+    // How many times the picture was drawn whole.
+    int RenderCount() const { return m_nRenders; }
 
     // Both may be null (nothing is routed, nothing reported).
     void SetHost(CScreenFrameHost* host) { m_pHost = host; }
@@ -46,21 +77,30 @@ public:
     // position's PIC card settings (none without a card).
     void SetRightMouseModeSource(std::function<int()> source) { m_rightMouseMode = std::move(source); }
 
-    // The first key from the front that holds the point; null when none.
-    CPlainScreenKey* HitTest(QPoint point) const;
+    // The first key from the head that holds the point; null when none.
+    CRtFunction* HitTest(QPoint point) const;
     // The key a left (or, in "Select" mode, right) button went down on.
-    CPlainScreenKey* GetPressedKey() const { return m_pPressedKey; }
+    CRtFunction* GetPressedKey() const { return m_pPressedKey; }
     // The document is about to delete its keys: forget the pressed key.
     void OnKeysDeleted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void RenderPicture();
+    // Runs a key action with a canvas on the picture, then shows the areas
+    // of the key and of the modal key again.
+    void RouteAction(CRtFunction* key, int action, QPoint point);
+    void UpdateKeyArea(const CRtFunction* key);
+
     void OnButton(const QMouseEvent& event, bool down);
     void OnLButtonDown(QPoint point);
     void OnLButtonUp(QPoint point);
@@ -70,8 +110,14 @@ private:
 
     CKelvoNTDoc& m_document;
     bool m_bFirstUpdate = false;
-    CPlainScreenKey* m_pPressedKey = nullptr;
+    CRtFunction* m_pPressedKey = nullptr;
     CScreenFrameHost* m_pHost = nullptr;
     CScreenKeyInput* m_pInput = nullptr;
     std::function<int()> m_rightMouseMode;
+
+    QImage m_picture;
+    bool m_bPictureValid = false;
+    int m_nRenders = 0;
+    CCanvas* m_pActiveCanvas = nullptr;  // while a drawing on the picture runs
+    QRect m_pendingArea;                 // what nested drawings touched
 };

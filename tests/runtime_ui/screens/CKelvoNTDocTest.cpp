@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/keys/core/CRtFunction.h"
+#include "runtime/ui/keys/CScreenKey.h"
 #include "tests/runtime_ui/screens/ScreenFixture.h"
 #include "tests/support/CTempDir.h"
 
@@ -16,9 +18,13 @@ const QSize kScreen(1024, 768);
 std::vector<std::string> Names(const CKelvoNTDoc& doc) {
     std::vector<std::string> names;
     for (const auto& key : doc.Keys()) {
-        names.push_back(key->Name());
+        names.push_back(CKelvoNTDoc::KeyView(*key)->Name());
     }
     return names;
+}
+
+QRect KeyRect(const CKelvoNTDoc& doc, size_t index) {
+    return CKelvoNTDoc::KeyView(*doc.Keys().at(index))->GetRect();
 }
 
 class CKelvoNTDocTest : public testing::Test {
@@ -36,8 +42,8 @@ TEST_F(CKelvoNTDocTest, FunctionKeysLeadInReverseFileOrderAndTheOthersFollowInFi
     CKelvoNTDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(m_dir / "MAIN.SCN", kScreen));
     EXPECT_EQ(Names(doc), (std::vector<std::string>{"d", "b", "a", "c", "e"}));
-    EXPECT_EQ(doc.Keys()[0]->FunctionType(), 59);
-    EXPECT_EQ(doc.Keys()[2]->FunctionType(), 0);
+    EXPECT_EQ(CKelvoNTDoc::KeyView(*doc.Keys()[0])->FunctionType(), 59);
+    EXPECT_EQ(CKelvoNTDoc::KeyView(*doc.Keys()[2])->FunctionType(), 0);
 }
 
 TEST_F(CKelvoNTDocTest, HitTestFindsTheFrontKeyAndOnlyStrictlyInside) {
@@ -61,12 +67,12 @@ TEST_F(CKelvoNTDocTest, HitTestFindsTheFrontKeyAndOnlyStrictlyInside) {
         {{500, 500}, nullptr},
     };
     for (const Case& c : cases) {
-        const CPlainScreenKey* key = doc.KeyAt(c.point);
+        const CRtFunction* key = doc.KeyAt(c.point);
         if (c.expected == nullptr) {
             EXPECT_EQ(key, nullptr) << c.point.x() << "," << c.point.y();
         } else {
             ASSERT_NE(key, nullptr) << c.expected;
-            EXPECT_EQ(key->Name(), c.expected);
+            EXPECT_EQ(CKelvoNTDoc::KeyView(*key)->Name(), c.expected);
         }
     }
 }
@@ -89,8 +95,8 @@ TEST_F(CKelvoNTDocTest, APopupIsFittedAroundItsKeys) {
     CKelvoNTDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(m_dir / "POP.SCN", kScreen));
     ASSERT_EQ(Names(doc), (std::vector<std::string>{"b", "a"}));
-    EXPECT_EQ(doc.Keys()[1]->GetRect(), QRect(15, 15, 100, 50));  // moved by (-185, -85)
-    EXPECT_EQ(doc.Keys()[0]->GetRect(), QRect(215, 115, 100, 50));
+    EXPECT_EQ(KeyRect(doc, 1), QRect(15, 15, 100, 50));  // moved by (-185, -85)
+    EXPECT_EQ(KeyRect(doc, 0), QRect(215, 115, 100, 50));
     EXPECT_EQ(doc.GetWindowRect(), QRect(300, 40, 330, 180));  // 30 pixels larger
     EXPECT_EQ(doc.Info().m_nX, 300);
     EXPECT_EQ(doc.Info().m_nY, 40);
@@ -125,7 +131,7 @@ TEST_F(CKelvoNTDocTest, AFullScreenKeepsItsKeysWhereTheyAre) {
     WriteScreen(m_dir / "FULL.SCN", {{47, 200, 100, 100, 50, "a"}}, true, 65535, 65535);
     CKelvoNTDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(m_dir / "FULL.SCN", kScreen));
-    EXPECT_EQ(doc.Keys()[0]->GetRect(), QRect(200, 100, 100, 50));
+    EXPECT_EQ(KeyRect(doc, 0), QRect(200, 100, 100, 50));
     EXPECT_TRUE(doc.GetWindowRect().isNull());
     EXPECT_EQ(doc.Info().m_nX, 65535);
 }
@@ -143,14 +149,14 @@ TEST_F(CKelvoNTDocTest, AKeyViewTakesOverTheStoredKey) {
                 {{59, 0, 0, 80, 40, "transmit", 0x808080, longText}, {0, 0, 0, 80, 40, "plain"}});
     CKelvoNTDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(m_dir / "MAIN.SCN", kScreen));
-    const CPlainScreenKey& transmit = *doc.Keys()[0];
+    const CScreenKey& transmit = *CKelvoNTDoc::KeyView(*doc.Keys()[0]);
     ASSERT_NE(transmit.Function(), nullptr);
-    EXPECT_EQ(transmit.BehaviourKind(), CPlainScreenKey::KindMomentary);
-    EXPECT_EQ(transmit.OffLook().m_strText, std::string(31, 'x'));
+    EXPECT_EQ(transmit.BehaviourKind(), CScreenKey::KindMomentary);
+    EXPECT_EQ(transmit.UpLook().caption, std::string(31, 'x'));
     // A key without a function gives no feedback, whatever its action.
-    const CPlainScreenKey& plain = *doc.Keys()[1];
+    const CScreenKey& plain = *CKelvoNTDoc::KeyView(*doc.Keys()[1]);
     EXPECT_EQ(plain.Function(), nullptr);
-    EXPECT_EQ(plain.BehaviourKind(), CPlainScreenKey::KindNoFeedback);
+    EXPECT_EQ(plain.BehaviourKind(), CScreenKey::KindNoFeedback);
 }
 
 TEST_F(CKelvoNTDocTest, AFileThatCannotBeReadFailsTheOpenAndChangesNothing) {

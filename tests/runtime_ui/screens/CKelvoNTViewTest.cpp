@@ -1,5 +1,6 @@
 #include "runtime/ui/screens/CKelvoNTView.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include <QImage>
 #include <QMouseEvent>
 
+#include "runtime/keys/core/CRtFunction.h"
+#include "runtime/ui/keys/CScreenKey.h"
 #include "runtime/ui/screens/CKelvoNTDoc.h"
 #include "runtime/ui/screens/CScreenFrameHost.h"
 #include "runtime/ui/screens/CScreenKeyInput.h"
@@ -19,31 +22,20 @@
 
 namespace {
 
-class CFakeHost : public CScreenFrameHost {
-public:
-    void ResetScreenSaver() override { ++m_resets; }
-    void SetMessageText(const std::string& text) override { m_message = text; }
-    bool IsDragging() const override { return false; }
-    void BeginPopupDrag(QWidget*, QPoint) override {}
-
-    int m_resets = 0;
-    std::string m_message;
-};
-
 // Records each call as "press:b", "release:-" (no key), "move:v",
 // "right-down:b", "dblclick".
 class CRecordingInput : public CScreenKeyInput {
 public:
-    void OnKeyAction(CPlainScreenKey* key, int action, QPoint) override {
+    void OnKeyAction(CRtFunction* key, int action, CCanvas&, QPoint) override {
         const char* name = action == ActionPress ? "press:" : action == ActionRelease ? "release:" : "move:";
-        m_calls.push_back(name + (key != nullptr ? key->Name() : std::string("-")));
+        m_calls.push_back(name + (key != nullptr ? CKelvoNTDoc::KeyView(*key)->Name() : std::string("-")));
     }
     bool OnDoubleClickOutside() override {
         m_calls.push_back("dblclick");
         return m_leaveModeOnDoubleClick;
     }
-    void OnRightButton(CPlainScreenKey* key, bool down) override {
-        m_calls.push_back((down ? "right-down:" : "right-up:") + key->Name());
+    void OnRightButton(CRtFunction* key, bool down) override {
+        m_calls.push_back((down ? "right-down:" : "right-up:") + CKelvoNTDoc::KeyView(*key)->Name());
     }
 
     std::vector<std::string> Take() { return std::exchange(m_calls, {}); }
@@ -71,6 +63,7 @@ protected:
         m_view->SetHost(&m_host);
         m_view->SetKeyInput(&m_input);
         m_view->SetRightMouseModeSource([this] { return m_rightMouseMode; });
+        m_doc.SetUpKeys(*m_view);
     }
 
     void Send(QEvent::Type type, Qt::MouseButton button, QPoint point, Qt::KeyboardModifiers modifiers = {}) {
@@ -95,12 +88,13 @@ protected:
         Send(QEvent::MouseMove, Qt::NoButton, point, modifiers);
     }
     std::string PressedName() const {
-        return m_view->GetPressedKey() != nullptr ? m_view->GetPressedKey()->Name() : "-";
+        return m_view->GetPressedKey() != nullptr ? CKelvoNTDoc::KeyView(*m_view->GetPressedKey())->Name()
+                                                  : "-";
     }
 
     CTempDir m_dir;
     CKelvoNTDoc m_doc;
-    CFakeHost m_host;
+    CFakeScreenHost m_host;
     CRecordingInput m_input;
     int m_rightMouseMode = CKelvoNTView::RightMouseNone;
     Qt::MouseButtons m_buttons;
@@ -115,31 +109,76 @@ TEST_F(CKelvoNTViewTest, PaintsTheBackgroundAndTheKeysWithTheFrontKeyOnTop) {
         QRgb colour;
     } cases[] = {
         {{5, 5}, qRgb(0x40, 0x40, 0x40)},  // background
-        {{20, 15}, qRgb(0xFF, 0, 0)},      // "plain": 0x0000FF is red
+        {{18, 30}, qRgb(0xFF, 0, 0)},      // "plain": 0x0000FF is red
+        {{12, 30}, qRgb(0xFF, 0, 0)},      // its border
         {{110, 20}, qRgb(0, 0xFF, 0)},     // "sel" alone
         {{170, 60}, qRgb(0, 0, 0xFF)},     // "tx" over "sel": the later function key
-        {{20, 160}, qRgb(0xFF, 0xFF, 0)},  // "vol"
+        {{152, 45}, qRgb(0, 0, 0xFF)},     // its border over "sel"'s face
+        {{80, 172}, qRgb(0xFF, 0xFF, 0)},  // "vol"
     };
     for (const Case& c : cases) {
         EXPECT_EQ(image.pixel(c.point), c.colour) << c.point.x() << "," << c.point.y();
     }
-    // The caption is drawn in the text colour (black) inside its key only.
-    int inside = 0;
+    // The caption is drawn in the text colour (black) on its key's face;
+    // nothing is drawn outside the keys.
+    const QRect keys[] = {{10, 10, 60, 40}, {100, 10, 80, 60}, {150, 40, 80, 60}, {10, 150, 100, 30}};
+    int caption = 0;
     int outside = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) == qRgb(0, 0, 0)) {
-                ++(QRect(10, 10, 60, 40).contains(x, y) ? inside : outside);
+            const bool onKey = std::any_of(std::begin(keys), std::end(keys),
+                                           [&](const QRect& key) { return key.contains(x, y); });
+            if (!onKey && image.pixel(x, y) != qRgb(0x40, 0x40, 0x40)) {
+                ++outside;
+            }
+            if (QRect(18, 18, 44, 24).contains(x, y) && image.pixel(x, y) == qRgb(0, 0, 0)) {
+                ++caption;
             }
         }
     }
-    EXPECT_GT(inside, 20);
+    EXPECT_GT(caption, 20);
     EXPECT_EQ(outside, 0);
     // A hidden key is neither painted nor hit.
-    const_cast<CPlainScreenKey*>(m_doc.KeyAt({20, 160}))->SetVisible(false);
+    CKelvoNTDoc::KeyView(*m_doc.KeyAt({20, 160}))->SetShown(0);
+    m_view->Invalidate();
     m_view->render(&image);
-    EXPECT_EQ(image.pixel(20, 160), qRgb(0x40, 0x40, 0x40));
+    EXPECT_EQ(image.pixel(80, 172), qRgb(0x40, 0x40, 0x40));
     EXPECT_EQ(m_view->HitTest({20, 160}), nullptr);
+}
+
+TEST_F(CKelvoNTViewTest, ThePictureIsDrawnWholeOnlyWhenInvalidated) {
+    QImage image(m_view->size(), QImage::Format_RGB32);
+    m_view->render(&image);
+    m_view->render(&image);
+    EXPECT_EQ(m_view->RenderCount(), 1);
+
+    // A flash frame draws into the picture; the next paint only copies it.
+    CScreenKey* sel = CKelvoNTDoc::KeyView(*m_doc.KeyAt({110, 20}));
+    CScreenKey::FlashTick(reinterpret_cast<intptr_t>(sel));
+    EXPECT_EQ(m_view->Picture().pixel(100, 10), qRgb(0xFF, 0xFF, 0xFF));
+    m_view->render(&image);
+    EXPECT_EQ(image.pixel(100, 10), qRgb(0xFF, 0xFF, 0xFF));
+    sel->SetState(1, nullptr, 1);
+    Press({110, 20});
+    Release({110, 20});
+    m_view->render(&image);
+    EXPECT_EQ(m_view->RenderCount(), 1);
+
+    // Resizing, showing and an explicit invalidation draw it whole again;
+    // hiding drops it.
+    m_view->resize(420, 300);
+    m_view->render(&image);
+    EXPECT_EQ(m_view->RenderCount(), 2);
+    m_view->Invalidate();
+    m_view->render(&image);
+    EXPECT_EQ(m_view->RenderCount(), 3);
+    m_view->show();
+    m_view->hide();
+    EXPECT_TRUE(m_view->Picture().isNull());
+    // Without a picture a key change is only stored.
+    sel->SetState(0, nullptr, 1);
+    EXPECT_EQ(sel->GetState(), 0);
+    EXPECT_TRUE(m_view->Picture().isNull());
 }
 
 TEST_F(CKelvoNTViewTest, PressAndReleaseOfAKeyReachTheKeyInput) {

@@ -12,6 +12,7 @@
 #include "model/FunctionFactory.h"
 #include "model/keys/CKelvoKey.h"
 #include "model/screens/CScreenFile.h"
+#include "runtime/ui/screens/CScreenFrameHost.h"
 
 // A key of a test screen: its function type (0 for none; the function
 // object is made for it), rectangle, face colour and caption.
@@ -62,3 +63,16 @@ inline void WriteScreen(const std::filesystem::path& path, const std::vector<Key
     }
     ASSERT_TRUE(file.SaveFile(path));
 }
+
+// A main frame as the screen views see it: counts the screen saver resets
+// and keeps the bottom bar's text.
+class CFakeScreenHost : public CScreenFrameHost {
+public:
+    void ResetScreenSaver() override { ++m_resets; }
+    void SetMessageText(const std::string& text) override { m_message = text; }
+    bool IsDragging() const override { return false; }
+    void BeginPopupDrag(QWidget*, QPoint) override {}
+
+    int m_resets = 0;
+    std::string m_message;
+};

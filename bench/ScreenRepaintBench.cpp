@@ -1,0 +1,122 @@
+// The position program's screen drawing, offscreen: a generated screen of
+// 100 mixed keys bound to the sample's cards.
+// - BM_ScreenRepaint: the view's picture drawn whole (background and every
+//   key) and copied to the window, as after the screen is shown, resized or
+//   the palette changes; target under 4 ms.
+// - BM_KeyStatusChange: a handler shows a new state on one key (redrawn on
+//   the picture, its area asked to be shown again), as card status does.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <QApplication>
+#include <QImage>
+
+#include "runtime/keys/core/CRtFunction.h"
+#include "runtime/ui/keys/CScreenKey.h"
+#include "runtime/ui/screens/CKelvoNTDoc.h"
+#include "runtime/ui/screens/CKelvoNTView.h"
+#include "tests/support/CTempDir.h"
+#include "tools/SampleConfig.h"
+
+namespace {
+
+constexpr int kKeys = 100;
+constexpr const char* kGroup = "BENCH";
+// Ten rows of ten keys, as the generator lays them out.
+const QSize kViewSize(1120, 1020);
+
+// The generated screen opened in a view that is set up and shown once.
+class CScreenFixture {
+public:
+    CScreenFixture() {
+        std::string error;
+        if (!WriteGeneratedRoot(m_dir / "root", kGroup, 1, kKeys, error)) {
+            m_error = "cannot write the screen: " + error;
+            return;
+        }
+        const auto file = SampleGroupsFolder(m_dir / "root") / kGroup / "S000.SCN";
+        if (!m_doc.OnOpenDocument(file, kViewSize)) {
+            m_error = "cannot open the screen";
+            return;
+        }
+        m_view.resize(kViewSize);
+        m_doc.SetUpKeys(m_view);
+        m_view.EnsurePicture();
+    }
+
+    const std::string& Error() const { return m_error; }
+    CKelvoNTDoc& Doc() { return m_doc; }
+    CKelvoNTView& View() { return m_view; }
+
+private:
+    CTempDir m_dir;
+    std::string m_error;
+    CKelvoNTDoc m_doc;
+    CKelvoNTView m_view{m_doc};
+};
+
+void BM_ScreenRepaint(benchmark::State& state) {
+    CScreenFixture screen;
+    if (!screen.Error().empty()) {
+        state.SkipWithError(screen.Error().c_str());
+        return;
+    }
+    QImage window(kViewSize, QImage::Format_RGB32);
+    for (auto _ : state) {
+        screen.View().Invalidate();
+        screen.View().render(&window);
+        benchmark::DoNotOptimize(window.constBits());
+    }
+    state.counters["keys"] = static_cast<double>(screen.Doc().Keys().size());
+    state.counters["target_ms"] = 4;
+}
+
+void BM_KeyStatusChange(benchmark::State& state) {
+    CScreenFixture screen;
+    if (!screen.Error().empty()) {
+        state.SkipWithError(screen.Error().c_str());
+        return;
+    }
+    // A latching or momentary key in the middle of the screen.
+    CScreenKey* key = nullptr;
+    for (const auto& runtimeKey : screen.Doc().Keys()) {
+        CScreenKey* view = CKelvoNTDoc::KeyView(*runtimeKey);
+        if (view->BehaviourKind() == CScreenKey::KindLatching ||
+            view->BehaviourKind() == CScreenKey::KindMomentary) {
+            key = view;
+            break;
+        }
+    }
+    if (key == nullptr) {
+        state.SkipWithError("no button key on the screen");
+        return;
+    }
+    const int rendersBefore = screen.View().RenderCount();
+    int on = 0;
+    for (auto _ : state) {
+        on ^= 1;
+        key->SetState(on, nullptr, 1);
+    }
+    if (screen.View().RenderCount() != rendersBefore) {
+        state.SkipWithError("a status change drew the whole picture");
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ScreenRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyStatusChange)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
