@@ -126,6 +126,24 @@ COLORREF CRecordingCanvas::SetTextColor(COLORREF colour) {
     return old;
 }
 
+const CPalette* CRecordingCanvas::SelectPalette(const CPalette* palette) {
+    const CPalette* old = CCanvasBase::SelectPalette(palette);
+    Record("SelectPalette", {palette != nullptr ? 1 : 0});
+    return old;
+}
+
+COLORREF CRecordingCanvas::SetBkColor(COLORREF colour) {
+    const COLORREF old = CCanvasBase::SetBkColor(colour);
+    Record("SetBkColor", {static_cast<int>(colour)});
+    return old;
+}
+
+PolyFillMode CRecordingCanvas::SetPolyFillMode(PolyFillMode mode) {
+    const PolyFillMode old = CCanvasBase::SetPolyFillMode(mode);
+    Record("SetPolyFillMode", {static_cast<int>(mode)});
+    return old;
+}
+
 BkMode CRecordingCanvas::SetBkMode(BkMode mode) {
     const BkMode old = CCanvasBase::SetBkMode(mode);
     Record("SetBkMode", {static_cast<int>(mode)});

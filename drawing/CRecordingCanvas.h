@@ -46,8 +46,11 @@ public:
     CBrush SelectBrush(const CBrush& brush) override;
     CPen SelectPen(const CPen& pen) override;
     CFontSpec SelectFont(const CFontSpec& font) override;
+    const CPalette* SelectPalette(const CPalette* palette) override;
     COLORREF SetTextColor(COLORREF colour) override;
+    COLORREF SetBkColor(COLORREF colour) override;
     BkMode SetBkMode(BkMode mode) override;
+    PolyFillMode SetPolyFillMode(PolyFillMode mode) override;
     int SaveDC() override;
     bool RestoreDC(int saved) override;
 

@@ -30,6 +30,10 @@ TEST(CRecordingCanvasTest, LogsEachDrawingCallWithTheStateItFound) {
     EXPECT_EQ(drawing[2].bkMode, BkMode::Transparent);
 
     EXPECT_EQ(canvas.CallsNamed("SelectBrush").size(), 2u);
+    canvas.SetPolyFillMode(PolyFillMode::Winding);
+    canvas.SetBkColor(0x0000FF);
+    canvas.SelectPalette(nullptr);
+    EXPECT_EQ(canvas.Calls().size(), 11u);  // every call, drawing or not
     EXPECT_NE(canvas.Log().find("SetTextColor(65280)\n"), std::string::npos);
     canvas.Clear();
     EXPECT_TRUE(canvas.Calls().empty());
