@@ -113,13 +113,12 @@ void CQtCanvas::Polygon(std::span<const CPoint> points) {
         polygon << QPoint(p.x, p.y);
     }
     const Qt::FillRule rule = m_state.fillMode == PolyFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
-    m_painter.save();
-    m_painter.setPen(Qt::NoPen);
+    // The canvas owns the painter's pen and brush: each call sets what it uses.
     if (m_state.brush.kind == CBrush::Kind::Solid) {
+        m_painter.setPen(Qt::NoPen);
         m_painter.setBrush(ColorRefToQColor(ResolveColor(m_state.brush.colour)));
         m_painter.drawPolygon(polygon, rule);
     }
-    m_painter.restore();
     if (m_state.pen.kind == CPen::Kind::Solid) {
         // The outline is every side drawn as LineTo draws it, closing the figure.
         const CPoint saved = m_position;
@@ -142,10 +141,8 @@ void CQtCanvas::LineTo(int x, int y) {
     if (m_state.pen.width > 1) {
         QPen pen(colour, m_state.pen.width);
         pen.setCapStyle(Qt::FlatCap);
-        m_painter.save();
         m_painter.setPen(pen);
         m_painter.drawLine(from.x, from.y, x, y);
-        m_painter.restore();
         return;
     }
     // Bresenham from the start point, leaving out the end point.
@@ -167,7 +164,6 @@ void CQtCanvas::LineTo(int x, int y) {
         m_painter.fillRect(QRect(cx, sy > 0 ? cy : y + 1, 1, -dy), colour);
         return;
     }
-    m_painter.save();
     m_painter.setPen(QPen(colour, 1));
     while (cx != x || cy != y) {
         m_painter.drawPoint(cx, cy);
@@ -181,7 +177,6 @@ void CQtCanvas::LineTo(int x, int y) {
             cy += sy;
         }
     }
-    m_painter.restore();
 }
 
 void CQtCanvas::FrameRect(const CRect& r, const CBrush& brush) {
