@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "drawing/KeyFont.h"
+#include "drawing/ScreenPalette.h"
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "platform/CDetachedProcessLauncher.h"
@@ -254,6 +255,8 @@ int CKelvoNTProgram::Main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvont"));
     InstallFontSubstitutions();
+    // The screens are drawn in true colour: no screen palette is in use.
+    InitScreenPalette(CDisplayCaps::TrueColour());
     std::setlocale(LC_NUMERIC, "C");
     CKelvoNTProgram program(options);
     if (!program.Start()) {
