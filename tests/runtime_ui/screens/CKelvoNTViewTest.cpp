@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMouseEvent>
 
+#include "drawing/ScreenPalette.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/ui/keys/CScreenKey.h"
 #include "runtime/ui/screens/CKelvoNTDoc.h"
@@ -179,6 +180,29 @@ TEST_F(CKelvoNTViewTest, ThePictureIsDrawnWholeOnlyWhenInvalidated) {
     sel->SetState(0, nullptr, 1);
     EXPECT_EQ(sel->GetState(), 0);
     EXPECT_TRUE(m_view->Picture().isNull());
+}
+
+TEST_F(CKelvoNTViewTest, APaletteChangeDrawsThePictureAgainInTheCurrentPalette) {
+    QImage image(m_view->size(), QImage::Format_RGB32);
+    m_view->render(&image);
+    // No palette in use (true colour): nothing to draw again.
+    m_view->OnPaletteChanged();
+    m_view->render(&image);
+    EXPECT_EQ(m_view->RenderCount(), 1);
+
+    CScreenPalettes night;
+    night.InitScreenPalette(CDisplayCaps::Palette256());
+    night.CreateNightPalette(CDisplayCaps::Palette256(), 3);
+    ASSERT_EQ(night.SelectNightPalette(), 1);
+    const CScreenPaletteScope scope(night);
+    m_view->OnPaletteChanged();
+    m_view->render(&image);
+    EXPECT_EQ(m_view->RenderCount(), 2);
+    // The background is the nearest palette entry, as the night palette
+    // shows it.
+    const COLORREF shown = night.Current()->Resolve(night.ToPaletteColor(0x404040));
+    ASSERT_NE(shown, 0x404040u);
+    EXPECT_EQ(image.pixel(5, 5), qRgb(GetRValue(shown), GetGValue(shown), GetBValue(shown)));
 }
 
 TEST_F(CKelvoNTViewTest, PressAndReleaseOfAKeyReachTheKeyInput) {
