@@ -28,8 +28,10 @@
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
+#include "runtime/keys/core/CCaptionStatusStack.h"
 #include "runtime/keys/core/CMainFrameCalls.h"
 #include "runtime/keys/core/CSustainTimerTarget.h"
+#include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
@@ -494,4 +496,21 @@ TEST_F(CMainFrameTest, WaitCursorIsShownOnceAndTakenAwayOnce) {
     calls.SetWaitCursor(false);
     EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
     QGuiApplication::restoreOverrideCursor();
+}
+
+TEST_F(CMainFrameTest, KeyHandlersShowMessagesAndCaptionStatusThroughTheFrame) {
+    CMainFrame& frame = Frame();
+    InstallMainFrameCalls(&frame);
+    ShowOperatorMessage(1102);
+    EXPECT_EQ(frame.GetMessageText(), "Phone line is in use by another position");
+    ShowOperatorMessage(0);
+    EXPECT_EQ(frame.GetMessageText(), "");
+
+    CCaptionStatusStack& stack = CaptionStatusStack();
+    stack.SetFccText("Fire Main");
+    stack.SetFunctionStatus(CCaptionStatusStack::kFunctionFcc, 0, 1);
+    EXPECT_EQ(frame.FormatCaptionStatus("0:02"), "FCC: Fire Main");
+    stack.Reset();
+    EXPECT_EQ(frame.FormatCaptionStatus("0:02"), "");
+    InstallMainFrameCalls(nullptr);
 }

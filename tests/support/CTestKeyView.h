@@ -37,7 +37,7 @@ public:
     void SetShown(int shown) override { m_nShown = shown; }
     int IsShown() const override { return m_nShown; }
     QRect GetRect() const override { return {0, 0, 80, 40}; }
-    void InvalidateView() override {}
+    void InvalidateView() override { ++m_nInvalidated; }
     std::string GetKeyName() const override { return m_strKeyName; }
     std::string GetScreenTitle() const override { return m_strScreenTitle; }
 
@@ -48,6 +48,7 @@ public:
     int m_nPointerEvents = 0;
     int m_nFlashing = 0;
     int m_nShown = 1;
+    int m_nInvalidated = 0;
     std::string m_strCaption;
     std::string m_strKeyName;
     std::string m_strScreenTitle;
