@@ -10,7 +10,7 @@ void CCardData::Serialize(CArchive& ar) {
     } else {
         uint32_t version = 0;
         uint16_t type = 0;
-        ar >> version >> type >> m_wCage >> m_wSlot;
+        ar.ReadIntegers(version, type, m_wCage, m_wSlot);
         m_nCardType = type;
     }
 }

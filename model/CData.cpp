@@ -53,8 +53,8 @@ void CData::SerializeBase(CArchive& ar) {
         ar >> version;
         switch (version) {
             case 3:
-                ar >> storedMask >> m_wSubIndex >> m_wBindingKind >> m_wAssignableChannel >>
-                    m_wFunctionTypeId;
+                ar.ReadIntegers(storedMask, m_wSubIndex, m_wBindingKind, m_wAssignableChannel,
+                                m_wFunctionTypeId);
                 break;
             case 2:
                 ar >> storedMask >> m_wBindingKind >> m_wAssignableChannel >> m_wFunctionTypeId;

@@ -200,7 +200,8 @@ void CArchive::ReadLongString(std::string& text) {
         }
     }
     Need(len);
-    text.assign(reinterpret_cast<const char*>(m_data + m_pos), len);
+    text.clear();
+    text.append(reinterpret_cast<const char*>(m_data + m_pos), len);
     m_pos += len;
 }
 

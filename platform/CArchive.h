@@ -97,6 +97,19 @@ public:
     }
     CArchive& operator>>(CTime& v);
 
+    // Reads integers that follow each other, each in its own width, with one
+    // check that the input holds them all: a record's fixed fields at once.
+    // A short input raises the archive exception before any is read.
+    template <class... T>
+    void ReadIntegers(T&... values) {
+        static_assert((std::is_integral_v<T> && ...), "integers only");
+        constexpr size_t total = (sizeof(T) + ...);
+        if (total > m_size - m_pos) [[unlikely]] {
+            Need(total);
+        }
+        ((values = static_cast<T>(TakeLE<std::make_unsigned_t<T>>())), ...);
+    }
+
     // A bool has no archive form of its own: store it as the width its
     // format gives (a BOOL is a 32-bit int, some flags a BYTE).
     CArchive& operator<<(bool) = delete;
@@ -111,7 +124,11 @@ public:
         if (m_pos < m_size) {
             const uint8_t length = m_data[m_pos];
             if (length != 0xFF && length < m_size - m_pos) {
-                text.assign(reinterpret_cast<const char*>(m_data + m_pos + 1), length);
+                // Appended to the emptied text rather than assigned: the
+                // input never overlaps the text, so the general replace
+                // (and its overlap checks) is not needed.
+                text.clear();
+                text.append(reinterpret_cast<const char*>(m_data + m_pos + 1), length);
                 m_pos += 1 + static_cast<size_t>(length);
                 return;
             }
@@ -164,6 +181,11 @@ private:
         if (sizeof(T) > m_size - m_pos) [[unlikely]] {
             Need(sizeof(T));
         }
+        return TakeLE<T>();
+    }
+    // The same once the caller has checked that the bytes are there.
+    template <class T>
+    T TakeLE() {
         const uint8_t* p = m_data + m_pos;
         m_pos += sizeof(T);
         T u = 0;

@@ -72,13 +72,13 @@ void CKelvoKey::Serialize(CArchive& ar) {
     uint32_t version = 0;
     uint16_t wordA = 0;
     uint16_t wordB = 0;
-    ar >> version >> wordA >> wordB >> m_wKeyWordC >> m_strKeyLabel >> m_strFunctionName >>
-        m_wFunctionTypeId >> m_strComment;
+    ar.ReadIntegers(version, wordA, wordB, m_wKeyWordC);
+    ar >> m_strKeyLabel >> m_strFunctionName >> m_wFunctionTypeId >> m_strComment;
     m_nKeyWordA = wordA;
     m_nKeyWordB = wordB;
     m_pFunction = ar.ReadObject<CData>();
-    ar >> m_nX >> m_nY >> m_nWidth >> m_nHeight >> m_nAction >> m_nStyle >> m_nLines >> m_strKeyTextD >>
-        m_strKeyTextE;
+    ar.ReadIntegers(m_nX, m_nY, m_nWidth, m_nHeight, m_nAction, m_nStyle, m_nLines);
+    ar >> m_strKeyTextD >> m_strKeyTextE;
     m_offLook.Serialize(ar);
     m_onLook.Serialize(ar);
     // The line count sizes the key's text lines; keep it in range whatever

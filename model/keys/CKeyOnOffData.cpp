@@ -11,8 +11,9 @@ void CKeyOnOffData::Serialize(CArchive& ar) {
            << m_nBorderWidth << m_nBevelWidth << m_nFlashMode;
     } else {
         uint32_t version = 0;
-        ar >> version >> m_strText >> m_crTextColour >> m_crBackColour >> m_crBorderColour >>
-            m_nBorderWidth >> m_nBevelWidth >> m_nFlashMode;
+        ar >> version >> m_strText;
+        ar.ReadIntegers(m_crTextColour, m_crBackColour, m_crBorderColour, m_nBorderWidth, m_nBevelWidth,
+                        m_nFlashMode);
     }
 }
 

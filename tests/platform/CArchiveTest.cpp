@@ -317,10 +317,37 @@ TEST(CArchiveTest, WrongBaseClassAndDeepNesting) {
     EXPECT_THROW(count.ReadCount(1), CArchiveException);
 }
 
+TEST(CArchiveTest, ReadIntegersTakesEachWidthOrNone) {
+    const std::vector<uint8_t> bytes = {0x01, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0xFE, 0xFF};
+    CArchive in(bytes);
+    uint8_t b = 0;
+    uint16_t w = 0;
+    uint32_t dw = 0;
+    int16_t s = 0;
+    in.ReadIntegers(b, w, dw, s);
+    EXPECT_EQ(b, 0x01);
+    EXPECT_EQ(w, 0x1234);
+    EXPECT_EQ(dw, 0x12345678u);
+    EXPECT_EQ(s, -2);
+    EXPECT_TRUE(in.AtEnd());
+
+    // One byte short: refused before any of them is read.
+    CArchive shortIn(std::span<const uint8_t>(bytes).first(bytes.size() - 1));
+    b = 0;
+    w = 0;
+    EXPECT_THROW(shortIn.ReadIntegers(b, w, dw, s), CArchiveException);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(shortIn.BytesRemaining(), bytes.size() - 1);
+}
+
 TEST(CArchiveTest, ModeChecks) {
     CArchive store;
     uint8_t b = 0;
     EXPECT_THROW(store >> b, CArchiveException);
+    std::string text;
+    EXPECT_THROW(store >> text, CArchiveException);
+    EXPECT_THROW(store.ReadIntegers(b), CArchiveException);
     CArchive load(std::vector<uint8_t>{1});
     EXPECT_THROW(load << b, CArchiveException);
 }

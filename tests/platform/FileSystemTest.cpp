@@ -150,6 +150,45 @@ TEST(FileSystemTest, SaveOverlappingAnotherSaveOfTheSameFileSucceeds) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 1);  // no temporary left
 }
 
+// Files are read into a buffer their thread keeps from load to load: a load
+// sees its own file's bytes only, and a load made inside another keeps the
+// outer file's bytes intact.
+TEST(FileSystemTest, LoadArchiveFileSeesOnlyItsOwnBytes) {
+    CTempDir dir;
+    CLogCapture capture;  // the last load is refused
+    const fs::path outer = dir / "outer.bin";
+    const fs::path inner = dir / "inner.bin";
+    const fs::path small = dir / "small.bin";
+    ASSERT_TRUE(SaveFileAtomically(outer, std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    ASSERT_TRUE(SaveFileAtomically(inner, std::vector<uint8_t>{9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
+    ASSERT_TRUE(SaveFileAtomically(small, std::vector<uint8_t>{0x34, 0x12}));
+
+    uint32_t first = 0;
+    uint32_t second = 0;
+    uint32_t innerValue = 0;
+    EXPECT_TRUE(LoadArchiveFile(outer, [&](CArchive& ar) {
+        ar >> first;
+        EXPECT_TRUE(LoadArchiveFile(inner, [&](CArchive& in) { in >> innerValue; }));
+        ar >> second;
+        EXPECT_TRUE(ar.AtEnd());
+    }));
+    EXPECT_EQ(first, 0x04030201u);
+    EXPECT_EQ(second, 0x08070605u);
+    EXPECT_EQ(innerValue, 0x09090909u);
+
+    // After larger files, a two-byte file still holds two bytes.
+    uint16_t word = 0;
+    size_t left = 99;
+    EXPECT_TRUE(LoadArchiveFile(small, [&](CArchive& ar) {
+        ar >> word;
+        left = ar.BytesRemaining();
+    }));
+    EXPECT_EQ(word, 0x1234);
+    EXPECT_EQ(left, 0u);
+    uint32_t tooMuch = 0;
+    EXPECT_FALSE(LoadArchiveFile(small, [&](CArchive& ar) { ar >> tooMuch; }));
+}
+
 TEST(FileSystemTest, LoadArchiveFileReportsDamage) {
     CTempDir dir;
     CLogCapture capture;
