@@ -42,7 +42,38 @@ private:
     CKelvoNTApp& m_app;
 };
 
+bool DisplayIfOnBus() {
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    return bus != nullptr && bus->isServiceRegistered(QStringLiteral("KelvoNT.DisplayIf")).value();
+}
+
+// Notes, for each program started, whether the display interface was still
+// on the bus at that moment.
+class CBusCheckingLauncher final : public CProcessLauncher {
+public:
+    bool Start(const std::filesystem::path&, const std::vector<std::string>&, std::string&) override {
+        onBusAtStart.push_back(DisplayIfOnBus());
+        return true;
+    }
+    std::vector<bool> onBusAtStart;
+};
+
 }  // namespace
+
+TEST(AutomationBus, ExitInstanceFreesTheBusNamesBeforeTheRestart) {
+    CBusCheckingLauncher launcher;
+    CRecordingServices sink;
+    CKelvoNTApp app(launcher);
+    CFakeAppFrame frame(app);
+    ASSERT_TRUE(app.InitInstance(frame, sink));
+    ASSERT_TRUE(DisplayIfOnBus());
+
+    // The program started again must find the names free to take them.
+    app.SetRestartFlag(1);
+    app.ExitInstance();
+    EXPECT_EQ(launcher.onBusAtStart, std::vector<bool>{false});
+    EXPECT_FALSE(DisplayIfOnBus());
+}
 
 TEST(AutomationBus, AppInitInstanceRegistersTheAutomationObjects) {
     CRecordingProcessLauncher launcher;

@@ -66,6 +66,11 @@ bool CKelvoNTApp::InitInstance(CAppFrame& frame, CNotificationSink& sink) {
 }
 
 int CKelvoNTApp::ExitInstance() {
+    // The automation objects go first: they post to the main frame's sink,
+    // which does not outlive the frame, and their bus names must be free
+    // before the program starts again, or the new process cannot take them
+    // and runs without its automation objects.
+    m_automation.reset();
     m_pSteps->DeleteInputRouter();
     FreeResources();
     if (m_nRestart == 1) {

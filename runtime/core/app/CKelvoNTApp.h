@@ -67,8 +67,9 @@ public:
     // maximised, then runs the frame's start-up step. False when the frame
     // cannot be created.
     bool InitInstance(CAppFrame& frame, CNotificationSink& sink);
-    // Frees the resources and, when a restart was requested, starts the
-    // program again on its root folder. Returns the exit code (0).
+    // Takes the automation objects off the bus, frees the resources and,
+    // when a restart was requested, starts the program again on its root
+    // folder. Returns the exit code (0).
     int ExitInstance();
 
     // Restart request of the main frame: 1 starts the program again at exit.
