@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/CData.h"
+#include "model/NotificationIds.h"
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
@@ -56,7 +57,9 @@ public:
     CRecordingFrameCalls& operator=(const CRecordingFrameCalls&) = delete;
     void UpdateStatusBar(uint32_t pane, int count, intptr_t value) override {
         m_calls.push_back("P" + std::to_string(pane) + ":" + std::to_string(count));
-        if (value != 0) {
+        // Only a countdown start carries a handler's place; the pane text
+        // update (32837 with count 0) carries a text.
+        if (pane == NotifyId::IDC_TALK_DELAY || pane == NotifyId::IDC_ALL_MUTE) {
             m_countdownValue = value;
         }
     }

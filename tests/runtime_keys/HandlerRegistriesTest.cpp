@@ -20,11 +20,17 @@ constexpr uint16_t kTypeChannelMute = 17;
 constexpr uint16_t kTypeSelect = 47;
 constexpr uint16_t kTypeMacro = 90;
 
+// The function data outlives the handler part (a base built first, gone last).
+struct CFunctionDataHolder {
+    explicit CFunctionDataHolder(std::unique_ptr<CData> function) : m_data(std::move(function)) {}
+    std::unique_ptr<CData> m_data;
+};
+
 // Keeps what it heard as "S<event>:<value>,<state>" and "N<type>:<first>,<second>";
 // an optional action runs on each call.
-class CListeningHndlr : public CKeyPressHndlr {
+class CListeningHndlr : private CFunctionDataHolder, public CKeyPressHndlr {
 public:
-    explicit CListeningHndlr(std::unique_ptr<CData> function) : m_data(std::move(function)) {
+    explicit CListeningHndlr(std::unique_ptr<CData> function) : CFunctionDataHolder(std::move(function)) {
         m_pFunctionData = m_data.get();
         RegisterHandler();
     }
@@ -44,7 +50,6 @@ public:
         }
         return static_cast<int>(first);
     }
-    std::unique_ptr<CData> m_data;
     std::vector<std::string> m_heard;
     std::function<void()> m_action;
 };
