@@ -39,6 +39,7 @@
 #include "tests/runtime_ui/StatusBarTestUtil.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CClockGuard.h"
+#include "tests/support/CRecordingKeyServices.h"
 #include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
@@ -513,4 +514,23 @@ TEST_F(CMainFrameTest, KeyHandlersShowMessagesAndCaptionStatusThroughTheFrame) {
     stack.Reset();
     EXPECT_EQ(frame.FormatCaptionStatus("0:02"), "");
     InstallMainFrameCalls(nullptr);
+}
+
+TEST_F(CMainFrameTest, IntercomFromAnotherPositionShowsItsNameInTheCaptionStatus) {
+    AddCardDefinition<CPicInfo>("Console 3", 0, 3);
+    AddCardDefinition<CPicInfo>("Console 7", 0, 7);
+    CRecordingKeyServices keys;
+    CMainFrame& frame = Frame();
+    CCaptionStatusStack& stack = CaptionStatusStack();
+    frame.OnCommand(NotifyId::TransmitIntercomAnother, 1 << 16 | 0x003);
+    EXPECT_EQ(stack.GetTopCode(), CCaptionStatusStack::kCodeCustomText);
+    EXPECT_EQ(frame.FormatCaptionStatus(""), "Console 3");
+    // A second caller while one is shown leaves the name.
+    frame.OnCommand(NotifyId::TransmitIntercomAnother, 1 << 16 | 0x007);
+    EXPECT_EQ(frame.FormatCaptionStatus(""), "Console 3");
+    frame.OnCommand(NotifyId::TransmitIntercomAnother, 0x003);
+    EXPECT_EQ(stack.GetTopCode(), CCaptionStatusStack::kCodeNone);
+    EXPECT_STREQ(stack.GetCustomText(), "");
+    EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"H112:0,65539", "H112:0,65543", "H114:0,0"}));
+    stack.Reset();
 }
