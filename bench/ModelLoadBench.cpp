@@ -87,6 +87,19 @@ size_t ReadRaw(const std::filesystem::path& path, std::vector<char>& buffer) {
     return total;
 }
 
+// Loads every screen of the group; false when one does not load.
+bool LoadScreens(const CGeneratedGroup& group, std::vector<std::unique_ptr<CScreenFile>>& screens) {
+    screens.reserve(group.m_screens.size());
+    for (const auto& path : group.m_screens) {
+        auto screen = std::make_unique<CScreenFile>();
+        if (!screen->LoadFile(path)) {
+            return false;
+        }
+        screens.push_back(std::move(screen));
+    }
+    return true;
+}
+
 }  // namespace
 
 static void BM_LoadSystemMapAndGroup(benchmark::State& state) {
@@ -99,16 +112,13 @@ static void BM_LoadSystemMapAndGroup(benchmark::State& state) {
             return;
         }
         std::vector<std::unique_ptr<CScreenFile>> screens;
-        screens.reserve(group.m_screens.size());
+        if (!LoadScreens(group, screens)) {
+            state.SkipWithError("a screen did not load");
+            return;
+        }
         keys = 0;
-        for (const auto& path : group.m_screens) {
-            auto screen = std::make_unique<CScreenFile>();
-            if (!screen->LoadFile(path)) {
-                state.SkipWithError("a screen did not load");
-                return;
-            }
+        for (const auto& screen : screens) {
             keys += screen->Keys().size();
-            screens.push_back(std::move(screen));
         }
         benchmark::DoNotOptimize(screens.data());
     }
@@ -135,14 +145,9 @@ static void BM_LoadGroupScreens(benchmark::State& state) {
     const CGeneratedGroup& group = Group();
     for (auto _ : state) {
         std::vector<std::unique_ptr<CScreenFile>> screens;
-        screens.reserve(group.m_screens.size());
-        for (const auto& path : group.m_screens) {
-            auto screen = std::make_unique<CScreenFile>();
-            if (!screen->LoadFile(path)) {
-                state.SkipWithError("a screen did not load");
-                return;
-            }
-            screens.push_back(std::move(screen));
+        if (!LoadScreens(group, screens)) {
+            state.SkipWithError("a screen did not load");
+            return;
         }
         benchmark::DoNotOptimize(screens.data());
     }
