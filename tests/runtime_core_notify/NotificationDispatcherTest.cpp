@@ -143,6 +143,19 @@ TEST(NotificationRoutesTest, OneRowForEveryIdWithTheRegistryName) {
     EXPECT_EQ(FindNotificationRoute(32942), nullptr);
     EXPECT_EQ(NotificationRouteName(32796), "Call Light In");
     EXPECT_EQ(FindNotificationRoute(32880)->param, ENotifyParam::VotedMessage);
+
+    // The ids the main frame's command map handles; every other handled id
+    // goes through the dispatch override.
+    const std::vector<uint32_t> mapIds{1041,  1042,  32772, 32773, 32775, 32776, 32777, 32778,
+                                       32784, 32785, 32791, 32793, 32801, 32802, 32838, 32839,
+                                       32840, 32841, 32842, 32879, 32894, 32895};
+    std::vector<uint32_t> mapped;
+    for (const SNotificationRoute& route : NotificationRoutes()) {
+        if (route.map) {
+            mapped.push_back(route.id);
+        }
+    }
+    EXPECT_EQ(mapped, mapIds);
 }
 
 TEST_F(NotificationDispatcherTest, EveryIdReachesItsRoute) {

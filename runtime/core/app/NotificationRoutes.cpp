@@ -53,7 +53,8 @@ constexpr std::array kRoutes{
     Pass(32782),
     Pass(32783),
     Claim(32784, kMap),  // only its user-interface update enables the pane
-    Callee(32785, P::None, "RouteToTimedObjects"),
+    // Offered to the registry's timed objects through the command map.
+    SNotificationRoute{32785, kMap, P::None, R::Callee, 0, "RouteToTimedObjects"},
     Pass(32786),
     Pass(32787),
     Pass(32788),
