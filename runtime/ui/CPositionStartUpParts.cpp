@@ -2,6 +2,7 @@
 
 #include "model/cards/CPicInfo.h"
 #include "runtime/diag/CErrorLog.h"
+#include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/OwnPositionCard.h"
 
 void CPositionStartUpParts::LoadErrorLog() {
@@ -11,7 +12,12 @@ void CPositionStartUpParts::LoadErrorLog() {
 CStartUpServices CPositionStartUpParts::Services() {
     CStartUpServices services;
     services.stores = this;
+    services.keyRefresh = this;
     return services;
+}
+
+void CPositionStartUpParts::RefreshAssignableChannels() {
+    ::RefreshAssignableChannels();
 }
 
 void CPositionStartUpParts::Configure(CPositionStartUp& startUp) {

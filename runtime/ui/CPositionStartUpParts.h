@@ -6,12 +6,15 @@
 class CPicInfo;
 
 // The parts of the position program that its start-up calls, as far as
-// they are built: the error log's store. The parts later stages build are
+// they are built: the error log's store and the key refresh of the
+// assignable channel keys. The parts later stages build are
 // added here as they come; until then they stay null in Services().
-class CPositionStartUpParts : public CStartUpStores {
+class CPositionStartUpParts : public CStartUpStores, public CStartUpKeyRefresh {
 public:
     // Reads the error history ("errors.log") into the program's error log.
     void LoadErrorLog() override;
+    // Every assignable channel key follows the position's assignments.
+    void RefreshAssignableChannels() override;
 
     CStartUpServices Services();
 

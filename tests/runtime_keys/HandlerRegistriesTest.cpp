@@ -154,4 +154,15 @@ TEST_F(HandlerRegistriesTest, AssignmentRefreshFollowsTheAssignedChannel) {
     // Unchanged: no repaint.
     RefreshAssignableChannel(3);
     EXPECT_EQ(shown->m_nInvalidated, 1);
+
+    // At start every number with keys is refreshed, the last one too.
+    auto lastView = std::make_unique<CTestKeyView>(Function(kTypeChannelMute, BIND_ASSIGNABLE));
+    lastView->GetFunctionData()->m_wAssignableChannel = 64;
+    CTestKeyView* last = lastView.get();
+    CRtFunction lastFunction(std::move(lastView));
+    lastFunction.CreateHandler(0);
+    Assign(64, 0x005);
+    RefreshAssignableChannels();
+    EXPECT_EQ(last->GetChannelAssigned(), 1);
+    EXPECT_EQ(shown->m_nInvalidated, 1);
 }

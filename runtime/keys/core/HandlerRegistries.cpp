@@ -122,3 +122,12 @@ void RefreshAssignableChannel(int channel) {
         view->InvalidateView();
     }
 }
+
+void RefreshAssignableChannels() {
+    constexpr int kLastAssignableChannel = 64;
+    for (int channel = 0; channel <= kLastAssignableChannel; ++channel) {
+        if (AssignableChannelRegistry().GetCount(static_cast<uint16_t>(channel)) > 0) {
+            RefreshAssignableChannel(channel);
+        }
+    }
+}

@@ -64,3 +64,6 @@ int NotifyResourceHandlers(uint16_t address, int event, intptr_t value, intptr_t
 // assignable channel number updates its channel-assigned flag, and the views
 // of the keys whose flag changed are repainted.
 void RefreshAssignableChannel(int channel);
+// RefreshAssignableChannel for every assignable channel number (0 to 64)
+// that has keys listed, as when the screens become ready.
+void RefreshAssignableChannels();
