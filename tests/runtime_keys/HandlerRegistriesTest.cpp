@@ -11,6 +11,7 @@
 #include "runtime/keys/core/CRegistryKeyServices.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/HandlerRegistries.h"
+#include "runtime/keys/core/OwnPositionCard.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CTestKeyView.h"
 
@@ -165,4 +166,23 @@ TEST_F(HandlerRegistriesTest, AssignmentRefreshFollowsTheAssignedChannel) {
     RefreshAssignableChannels();
     EXPECT_EQ(last->GetChannelAssigned(), 1);
     EXPECT_EQ(shown->m_nInvalidated, 1);
+}
+
+TEST_F(HandlerRegistriesTest, OwnPositionCardInDemoModeIsTheFirstPosition) {
+    AddCard<CPicInfo>("Console 9", 1, 2);
+    AddCard<CPicInfo>("Console 2", 0, 7);
+    Build();
+    // No PIC at the own address: none while the position runs ...
+    ThePositionState().SetState(PS_RUNNING);
+    EXPECT_EQ(GetOwnPositionCard(), nullptr);
+    EXPECT_EQ(ThePositionState().GetOwnAddress(), kOwnAddress);
+    // ... and in Demo Mode the first position card, whose index becomes the own address.
+    ThePositionState().SetState(PS_DEMO_MODE);
+    EXPECT_EQ(GetOwnPositionCard(), Card(0x07));
+    EXPECT_EQ(ThePositionState().GetOwnAddress(), 0x07);
+    EXPECT_EQ(GetOwnPositionCard(), Card(0x07));
+    // A PIC at the own address is taken as it is.
+    ThePositionState().SetState(PS_RUNNING);
+    ThePositionState().SetOwnAddress(0x12);
+    EXPECT_EQ(GetOwnPositionCard(), Card(0x12));
 }
