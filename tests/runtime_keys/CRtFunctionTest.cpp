@@ -14,9 +14,11 @@
 #include "model/RuntimeServices.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/functions/CMacroDesignMode.h"
+#include "model/functions/PlainEfjFunctions.h"
 #include "model/functions/PlainMacroSelectFunctions.h"
 #include "runtime/core/CFunctionHndlr.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
+#include "runtime/keys/core/CRegistryKeyServices.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/HandlerTypes.h"
 #include "runtime/keys/core/MacroStepHandlers.h"
@@ -237,6 +239,35 @@ TEST_F(CRtFunctionTest, ABuiltMacroStepHearsNoNotification) {
         step.FreeHandler();
         EXPECT_EQ(GetStepHandler(step), nullptr);
         EXPECT_EQ(step.m_pFunction, nullptr);
+    }
+}
+
+// Notifications by function type and by resource reach a key's handler but
+// not the handler of a built step with the same function. Type 90 keeps the
+// plain handler, which follows a notification of its own type and binding
+// with its on flag.
+TEST_F(CRtFunctionTest, NotificationsReachKeysButNotBuiltSteps) {
+    constexpr uint16_t kPlainType = 90;
+    CRegistryKeyServices services;
+    CKeyHandlerServicesGuard installed(&services);
+    for (uint16_t kind : {BIND_NOT_BOUND, BIND_TRC}) {
+        SCOPED_TRACE(kind);
+        auto function = std::make_unique<CEFJEmergency>();
+        function->m_wBindingKind = kind;
+        function->m_card = CCardData(1, 1, 3);
+        COpfnMacro step;
+        ASSERT_TRUE(step.BuildHandler(function.get()));
+        CRtFunction key(std::make_unique<CTestKeyView>(std::move(function)));
+        key.CreateHandler(0);
+        const CData& data = *key.GetKeyView()->GetFunctionData();
+
+        if (kind == BIND_TRC) {
+            NotifyByResource(CardSubAddress(data.m_card, 0), kPlainType, 0, 1, nullptr);
+        } else {
+            NotifyHandlers(kPlainType, kind, 1, nullptr);
+        }
+        EXPECT_EQ(key.GetHandler()->GetOnFlag(), 1);
+        EXPECT_EQ(GetStepHandler(step)->GetOnFlag(), 0);
     }
 }
 
