@@ -507,12 +507,20 @@ TEST_F(CMainFrameTest, KeyHandlersShowMessagesAndCaptionStatusThroughTheFrame) {
     ShowOperatorMessage(0);
     EXPECT_EQ(frame.GetMessageText(), "");
 
+    // The caption bar's talk delay pane shows the stack's top text.
+    frame.ShowCaptionBar();
+    const CStatusText& pane = frame.GetCaptionBar()->GetTextRecord(1);
     CCaptionStatusStack& stack = CaptionStatusStack();
     stack.SetFccText("Fire Main");
     stack.SetFunctionStatus(CCaptionStatusStack::kFunctionFcc, 0, 1);
     EXPECT_EQ(frame.FormatCaptionStatus("0:02"), "FCC: Fire Main");
-    stack.Reset();
+    EXPECT_EQ(pane.m_text, "FCC: Fire Main");
+    EXPECT_TRUE(pane.m_active);
+    stack.SetFunctionStatus(CCaptionStatusStack::kFunctionFcc, 0, 0);
     EXPECT_EQ(frame.FormatCaptionStatus("0:02"), "");
+    EXPECT_EQ(pane.m_text, "");
+    EXPECT_FALSE(pane.m_active);
+    stack.Reset();
     InstallMainFrameCalls(nullptr);
 }
 
