@@ -105,6 +105,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     InstallKeyHandlerServices(m_keyServices.get());
     m_frame = std::make_unique<CMainFrame>();
     m_frame->SetApplication(*m_app, *m_launcher, m_parts->Services());
+    m_frame->Dispatcher().SetTargets(&m_parts->ControlSocket());
     CPositionStartUpParts::Configure(*m_frame->GetStartUp());
 
     // The key presses on the screens reach the key handlers through the UI

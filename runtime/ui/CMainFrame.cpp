@@ -609,9 +609,16 @@ void CMainFrame::SetViewFocus(void* view) {
     }
 }
 
+void CMainFrame::DeleteLocalControlSocket() {
+    if (m_pControlSocket != nullptr) {
+        m_pControlSocket->Delete();
+    }
+}
+
 void CMainFrame::SetApplication(CKelvoNTApp& app, CProcessLauncher& launcher, CStartUpServices services) {
     m_app = &app;
     m_launcher = &launcher;
+    m_pControlSocket = services.controlSocket;
     CStartUpHost& host = *this;
     m_startUp = std::make_unique<CPositionStartUp>(app, host, services);
 }

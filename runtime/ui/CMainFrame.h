@@ -239,6 +239,7 @@ protected:
     void PostAppExit() override;
     bool IsTonePlaying() override;
     void StopTone() override;
+    void DeleteLocalControlSocket() override;
 
     // CStatisticsIntervalHooks
     void RefreshPopups() override { OnRefreshPopUps(); }
@@ -266,6 +267,7 @@ private:
     CKelvoNTApp* m_app = nullptr;
     CProcessLauncher* m_launcher = nullptr;
     std::unique_ptr<CPositionStartUp> m_startUp;
+    CStartUpControlSocket* m_pControlSocket = nullptr;  // the start-up's, not owned
 
     CMainStatusBar* m_captionBar = nullptr;
     QStatusBar* m_bottomBar = nullptr;

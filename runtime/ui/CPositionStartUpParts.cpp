@@ -13,6 +13,7 @@ CStartUpServices CPositionStartUpParts::Services() {
     CStartUpServices services;
     services.stores = this;
     services.keyRefresh = this;
+    services.controlSocket = &m_controlSocket;
     return services;
 }
 

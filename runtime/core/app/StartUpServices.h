@@ -77,6 +77,8 @@ public:
     virtual bool Exists() const { return false; }
     // Creates the socket and starts it.
     virtual void CreateAndStart() {}
+    // Deletes the socket (exit, restart, program mode).
+    virtual void Delete() {}
 };
 
 // The operator login of the main frame.

@@ -1,0 +1,46 @@
+#include "runtime/keys/udp/CUdpControlService.h"
+
+CUdpControlService::CUdpControlService(CUdpControlSocket::Ports ports) : m_ports(ports) {}
+
+CUdpControlService::~CUdpControlService() = default;
+
+void CUdpControlService::CreateAndStart() {
+    if (!m_socket) {
+        m_socket = std::make_unique<CUdpControlSocket>(m_ports);
+    }
+    m_socket->Start();
+}
+
+void CUdpControlService::Delete() {
+    m_socket.reset();
+}
+
+void CUdpControlService::SendChannelRxState(intptr_t param) {
+    if (m_socket) {
+        m_socket->SendChannelRxState(static_cast<uint32_t>(param));
+    }
+}
+
+void CUdpControlService::SendChannelTxStatus(intptr_t param) {
+    if (m_socket) {
+        m_socket->SendChannelTxStatus(static_cast<uint32_t>(param & 0xFFFF));
+    }
+}
+
+void CUdpControlService::SendPositionInput(int input) {
+    if (m_socket) {
+        m_socket->SendPositionInput(input);
+    }
+}
+
+void CUdpControlService::SendCardInputState(intptr_t param, int input) {
+    if (m_socket) {
+        m_socket->SendCardInputState(static_cast<uint16_t>(param & 0xFFFF), input);
+    }
+}
+
+void CUdpControlService::SendCardOutputStates(intptr_t param) {
+    if (m_socket) {
+        m_socket->SendCardOutputStates(static_cast<uint16_t>(param & 0xFFFF));
+    }
+}

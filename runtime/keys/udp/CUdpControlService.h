@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "runtime/core/app/CNotificationTargets.h"
+#include "runtime/core/app/StartUpServices.h"
+#include "runtime/keys/udp/CUdpControlSocket.h"
+
+// The position's control socket as the program holds it: the start-up
+// creates and starts it once the screens are ready, the notification
+// dispatcher reaches its events through it, and the shut-down deletes it.
+// Every event is dropped while there is no socket. Main thread only.
+class CUdpControlService : public CStartUpControlSocket, public CNotificationTargets {
+public:
+    explicit CUdpControlService(CUdpControlSocket::Ports ports = CUdpControlSocket::Ports::FromEnvironment());
+    ~CUdpControlService() override;
+    CUdpControlService(const CUdpControlService&) = delete;
+    CUdpControlService& operator=(const CUdpControlService&) = delete;
+
+    // CStartUpControlSocket
+    bool Exists() const override { return m_socket != nullptr; }
+    // Creates the socket when there is none, and starts it (again after a
+    // failed start).
+    void CreateAndStart() override;
+    void Delete() override;
+
+    // CNotificationTargets: the socket's events.
+    void SendChannelRxState(intptr_t param) override;
+    void SendChannelTxStatus(intptr_t param) override;
+    void SendPositionInput(int input) override;
+    void SendCardInputState(intptr_t param, int input) override;
+    void SendCardOutputStates(intptr_t param) override;
+
+    // The socket; null before CreateAndStart and after Delete.
+    CUdpControlSocket* Socket() const { return m_socket.get(); }
+
+private:
+    CUdpControlSocket::Ports m_ports;
+    std::unique_ptr<CUdpControlSocket> m_socket;
+};

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/cards/CPicInfo.h"
+#include "model/cards/CTrcInfo.h"
+#include "model/cards/CTriInfo.h"
+#include "runtime/keys/udp/CUdpControlSocket.h"
+#include "tests/runtime_keys/CKeyHandlerTestFixture.h"
+
+// A datagram as the companion program writes it: little-endian integers
+// and reals, fixed-width NUL-padded texts.
+class CDatagramBuilder {
+public:
+    explicit CDatagramBuilder(int32_t type) { Int(type).Int(0); }
+    CDatagramBuilder& Int(int32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            m_bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i)));
+        }
+        return *this;
+    }
+    CDatagramBuilder& Real(double value) {
+        const auto bits = std::bit_cast<uint64_t>(value);
+        for (int i = 0; i < 8; ++i) {
+            m_bytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+        }
+        return *this;
+    }
+    // The text in a field of `width` bytes (cut to the width, not terminated then).
+    CDatagramBuilder& Text(std::string_view text, size_t width = 14) {
+        for (size_t i = 0; i < width; ++i) {
+            m_bytes.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
+        }
+        return *this;
+    }
+    CDatagramBuilder& Bytes(size_t count, uint8_t value = 0) {
+        m_bytes.insert(m_bytes.end(), count, value);
+        return *this;
+    }
+    // The size written into the header, and the bytes.
+    std::vector<uint8_t> Done() const {
+        std::vector<uint8_t> bytes = m_bytes;
+        const auto size = static_cast<uint32_t>(bytes.size());
+        for (int i = 0; i < 4; ++i) {
+            bytes[static_cast<size_t>(4 + i)] = static_cast<uint8_t>(size >> (8 * i));
+        }
+        return bytes;
+    }
+    // The first `size` bytes only.
+    std::vector<uint8_t> Cut(size_t size) const {
+        std::vector<uint8_t> bytes = Done();
+        bytes.resize(size);
+        return bytes;
+    }
+
+private:
+    std::vector<uint8_t> m_bytes;
+};
+
+inline std::string Hex(const std::vector<uint8_t>& bytes) {
+    std::string text;
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (const uint8_t byte : bytes) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0x0F];
+    }
+    return text;
+}
+
+// The position's control socket on a free command port, with a companion
+// socket on the event port: the position "POS1" (own address 0x34, ALI
+// position id "01"), a second position "POS2" (0x35), a TRC "TAC1" (0x01)
+// and a TRI "RX1" (0x02) with receivers "RX2" and "RX3".
+class CUdpControlTest : public CKeyHandlerTest {
+protected:
+    static constexpr uint16_t kTac1 = 0x01;
+    static constexpr uint16_t kRx1 = 0x02;
+    static constexpr uint16_t kPos2 = 0x35;
+
+    static void SetUpTestSuite() {
+        if (QCoreApplication::instance() == nullptr) {
+            static int argc = 1;
+            static char name[] = "test_runtime_keys_udp";
+            static char* argv[] = {name, nullptr};
+            static QCoreApplication app(argc, argv);
+        }
+    }
+
+    CUdpControlTest() {
+        auto* own = AddCard<CPicInfo>("POS1", 3, 4);
+        own->m_podInfo.m_strE911AliPosId = "01";
+        AddCard<CPicInfo>("POS2", 3, 5);
+        AddCard<CTrcInfo>("TAC1", 0, 1);
+        auto* tri = AddCard<CTriInfo>("RX1", 0, 2);
+        tri->GetRcvrData(2)->m_strName = "RX2";
+        tri->GetRcvrData(3)->m_strName = "RX3";
+        Build();
+        EXPECT_TRUE(m_peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        m_socket = std::make_unique<CUdpControlSocket>(CUdpControlSocket::Ports{0, m_peer.localPort()});
+        EXPECT_TRUE(m_socket->Start());
+    }
+
+    // Sends a datagram from the companion and lets the socket read it.
+    void Send(const std::vector<uint8_t>& bytes) {
+        const int read = m_socket->GetReadCount();
+        m_peer.writeDatagram(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()),
+                             QHostAddress(QHostAddress::LocalHost), m_socket->LocalPort());
+        QElapsedTimer timer;
+        timer.start();
+        while (m_socket->GetReadCount() == read && timer.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        ASSERT_GT(m_socket->GetReadCount(), read) << "the socket never read the datagram";
+    }
+
+    // The next event the companion receives; empty after a few seconds without one.
+    std::vector<uint8_t> NextEvent() {
+        if (!m_peer.hasPendingDatagrams() && !m_peer.waitForReadyRead(5000)) {
+            return {};
+        }
+        const QByteArray data = m_peer.receiveDatagram().data();
+        return {data.begin(), data.end()};
+    }
+
+    // Sends command 1 and returns the events that came before its answer,
+    // the answer last: the companion sees events in the order they were sent.
+    std::vector<std::vector<uint8_t>> EventsUpToIdentity() {
+        Send(CDatagramBuilder(1).Done());
+        std::vector<std::vector<uint8_t>> events;
+        for (;;) {
+            std::vector<uint8_t> event = NextEvent();
+            if (event.empty()) {
+                ADD_FAILURE() << "no identity event";
+                return events;
+            }
+            const bool identity = event[0] == 0xE8 && event[1] == 0x03;
+            events.push_back(std::move(event));
+            if (identity) {
+                return events;
+            }
+        }
+    }
+
+    QUdpSocket m_peer;
+    std::unique_ptr<CUdpControlSocket> m_socket;
+};
