@@ -25,12 +25,14 @@ bool CKelvoNTDoc::OnOpenDocument(const std::filesystem::path& path, QSize screen
     BuildRuntimeKeys(file.Keys());
     file.RemoveAllKeys();
 
-    // The screen is known by its file title, whatever name the file stores.
+    // The screen is known by its file title, whatever name the file stores;
+    // it is also the document's title until the screen's window sets one.
     std::string title = path.filename().string();
     if (const auto dot = title.rfind('.'); dot != std::string::npos) {
         title.resize(dot);
     }
     m_info.m_strName = title;
+    m_strTitle = title;
 
     if (!IsFullScreen()) {
         PlacePopup(screenSize);

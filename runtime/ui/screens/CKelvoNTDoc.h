@@ -74,6 +74,8 @@ public:
     // The frame's title (popups have none).
     void SetTitle(const std::string& title) override { m_strTitle = title; }
     const std::string& GetTitle() const { return m_strTitle; }
+    // The title, as a key view asks for it (a recorded macro step keeps it).
+    std::string GetScreenTitle() const override { return m_strTitle; }
 
     // Hit-test order from the head, paint order from the tail: the keys
     // with a function in reverse file order, then the keys without one in
