@@ -239,9 +239,6 @@ void CMainFrame::SetMessagePaneText(std::string_view text) {
 
 void CMainFrame::ShowMainWindow(bool restored) {
     setWindowState(restored ? windowState() & ~Qt::WindowMinimized : windowState() | Qt::WindowMinimized);
-    if (restored) {
-        show();
-    }
 }
 
 std::filesystem::path CMainFrame::CurrentGroupFilePath(std::string_view fileName) {

@@ -144,10 +144,10 @@ public:
     // (a held press-and-hold key); turning it on twice shows it once.
     void SetWaitCursor(bool on) override;
     void SetMessagePaneText(std::string_view text) override;
-    // Restored keeps a maximised window maximised.
+    // Minimises or restores the window, keeping its other state flags.
     void ShowMainWindow(bool restored) override;
     std::filesystem::path CurrentGroupFilePath(std::string_view fileName) override;
-    bool IsWaitCursorOn() const { return m_waitCursor; }
+
     // Timer 4 plays the input alarm sound every 5 s while it runs.
     void StartInputAlarmTimer() override;
     void StopInputAlarmTimer() override;

@@ -542,3 +542,13 @@ TEST_F(CMainFrameTest, IntercomFromAnotherPositionShowsItsNameInTheCaptionStatus
     EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"H112:0,65539", "H112:0,65543", "H114:0,0"}));
     stack.Reset();
 }
+
+TEST_F(CMainFrameTest, KeyHandlersMinimiseAndRestoreTheMainWindow) {
+    CMainFrame& frame = Frame();
+    CMainFrameCalls& calls = frame;
+    calls.ShowMainWindow(false);
+    EXPECT_TRUE(frame.windowState().testFlag(Qt::WindowMinimized));
+    calls.ShowMainWindow(true);
+    EXPECT_FALSE(frame.windowState().testFlag(Qt::WindowMinimized));
+    EXPECT_TRUE(calls.CurrentGroupFilePath("VULOCAL.SET").empty());  // no application: no group
+}
