@@ -92,7 +92,7 @@ public:
     // At most `room` characters of the text; the rest of the field stays NUL.
     void PutText(size_t offset, std::string_view text, size_t room) {
         const size_t n = std::min(text.size(), room);
-        std::memcpy(m_bytes.data() + offset, text.data(), n);
+        std::copy_n(text.begin(), n, m_bytes.begin() + static_cast<std::ptrdiff_t>(offset));
     }
     std::span<const uint8_t> Bytes() const { return m_bytes; }
 
