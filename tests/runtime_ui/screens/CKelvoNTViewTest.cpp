@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QTest>
 
 #include "drawing/ScreenPalette.h"
 #include "runtime/keys/core/CRtFunction.h"
@@ -180,6 +182,46 @@ TEST_F(CKelvoNTViewTest, ThePictureIsDrawnWholeOnlyWhenInvalidated) {
     sel->SetState(0, nullptr, 1);
     EXPECT_EQ(sel->GetState(), 0);
     EXPECT_TRUE(m_view->Picture().isNull());
+}
+
+// Records the areas of the paints a widget gets.
+class CPaintAreas : public QObject {
+public:
+    explicit CPaintAreas(QWidget& widget) { widget.installEventFilter(this); }
+    std::vector<QRect> Take() { return std::exchange(m_areas, {}); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            m_areas.push_back(static_cast<QPaintEvent*>(event)->rect());
+        }
+        return false;
+    }
+
+private:
+    std::vector<QRect> m_areas;
+};
+
+TEST_F(CKelvoNTViewTest, AShownViewRepaintsOnlyTheAreaOfAChangedKey) {
+    m_view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+    CPaintAreas paints(*m_view);
+    QCoreApplication::sendPostedEvents();
+    paints.Take();
+    const int renders = m_view->RenderCount();
+
+    CScreenKey* sel = CKelvoNTDoc::KeyView(*m_doc.KeyAt({110, 20}));
+    sel->SetState(1, nullptr, 1);
+    CScreenKey::FlashTick(reinterpret_cast<intptr_t>(sel));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(paints.Take(), std::vector<QRect>{QRect(100, 10, 80, 60)});
+    EXPECT_EQ(m_view->RenderCount(), renders);
+
+    // Resizing draws the whole picture again and paints the whole view.
+    m_view->resize(420, 300);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(paints.Take(), std::vector<QRect>{QRect(0, 0, 420, 300)});
+    EXPECT_EQ(m_view->RenderCount(), renders + 1);
 }
 
 TEST_F(CKelvoNTViewTest, APaletteChangeDrawsThePictureAgainInTheCurrentPalette) {
