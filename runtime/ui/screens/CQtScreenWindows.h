@@ -23,6 +23,9 @@ class QWidget;
 // The screen documents of the position program as Qt widgets: each open
 // screen file is a document with a child frame in the main frame's screen
 // container and a view inside the frame. Main thread only.
+//
+// The screens are shown only inside this program: no other program embeds
+// or edits one in place, so there is no in-place frame or embedding menu.
 class CQtScreenWindows : public QObject, public CScreenWindows {
 public:
     // `mainWindow` is the main frame, `container` the widget of its screen
