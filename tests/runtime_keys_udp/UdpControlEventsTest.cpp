@@ -23,6 +23,8 @@ TEST_F(CUdpControlTest, AnswersIdentifyWithThePositionTakenAtStart) {
 TEST_F(CUdpControlTest, SendsNoEventBeforeADatagramOfEightBytes) {
     Send(CDatagramBuilder(1).Cut(7));
     EXPECT_FALSE(m_socket->IsPeerSeen());
+    Send(CDatagramBuilder(1).Bytes(CUdpControlSocket::kMaxDatagram - 7).Done());  // 1025 bytes: too long
+    EXPECT_FALSE(m_socket->IsPeerSeen());
     m_socket->SendLineRinging("LINE1");
     const Events events = EventsUpToIdentity();
     ASSERT_EQ(events.size(), 1U) << "the ringing event was sent before the companion was heard";
