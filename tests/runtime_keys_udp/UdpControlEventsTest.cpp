@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "model/NotificationIds.h"
+#include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/keys/udp/CUdpControlService.h"
 #include "tests/runtime_keys_udp/CUdpControlTestFixture.h"
+#include "tests/support/CRecordingFrameHandlers.h"
 #include "tests/support/CardPacketBuilder.h"
 
 namespace {
@@ -132,6 +135,27 @@ TEST_F(CUdpControlTest, TheServiceDropsEventsWithoutASocketAndForwardsThemWithOn
     EXPECT_EQ(NextEvent(), CDatagramBuilder(1004).Text("TAC1").Int(7).Int(0).Int(1).Done());
     service.Delete();
     EXPECT_FALSE(service.Exists());
+}
+
+TEST_F(CUdpControlTest, TheDispatchersNotificationsReachTheCompanion) {
+    CUdpControlService service(CUdpControlSocket::Ports{0, m_peer.localPort()});
+    CRecordingFrameHandlers frame;
+    CNotificationDispatcher dispatcher(frame);
+    dispatcher.SetTargets(&service);
+    auto* trc = dynamic_cast<CRtTrcInfo*>(Card(kTac1));
+    ASSERT_NE(trc, nullptr);
+    trc->GetAuxIo().SetInputs(0x3B);  // input 2 active
+    trc->GetAuxIo().SetRelays(0x00);
+
+    dispatcher.OnCommand(NotifyId::ExternalInput, kTac1 | 2 << 16);  // no socket yet: nothing
+    service.CreateAndStart();
+    service.Socket()->OnDatagram(CDatagramBuilder(1).Done());
+    ASSERT_EQ(NextEvent().size(), 30U);
+    dispatcher.OnCommand(NotifyId::ExternalInput, kTac1 | 2 << 16);
+    EXPECT_EQ(NextEvent(), CDatagramBuilder(1004).Text("TAC1").Int(3).Int(0).Int(1).Done());
+    dispatcher.OnCommand(NotifyId::LocalRelayInput, 4 << 16);
+    EXPECT_EQ(NextEvent(), CDatagramBuilder(1004).Text("").Int(5).Int(0).Int(1).Done());
+    dispatcher.SetTargets(nullptr);
 }
 
 }  // namespace
