@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/FunctionFactory.h"
 #include "model/functions/CAlert.h"
 #include "model/functions/CAllMute.h"
 #include "model/functions/CAuxiliaryOutput.h"
@@ -10,9 +11,13 @@
 #include "model/functions/CEncoderClear.h"
 #include "model/functions/CTransmit.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
+#include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/CSustainKeyPressHndlr.h"
 #include "runtime/keys/core/ChannelChecks.h"
+#include "runtime/keys/core/HandlerRegistries.h"
 #include "tests/runtime_keys_udp/CUdpControlTestFixture.h"
 #include "tests/support/CRecordingServices.h"
+#include "tests/support/CTestKeyView.h"
 
 namespace {
 
@@ -349,6 +354,53 @@ TEST_F(CUdpCommandTest, PostsPushToTalkAndTheSelectionReport) {
     Run(CDatagramBuilder(31).Done());
     EXPECT_EQ(m_posts.Calls(), (std::vector<std::string>{"P32805:1", "P32805:0", "P32939:0"}));
     EXPECT_TRUE(m_log.empty());
+}
+
+// A press-and-hold key that logs its short presses and key events, with the view they came with.
+class CLoggingSustainHandler : public CSustainKeyPressHndlr {
+public:
+    explicit CLoggingSustainHandler(std::vector<std::string>& log) : m_log(log) {}
+    int OnShortPress(CKeyView* view, int event, CCanvas* /*dc*/, int /*viewResult*/) override {
+        m_log.push_back("S" + std::to_string(event) + (view == GetKeyView() ? "v" : ""));
+        return 1;
+    }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+TEST_F(CUdpCommandTest, PressesKeysRegisteredUnderTheirCaption) {
+    CRtFunction runMacro(std::make_unique<CTestKeyView>(CreateFunctionObject(34)));
+    CRtFunction designMacro(std::make_unique<CTestKeyView>(CreateFunctionObject(33)));
+    CRtFunction select(std::make_unique<CTestKeyView>(CreateFunctionObject(47)));
+    CRtFunction singleButton(std::make_unique<CTestKeyView>(CreateFunctionObject(30)));
+    CRtFunction noView;
+    CLoggingSustainHandler runHandler(m_log);
+    CRecordingHandler designHandler(m_log, m_pressed, m_accept);
+    CRecordingHandler selectHandler(m_log, m_pressed, m_accept);
+    CRecordingHandler buttonHandler(m_log, m_pressed, m_accept);
+    CRecordingHandler viewlessHandler(m_log, m_pressed, m_accept);
+    runHandler.Attach(&runMacro);
+    designHandler.Attach(&designMacro);
+    selectHandler.Attach(&select);
+    buttonHandler.Attach(&singleButton);
+    viewlessHandler.Attach(&noView);
+    viewlessHandler.m_pFunctionData = runMacro.GetKeyView()->GetFunctionData();
+    NamedMacroRegistry().Set("RUN", &runHandler);
+    NamedMacroRegistry().Set("DESIGN", &designHandler);
+    NamedMacroRegistry().Set("SELECT", &selectHandler);
+    NamedMacroRegistry().Set("NO VIEW", &viewlessHandler);
+    SingleButtonRegistry().Set("UNIT 12", &buttonHandler);
+
+    EXPECT_EQ(Run(Named(17, "RUN", 24).Done()), "S1v");
+    EXPECT_EQ(Run(Named(17, "DESIGN", 24).Done()), "K1 K0");
+    EXPECT_EQ(Run(Named(17, "SELECT", 24).Done()), "");
+    EXPECT_EQ(Run(Named(17, "NO VIEW", 24).Done()), "");
+    EXPECT_EQ(Run(Named(17, "UNIT 12", 24).Done()), "") << "not a macro key";
+    EXPECT_EQ(Run(Named(15, "UNIT 12", 24).Done()), "C1 K1");
+    m_accept = 0;
+    EXPECT_EQ(Run(Named(15, "UNIT 12", 24).Done()), "C1");
+    EXPECT_EQ(Run(Named(15, "RUN", 24).Done()), "") << "not a single-button key";
 }
 
 }  // namespace
