@@ -2,22 +2,26 @@
 
 #include <vector>
 
+#include "platform/CNoDestructor.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CKeyView.h"
 
+// The registries are never destroyed: handlers with static storage (the
+// steps of the run-time macros kept in the model's map) leave them while the
+// program's statics are being destroyed.
 CHandlerListMap& ResourceRegistry() {
-    static CHandlerListMap registry;
-    return registry;
+    static CNoDestructor<CHandlerListMap> registry;
+    return registry.Get();
 }
 
 CHandlerListMap& FunctionTypeRegistry() {
-    static CHandlerListMap registry;
-    return registry;
+    static CNoDestructor<CHandlerListMap> registry;
+    return registry.Get();
 }
 
 CHandlerListMap& AssignableChannelRegistry() {
-    static CHandlerListMap registry;
-    return registry;
+    static CNoDestructor<CHandlerListMap> registry;
+    return registry.Get();
 }
 
 CChannelKeyListMap& PatchGroupRegistry() {
@@ -59,13 +63,13 @@ void CCaptionRegistry::RemoveAll() {
 }
 
 CCaptionRegistry& SingleButtonRegistry() {
-    static CCaptionRegistry registry;
-    return registry;
+    static CNoDestructor<CCaptionRegistry> registry;
+    return registry.Get();
 }
 
 CCaptionRegistry& NamedMacroRegistry() {
-    static CCaptionRegistry registry;
-    return registry;
+    static CNoDestructor<CCaptionRegistry> registry;
+    return registry.Get();
 }
 
 void RemoveFromCaptionRegistries(const CKeyPressHndlr* handler) {
