@@ -1,13 +1,26 @@
 #include "runtime/ui/screens/CKelvoNTDoc.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "model/functions/CRecorder.h"
+#include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CRtFunction.h"
+#include "runtime/ui/keys/CAliTextKey.h"
+#include "runtime/ui/keys/CChannelCellKey.h"
+#include "runtime/ui/keys/CIndicatorKey.h"
+#include "runtime/ui/keys/CMessageTextKey.h"
+#include "runtime/ui/keys/CRecorderKey.h"
 #include "runtime/ui/keys/CScreenKey.h"
+#include "runtime/ui/keys/CTddFormKey.h"
+#include "runtime/ui/keys/CTextDisplayKey.h"
+#include "runtime/ui/keys/CTimerKey.h"
+#include "runtime/ui/tdd/CTddFormView.h"
 #include "tests/runtime_ui/screens/ScreenFixture.h"
 #include "tests/support/CTempDir.h"
 
@@ -157,6 +170,55 @@ TEST_F(CKelvoNTDocTest, AKeyViewTakesOverTheStoredKey) {
     const CScreenKey& plain = *CKelvoNTDoc::KeyView(*doc.Keys()[1]);
     EXPECT_EQ(plain.Function(), nullptr);
     EXPECT_EQ(plain.BehaviourKind(), CScreenKey::KindNoFeedback);
+}
+
+TEST_F(CKelvoNTDocTest, EachKeyGetsTheViewClassOfItsFunctionTypeAndItsOwnHandler) {
+    struct Case {
+        uint16_t type;
+        const std::type_info& viewClass;
+    } cases[] = {
+        {14, typeid(CChannelCellKey)},  {45, typeid(CRecorderKey)},     {67, typeid(CTimerKey)},
+        {71, typeid(CMessageTextKey)},  {84, typeid(CIndicatorKey)},    {106, typeid(CTextDisplayKey)},
+        {121, typeid(CTextDisplayKey)}, {133, typeid(CTextDisplayKey)}, {134, typeid(CAliTextKey)},
+        {141, typeid(CTddFormKey)},     {6, typeid(CScreenKey)},        {94, typeid(CScreenKey)},
+        {154, typeid(CScreenKey)},      {47, typeid(CScreenKey)},       {0, typeid(CScreenKey)},
+    };
+    std::vector<KeySpec> keys;
+    for (const Case& c : cases) {
+        keys.emplace_back(c.type, 0, 0, 80, 40, std::to_string(c.type));
+    }
+    WriteScreen(m_dir / "MAIN.SCN", keys);
+    CKelvoNTDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(m_dir / "MAIN.SCN", kScreen));
+    ASSERT_EQ(doc.Keys().size(), std::size(cases));
+    for (const Case& c : cases) {
+        const auto it = std::find_if(doc.Keys().begin(), doc.Keys().end(), [&](const auto& key) {
+            return CKelvoNTDoc::KeyView(*key)->Name() == std::to_string(c.type);
+        });
+        ASSERT_NE(it, doc.Keys().end()) << c.type;
+        const CScreenKey& view = *CKelvoNTDoc::KeyView(**it);
+        EXPECT_EQ(typeid(view), c.viewClass) << c.type;
+        // The handler serves this key and works on the view's function.
+        const CKeyPressHndlr* handler = (*it)->GetHandler();
+        ASSERT_NE(handler, nullptr) << c.type;
+        EXPECT_EQ(handler->GetRtFunction(), it->get()) << c.type;
+        EXPECT_EQ(handler->GetFunctionType(), c.type) << c.type;
+    }
+}
+
+TEST_F(CKelvoNTDocTest, AnExternalRecorderKeyShowsTheRecorderOnlyForTheDisplayCommand) {
+    WriteScreen(m_dir / "MAIN.SCN", {{45, 0, 0, 80, 40, "display"}, {45, 0, 0, 80, 40, "command"}});
+    CScreenFile file;
+    ASSERT_TRUE(file.LoadFile(m_dir / "MAIN.SCN"));
+    dynamic_cast<CRecorder&>(*file.Keys()[1]->GetFunction()).m_wCommand = 1;
+    ASSERT_TRUE(file.SaveFile(m_dir / "MAIN.SCN"));
+    CKelvoNTDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(m_dir / "MAIN.SCN", kScreen));
+    // Function keys lead in reverse file order.
+    const CScreenKey& command = *CKelvoNTDoc::KeyView(*doc.Keys()[0]);
+    const CScreenKey& display = *CKelvoNTDoc::KeyView(*doc.Keys()[1]);
+    EXPECT_EQ(typeid(command), typeid(CScreenKey));
+    EXPECT_EQ(typeid(display), typeid(CRecorderKey));
 }
 
 TEST_F(CKelvoNTDocTest, AFileThatCannotBeReadFailsTheOpenAndChangesNothing) {
