@@ -1,10 +1,15 @@
 #include "runtime/ui/screens/CKelvoNTView.h"
 
+#include <QAbstractScrollArea>
+#include <QChildEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include "drawing/CQtCanvas.h"
+#include "drawing/ColorRef.h"
 #include "drawing/ScreenPalette.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CPicInfo.h"
@@ -33,6 +38,28 @@ void SelectScreenPalette(CCanvas& canvas) {
     if (const CPalette* palette = CurrentScreenPalette()) {
         canvas.SelectPalette(palette);
     }
+}
+
+// Edits, list boxes and static texts on the screen draw their text in the
+// palette's control text colour over the screen's control background: light
+// grey on black at night, black on white by day. Other controls keep their
+// own colours.
+void ApplyControlColours(QWidget& control) {
+    if (qobject_cast<QLineEdit*>(&control) == nullptr &&
+        qobject_cast<QAbstractScrollArea*>(&control) == nullptr &&
+        qobject_cast<QLabel*>(&control) == nullptr) {
+        return;
+    }
+    const QColor text = ColorRefToQColor(GetControlTextColor());
+    const QColor background = ColorRefToQColor(GetViewBackgroundBrush().colour);
+    QPalette palette = control.palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText}) {
+        palette.setColor(role, text);
+    }
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window}) {
+        palette.setColor(role, background);
+    }
+    control.setPalette(palette);
 }
 
 }  // namespace
@@ -71,6 +98,17 @@ void CKelvoNTView::OnPaletteChanged() {
     if (CurrentScreenPalette() != nullptr) {
         Invalidate();
     }
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        ApplyControlColours(*child);
+    }
+}
+
+void CKelvoNTView::childEvent(QChildEvent* event) {
+    // A child is whole only once it is polished.
+    if (event->type() == QEvent::ChildPolished && event->child()->isWidgetType()) {
+        ApplyControlColours(*static_cast<QWidget*>(event->child()));
+    }
+    QWidget::childEvent(event);
 }
 
 CRtFunction* CKelvoNTView::HitTest(QPoint point) const {

@@ -60,7 +60,8 @@ public:
     void InvalidateAll() override { Invalidate(); }
 
     // The screen palette changed (night or day): the picture is drawn again
-    // when a palette is in use.
+    // when a palette is in use, and the view's edits, lists and texts take
+    // the palette's control colours again.
     void OnPaletteChanged();
 
     // The picture as the last paint left it (null before the first).
@@ -89,6 +90,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Edits, lists and texts that keys place on the view take the control
+    // colours of the current palette.
+    void childEvent(QChildEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

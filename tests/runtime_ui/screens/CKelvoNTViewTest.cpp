@@ -1,6 +1,7 @@
 #include "runtime/ui/screens/CKelvoNTView.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,8 +10,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include "drawing/ScreenPalette.h"
@@ -245,6 +249,37 @@ TEST_F(CKelvoNTViewTest, APaletteChangeDrawsThePictureAgainInTheCurrentPalette) 
     const COLORREF shown = night.Current()->Resolve(night.ToPaletteColor(0x404040));
     ASSERT_NE(shown, 0x404040u);
     EXPECT_EQ(image.pixel(5, 5), qRgb(GetRValue(shown), GetGValue(shown), GetBValue(shown)));
+}
+
+TEST_F(CKelvoNTViewTest, EditsListsAndTextsOnTheScreenTakeThePalettesControlColours) {
+    auto* edit = new QLineEdit(m_view.get());
+    auto* list = new QListWidget(m_view.get());
+    auto* button = new QPushButton(m_view.get());
+    const QColor buttonText = button->palette().color(QPalette::ButtonText);
+    for (QWidget* child : std::initializer_list<QWidget*>{edit, list, button}) {
+        child->ensurePolished();
+    }
+    // By day: black on white.
+    for (QWidget* control : std::initializer_list<QWidget*>{edit, list}) {
+        EXPECT_EQ(control->palette().color(QPalette::Text), QColor(Qt::black));
+        EXPECT_EQ(control->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+    CScreenPalettes night;
+    night.InitScreenPalette(CDisplayCaps::Palette256());
+    night.CreateNightPalette(CDisplayCaps::Palette256(), 3);
+    ASSERT_EQ(night.SelectNightPalette(), 1);
+    {
+        const CScreenPaletteScope scope(night);
+        m_view->OnPaletteChanged();
+        // At night: light grey on black.
+        for (QWidget* control : std::initializer_list<QWidget*>{edit, list}) {
+            EXPECT_EQ(control->palette().color(QPalette::Text), QColor(0xC0, 0xC0, 0xC0));
+            EXPECT_EQ(control->palette().color(QPalette::Base), QColor(Qt::black));
+        }
+        EXPECT_EQ(button->palette().color(QPalette::ButtonText), buttonText);
+    }
+    m_view->OnPaletteChanged();
+    EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
 TEST_F(CKelvoNTViewTest, PressAndReleaseOfAKeyReachTheKeyInput) {
