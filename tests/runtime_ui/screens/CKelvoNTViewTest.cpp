@@ -188,6 +188,15 @@ TEST_F(CKelvoNTViewTest, ThePictureIsDrawnWholeOnlyWhenInvalidated) {
     EXPECT_TRUE(m_view->Picture().isNull());
 }
 
+// The palettes of a 256-colour display with the night palette current.
+CScreenPalettes NightPalettes() {
+    CScreenPalettes palettes;
+    palettes.InitScreenPalette(CDisplayCaps::Palette256());
+    palettes.CreateNightPalette(CDisplayCaps::Palette256(), 3);
+    palettes.SelectNightPalette();
+    return palettes;
+}
+
 // Records the areas of the paints a widget gets.
 class CPaintAreas : public QObject {
 public:
@@ -236,10 +245,8 @@ TEST_F(CKelvoNTViewTest, APaletteChangeDrawsThePictureAgainInTheCurrentPalette) 
     m_view->render(&image);
     EXPECT_EQ(m_view->RenderCount(), 1);
 
-    CScreenPalettes night;
-    night.InitScreenPalette(CDisplayCaps::Palette256());
-    night.CreateNightPalette(CDisplayCaps::Palette256(), 3);
-    ASSERT_EQ(night.SelectNightPalette(), 1);
+    const CScreenPalettes night = NightPalettes();
+    ASSERT_TRUE(night.IsNight());
     const CScreenPaletteScope scope(night);
     m_view->OnPaletteChanged();
     m_view->render(&image);
@@ -264,10 +271,8 @@ TEST_F(CKelvoNTViewTest, EditsListsAndTextsOnTheScreenTakeThePalettesControlColo
         EXPECT_EQ(control->palette().color(QPalette::Text), QColor(Qt::black));
         EXPECT_EQ(control->palette().color(QPalette::Base), QColor(Qt::white));
     }
-    CScreenPalettes night;
-    night.InitScreenPalette(CDisplayCaps::Palette256());
-    night.CreateNightPalette(CDisplayCaps::Palette256(), 3);
-    ASSERT_EQ(night.SelectNightPalette(), 1);
+    const CScreenPalettes night = NightPalettes();
+    ASSERT_TRUE(night.IsNight());
     {
         const CScreenPaletteScope scope(night);
         m_view->OnPaletteChanged();
