@@ -129,6 +129,16 @@ bool ReadProfileFile(const fs::path& path, std::string& content, bool& exists) {
     return true;
 }
 
+// The file's text; empty, as a missing file reads, when it cannot be read.
+std::string ReadContentOrEmpty(const fs::path& path) {
+    std::string content;
+    bool exists = false;
+    if (!ReadProfileFile(path, content, exists)) {
+        content.clear();
+    }
+    return content;
+}
+
 std::optional<std::string_view> LookUp(const std::string& content, std::string_view section,
                                        std::string_view key) {
     const std::vector<ProfileLine> lines = SplitLines(content);
@@ -159,13 +169,24 @@ bool CProfile::Exists() const {
     return fs::is_regular_file(m_path, error);
 }
 
+CProfileValues CProfile::ReadValues() const {
+    return CProfileValues(ReadContentOrEmpty(m_path), Exists());
+}
+
 std::string CProfile::GetString(std::string_view section, std::string_view key, std::string_view def) const {
-    std::string content;
-    bool exists = false;
-    if (!ReadProfileFile(m_path, content, exists)) {
-        return std::string(def);
-    }
-    const std::optional<std::string_view> found = LookUp(content, section, key);
+    return CProfileValues(ReadContentOrEmpty(m_path), true).GetString(section, key, def);
+}
+
+int CProfile::GetInt(std::string_view section, std::string_view key, int def) const {
+    return CProfileValues(ReadContentOrEmpty(m_path), true).GetInt(section, key, def);
+}
+
+CProfileValues::CProfileValues(std::string content, bool exists)
+    : m_content(std::move(content)), m_exists(exists) {}
+
+std::string CProfileValues::GetString(std::string_view section, std::string_view key,
+                                      std::string_view def) const {
+    const std::optional<std::string_view> found = LookUp(m_content, section, key);
     if (!found) {
         return std::string(def);
     }
@@ -177,7 +198,7 @@ std::string CProfile::GetString(std::string_view section, std::string_view key, 
     return std::string(value);
 }
 
-int CProfile::GetInt(std::string_view section, std::string_view key, int def) const {
+int CProfileValues::GetInt(std::string_view section, std::string_view key, int def) const {
     const std::string text = GetString(section, key, "");
     std::string_view digits = text;
     const bool negative = !digits.empty() && digits.front() == '-';

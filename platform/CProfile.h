@@ -12,6 +12,8 @@
 // Every call reads the file afresh, so a change made by a technician or by
 // another part of the program is seen at once; a missing file reads as all
 // defaults and is created by the first write.
+class CProfileValues;
+
 class CProfile {
 public:
     explicit CProfile(std::filesystem::path path);
@@ -24,6 +26,10 @@ public:
 
     // Whether the file is there (the window layout differs without it).
     bool Exists() const;
+
+    // The file's values as they are now, from one read of the file, for a
+    // caller that looks up several keys that belong together.
+    CProfileValues ReadValues() const;
 
     // The value's leading decimal number, with an optional sign; `def` when
     // the key is missing, its value does not start with a number, or the
@@ -45,4 +51,22 @@ public:
 
 private:
     std::filesystem::path m_path;
+};
+
+// The values of a profile as read at one moment: look-ups follow the same
+// rules as CProfile's and do not touch the file again, so later changes to it
+// are not seen.
+class CProfileValues {
+public:
+    // Whether the file was there when it was read.
+    bool Exists() const { return m_exists; }
+    int GetInt(std::string_view section, std::string_view key, int def) const;
+    std::string GetString(std::string_view section, std::string_view key, std::string_view def) const;
+
+private:
+    friend class CProfile;
+    CProfileValues(std::string content, bool exists);
+
+    std::string m_content;  // the whole file; empty when missing or unreadable
+    bool m_exists = false;
 };

@@ -69,10 +69,9 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
       m_poster(std::make_unique<CNotificationPoster>(*this)),
       m_dispatcher(*this, m_poster.get()),
       m_profile(std::move(profile)),
-      m_layout(m_profile),
       m_ticker(*this, GetTickCount32()) {
     setObjectName(QLatin1String(kObjectName));
-    if (m_layout.IsAlwaysOnTop()) {
+    if (CurrentLayout().IsAlwaysOnTop()) {
         setWindowFlag(Qt::WindowStaysOnTopHint);
     }
     setGeometry(CMainFrameLayout::CreateRect(ScreenSize()));
@@ -324,17 +323,18 @@ QSize CMainFrame::ScreenSize() const {
 
 void CMainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    ApplyLayout();
+    ApplyLayout(CurrentLayout());
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    ApplyLayout();
-    RecalcScreenArea();
+    const CMainFrameLayout layout = CurrentLayout();
+    ApplyLayout(layout);
+    RecalcScreenArea(layout);
 }
 
-void CMainFrame::ApplyLayout() {
-    const std::optional<QRect> wanted = m_layout.ResizedRect(ScreenSize());
+void CMainFrame::ApplyLayout(const CMainFrameLayout& layout) {
+    const std::optional<QRect> wanted = layout.ResizedRect(ScreenSize());
     if (!wanted || m_applyingLayout || geometry() == *wanted) {
         return;
     }
@@ -345,8 +345,8 @@ void CMainFrame::ApplyLayout() {
     m_applyingLayout = false;
 }
 
-void CMainFrame::RecalcScreenArea() {
-    m_screenArea = m_layout.ScreenArea(rect(), m_captionBar->height(), m_bottomBar->height(), ScreenSize());
+void CMainFrame::RecalcScreenArea(const CMainFrameLayout& layout) {
+    m_screenArea = layout.ScreenArea(rect(), m_captionBar->height(), m_bottomBar->height(), ScreenSize());
 }
 
 void CMainFrame::BeginPopupDrag(QWidget* popupFrame, QPoint pressPoint) {
@@ -415,7 +415,7 @@ void CMainFrame::ShowCaptionBar() {
         m_captionBar->Setup();
     }
     m_captionBar->show();
-    RecalcScreenArea();
+    RecalcScreenArea(CurrentLayout());
 }
 
 void CMainFrame::SetCaptionTitle(const std::string& title) {

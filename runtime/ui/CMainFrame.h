@@ -254,9 +254,12 @@ private:
     // The frame's own commands, after the dispatcher passed them on.
     bool OnFrameCommand(uint32_t id);
     void CreateBottomBar();
-    // Half-screen mode keeps the window at its profile size.
-    void ApplyLayout();
-    void RecalcScreenArea();
+    // Half-screen mode keeps the window at its profile size. Each
+    // computation reads the profile once into a layout of its own, so a
+    // changed file is seen at the next resize.
+    void ApplyLayout(const CMainFrameLayout& layout);
+    void RecalcScreenArea(const CMainFrameLayout& layout);
+    CMainFrameLayout CurrentLayout() const { return CMainFrameLayout(m_profile); }
     void OnDragMove(QPoint point);
     void OnDragEnd();
     void ShowDragOutline();
@@ -277,7 +280,6 @@ private:
     QPointer<CPositionNotRespondingDlg> m_picMessage;
 
     CProfile m_profile;
-    CMainFrameLayout m_layout;
     QRect m_screenArea;
     bool m_applyingLayout = false;
     CPopupDrag m_drag;

@@ -75,14 +75,38 @@ TEST(CProfileTest, ReadsAsTheProfileCallsDo) {
         {"screen", "alwaysontop", 0},   //
         {"nosuch", "alwaysontop", 55},  //
     };
+    // The values read at once follow the same rules as the calls that read
+    // the file for every key.
+    const CProfileValues values = profile.ReadValues();
     for (const auto& c : ints) {
         EXPECT_EQ(profile.GetInt(c.section, c.key, 55), c.expected) << c.section << "/" << c.key;
+        EXPECT_EQ(values.GetInt(c.section, c.key, 55), c.expected) << c.section << "/" << c.key;
     }
     EXPECT_EQ(profile.GetString("zqtrun", "quoted", "x"), "C:\\VEXL\\PROGRAM");
     EXPECT_EQ(profile.GetString("zqtrun", "spaced", "x"), "two words");
     EXPECT_EQ(profile.GetString("zqtrun", "empty", "x"), "");
     EXPECT_EQ(profile.GetString("zqtrun", "missing", "x"), "x");
+    EXPECT_EQ(values.GetString("zqtrun", "quoted", "x"), "C:\\VEXL\\PROGRAM");
+    EXPECT_EQ(values.GetString("zqtrun", "spaced", "x"), "two words");
+    EXPECT_EQ(values.GetString("zqtrun", "missing", "x"), "x");
     EXPECT_TRUE(profile.Exists());
+    EXPECT_TRUE(values.Exists());
+}
+
+TEST(CProfileTest, ValuesReadAtOnceStayAsTheFileWasThen) {
+    CTempDir dir;
+    WriteText(dir / "kelvont.ini", "[zqtrun]\nwidth=800\n");
+    const CProfile profile(dir / "kelvont.ini");
+    const CProfileValues before = profile.ReadValues();
+    ASSERT_TRUE(profile.WriteInt("zqtrun", "width", 640));
+    EXPECT_EQ(before.GetInt("zqtrun", "width", 0), 800);
+    EXPECT_EQ(profile.ReadValues().GetInt("zqtrun", "width", 0), 640);
+
+    fs::remove(profile.Path());
+    EXPECT_TRUE(before.Exists());
+    const CProfileValues missing = profile.ReadValues();
+    EXPECT_FALSE(missing.Exists());
+    EXPECT_EQ(missing.GetInt("zqtrun", "width", 5), 5);
 }
 
 TEST(CProfileTest, MissingFileReadsDefaultsAndFirstWriteCreatesIt) {

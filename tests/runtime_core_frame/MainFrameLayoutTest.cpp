@@ -1,5 +1,6 @@
 #include "runtime/core/app/CMainFrameLayout.h"
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -74,6 +75,25 @@ TEST_F(MainFrameLayoutTest, ScreenAreaLiesBetweenTheBarsClippedToTheWindowArea) 
     const CMainFrameLayout fullLayout(full);
     EXPECT_EQ(fullLayout.ScreenArea(QRect(0, 0, 1920, 1080), 46, 20, kScreen), QRect(0, 46, 1920, 1014));
     EXPECT_EQ(fullLayout.ScreenArea(QRect(0, 0, 2000, 1200), 0, 0, kScreen), QRect(0, 0, 1920, 1080));
+}
+
+// A layout reads the profile once, so one computation (a resize, a screen
+// frame opened) costs one read of the file; a change reaches the next layout.
+TEST_F(MainFrameLayoutTest, ReadsTheProfileOnceWhenMade) {
+    const CProfile profile = ProfileWith("[zqtrun]\nzqtheight=300\nwidth=800\n");
+    const CMainFrameLayout layout(profile);
+    ASSERT_TRUE(profile.WriteInt("zqtrun", "halfscreen", 0));
+    ASSERT_TRUE(profile.WriteInt("screen", "alwaysontop", 0));
+    EXPECT_EQ(layout.ResizedRect(kScreen), QRect(0, 0, 800, 300));
+    EXPECT_EQ(layout.ScreenArea(QRect(0, 0, 1920, 1080), 0, 0, kScreen), QRect(0, 0, 800, 300));
+    EXPECT_TRUE(layout.IsAlwaysOnTop());
+
+    std::filesystem::remove(profile.Path());
+    EXPECT_EQ(layout.ChildFrameMainRect(kScreen), QRect(0, 0, 800, 300));
+
+    const CMainFrameLayout next(profile);
+    EXPECT_EQ(next.ChildFrameMainRect(kScreen), std::nullopt);
+    EXPECT_EQ(next.ResizedRect(kScreen), QRect(0, 0, 1920, 540));
 }
 
 }  // namespace

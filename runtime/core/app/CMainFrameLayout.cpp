@@ -2,30 +2,28 @@
 
 #include <algorithm>
 
-#include "platform/CProfile.h"
-
 namespace {
 constexpr const char* kSectionScreen = "screen";
 constexpr const char* kSectionZqt = "zqtrun";
 }  // namespace
 
-CMainFrameLayout::CMainFrameLayout(const CProfile& profile) : m_profile(profile) {}
+CMainFrameLayout::CMainFrameLayout(const CProfile& profile) : m_values(profile.ReadValues()) {}
 
 bool CMainFrameLayout::IsAlwaysOnTop() const {
-    return m_profile.GetInt(kSectionScreen, "alwaysontop", 1) == 1;
+    return m_values.GetInt(kSectionScreen, "alwaysontop", 1) == 1;
 }
 
 bool CMainFrameLayout::IsHalfScreen() const {
-    return m_profile.GetInt(kSectionZqt, "halfscreen", 1) == 1;
+    return m_values.GetInt(kSectionZqt, "halfscreen", 1) == 1;
 }
 
 QSize CMainFrameLayout::HalfScreenSize(QSize screen) const {
     const int halfHeight = screen.height() / 2;
-    int height = m_profile.GetInt(kSectionZqt, "zqtheight", halfHeight);
+    int height = m_values.GetInt(kSectionZqt, "zqtheight", halfHeight);
     if (height == 0) {
         height = halfHeight;
     }
-    const int width = m_profile.GetInt(kSectionZqt, "width", screen.width());
+    const int width = m_values.GetInt(kSectionZqt, "width", screen.width());
     return {width, height};
 }
 
@@ -52,7 +50,7 @@ QRect CMainFrameLayout::ScreenArea(const QRect& client, int captionHeight, int b
 }
 
 std::optional<QRect> CMainFrameLayout::ChildFrameMainRect(QSize screen) const {
-    if (!m_profile.Exists()) {
+    if (!m_values.Exists()) {
         return std::nullopt;
     }
     return ResizedRect(screen);

@@ -6,7 +6,7 @@
 #include <QRect>
 #include <QSize>
 
-class CProfile;
+#include "platform/CProfile.h"
 
 // Where the main window and its screens go, from the program's profile
 // ("kelvont.ini" in the Windows folder) and the screen size:
@@ -19,12 +19,13 @@ class CProfile;
 //   [zqtrun] width        window width in half-screen mode; default the
 //                         screen width
 //
-// The profile is read afresh on every call, as the window reads it on every
-// resize. Rectangles are Qt rectangles; their right and bottom edges are the
+// The profile is read once, when the layout is made: the window makes a new
+// layout for every computation (every resize, every screen frame opened), so
+// a change to the file is seen at the next one without reading the file for
+// every key. Rectangles are Qt rectangles; their right and bottom edges are the
 // first column and row outside (x() + width(), y() + height()).
 class CMainFrameLayout {
 public:
-    // The profile outlives the layout.
     explicit CMainFrameLayout(const CProfile& profile);
 
     bool IsAlwaysOnTop() const;
@@ -52,5 +53,5 @@ public:
     std::optional<QRect> ChildFrameMainRect(QSize screen) const;
 
 private:
-    const CProfile& m_profile;
+    CProfileValues m_values;
 };
