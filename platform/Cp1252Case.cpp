@@ -48,6 +48,12 @@ std::string ToUpperCp1252(std::string_view text) {
     return upper;
 }
 
+std::string ToLowerCp1252(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return ToLowerCp1252(c); });
+    return lower;
+}
+
 bool EqualNoCaseCp1252(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return ToLowerCp1252(x) == ToLowerCp1252(y);

@@ -12,6 +12,8 @@ char ToLowerCp1252(char c);
 char ToUpperCp1252(char c);
 // The text with its letters in upper case.
 std::string ToUpperCp1252(std::string_view text);
+// The text with its letters in lower case.
+std::string ToLowerCp1252(std::string_view text);
 
 // True when both texts are equal once their letters are folded to lower case.
 bool EqualNoCaseCp1252(std::string_view a, std::string_view b);

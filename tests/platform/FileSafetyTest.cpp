@@ -66,6 +66,7 @@ TEST(Cp1252CaseTest, UpperCaseIsTheInverseOfTheFold) {
         }
     }
     EXPECT_EQ(ToUpperCp1252("s\xe9lect \xdf\xf7\xff"), "S\xc9LECT \xdf\xf7\x9f");
+    EXPECT_EQ(ToLowerCp1252("S\xc9LECT \xdf\xd7\x9f"), "s\xe9lect \xdf\xd7\xff");
 }
 
 // A missing or readable file needs no copy; an unreadable one is kept as

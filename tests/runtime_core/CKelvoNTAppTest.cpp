@@ -119,6 +119,16 @@ TEST_F(KelvoNTAppTest, HomeScreenIsTheFirstOpenedScreenInCaseFreeOrder) {
         {{"AVERYLONGNAME.SCN", "BRAVO.SCN", "ZULU.SCN"}, {}, "BRAVO", 2, 2},
         {{"zulu.scn", "Alpha.Scn", "notes.txt", "ab.scn.bak"}, {}, "ALPHA", 2, 2},
         {{"ALPHA.SCN", "BRAVO.SCN"}, {"ALPHA"}, "BRAVO", 1, 2},
+        // Accented letters fold as the code page folds them: "\xE9cho"
+        // sorts before "\xC9T\xC9" and is shown as "\xC9CHO".
+        {{"\xC9T\xC9.SCN",
+          "\xE9"
+          "cho.scn"},
+         {},
+         "\xC9"
+         "CHO",
+         2,
+         2},
         {{"AVERYLONGNAME.SCN"}, {}, "", 0, 0},
         {{}, {}, "", 0, 0},
     };
@@ -249,6 +259,35 @@ TEST_F(KelvoNTAppTest, ScreenQueriesAndOpening) {
     EXPECT_EQ(Doc("POP2").FakeView()->invalidations, 1);
     EXPECT_EQ(Doc("POP1").FakeView()->invalidations, 0);
     EXPECT_EQ(Doc("ALPHA").FakeView()->invalidations, 0);
+}
+
+// Screen names with accented letters (Windows-1252 bytes) are found, shown
+// and forgotten in any case, as the screen windows find them.
+TEST_F(KelvoNTAppTest, AccentedScreenNamesMatchInAnyCase) {
+    AddFiles({"ALPHA.SCN", "CAF\xC9.SCN", "\xC9T\xC9.SCN"});
+    m_windows.Define("\xC9T\xC9", {.fullScreen = false, .rect = QRect(400, 100, 100, 50)});
+    ASSERT_TRUE(m_app.OpenCurrentGroup());
+    ASSERT_EQ(m_app.ReloadScreens(), 0);
+    EXPECT_EQ(m_app.FindScreenView("caf\xE9"), Doc("CAF\xC9").GetFirstView());
+
+    EXPECT_EQ(m_app.ShowScreen("caf\xE9"), 1);
+    EXPECT_EQ(m_app.GetCurrentScreen(), "CAF\xC9");
+    EXPECT_EQ(m_windows.ShownTopFirst().front(), "CAF\xC9");
+    EXPECT_TRUE(m_app.IsScreenOnTop("Caf\xE9"));
+    m_windows.log.clear();
+    m_app.ShowScreen("CAF\xC9");
+    EXPECT_TRUE(m_windows.log.empty());
+
+    m_app.ShowScreen("\xE9t\xE9");
+    m_app.ShowScreen("\xC9t\xE9");
+    EXPECT_EQ(m_app.GetPopupNames(), (std::deque<std::string>{"\xC9T\xC9"}));
+    EXPECT_TRUE(m_app.IsPopupScreen("\xE9T\xC9"));
+    EXPECT_TRUE(m_app.IsScreenOnTop("\xE9t\xE9"));
+
+    m_app.ForgetScreen("\xE9t\xE9");
+    m_app.ForgetScreen("caf\xE9");
+    EXPECT_TRUE(m_app.GetPopupNames().empty());
+    EXPECT_EQ(m_app.GetCurrentScreen(), "");
 }
 
 TEST_F(KelvoNTAppTest, ShowPreviousWithoutPreviousDoesNothing) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileSystem.h"
+#include "platform/Cp1252Case.h"
 #include "runtime/core/app/CScreenWindows.h"
 
 // Screen windows without windows: each opened screen file becomes a document
@@ -146,15 +146,15 @@ public:
     };
 
     // How the screen of that name (any case) opens.
-    void Define(const std::string& name, const Definition& def) { m_definitions[Upper(name)] = def; }
+    void Define(const std::string& name, const Definition& def) { m_definitions[ToUpperCp1252(name)] = def; }
 
     CScreenDocument* OpenDocument(const std::filesystem::path& file, bool visible) override {
         opened.push_back(file);
         const std::string name = file.stem().string();
-        if (failing.count(Upper(name)) != 0 || (!openMissing && !std::filesystem::exists(file))) {
+        if (failing.count(ToUpperCp1252(name)) != 0 || (!openMissing && !std::filesystem::exists(file))) {
             return nullptr;
         }
-        const auto found = m_definitions.find(Upper(name));
+        const auto found = m_definitions.find(ToUpperCp1252(name));
         const Definition def = found != m_definitions.end() ? found->second : Definition{};
         m_documents.push_back(std::make_unique<Document>(*this, name, def));
         Document* doc = m_documents.back().get();
@@ -191,7 +191,7 @@ public:
     // The document of that screen name (any case); null when not open.
     Document* Find(const std::string& name) const {
         for (const auto& doc : m_documents) {
-            if (EqualsIgnoreAsciiCase(doc->GetName(), name)) {
+            if (EqualNoCaseCp1252(doc->GetName(), name)) {
                 return doc.get();
             }
         }
@@ -200,7 +200,7 @@ public:
     // Closes a document (as the windows side does when a screen closes).
     void Close(const std::string& name) {
         std::erase_if(m_documents, [&](const auto& doc) {
-            if (!EqualsIgnoreAsciiCase(doc->GetName(), name)) {
+            if (!EqualNoCaseCp1252(doc->GetName(), name)) {
                 return false;
             }
             std::erase(m_stack, doc->FakeFrame());
@@ -230,11 +230,6 @@ public:
     bool mainHidden = false;
 
 private:
-    static std::string Upper(std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; });
-        return text;
-    }
     void Restack(Frame* frame, CScreenFrame* below) {
         std::erase(m_stack, frame);
         auto at = m_stack.end();

@@ -7,6 +7,7 @@
 #include "model/screens/GroupPaths.h"
 #include "platform/CProcessLauncher.h"
 #include "platform/CRootFolder.h"
+#include "platform/Cp1252Case.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/ThreadPriority.h"
@@ -16,20 +17,6 @@
 #include "runtime/core/app/CScreenWindows.h"
 
 namespace {
-
-std::string ToUpperAscii(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; });
-    return out;
-}
-
-std::string ToLowerAscii(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-    return out;
-}
 
 CWorkerPtr<CKelvoThread> MakePlainWorker(CCICard* device) {
     return MakeWorker<CKelvoThread>(device);
@@ -244,7 +231,7 @@ int CKelvoNTApp::OpenAllScreens(int& seen) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(m_groupFolder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() > 4 && EqualsIgnoreAsciiCase(name.substr(name.size() - 4), ".scn") &&
+        if (name.size() > 4 && EqualNoCaseCp1252(name.substr(name.size() - 4), ".scn") &&
             it->is_regular_file(ec)) {
             files.push_back(name);
         }
@@ -252,8 +239,8 @@ int CKelvoNTApp::OpenAllScreens(int& seen) {
     // Case-free name order, so the screens open in the same order whatever
     // order the folder lists them in.
     std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
-        const std::string la = ToLowerAscii(a);
-        const std::string lb = ToLowerAscii(b);
+        const std::string la = ToLowerCp1252(a);
+        const std::string lb = ToLowerCp1252(b);
         return la != lb ? la < lb : a < b;
     });
 
@@ -271,13 +258,13 @@ int CKelvoNTApp::OpenAllScreens(int& seen) {
             continue;
         }
         ++opened;
-        const std::string lower = ToLowerAscii(file);
+        const std::string lower = ToLowerCp1252(file);
         if (home.empty() || lower < home) {
             home = lower;
         }
     }
     if (opened > 0) {
-        m_homeScreen = ToUpperAscii(home.substr(0, home.size() - 4));
+        m_homeScreen = ToUpperCp1252(home.substr(0, home.size() - 4));
     }
     return opened;
 }
@@ -323,7 +310,7 @@ CScreenDocument* CKelvoNTApp::OpenScreen(std::string_view fileName, bool show) {
 }
 
 int CKelvoNTApp::ShowScreen(std::string name) {
-    name = ToUpperAscii(name).substr(0, kMaxScreenName);
+    name = ToUpperCp1252(name).substr(0, kMaxScreenName);
     if (IsScreenOnTop(name)) {
         return 1;
     }
@@ -399,7 +386,7 @@ void CKelvoNTApp::HidePopupScreen(CScreenDocument& doc) {
 }
 
 void CKelvoNTApp::ForgetScreen(std::string_view name) {
-    if (!m_currentScreen.empty() && EqualsIgnoreAsciiCase(m_currentScreen, name)) {
+    if (!m_currentScreen.empty() && EqualNoCaseCp1252(m_currentScreen, name)) {
         m_currentScreen.clear();
     }
     RemovePopupName(name);
@@ -409,8 +396,8 @@ bool CKelvoNTApp::IsScreenOnTop(std::string_view name) const {
     if (name.empty()) {
         return false;
     }
-    return EqualsIgnoreAsciiCase(m_currentScreen, name) ||
-           (!m_popupNames.empty() && EqualsIgnoreAsciiCase(m_popupNames.front(), name));
+    return EqualNoCaseCp1252(m_currentScreen, name) ||
+           (!m_popupNames.empty() && EqualNoCaseCp1252(m_popupNames.front(), name));
 }
 
 bool CKelvoNTApp::IsPopupScreen(std::string_view name) const {
@@ -459,8 +446,8 @@ void CKelvoNTApp::AddPopupName(std::string_view name) {
     if (name.empty()) {
         return;
     }
-    const std::string upper = ToUpperAscii(name);
-    if (!m_popupNames.empty() && EqualsIgnoreAsciiCase(m_popupNames.front(), upper)) {
+    const std::string upper = ToUpperCp1252(name);
+    if (!m_popupNames.empty() && EqualNoCaseCp1252(m_popupNames.front(), upper)) {
         return;
     }
     RemovePopupName(upper);
@@ -468,8 +455,7 @@ void CKelvoNTApp::AddPopupName(std::string_view name) {
 }
 
 void CKelvoNTApp::RemovePopupName(std::string_view name) {
-    std::erase_if(m_popupNames,
-                  [name](const std::string& entry) { return EqualsIgnoreAsciiCase(entry, name); });
+    std::erase_if(m_popupNames, [name](const std::string& entry) { return EqualNoCaseCp1252(entry, name); });
 }
 
 void CKelvoNTApp::RedrawPopupScreens() {
