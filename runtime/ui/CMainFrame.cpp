@@ -130,6 +130,12 @@ CMainFrame::~CMainFrame() {
     m_uiTimer.stop();
     m_inputAlarmTimer.stop();
     SetWaitCursor(false);
+    // Qt deletes child widgets only after the frame's own members are gone,
+    // but the caption bar and the PIC notice hold the poster (and the frame
+    // as their host): they go now, while all they use is still there.
+    delete m_picMessage.data();
+    delete m_captionBar;
+    m_captionBar = nullptr;
 }
 
 CNotificationSink& CMainFrame::Commands() {

@@ -169,6 +169,30 @@ TEST_F(CMainFrameTest, PicMessageShowsAtItsPlaceAndGoesAgain) {
     EXPECT_EQ(Frame().GetPaneText(61447), QStringLiteral("Demo Mode"));
 }
 
+// The caption bar and the PIC notice hold the frame's poster: they go while
+// the frame is still whole, so what they post as they go is dropped by a
+// living poster.
+TEST_F(CMainFrameTest, CaptionBarAndPicNoticeGoBeforeThePosterTheyHold) {
+    CMainFrame& frame = Frame();
+    CNotificationSink& commands = frame.Commands();
+    const QObject* whole = &frame;
+    std::vector<QString> goneWhileWhole;
+    for (QObject* child :
+         {static_cast<QObject*>(frame.GetCaptionBar()), static_cast<QObject*>(frame.GetPicMessageDialog())}) {
+        ASSERT_NE(child, nullptr);
+        QObject::connect(child, &QObject::destroyed, [&, name = child->objectName()] {
+            // Once the frame's own destructor is done only its Qt bases are
+            // left, and it is no CMainFrame any more.
+            if (dynamic_cast<const CMainFrame*>(whole) != nullptr) {
+                goneWhileWhole.push_back(name);
+            }
+            commands.PostNotification(NotifyId::Exit, 0);
+        });
+    }
+    m_frame.reset();
+    EXPECT_EQ(goneWhileWhole.size(), 2U);
+}
+
 TEST_F(CMainFrameTest, BottomBarShowsTheRoleAndDemoMode) {
     struct SCase {
         int state;
