@@ -2,6 +2,7 @@
 // functions: FuzzSeedMaker <corpus folder>. Run once; the seeds are kept in
 // corpus/<target>/. The seeds are small: a few records of each kind, enough
 // to show the fuzzer every class and field of the format.
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -43,6 +44,7 @@
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/CErrorRecord.h"
+#include "tests/support/CDatagramBuilder.h"
 
 namespace fs = std::filesystem;
 
@@ -272,6 +274,35 @@ void CardStatus(const fs::path& out) {
     }
 }
 
+// One seed of every command type with a channel name and room for the
+// longest command's fields, then commands whose values all lie in range.
+void UdpCommands(const fs::path& out) {
+    const auto save = [&out](const std::string& name, const std::vector<uint8_t>& bytes) {
+        Check(SaveFileAtomically(out / name, bytes), out / name);
+    };
+    for (int32_t type = 1; type <= 32; ++type) {
+        CDatagramBuilder command(type);
+        command.Text("TAC1", 24).Int(1).Int(0).Int(1).Text("", 28);
+        save("type-" + std::to_string(type), command.Done());
+    }
+    save("transmit", CDatagramBuilder(6).Text("TAC1", 14).Int(2).Int(1).Real(1000.0).Text("12#", 7).Done());
+    save("alert", CDatagramBuilder(9)
+                      .Text("TAC1", 14)
+                      .Real(1000.0)
+                      .Int(2)
+                      .Real(800.0)
+                      .Int(2)
+                      .Int(3)
+                      .Real(-10.0)
+                      .Int(0)
+                      .Done());
+    save("all-mute", CDatagramBuilder(10).Real(-20.0).Int(30).Int(1).Done());
+    save("output", CDatagramBuilder(12).Text("", 14).Int(14).Int(0).Int(1).Done());
+    save("speed-dial", CDatagramBuilder(23).Text("5551234", 32).Int(1).Text("Lines", 24).Int(0).Done());
+    save("select-receiver", CDatagramBuilder(2).Text("RX2", 14).Done());
+    save("screen", CDatagramBuilder(28).Text("Main", 24).Done());
+}
+
 void DeviceRequests(const fs::path& out) {
     auto request = [&](const std::string& name, uint32_t code, std::vector<uint8_t> input, uint32_t output) {
         CDeviceRequest r;
@@ -319,6 +350,7 @@ int main(int argc, char** argv) {
     Routing(folder("RxRoutingFuzz"));
     CardStatus(folder("CardStatusFuzz"));
     DeviceRequests(folder("DeviceRequestFuzz"));
+    UdpCommands(folder("UdpCommandFuzz"));
     fs::remove_all(root);
     return g_failures == 0 ? 0 : 1;
 }
