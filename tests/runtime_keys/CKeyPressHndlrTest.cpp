@@ -4,10 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/core/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/HandlerRegistries.h"
+#include "runtime/keys/core/TickTimedObjects.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CCapturingTxThread.h"
 
@@ -222,6 +224,18 @@ TEST_F(KeyPressHndlrTest, DestructorLeavesEveryRegistry) {
     }
     EXPECT_TRUE(Listed(FunctionTypeRegistry(), kTypeSelect).empty());
     EXPECT_TRUE(Listed(ResourceRegistry(), 0x208).empty());
+
+    // A handler whose own timer still runs in the timed-handler array.
+    auto running = std::make_unique<CKeyPressHndlr>();
+    int calls = 0;
+    running->SetCallback([&calls](intptr_t) { ++calls; }, 0);
+    running->SetCounts(1, 1);
+    TheTimedHandlerArray().Add(running.get());
+    TickTimedObjects();
+    EXPECT_EQ(calls, 1);
+    running.reset();
+    EXPECT_EQ(TheTimedHandlerArray().GetLastUsedIndex(), -1);
+    TickTimedObjects();  // finds nothing of the handler that went
 }
 
 TEST_F(KeyPressHndlrTest, TrcAndTriCardsByType) {

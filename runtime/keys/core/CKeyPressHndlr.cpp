@@ -97,6 +97,10 @@ CKeyPressHndlr::~CKeyPressHndlr() {
     CKeyPressHndlr::UnregisterType();
     UnregisterAssignable();
     RemoveFromCaptionRegistries(this);
+    // A family whose timer runs in the timed-handler array takes it out when
+    // the timer stops; a handler that goes while its timer still runs leaves
+    // no entry for the next tick to call.
+    TheTimedHandlerArray().Remove(this);
 }
 
 void CKeyPressHndlr::Attach(CRtFunction* function) {
