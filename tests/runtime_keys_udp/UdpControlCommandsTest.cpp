@@ -173,6 +173,29 @@ TEST_F(CUdpCommandTest, SelectsAndDeselectsNamedChannels) {
               (std::vector<std::string>{"H53:16384,0", "H47:32,3473408", "H68:2,0"}));
 }
 
+TEST_F(CUdpCommandTest, AChannelNameNotEndedInsideItsFieldIsIgnored) {
+    // Each command names "TAC1", which it finds; with the field's last byte
+    // (offset 21) not 0 the command is dropped, though the name before the
+    // first NUL still names the channel.
+    const struct {
+        const char* label;
+        std::vector<uint8_t> datagram;
+        const char* carriedOut;
+    } commands[] = {
+        {"select", Named(2, "TAC1").Done(), "+47 R C1 K1"},
+        {"transmit", Transmit("TAC1", 1, 0, 0.0, "").Done(), "+59 R C1 K1"},
+        {"frequency", Named(8, "TAC1").Int(3).Done(), "+16 R C1 K1 C0 K0"},
+        {"transmit off", Named(29, "TAC1").Done(), "+59 R C0 K0"},
+        {"alert off", Named(30, "TAC1").Done(), "+1 R C0 K0"},
+    };
+    for (const auto& c : commands) {
+        EXPECT_EQ(Run(c.datagram), c.carriedOut) << c.label;
+        std::vector<uint8_t> unterminated = c.datagram;
+        unterminated[21] = 'X';
+        EXPECT_EQ(Run(unterminated), "") << c.label;
+    }
+}
+
 TEST_F(CUdpCommandTest, TransmitsOnlyValuesThatFitTheirFields) {
     EXPECT_EQ(Run(Transmit("", 16, 2, 3000.0, "12*#").Done()), "+59 R C1 K1");
     const auto* transmit = Pressed<CTransmit>();
