@@ -4,10 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "model/CCardArray.h"
 #include "runtime/core/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
+#include "runtime/keys/core/ChannelChecks.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/TickTimedObjects.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
@@ -225,17 +227,26 @@ TEST_F(KeyPressHndlrTest, DestructorLeavesEveryRegistry) {
     EXPECT_TRUE(Listed(FunctionTypeRegistry(), kTypeSelect).empty());
     EXPECT_TRUE(Listed(ResourceRegistry(), 0x208).empty());
 
-    // A handler whose own timer still runs in the timed-handler array.
+    // A selected channel's handler whose own timer still runs in the
+    // timed-handler array.
+    CBoundHandler other(Function(kTypeSelect, BIND_TRC, 0, 5));
     auto running = std::make_unique<CKeyPressHndlr>();
     int calls = 0;
     running->SetCallback([&calls](intptr_t) { ++calls; }, 0);
     running->SetCounts(1, 1);
     TheTimedHandlerArray().Add(running.get());
+    TheSelectionList().Add(running.get());
+    TheSelectionList().Add(&other.handler);
     TickTimedObjects();
     EXPECT_EQ(calls, 1);
     running.reset();
     EXPECT_EQ(TheTimedHandlerArray().GetLastUsedIndex(), -1);
     TickTimedObjects();  // finds nothing of the handler that went
+    ASSERT_EQ(TheSelectionList().GetLastUsedIndex(), 0);
+    EXPECT_EQ(TheSelectionList().GetAt(0), &other.handler);
+    CCardArray cards(8);
+    EXPECT_EQ(BuildSelectedChannelList(cards, false), 0);
+    EXPECT_EQ(cards.GetAt(0), Card(5));
 }
 
 TEST_F(KeyPressHndlrTest, TrcAndTriCardsByType) {

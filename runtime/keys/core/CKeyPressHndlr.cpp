@@ -98,9 +98,11 @@ CKeyPressHndlr::~CKeyPressHndlr() {
     UnregisterAssignable();
     RemoveFromCaptionRegistries(this);
     // A family whose timer runs in the timed-handler array takes it out when
-    // the timer stops; a handler that goes while its timer still runs leaves
-    // no entry for the next tick to call.
+    // the timer stops, and a selected channel's key leaves the selection when
+    // it is unselected; a handler that goes while still in either leaves no
+    // entry for the next tick or the next transmit on the selection to call.
     TheTimedHandlerArray().Remove(this);
+    TheSelectionList().Remove(this);
 }
 
 void CKeyPressHndlr::Attach(CRtFunction* function) {
