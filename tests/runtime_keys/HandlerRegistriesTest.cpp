@@ -113,6 +113,28 @@ TEST_F(HandlerRegistriesTest, HandlersHearInListOrderAndMayLeaveWhileTold) {
     EXPECT_EQ(third.m_heard.size(), 2U);
 }
 
+TEST_F(HandlerRegistriesTest, AHandlerDestroyedByAnEarlierOneWhileTheyAreToldHearsNothing) {
+    BuildRack();
+    // The first handler's answer destroys the next one in the list (as a
+    // screen closing would); the walk goes on with the third. By function
+    // type, then by circuit address.
+    for (const uint16_t kind : {BIND_SELECTED_CHANNEL, BIND_TRC}) {
+        SCOPED_TRACE(kind);
+        CListeningHndlr first(Function(kTypeSelect, kind, 0, 5));
+        auto second = std::make_unique<CListeningHndlr>(Function(kTypeSelect, kind, 0, 5));
+        CListeningHndlr third(Function(kTypeSelect, kind, 0, 5));
+        first.m_action = [&second] { second.reset(); };
+        if (kind == BIND_TRC) {
+            NotifyByResource(0x005, 17, 1, 0, nullptr);
+            EXPECT_EQ(third.m_heard, (std::vector<std::string>{"S17:1,0"}));
+        } else {
+            EXPECT_EQ(NotifyHandlers(kTypeSelect, 6, 0, nullptr), 6);
+            EXPECT_EQ(third.m_heard, (std::vector<std::string>{"N47:6,0"}));
+        }
+        EXPECT_EQ(second, nullptr);
+    }
+}
+
 TEST_F(HandlerRegistriesTest, CaptionEntriesNeverOutliveTheirHandler) {
     CCaptionRegistry& macros = NamedMacroRegistry();
     auto earlier = std::make_unique<CListeningHndlr>(Function(kTypeMacro, BIND_NOT_BOUND));

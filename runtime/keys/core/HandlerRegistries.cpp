@@ -77,29 +77,40 @@ void RemoveFromCaptionRegistries(const CKeyPressHndlr* handler) {
     NamedMacroRegistry().RemoveHandler(handler);
 }
 
-intptr_t NotifyFunctionTypeHandlers(int functionType, intptr_t first, intptr_t second, const void* source) {
-    CHandlerListMap& registry = FunctionTypeRegistry();
-    intptr_t result = 0;
-    // The next position is taken before a handler is told, so the handler
-    // may take itself out of the list.
-    for (auto pos = registry.GetHeadPosition(static_cast<uint16_t>(functionType)); pos;) {
-        CKeyPressHndlr* handler = registry.GetNext(pos);
-        result = handler->OnNotify(functionType, first, second, source);
-    }
-    return result;
-}
-
 namespace {
 
-void TellResource(uint16_t address, int event, intptr_t value, intptr_t state, const void* source) {
-    CHandlerListMap& registry = ResourceRegistry();
-    for (auto pos = registry.GetHeadPosition(address); pos;) {
-        CKeyPressHndlr* handler = registry.GetNext(pos);
-        handler->OnStatus(event, value, state, source);
+// Tells every handler listed under the key, in list order. The list is
+// copied first, and a handler is told only while it is still listed: one
+// that an earlier handler's answer took out, or destroyed, is passed over,
+// and a handler may take itself out while it is told.
+template <class Tell>
+void TellListed(CHandlerListMap& registry, uint16_t key, Tell tell) {
+    std::vector<CKeyPressHndlr*> listed;
+    listed.reserve(static_cast<size_t>(registry.GetCount(key)));
+    for (auto pos = registry.GetHeadPosition(key); pos;) {
+        listed.push_back(registry.GetNext(pos));
     }
+    for (CKeyPressHndlr* handler : listed) {
+        if (registry.IsInList(key, handler)) {
+            tell(*handler);
+        }
+    }
+}
+
+void TellResource(uint16_t address, int event, intptr_t value, intptr_t state, const void* source) {
+    TellListed(ResourceRegistry(), address,
+               [&](CKeyPressHndlr& handler) { handler.OnStatus(event, value, state, source); });
 }
 
 }  // namespace
+
+intptr_t NotifyFunctionTypeHandlers(int functionType, intptr_t first, intptr_t second, const void* source) {
+    intptr_t result = 0;
+    TellListed(FunctionTypeRegistry(), static_cast<uint16_t>(functionType), [&](CKeyPressHndlr& handler) {
+        result = handler.OnNotify(functionType, first, second, source);
+    });
+    return result;
+}
 
 int NotifyResourceHandlers(uint16_t address, int event, intptr_t value, intptr_t state, const void* source) {
     TellResource(address, event, value, state, source);
