@@ -122,17 +122,16 @@ int NotifyResourceHandlers(uint16_t address, int event, intptr_t value, intptr_t
 }
 
 void RefreshAssignableChannel(int channel) {
-    CHandlerListMap& registry = AssignableChannelRegistry();
     std::vector<CKeyView*> changed;
-    for (auto pos = registry.GetHeadPosition(static_cast<uint16_t>(channel)); pos;) {
-        CKeyPressHndlr* handler = registry.GetNext(pos);
-        CKeyView* view = handler->GetKeyView();
-        const int before = view != nullptr ? view->GetChannelAssigned() : 0;
-        handler->UpdateCardFlag();
-        if (view != nullptr && view->GetChannelAssigned() != before) {
-            changed.push_back(view);
-        }
-    }
+    TellListed(AssignableChannelRegistry(), static_cast<uint16_t>(channel),
+               [&changed](CKeyPressHndlr& handler) {
+                   CKeyView* view = handler.GetKeyView();
+                   const int before = view != nullptr ? view->GetChannelAssigned() : 0;
+                   handler.UpdateCardFlag();
+                   if (view != nullptr && view->GetChannelAssigned() != before) {
+                       changed.push_back(view);
+                   }
+               });
     for (CKeyView* view : changed) {
         view->InvalidateView();
     }
