@@ -220,8 +220,11 @@ TEST_F(CRtFunctionTest, ABuiltMacroStepHearsNoNotification) {
     ASSERT_NE(TheMacroHandlerBuilder(), nullptr);
     const std::unique_ptr<CSelect> onTrc = SelectFunction(BIND_TRC);
     const std::unique_ptr<CSelect> byType = SelectFunction(BIND_NOT_BOUND);
+    const std::unique_ptr<CSelect> assignable = SelectFunction(BIND_ASSIGNABLE);
+    assignable->m_wAssignableChannel = 7;
     for (const CData* function :
-         {static_cast<const CData*>(onTrc.get()), static_cast<const CData*>(byType.get())}) {
+         {static_cast<const CData*>(onTrc.get()), static_cast<const CData*>(byType.get()),
+          static_cast<const CData*>(assignable.get())}) {
         CStandInSelectHndlr::calls.clear();
         COpfnMacro step;
         ASSERT_TRUE(step.BuildHandler(function));
@@ -232,6 +235,7 @@ TEST_F(CRtFunctionTest, ABuiltMacroStepHearsNoNotification) {
         EXPECT_EQ(handler->GetKeyView(), nullptr);
         EXPECT_EQ(ResourceRegistry().GetCount(CardSubAddress(function->m_card, 0)), 0);
         EXPECT_EQ(FunctionTypeRegistry().GetCount(kSelect), 0);
+        EXPECT_EQ(AssignableChannelRegistry().GetCount(7), 0);
         if (g_standInRegistered) {
             EXPECT_EQ(CStandInSelectHndlr::calls,
                       (std::vector<std::string>{"register", "init", "register attached", "init"}));

@@ -29,7 +29,7 @@ namespace {
 // Builds a step's handler as a key without a view: a runtime function
 // creates the handler of the step's function type; the handler then takes
 // the step's function object, registers, leaves the registries by function
-// type and by resource again, and sets itself up. A step thus runs with a
+// type, by resource and by assignable channel again, and sets itself up. A step thus runs with a
 // handler that is initialised but hears no notification.
 class CMacroStepBuilder : public CMacroHandlerBuilder {
 public:
@@ -44,6 +44,7 @@ public:
         handler->RegisterHandler();
         handler->UnregisterType();
         handler->UnregisterResource();
+        handler->UnregisterAssignable();
         handler->InitHandler();
         return owner;
     }
