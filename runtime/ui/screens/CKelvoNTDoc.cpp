@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "model/MacroMaps.h"
 #include "model/screens/CScreenFile.h"
 #include "runtime/ui/keys/CScreenKey.h"
+#include "runtime/ui/keys/KeyViewFactory.h"
 #include "runtime/ui/screens/CKelvoNTView.h"
-#include "runtime/ui/screens/KeyViewFactory.h"
 
 CKelvoNTDoc::~CKelvoNTDoc() {
     // Handlers go before their key views (each run-time key sees to that),
@@ -60,7 +61,7 @@ void CKelvoNTDoc::BuildRuntimeKeys(std::vector<std::unique_ptr<CKelvoKey>>& stor
     KeyList front;
     KeyList back;
     for (auto& key : stored) {
-        auto runtimeKey = std::make_unique<CRtFunction>(CreateKeyView(*key, this));
+        auto runtimeKey = std::make_unique<CRtFunction>(CreateKeyView(*key, this, theMessageBoxTexts));
         if (m_makeHandler) {
             m_makeHandler(*runtimeKey);
         } else {
