@@ -436,22 +436,18 @@ void CUdpControlSocket::SendSelectState(std::string_view name, int selected, int
 // --- commands ---
 
 bool CUdpControlSocket::ResolveChannel(std::string_view name, CData& data) {
-    m_pLastChannelCard = nullptr;
-    m_pLastChannelData = nullptr;
     m_strLastChannel = name;
     if (name.empty()) {
         data.m_wBindingKind = BIND_SELECTED_CHANNEL;
         return true;
     }
     data.m_wBindingKind = BIND_TRC;
-    CCardDef* card = TheCardTable().FindCard(name);
+    const CCardDef* card = TheCardTable().FindCard(name);
     if (card == nullptr || card->GetCardType() != kCardTypeTrc) {
         return false;
     }
-    m_pLastChannelCard = card;
-    m_pLastChannelData = TheCardTable().FindCardData(name);
-    if (m_pLastChannelData != nullptr) {
-        data.m_card = *m_pLastChannelData;
+    if (const CCardData* cardData = TheCardTable().FindCardData(name)) {
+        data.m_card = *cardData;
     }
     return true;
 }

@@ -10,8 +10,6 @@
 #include <QObject>
 
 class CAllMute;
-class CCardData;
-class CCardDef;
 class CData;
 class CKeyPressHndlr;
 class CPhoneLine;
@@ -127,9 +125,8 @@ public:
     // Sends a finished event to the event port, once created and a peer was seen.
     void SendEvent(std::span<const uint8_t> datagram);
 
-    // The results of the last channel resolution.
+    // The channel name of the last command that resolved one.
     const std::string& GetLastChannelName() const { return m_strLastChannel; }
-    CCardDef* GetLastChannelCard() const { return m_pLastChannelCard; }
 
 private:
     void SendInputOutput(std::string_view card, int number, int kind, int state);
@@ -157,8 +154,6 @@ private:
     std::string m_strPositionName;
     std::string m_strAliPositionId;
     std::string m_strLastChannel;
-    CCardDef* m_pLastChannelCard = nullptr;
-    CCardData* m_pLastChannelData = nullptr;
     // The kept pairs: each handler goes before its data.
     std::unique_ptr<CAllMute> m_pAllMute;
     std::unique_ptr<CKeyPressHndlr> m_pAllMuteHndlr;
