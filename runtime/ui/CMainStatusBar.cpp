@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "drawing/ColorRef.h"
+#include "drawing/KeyFont.h"
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "runtime/keys/core/CSustainTimerTarget.h"
@@ -58,11 +59,11 @@ constexpr std::array<const char*, 5> kBellBitmaps{"AlarmBellGreen", "AlarmBellRe
 // VU thresholds of the level byte, loudest first.
 constexpr std::array<int, 10> kVuThresholds{195, 171, 162, 158, 153, 147, 144, 142, 141, 140};
 
+// The bar's fonts are given by their cell height (ascent plus descent), as
+// the key fonts are: an em size of that many pixels would not fit the title
+// and state fields laid out for them.
 QFont ArialFont(int pixels, bool bold) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
+    return MakeQFont(CFontSpec{"Arial", pixels, 0, bold ? FW_BOLD : FW_NORMAL});
 }
 
 CStatusText MakeText(const char* text, const QFont* font, QColor colour, QColor background, bool active) {
