@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
+#include <QMetaObject>
 
 #include <clocale>
 #include <csignal>
@@ -46,9 +46,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// How often the program looks whether the position is up, to say so once.
-constexpr int kRunningCheckMs = 50;
 
 // The receive thread's packet log. The program ran from its own folder
 // under the root, and the log lay in that working folder; here the program
@@ -107,6 +104,11 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_frame->SetApplication(*m_app, *m_launcher, m_parts->Services());
     m_frame->Dispatcher().SetTargets(&m_parts->ControlSocket());
     CPositionStartUpParts::Configure(*m_frame->GetStartUp());
+    // Noted from the event loop, after the start's own log lines.
+    m_frame->GetStartUp()->SetScreensReadyHook([this] {
+        QMetaObject::invokeMethod(
+            m_frame.get(), [this] { NoteRunning(); }, Qt::QueuedConnection);
+    });
 
     // The key presses on the screens reach the key handlers through the UI
     // handler.
@@ -171,15 +173,6 @@ bool CKelvoNTProgram::Start() {
     } else {
         LogLine("kelvont: no card device open");
     }
-    auto* check = new QTimer(m_frame.get());
-    check->setInterval(kRunningCheckMs);
-    QObject::connect(check, &QTimer::timeout, check, [this, check] {
-        if (m_frame->GetStartUp()->IsScreensReadyDone()) {
-            NoteRunning();
-            check->deleteLater();
-        }
-    });
-    check->start();
     return true;
 }
 

@@ -287,8 +287,11 @@ TEST(StartUpTest, SecondScreensReadyRunsOnlyTheEveryRunPart) {
     WriteVolumeMacros(rig.Groups() / "SAMPLE", 1);
     ThePositionState().SetOwnAddress(1);  // "POS 1"
     rig.MakeStartUp();
+    int hookRuns = 0;
+    rig.m_startUp->SetScreensReadyHook([&hookRuns] { ++hookRuns; });
     rig.m_startUp->StartUp();
     ASSERT_TRUE(rig.m_startUp->IsScreensReadyDone());
+    EXPECT_EQ(hookRuns, 1);
     EXPECT_EQ(theVolumeMacroMap.GetCount(), 1u);
     EXPECT_TRUE(Contains(rig.m_host.Calls(), "Title:Sample Dispatch - POS 1"));
 
@@ -298,6 +301,7 @@ TEST(StartUpTest, SecondScreensReadyRunsOnlyTheEveryRunPart) {
     rig.m_keys.Clear();
     rig.m_startUp->OnScreensReady();
 
+    EXPECT_EQ(hookRuns, 2);  // told at the end of every run
     EXPECT_EQ(theVolumeMacroMap.GetCount(), 0u);
     EXPECT_EQ(rig.m_windows.GetDocuments().size(), 3u);
     EXPECT_EQ(rig.m_parts.Calls(),

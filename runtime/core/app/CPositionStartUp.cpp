@@ -179,6 +179,9 @@ uint32_t CPositionStartUp::OnScreensReady() {
         FirstScreensReady();
     }
     EveryScreensReady();
+    if (m_screensReadyHook) {
+        m_screensReadyHook();
+    }
     return GetTickCount32();
 }
 
@@ -333,6 +336,10 @@ void CPositionStartUp::SetPrioritySetter(std::function<void(EThreadPriority)> se
 
 void CPositionStartUp::SetCamFactory(std::function<std::unique_ptr<CCICard>()> factory) {
     m_makeCam = std::move(factory);
+}
+
+void CPositionStartUp::SetScreensReadyHook(std::function<void()> hook) {
+    m_screensReadyHook = std::move(hook);
 }
 
 void CPositionStartUp::SetOwnPositionCard(std::function<const CPicInfo*()> lookup) {

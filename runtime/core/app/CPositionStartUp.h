@@ -91,6 +91,9 @@ public:
     void SetPrioritySetter(std::function<void(EThreadPriority)> setter);
     void SetCamFactory(std::function<std::unique_ptr<CCICard>()> factory);
     void SetOwnPositionCard(std::function<const CPicInfo*()> lookup);
+    // Called at the end of every screens-ready run (the program notes that
+    // the position runs), so nobody has to poll IsScreensReadyDone.
+    void SetScreensReadyHook(std::function<void()> hook);
 
 private:
     // The system map into the card table, and the card table and busy
@@ -113,6 +116,7 @@ private:
     std::function<void(EThreadPriority)> m_setPriority;
     std::function<std::unique_ptr<CCICard>()> m_makeCam;
     std::function<const CPicInfo*()> m_ownPositionCard;
+    std::function<void()> m_screensReadyHook;
     bool m_bOnce = false;          // the first screens-ready run is done
     bool m_bFirstRefresh = false;  // the next run refreshes every channel's status
 };
