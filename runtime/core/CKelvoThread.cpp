@@ -178,6 +178,13 @@ bool CKelvoThread::PostPacket(std::span<const uint8_t> packet) {
     return queued;
 }
 
+void CKelvoThread::WaitForInbound(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_stateLock);
+    m_stateChanged.wait_for(lock, timeout, [this] {
+        return !m_inbound.IsEmpty() || m_nStopFlag.load() != 0 || m_nPauseFlag.load() != 0;
+    });
+}
+
 const uint8_t* CKelvoThread::NextPacket() {
     return m_inbound.Dequeue(m_currentPacket) ? m_currentPacket.data() : nullptr;
 }

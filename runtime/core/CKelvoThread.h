@@ -80,6 +80,9 @@ public:
     // The next inbound packet, copied into the current-packet buffer; null
     // when the queue is empty.
     const uint8_t* NextPacket();
+    // Waits up to `timeout` until a packet waits in the inbound queue or the
+    // pause or stop flag is set (returns at once when one already is).
+    void WaitForInbound(std::chrono::milliseconds timeout);
     // Hands a packet to this thread's transmit thread; 0 (not sent) when it
     // has none.
     virtual int SendPacket(std::span<const uint8_t> packet, int code);

@@ -1,0 +1,266 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/CardPacket.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/CProcessHndlr.h"
+#include "runtime/core/startup/CInitStrtServices.h"
+
+class CBackgroundDiagnostics;
+class CCardDef;
+class CCardTable;
+class CErrorLogSink;
+class CInitStatusDisplay;
+class CRtLocalCicInfo;
+class CStartUpTiming;
+class CStatisticsStore;
+
+// The position's start-up machine, run by the start-up thread: it logs on to
+// the local interface card (CIC, or the USB audio module CAM, loading it when
+// it asks), then to the own position interface card (PIC), agrees with the
+// other positions which one controls the system, configures the cards or
+// waits to be configured, completes its local set-up and runs; while running
+// it answers the start-up traffic of other positions and starts cards that
+// reset again. ProcessStep does one step for the current position state.
+//
+// Packets go out through the owning thread's transmit thread and come in
+// through its inbound queue. Every wait goes through the timing object, so
+// nothing spins and tests move the clock.
+//
+// The operations are kept in several source files by concern: the state
+// machine (CInitStrtProcessHndlr.cpp), the card start-up
+// (CInitStrtCards.cpp), the positions' arbitration and initialization
+// (CInitStrtPositions.cpp), the audio slots and redundancy
+// (CInitStrtAudioSlots.cpp) and the CAM load (CInitStrtCam.cpp).
+class CInitStrtProcessHndlr : public CProcessHndlr {
+public:
+    // Error numbers of the error log.
+    static constexpr int kErrLogonTimeout = 124;           // "Boot Up Logon Timeout"
+    static constexpr int kErrConfigRequestTimeout = 125;   // "Configuration Request Timeout"
+    static constexpr int kErrLoadConfigTimeout = 126;      // "Load Configuration Timeout"
+    static constexpr int kErrConfigProgramming = 127;      // "Configuration Programming Error"
+    static constexpr int kErrCicNotResponding = 131;       // "CIC Not Responding"
+    static constexpr int kErrUnknownPic = 132;             // "Unknown PIC"
+    static constexpr int kErrIncorrectCardInSystem = 133;  // "Incorrect Card Type In System"
+    static constexpr int kErrPicNotResponding = 134;       // "PIC Not Responding"
+    static constexpr int kErrUnknownCard = 135;            // "Unknown Card In System"
+    static constexpr int kErrIncorrectCardType = 136;      // "Incorrect Card Type"
+    static constexpr int kErrAdcProgramming = 137;         // "ADC Programming Error"
+    static constexpr int kErrAdcLoopTest = 138;            // "ADC T1 Loop Connector Test Failed"
+    static constexpr int kErrProgramFileMismatch = 141;    // "Programming File Mismatch"
+    static constexpr int kErrMoreThanOneScp = 402;         // "More Than One SCP Detected"
+    static constexpr int kErrInitializingPosition = 501;   // "Initializing Position"
+    static constexpr int kErrInitializingCard = 502;       // "Initializing Card"
+
+    // Opcodes of the start-up protocol.
+    static constexpr uint8_t kOpPassword = 0x80;
+    static constexpr uint8_t kOpDiagSettings = 0x81;
+    static constexpr uint8_t kOpInitComplete = 0x82;
+    static constexpr uint8_t kOpAudioSlots = 0x84;
+    static constexpr uint8_t kOpBid = 0x85;
+    static constexpr uint8_t kOpOnLine = 0x86;
+    static constexpr uint8_t kOpPositionReady = 0x87;
+    static constexpr uint8_t kOpScpTakeover = 0x88;
+    static constexpr uint8_t kOpCicConfig = 0x8B;
+    static constexpr uint8_t kOpAdcSettings = 0x8D;
+    static constexpr uint8_t kOpLogon = 0x8E;
+    static constexpr uint8_t kOpPositionData = 0x94;
+    static constexpr uint8_t kOpLineAssignments = 0x99;
+
+    // The dialog asked when the local interface card does not answer, and
+    // its Diagnostics button's answer.
+    static constexpr int kCicNotRespondingDialog = 138;
+    static constexpr int kCicDialogDiagnostics = 1002;
+
+    // Audio slot tables: at most 9 packets of 60 entries, 512 entries.
+    static constexpr int kAudioSlotPacketMax = 9;
+    static constexpr int kAudioSlotEntriesPerPacket = 60;
+    static constexpr int kAudioSlotEntryMax = 512;
+
+    // Arbitration windows: the first since program start, and later ones.
+    static constexpr uint32_t kFirstArbitrationMs = 3000;
+    static constexpr uint32_t kArbitrationMs = 9000;
+    // How long a position waits to be initialized before it bids again.
+    static constexpr uint32_t kInitWaitMs = 60000;
+
+    explicit CInitStrtProcessHndlr(CKelvoThread* owner, CInitStrtServices services = {});
+    ~CInitStrtProcessHndlr() override;
+    CInitStrtProcessHndlr(const CInitStrtProcessHndlr&) = delete;
+    CInitStrtProcessHndlr& operator=(const CInitStrtProcessHndlr&) = delete;
+
+    // ---- The state machine (CInitStrtProcessHndlr.cpp) ----
+
+    // One step for the current position state (0 to 11).
+    void ProcessStep() override;
+    // State 1: the CIC's (or CAM's) logon reply; returns the next state.
+    int CicLogonStep();
+    // Dialog 138 and its answer; returns 9 (Demo Mode).
+    int ShowCicNotResponding();
+    // State 2: the own PIC's logon reply; returns the next state.
+    int PicLogonStep();
+    // The "Position interface not responding" notice and error 134, once
+    // until the PIC answers.
+    void ReportPicNotResponding();
+    // Sets the SCP flag when the system map names the own position as SCP.
+    void CheckConfiguredScp();
+    // State 4: bids and the arbitration window.
+    void Arbitrate();
+    // Starts the position again from state 0 (after a card reset or a
+    // download): holds the thread, resets every card's run-time status and
+    // every error, and lets the thread go on.
+    void Restart();
+
+    // The status window, shown through the display.
+    void ShowStatusDialog();
+    void HideStatusDialog();
+    void SetActivity(int index);
+    void SetProgressRange(int range, int step);
+    void StepProgress();
+    void SetProgressPos(int position);
+    // "Exit" of the status window: state 11 (the next step posts the exit).
+    void RequestExit();
+
+    // ---- Card start-up (CInitStrtCards.cpp) ----
+
+    // The configuration opcode of a card type (0 for none).
+    static uint8_t ConfigOpcode(int cardType);
+    // Resolves the sender of an inbound start-up packet and acts on it.
+    void DispatchInitPacket(std::span<const uint8_t> packet);
+    // Logs a card on and configures it; returns when it is ready, failed,
+    // the thread pauses or the position state changes.
+    void StartCard(CCardDef& card, uint16_t address);
+    // Errors 124 to 126 when the card's last message is unanswered too long.
+    void CheckStartupTimeout(int startupState, CCardDef& card, uint16_t address);
+    // Walks the card definitions and starts each.
+    void InitializeCards();
+    // Every card ready and in service, or failed.
+    bool AllCardsStarted() const;
+    // State 7: the local CIC and the own PIC's channel settings; returns 10,
+    // or 9 when the local CIC failed.
+    int CompleteLocalInit();
+    // What a card gets once its configuration is in place.
+    void CardConfigured(CCardDef& card, uint16_t address);
+    void PutCardOnLine(CCardDef& card, uint16_t address);
+    // 0x94 sub-type 1 to all positions: the card's software revision.
+    void BroadcastCardRevision(CCardDef& card, uint16_t address);
+    // Waits for a packet of that opcode and sub-type from the address
+    // (low 12 bits), dispatching every other; 1 when it came, 0 on timeout or
+    // when a dispatched packet changed the position state.
+    int WaitForReply(uint8_t opcode, uint8_t subtype, uint16_t address, uint32_t ms);
+    // A card's logon reply (0x8E) and its configuration block (sub-type 2).
+    void OnLogonReply(std::span<const uint8_t> packet, CCardDef& card, uint16_t location);
+    void OnConfigBlockReply(std::span<const uint8_t> packet, CCardDef& card, uint16_t location);
+    // 0x84 sub-type 1: a card's audio slots, set at its definition.
+    void OnAudioSlotsPacket(std::span<const uint8_t> packet, uint16_t sender);
+
+    // ---- Positions (CInitStrtPositions.cpp) ----
+
+    // State 8: the cards on line and every other position initialized, or
+    // the SCP's takeover from a temporary SCP.
+    void StartSystem();
+    // Sends a position everything it needs to start.
+    void InitializePosition(uint16_t address, CCardDef& card);
+    // A packet during the arbitration; 1 when the arbitration ended.
+    int OnArbitrationPacket(std::span<const uint8_t> packet);
+    void OnInitComplete();
+    void OnPositionReady(uint16_t address);
+    // A bid from another position; 1 when the arbitration ended.
+    int OnBid(std::span<const uint8_t> packet, uint16_t address);
+    void SuspendSystemDiagnostics();
+    void RestoreSystemDiagnostics();
+    // The receiving side of the position messages; `sender` is the resolved
+    // source address.
+    void OnDiagPasswordPacket(std::span<const uint8_t> packet, uint16_t sender);
+    void OnDiagSettingsPacket(std::span<const uint8_t> packet, uint16_t sender);
+    void OnConfigRecordsPacket(std::span<const uint8_t> packet, uint16_t sender);
+    void OnStatisticsRecordsPacket(std::span<const uint8_t> packet, uint16_t sender);
+    void OnProgramFileQuery(std::span<const uint8_t> packet, uint16_t sender);
+    void OnProgramFileReply(std::span<const uint8_t> packet, uint16_t sender);
+    void OnShiftSettingsPacket(std::span<const uint8_t> packet, uint16_t sender);
+    void OnLineAssignmentsPacket(std::span<const uint8_t> packet, uint16_t sender);
+
+    // ---- Audio slots and redundancy (CInitStrtAudioSlots.cpp) ----
+
+    void AllocateAudioSlots();
+    void BuildAudioSlotPackets();
+    void PairRedundantCards();
+
+    // ---- CAM load (CInitStrtCam.cpp) ----
+
+    // Loads the CAM when its logon reply asks for it; 1 when the CAM is
+    // ready, 0 when the load failed.
+    int ProgramCam(std::span<const uint8_t> reply);
+    // The next packet of that opcode and sub-type from that source, other
+    // packets dropped; null after the time. The packet stays valid until the
+    // next packet is taken.
+    const uint8_t* WaitForCamReply(uint8_t opcode, uint8_t subtype, uint8_t sourceHigh, uint8_t sourceLow,
+                                   uint32_t ms);
+
+    // ---- Collaborators and helpers for every part ----
+
+    CStartUpTiming& Timing() const { return *m_pTiming; }
+    CInitStatusDisplay& Display() const { return *m_pDisplay; }
+    CStatisticsStore& Statistics() const { return *m_pStatistics; }
+    CBackgroundDiagnostics& Diagnostics() const { return *m_pDiagnostics; }
+    CCardTable& Cards() const { return *m_pCardTable; }
+    CPositionState& Position() const { return *m_pPositionState; }
+    CRtLocalCicInfo& LocalCic() const { return *m_pLocalCic; }
+    // The error log (null when none is installed).
+    CErrorLogSink* ErrorLog() const;
+    const CInitStrtServices& Services() const { return m_services; }
+
+    // Posts a command to the main window (skipped without a sink).
+    void Post(uint32_t id, intptr_t param = 0) const;
+    void RaiseError(int code, uint16_t location) const;
+    void ClearError(int code, uint16_t location) const;
+    // Hands the current packet to the start-up thread's transmit thread.
+    int Send();
+    // A packet with a source other than the own address (0xFFFE, 0xFFFD).
+    uint8_t* NewPacketFrom(uint16_t source, uint16_t destination, uint8_t opcode, uint8_t subtype,
+                           uint16_t length);
+    uint32_t Now() const;
+    void Sleep(uint32_t ms) const;
+    // Waits for a packet of the owning thread (see CStartUpTiming).
+    void WaitForPacket(uint32_t ms) const;
+    int GetState() const { return Position().GetState(); }
+    void SetState(int state) { Position().SetState(state); }
+
+    // ---- Fields ----
+
+    // 1 until the first arbitration (its window is the shorter one).
+    int32_t m_nFirstArbitration = 1;
+    // 1 when this SCP must take over from a temporary SCP.
+    int32_t m_nTakeover = 0;
+    // 1 while the notice of the non-responding PIC is shown.
+    int32_t m_nPicMessageShown = 0;
+    // The audio slot tables built at state 0.
+    std::array<CardPacket::Buffer, kAudioSlotPacketMax> m_audioSlotPackets{};
+    int32_t m_nAudioSlotPackets = 0;
+    // Start of the wait in state 5.
+    uint32_t m_dwWaitStart = 0;
+    // The diagnostic settings in force before the system start-up, and the
+    // zero settings put in force during it.
+    std::array<uint8_t, CPositionState::kDiagSettingsSize> m_savedDiagSettings{};
+    std::array<uint8_t, CPositionState::kDiagSettingsSize> m_clearedDiagSettings{};
+    // 1 after the exit command was posted once.
+    int32_t m_nExitPosted = 0;
+
+private:
+    CInitStrtServices m_services;
+    // What the services leave null and no global provides.
+    std::unique_ptr<CStartUpTiming> m_ownTiming;
+    std::unique_ptr<CInitStatusDisplay> m_ownDisplay;
+    std::unique_ptr<CStatisticsStore> m_ownStatistics;
+    std::unique_ptr<CBackgroundDiagnostics> m_ownDiagnostics;
+    CStartUpTiming* m_pTiming = nullptr;
+    CInitStatusDisplay* m_pDisplay = nullptr;
+    CStatisticsStore* m_pStatistics = nullptr;
+    CBackgroundDiagnostics* m_pDiagnostics = nullptr;
+    CCardTable* m_pCardTable = nullptr;
+    CPositionState* m_pPositionState = nullptr;
+    CRtLocalCicInfo* m_pLocalCic = nullptr;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+
+class CBackgroundDiagnostics;
+class CCardTable;
+class CErrorLogSink;
+class CInitStatusDisplay;
+class CNotificationSink;
+class CPositionState;
+class CRtLocalCicInfo;
+class CStartUpTiming;
+class CStatisticsStore;
+
+// The collaborators of the start-up handler. A null member stands for the
+// program's installed one where there is one (error log, notification sink,
+// card table, position state, local CIC definition), else for a handler's
+// own: the real clock's waits, no status window, an in-memory statistics
+// store, no background diagnostics. Tests pass fakes. Nothing here is owned.
+struct CInitStrtServices {
+    CErrorLogSink* errorLog = nullptr;
+    CNotificationSink* notifications = nullptr;
+    CStartUpTiming* timing = nullptr;
+    CInitStatusDisplay* display = nullptr;
+    CStatisticsStore* statistics = nullptr;
+    CBackgroundDiagnostics* diagnostics = nullptr;
+    CCardTable* cardTable = nullptr;
+    CPositionState* positionState = nullptr;
+    CRtLocalCicInfo* localCic = nullptr;
+    // Shows the "Computer interface not responding" dialog (138) and returns
+    // its answer (IDOK Demo Mode, IDCANCEL Exit, 1002 Diagnostics). It is
+    // run through the message-box host, which may answer by itself; empty:
+    // only the host answers.
+    std::function<int()> runCicNotRespondingDialog;
+};
