@@ -7,7 +7,7 @@
 #include "runtime/ui/AddControl.h"
 #include "runtime/ui/CDialogUnits.h"
 
-CCicNotRespondingDlg::CCicNotRespondingDlg(QWidget* parent)
+CCicNotRespondingDlg::CCicNotRespondingDlg(QWidget* parent, EDiagnostics diagnostics)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {
     setObjectName(QString::number(IDD));
     const CDialogUnits units(10);
@@ -30,17 +30,22 @@ CCicNotRespondingDlg::CCicNotRespondingDlg(QWidget* parent)
     units.Place(*exitButton, 69, 58, 50, 14);
     connect(exitButton, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
 
-    // Kept in the dialog but never shown, so the callers never get its id.
-    auto* diagnostics = AddControl<QPushButton>(this, "1002", QStringLiteral("Diagnostics"));
-    units.Place(*diagnostics, 131, 58, 50, 14);
-    diagnostics->hide();
-    connect(diagnostics, &QPushButton::clicked, this, [this] { done(IDC_DIAGNOSTICS); });
+    // Kept in the dialog, shown only to a caller that handles its answer.
+    auto* diagnosticsButton = AddControl<QPushButton>(this, "1002", QStringLiteral("Diagnostics"));
+    units.Place(*diagnosticsButton, 131, 58, 50, 14);
+    diagnosticsButton->setVisible(diagnostics == EDiagnostics::Offered);
+    connect(diagnosticsButton, &QPushButton::clicked, this, [this] { done(IDC_DIAGNOSTICS); });
 
     demo->setFocus();
 }
 
 void CCicNotRespondingDlg::reject() {
     done(IDCANCEL);
+}
+
+int CCicNotRespondingDlg::RunWithDiagnostics(QWidget* parent) {
+    CCicNotRespondingDlg dialog(parent, EDiagnostics::Offered);
+    return dialog.exec();
 }
 
 int CCicNotRespondingDlg::Ask(QWidget* parent) {
