@@ -37,6 +37,26 @@ int CMessageBox::FirstButton(MessageButtons buttons) {
     return IDOK;
 }
 
+int CMessageBox::CarefulAnswer(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::OkCancel:
+        case MessageButtons::YesNoCancel:
+        case MessageButtons::RetryCancel:
+            return IDCANCEL;
+        case MessageButtons::YesNo:
+            return IDNO;
+        case MessageButtons::AbortRetryIgnore:
+            return IDABORT;
+        case MessageButtons::Ok:
+            break;
+    }
+    return IDOK;
+}
+
+void CMessageBox::ReleaseWaitingThreads() {
+    CurrentHost()->ReleaseWaitingThreads();
+}
+
 int CMessageBox::Show(std::string_view text, std::string_view caption, MessageButtons buttons,
                       MessageIcon icon, int defaultAnswer) {
     CMessageRequest request;

@@ -39,6 +39,14 @@ public:
         std::shared_ptr<CMessageBoxHost> m_previous;
     };
 
+    // Tells the installed host that the program is going down (see
+    // CMessageBoxHost::ReleaseWaitingThreads); called before the worker
+    // threads are stopped.
+    static void ReleaseWaitingThreads();
+
     // The first button of a set, the answer Enter gives by default.
     static int FirstButton(MessageButtons buttons);
+    // The most careful answer of a set (Cancel, else No, else Abort, else
+    // its only button): what a question closed without a choice answers.
+    static int CarefulAnswer(MessageButtons buttons);
 };

@@ -41,4 +41,10 @@ public:
     // shows the real dialog and returns its result; a host that answers by
     // itself never calls it.
     virtual int Ask(const CMessageRequest& request, const std::function<int()>& run) = 0;
+
+    // The program is going down and stops its worker threads, waiting a
+    // bounded time for each: a question a worker waits on now, or asks from
+    // now on, is answered at once as Escape would answer it, since no screen
+    // will serve it any more. A host that answers at once has nothing to do.
+    virtual void ReleaseWaitingThreads() {}
 };

@@ -11,3 +11,9 @@ int CPresetAnswerHost::Ask(const CMessageRequest& request, const std::function<i
     }
     return m_inner ? m_inner->Ask(request, run) : request.defaultAnswer;
 }
+
+void CPresetAnswerHost::ReleaseWaitingThreads() {
+    if (m_inner) {
+        m_inner->ReleaseWaitingThreads();
+    }
+}

@@ -13,6 +13,7 @@ public:
     CPresetAnswerHost(int dialogId, int answer, std::shared_ptr<CMessageBoxHost> inner);
 
     int Ask(const CMessageRequest& request, const std::function<int()>& run) override;
+    void ReleaseWaitingThreads() override;
 
 private:
     int m_dialogId;

@@ -1,12 +1,20 @@
 #include "runtime/ui/CWidgetMessageBoxHost.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QMetaObject>
+#include <QObject>
 #include <QPushButton>
+#include <QThread>
 
+#include "platform/CMessageBox.h"
 #include "platform/Cp1252.h"
 
 namespace {
@@ -57,12 +65,7 @@ QString FromStored(const std::string& text) {
     return QString::fromStdString(Cp1252ToUtf8(text));
 }
 
-}  // namespace
-
-int CWidgetMessageBoxHost::Ask(const CMessageRequest& request, const std::function<int()>& run) {
-    if (run) {
-        return run();
-    }
+int ShowMessageBox(const CMessageRequest& request) {
     QMessageBox box(IconOf(request.icon), FromStored(request.caption), FromStored(request.text),
                     QMessageBox::NoButton, QApplication::activeWindow());
     const std::vector<SButton> buttons = ButtonsOf(request.buttons);
@@ -81,12 +84,135 @@ int CWidgetMessageBoxHost::Ask(const CMessageRequest& request, const std::functi
         }
     }
     // Closed without a button: the most careful answer of the set.
-    for (int careful : {int{IDCANCEL}, int{IDNO}, int{IDABORT}}) {
-        for (const SButton& b : buttons) {
-            if (b.answer == careful) {
-                return careful;
+    return CMessageBox::CarefulAnswer(request.buttons);
+}
+
+// What Escape answers: Cancel for a dialog, the most careful button of a
+// message box.
+int EscapeAnswer(const CMessageRequest& request) {
+    return request.dialogId != 0 ? int{IDCANCEL} : CMessageBox::CarefulAnswer(request.buttons);
+}
+
+}  // namespace
+
+// What the host shares with the questions on their way to the main thread,
+// so that a question still queued there when the host goes finds it alive.
+struct CWidgetMessageBoxHost::SShared {
+    // One worker's question.
+    struct SWait {
+        int escape = 0;  // the answer when the program goes down first
+        int answer = 0;
+        bool answered = false;
+    };
+
+    // Goes where it was made, on the main thread, whichever thread lets the
+    // last hold go.
+    struct SDeleteOnItsThread {
+        void operator()(QObject* object) const {
+            if (object->thread() == QThread::currentThread()) {
+                delete object;
+            } else {
+                object->deleteLater();
             }
         }
+    };
+
+    // Lives on the main thread: the questions are queued to it.
+    std::unique_ptr<QObject, SDeleteOnItsThread> mainThread{new QObject};
+    std::mutex lock;
+    std::condition_variable answeredCondition;
+    std::map<int, std::function<int()>> dialogs;
+    std::vector<std::shared_ptr<SWait>> waiting;
+    bool released = false;
+
+    void Answer(SWait& wait, int answer) {
+        {
+            std::lock_guard guard(lock);
+            if (wait.answered) {
+                return;
+            }
+            wait.answer = answer;
+            wait.answered = true;
+        }
+        answeredCondition.notify_all();
     }
-    return buttons.front().answer;
+};
+
+CWidgetMessageBoxHost::CWidgetMessageBoxHost() : m_shared(std::make_shared<SShared>()) {}
+
+CWidgetMessageBoxHost::~CWidgetMessageBoxHost() {
+    ReleaseWaitingThreads();
+}
+
+void CWidgetMessageBoxHost::SetDialog(int dialogId, std::function<int()> run) {
+    std::lock_guard guard(m_shared->lock);
+    m_shared->dialogs[dialogId] = std::move(run);
+}
+
+size_t CWidgetMessageBoxHost::WaitingThreads() const {
+    std::lock_guard guard(m_shared->lock);
+    return m_shared->waiting.size();
+}
+
+void CWidgetMessageBoxHost::ReleaseWaitingThreads() {
+    std::vector<std::shared_ptr<SShared::SWait>> waiting;
+    {
+        std::lock_guard guard(m_shared->lock);
+        m_shared->released = true;
+        waiting.swap(m_shared->waiting);
+    }
+    for (const std::shared_ptr<SShared::SWait>& wait : waiting) {
+        m_shared->Answer(*wait, wait->escape);
+    }
+}
+
+int CWidgetMessageBoxHost::Ask(const CMessageRequest& request, const std::function<int()>& run) {
+    std::shared_ptr<SShared> shared = m_shared;
+    if (QThread::currentThread() == shared->mainThread->thread()) {
+        if (run) {
+            return run();
+        }
+        std::function<int()> dialog;
+        {
+            std::lock_guard guard(shared->lock);
+            if (const auto found = shared->dialogs.find(request.dialogId);
+                request.dialogId != 0 && found != shared->dialogs.end()) {
+                dialog = found->second;
+            }
+        }
+        return dialog ? dialog() : ShowMessageBox(request);
+    }
+
+    // A worker thread: the main thread asks, the worker waits.
+    auto wait = std::make_shared<SShared::SWait>();
+    wait->escape = EscapeAnswer(request);
+    std::function<int()> dialog = run;
+    {
+        std::lock_guard guard(shared->lock);
+        if (shared->released) {
+            return wait->escape;
+        }
+        if (const auto found = shared->dialogs.find(request.dialogId);
+            request.dialogId != 0 && found != shared->dialogs.end()) {
+            dialog = found->second;
+        }
+        shared->waiting.push_back(wait);
+    }
+    QMetaObject::invokeMethod(
+        shared->mainThread.get(),
+        [shared, wait, request, dialog] {
+            {
+                std::lock_guard guard(shared->lock);
+                if (wait->answered) {
+                    return;
+                }
+            }
+            shared->Answer(*wait, dialog ? dialog() : ShowMessageBox(request));
+        },
+        Qt::QueuedConnection);
+
+    std::unique_lock guard(shared->lock);
+    shared->answeredCondition.wait(guard, [&] { return wait->answered; });
+    std::erase(shared->waiting, wait);
+    return wait->answer;
 }

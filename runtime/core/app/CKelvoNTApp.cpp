@@ -5,6 +5,7 @@
 
 #include "model/screens/CGroupInfo.h"
 #include "model/screens/GroupPaths.h"
+#include "platform/CMessageBox.h"
 #include "platform/CProcessLauncher.h"
 #include "platform/CRootFolder.h"
 #include "platform/Cp1252Case.h"
@@ -135,6 +136,8 @@ void CKelvoNTApp::ShutDown() {
             doc->DeleteAllKeys();
         }
     }
+    // A worker waiting for the operator's answer would hold up its stop.
+    CMessageBox::ReleaseWaitingThreads();
     m_threads.StopAll();
     if (m_pFileCopyThread != nullptr) {
         StopWorkerThread(std::move(m_pFileCopyThread));
@@ -153,6 +156,7 @@ std::vector<std::string> CKelvoNTApp::GetStopOrder() const {
 void CKelvoNTApp::FreeResources() {
     m_popupNames.clear();
     // The workers use the card device: never delete it under them.
+    CMessageBox::ReleaseWaitingThreads();
     m_threads.StopAll();
     if (m_pFileCopyThread != nullptr) {
         StopWorkerThread(std::move(m_pFileCopyThread));
