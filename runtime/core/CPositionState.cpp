@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "model/cards/CPicInfo.h"
 #include "model/macros/CVolumeMacroItem.h"
@@ -125,8 +126,22 @@ int CPositionState::GetState() const {
 }
 
 void CPositionState::SetState(int state) {
+    int previous = 0;
+    std::shared_ptr<const StateObserver> observer;
+    {
+        std::lock_guard guard(m_lock);
+        previous = std::exchange(m_nState, state);
+        observer = m_stateObserver;
+    }
+    if (observer != nullptr && previous != state) {
+        (*observer)(previous, state);
+    }
+}
+
+void CPositionState::SetStateObserver(StateObserver observer) {
+    auto shared = observer ? std::make_shared<const StateObserver>(std::move(observer)) : nullptr;
     std::lock_guard guard(m_lock);
-    m_nState = state;
+    m_stateObserver = std::move(shared);
 }
 
 int CPositionState::GetInitMode() const {

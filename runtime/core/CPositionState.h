@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -74,6 +75,12 @@ public:
 
     int GetState() const;
     void SetState(int state);
+    // Called with the old and the new state after each change of the
+    // position state, outside the lock, on the thread that changed it (a
+    // program that reports the start-up's progress installs one). Null
+    // removes it.
+    using StateObserver = std::function<void(int from, int to)>;
+    void SetStateObserver(StateObserver observer);
     int GetInitMode() const;
     void SetInitMode(int mode);
 
@@ -258,6 +265,7 @@ private:
     int m_nScp = 0;
     int m_nTemporaryScp = 0;
     int m_nState = PS_STARTING_LOCAL_INIT;
+    std::shared_ptr<const StateObserver> m_stateObserver;
     int m_nInitMode = 1;
     std::array<uint8_t, kSpeakers> m_speakerLevels;
     std::array<uint8_t, kSpeakers> m_speakerVolumes{};

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <vector>
 
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CTrcInfo.h"
@@ -202,4 +204,20 @@ TEST(PositionStateTest, TransmitCountWrapsAbove9999) {
     EXPECT_EQ(ps.AddTransmitCount(1), 9999);
     EXPECT_EQ(ps.AddTransmitCount(3), 3);
     EXPECT_EQ(ps.GetTransmitCount(), 3);
+}
+
+// The observer hears each change once, after the lock is let go: it may read
+// the state itself, and setting the same state again tells it nothing.
+TEST(PositionStateTest, StateObserverHearsEachChangeOutsideTheLock) {
+    CPositionState ps;
+    std::vector<std::array<int, 3>> heard;
+    ps.SetStateObserver([&](int from, int to) { heard.push_back({from, to, ps.GetState()}); });
+    ps.SetState(PS_CIC_LOGON);
+    ps.SetState(PS_CIC_LOGON);
+    ps.SetState(PS_PIC_LOGON);
+    ps.SetStateObserver(nullptr);
+    ps.SetState(PS_RUNNING);
+    const std::vector<std::array<int, 3>> expected = {{PS_STARTING_LOCAL_INIT, PS_CIC_LOGON, PS_CIC_LOGON},
+                                                      {PS_CIC_LOGON, PS_PIC_LOGON, PS_PIC_LOGON}};
+    EXPECT_EQ(heard, expected);
 }
