@@ -1,0 +1,199 @@
+// vexl-position-probe: one operator position without windows. It runs the
+// position's worker threads on a card device socket (an ovandra's
+// --socket), on the configuration under a root folder, and reports on its
+// standard output each position state, notification, error and dialog (see
+// CProbeReporter) until the position asks to exit (32791), a signal comes,
+// or the time limit passes. Integration tests run it against a card rack.
+#include <pthread.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "model/RuntimeServices.h"
+#include "model/cards/CCardDef.h"
+#include "model/sysmap/CQelMap.h"
+#include "platform/CMessageBox.h"
+#include "platform/CRootFolder.h"
+#include "runtime/core/CCICard.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/CWorkerThreads.h"
+#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/cards/CRtLocalCicInfo.h"
+#include "runtime/core/startup/CInitStrtThread.h"
+#include "tests/rack/probe/CProbeReporter.h"
+#include "tests/rack/probe/CScaledStartUpTiming.h"
+
+namespace {
+
+constexpr int kExitTimeLimit = 3;
+constexpr int kExitUsage = 2;
+constexpr int kExitSetUp = 1;
+
+struct Options {
+    std::string device;
+    std::filesystem::path root;
+    uint32_t speed = 1;
+    int cicDialogAnswer = IDOK;
+    uint32_t limitMs = 60000;
+};
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: vexl-position-probe --device PATH --root DIR [--speed N]\n"
+                 "                           [--cic-dialog demo|exit|diagnostics] [--limit SECONDS]\n"
+                 "  --device PATH      the card device socket (an ovandra's --socket)\n"
+                 "  --root DIR         the configuration root folder\n"
+                 "  --speed N          run the position's clock N times faster (default 1)\n"
+                 "  --cic-dialog WORD  the answer to \"Computer interface not responding\" (default demo)\n"
+                 "  --limit SECONDS    end after this many real seconds (default 60)\n");
+}
+
+std::optional<uint32_t> Number(const char* text, uint32_t least, uint32_t most) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || *text == '-' || value < least || value > most) {
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(value);
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (i + 1 >= argc) {
+            return std::nullopt;
+        }
+        const char* value = argv[++i];
+        if (argument == "--device") {
+            options.device = value;
+        } else if (argument == "--root") {
+            options.root = value;
+        } else if (argument == "--speed") {
+            const auto speed = Number(value, 1, 1000);
+            if (!speed) {
+                return std::nullopt;
+            }
+            options.speed = *speed;
+        } else if (argument == "--cic-dialog") {
+            const auto answer = CicDialogAnswer(value);
+            if (!answer) {
+                return std::nullopt;
+            }
+            options.cicDialogAnswer = *answer;
+        } else if (argument == "--limit") {
+            const auto seconds = Number(value, 1, 3600);
+            if (!seconds) {
+                return std::nullopt;
+            }
+            options.limitMs = *seconds * 1000;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (options.device.empty() || options.root.empty()) {
+        return std::nullopt;
+    }
+    return options;
+}
+
+// Waits for the position's exit, a signal or the limit; true on the limit.
+bool WaitForEnd(CProbeReporter& reporter, const sigset_t& signals, uint32_t limitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    const timespec slice{0, 20'000'000};
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (reporter.WaitForExit(0)) {
+            return false;
+        }
+        if (sigtimedwait(&signals, nullptr, &slice) > 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = ParseOptions(argc, argv);
+    if (!options) {
+        Usage();
+        return kExitUsage;
+    }
+
+    // Signals are taken by the main thread's wait, never by a worker.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    CRootFolder::Set(options->root);
+    ThePositionState().ReadVersionInformation();
+    auto reporter = std::make_shared<CProbeReporter>(stdout, options->cicDialogAnswer);
+    InstallErrorLogSink(reporter.get());
+    InstallNotificationSink(reporter.get());
+    CMessageBox::Scope messageBoxes(reporter);
+
+    CCardTable& table = TheCardTable();
+    if (!table.Load(CQelMap::SystemMapPath())) {
+        std::fprintf(stderr, "vexl-position-probe: cannot read the system map %s\n",
+                     CQelMap::SystemMapPath().string().c_str());
+        return kExitSetUp;
+    }
+    table.BuildCardTable(&table);
+    ThePositionState().BuildBusyLists();
+    TheLocalCicInfo().ResetStatus();
+    TheLocalCicInfo().SetCardType(kCardTypeCic);
+
+    CCICard card;
+    card.SetDevicePath(options->device);
+    if (card.Open() == 0 || card.IsOpen() == 0) {
+        std::fprintf(stderr, "vexl-position-probe: cannot open the card device %s\n",
+                     options->device.c_str());
+        return kExitSetUp;
+    }
+
+    CScaledStartUpTiming timing(options->speed);
+    ThePositionState().SetStateObserver([&reporter](int from, int to) { reporter->OnStateChange(from, to); });
+    reporter->Report("state " + std::to_string(ThePositionState().GetState()));
+
+    CInitStrtServices services;
+    services.errorLog = reporter.get();
+    services.notifications = reporter.get();
+    services.timing = &timing;
+    CWorkerThreads::Factories factories{
+        [&services](CCICard* device) { return MakeInitStrtThread(device, services); },
+        [](CCICard* device) { return MakeWorker<CKelvoThread>(device); },
+        [](CCICard* device) { return MakeWorker<CKelvoThread>(device); },
+    };
+    CWorkerThreads threads;
+    const std::filesystem::path packetLog = options->root / "Messages.txt";
+    if (!threads.Start(&card, factories, packetLog.string())) {
+        std::fprintf(stderr, "vexl-position-probe: the worker threads could not be started\n");
+        return kExitSetUp;
+    }
+    threads.ResumeForStartUp();
+
+    const bool timedOut = WaitForEnd(*reporter, signals, options->limitMs);
+    if (timedOut) {
+        reporter->Report("probe time limit");
+    }
+    card.Close();
+    threads.StopAll();
+    ThePositionState().SetStateObserver(nullptr);
+    InstallNotificationSink(nullptr);
+    InstallErrorLogSink(nullptr);
+    return timedOut ? kExitTimeLimit : 0;
+}
