@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/CardPacket.h"
 #include "runtime/core/CPositionState.h"
@@ -16,6 +18,7 @@ class CCardTable;
 class CErrorLogSink;
 class CInitStatusDisplay;
 class CRtLocalCicInfo;
+class CRtPicInfo;
 class CStartUpTiming;
 class CStatisticsStore;
 
@@ -183,6 +186,29 @@ public:
     void OnShiftSettingsPacket(std::span<const uint8_t> packet, uint16_t sender);
     void OnLineAssignmentsPacket(std::span<const uint8_t> packet, uint16_t sender);
 
+    // One line assignment record as the PIC keeps it and 0x99 carries it.
+    using AssignmentRecord = std::array<uint8_t, 12>;
+    // Appends the assigned records of a position's PIC, in record order.
+    static void AppendAssignedRecords(const CRtPicInfo& pic, std::vector<AssignmentRecord>& records);
+    // Sends line assignment records as 0x99 sub-type 0 to the destination,
+    // 20 to a packet (byte 7 the count, byte 8 spare, the records from byte
+    // 9); with a reply time, waits that long for 0x99 sub-type 1 after each.
+    void SendLineAssignments(uint16_t destination, std::span<const AssignmentRecord> records,
+                             uint32_t replyMs);
+    // The stored audio slot table `table` as 0x84 sub-type 2 to the
+    // destination (its length kept).
+    void SendAudioSlotTable(int table, uint16_t destination);
+    // 0x84 sub-type 0: the card's first three audio slots and the
+    // re-initialization byte; 0x84 sub-type 4: a line card's four slots.
+    void SendCardAudioSlots(const CCardDef& card, uint16_t address, uint8_t reinit);
+    void SendLineCardAudioSlots(const CCardDef& card, uint16_t address);
+    // The diagnostic settings as 0x81 sub-type 0.
+    void SendDiagSettings(uint16_t address,
+                          std::span<const uint8_t, CPositionState::kDiagSettingsSize> settings);
+    // Calls `visit` for every card definition of the system map that holds
+    // its slot in the card table, in the map's order, with its card index.
+    void ForEachSlottedCard(const std::function<void(CCardDef&, uint16_t)>& visit) const;
+
     // ---- Audio slots and redundancy (CInitStrtAudioSlots.cpp) ----
 
     void AllocateAudioSlots();
@@ -250,6 +276,14 @@ public:
     int32_t m_nExitPosted = 0;
 
 private:
+    // The card configuration records (0x94 sub-type 0) to a position;
+    // false when a packet was not taken in time.
+    bool SendConfigRecords(uint16_t address);
+    // The statistics records (0x94 sub-type 4), two to a packet.
+    void SendStatisticsRecords(uint16_t address);
+    // Whether a resolved sender is a position's interface card.
+    bool IsPositionSource(uint16_t sender) const;
+
     CInitStrtServices m_services;
     // What the services leave null and no global provides.
     std::unique_ptr<CStartUpTiming> m_ownTiming;
