@@ -1,0 +1,580 @@
+#include "tests/rack/sim/CRack.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "model/sysmap/CQelInfo.h"
+#include "platform/CardPacket.h"
+#include "runtime/core/CFunctionHndlr.h"
+#include "tests/rack/sim/CRackTranscript.h"
+
+namespace {
+
+constexpr uint16_t kCicIndex = 0x0FFE;
+
+constexpr uint8_t kOpLogon = 0x8E;
+constexpr uint8_t kOpAudioSlots = 0x84;
+constexpr uint8_t kOpAdcSettings = 0x8D;
+constexpr uint8_t kOpCardState = 0x82;
+constexpr uint8_t kOpStandby = 0x86;
+
+std::string UpperCase(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
+}
+
+// Messages from one position to another that travel through the other's PIC.
+bool IsPositionMessage(uint8_t opcode, uint8_t subType) {
+    switch (opcode) {
+        case 0x80:
+        case 0x85:
+        case 0x87:
+        case 0x94:
+        case 0x99:
+            return true;
+        case 0x81:
+            return subType == 0;
+        case 0x82:
+            return subType == 1;
+        default:
+            return false;
+    }
+}
+
+std::vector<uint8_t> MakePacket(uint16_t destination, uint16_t source, uint8_t opcode, uint8_t subType,
+                                std::span<const uint8_t> payload) {
+    std::vector<uint8_t> packet(CardPacket::kHeaderSize + payload.size());
+    CardPacket::SetDestination(packet, destination);
+    CardPacket::SetSource(packet, source);
+    packet[4] = opcode;
+    CardPacket::SetSubType(packet, subType);
+    CardPacket::SetLength(packet, static_cast<uint16_t>(payload.size()));
+    std::copy(payload.begin(), payload.end(), packet.begin() + CardPacket::kHeaderSize);
+    return packet;
+}
+
+}  // namespace
+
+struct CRack::CPosition {
+    uint16_t m_wPic = 0;
+    CRackCard m_cic;
+};
+
+CRack::CRack(const CQelInfo& map) {
+    for (const auto& [name, definition] : map.Cards()) {
+        if (!definition) {
+            continue;
+        }
+        const auto& reference = definition->m_card;
+        if (reference.m_wCage > 15 || reference.m_wSlot > 15) {
+            continue;
+        }
+        const auto index = static_cast<uint16_t>(reference.CardIndex());
+        CRackCard card;
+        card.m_wIndex = index;
+        card.m_nCardType = reference.m_nCardType;
+        card.m_strName = name;
+        card.m_byHardwareId = RackHardwareId(card.m_nCardType);
+        m_cards.try_emplace(index, std::move(card));
+        m_names.try_emplace(UpperCase(name), index);
+    }
+}
+
+CRack::~CRack() = default;
+
+void CRack::LoadRevisions(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string key;
+        std::string version;
+        words >> key >> version;
+        if (key.size() >= 3 && version.size() >= 3) {
+            m_revisions[key.substr(0, 3)] = version.substr(0, 3);
+        }
+    }
+    auto apply = [this](CRackCard& card) {
+        const auto found = m_revisions.find(RackRevisionKey(card.m_nCardType));
+        if (found != m_revisions.end()) {
+            std::copy_n(found->second.begin(), 3, card.m_revision.begin());
+        }
+    };
+    for (auto& [index, card] : m_cards) {
+        apply(card);
+    }
+    for (auto& position : m_positions) {
+        apply(position->m_cic);
+    }
+}
+
+void CRack::SetSender(CSender sender) {
+    m_sender = std::move(sender);
+}
+
+void CRack::SetTranscript(CRackTranscript* transcript) {
+    m_pTranscript = transcript;
+}
+
+int CRack::AddPosition(uint16_t picIndex) {
+    // A position on a slot the map leaves empty still has a PIC there, one
+    // the map does not know.
+    if (m_cards.count(picIndex) == 0) {
+        CRackCard pic;
+        pic.m_wIndex = picIndex;
+        pic.m_nCardType = 2;
+        pic.m_strName = "unlisted PIC";
+        pic.m_byHardwareId = RackHardwareId(2);
+        if (const auto found = m_revisions.find("PIC"); found != m_revisions.end()) {
+            std::copy_n(found->second.begin(), 3, pic.m_revision.begin());
+        }
+        m_cards.emplace(picIndex, std::move(pic));
+    }
+    auto position = std::make_unique<CPosition>();
+    position->m_wPic = picIndex;
+    CRackCard& cic = position->m_cic;
+    cic.m_wIndex = kCicIndex;
+    cic.m_nCardType = 4;
+    cic.m_strName = "CIC of " + CageSlotText(picIndex);
+    cic.m_byHardwareId = 0x0F;
+    if (const auto found = m_revisions.find("CIC"); found != m_revisions.end()) {
+        std::copy_n(found->second.begin(), 3, cic.m_revision.begin());
+    }
+    m_positions.push_back(std::move(position));
+    return static_cast<int>(m_positions.size()) - 1;
+}
+
+uint16_t CRack::PositionPic(int position) const {
+    return m_positions.at(static_cast<size_t>(position))->m_wPic;
+}
+
+std::optional<int> CRack::PositionOfPic(uint16_t picIndex) const {
+    for (size_t i = 0; i < m_positions.size(); ++i) {
+        if (m_positions[i]->m_wPic == (picIndex & 0x0FFF)) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<uint16_t> CRack::IndexOfName(std::string_view name) const {
+    const auto found = m_names.find(UpperCase(name));
+    if (found == m_names.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+const CRackCard* CRack::Card(uint16_t index) const {
+    const auto found = m_cards.find(index);
+    return found == m_cards.end() ? nullptr : &found->second;
+}
+
+const CRackCard& CRack::Cic(int position) const {
+    return m_positions.at(static_cast<size_t>(position))->m_cic;
+}
+
+bool CRack::Resolve(CRackSelector* selector, std::string* error) const {
+    switch (selector->m_eKind) {
+        case CRackSelector::EKind::name: {
+            const auto index = IndexOfName(selector->m_strName);
+            if (!index) {
+                if (error != nullptr) {
+                    *error = "the system map has no card \"" + selector->m_strName + "\"";
+                }
+                return false;
+            }
+            selector->m_eKind = CRackSelector::EKind::slot;
+            selector->m_wIndex = *index;
+            return true;
+        }
+        case CRackSelector::EKind::slot:
+            if (m_cards.count(selector->m_wIndex) == 0) {
+                if (error != nullptr) {
+                    *error = "the system map has no card at " + CageSlotText(selector->m_wIndex);
+                }
+                return false;
+            }
+            return true;
+        case CRackSelector::EKind::positionCic:
+            if (!PositionOfPic(selector->m_wIndex)) {
+                if (error != nullptr) {
+                    *error = "no position has its PIC at " + CageSlotText(selector->m_wIndex);
+                }
+                return false;
+            }
+            return true;
+        case CRackSelector::EKind::everyCic:
+            return true;
+    }
+    return false;
+}
+
+bool CRack::Matches(const CRackSelector& selector, const CRackCard& card) const {
+    switch (selector.m_eKind) {
+        case CRackSelector::EKind::slot:
+            return card.m_nCardType != 4 && card.m_wIndex == selector.m_wIndex;
+        case CRackSelector::EKind::everyCic:
+            return card.m_nCardType == 4;
+        case CRackSelector::EKind::positionCic: {
+            const auto position = PositionOfPic(selector.m_wIndex);
+            return position && &Cic(*position) == &card;
+        }
+        case CRackSelector::EKind::name:
+            return false;
+    }
+    return false;
+}
+
+std::vector<CRackCard*> CRack::CardsOf(const CRackSelector& selector) {
+    std::vector<CRackCard*> cards;
+    if (selector.m_eKind == CRackSelector::EKind::slot) {
+        if (auto found = m_cards.find(selector.m_wIndex); found != m_cards.end()) {
+            cards.push_back(&found->second);
+        }
+        return cards;
+    }
+    for (auto& position : m_positions) {
+        if (Matches(selector, position->m_cic)) {
+            cards.push_back(&position->m_cic);
+        }
+    }
+    return cards;
+}
+
+bool CRack::RunLine(std::string_view line, std::string* error) {
+    CRackCommand command;
+    if (!ParseRackCommand(line, &command, error)) {
+        return false;
+    }
+    if (command.m_eKind == CRackCommand::EKind::none) {
+        return true;
+    }
+    // Card names and positions are checked when the line comes, not when it runs.
+    const bool cardCommand =
+        command.m_eKind != CRackCommand::EKind::inject && command.m_eKind != CRackCommand::EKind::wait;
+    if (cardCommand && !Resolve(&command.m_target, error)) {
+        return false;
+    }
+    if (command.m_then) {
+        auto then = std::make_shared<CRackCommand>(*command.m_then);
+        if (then->m_eKind != CRackCommand::EKind::inject && !Resolve(&then->m_target, error)) {
+            return false;
+        }
+        command.m_then = std::move(then);
+    }
+    const CRackCommand& inject = command.m_then ? *command.m_then : command;
+    if (inject.m_eKind == CRackCommand::EKind::inject && inject.m_injectTo &&
+        !PositionOfPic(*inject.m_injectTo)) {
+        if (error != nullptr) {
+            *error = "no position has its PIC at " + CageSlotText(*inject.m_injectTo);
+        }
+        return false;
+    }
+    m_queuedLines.push_back(std::move(command));
+    RunQueuedLines();
+    return true;
+}
+
+bool CRack::RunScriptFile(const std::filesystem::path& path, std::string* error) {
+    std::ifstream in(path);
+    if (!in.is_open()) {
+        if (error != nullptr) {
+            *error = "cannot read the script " + path.string();
+        }
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::string reason;
+        if (!RunLine(line, &reason)) {
+            if (error != nullptr) {
+                *error = path.string() + ":" + std::to_string(number) + ": " + reason;
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+void CRack::RunQueuedLines() {
+    while (!m_queuedLines.empty() && m_nNow >= m_nResumeAt) {
+        const CRackCommand command = std::move(m_queuedLines.front());
+        m_queuedLines.pop_front();
+        if (command.m_eKind == CRackCommand::EKind::wait) {
+            m_nResumeAt = m_nNow + command.m_nValue;
+            continue;
+        }
+        (void)Execute(command, std::nullopt, nullptr);
+    }
+}
+
+bool CRack::Execute(const CRackCommand& command, std::optional<int> position, std::string* error) {
+    using EKind = CRackCommand::EKind;
+    switch (command.m_eKind) {
+        case EKind::none:
+        case EKind::wait:
+            return true;
+        case EKind::inject: {
+            if (command.m_injectTo) {
+                if (const auto to = PositionOfPic(*command.m_injectTo)) {
+                    SendToPosition(*to, command.m_bytes, 0);
+                }
+            } else if (position) {
+                SendToPosition(*position, command.m_bytes, 0);
+            } else {
+                for (int i = 0; i < PositionCount(); ++i) {
+                    SendToPosition(i, command.m_bytes, 0);
+                }
+            }
+            return true;
+        }
+        case EKind::on:
+        case EKind::every: {
+            CTrigger trigger;
+            trigger.m_target = command.m_target;
+            trigger.m_byOpcode = command.m_byOpcode;
+            trigger.m_subType = command.m_subType;
+            trigger.m_nCount = command.m_nValue;
+            trigger.m_bEvery = command.m_eKind == EKind::every;
+            trigger.m_then = command.m_then;
+            m_triggers.push_back(std::move(trigger));
+            return true;
+        }
+        default:
+            break;
+    }
+    const auto cards = CardsOf(command.m_target);
+    if (cards.empty() && error != nullptr) {
+        *error = "no card to change";
+    }
+    for (CRackCard* card : cards) {
+        switch (command.m_eKind) {
+            case EKind::silent:
+                card->m_bSilent = true;
+                break;
+            case EKind::answer:
+                card->m_bSilent = false;
+                card->m_replyTo.reset();
+                break;
+            case EKind::delay:
+                card->m_nDelayMs = command.m_nValue;
+                break;
+            case EKind::replyTo:
+                card->m_replyTo = static_cast<uint16_t>(command.m_nValue);
+                break;
+            case EKind::selfTest:
+                card->m_bySelfTest1 = command.m_bySelfTest1;
+                card->m_bySelfTest2 = command.m_bySelfTest2;
+                break;
+            case EKind::fault:
+                card->m_bySelfTest1 = CRackCard::kFaultSelfTest1;
+                break;
+            case EKind::badEeprom:
+                card->m_bySelfTest1 = CRackCard::kBadEepromSelfTest1;
+                break;
+            case EKind::configFail:
+                card->m_bConfigFail = true;
+                break;
+            case EKind::configOk:
+                card->m_bConfigFail = false;
+                break;
+            case EKind::hardwareId:
+                card->m_byHardwareId = static_cast<uint8_t>(command.m_nValue);
+                break;
+            case EKind::revision:
+                std::copy_n(command.m_strText.begin(), 3, card->m_revision.begin());
+                break;
+            case EKind::loopTest:
+                card->m_bLoopTestPasses = command.m_bFlag;
+                break;
+            default:
+                break;
+        }
+    }
+    return !cards.empty();
+}
+
+void CRack::FromPosition(int position, std::span<const uint8_t> packet) {
+    if (position < 0 || position >= PositionCount()) {
+        return;
+    }
+    CPosition& from = *m_positions[static_cast<size_t>(position)];
+    if (m_pTranscript != nullptr) {
+        m_pTranscript->Packet(from.m_wPic, false, packet);
+    }
+    if (packet.size() < CardPacket::kHeaderSize) {
+        Note("a packet of " + std::to_string(packet.size()) + " bytes is too short");
+        return;
+    }
+    const uint16_t destination = CardPacket::Destination(packet);
+    const uint8_t opcode = CardPacket::Opcode(packet);
+    const uint8_t subType = CardPacket::SubType(packet);
+    if (destination == kAddrAllPositions) {
+        for (int i = 0; i < PositionCount(); ++i) {
+            if (i != position) {
+                SendToPosition(i, std::vector<uint8_t>(packet.begin(), packet.end()), 0);
+            }
+        }
+        return;
+    }
+    if (destination == kAddrAllCards) {
+        return;
+    }
+    if (destination == kAddrLocalCic) {
+        CardReceives(from.m_cic, position, packet);
+        return;
+    }
+    const uint16_t index = destination == kAddrOwnPosition ? from.m_wPic : (destination & 0x0FFF);
+    if (destination != kAddrOwnPosition && IsPositionMessage(opcode, subType)) {
+        if (const auto to = PositionOfPic(index); to && *to != position) {
+            SendToPosition(*to, std::vector<uint8_t>(packet.begin(), packet.end()), 0);
+            return;
+        }
+        if (const auto* card = Card(index);
+            card != nullptr && card->m_nCardType == 2 && index != from.m_wPic) {
+            Note("no position runs behind the PIC at " + CageSlotText(index));
+            return;
+        }
+    }
+    auto found = m_cards.find(index);
+    if (found == m_cards.end()) {
+        return;  // an empty slot
+    }
+    CardReceives(found->second, position, packet);
+}
+
+void CRack::RunTriggers(const CRackCard& card, int position, uint8_t opcode, uint8_t subType) {
+    // Triggers may add triggers: walk by index over the ones there now.
+    const size_t count = m_triggers.size();
+    for (size_t i = 0; i < count; ++i) {
+        CTrigger& trigger = m_triggers[i];
+        if (trigger.m_bDone || trigger.m_byOpcode != opcode ||
+            (trigger.m_subType && *trigger.m_subType != subType) || !Matches(trigger.m_target, card)) {
+            continue;
+        }
+        ++trigger.m_nSeen;
+        if (!trigger.m_bEvery && trigger.m_nSeen < trigger.m_nCount) {
+            continue;
+        }
+        trigger.m_bDone = !trigger.m_bEvery;
+        const auto then = trigger.m_then;
+        (void)Execute(*then, position, nullptr);
+    }
+}
+
+void CRack::CardReceives(CRackCard& card, int position, std::span<const uint8_t> packet) {
+    const uint8_t opcode = CardPacket::Opcode(packet);
+    const uint8_t subType = CardPacket::SubType(packet);
+    const uint16_t asker = CardPacket::Source(packet);
+    const auto payload = packet.subspan(CardPacket::kHeaderSize);
+    RunTriggers(card, position, opcode, subType);
+
+    const uint8_t configOpcode = RackConfigOpcode(card.m_nCardType);
+    if (opcode == kOpLogon && subType == 0) {
+        card.m_bOnLine = false;
+        card.m_bStandby = false;
+        std::vector<uint8_t> status(card.m_revision.begin(), card.m_revision.end());
+        status.push_back(card.m_byHardwareRevision);
+        status.push_back(card.m_bySelfTest1);
+        status.push_back(card.m_bySelfTest2);
+        if (card.m_nCardType == 9 || card.m_nCardType == 10) {
+            status.insert(status.end(), 3, 0xFF);  // the four-line cards' own test bytes
+        }
+        Answer(card, position, asker, kOpLogon, 1, status);
+    } else if (configOpcode != 0 && opcode == configOpcode) {
+        const bool setup = subType == 0 || (subType == 5 && card.m_nCardType == 8);
+        if (subType == 1) {
+            Answer(card, position, asker, configOpcode, 2, card.m_config);
+        } else if (setup && card.m_bConfigFail) {
+            Answer(card, position, asker, configOpcode, 4, {});
+        } else if (setup) {
+            card.m_config.assign(payload.begin(), payload.end());
+            Answer(card, position, asker, configOpcode, 1, {});
+        }
+    } else if (opcode == kOpAudioSlots) {
+        if (subType == 2) {
+            Answer(card, position, asker, kOpAudioSlots, 3, {});
+        } else if (subType == 0 && payload.size() >= 3) {
+            std::copy_n(payload.begin(), 3, card.m_audioSlots.begin());
+            if (payload.size() >= 4 && payload[3] == 1) {
+                Answer(card, position, asker, kOpAudioSlots, 1, payload.first(3));
+            }
+        } else if (subType == 4 && payload.size() >= 4) {
+            std::copy_n(payload.begin(), 4, card.m_audioSlots.begin());
+        }
+    } else if (opcode == kOpAdcSettings && subType == 0) {
+        const uint8_t result = card.m_bLoopTestPasses ? 1 : 0;
+        Answer(card, position, asker, kOpAdcSettings, 1, std::span(&result, 1));
+    } else if (opcode == kOpCardState && subType == 2) {
+        card.m_bOnLine = true;
+    } else if (opcode == kOpStandby) {
+        card.m_bStandby = subType == 1;
+    }
+}
+
+void CRack::Answer(const CRackCard& card, int position, uint16_t asker, uint8_t opcode, uint8_t subType,
+                   std::span<const uint8_t> payload) {
+    if (card.m_bSilent) {
+        return;
+    }
+    const uint16_t destination = card.m_replyTo.value_or(asker);
+    SendToPosition(position, MakePacket(destination, card.SourceAddress(), opcode, subType, payload),
+                   card.m_nDelayMs);
+}
+
+void CRack::SendToPosition(int position, std::vector<uint8_t> packet, uint32_t delayMs) {
+    if (delayMs == 0) {
+        Deliver(position, packet);
+        return;
+    }
+    m_delayed.push_back({m_nNow + delayMs, m_nOrder++, position, std::move(packet)});
+}
+
+void CRack::Deliver(int position, std::span<const uint8_t> packet) {
+    if (m_pTranscript != nullptr) {
+        m_pTranscript->Packet(PositionPic(position), true, packet);
+    }
+    if (m_sender) {
+        m_sender(position, packet);
+    }
+}
+
+void CRack::SetTime(uint64_t nowMs) {
+    m_nNow = std::max(m_nNow, nowMs);
+    for (;;) {
+        auto due = std::min_element(m_delayed.begin(), m_delayed.end(), [](const auto& a, const auto& b) {
+            return a.m_nDue != b.m_nDue ? a.m_nDue < b.m_nDue : a.m_nOrder < b.m_nOrder;
+        });
+        if (due == m_delayed.end() || due->m_nDue > m_nNow) {
+            break;
+        }
+        CDelayed delayed = std::move(*due);
+        m_delayed.erase(due);
+        Deliver(delayed.m_nPosition, delayed.m_packet);
+    }
+    RunQueuedLines();
+}
+
+std::optional<uint64_t> CRack::NextDue() const {
+    std::optional<uint64_t> next;
+    for (const auto& delayed : m_delayed) {
+        next = std::min(next.value_or(delayed.m_nDue), delayed.m_nDue);
+    }
+    if (!m_queuedLines.empty()) {
+        next = std::min(next.value_or(m_nResumeAt), m_nResumeAt);
+    }
+    return next;
+}
+
+void CRack::Note(const std::string& text) {
+    if (m_pTranscript != nullptr) {
+        m_pTranscript->Note(text);
+    }
+}

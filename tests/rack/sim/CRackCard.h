@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What one card of the rack is and how it behaves: its place and type from
+// the system map, what it reports at logon, and what scripts changed.
+struct CRackCard {
+    static constexpr uint8_t kGoodSelfTest1 = 0x1F;  // every test passed
+    static constexpr uint8_t kGoodSelfTest2 = 0xFF;
+    static constexpr uint8_t kFaultSelfTest1 = 0x11;      // RAM, CPLD and DSP failed
+    static constexpr uint8_t kBadEepromSelfTest1 = 0x0F;  // serial EEPROM check sum failed
+
+    uint16_t m_wIndex = 0;  // cage * 16 + slot; 0xFFE for a local interface card
+    int m_nCardType = 0;    // the card type code of the system map (4 for a CIC)
+    std::string m_strName;
+    uint8_t m_byHardwareId = 0;  // top 4 bits of the source of its answers
+    std::array<char, 3> m_revision{'1', '0', '0'};
+    uint8_t m_byHardwareRevision = 1;
+    uint8_t m_bySelfTest1 = kGoodSelfTest1;
+    uint8_t m_bySelfTest2 = kGoodSelfTest2;
+
+    bool m_bSilent = false;
+    uint32_t m_nDelayMs = 0;
+    std::optional<uint16_t> m_replyTo;  // destination of every answer instead of the asker
+    bool m_bConfigFail = false;
+    bool m_bLoopTestPasses = true;
+
+    // What the card holds: its configuration block (empty until one is
+    // loaded), audio slots, on-line and standby flags.
+    std::vector<uint8_t> m_config;
+    std::array<uint8_t, 4> m_audioSlots{};
+    bool m_bOnLine = false;
+    bool m_bStandby = false;
+
+    // The source address of its answers.
+    uint16_t SourceAddress() const;
+};
+
+// The hardware id a card of a type answers with: TRC 1, TRI 2, PIC and
+// audio distribution card 3, TR-TEL 5, QPL 8, QTI 9, any other type its own
+// code.
+uint8_t RackHardwareId(int cardType);
+
+// The opcode of a card type's configuration exchange: TRC and TR-TEL 0x89,
+// TRI 0x8A, CIC 0x8B, PIC 0x8C, QPL 0x9C, QTI 0x9E; 0 for a type without one.
+uint8_t RackConfigOpcode(int cardType);
+
+// The key of a card type in the software revision file ("TRC", "PIC" ...),
+// empty for a type without one.
+std::string RackRevisionKey(int cardType);

@@ -1,0 +1,319 @@
+#include "tests/rack/sim/CRack.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "model/cards/CCardDef.h"
+#include "model/sysmap/CQelInfo.h"
+#include "tests/rack/sim/CRackTranscript.h"
+#include "tests/support/CTempDir.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct CSent {
+    int m_nPosition;
+    Bytes m_packet;
+};
+
+// A rack of one card of every driven type in cage 0 and two positions: the
+// PICs at 0:2 ("POS A") and 0:3 ("POS B").
+class RackTest : public ::testing::Test {
+protected:
+    RackTest() {
+        Add("POS A", 2, 2);
+        Add("POS B", 2, 3);
+        Add("FIRE", 1, 5);
+        Add("NORTH", 3, 6);
+        Add("DIST", 5, 7);
+        Add("PHONE", 8, 8);
+        Add("LINES", 9, 9);
+        Add("TRUNKS", 10, 10);
+        m_pRack = std::make_unique<CRack>(m_info);
+        m_nA = m_pRack->AddPosition(2);
+        m_nB = m_pRack->AddPosition(3);
+        m_pRack->SetSender([this](int position, std::span<const uint8_t> packet) {
+            m_sent.push_back({position, Bytes(packet.begin(), packet.end())});
+        });
+    }
+
+    void Add(const char* name, int type, uint16_t slot) {
+        auto card = std::make_unique<CCardDef>(type);
+        card->m_card.m_nCardType = type;
+        card->m_card.m_wCage = 0;
+        card->m_card.m_wSlot = slot;
+        m_info.SetCard(name, std::move(card));
+    }
+
+    // Sends a packet from a position and returns what the rack sent back.
+    std::vector<CSent> From(int position, const Bytes& packet) {
+        m_sent.clear();
+        m_pRack->FromPosition(position, packet);
+        return m_sent;
+    }
+
+    void Run(const char* line) {
+        std::string error;
+        ASSERT_TRUE(m_pRack->RunLine(line, &error)) << line << ": " << error;
+    }
+
+    CQelInfo m_info;
+    std::unique_ptr<CRack> m_pRack;
+    int m_nA = 0;
+    int m_nB = 0;
+    std::vector<CSent> m_sent;
+};
+
+TEST_F(RackTest, LogonRepliesCarryTheHardwareIdOfEachCardType) {
+    struct Case {
+        uint16_t destination;
+        uint16_t source;  // of the reply
+        size_t payload;
+    };
+    const Case cases[] = {
+        {0xFFFE, 0xFFFE, 6},  // the position's own CIC
+        {0xFFFD, 0x3002, 6},  // its own PIC
+        {0x0003, 0x3003, 6},  // another position's PIC, as a card
+        {0x0005, 0x1005, 6},  // TRC
+        {0x0006, 0x2006, 6},  // TRI
+        {0x0007, 0x3007, 6},  // an audio distribution card answers with the PIC's id
+        {0x0008, 0x5008, 6},  // TR-TEL
+        {0x0009, 0x8009, 9},  // QPL, with its own three test bytes
+        {0x000A, 0x900A, 9},  // QTI
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination);
+        const uint16_t asker = c.destination >= 0xFFFD ? c.destination : 0x0002;
+        const auto sent = From(m_nA, {uint8_t(c.destination >> 8), uint8_t(c.destination),
+                                      uint8_t(asker >> 8), uint8_t(asker), 0x8E, 0x00, 0x00});
+        ASSERT_EQ(sent.size(), 1u);
+        const Bytes& reply = sent[0].m_packet;
+        EXPECT_EQ(sent[0].m_nPosition, m_nA);
+        ASSERT_EQ(reply.size(), 7 + c.payload);
+        EXPECT_EQ((reply[0] << 8) | reply[1], asker);
+        EXPECT_EQ((reply[2] << 8) | reply[3], c.source);
+        EXPECT_EQ(reply[4], 0x8E);
+        EXPECT_EQ(reply[5], 0x08);
+        EXPECT_EQ(reply[6], c.payload);
+        EXPECT_EQ(reply[11], 0x1F) << "self-test byte 1: every test passed";
+    }
+    // An empty slot is silent.
+    EXPECT_TRUE(From(m_nA, {0x00, 0x0B, 0x00, 0x02, 0x8E, 0x00, 0x00}).empty());
+}
+
+TEST_F(RackTest, ConfigurationIsRequestedLoadedAndKept) {
+    // TRC: a fresh card holds no block; a loaded one reports it back.
+    auto sent = From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x89, 0x08, 0x00});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_packet, (Bytes{0x00, 0x02, 0x10, 0x05, 0x89, 0x10, 0x00}));
+    sent = From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x89, 0x00, 0x03, 0xAA, 0xBB, 0xCC});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_packet, (Bytes{0x00, 0x02, 0x10, 0x05, 0x89, 0x08, 0x00}));
+    sent = From(m_nB, {0x00, 0x05, 0x00, 0x03, 0x89, 0x08, 0x00});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_nPosition, m_nB);
+    EXPECT_EQ(sent[0].m_packet, (Bytes{0x00, 0x03, 0x10, 0x05, 0x89, 0x10, 0x03, 0xAA, 0xBB, 0xCC}));
+
+    // The setup packets of the telephone cards are accepted with sub-type 1.
+    struct Case {
+        Bytes setup;
+        Bytes accepted;
+    };
+    const Case setups[] = {
+        {{0x00, 0x08, 0x00, 0x02, 0x89, 0x28, 0x01, 0x00}, {0x00, 0x02, 0x50, 0x08, 0x89, 0x08, 0x00}},
+        {{0x00, 0x09, 0x00, 0x02, 0x9C, 0x00, 0x01, 0x00}, {0x00, 0x02, 0x80, 0x09, 0x9C, 0x08, 0x00}},
+        {{0x00, 0x0A, 0x00, 0x02, 0x9E, 0x00, 0x01, 0x00}, {0x00, 0x02, 0x90, 0x0A, 0x9E, 0x08, 0x00}},
+        // The CIC's block.
+        {{0xFF, 0xFE, 0xFF, 0xFE, 0x8B, 0x00, 0x01, 0x00}, {0xFF, 0xFE, 0xFF, 0xFE, 0x8B, 0x08, 0x00}},
+    };
+    for (const Case& c : setups) {
+        sent = From(m_nA, c.setup);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].m_packet, c.accepted);
+    }
+
+    // A failing card refuses its block with sub-type 4.
+    Run("config-fail 0:6");
+    sent = From(m_nA, {0x00, 0x06, 0x00, 0x02, 0x8A, 0x00, 0x01, 0x00});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_packet, (Bytes{0x00, 0x02, 0x20, 0x06, 0x8A, 0x20, 0x00}));
+}
+
+TEST_F(RackTest, AudioSlotsAndTheLoopTestAreAnswered) {
+    auto sent = From(m_nA, {0x00, 0x02, 0x00, 0x02, 0x84, 0x10, 0x0A, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00,
+                            0x40, 0x02, 0x1E, 0x00});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_packet, (Bytes{0x00, 0x02, 0x30, 0x02, 0x84, 0x18, 0x00}));
+
+    // Slots without the re-initialization flag are taken silently, with it answered.
+    EXPECT_TRUE(From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x84, 0x00, 0x04, 0x06, 0x00, 0x00, 0x00}).empty());
+    EXPECT_EQ(m_pRack->Card(5)->m_audioSlots[0], 6);
+    sent = From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x84, 0x00, 0x04, 0x07, 0x00, 0x00, 0x01});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_packet, (Bytes{0x00, 0x02, 0x10, 0x05, 0x84, 0x08, 0x03, 0x07, 0x00, 0x00}));
+
+    const Bytes settings = {0x00, 0x07, 0x00, 0x02, 0x8D, 0x00, 0x06, 0, 0, 0, 5, 0, 6};
+    sent = From(m_nA, settings);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_packet, (Bytes{0x00, 0x02, 0x30, 0x07, 0x8D, 0x08, 0x01, 0x01}));
+    Run("loop-test DIST fail");
+    sent = From(m_nA, settings);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_packet.back(), 0x00);
+
+    // On line and standby.
+    From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x86, 0x08, 0x02, 0x05, 0x00});
+    From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x82, 0x10, 0x00});
+    EXPECT_TRUE(m_pRack->Card(5)->m_bOnLine);
+    EXPECT_TRUE(m_pRack->Card(5)->m_bStandby);
+}
+
+TEST_F(RackTest, RoutesBetweenPositions) {
+    // A broadcast goes to every other position, never back.
+    const Bytes bid = {0x80, 0x00, 0x00, 0x02, 0x85, 0x18, 0x01, 0x00};
+    auto sent = From(m_nA, bid);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_nPosition, m_nB);
+    EXPECT_EQ(sent[0].m_packet, bid);
+
+    // Position messages to the other position's PIC reach that position unchanged.
+    const Bytes messages[] = {
+        {0x00, 0x03, 0x00, 0x02, 0x80, 0x00, 0x01, 0x41},
+        {0x00, 0x03, 0x00, 0x02, 0x81, 0x00, 0x01, 0x00},
+        {0x00, 0x03, 0x00, 0x02, 0x82, 0x08, 0x00},
+        {0x00, 0x03, 0x00, 0x02, 0x85, 0x10, 0x01, 0x01},
+        {0x00, 0x03, 0x00, 0x02, 0x87, 0x00, 0x00},
+        {0x00, 0x03, 0x00, 0x02, 0x94, 0x30, 0x00},
+        {0x00, 0x03, 0x00, 0x02, 0x99, 0x00, 0x01, 0x00},
+        {0x30, 0x03, 0x00, 0x02, 0x87, 0x00, 0x00},  // a hardware id in the destination
+    };
+    for (const Bytes& message : messages) {
+        sent = From(m_nA, message);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].m_nPosition, m_nB);
+        EXPECT_EQ(sent[0].m_packet, message);
+    }
+    // And back from B to A.
+    sent = From(m_nB, {0x00, 0x02, 0x00, 0x03, 0x87, 0x00, 0x00});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_nPosition, m_nA);
+
+    // Card messages to the other position's PIC stay with the card, and a
+    // position message to the own PIC is not sent back.
+    EXPECT_TRUE(From(m_nA, {0x00, 0x03, 0x00, 0x02, 0x82, 0x10, 0x00}).empty());
+    EXPECT_TRUE(From(m_nA, {0x00, 0x03, 0x00, 0x02, 0x81, 0x10, 0x01, 0x02}).empty());
+    EXPECT_TRUE(From(m_nA, {0x00, 0x02, 0x00, 0x02, 0x85, 0x08, 0x00}).empty());
+    EXPECT_TRUE(From(m_nA, {0xFF, 0xFF, 0x00, 0x02, 0x81, 0x08, 0x01, 0x00}).empty());
+}
+
+TEST_F(RackTest, ScriptsChangeHowCardsAnswer) {
+    const Bytes picLogon = {0xFF, 0xFD, 0xFF, 0xFD, 0x8E, 0x00, 0x00};
+    Run("silent cic");
+    EXPECT_TRUE(From(m_nA, {0xFF, 0xFE, 0xFF, 0xFE, 0x8E, 0x00, 0x00}).empty());
+
+    Run("reply-to 0:2 0002");
+    auto sent = From(m_nA, picLogon);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_packet[0], 0x00);
+    EXPECT_EQ(sent[0].m_packet[1], 0x02);
+    // The third logon from now on is answered normally again.
+    Run("on \"POS A\" 8e/0 3 answer 0:2");
+    From(m_nA, picLogon);
+    sent = From(m_nA, picLogon);
+    EXPECT_EQ(sent[0].m_packet[1], 0x02);
+    sent = From(m_nA, picLogon);
+    EXPECT_EQ(sent[0].m_packet[1], 0xFD);
+
+    Run("selftest 0:5 1e 7f");
+    Run("hwid 0:5 2");
+    Run("revision 0:5 A01");
+    sent = From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x8E, 0x00, 0x00});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_packet,
+              (Bytes{0x00, 0x02, 0x20, 0x05, 0x8E, 0x08, 0x06, 'A', '0', '1', 0x01, 0x1E, 0x7F}));
+    Run("fault 0:5");
+    EXPECT_EQ(From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x8E, 0x00, 0x00})[0].m_packet[11], 0x11);
+    Run("bad-eeprom 0:5");
+    EXPECT_EQ(From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x8E, 0x00, 0x00})[0].m_packet[11], 0x0F);
+
+    // Unknown cards and positions are refused when the line comes.
+    std::string error;
+    EXPECT_FALSE(m_pRack->RunLine("silent 0:12", &error));
+    EXPECT_FALSE(m_pRack->RunLine("silent NOBODY", &error));
+    EXPECT_FALSE(m_pRack->RunLine("fault cic@0:5", &error));
+    EXPECT_FALSE(m_pRack->RunLine("inject to 0:5 00 02 00 05 20 00 00", &error));
+}
+
+TEST_F(RackTest, DelaysWaitsAndInjections) {
+    m_pRack->SetTime(1000);
+    Run("delay 0:5 300");
+    EXPECT_TRUE(From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x8E, 0x00, 0x00}).empty());
+    EXPECT_EQ(m_pRack->NextDue(), uint64_t{1300});
+    m_pRack->SetTime(1299);
+    EXPECT_TRUE(m_sent.empty());
+    m_pRack->SetTime(1300);
+    ASSERT_EQ(m_sent.size(), 1u);
+    m_sent.clear();
+
+    // A script waits between its lines; an injection without a position goes to all.
+    Run("wait 500");
+    Run("inject 00 00 00 05 20 00 00");
+    Run("inject to 0:3 00 03 00 05 21 00 00");
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(m_pRack->NextDue(), uint64_t{1800});
+    m_pRack->SetTime(1800);
+    ASSERT_EQ(m_sent.size(), 3u);
+    EXPECT_EQ(m_sent[0].m_nPosition, m_nA);
+    EXPECT_EQ(m_sent[1].m_nPosition, m_nB);
+    EXPECT_EQ(m_sent[2].m_nPosition, m_nB);
+    EXPECT_EQ(m_sent[2].m_packet[4], 0x21);
+    EXPECT_FALSE(m_pRack->NextDue().has_value());
+
+    // An injection a trigger runs goes to the position that sent the packet.
+    Run("every cic 8e/0 inject 00 00 00 05 20 00 00");
+    const auto sent = From(m_nB, {0xFF, 0xFE, 0xFF, 0xFE, 0x8E, 0x00, 0x00});
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].m_nPosition, m_nB);
+    EXPECT_EQ(sent[0].m_packet[4], 0x20);
+    EXPECT_EQ(sent[1].m_packet[4], 0x8E);
+    EXPECT_EQ(From(m_nB, {0xFF, 0xFE, 0xFF, 0xFE, 0x8E, 0x00, 0x00}).size(), 2u);
+}
+
+TEST_F(RackTest, TranscriptHoldsBothDirections) {
+    CTempDir dir;
+    CRackTranscript transcript;
+    ASSERT_TRUE(transcript.Open(dir / "rack.txt"));
+    m_pRack->SetTranscript(&transcript);
+    From(m_nA, {0xFF, 0xFE, 0xFF, 0xFE, 0x8E, 0x00, 0x00});
+    From(m_nA, {0x80, 0x00, 0x00, 0x02, 0x85, 0x18, 0x01, 0x00});
+    m_pRack->SetTranscript(nullptr);
+
+    std::ifstream in(dir / "rack.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    const std::vector<std::string> expected = {
+        "0:2 -> FF FE FF FE 8E 00 00",
+        "0:2 <- FF FE FF FE 8E 08 06 31 30 30 01 1F FF",
+        "0:2 -> 80 00 00 02 85 18 01 00",
+        "0:3 <- 80 00 00 02 85 18 01 00",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(RackTest, RevisionsComeFromTheRevisionFile) {
+    CTempDir dir;
+    std::ofstream(dir / "qelsoft.rev") << "TRC 2A1\nPIC 3B2\nCIC 4C3\n";
+    m_pRack->LoadRevisions(dir / "qelsoft.rev");
+    auto sent = From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x8E, 0x00, 0x00});
+    EXPECT_EQ(std::string(sent[0].m_packet.begin() + 7, sent[0].m_packet.begin() + 10), "2A1");
+    sent = From(m_nA, {0x00, 0x07, 0x00, 0x02, 0x8E, 0x00, 0x00});  // the ADC reports as a PIC
+    EXPECT_EQ(std::string(sent[0].m_packet.begin() + 7, sent[0].m_packet.begin() + 10), "3B2");
+    sent = From(m_nB, {0xFF, 0xFE, 0xFF, 0xFE, 0x8E, 0x00, 0x00});
+    EXPECT_EQ(std::string(sent[0].m_packet.begin() + 7, sent[0].m_packet.begin() + 10), "4C3");
+}
+
+}  // namespace
