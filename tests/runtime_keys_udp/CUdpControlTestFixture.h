@@ -22,18 +22,10 @@
 #include "runtime/keys/udp/CUdpControlSocket.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CDatagramBuilder.h"
+#include "tests/support/CardPacketBuilder.h"
 
 inline std::string Hex(const std::vector<uint8_t>& bytes) {
-    std::string text;
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    for (const uint8_t byte : bytes) {
-        if (!text.empty()) {
-            text += ' ';
-        }
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0x0F];
-    }
-    return text;
+    return HexBytes(bytes);
 }
 
 // The position's control socket on a free command port, with a companion

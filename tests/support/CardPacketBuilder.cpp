@@ -21,3 +21,16 @@ std::vector<uint8_t> PatternPacket(size_t totalSize, uint8_t seed, uint8_t step)
     packet[CardPacket::kLengthByte] = static_cast<uint8_t>(packet.size() - CardPacket::kHeaderSize);
     return packet;
 }
+
+std::string HexBytes(std::span<const uint8_t> bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const uint8_t byte : bytes) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0x0F];
+    }
+    return text;
+}

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 // Card packets for tests.
@@ -15,3 +17,6 @@ std::vector<uint8_t> CardPacketOf(uint8_t opcode, uint8_t subtype, const std::ve
 // from `seed` by `step`, with a length byte that frames exactly those bytes:
 // every byte tells where it belongs, so a lost, doubled or shifted byte shows.
 std::vector<uint8_t> PatternPacket(size_t totalSize, uint8_t seed = 0, uint8_t step = 1);
+
+// Bytes as upper-case hex pairs separated by blanks ("8E 00 00").
+std::string HexBytes(std::span<const uint8_t> bytes);

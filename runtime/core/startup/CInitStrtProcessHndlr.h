@@ -17,6 +17,7 @@ class CCardDef;
 class CCardTable;
 class CErrorLogSink;
 class CInitStatusDisplay;
+class CPodInfo;
 class CRtLocalCicInfo;
 class CRtPicInfo;
 class CStartUpTiming;
@@ -83,6 +84,10 @@ public:
     static constexpr int kAudioSlotPacketMax = 9;
     static constexpr int kAudioSlotEntriesPerPacket = 60;
     static constexpr int kAudioSlotEntryMax = 512;
+
+    // Line assignment records: their size, and how many one packet carries.
+    static constexpr size_t kLineAssignmentRecordSize = 12;
+    static constexpr size_t kLineAssignmentsPerPacket = 20;
 
     // Arbitration windows: the first since program start, and later ones.
     static constexpr uint32_t kFirstArbitrationMs = 3000;
@@ -159,6 +164,27 @@ public:
     void OnConfigBlockReply(std::span<const uint8_t> packet, CCardDef& card, uint16_t location);
     // 0x84 sub-type 1: a card's audio slots, set at its definition.
     void OnAudioSlotsPacket(std::span<const uint8_t> packet, uint16_t sender);
+    // 0x8D sub-type 1: the result of an audio distribution card's T1 loop
+    // connector test.
+    void OnAdcLoopTest(std::span<const uint8_t> packet, CCardDef& card, uint16_t location);
+    // Line assignment records (12 bytes each) as 0x99 sub-type 0 packets of
+    // up to 20 records: the count in payload byte 0, a zero byte, then the
+    // records. With a reply time, waits that long for the answer (0x99
+    // sub-type 1 from the destination) after each packet.
+    void SendLineAssignmentRecords(uint16_t destination,
+                                   std::span<const std::array<uint8_t, kLineAssignmentRecordSize>> records,
+                                   uint32_t replyMs);
+    // Parts of the card start-up: the position data messages (0x94) by
+    // sub-type, what a position card gets once configured (the audio slot
+    // tables, the date and time, an audio distribution card's settings),
+    // and the own PIC's channel settings, line assignments and DAM mask.
+    void DispatchPositionData(std::span<const uint8_t> packet, uint8_t subtype, uint16_t sender);
+    void SendAudioSlotTables(uint16_t address);
+    void SendDateAndTime(uint16_t address);
+    void SendAdcSettings(CCardDef& card, uint16_t address);
+    void SendChannelSettings(const CPodInfo* pod);
+    void BroadcastOwnLineAssignments();
+    void SendDamMask(const CPodInfo* pod);
 
     // ---- Positions (CInitStrtPositions.cpp) ----
 

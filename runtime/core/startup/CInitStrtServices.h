@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 
 class CBackgroundDiagnostics;
@@ -32,4 +33,7 @@ struct CInitStrtServices {
     // run through the message-box host, which may answer by itself; empty:
     // only the host answers.
     std::function<int()> runCicNotRespondingDialog;
+    // "lassign.set" in the current group's folder, which the controlling
+    // position loads as it completes its local set-up; empty: none is loaded.
+    std::filesystem::path lineAssignmentsFile;
 };
