@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "model/cards/CCardDef.h"
@@ -49,7 +50,6 @@ constexpr uint8_t kSubStatisticsTaken = 5;
 constexpr uint8_t kSubProgramFileQuery = 6;
 constexpr uint8_t kSubProgramFileReply = 7;
 constexpr uint8_t kSubShiftSettings = 8;
-constexpr uint8_t kSubAssignments = 0;
 constexpr uint8_t kSubAssignmentsTaken = 1;
 constexpr uint8_t kSubAudioSlots = 0;
 constexpr uint8_t kSubAudioSlotTable = 2;
@@ -66,9 +66,8 @@ constexpr size_t kConfigRecordsPayload = 247;
 // Statistics records: two of 90 bytes after the count byte, in every packet.
 constexpr int kStatisticsPerPacket = 2;
 constexpr uint16_t kStatisticsPayload = 1 + kStatisticsPerPacket * CStatisticsStore::kRecordSize;
-// Line assignment records: the count byte and a spare byte, then up to 20
+// Line assignment records: the count byte and a spare byte, then the
 // records of 12 bytes.
-constexpr int kAssignmentsPerPacket = 20;
 constexpr size_t kAssignmentsOffset = kHeader + 2;
 constexpr size_t kAssignmentSize = CRtPicInfo::kAssignmentRecordSize;
 
@@ -102,7 +101,7 @@ CRtPicInfo* AsPic(CCardDef* card) {
     if (card == nullptr || card->GetCardType() != kCardTypePic) {
         return nullptr;
     }
-    return DynamicDowncast<CRtPicInfo>(card);
+    return dynamic_cast<CRtPicInfo*>(card);
 }
 
 // The size of a card type's entry in the configuration records; 0 for a
@@ -151,31 +150,37 @@ void RestoreStatusRecord(CCardDef& card, std::span<const uint8_t> record) {
     card.Unlock();
 }
 
+// The runtime class R of a card, const when the card is. The runtime card
+// classes have no runtime class record of their own, so only the language's
+// cast tells them from a plain copy of the definition.
+template <class Card, class R>
+using Typed = std::conditional_t<std::is_const_v<Card>, const R, R>;
+
 // Calls `use` with the card as its runtime class when that class keeps a
 // packed state of its own; false when the card keeps none.
 template <class Card, class Use>
 bool WithPackedStateCard(Card& card, Use use) {
     switch (card.GetCardType()) {
         case kCardTypeTrc:
-            if (auto* trc = DynamicDowncast<CRtTrcInfo>(&card)) {
+            if (auto* trc = dynamic_cast<Typed<Card, CRtTrcInfo>*>(&card)) {
                 use(*trc);
                 return true;
             }
             break;
         case kCardTypePic:
-            if (auto* pic = DynamicDowncast<CRtPicInfo>(&card)) {
+            if (auto* pic = dynamic_cast<Typed<Card, CRtPicInfo>*>(&card)) {
                 use(*pic);
                 return true;
             }
             break;
         case kCardTypeTri:
-            if (auto* tri = DynamicDowncast<CRtTriInfo>(&card)) {
+            if (auto* tri = dynamic_cast<Typed<Card, CRtTriInfo>*>(&card)) {
                 use(*tri);
                 return true;
             }
             break;
         case kCardTypeAdc:
-            if (auto* adc = DynamicDowncast<CRtAdcInfo>(&card)) {
+            if (auto* adc = dynamic_cast<Typed<Card, CRtAdcInfo>*>(&card)) {
                 use(*adc);
                 return true;
             }
@@ -416,7 +421,7 @@ void CInitStrtProcessHndlr::InitializePosition(uint16_t address, CCardDef& card)
             AppendAssignedRecords(*pic, records);
         }
     }
-    SendLineAssignments(address, records, kPositionReplyMs);
+    SendLineAssignmentRecords(address, records, kPositionReplyMs);
 
     if (!SendConfigRecords(address)) {
         if (CRtPicInfo* pic = AsPic(&card)) {
@@ -524,24 +529,6 @@ void CInitStrtProcessHndlr::AppendAssignedRecords(const CRtPicInfo& pic,
         AssignmentRecord record{};
         if (pic.GetAssignment(n, record) != 0) {
             records.push_back(record);
-        }
-    }
-}
-
-void CInitStrtProcessHndlr::SendLineAssignments(uint16_t destination,
-                                                std::span<const AssignmentRecord> records, uint32_t replyMs) {
-    for (size_t first = 0; first < records.size(); first += kAssignmentsPerPacket) {
-        const size_t count = std::min<size_t>(kAssignmentsPerPacket, records.size() - first);
-        uint8_t* out = NewPacketFrom(Position().GetOwnAddress(), destination, kOpLineAssignments,
-                                     kSubAssignments, static_cast<uint16_t>(2 + kAssignmentSize * count));
-        out[kHeader] = static_cast<uint8_t>(count);
-        for (size_t i = 0; i < count; ++i) {
-            std::copy(records[first + i].begin(), records[first + i].end(),
-                      out + kAssignmentsOffset + i * kAssignmentSize);
-        }
-        Send();
-        if (replyMs > 0) {
-            WaitForReply(kOpLineAssignments, kSubAssignmentsTaken, destination, replyMs);
         }
     }
 }
