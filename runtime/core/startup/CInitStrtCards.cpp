@@ -90,11 +90,8 @@ constexpr uint8_t kSubRelays = 6;
 constexpr uint8_t kSubQtiAliControllers = 2;
 
 // Sub-types of the audio slot opcode.
-constexpr uint8_t kSubSlots = 0;
 constexpr uint8_t kSubSlotsTaken = 1;
-constexpr uint8_t kSubSlotTable = 2;
 constexpr uint8_t kSubSlotTableTaken = 3;
-constexpr uint8_t kSubFourSlots = 4;
 
 // Sub-types of the other opcodes.
 constexpr uint8_t kSubGscCardTest = 1;
@@ -147,26 +144,6 @@ uint32_t StartupTimeLeft(int32_t startupState, const CCardDef& card, uint32_t no
     const uint32_t elapsed = TickDiff(card.GetLastMessageTime(), now);
     const uint32_t limit = StartupTimeout(startupState);
     return elapsed < limit ? limit - elapsed : 0;
-}
-
-// Calls action(card, address) for every card the start-up walks, until it
-// returns false: the definitions by name, as the system map keeps them,
-// leaving out a definition the card table holds no runtime card for (a type
-// the program does not drive).
-template <class F>
-void ForEachStartableCard(const CCardTable& table, F&& action) {
-    for (const auto& [name, definition] : table.m_qelInfo.Cards()) {
-        if (definition == nullptr) {
-            continue;
-        }
-        const uint16_t address = CardDataAddress(definition->m_card);
-        if (table.GetCard(address) != definition.get()) {
-            continue;
-        }
-        if (!action(*definition, address)) {
-            return;
-        }
-    }
 }
 
 // The payload of a received packet as its length byte frames it.
@@ -347,15 +324,9 @@ void CInitStrtProcessHndlr::DispatchPositionData(std::span<const uint8_t> packet
                                                  uint16_t sender) {
     switch (subtype) {
         case 0:
-            if (GetState() == PS_WAITING_FOR_INIT) {
-                StepProgress();
-            }
             OnConfigRecordsPacket(packet, sender);
             break;
         case 4:
-            if (GetState() == PS_WAITING_FOR_INIT) {
-                StepProgress();
-            }
             OnStatisticsRecordsPacket(packet, sender);
             break;
         case 6:
@@ -567,15 +538,14 @@ void CInitStrtProcessHndlr::InitializeCards() {
         return IsNotPaused() != 0 && (state == PS_INITIALIZING_QEL || state == PS_RUNNING);
     };
     while (true) {
-        ForEachStartableCard(Cards(), [&](CCardDef& card, uint16_t address) {
-            if (!walking()) {
-                return false;
+        ForEachSlottedCard([&](CCardDef& card, uint16_t address) {
+            // A walk that may not go on passes over the rest.
+            if (walking()) {
+                StartCard(card, address);
+                if (mode == 1) {
+                    StepProgress();
+                }
             }
-            StartCard(card, address);
-            if (mode == 1) {
-                StepProgress();
-            }
-            return true;
         });
         if (mode != 2 || !walking() || AllCardsStarted()) {
             return;
@@ -586,11 +556,9 @@ void CInitStrtProcessHndlr::InitializeCards() {
 
 bool CInitStrtProcessHndlr::AllCardsStarted() const {
     bool all = true;
-    ForEachStartableCard(Cards(), [&all](CCardDef& card, uint16_t) {
+    ForEachSlottedCard([&all](CCardDef& card, uint16_t) {
         const int32_t state = card.GetCardState();
-        const bool started = state == CRtCardDef::kCardReady ? card.GetInService() != 0 : state != kCardHeld;
-        all = started;
-        return started;
+        all = all && (state == CRtCardDef::kCardReady ? card.GetInService() != 0 : state != kCardHeld);
     });
     return all;
 }
@@ -627,16 +595,10 @@ void CInitStrtProcessHndlr::CardConfigured(CCardDef& card, uint16_t address) {
         }
     }
 
-    const std::array<uint8_t, 4> slots = card.GetAudioSlots();
     if (IsFourLineCard(type)) {
-        uint8_t* out = NewPacketTo(address, kOpAudioSlots, kSubFourSlots, 4);
-        std::copy(slots.begin(), slots.end(), out + kPayload);
-        Send();
+        SendLineCardAudioSlots(card, address);
     } else {
-        uint8_t* out = NewPacketTo(address, kOpAudioSlots, kSubSlots, 4);
-        std::copy_n(slots.begin(), 3, out + kPayload);
-        out[kPayload + 3] = reinit ? 1 : 0;
-        Send();
+        SendCardAudioSlots(card, address, reinit ? 1 : 0);
         if (reinit) {
             WaitForReply(kOpAudioSlots, kSubSlotsTaken, address, kAudioSlotsReplyMs);
         }
@@ -682,14 +644,8 @@ void CInitStrtProcessHndlr::CardConfigured(CCardDef& card, uint16_t address) {
 }
 
 void CInitStrtProcessHndlr::SendAudioSlotTables(uint16_t address) {
-    const uint16_t own = Position().GetOwnAddress();
-    const int count = std::clamp(m_nAudioSlotPackets, 0, kAudioSlotPacketMax);
-    for (int i = 0; i < count; ++i) {
-        // The stored table keeps its length; its header is written for this card.
-        CardPacket::Buffer table = m_audioSlotPackets[static_cast<size_t>(i)];
-        const uint8_t length = table[CardPacket::kLengthByte];
-        CardPacket::WriteHeader(table, address, own, kOpAudioSlots, kSubSlotTable, length);
-        QueuePacket(std::span<const uint8_t>(table.data(), CardPacket::TotalSize(table)));
+    for (int table = 0; table < std::min(m_nAudioSlotPackets, kAudioSlotPacketMax); ++table) {
+        SendAudioSlotTable(table, address);
         WaitForReply(kOpAudioSlots, kSubSlotTableTaken, address, kAudioSlotTableReplyMs);
     }
 }
@@ -888,7 +844,7 @@ void CInitStrtProcessHndlr::SendChannelSettings(const CPodInfo* pod) {
             ++selectedCount;
         }
     };
-    ForEachStartableCard(Cards(), [&](CCardDef& card, uint16_t address) {
+    ForEachSlottedCard([&](CCardDef& card, uint16_t address) {
         if (paced) {
             Sleep(kChannelPaceMs);
         }
@@ -905,7 +861,6 @@ void CInitStrtProcessHndlr::SendChannelSettings(const CPodInfo* pod) {
             sendSpeaker(address, tel->m_nDefaultSpeaker);
             sendVolume(address, 0, 0);
         }
-        return true;
     });
 }
 
@@ -939,31 +894,7 @@ void CInitStrtProcessHndlr::BroadcastOwnLineAssignments() {
     if (pic == nullptr) {
         return;
     }
-    std::vector<std::array<uint8_t, kLineAssignmentRecordSize>> records;
-    for (int n = 0; n < CRtPicInfo::kAssignmentCount; ++n) {
-        std::array<uint8_t, kLineAssignmentRecordSize> record{};
-        if (pic->GetAssignment(n, record) != 0) {
-            records.push_back(record);
-        }
-    }
-    SendLineAssignmentRecords(kAddrAllPositions, records, 0);
-}
-
-void CInitStrtProcessHndlr::SendLineAssignmentRecords(
-    uint16_t destination, std::span<const std::array<uint8_t, kLineAssignmentRecordSize>> records,
-    uint32_t replyMs) {
-    for (size_t first = 0; first < records.size(); first += kLineAssignmentsPerPacket) {
-        const size_t count = std::min(kLineAssignmentsPerPacket, records.size() - first);
-        uint8_t* out = NewPacketTo(destination, kOpLineAssignments, 0,
-                                   static_cast<uint16_t>(2 + kLineAssignmentRecordSize * count));
-        out[kPayload] = static_cast<uint8_t>(count);
-        uint8_t* at = out + kPayload + 2;
-        for (size_t i = 0; i < count; ++i) {
-            at = std::copy(records[first + i].begin(), records[first + i].end(), at);
-        }
-        Send();
-        if (replyMs > 0) {
-            WaitForReply(kOpLineAssignments, 1, destination, replyMs);
-        }
-    }
+    std::vector<AssignmentRecord> records;
+    AppendAssignedRecords(*pic, records);
+    SendLineAssignments(kAddrAllPositions, records, 0);
 }

@@ -85,10 +85,6 @@ public:
     static constexpr int kAudioSlotEntriesPerPacket = 60;
     static constexpr int kAudioSlotEntryMax = 512;
 
-    // Line assignment records: their size, and how many one packet carries.
-    static constexpr size_t kLineAssignmentRecordSize = 12;
-    static constexpr size_t kLineAssignmentsPerPacket = 20;
-
     // Arbitration windows: the first since program start, and later ones.
     static constexpr uint32_t kFirstArbitrationMs = 3000;
     static constexpr uint32_t kArbitrationMs = 9000;
@@ -167,13 +163,6 @@ public:
     // 0x8D sub-type 1: the result of an audio distribution card's T1 loop
     // connector test.
     void OnAdcLoopTest(std::span<const uint8_t> packet, CCardDef& card, uint16_t location);
-    // Line assignment records (12 bytes each) as 0x99 sub-type 0 packets of
-    // up to 20 records: the count in payload byte 0, a zero byte, then the
-    // records. With a reply time, waits that long for the answer (0x99
-    // sub-type 1 from the destination) after each packet.
-    void SendLineAssignmentRecords(uint16_t destination,
-                                   std::span<const std::array<uint8_t, kLineAssignmentRecordSize>> records,
-                                   uint32_t replyMs);
     // Parts of the card start-up: the position data messages (0x94) by
     // sub-type, what a position card gets once configured (the audio slot
     // tables, the date and time, an audio distribution card's settings),
