@@ -1,5 +1,128 @@
 #include "runtime/core/startup/IntelHexFile.h"
 
-int ReadIntelHexFile(const std::string& /*path*/, std::span<uint8_t> /*buffer*/) {
-    return 0;
+#include <algorithm>
+#include <cstddef>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Log.h"
+
+namespace {
+
+constexpr std::string_view kEndOfFileRecord = ":00000001FF";
+// The shortest record line that carries anything: a data record of one
+// byte (':', count, address, type, one byte, checksum).
+constexpr size_t kMinimumRecordLength = 13;
+// Characters of a record besides its data: ':', count (2), address (4),
+// type (2), checksum (2).
+constexpr size_t kRecordOverhead = 11;
+
+std::optional<uint8_t> HexByte(std::string_view text, size_t pos) {
+    uint8_t value = 0;
+    for (size_t i = pos; i < pos + 2; ++i) {
+        const char c = text[i];
+        uint8_t digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<uint8_t>(c - '0');
+        } else if (c >= 'A' && c <= 'F') {
+            digit = static_cast<uint8_t>(c - 'A' + 10);
+        } else if (c >= 'a' && c <= 'f') {
+            digit = static_cast<uint8_t>(c - 'a' + 10);
+        } else {
+            return std::nullopt;
+        }
+        value = static_cast<uint8_t>(value << 4 | digit);
+    }
+    return value;
+}
+
+// The record's bytes from its count to its checksum; nothing when the line
+// is not a whole record of hexadecimal pairs or its checksum is wrong.
+std::optional<std::vector<uint8_t>> DecodeRecord(std::string_view line, const char** why) {
+    if (line.front() != ':') {
+        *why = "no record mark";
+        return std::nullopt;
+    }
+    const auto count = HexByte(line, 1);
+    if (!count) {
+        *why = "not hexadecimal";
+        return std::nullopt;
+    }
+    const size_t length = kRecordOverhead + 2 * size_t{*count};
+    if (line.size() < length) {
+        *why = "record cut short";
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes;
+    bytes.reserve((length - 1) / 2);
+    uint8_t sum = 0;
+    for (size_t pos = 1; pos + 1 < length; pos += 2) {
+        const auto byte = HexByte(line, pos);
+        if (!byte) {
+            *why = "not hexadecimal";
+            return std::nullopt;
+        }
+        bytes.push_back(*byte);
+        sum = static_cast<uint8_t>(sum + *byte);
+    }
+    if (sum != 0) {
+        *why = "checksum wrong";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+int ReadIntelHexFile(const std::filesystem::path& path, std::span<uint8_t> buffer) {
+    std::ifstream file(path);
+    if (!file) {
+        return 0;
+    }
+    std::fill(buffer.begin(), buffer.end(), uint8_t{0});
+    uint32_t base = 0;
+    std::string text;
+    for (int lineNumber = 1; std::getline(file, text); ++lineNumber) {
+        std::string_view line(text);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
+            line.remove_suffix(1);
+        }
+        if (line == kEndOfFileRecord) {
+            break;
+        }
+        if (line.size() < kMinimumRecordLength) {
+            continue;
+        }
+        const char* why = "";
+        const auto record = DecodeRecord(line, &why);
+        if (!record) {
+            LogLine("CPLD image " + path.string() + ": bad record at line " + std::to_string(lineNumber) +
+                    " (" + why + "), image not loaded");
+            return 0;
+        }
+        // Bytes: count, address high, address low, type, data..., checksum.
+        const uint8_t type = (*record)[3];
+        if (type == 1) {
+            break;
+        }
+        if (type == 4) {
+            if ((*record)[0] >= 2) {
+                base = static_cast<uint32_t>((*record)[4] << 8 | (*record)[5]) << 16;
+            }
+        } else if (type == 0) {
+            uint32_t address = static_cast<uint32_t>((*record)[1] << 8 | (*record)[2]);
+            const size_t count = (*record)[0];
+            for (size_t i = 0; i < count; ++i, ++address) {
+                const uint64_t at = uint64_t{base} + address;
+                if (at >= buffer.size()) {
+                    return 1;
+                }
+                buffer[at] = (*record)[4 + i];
+            }
+        }
+    }
+    return 1;
 }

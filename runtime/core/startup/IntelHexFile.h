@@ -1,12 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
-#include <string>
 
-// Reads an Intel HEX text file into a buffer: the buffer is cleared, then
-// every data record is stored at its address (plus the base an extended
-// linear address record sets); reading stops at the end-of-file record or
-// at the first byte that would lie beyond the buffer. 1 when the file was
-// read, 0 when it could not be opened or a record is damaged.
-int ReadIntelHexFile(const std::string& path, std::span<uint8_t> buffer);
+// Reads an Intel HEX text file (the CAM's CPLD image) into a buffer that is
+// cleared first. Data records (type 0) are stored at the extended linear
+// address (type 4) plus their own address; other record types are skipped,
+// as are lines too short to be a record; reading ends at the end-of-file
+// record (":00000001FF") or the end of the file. The first data byte whose
+// address reaches the buffer's size ends the reading: the bytes before it
+// stay. Every record's checksum (the two's complement of the sum of its
+// bytes) is verified: a record that is malformed or whose checksum is wrong
+// fails the whole read with a log line, since a damaged image must never
+// reach the module.
+// Returns 1 when the file was read, 0 when it could not be opened or held a
+// bad record.
+int ReadIntelHexFile(const std::filesystem::path& path, std::span<uint8_t> buffer);
