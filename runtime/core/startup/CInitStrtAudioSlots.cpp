@@ -1,7 +1,259 @@
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
 
-void CInitStrtProcessHndlr::AllocateAudioSlots() {}
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
 
-void CInitStrtProcessHndlr::BuildAudioSlotPackets() {}
+#include "model/cards/CCardDef.h"
+#include "platform/CMessageBox.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/cards/CRtTriInfo.h"
 
-void CInitStrtProcessHndlr::PairRedundantCards() {}
+namespace {
+
+constexpr const char* kInsufficientSlots = "System Programming Error: Insufficient audio slots";
+constexpr const char* kRedundancyError = "System Programming Error: Channel redundancy error.\n";
+constexpr const char* kRedundancyNames = "Redundant channel names not equal for cards:\n";
+
+// The audio bus carries slots 1 to 255; each cage has 16 card slots and the
+// bus has room for 15 cages.
+constexpr int kSlotsPerCage = 16;
+constexpr int kCageMax = 15;
+constexpr int kLastAudioSlot = 255;
+
+// The three kinds of audio slot numbers: those whose low five bits are 30
+// (list A) serve the positions' second slot; those whose low five bits are
+// 31 are kept for the background diagnostics; all others (list B) go to the
+// cards, one per card slot first.
+struct CAudioSlotLists {
+    std::deque<uint8_t> a;
+    std::deque<uint8_t> b;
+    std::vector<uint8_t> reserved;
+
+    CAudioSlotLists() {
+        for (int n = 1; n <= kLastAudioSlot; ++n) {
+            const auto slot = static_cast<uint8_t>(n);
+            switch (n & 0x1F) {
+                case 30:
+                    a.push_back(slot);
+                    break;
+                case 31:
+                    reserved.push_back(slot);
+                    break;
+                default:
+                    b.push_back(slot);
+                    break;
+            }
+        }
+    }
+
+    static uint8_t Take(std::deque<uint8_t>& list) {
+        const uint8_t slot = list.front();
+        list.pop_front();
+        return slot;
+    }
+};
+
+bool IsPositionType(int type) {
+    return type == kCardTypePic || type == kCardTypeAdc;
+}
+
+bool IsFourLineType(int type) {
+    return type == kCardTypeQpl || type == kCardTypeQti;
+}
+
+void ShowInsufficientSlots() {
+    CMessageBox::Show(kInsufficientSlots, "");
+}
+
+// The 16-bit codes of a card's audio slot entries, one per audio slot it
+// uses, in slot order.
+std::vector<uint16_t> AudioSlotEntryCodes(int cardType, uint16_t index) {
+    switch (cardType) {
+        case kCardTypePic:
+            return {static_cast<uint16_t>(0x4000 | index), static_cast<uint16_t>(0x5000 | index)};
+        case kCardTypeTri:
+            return {static_cast<uint16_t>(0x1000 | index), static_cast<uint16_t>(0x2000 | index),
+                    static_cast<uint16_t>(0x3000 | index)};
+        case kCardTypeQpl:
+        case kCardTypeQti:
+            return {index, static_cast<uint16_t>(0x1000 | index), static_cast<uint16_t>(0x2000 | index),
+                    static_cast<uint16_t>(0x3000 | index)};
+        default:
+            return {index};
+    }
+}
+
+// A TRC or TRI of the runtime card table: its standby flag.
+bool IsRadioStandby(const CCardDef& card) {
+    if (const auto* trc = dynamic_cast<const CRtTrcInfo*>(&card)) {
+        return trc->IsStandby() != 0;
+    }
+    if (const auto* tri = dynamic_cast<const CRtTriInfo*>(&card)) {
+        return tri->IsStandby() != 0;
+    }
+    return false;
+}
+
+void SetRadioStandby(CCardDef& card) {
+    if (auto* trc = dynamic_cast<CRtTrcInfo*>(&card)) {
+        trc->SetStandby(1);
+    } else if (auto* tri = dynamic_cast<CRtTriInfo*>(&card)) {
+        tri->SetStandby(1);
+    }
+}
+
+}  // namespace
+
+void CInitStrtProcessHndlr::AllocateAudioSlots() {
+    CAudioSlotLists lists;
+    // The reserved numbers are the same at every allocation: the list is
+    // rebuilt, not grown.
+    TheReservedAudioSlots().Replace(lists.reserved);
+
+    CCardTable& table = Cards();
+    const int cages = std::min<int>(table.m_qelInfo.m_wCageCount, kCageMax);
+    // First pass: one number of list B for every card slot of the cages,
+    // whether a card is there or not.
+    std::array<uint8_t, CCardTable::kSlotCount> first{};
+    for (int cage = 0; cage < cages; ++cage) {
+        bool shortage = false;
+        for (int slot = 0; slot < kSlotsPerCage; ++slot) {
+            if (lists.b.empty()) {
+                shortage = true;
+                break;
+            }
+            const int key = cage * kSlotsPerCage + slot;
+            first[key] = CAudioSlotLists::Take(lists.b);
+            if (CCardDef* card = table.GetCard(key)) {
+                if (IsPositionType(card->GetCardType())) {
+                    card->SetAudioSlots(0, first[key], 0, 0);
+                } else {
+                    card->SetAudioSlots(first[key], 0, 0, 0);
+                }
+            }
+        }
+        if (shortage) {
+            ShowInsufficientSlots();
+            return;
+        }
+    }
+    // Second pass: the cards that carry more than one audio path get more.
+    for (int key = 0; key < cages * kSlotsPerCage; ++key) {
+        CCardDef* card = table.GetCard(key);
+        if (card == nullptr) {
+            continue;
+        }
+        const int type = card->GetCardType();
+        if (IsPositionType(type)) {
+            std::deque<uint8_t>& from = lists.a.empty() ? lists.b : lists.a;
+            if (from.empty()) {
+                ShowInsufficientSlots();
+                return;
+            }
+            card->SetAudioSlots(CAudioSlotLists::Take(from), first[key], 0, 0);
+        } else if (type == kCardTypeTri) {
+            if (lists.b.size() < 2) {
+                ShowInsufficientSlots();
+                return;
+            }
+            const uint8_t y1 = CAudioSlotLists::Take(lists.b);
+            const uint8_t y2 = CAudioSlotLists::Take(lists.b);
+            card->SetAudioSlots(first[key], y1, y2, 0);
+        } else if (IsFourLineType(type) && lists.b.size() >= 4) {
+            const uint8_t y1 = CAudioSlotLists::Take(lists.b);
+            const uint8_t y2 = CAudioSlotLists::Take(lists.b);
+            const uint8_t y3 = CAudioSlotLists::Take(lists.b);
+            card->SetAudioSlots(first[key], y1, y2, y3);
+        }
+    }
+}
+
+void CInitStrtProcessHndlr::BuildAudioSlotPackets() {
+    // Every entry: the 16-bit code (high byte first), the audio slot, 0.
+    struct CEntry {
+        uint16_t code;
+        uint8_t slot;
+    };
+    std::vector<CEntry> entries;
+    for (const auto& [name, card] : Cards().m_qelInfo.Cards()) {
+        if (card == nullptr) {
+            continue;
+        }
+        const auto index = static_cast<uint16_t>(card->m_card.CardIndex());
+        const std::vector<uint16_t> codes = AudioSlotEntryCodes(card->GetCardType(), index);
+        for (size_t n = 0; n < codes.size(); ++n) {
+            entries.push_back({codes[n], card->GetAudioSlot(static_cast<int>(n))});
+        }
+    }
+    if (entries.size() > static_cast<size_t>(kAudioSlotEntryMax)) {
+        entries.resize(kAudioSlotEntryMax);
+    }
+
+    // Each packet: bytes 7-8 the total, 9-10 the index of its first entry,
+    // 11-12 that of its last, the entries from byte 13. The header's
+    // addresses are written when the table is sent to a card.
+    const auto total = static_cast<uint16_t>(entries.size());
+    m_nAudioSlotPackets = 0;
+    for (size_t start = 0; start < entries.size(); start += kAudioSlotEntriesPerPacket) {
+        const size_t count = std::min<size_t>(kAudioSlotEntriesPerPacket, entries.size() - start);
+        CardPacket::Buffer& packet = m_audioSlotPackets[m_nAudioSlotPackets++];
+        packet.fill(0);
+        packet[4] = kOpAudioSlots;
+        packet[5] = 2 << 3;
+        packet[6] = static_cast<uint8_t>(4 * count + 6);
+        const auto last = static_cast<uint16_t>(start + count - 1);
+        packet[7] = static_cast<uint8_t>(total >> 8);
+        packet[8] = static_cast<uint8_t>(total & 0xFF);
+        packet[9] = static_cast<uint8_t>(start >> 8);
+        packet[10] = static_cast<uint8_t>(start & 0xFF);
+        packet[11] = static_cast<uint8_t>(last >> 8);
+        packet[12] = static_cast<uint8_t>(last & 0xFF);
+        for (size_t i = 0; i < count; ++i) {
+            const CEntry& entry = entries[start + i];
+            uint8_t* at = &packet[13 + 4 * i];
+            at[0] = static_cast<uint8_t>(entry.code >> 8);
+            at[1] = static_cast<uint8_t>(entry.code & 0xFF);
+            at[2] = entry.slot;
+            at[3] = 0;
+        }
+    }
+}
+
+void CInitStrtProcessHndlr::PairRedundantCards() {
+    CCardTable& table = Cards();
+    for (const auto& [name, card] : table.m_qelInfo.Cards()) {
+        if (card == nullptr) {
+            continue;
+        }
+        const int type = card->GetCardType();
+        if (type != kCardTypeTrc && type != kCardTypeTri) {
+            continue;
+        }
+        const std::string backupName = card->GetBackupName();
+        if (card->HasBackup() == 0 || backupName.empty()) {
+            continue;
+        }
+        CCardDef* backup = table.FindCard(backupName);
+        if (backup == nullptr) {
+            continue;
+        }
+        // A card that names itself is no pair: it is reported, not put in
+        // standby, so the channel stays on the air.
+        if (backup != card.get() && backup->GetCardType() == type && backup->HasBackup() != 0 &&
+            backup->GetBackupName() == name) {
+            if (!IsRadioStandby(*card)) {
+                SetRadioStandby(*backup);
+            }
+        } else {
+            CMessageBox::Show(std::string(kRedundancyError) + kRedundancyNames + name + " and " + backupName,
+                              "");
+        }
+    }
+}
