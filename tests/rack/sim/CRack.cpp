@@ -45,18 +45,6 @@ bool IsPositionMessage(uint8_t opcode, uint8_t subType) {
     }
 }
 
-std::vector<uint8_t> MakePacket(uint16_t destination, uint16_t source, uint8_t opcode, uint8_t subType,
-                                std::span<const uint8_t> payload) {
-    std::vector<uint8_t> packet(CardPacket::kHeaderSize + payload.size());
-    CardPacket::SetDestination(packet, destination);
-    CardPacket::SetSource(packet, source);
-    packet[4] = opcode;
-    CardPacket::SetSubType(packet, subType);
-    CardPacket::SetLength(packet, static_cast<uint16_t>(payload.size()));
-    std::copy(payload.begin(), payload.end(), packet.begin() + CardPacket::kHeaderSize);
-    return packet;
-}
-
 }  // namespace
 
 struct CRack::CPosition {
@@ -525,7 +513,7 @@ void CRack::Answer(const CRackCard& card, int position, uint16_t asker, uint8_t 
         return;
     }
     const uint16_t destination = card.m_replyTo.value_or(asker);
-    SendToPosition(position, MakePacket(destination, card.SourceAddress(), opcode, subType, payload),
+    SendToPosition(position, RackPacket(destination, card.SourceAddress(), opcode, subType, payload),
                    card.m_nDelayMs);
 }
 

@@ -1,5 +1,8 @@
 #include "tests/rack/sim/CRackCard.h"
 
+#include <algorithm>
+
+#include "platform/CardPacket.h"
 #include "runtime/core/CFunctionHndlr.h"
 
 uint16_t CRackCard::SourceAddress() const {
@@ -55,4 +58,16 @@ std::string RackRevisionKey(int cardType) {
         default:
             return {};
     }
+}
+
+std::vector<uint8_t> RackPacket(uint16_t destination, uint16_t source, uint8_t opcode, uint8_t subType,
+                                std::span<const uint8_t> payload) {
+    std::vector<uint8_t> packet(CardPacket::kHeaderSize + payload.size());
+    CardPacket::SetDestination(packet, destination);
+    CardPacket::SetSource(packet, source);
+    packet[4] = opcode;
+    CardPacket::SetSubType(packet, subType);
+    CardPacket::SetLength(packet, static_cast<uint16_t>(payload.size()));
+    std::copy(payload.begin(), payload.end(), packet.begin() + CardPacket::kHeaderSize);
+    return packet;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,3 +53,8 @@ uint8_t RackConfigOpcode(int cardType);
 // The key of a card type in the software revision file ("TRC", "PIC" ...),
 // empty for a type without one.
 std::string RackRevisionKey(int cardType);
+
+// A card packet: the header (destination and source high byte first, the
+// opcode, the sub-type and the payload length) and the payload.
+std::vector<uint8_t> RackPacket(uint16_t destination, uint16_t source, uint8_t opcode, uint8_t subType,
+                                std::span<const uint8_t> payload);
