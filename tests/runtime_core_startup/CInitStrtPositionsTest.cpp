@@ -728,3 +728,148 @@ TEST(InitStrtControllerTest, SystemDiagnosticsAreHeldAndRestoredAroundTheStartUp
     EXPECT_EQ(rig.Diagnostics().Calls(), (std::vector<std::string>{"suspend", "broadcast", "resume"}));
     EXPECT_TRUE(rig.TakeSent().empty());
 }
+
+// The start of each packet as hex text, at most `bytes` bytes.
+std::vector<std::string> Prefixes(const std::vector<Bytes>& packets, size_t bytes) {
+    std::vector<std::string> texts;
+    for (const Bytes& packet : packets) {
+        texts.push_back(Hex(Bytes(packet.begin(), packet.begin() + std::min(bytes, packet.size()))));
+    }
+    return texts;
+}
+
+class InitStrtInitializePositionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Packets built for the card start-up carry the program's own address.
+        ThePositionState().SetOwnAddress(kPos1);
+        m_rig.Pic(kPos1).SetAssignment(1, 0, kPos1, 0x1005);
+        m_rig.Pic(kPos2).SetReady(1);
+        m_rig.State().SetDiagPassword(std::array<uint8_t, 10>{'p', 'w'});
+        std::array<uint8_t, CPositionState::kDiagSettingsSize> settings{};
+        settings[0] = 1;
+        m_rig.State().SetDiagSettings(settings);
+        m_rig.Statistics().BuildRecords(m_rig.Table());  // 4 records: 2 packets
+        m_rig.Statistics().SetPrintIntervals(2, 1, 7);
+    }
+
+    void TearDown() override { ThePositionState().SetOwnAddress(0); }
+
+    CClockGuard m_clock;
+    CPositionRig m_rig{m_clock, kPos1};
+};
+
+TEST_F(InitStrtInitializePositionTest, APositionGetsEverythingItNeedsAndIsMarkedInitialized) {
+    for (const Bytes& reply :
+         {CardPacketOf(0x99, 1, {}, kPos2, kPos1), CardPacketOf(0x94, 3, {}, kPos2, kPos1),
+          CardPacketOf(0x94, 5, {}, kPos2, kPos1), CardPacketOf(0x94, 5, {}, kPos2, kPos1)}) {
+        m_rig.Queue(reply);
+    }
+    const uint32_t start = m_clock.Ticks();
+    m_rig.Handler().InitializePosition(kPos2, *m_rig.Table().GetCard(kPos2));
+
+    EXPECT_EQ(Prefixes(m_rig.TakeSent(), 21),
+              (std::vector<std::string>{
+                  "00 02 00 01 94 30 00",
+                  "00 02 00 01 99 00 0E 01 00 01 00 00 00 05 10 01 00 00 00 00 00",
+                  "00 02 00 01 94 00 5A 04 40 07 00 00 00 00 00 20 20 20 00 00 00",
+                  "00 02 00 01 80 00 0A 70 77 00 00 00 00 00 00 00 00",
+                  "00 02 00 01 81 00 24 01 00 00 00 00 00 00 00 00 00 00 00 00 00",
+                  "00 02 00 01 94 20 B5 02 01 00 00 00 00 00 00 00 00 00 00 00 00",
+                  "00 02 00 01 94 20 B5 02 05 00 00 00 00 00 00 00 00 00 00 00 00",
+                  "80 00 00 01 94 40 06 02 00 01 00 07 00",
+                  "00 02 00 01 82 08 00",
+              }));
+    EXPECT_EQ(m_rig.Pic(kPos2).IsInitialized(), 1);
+    EXPECT_EQ(m_rig.Pic(kPos2).IsReady(), 1);
+    EXPECT_EQ(m_rig.Log(), (std::vector<std::string>{"C501@2", "C502@2"}));
+    EXPECT_EQ(m_clock.Ticks(), start);  // every answer was there
+}
+
+TEST_F(InitStrtInitializePositionTest, APositionThatDoesNotTakeItsCardRecordsIsLeftNotReady) {
+    const uint32_t start = m_clock.Ticks();
+    m_rig.Handler().InitializePosition(kPos2, *m_rig.Table().GetCard(kPos2));
+
+    EXPECT_EQ(
+        Prefixes(m_rig.TakeSent(), 7),
+        (std::vector<std::string>{"00 02 00 01 94 30 00", "00 02 00 01 99 00 0E", "00 02 00 01 94 00 5A"}));
+    EXPECT_EQ(m_rig.Pic(kPos2).IsReady(), 0);
+    EXPECT_EQ(m_rig.Pic(kPos2).IsInitialized(), 0);
+    EXPECT_TRUE(m_rig.Log().empty());
+    // A second for the line assignments' answer, a second for the records'.
+    EXPECT_GE(m_clock.Ticks() - start, 2000u);
+    EXPECT_LE(m_clock.Ticks() - start, 2100u);
+}
+
+// Destination and opcode of each packet: "0005:86".
+std::vector<std::string> Routes(const std::vector<Bytes>& packets) {
+    std::vector<std::string> routes;
+    for (const Bytes& packet : packets) {
+        routes.push_back(Hex({packet[0], packet[1]}) + ":" + Hex({packet[4]}) + "/" +
+                         std::to_string(CardPacket::SubType(packet)));
+    }
+    return routes;
+}
+
+TEST(InitStrtControllerTest, TheSystemStartPutsTheWorkingCardsOnLineThenInitializesTheOtherPositions) {
+    CClockGuard clock;
+    CPositionRig rig(clock, kPos1);
+    rig.State().SetTemporaryScp();
+    rig.State().SetState(PS_SYSTEM_START_UP);
+    rig.Table().GetCard(kAdc)->SetCardState(CRtCardDef::kCardNotResponding);
+    rig.Table().GetCard(kPos2)->SetInService(1);
+
+    rig.Handler().StartSystem();
+
+    std::vector<std::string> routes = Routes(rig.TakeSent());
+    // The cards in the map's order, the failed ADC and the card already in
+    // service left out; the TRC also names its frequency.
+    const std::vector<std::string> onLine = {"00 01:86/0", "00 01:82/2", "00 05:86/0", "00 05:82/2"};
+    ASSERT_GE(routes.size(), onLine.size() + 1);
+    std::vector<std::string> first(routes.begin(), routes.begin() + 4);
+    EXPECT_EQ(first, onLine);
+    const auto query = std::find(routes.begin(), routes.end(), "00 02:94/6");
+    ASSERT_NE(query, routes.end());
+    EXPECT_EQ(std::count(query, routes.end(), "00 02:94/6"), 1);
+    EXPECT_EQ(
+        std::count_if(query, routes.end(), [](const std::string& r) { return r.find(":86/") != r.npos; }), 0);
+    EXPECT_EQ(rig.Table().GetCard(kPos1)->GetInService(), 1);
+    EXPECT_EQ(rig.Table().GetCard(kTrc)->GetInService(), 1);
+    EXPECT_EQ(rig.Table().GetCard(kAdc)->GetInService(), 0);
+}
+
+// The configured SCP that waited while a temporary SCP started the system
+// hands its own PIC the audio slot tables and the working cards their slots.
+TEST(InitStrtControllerTest, TheScpTakingOverGivesTheAudioSlotsAgain) {
+    CClockGuard clock;
+    CPositionRig rig(clock, kPos2);
+    rig.State().SetScp();
+    rig.State().m_nScpActive = 1;
+    rig.State().SetState(PS_SYSTEM_START_UP);
+    rig.Handler().m_nTakeover = 1;
+    rig.Handler().m_nAudioSlotPackets = 1;
+    CardPacket::Buffer& table = rig.Handler().m_audioSlotPackets[0];
+    table[CardPacket::kLengthByte] = 10;
+    table[7] = 0x00;
+    table[8] = 0x01;
+    rig.Table().GetCard(kTrc)->SetCardState(CRtCardDef::kCardReady);
+    rig.Table().GetCard(kPos1)->SetCardState(CRtCardDef::kCardNotResponding);
+    rig.Queue(CardPacketOf(0x84, 3, {}, 0x3000 | kPos2, kPos2));
+    rig.Queue(CardPacketOf(0x84, 1, {}, 0x4000 | kAdc, kPos2));
+    rig.Queue(CardPacketOf(0x84, 1, {}, 0x3000 | kPos2, kPos2));
+
+    rig.Handler().StartSystem();
+
+    const std::vector<Bytes> sent = rig.TakeSent();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(Hex(sent[0]), "FF FD 00 02 84 10 0A 00 01 00 00 00 00 00 00 00 00");
+    const auto slotsOf = [&](uint16_t index) {
+        const auto slots = rig.Table().GetCard(index)->GetAudioSlots();
+        return Hex({0x00, static_cast<uint8_t>(index), 0x00, kPos2, 0x84, 0x00, 0x04, slots[0], slots[1],
+                    slots[2], 0x01});
+    };
+    EXPECT_EQ(Hex(sent[1]), slotsOf(kAdc));
+    EXPECT_EQ(Hex(sent[2]), slotsOf(kPos2));
+    EXPECT_EQ(rig.Handler().m_nTakeover, 0);
+    EXPECT_EQ(clock.Ticks(), 0u);  // every answer was there
+}
