@@ -66,8 +66,9 @@ constexpr size_t kConfigRecordsPayload = 247;
 // Statistics records: two of 90 bytes after the count byte, in every packet.
 constexpr int kStatisticsPerPacket = 2;
 constexpr uint16_t kStatisticsPayload = 1 + kStatisticsPerPacket * CStatisticsStore::kRecordSize;
-// Line assignment records: the count byte and a spare byte, then the
+// Line assignment records: the count byte and a spare byte, then up to 20
 // records of 12 bytes.
+constexpr size_t kAssignmentsPerPacket = 20;
 constexpr size_t kAssignmentsOffset = kHeader + 2;
 constexpr size_t kAssignmentSize = CRtPicInfo::kAssignmentRecordSize;
 
@@ -421,7 +422,7 @@ void CInitStrtProcessHndlr::InitializePosition(uint16_t address, CCardDef& card)
             AppendAssignedRecords(*pic, records);
         }
     }
-    SendLineAssignmentRecords(address, records, kPositionReplyMs);
+    SendLineAssignments(address, records, kPositionReplyMs);
 
     if (!SendConfigRecords(address)) {
         if (CRtPicInfo* pic = AsPic(&card)) {
@@ -529,6 +530,24 @@ void CInitStrtProcessHndlr::AppendAssignedRecords(const CRtPicInfo& pic,
         AssignmentRecord record{};
         if (pic.GetAssignment(n, record) != 0) {
             records.push_back(record);
+        }
+    }
+}
+
+void CInitStrtProcessHndlr::SendLineAssignments(uint16_t destination,
+                                                std::span<const AssignmentRecord> records, uint32_t replyMs) {
+    for (size_t first = 0; first < records.size(); first += kAssignmentsPerPacket) {
+        const size_t count = std::min(kAssignmentsPerPacket, records.size() - first);
+        uint8_t* out = NewPacketFrom(Position().GetOwnAddress(), destination, kOpLineAssignments, 0,
+                                     static_cast<uint16_t>(2 + kAssignmentSize * count));
+        out[kHeader] = static_cast<uint8_t>(count);
+        for (size_t i = 0; i < count; ++i) {
+            std::copy(records[first + i].begin(), records[first + i].end(),
+                      out + kAssignmentsOffset + i * kAssignmentSize);
+        }
+        Send();
+        if (replyMs > 0) {
+            WaitForReply(kOpLineAssignments, kSubAssignmentsTaken, destination, replyMs);
         }
     }
 }

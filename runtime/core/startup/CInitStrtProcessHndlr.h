@@ -202,9 +202,15 @@ public:
     void OnLineAssignmentsPacket(std::span<const uint8_t> packet, uint16_t sender);
 
     // One line assignment record as the PIC keeps it and 0x99 carries it.
-    using AssignmentRecord = std::array<uint8_t, kLineAssignmentRecordSize>;
+    using AssignmentRecord = std::array<uint8_t, 12>;
     // Appends the assigned records of a position's PIC, in record order.
     static void AppendAssignedRecords(const CRtPicInfo& pic, std::vector<AssignmentRecord>& records);
+    // Sends line assignment records as 0x99 sub-type 0 to the destination,
+    // 20 to a packet (byte 7 the count, byte 8 spare, the records from byte
+    // 9); with a reply time, waits that long for 0x99 sub-type 1 from the
+    // destination after each packet.
+    void SendLineAssignments(uint16_t destination, std::span<const AssignmentRecord> records,
+                             uint32_t replyMs);
     // The stored audio slot table `table` as 0x84 sub-type 2 to the
     // destination (its length kept).
     void SendAudioSlotTable(int table, uint16_t destination);
