@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "runtime/core/CPositionState.h"
+#include "runtime/core/startup/CInitStatusDisplay.h"
 #include "runtime/ui/AddControl.h"
 #include "runtime/ui/CDialogUnits.h"
 
@@ -50,7 +51,8 @@ bool CInitStatusDlg::ShowStatus() {
     if (isVisible()) {
         return false;
     }
-    m_activity->setText(QStringLiteral("Starting Initialization"));
+    m_activity->setText(
+        QString::fromLatin1(kInitStartingText.data(), static_cast<qsizetype>(kInitStartingText.size())));
     m_progress->setRange(0, kNewBarRange);
     m_progress->setValue(0);
     m_step = kNewBarStep;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -121,7 +120,6 @@ struct CWidgetMessageBoxHost::SShared {
     std::unique_ptr<QObject, SDeleteOnItsThread> mainThread{new QObject};
     std::mutex lock;
     std::condition_variable answeredCondition;
-    std::map<int, std::function<int()>> dialogs;
     std::vector<std::shared_ptr<SWait>> waiting;
     bool released = false;
 
@@ -144,11 +142,6 @@ CWidgetMessageBoxHost::~CWidgetMessageBoxHost() {
     ReleaseWaitingThreads();
 }
 
-void CWidgetMessageBoxHost::SetDialog(int dialogId, std::function<int()> run) {
-    std::lock_guard guard(m_shared->lock);
-    m_shared->dialogs[dialogId] = std::move(run);
-}
-
 size_t CWidgetMessageBoxHost::WaitingThreads() const {
     std::lock_guard guard(m_shared->lock);
     return m_shared->waiting.size();
@@ -169,45 +162,29 @@ void CWidgetMessageBoxHost::ReleaseWaitingThreads() {
 int CWidgetMessageBoxHost::Ask(const CMessageRequest& request, const std::function<int()>& run) {
     std::shared_ptr<SShared> shared = m_shared;
     if (QThread::currentThread() == shared->mainThread->thread()) {
-        if (run) {
-            return run();
-        }
-        std::function<int()> dialog;
-        {
-            std::lock_guard guard(shared->lock);
-            if (const auto found = shared->dialogs.find(request.dialogId);
-                request.dialogId != 0 && found != shared->dialogs.end()) {
-                dialog = found->second;
-            }
-        }
-        return dialog ? dialog() : ShowMessageBox(request);
+        return run ? run() : ShowMessageBox(request);
     }
 
     // A worker thread: the main thread asks, the worker waits.
     auto wait = std::make_shared<SShared::SWait>();
     wait->escape = EscapeAnswer(request);
-    std::function<int()> dialog = run;
     {
         std::lock_guard guard(shared->lock);
         if (shared->released) {
             return wait->escape;
         }
-        if (const auto found = shared->dialogs.find(request.dialogId);
-            request.dialogId != 0 && found != shared->dialogs.end()) {
-            dialog = found->second;
-        }
         shared->waiting.push_back(wait);
     }
     QMetaObject::invokeMethod(
         shared->mainThread.get(),
-        [shared, wait, request, dialog] {
+        [shared, wait, request, run] {
             {
                 std::lock_guard guard(shared->lock);
                 if (wait->answered) {
                     return;
                 }
             }
-            shared->Answer(*wait, dialog ? dialog() : ShowMessageBox(request));
+            shared->Answer(*wait, run ? run() : ShowMessageBox(request));
         },
         Qt::QueuedConnection);
 

@@ -11,10 +11,10 @@
 // as their callers built them. Texts arrive in Windows-1252.
 //
 // Made on the main thread, which shows every question. A worker thread's
-// question is handed to the main thread's event loop and the worker waits
-// for the answer; a worker cannot build widgets, so the modal dialogs it
-// asks for by id are the ones set here with SetDialog. Once the program
-// goes down (ReleaseWaitingThreads) workers wait no more.
+// question is handed to the main thread's event loop, where its `run` (the
+// dialog the caller built for it) or its message box shows, and the worker
+// waits for the answer. Once the program goes down (ReleaseWaitingThreads)
+// workers wait no more.
 class CWidgetMessageBoxHost final : public CMessageBoxHost {
 public:
     CWidgetMessageBoxHost();
@@ -24,11 +24,6 @@ public:
 
     int Ask(const CMessageRequest& request, const std::function<int()>& run) override;
     void ReleaseWaitingThreads() override;
-
-    // How the main thread runs the modal dialog `dialogId` for a worker
-    // thread that asks for it; it takes the place of the worker's own `run`.
-    // On the main thread the caller's `run` comes first.
-    void SetDialog(int dialogId, std::function<int()> run);
 
     // How many worker threads wait for an answer now.
     size_t WaitingThreads() const;

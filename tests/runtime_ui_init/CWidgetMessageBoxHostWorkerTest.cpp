@@ -58,38 +58,30 @@ protected:
 };
 
 TEST_F(CWidgetMessageBoxHostWorkerTest, AWorkersDialogRunsOnTheMainThreadWhileTheWorkerWaits) {
-    QThread* ranOn = nullptr;
-    m_host->SetDialog(CCicNotRespondingDlg::IDD, [&ranOn] {
-        ranOn = QThread::currentThread();
-        return CCicNotRespondingDlg::RunWithDiagnostics(nullptr);
-    });
-
     // Each of the dialog's three answers reaches the worker.
     struct SCase {
         const char* button;
         int expected;
     };
     for (const SCase& c : {SCase{"1", IDOK}, SCase{"2", IDCANCEL}, SCase{"1002", 1002}}) {
-        ranOn = nullptr;
+        std::atomic<QThread*> ranOn{nullptr};
         CModalDriver driver([&c](QWidget& dialog) {
             EXPECT_EQ(dialog.objectName(), QStringLiteral("138"));
             auto& button = Control<QPushButton>(dialog, c.button);
             EXPECT_TRUE(button.isVisible()) << c.button;
             QTest::mouseClick(&button, Qt::LeftButton);
         });
-        // The worker's own way to run the dialog cannot build widgets: the
-        // host's takes its place.
-        bool workerRunUsed = false;
-        const int answer = AskFromWorker([&workerRunUsed] {
-            return CMessageBox::RunModal(CCicNotRespondingDlg::IDD, "", IDOK, [&workerRunUsed] {
-                workerRunUsed = true;
-                return IDOK;
+        // The worker hands over how the dialog is built; the main thread
+        // builds and runs it.
+        const int answer = AskFromWorker([&ranOn] {
+            return CMessageBox::RunModal(CCicNotRespondingDlg::IDD, "", IDOK, [&ranOn] {
+                ranOn = QThread::currentThread();
+                return CCicNotRespondingDlg::RunWithDiagnostics(nullptr);
             });
         });
         EXPECT_EQ(answer, c.expected) << c.button;
         EXPECT_TRUE(driver.Driven());
-        EXPECT_EQ(ranOn, QApplication::instance()->thread());
-        EXPECT_FALSE(workerRunUsed);
+        EXPECT_EQ(ranOn.load(), QApplication::instance()->thread());
     }
 }
 
@@ -105,14 +97,15 @@ TEST_F(CWidgetMessageBoxHostWorkerTest, AWorkersMessageBoxShowsOnTheMainThread) 
 
 TEST_F(CWidgetMessageBoxHostWorkerTest, GoingDownAnswersWaitingAndLaterWorkersWithoutAWindow) {
     std::atomic<int> dialogsRun{0};
-    m_host->SetDialog(CCicNotRespondingDlg::IDD, [&dialogsRun] {
+    const std::function<int()> runDialog = [&dialogsRun] {
         ++dialogsRun;
         return IDOK;
-    });
+    };
     // The main thread is busy (stopping the workers, say) and serves nothing.
     std::promise<int> asked;
-    std::thread worker(
-        [&asked] { asked.set_value(CMessageBox::RunModal(CCicNotRespondingDlg::IDD, "", IDOK, {})); });
+    std::thread worker([&asked, &runDialog] {
+        asked.set_value(CMessageBox::RunModal(CCicNotRespondingDlg::IDD, "", IDOK, runDialog));
+    });
     std::future<int> answer = asked.get_future();
     EXPECT_TRUE(WaitFor([this] { return m_host->WaitingThreads() == 1; }));
     EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
@@ -124,8 +117,8 @@ TEST_F(CWidgetMessageBoxHostWorkerTest, GoingDownAnswersWaitingAndLaterWorkersWi
 
     // Later questions from workers are answered at once the same way.
     int later[2] = {};
-    std::thread([&later] {
-        later[0] = CMessageBox::RunModal(CCicNotRespondingDlg::IDD, "", IDOK, {});
+    std::thread([&later, &runDialog] {
+        later[0] = CMessageBox::RunModal(CCicNotRespondingDlg::IDD, "", IDOK, runDialog);
         later[1] = CMessageBox::Show("Save?", "", MessageButtons::YesNo);
     }).join();
     EXPECT_EQ(later[0], IDCANCEL);
