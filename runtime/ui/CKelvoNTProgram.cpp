@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMetaObject>
+#include <QPointer>
 
 #include <clocale>
 #include <csignal>
@@ -22,12 +23,14 @@
 #include "platform/CRootFolder.h"
 #include "platform/Log.h"
 #include "runtime/core/CCICard.h"
+#include "runtime/core/CPositionState.h"
 #include "runtime/core/app/BottomStatusBar.h"
 #include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/core/app/CNotification.h"
 #include "runtime/core/app/CPositionStartUp.h"
 #include "runtime/core/app/CRestartOptionsLauncher.h"
 #include "runtime/core/app/CSignalBridge.h"
+#include "runtime/core/startup/CInitStrtThread.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/keys/core/CMainFrameCalls.h"
 #include "runtime/keys/core/CRegistryKeyServices.h"
@@ -39,6 +42,7 @@
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
 #include "runtime/ui/CPositionStartUpParts.h"
+#include "runtime/ui/CQtInitStatusDisplay.h"
 #include "runtime/ui/CWidgetMessageBoxHost.h"
 #include "runtime/ui/screens/CQtScreenWindows.h"
 #include "runtime/ui/screens/CScreenKeyRouter.h"
@@ -96,12 +100,14 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
         *m_detachedLauncher,
         m_options.demo ? std::vector<std::string>{"--demo"} : std::vector<std::string>{});
     m_parts = std::make_unique<CPositionStartUpParts>();
+    m_initStatus = std::make_unique<CQtInitStatusDisplay>(ThePositionState());
     m_app = std::make_unique<CKelvoNTApp>(*m_launcher);
     m_app->SetPacketLogPath(PacketLogPath().string());
     m_keyServices = std::make_unique<CRegistryKeyServices>();
     InstallKeyHandlerServices(m_keyServices.get());
     m_frame = std::make_unique<CMainFrame>();
     m_frame->SetApplication(*m_app, *m_launcher, m_parts->Services());
+    m_app->SetThreadFactories(ThreadFactories());
     m_frame->Dispatcher().SetTargets(&m_parts->ControlSocket());
     CPositionStartUpParts::Configure(*m_frame->GetStartUp());
     // Noted from the event loop, after the start's own log lines.
@@ -133,6 +139,9 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
 }
 
 CKelvoNTProgram::~CKelvoNTProgram() {
+    // A worker still asking the operator gets its answer now and asks no
+    // more: the windows it would ask in go first.
+    CMessageBox::ReleaseWaitingThreads();
     m_signals.reset();
     InstallMainFrameCalls(nullptr);
     InstallNotificationSink(nullptr);
@@ -150,6 +159,22 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     InstallKeyHandlerServices(nullptr);
     m_app.reset();
     CMessageBox::Install(nullptr);
+}
+
+CWorkerThreads::Factories CKelvoNTProgram::ThreadFactories() {
+    auto plainWorker = [](CCICard* device) { return MakeWorker<CKelvoThread>(device); };
+    auto startUpThread = [this](CCICard* device) {
+        // The error log and the notifications are the installed ones; the
+        // statistics and the background diagnostics the thread's own.
+        CInitStrtServices services;
+        services.display = m_initStatus.get();
+        // Asked from the start-up thread, shown by the main thread.
+        services.runCicNotRespondingDialog = [frame = QPointer<CMainFrame>(m_frame.get())] {
+            return CCicNotRespondingDlg::RunWithDiagnostics(frame);
+        };
+        return MakeInitStrtThread(device, std::move(services));
+    };
+    return {startUpThread, plainWorker, plainWorker};
 }
 
 CMainFrame& CKelvoNTProgram::Frame() {

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "runtime/core/CWorkerThreads.h"
 #include "runtime/core/app/CProgramOptions.h"
 
 class CKelvoNTApp;
 class CMainFrame;
 class CPositionStartUpParts;
 class CProcessLauncher;
+class CQtInitStatusDisplay;
 class CQtScreenWindows;
 class CRegistryKeyServices;
 class CScreenKeyRouter;
@@ -49,8 +51,13 @@ private:
     bool OnAppCommand(uint32_t id);
     // Logs, once, that the position is up (its screens open).
     void NoteRunning();
+    // The worker threads the position's start-up makes: the start-up thread
+    // with the status window and the interface card question on the screen.
+    CWorkerThreads::Factories ThreadFactories();
 
     CProgramOptions m_options;
+    // The start-up thread's status window; it outlives the thread.
+    std::unique_ptr<CQtInitStatusDisplay> m_initStatus;
     std::unique_ptr<CProcessLauncher> m_detachedLauncher;
     std::unique_ptr<CProcessLauncher> m_launcher;  // starts through m_detachedLauncher
     std::unique_ptr<CPositionStartUpParts> m_parts;
