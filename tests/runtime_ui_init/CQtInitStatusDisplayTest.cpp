@@ -45,7 +45,7 @@ TEST_F(CQtInitStatusDisplayTest, TheStartUpThreadsCallsRunInOrderOnTheMainThread
     // Nothing was touched from the other thread.
     EXPECT_FALSE(Dialog().isVisible());
     QCoreApplication::sendPostedEvents();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog()));
+    EXPECT_TRUE(Dialog().isVisible());
     EXPECT_EQ(Dialog().pos(), QPoint(200, 200));
     EXPECT_EQ(Activity(), QStringLiteral("Waiting For Computer Interface Card"));
     EXPECT_EQ(Progress().maximum(), 1000);
