@@ -30,10 +30,12 @@ CInitStatusDlg::CInitStatusDlg(CPositionState& position)
     units.SetUp(*this, 187, 94);
 
     auto* label = AddControl<QLabel>(this, "IDC_STATIC", QStringLiteral("Activity:"));
-    units.Place(*label, 5, 15, 28, 8);
+    units.Place(*label, 5, 15, 30, 8);
 
+    // A long activity goes on to a second line, as a static text does.
     m_activity = AddControl<QLabel>(this, "1008");
     m_activity->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_activity->setWordWrap(true);
     units.Place(*m_activity, 35, 15, 120, 14);
 
     m_progress = AddControl<QProgressBar>(this, "1006");
