@@ -13,6 +13,7 @@
 #include "model/cards/CAdcInfo.h"
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CTrcInfo.h"
+#include "model/cards/CTrcTelInfo.h"
 #include "model/cards/CTriInfo.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/CCardTable.h"
@@ -53,7 +54,8 @@ uint16_t HardwareSource(int cardType, uint16_t index) {
 // start-up thread's inbound queue.
 class CCardRack : public CCapturingTxThread {
 public:
-    explicit CCardRack(CKelvoThread& startUpThread) : m_startUp(startUpThread) {}
+    CCardRack(CKelvoThread& startUpThread, CRtLocalCicInfo& localCic)
+        : m_startUp(startUpThread), m_localCic(localCic) {}
 
     int SendPacket(std::span<const uint8_t> packet, int code) override {
         CCapturingTxThread::SendPacket(packet, code);
@@ -63,52 +65,57 @@ public:
 
     void Post(const Packet& packet) { m_startUp.PostPacket(packet); }
 
-    // What a card answers to a message (opcode << 8 | sub-type) sent to it;
-    // nothing for a silent card or message.
-    std::set<uint16_t> m_silentCards;
-    std::set<uint16_t> m_silentMessages;
-    // The answer a card gives to its configuration load (sub-type 1 accepted).
-    uint8_t m_configLoadAnswer = 1;
-    // The source hardware id of a card's logon reply, by card index, when it
-    // is not its own type's.
-    std::map<uint16_t, int> m_logonTypes;
-    // The card's configuration block reported as differing from its own.
-    bool m_reportOtherBlock = false;
-    uint8_t m_selfTest2 = 0xFF;
+    // How the cards answer; a new script is the rack's normal behaviour.
+    struct Script {
+        // Cards, and messages (opcode << 8 | sub-type), that get no answer.
+        std::set<uint16_t> silentCards;
+        std::set<uint16_t> silentMessages;
+        // The answer to a configuration load (sub-type 1: accepted).
+        uint8_t configLoadAnswer = 1;
+        // The card type whose hardware id a card's logon reply carries,
+        // when not its own.
+        std::map<uint16_t, int> logonTypes;
+        // Every card reports a configuration block that differs from its own.
+        bool reportOtherBlock = false;
+        uint8_t selfTest1 = kSelfTestPassed;
+        uint8_t selfTest2 = 0xFF;
+    };
+    Script m_script;
 
 private:
     void Answer(const Packet& packet) {
         const uint16_t destination = CardPacket::Destination(packet);
         const uint8_t opcode = CardPacket::Opcode(packet);
         const uint8_t subtype = CardPacket::SubType(packet);
-        if (m_silentCards.count(destination) != 0 || m_silentMessages.count(opcode << 8 | subtype) != 0) {
+        if (m_script.silentCards.count(destination) != 0 ||
+            m_script.silentMessages.count(static_cast<uint16_t>(opcode << 8 | subtype)) != 0) {
             return;
         }
-        CCardDef* card =
-            destination == kAddrLocalCic ? &TheLocalCicInfo() : TheCardTable().GetCard(destination);
-        if (card == nullptr || (destination & 0xF000) != 0) {
+        CCardDef* card = destination == kAddrLocalCic ? &m_localCic : TheCardTable().GetCard(destination);
+        if (card == nullptr || (destination != kAddrLocalCic && (destination & 0xF000) != 0)) {
             return;
         }
         const int type = destination == kAddrLocalCic ? kCardTypeCic : card->GetCardType();
         const uint16_t source = destination == kAddrLocalCic
                                     ? kAddrLocalCic
-                                    : HardwareSource(m_logonTypes.count(destination) != 0
-                                                         ? m_logonTypes[destination]
+                                    : HardwareSource(m_script.logonTypes.count(destination) != 0
+                                                         ? m_script.logonTypes[destination]
                                                          : (type == kCardTypeAdc ? kCardTypePic : type),
                                                      destination);
         const uint16_t own = ThePositionState().GetOwnAddress();
         if (opcode == 0x8E && subtype == 0) {
-            Post(CardPacketOf(0x8E, 1, {'1', '0', '0', 0, kSelfTestPassed, m_selfTest2}, source, own));
+            Post(CardPacketOf(0x8E, 1, {'1', '0', '0', 0, m_script.selfTest1, m_script.selfTest2}, source,
+                              own));
         } else if (subtype == 1 && opcode == CInitStrtProcessHndlr::ConfigOpcode(type)) {
             std::array<uint8_t, CardPacket::kMaxPayload> block{};
             const size_t length = card->BuildConfigBlock(block);
             Packet reported(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(length));
-            if (m_reportOtherBlock && !reported.empty()) {
+            if (m_script.reportOtherBlock && !reported.empty()) {
                 reported[0] ^= 0xFF;
             }
             Post(CardPacketOf(opcode, 2, reported, source, own));
         } else if (subtype == 0 && opcode == CInitStrtProcessHndlr::ConfigOpcode(type)) {
-            Post(CardPacketOf(opcode, m_configLoadAnswer, {}, source, own));
+            Post(CardPacketOf(opcode, m_script.configLoadAnswer, {}, source, own));
         } else if (opcode == 0x84 && subtype == 2) {
             Post(CardPacketOf(0x84, 3, {}, source, own));
         } else if (opcode == 0x84 && subtype == 0 && packet.size() > 10 && packet[10] == 1) {
@@ -117,6 +124,7 @@ private:
     }
 
     CKelvoThread& m_startUp;
+    CRtLocalCicInfo& m_localCic;
 };
 
 // A position whose PIC sits at cage 0 slot 2, its start-up handler driven by
@@ -127,10 +135,18 @@ protected:
         ThePositionState().SetOwnAddress(kOwn);
         m_pic = AddCardDefinition<CPicInfo>("POS 1", 0, 2);
     }
-    // Drops what the rack answered and the test did not take.
-    void DrainInbound() {
+    // Back to a position with only its own PIC, for the next case of a table.
+    void StartOver() {
+        m_handler.reset();
         while (m_startUp.NextPacket() != nullptr) {
         }
+        m_rack.m_packets.clear();
+        m_rack.m_script = {};
+        m_services.Clear();
+        m_diagnostics.Clear();
+        { CRuntimeGlobalsGuard reset; }
+        m_localCic.ResetStatus();
+        SetUp();
     }
 
     // Builds the card table and the handler (after the test added its cards).
@@ -147,6 +163,9 @@ protected:
         }
         return *m_handler;
     }
+    // The own PIC's settings in the built card table (the definition the
+    // test added is replaced by its runtime card as the table is built).
+    CPodInfo& OwnPod() { return Card<CRtPicInfo>(kOwn).m_podInfo; }
     template <class R>
     R& Card(uint16_t index) {
         auto* card = dynamic_cast<R*>(TheCardTable().GetCard(index));
@@ -192,7 +211,8 @@ protected:
     CFakeBackgroundDiagnostics m_diagnostics;
     CRtLocalCicInfo m_localCic;
     CKelvoThread m_startUp;
-    CCardRack m_rack{m_startUp};
+    CCardRack m_rack{m_startUp, m_localCic};
+    // The own PIC's definition, until the card table is built.
     CPicInfo* m_pic = nullptr;
     std::unique_ptr<CInitStrtProcessHndlr> m_handler;
 };
@@ -270,23 +290,16 @@ TEST_F(CInitStrtCardsTest, ACardThatDoesNotAnswerTimesOutAndTheWalkGoesOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CRuntimeGlobalsGuard globals;
-        m_handler.reset();
-        DrainInbound();
-        m_rack.m_packets.clear();
-        m_services.Clear();
-        ThePositionState().SetOwnAddress(kOwn);
-        AddCardDefinition<CPicInfo>("POS 1", 0, 2);
+        StartOver();
         AddCardDefinition<CTrcInfo>("A TRC 5", 0, 5);
         AddCardDefinition<CTrcInfo>("B TRC 6", 0, 6);
-        m_rack.m_silentCards.clear();
-        m_rack.m_silentMessages.clear();
         if (c.silentMessage == 0) {
-            m_rack.m_silentCards.insert(kTrc);
+            m_rack.m_script.silentCards.insert(kTrc);
         } else {
-            m_rack.m_silentMessages.insert(c.silentMessage);
+            m_rack.m_script.silentMessages.insert(c.silentMessage);
         }
-        m_rack.m_reportOtherBlock = c.otherBlock;
+        m_rack.m_script.reportOtherBlock = c.otherBlock;
+        Handler();
         // The clock at every error raised.
         std::vector<uint32_t> ticks;
         m_services.SetProbe([&] { ticks.push_back(m_clock.Ticks()); });
@@ -310,6 +323,330 @@ TEST_F(CInitStrtCardsTest, ACardThatDoesNotAnswerTimesOutAndTheWalkGoesOn) {
         ASSERT_FALSE(toNext.empty());
         EXPECT_EQ(toNext[0], "00 06 00 02 8E 00 00");
     }
+}
+
+TEST_F(CInitStrtCardsTest, ALogonReplyIsCheckedAgainstTheCardsDefinition) {
+    struct Case {
+        const char* name;
+        uint16_t card;
+        std::function<void(CCardRack::Script&)> script;
+        const char* error;  // raised at the card, or null for none
+        int32_t cardState;
+        int32_t startupState;
+    };
+    const Case cases[] = {
+        {"a TRC answering as a TRI", kTrc, [](auto& s) { s.logonTypes[kTrc] = kCardTypeTri; }, "R136@5", 2,
+         1},
+        {"a TRC answering with no known id", kTrc, [](auto& s) { s.logonTypes[kTrc] = 0; }, "R136@5", 2, 1},
+        {"an ADC answering as a PIC", 7, [](auto& s) { s.logonTypes[7] = kCardTypePic; }, nullptr, 0, 5},
+        {"a self-test fault", kTrc, [](auto& s) { s.selfTest1 = 0x13; }, "R104@5", 2, 1},
+        {"a refused configuration", kTrc,
+         [](auto& s) {
+             s.reportOtherBlock = true;
+             s.configLoadAnswer = 4;
+         },
+         "R127@5", 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOver();
+        AddCardDefinition<CTrcInfo>("TRC 5", 0, 5);
+        AddCardDefinition<CAdcInfo>("ADC 7", 0, 7);
+        c.script(m_rack.m_script);
+
+        InitializeAll();
+
+        const CCardDef& card = *TheCardTable().GetCard(c.card);
+        if (c.error != nullptr) {
+            EXPECT_TRUE(Logged(c.error)) << c.error;
+        }
+        EXPECT_FALSE(Logged("R136@7"));
+        EXPECT_EQ(card.GetCardState(), c.cardState);
+        EXPECT_EQ(card.GetStartupState(), c.startupState);
+        // The status of the reply is kept, whatever came of it.
+        EXPECT_EQ(card.GetSoftwareRevision(), c.cardState == 1 ? "   " : "100");
+    }
+}
+
+TEST_F(CInitStrtCardsTest, AnAdcGetsItsChannelsOnlyWhenBothAreConfigured) {
+    AddCardDefinition<CTrcInfo>("TRC 5", 0, 5);
+    AddCardDefinition<CTriInfo>("TRI 6", 0, 6);
+    auto* adc = AddCardDefinition<CAdcInfo>("ADC 7", 0, 7);
+    adc->m_strSelectLoggingOutput = "TRC 5";
+    adc->m_strUnselectLoggingOutput = "TRI 6";
+    ThePositionState().SetState(PS_INITIALIZING_QEL);
+    CInitStrtProcessHndlr& handler = Handler();
+
+    handler.CardConfigured(*TheCardTable().GetCard(7), 7);
+    // Both present (the unselect channel first), then the TRC's and the
+    // TRI's keys with their hardware ids.
+    const auto settings = Sent(0x8D, 0);
+    ASSERT_EQ(settings.size(), 1U);
+    EXPECT_EQ(HexBytes(settings[0]), "00 07 00 02 8D 00 06 01 01 10 05 20 06");
+
+    StartOver();
+    AddCardDefinition<CTrcInfo>("TRC 5", 0, 5);
+    AddCardDefinition<CAdcInfo>("ADC 7", 0, 7)->m_strSelectLoggingOutput = "TRC 5";
+    Handler().CardConfigured(*TheCardTable().GetCard(7), 7);
+    EXPECT_TRUE(Sent(0x8D, 0).empty());
+    EXPECT_TRUE(Logged("R137@7"));
+}
+
+TEST_F(CInitStrtCardsTest, ThePacketsSenderDecidesWhatActsOnIt) {
+    AddCardDefinition<CTrcInfo>("TRC 5", 0, 5);
+    AddCardDefinition<CAdcInfo>("ADC 7", 0, 7);
+    CInitStrtProcessHndlr& handler = Handler();
+    struct Case {
+        Packet packet;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        // Unknown senders: no card at the index, beyond the card indexes,
+        // the own position's address itself.
+        {CardPacketOf(0x8E, 1, {}, 0x0009, kOwn), {"R135@9"}},
+        {CardPacketOf(0x8E, 1, {}, 0x0123, kOwn), {"R135@291"}},
+        {CardPacketOf(0x89, 1, {}, 0xFFFD, kOwn), {"R135@65533"}},
+        // The ADC's loop test: passed, failed.
+        {CardPacketOf(0x8D, 1, {1}, 0x3007, kOwn), {}},
+        {CardPacketOf(0x8D, 1, {0}, 0x3007, kOwn), {"R138@7"}},
+        // ALI controller addresses from a QTI, the first byte highest.
+        {CardPacketOf(0x9E, 2, {0x01, 0x02, 0x03, 0x04}, 0x0005, kOwn), {"P32923:16909060"}},
+        // Too short to carry them: nothing.
+        {CardPacketOf(0x9E, 2, {0x01, 0x02}, 0x0005, kOwn), {}},
+        // Not a start-up message.
+        {CardPacketOf(0x77, 0, {}, 0x0005, kOwn), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(HexBytes(c.packet));
+        m_services.Clear();
+        handler.DispatchInitPacket(c.packet);
+        EXPECT_EQ(m_services.Calls(), c.calls);
+    }
+    EXPECT_EQ(Card<CRtAdcInfo>(7).IsAvailable(), 0);
+
+    // Another position tells the audio slots of a card.
+    handler.DispatchInitPacket(CardPacketOf(0x84, 1, {9, 10, 11}, 0x1005, kOwn));
+    EXPECT_EQ(Card<CRtTrcInfo>(kTrc).GetAudioSlot(0), 9);
+    // The local CIC's reply reaches the local CIC definition whatever its id bits.
+    handler.DispatchInitPacket(CardPacketOf(0x8B, 4, {}, 0x4FFE, kOwn));
+    EXPECT_TRUE(Logged("R127@65534"));
+    EXPECT_EQ(m_localCic.GetCardState(), 2);
+}
+
+TEST_F(CInitStrtCardsTest, ChannelSettingsGoToTheOwnPicWithTheirSpeakerCodes) {
+    struct Case {
+        int32_t setting;
+        bool overrideMissing;
+        int16_t speakerControl;
+        const char* expected;  // the 0x53 packet, or null for none
+    };
+    const Case cases[] = {
+        {1, false, CSpkrOptionData::kControlScreen, "FF FD 00 02 53 00 03 00 05 15"},
+        {10, false, CSpkrOptionData::kControlScreen, "FF FD 00 02 53 00 03 00 05 0C"},
+        {0, false, CSpkrOptionData::kControlScreen, "FF FD 00 02 53 00 03 00 05 00"},
+        {11, false, CSpkrOptionData::kControlScreen, "FF FD 00 02 53 00 03 00 05 00"},
+        // The position leaves a channel on its default speaker when that
+        // speaker has no control.
+        {4, true, CSpkrOptionData::kControlNone, nullptr},
+        {4, true, CSpkrOptionData::kControlScreen, "FF FD 00 02 53 00 03 00 05 12"},
+        {4, false, CSpkrOptionData::kControlNone, "FF FD 00 02 53 00 03 00 05 12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.setting) + (c.overrideMissing ? " override" : ""));
+        StartOver();
+        AddCardDefinition<CTrcInfo>("TRC 5", 0, 5)->m_nDefaultSpeaker = c.setting;
+        CInitStrtProcessHndlr& handler = Handler();
+        CPodInfo& pod = OwnPod();
+        pod.m_nOverrideChannelDefaultSpeaker = c.overrideMissing ? 1 : 0;
+        pod.GetSpkrOption(3 + c.setting)->m_nControl = c.speakerControl;
+        handler.SendChannelSettings(&pod);
+
+        const auto sent = Sent(0x53, 0);
+        if (c.expected == nullptr) {
+            EXPECT_TRUE(sent.empty());
+        } else {
+            ASSERT_EQ(sent.size(), 1U);
+            EXPECT_EQ(HexBytes(sent[0]), c.expected);
+        }
+        // Without a volume the channel gets no volume or selection.
+        EXPECT_TRUE(Sent(0x51, 0).empty());
+    }
+}
+
+TEST_F(CInitStrtCardsTest, SelectedChannelsPlayAtFullVolumeAndTheFirstIsMarked) {
+    AddCardDefinition<CTrcInfo>("A TRC 5", 0, 5);
+    AddCardDefinition<CTriInfo>("B TRI 6", 0, 6);
+    AddCardDefinition<CTrcTelInfo>("C TEL 8", 0, 8);
+    CInitStrtProcessHndlr& handler = Handler();
+    Card<CRtTrcInfo>(kTrc).SetVolumeLevel(8);
+    Card<CRtTrcInfo>(kTrc).SetSelected(1);
+    // Receiver 2 of the TRI is heard, not selected; receiver 3 is selected.
+    Card<CRtTriInfo>(6).SetVolumeLevel(1, 6);
+    Card<CRtTriInfo>(6).SetVolumeLevel(2, 4);
+    Card<CRtTriInfo>(6).SetSelected(2, 1);
+
+    handler.SendChannelSettings(&OwnPod());
+
+    std::vector<std::string> volumes;
+    for (const Packet& packet : Sent(0x51, 0)) {
+        volumes.push_back(HexBytes(packet));
+    }
+    EXPECT_EQ(volumes, (std::vector<std::string>{
+                           "FF FD 00 02 51 00 04 00 05 0F 01",
+                           "FF FD 00 02 51 00 04 20 06 06 00",
+                           "FF FD 00 02 51 00 04 30 06 0F 01",
+                           // The telephone line: level 0, not selected.
+                           "FF FD 00 02 51 00 04 00 08 00 00",
+                       }));
+    std::vector<std::string> selections;
+    for (const Packet& packet : Sent(0x48, 0)) {
+        selections.push_back(HexBytes(packet));
+    }
+    EXPECT_EQ(selections,
+              (std::vector<std::string>{"FF FD 00 02 48 00 03 00 05 02", "FF FD 00 02 48 00 03 30 06 03"}));
+    // A speaker for the TRC, each TRI receiver and the line.
+    EXPECT_EQ(Sent(0x53, 0).size(), 5U);
+}
+
+TEST_F(CInitStrtCardsTest, TheDamMaskNamesTheSpeakersOnPresentDams) {
+    CInitStrtProcessHndlr& handler = Handler();
+    CPodInfo& pod = OwnPod();
+    for (auto& [key, speaker] : pod.m_speakers) {
+        speaker->m_nControl = CSpkrOptionData::kControlNone;
+    }
+    pod.GetSpkrOption(0)->m_nControl = 2;   // DAM 1, first input: bit 15
+    pod.GetSpkrOption(4)->m_nControl = 7;   // DAM 2, second input: bit 10
+    pod.GetSpkrOption(5)->m_nControl = 13;  // DAM 3, fourth input: bit 4
+    pod.GetSpkrOption(14)->m_nControl = 3;  // beyond speaker 13: not counted
+    // The CIC reports DAM 1 and DAM 3, not DAM 2.
+    m_localCic.TakeStatus(CardPacketOf(0x8E, 1, {'1', '0', '0', 0, kSelfTestPassed, 0xA0}, kAddrLocalCic));
+
+    handler.SendDamMask(&pod);
+    const auto sent = Sent(0x58, 0);
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(HexBytes(sent[0]), "FF FE 00 02 58 00 02 80 10");
+
+    // No speaker on a present DAM: nothing is sent.
+    m_rack.m_packets.clear();
+    pod.GetSpkrOption(0)->m_nControl = 6;
+    pod.GetSpkrOption(5)->m_nControl = CSpkrOptionData::kControlNone;
+    handler.SendDamMask(&pod);
+    EXPECT_TRUE(Sent(0x58, 0).empty());
+}
+
+TEST_F(CInitStrtCardsTest, CompletingTheLocalInitializationSetsUpTheCicAndAnnouncesThePosition) {
+    AddCardDefinition<CTrcInfo>("TRC 5", 0, 5)->m_nDefaultSpeaker = 1;
+    m_pic->m_podInfo.m_nSelectRecorderEnabled = 1;
+    m_pic->m_podInfo.m_fSelectRecorderVoxLevel = -15.0F;
+    m_pic->m_podInfo.m_fSelectRecorderStopDelay = 3.0F;
+    m_pic->m_podInfo.m_nPttRelayEnable = 1;
+    m_pic->m_podInfo.m_nPttRelay = 2;
+    CInitStrtProcessHndlr& handler = Handler();
+    ThePositionState().SetState(PS_COMPLETING_LOCAL_INIT);
+    ThePositionState().SetScp();
+    Card<CRtPicInfo>(kOwn).SetAssignment(1, 3, 0x0002, 0x0005);
+    // The CIC logged on with a good serial EEPROM.
+    m_localCic.TakeStatus(CardPacketOf(0x8E, 1, {'1', '0', '0', 0, kSelfTestPassed, 0xFF}, kAddrLocalCic));
+
+    EXPECT_EQ(handler.CompleteLocalInit(), PS_RUNNING);
+
+    std::vector<std::string> sent;
+    for (const Packet& packet : m_rack.m_packets) {
+        sent.push_back(HexBytes(packet));
+    }
+    const std::vector<std::string> expected = {
+        "FF FE FF FE 8B 08 00",
+        // The CIC's block matches: on line.
+        "FF FE 00 02 86 00 02 FE FF",
+        "FF FE 00 02 82 10 00",
+        "FF FD 00 02 53 00 03 00 05 15",
+        "80 00 00 02 99 00 0E 01 00 02 00 03 00 05 00 01 00 00 00 00 00",
+        "FF FE 00 02 86 00 02 FE FF",
+        "FF FE 00 02 82 10 00",
+        "FF FE 00 02 8B 28 05 01 88 03 00 08",
+        "FF FE 00 02 8B 30 04 01 02 00 00",
+        "80 00 00 02 82 18 00",
+        // The configured SCP takes its role over.
+        "80 00 00 02 88 08 00",
+    };
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(m_localCic.GetStartupState(), 5);
+    EXPECT_EQ(ThePositionState().m_nScpActive.load(), 1);
+}
+
+TEST_F(CInitStrtCardsTest, ALocalCicThatDoesNotAnswerEndsInDemoMode) {
+    CInitStrtProcessHndlr& handler = Handler();
+    ThePositionState().SetState(PS_COMPLETING_LOCAL_INIT);
+    m_rack.m_script.silentCards.insert(kAddrLocalCic);
+
+    EXPECT_EQ(handler.CompleteLocalInit(), PS_DEMO_MODE);
+    EXPECT_TRUE(Logged("R125@65534"));
+    EXPECT_TRUE(Sent(0x82, 3).empty());
+}
+
+TEST_F(CInitStrtCardsTest, ACardThatResetIsStartedAgainWhileRunning) {
+    AddCardDefinition<CTrcInfo>("TRC 5", 0, 5);
+    AddCardDefinition<CPicInfo>("POS 3", 0, 3);
+    CInitStrtProcessHndlr& handler = Handler();
+    // This position controls the running system; its own PIC is on line.
+    ThePositionState().SetState(PS_RUNNING);
+    ThePositionState().SetInitMode(2);
+    ThePositionState().SetTemporaryScp();
+    Card<CRtPicInfo>(kOwn).SetInService(1);
+    Card<CRtPicInfo>(kOwn).SetStartupState(5);
+    Card<CRtTrcInfo>(kTrc).SetCardState(CRtCardDef::kCardReset);
+    Card<CRtTrcInfo>(kTrc).SetAudioSlots(6, 0, 0, 0);
+    // Position 3 logged on again and asks to be initialized.
+    Card<CRtPicInfo>(3).SetReady(1);
+
+    handler.InitializeCards();
+
+    const auto toTrc = SentTo(kTrc);
+    const std::vector<std::string> expectedTrc = {
+        "00 05 00 02 8E 00 00",    "00 05 00 02 89 08 00",
+        "00 05 00 02 81 08 01 00", "00 05 00 02 84 00 04 06 00 00 01",
+        "00 05 00 02 42 00 00",    "00 05 00 02 86 00 02 05 00",
+        "00 05 00 02 82 10 00",
+    };
+    EXPECT_EQ(toTrc, expectedTrc);
+    const auto revisions = Sent(0x94, 1);
+    ASSERT_FALSE(revisions.empty());
+    EXPECT_EQ(HexBytes(revisions.back()), "80 00 00 02 94 08 07 01 05 00 31 30 30 00");
+    EXPECT_EQ(Card<CRtTrcInfo>(kTrc).GetInService(), 1);
+    EXPECT_TRUE(handler.AllCardsStarted());
+
+    const auto calls = m_services.Calls();
+    const auto at = [&calls](const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) - calls.begin();
+    };
+    // The card's errors go, 502 marks it while it starts, and it is announced ready.
+    EXPECT_LT(at("L!@5"), at("R502@5"));
+    EXPECT_LT(at("R502@5"), at("P32834:5"));
+    EXPECT_LT(at("P32834:5"), at("C502@5"));
+    EXPECT_LT(at("C502@5"), static_cast<std::ptrdiff_t>(calls.size()));
+    // The other position is on line again, told to the supervision, and
+    // initialized.
+    EXPECT_LT(at("R501@3"), at("P32924:3"));
+    EXPECT_LT(at("P32924:3"), static_cast<std::ptrdiff_t>(calls.size()));
+    const auto diagnostics = m_diagnostics.Calls();
+    EXPECT_NE(std::find(diagnostics.begin(), diagnostics.end(), "ready:3"), diagnostics.end());
+    EXPECT_FALSE(SentTo(3).empty());
+}
+
+TEST_F(CInitStrtCardsTest, AStandbyCardIsAnnouncedAsStandby) {
+    AddCardDefinition<CTrcInfo>("TRC 5", 0, 5);
+    CInitStrtProcessHndlr& handler = Handler();
+    Card<CRtTrcInfo>(kTrc).SetStandby(1);
+    ThePositionState().SetInitMode(2);
+
+    handler.PutCardOnLine(Card<CRtTrcInfo>(kTrc), kTrc);
+
+    std::vector<std::string> sent;
+    for (const Packet& packet : m_rack.m_packets) {
+        sent.push_back(HexBytes(packet));
+    }
+    EXPECT_EQ(sent, (std::vector<std::string>{"00 05 00 02 86 08 02 05 00", "80 00 00 02 86 08 02 05 00",
+                                              "00 05 00 02 82 10 00"}));
 }
 
 }  // namespace
