@@ -1,11 +1,196 @@
-#include "runtime/core/startup/CInitStrtProcessHndlr.h"
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
-int CInitStrtProcessHndlr::ProgramCam(std::span<const uint8_t> /*reply*/) {
-    return 0;
+#include "model/cards/CCardDef.h"
+#include "platform/CFileStatus.h"
+#include "platform/CRootFolder.h"
+#include "platform/Log.h"
+#include "platform/TickCount.h"
+#include "runtime/core/CCICard.h"
+#include "runtime/core/CKelvoThread.h"
+#include "runtime/core/cards/CRtLocalCicInfo.h"
+#include "runtime/core/startup/CInitStrtProcessHndlr.h"
+#include "runtime/core/startup/IntelHexFile.h"
+
+namespace {
+
+constexpr const char* kCpldImageFile = "c:\\vexl\\program\\160034p1.hex";
+constexpr const char* kProgramImageFile = "c:\\vexl\\program\\Main.stk";
+constexpr size_t kCpldImageSize = 0x8000;
+
+// Sub-types of the logon opcode during a load.
+constexpr uint8_t kCamLogonRequest = 0;
+constexpr uint8_t kCamLogonReply = 1;
+constexpr uint8_t kCamLoadImage = 2;  // host: image kind and size follow
+constexpr uint8_t kCamReadyForImage = 3;
+constexpr uint8_t kCamCpldTaken = 4;
+constexpr uint8_t kImageCpld = 0;
+constexpr uint8_t kImageProgram = 1;
+
+constexpr uint8_t kCamHigh = 0xFF;
+constexpr uint8_t kCamLow = 0xFE;
+
+// Activities of the status window during a load.
+constexpr int kActivityCpldRequested = 8;
+constexpr int kActivitySendingCpld = 9;
+constexpr int kActivitySendingProgram = 10;
+constexpr int kActivityRebooting = 11;
+
+constexpr uint32_t kReadyForCpldMs = 1000;
+constexpr uint32_t kCpldTakenMs = 5000;
+constexpr uint32_t kReadyForProgramMs = 200;
+constexpr int kRebootSeconds = 6;
+constexpr int kLogonTries = 10;
+constexpr uint32_t kLogonTryMs = 500;
+
+// Payload byte 5 bit 0 of the CAM's logon reply: it holds a program whose
+// revision is in payload bytes 0 to 2.
+constexpr size_t kProgramFlagByte = CardPacket::kHeaderSize + 5;
+
+// A program file under the root folder; nothing when the path leaves it.
+std::optional<std::filesystem::path> ProgramFile(const char* windowsPath) {
+    return CRootFolder::Map(windowsPath);
 }
 
-const uint8_t* CInitStrtProcessHndlr::WaitForCamReply(uint8_t /*opcode*/, uint8_t /*subtype*/,
-                                                      uint8_t /*sourceHigh*/, uint8_t /*sourceLow*/,
-                                                      uint32_t /*ms*/) {
+// The whole file, or nothing when it cannot be read whole.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path, size_t size) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes(size);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    if (static_cast<size_t>(in.gcount()) != size) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+void CInitStrtProcessHndlr::SendLocalCicLogon() {
+    NewPacketFrom(kAddrLocalCic, kAddrLocalCic, kOpLogon, kCamLogonRequest, 0);
+    Send();
+    CRtLocalCicInfo& cic = LocalCic();
+    cic.SetInService(0);
+    cic.SetStartupState(1);
+    cic.SetLastMessage(0);
+}
+
+int CInitStrtProcessHndlr::ProgramCam(std::span<const uint8_t> reply) {
+    CRtLocalCicInfo& cic = LocalCic();
+    auto takeStatus = [&](std::span<const uint8_t> logon) {
+        cic.TakeStatus(logon);
+        cic.CheckSelfTest(ErrorLog(), kAddrLocalCic, kCardTypeCic);
+    };
+    // A module holding a program as new as the revision file's needs no load.
+    if (reply.size() > kProgramFlagByte && (reply[kProgramFlagByte] & 0x01) != 0) {
+        const std::string latest = Position().GetLatestCamRevision();
+        const auto* revision = reinterpret_cast<const char*>(&reply[CardPacket::kHeaderSize]);
+        const std::string running(revision, std::find(revision, revision + 3, '\0'));
+        if (latest.compare(running) <= 0) {
+            takeStatus(reply);
+            return 1;
+        }
+    }
+
+    CCICard* device = GetOwner() != nullptr ? GetOwner()->m_pCard : nullptr;
+    auto write = [&](const std::vector<uint8_t>& image, const char* what) {
+        if (device == nullptr || device->Write(image.data(), static_cast<int>(image.size())) == 0) {
+            LogLine(std::string("CAM load: the ") + what + " image could not be written to the module");
+            return false;
+        }
+        return true;
+    };
+    auto sendLoad = [&](uint8_t kind, uint32_t size) {
+        uint8_t* packet = NewPacketFrom(kAddrLocalCic, kAddrLocalCic, kOpLogon, kCamLoadImage, 5);
+        packet[7] = kind;
+        packet[8] = static_cast<uint8_t>(size >> 24);
+        packet[9] = static_cast<uint8_t>(size >> 16);
+        packet[10] = static_cast<uint8_t>(size >> 8);
+        packet[11] = static_cast<uint8_t>(size);
+        Send();
+    };
+
+    // The CPLD image.
+    SetProgressRange(4, 1);
+    SetActivity(kActivityCpldRequested);
+    sendLoad(kImageCpld, kCpldImageSize);
+    if (WaitForCamReply(kOpLogon, kCamReadyForImage, kCamHigh, kCamLow, kReadyForCpldMs) == nullptr) {
+        return 0;
+    }
+    StepProgress();
+    SetActivity(kActivitySendingCpld);
+    std::vector<uint8_t> cpld(kCpldImageSize);
+    const auto cpldPath = ProgramFile(kCpldImageFile);
+    if (!cpldPath || ReadIntelHexFile(*cpldPath, cpld) == 0 || !write(cpld, "CPLD")) {
+        return 0;
+    }
+    if (WaitForCamReply(kOpLogon, kCamCpldTaken, kCamHigh, kCamLow, kCpldTakenMs) == nullptr) {
+        return 0;
+    }
+
+    // The program image, sent as the file holds it.
+    StepProgress();
+    SetActivity(kActivitySendingProgram);
+    const auto programPath = ProgramFile(kProgramImageFile);
+    const std::optional<CFileStatus> status = programPath ? GetFileStatus(*programPath) : std::nullopt;
+    if (!status || status->m_size < 0 || status->m_size > UINT32_MAX) {
+        return 0;
+    }
+    const auto programSize = static_cast<uint32_t>(status->m_size);
+    sendLoad(kImageProgram, programSize);
+    if (WaitForCamReply(kOpLogon, kCamReadyForImage, kCamHigh, kCamLow, kReadyForProgramMs) == nullptr) {
+        return 0;
+    }
+    const auto program = ReadWholeFile(*programPath, programSize);
+    if (!program || !write(*program, "program")) {
+        return 0;
+    }
+
+    // The module reboots with its new images and logs on again.
+    SetActivity(kActivityRebooting);
+    SetProgressRange(20, 1);
+    for (int second = 0; second < kRebootSeconds; ++second) {
+        StepProgress();
+        Sleep(1000);
+    }
+    SendLocalCicLogon();
+    const uint8_t* logon = nullptr;
+    for (int attempt = 0; attempt < kLogonTries && logon == nullptr; ++attempt) {
+        logon = WaitForCamReply(kOpLogon, kCamLogonReply, kCamHigh, kCamLow, kLogonTryMs);
+        StepProgress();
+    }
+    if (logon == nullptr) {
+        return 0;
+    }
+    takeStatus(std::span<const uint8_t>(logon, CardPacket::kMaxSize));
+    return 1;
+}
+
+const uint8_t* CInitStrtProcessHndlr::WaitForCamReply(uint8_t opcode, uint8_t subtype, uint8_t sourceHigh,
+                                                      uint8_t sourceLow, uint32_t ms) {
+    const uint32_t start = Now();
+    while (IsNotPaused() != 0) {
+        if (const uint8_t* packet = DequeuePacket()) {
+            const std::span<const uint8_t> view(packet, CardPacket::kMaxSize);
+            if (CardPacket::Opcode(view) == opcode && CardPacket::SubType(view) == subtype &&
+                packet[2] == sourceHigh && packet[3] == sourceLow) {
+                return packet;
+            }
+            continue;  // anything else is dropped during a load
+        }
+        const uint32_t waited = TickDiff(start, Now());
+        if (waited > ms) {
+            return nullptr;
+        }
+        WaitForPacket(ms - waited + 1);
+    }
     return nullptr;
 }
