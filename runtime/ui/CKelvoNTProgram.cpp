@@ -168,6 +168,9 @@ CWorkerThreads::Factories CKelvoNTProgram::ThreadFactories() {
         // statistics and the background diagnostics the thread's own.
         CInitStrtServices services;
         services.display = m_initStatus.get();
+        // The controlling position loads the line assignments of the group
+        // open now.
+        services.lineAssignmentsFile = m_app->MakeGroupPath("lassign.set");
         // Asked from the start-up thread, shown by the main thread.
         services.runCicNotRespondingDialog = [frame = QPointer<CMainFrame>(m_frame.get())] {
             return CCicNotRespondingDlg::RunWithDiagnostics(frame);
