@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,6 +34,7 @@
 #include "tests/support/CFakeStartUpTiming.h"
 #include "tests/support/CRecordingServices.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
+#include "tests/support/CTempDir.h"
 #include "tests/support/CardPacketBuilder.h"
 #include "tests/support/CardTableTestUtil.h"
 
@@ -159,6 +162,7 @@ protected:
             services.display = &m_display;
             services.diagnostics = &m_diagnostics;
             services.localCic = &m_localCic;
+            services.lineAssignmentsFile = m_lineAssignmentsFile;
             m_handler = std::make_unique<CInitStrtProcessHndlr>(&m_startUp, services);
         }
         return *m_handler;
@@ -214,6 +218,7 @@ protected:
     CCardRack m_rack{m_startUp, m_localCic};
     // The own PIC's definition, until the card table is built.
     CPicInfo* m_pic = nullptr;
+    std::filesystem::path m_lineAssignmentsFile;
     std::unique_ptr<CInitStrtProcessHndlr> m_handler;
 };
 
@@ -647,6 +652,39 @@ TEST_F(CInitStrtCardsTest, AStandbyCardIsAnnouncedAsStandby) {
     }
     EXPECT_EQ(sent, (std::vector<std::string>{"00 05 00 02 86 08 02 05 00", "80 00 00 02 86 08 02 05 00",
                                               "00 05 00 02 82 10 00"}));
+}
+
+TEST_F(CInitStrtCardsTest, TheControllingPositionBroadcastsTheLineAssignmentsOfItsGroup) {
+    // lassign.set: 64 records; record 5 assigns channel 9 to position 2.
+    CTempDir folder;
+    m_lineAssignmentsFile = folder / "lassign.set";
+    std::vector<char> bytes(64 * 12);
+    for (int n = 0; n < 64; ++n) {
+        bytes[static_cast<size_t>(n) * 12 + 2] = static_cast<char>(n);
+    }
+    const std::vector<char> record5 = {2, 0, 5, 0, 9, 0, 1, 0, 0, 0, 0, 0};
+    std::copy(record5.begin(), record5.end(), bytes.begin() + 5 * 12);
+    std::ofstream(m_lineAssignmentsFile, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    m_localCic.TakeStatus(CardPacketOf(0x8E, 1, {'1', '0', '0', 0, kSelfTestPassed, 0xFF}, kAddrLocalCic));
+
+    for (const bool controlling : {false, true}) {
+        SCOPED_TRACE(controlling ? "controlling" : "initialized by another");
+        m_rack.m_packets.clear();
+        ThePositionState().SetState(PS_COMPLETING_LOCAL_INIT);
+        if (controlling) {
+            ThePositionState().SetTemporaryScp();
+        }
+        EXPECT_EQ(Handler().CompleteLocalInit(), PS_RUNNING);
+        std::vector<std::string> assignments;
+        for (const Packet& packet : Sent(0x99, 0)) {
+            assignments.push_back(HexBytes(packet));
+        }
+        EXPECT_EQ(assignments, controlling
+                                   ? std::vector<std::string>{"80 00 00 02 99 00 0E 01 00 02 00 05 00 09 00 "
+                                                              "01 00 00 00 00 00"}
+                                   : std::vector<std::string>{});
+    }
 }
 
 }  // namespace

@@ -767,8 +767,8 @@ int CInitStrtProcessHndlr::CompleteLocalInit() {
         return PS_DEMO_MODE;
     }
 
-    if (Position().IsControlling() && !m_services.lineAssignmentsFile.empty()) {
-        Position().LoadLineAssignments(m_services.lineAssignmentsFile);
+    if (!m_services.lineAssignmentsFile.empty()) {
+        Position().LoadLineAssignmentsIfControlling(m_services.lineAssignmentsFile);
     }
 
     const uint16_t own = Position().GetOwnAddress();
