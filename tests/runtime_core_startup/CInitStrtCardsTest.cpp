@@ -268,16 +268,20 @@ TEST_F(CInitStrtCardsTest, PositionCardsGetTheirTablesTimeAndGscSettingBeforeThe
     for (auto& stored : handler.m_audioSlotPackets) {
         stored[CardPacket::kLengthByte] = 10;
     }
+    // The network clock comes from position "POS 1" at 9600 baud (index 5).
+    TheCardTable().m_qelInfo.m_nNetclockEnabled = 1;
+    TheCardTable().m_qelInfo.m_strNetclockPosition = "POS 1";
     m_clock.SetTime(CTime(2024, 3, 9, 14, 5, 7).GetTime());
     handler.CardConfigured(Card<CRtPicInfo>(kOwn), kOwn);
 
     const auto sent = SentTo(kOwn);
-    ASSERT_EQ(sent.size(), 5U);
+    ASSERT_EQ(sent.size(), 6U);
     EXPECT_EQ(sent[0].substr(0, 20), "00 02 00 02 84 10 0A");
     EXPECT_EQ(sent[1].substr(0, 20), "00 02 00 02 84 10 0A");
     EXPECT_EQ(sent[2], "00 02 00 02 40 00 06 09 03 18 0E 05 07");
     EXPECT_EQ(sent[3], "00 02 00 02 81 10 01 02");
-    EXPECT_EQ(sent[4], "00 02 00 02 84 00 04 1E 03 00 00");
+    EXPECT_EQ(sent[4], "00 02 00 02 9B 00 04 00 02 05 01");
+    EXPECT_EQ(sent[5], "00 02 00 02 84 00 04 1E 03 00 00");
 }
 
 TEST_F(CInitStrtCardsTest, ACardThatDoesNotAnswerTimesOutAndTheWalkGoesOn) {
@@ -601,8 +605,11 @@ TEST_F(CInitStrtCardsTest, ACardThatResetIsStartedAgainWhileRunning) {
     Card<CRtPicInfo>(kOwn).SetStartupState(5);
     Card<CRtTrcInfo>(kTrc).SetCardState(CRtCardDef::kCardReset);
     Card<CRtTrcInfo>(kTrc).SetAudioSlots(6, 0, 0, 0);
-    // Position 3 logged on again and asks to be initialized.
+    // Position 3 logged on again and asks to be initialized; it serves the
+    // CAD interface.
     Card<CRtPicInfo>(3).SetReady(1);
+    TheCardTable().m_qelInfo.m_nCadEnabled = 1;
+    TheCardTable().m_qelInfo.m_strCadPosition = "POS 3";
 
     handler.InitializeCards();
 
@@ -635,7 +642,9 @@ TEST_F(CInitStrtCardsTest, ACardThatResetIsStartedAgainWhileRunning) {
     EXPECT_LT(at("P32924:3"), static_cast<std::ptrdiff_t>(calls.size()));
     const auto diagnostics = m_diagnostics.Calls();
     EXPECT_NE(std::find(diagnostics.begin(), diagnostics.end(), "ready:3"), diagnostics.end());
-    EXPECT_FALSE(SentTo(3).empty());
+    const auto cadBaudRate = Sent(0x8C, 5);
+    ASSERT_EQ(cadBaudRate.size(), 1U);
+    EXPECT_EQ(HexBytes(cadBaudRate[0]), "00 03 00 02 8C 28 01 05");
 }
 
 TEST_F(CInitStrtCardsTest, AStandbyCardIsAnnouncedAsStandby) {
