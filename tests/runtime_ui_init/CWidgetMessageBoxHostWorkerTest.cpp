@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -14,9 +16,12 @@
 #include <QTimer>
 
 #include "platform/CMessageBox.h"
+#include "runtime/core/CKelvoThread.h"
+#include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CWidgetMessageBoxHost.h"
 #include "tests/runtime_ui/DialogTestUtil.h"
+#include "tests/support/CRecordingProcessLauncher.h"
 #include "tests/support/WaitFor.h"
 
 namespace {
@@ -129,6 +134,45 @@ TEST_F(CWidgetMessageBoxHostWorkerTest, GoingDownAnswersWaitingAndLaterWorkersWi
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogsRun, 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A start-up thread that asks the operator as it starts, as it does when
+// the interface card does not answer.
+class CAskingWorker final : public CKelvoThread {
+public:
+    CAskingWorker(CCICard* device, std::atomic<int>* answer) : CKelvoThread(device), m_answer(answer) {}
+
+protected:
+    int Run() override {
+        *m_answer = CMessageBox::RunModal(CCicNotRespondingDlg::IDD, "", IDOK, [] { return IDOK; });
+        return CKelvoThread::Run();
+    }
+
+private:
+    std::atomic<int>* m_answer;
+};
+
+// The program goes down while its start-up thread waits for the answer and
+// the main thread, busy stopping the workers, serves no question: the
+// thread gets Exit and stops at once instead of holding the stop up.
+TEST_F(CWidgetMessageBoxHostWorkerTest, ShuttingDownFreesAStartUpThreadWaitingForTheOperator) {
+    CRecordingProcessLauncher launcher;
+    CKelvoNTApp app(launcher);
+    std::atomic<int> answer{0};
+    auto plainWorker = [](CCICard* device) { return MakeWorker<CKelvoThread>(device); };
+    app.SetThreadFactories({[&answer](CCICard* device) { return MakeWorker<CAskingWorker>(device, &answer); },
+                            plainWorker, plainWorker});
+    ASSERT_TRUE(app.StartWorkerThreads());
+    app.ResumeStartUpThreads();
+    ASSERT_TRUE(WaitFor([this] { return m_host->WaitingThreads() == 1; }));
+
+    const auto start = std::chrono::steady_clock::now();
+    app.ShutDown();
+    // Well inside the bounded wait a stuck worker would use up.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(answer.load(), IDCANCEL);
+    const std::vector<std::string> order = app.GetStopOrder();
+    EXPECT_NE(std::find(order.begin(), order.end(), "start-up"), order.end());
 }
 
 }  // namespace
