@@ -181,8 +181,8 @@ TEST_F(AudioSlotsTest, SlotTablesHoldSixtyEntriesAPacket) {
 
 TEST_F(AudioSlotsTest, EntriesNameEachAudioPathOfACardWithItsSlot) {
     Add<CPicInfo>("POS1", 0, 2);
-    Add<CTriInfo>("TRI", 1, 2);
-    Add<CTrcInfo>("TRC", 0, 5);
+    Add<CTriInfo>("NORTH", 1, 2);
+    Add<CTrcInfo>("FIRE", 0, 5);
     Build(2);
     m_handler.AllocateAudioSlots();
 
@@ -191,7 +191,7 @@ TEST_F(AudioSlotsTest, EntriesNameEachAudioPathOfACardWithItsSlot) {
     ASSERT_EQ(m_handler.m_nAudioSlotPackets, 1);
     const auto& packet = m_handler.m_audioSlotPackets[0];
     EXPECT_EQ(packet[6], 4 * 6 + 6);
-    // Entries in the order of the card names: POS1, TRC, TRI.
+    // Entries in the order of the card indexes, whatever the names.
     const std::vector<uint8_t> entries(packet.begin() + 13, packet.begin() + 13 + 24);
     EXPECT_EQ(entries, (std::vector<uint8_t>{0x40, 0x02, 30, 0, 0x50, 0x02, 3,  0, 0x00, 0x05, 6,  0,
                                              0x10, 0x12, 19, 0, 0x20, 0x12, 35, 0, 0x30, 0x12, 36, 0}));

@@ -181,12 +181,10 @@ void CInitStrtProcessHndlr::BuildAudioSlotPackets() {
         uint16_t code;
         uint8_t slot;
     };
+    // The cards in the order of their card index, so that a table does not
+    // change with the names the cards are given.
     std::vector<CEntry> entries;
-    for (const auto& [name, card] : Cards().m_qelInfo.Cards()) {
-        if (card == nullptr) {
-            continue;
-        }
-        const auto index = static_cast<uint16_t>(card->m_card.CardIndex());
+    for (const auto& [index, card] : Cards().CardsByIndex()) {
         const std::vector<uint16_t> codes = AudioSlotEntryCodes(card->GetCardType(), index);
         for (size_t n = 0; n < codes.size(); ++n) {
             entries.push_back({codes[n], card->GetAudioSlot(static_cast<int>(n))});
