@@ -14,16 +14,10 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 
 // Errors of the TRC's own self-test and status bits.
 constexpr int kErrDcKeyingSelfTest = 108;
-constexpr int kErrTransmitLoop = 109;
-constexpr int kErrReceiveLoop = 110;
-constexpr int kErrLoggingLoop = 111;
 constexpr int kErrDcKeyingStatus = 212;
 constexpr int kErrNoDcCurrent = 213;
 
 constexpr uint8_t kSelfTestDcKeying = 0x04;
-constexpr uint8_t kSelfTestTransmitLoop = 0x08;
-constexpr uint8_t kSelfTestReceiveLoop = 0x10;
-constexpr uint8_t kSelfTestLoggingLoop = 0x20;
 
 // Morse code identification command.
 constexpr uint8_t kOpcodeMorseId = 10;
@@ -127,23 +121,14 @@ bool CRtTrcInfo::UsesDcKeying() const {
 void CRtTrcInfo::CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardType) {
     CTrcInfo::CheckSelfTest(log, location, cardType);
     const uint8_t selfTest2 = GetSelfTestByte(2);
-    uint8_t loop = kLoopAllPassed;
     if ((selfTest2 & kSelfTestDcKeying) == 0 && UsesDcKeying()) {
         RaiseCardError(log, kErrDcKeyingSelfTest, location);
     }
-    if ((selfTest2 & kSelfTestTransmitLoop) == 0) {
-        RaiseCardError(log, kErrTransmitLoop, location);
-        loop = kLoopAllPassed & ~kLoopTransmit;
+    const CLoopTestResult loop = CheckLoopTests(selfTest2);
+    for (size_t i = 0; i < loop.m_nErrors; ++i) {
+        RaiseCardError(log, loop.m_errors[i], location);
     }
-    if ((selfTest2 & kSelfTestReceiveLoop) == 0) {
-        RaiseCardError(log, kErrReceiveLoop, location);
-        loop &= static_cast<uint8_t>(~kLoopReceive);
-    }
-    if ((selfTest2 & kSelfTestLoggingLoop) == 0) {
-        RaiseCardError(log, kErrLoggingLoop, location);
-        loop &= static_cast<uint8_t>(~kLoopLogging);
-    }
-    SetLoopTestBits(loop);
+    SetLoopTestBits(loop.m_byBits);
 }
 
 void CRtTrcInfo::CheckStatusChange(CErrorLogSink* log, uint16_t location, int cardType,

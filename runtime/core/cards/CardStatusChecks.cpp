@@ -41,3 +41,22 @@ bool ConfigBlockMatches(const CRtCardDef& card, std::span<const uint8_t> reporte
     }
     return std::equal(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(length), reported.begin());
 }
+
+CLoopTestResult CheckLoopTests(uint8_t selfTest2) {
+    struct LoopTest {
+        uint8_t selfTestBit;
+        uint8_t loopBit;
+        int error;
+    };
+    static constexpr std::array<LoopTest, 3> kTests = {
+        {{0x08, 0x01, 109}, {0x10, 0x02, 110}, {0x20, 0x08, 111}}};
+    CLoopTestResult result;
+    result.m_byBits = 0x0B;
+    for (const auto& test : kTests) {
+        if ((selfTest2 & test.selfTestBit) == 0) {
+            result.m_byBits &= static_cast<uint8_t>(~test.loopBit);
+            result.m_errors[result.m_nErrors++] = test.error;
+        }
+    }
+    return result;
+}

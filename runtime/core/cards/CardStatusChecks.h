@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -21,3 +23,14 @@ bool StatusBitsChanged(const CRtCardDef& card, std::span<const uint8_t> packet, 
 // Whether the card builds a configuration block and the reported block
 // starts with it (bytes after it do not count).
 bool ConfigBlockMatches(const CRtCardDef& card, std::span<const uint8_t> reported);
+
+// The loop tests a TRC reports in self-test byte 2 (bit 3 transmit, bit 4
+// receive, bit 5 logging recorder): the loop-test bits they leave (bit 0
+// transmit, bit 1 receive, bit 3 logging recorder; 0x0B when all passed)
+// and the error of each failed test (109, 110, 111) in that order.
+struct CLoopTestResult {
+    uint8_t m_byBits = 0;
+    std::array<int, 3> m_errors{};
+    size_t m_nErrors = 0;
+};
+CLoopTestResult CheckLoopTests(uint8_t selfTest2);
