@@ -1,6 +1,8 @@
 #include "runtime/core/ChannelStatus.h"
 
 #include "runtime/core/CCardTable.h"
+#include "runtime/core/cards/CRtQplInfo.h"
+#include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 
@@ -25,6 +27,12 @@ int IsCardFailed(const CCardDef* card) {
     }
     if (const auto* tri = dynamic_cast<const CRtTriInfo*>(card)) {
         return tri->IsStandby() != 0 ? 1 : 0;
+    }
+    if (const auto* qpl = dynamic_cast<const CRtQplInfo*>(card)) {
+        return qpl->IsStandby() != 0 ? 1 : 0;
+    }
+    if (const auto* qti = dynamic_cast<const CRtQtiInfo*>(card)) {
+        return qti->IsStandby() != 0 ? 1 : 0;
     }
     return 0;
 }

@@ -48,6 +48,14 @@ inline void PutWordLowFirst(uint8_t* at, uint16_t value) {
 inline uint16_t GetWordLowFirst(const uint8_t* at) {
     return static_cast<uint16_t>(at[0] | at[1] << 8);
 }
+// The same for a 32-bit value.
+inline void PutDwordLowFirst(uint8_t* at, uint32_t value) {
+    PutWordLowFirst(at, static_cast<uint16_t>(value));
+    PutWordLowFirst(at + 2, static_cast<uint16_t>(value >> 16));
+}
+inline uint32_t GetDwordLowFirst(const uint8_t* at) {
+    return GetWordLowFirst(at) | static_cast<uint32_t>(GetWordLowFirst(at + 2)) << 16;
+}
 
 // Tone amplitudes relative to full scale (32767) at a reference level,
 // the level capped at the reference; high byte then low byte. Computed in
