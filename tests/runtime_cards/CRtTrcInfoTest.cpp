@@ -45,17 +45,6 @@ void TakeSelfTest(CRtTrcInfo& card, uint8_t selfTest2) {
     card.TakeStatus(CardPacketOf(0x20, 0, {'1', '0', '0', 0, 0x1F, selfTest2}));
 }
 
-// The raised (R) and cleared (C) errors among the recorded calls.
-std::vector<std::string> Errors(const CRecordingServices& services) {
-    std::vector<std::string> errors;
-    for (const auto& call : services.Calls()) {
-        if (call[0] == 'R' || call[0] == 'C') {
-            errors.push_back(call);
-        }
-    }
-    return errors;
-}
-
 bool Has(const std::vector<std::string>& calls, const std::string& call) {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
 }

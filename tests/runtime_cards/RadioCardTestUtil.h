@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/core/CFunctionHndlr.h"
+#include "tests/support/CRecordingServices.h"
 #include "tests/support/CardPacketBuilder.h"
 
 // A runtime card at a cage and slot, reset as the card table leaves it.
@@ -31,4 +32,15 @@ std::array<uint8_t, R::kConfigBlockSize> Block(const R& card) {
     std::array<uint8_t, R::kConfigBlockSize> block{};
     EXPECT_EQ(card.BuildConfigBlock(block), R::kConfigBlockSize);
     return block;
+}
+
+// The raised (R) and cleared (C) errors among the recorded calls.
+inline std::vector<std::string> Errors(const CRecordingServices& services) {
+    std::vector<std::string> errors;
+    for (const auto& call : services.Calls()) {
+        if (call[0] == 'R' || call[0] == 'C') {
+            errors.push_back(call);
+        }
+    }
+    return errors;
 }
