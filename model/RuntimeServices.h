@@ -24,6 +24,8 @@ public:
     // Clears every active error of a location; with keepSelfTest the
     // self-test errors stay active.
     virtual void ClearLocationErrors(uint16_t location, bool keepSelfTest) = 0;
+    // Clears every active error (the position starts again).
+    virtual void ClearAllErrors() = 0;
 };
 
 // Posts an internal notification id with its parameter to the main frame.

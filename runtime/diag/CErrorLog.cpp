@@ -300,6 +300,22 @@ void CErrorLog::ClearLocationErrors(uint16_t location, bool keepSelfTest) {
     }
 }
 
+void CErrorLog::ClearAllErrors() {
+    const uint32_t now = Seconds(CTime::GetCurrentTime());
+    {
+        std::lock_guard guard(m_lock);
+        for (int i = 0; i < m_count; ++i) {
+            CErrorRecord& record = m_records[static_cast<size_t>(i)];
+            if (record.active != 0) {
+                record.active = 0;
+                record.clearedAt = now;
+            }
+        }
+        m_changeTime = CTime::GetCurrentTime();
+    }
+    ReevaluateAlarm();
+}
+
 void CErrorLog::ClearErrorAt(int index) {
     const uint32_t now = Seconds(CTime::GetCurrentTime());
     std::lock_guard guard(m_lock);

@@ -52,6 +52,7 @@ public:
     void RaiseError(int code, uint8_t detail, uint16_t location, CTime time) override;
     void ClearError(int code, uint8_t detail, uint16_t location) override;
     void ClearLocationErrors(uint16_t location, bool keepSelfTest) override;
+    void ClearAllErrors() override;
     // Clears the record at a ring index when it is active.
     void ClearErrorAt(int index);
     // Recomputes the alarm after clearings.

@@ -25,6 +25,7 @@ public:
     void RaiseError(int, uint8_t, uint16_t, CTime) override {}
     void ClearError(int, uint8_t, uint16_t) override {}
     void ClearLocationErrors(uint16_t, bool) override {}
+    void ClearAllErrors() override {}
 };
 
 template <class R>

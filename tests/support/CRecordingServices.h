@@ -11,7 +11,7 @@
 // A recording error log and notification poster for tests. Every call is
 // kept in order as a short text ("R202@37" raise, "C215@37" clear,
 // "L@37" clear the location's errors keeping self-test errors, "L!@37"
-// without keeping, "P32834:37" post with its parameter), so a test states
+// without keeping, "A" clear every error, "P32834:37" post with its parameter), so a test states
 // the whole expected sequence. An optional probe runs on every call (for
 // example to check that no card lock is held). Installing it replaces the
 // program's services until it goes.
@@ -30,6 +30,7 @@ public:
     void ClearLocationErrors(uint16_t location, bool keepSelfTest) override {
         Record(std::string(keepSelfTest ? "L" : "L!") + "@" + std::to_string(location));
     }
+    void ClearAllErrors() override { Record("A"); }
     void PostNotification(uint32_t id, intptr_t param) override {
         Record("P" + std::to_string(id) + ":" + std::to_string(param));
     }

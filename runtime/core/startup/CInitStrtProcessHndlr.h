@@ -17,6 +17,7 @@ class CCardDef;
 class CCardTable;
 class CErrorLogSink;
 class CInitStatusDisplay;
+class CPicInfo;
 class CPodInfo;
 class CRtLocalCicInfo;
 class CRtPicInfo;
@@ -80,6 +81,18 @@ public:
     static constexpr int kCicNotRespondingDialog = 138;
     static constexpr int kCicDialogDiagnostics = 1002;
 
+    // Activities of the status window (InitActivityText).
+    static constexpr int kActivitySearching = 0;
+    static constexpr int kActivityInitializingCards = 1;
+    static constexpr int kActivityCompletingSystem = 3;
+    static constexpr int kActivityWaitingForInit = 4;
+    static constexpr int kActivityWaitingForCic = 6;
+    static constexpr int kActivityWaitingForPic = 7;
+    static constexpr int kActivityCamRequestedCpld = 8;
+    static constexpr int kActivitySendingCpld = 9;
+    static constexpr int kActivitySendingProgram = 10;
+    static constexpr int kActivityCamRebooting = 11;
+
     // Audio slot tables: at most 9 packets of 60 entries, 512 entries.
     static constexpr int kAudioSlotPacketMax = 9;
     static constexpr int kAudioSlotEntriesPerPacket = 60;
@@ -90,6 +103,9 @@ public:
     static constexpr uint32_t kArbitrationMs = 9000;
     // How long a position waits to be initialized before it bids again.
     static constexpr uint32_t kInitWaitMs = 60000;
+    // The longest a waiting loop waits for a packet before it looks at the
+    // position state again (an "Exit" from the status window).
+    static constexpr uint32_t kPollSliceMs = 100;
 
     explicit CInitStrtProcessHndlr(CKelvoThread* owner, CInitStrtServices services = {});
     ~CInitStrtProcessHndlr() override;
@@ -274,6 +290,19 @@ public:
     int GetState() const { return Position().GetState(); }
     void SetState(int state) { Position().SetState(state); }
 
+    // The inbound packet at `packet` (from the owner's queue) as a span of its
+    // framed size, at most 255 bytes.
+    static std::span<const uint8_t> PacketSpan(const uint8_t* packet);
+    // The owner's next inbound packet; empty when none waits.
+    std::span<const uint8_t> NextInbound();
+    // The own position's PIC definition in the card table; null when none.
+    CPicInfo* OwnPic() const;
+    // Sets the state unless exit was requested meanwhile (an "Exit" is
+    // never lost to a later step); false when it was.
+    bool AdvanceState(int state);
+    // The number of card definitions of the system map.
+    int CardDefinitionCount() const;
+
     // ---- Fields ----
 
     // 1 until the first arbitration (its window is the shorter one).
@@ -302,6 +331,18 @@ private:
     void SendStatisticsRecords(uint16_t address);
     // Whether a resolved sender is a position's interface card.
     bool IsPositionSource(uint16_t sender) const;
+    // Demo Mode and exit: nothing more to do until the thread is resumed
+    // (waiting packets are dropped, nothing is sent).
+    void IdleUntilResumed();
+    // A logon request from the address to itself (0xFFFE the local CIC,
+    // whose start-up record starts again; 0xFFFD the own PIC).
+    void SendLogonRequest(uint16_t address);
+    // The activity, then a second of progress in ten steps.
+    void ShowProgressSecond(int activity);
+    // A bid to all positions: sub-type 3 as the SCP, else 2; value 0.
+    void SendBid();
+    void StepWaitForInitialization();
+    void StepRunning();
 
     CInitStrtServices m_services;
     // What the services leave null and no global provides.

@@ -1,6 +1,38 @@
 #include "runtime/core/startup/CInitStrtThread.h"
 
+#include "model/cards/CAdcInfo.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/CStatisticsStore.h"
+#include "runtime/core/cards/CRtLocalCicInfo.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
+
+namespace {
+
+// A channel name's card index (0xFFFF, missing, for an empty or unknown name).
+uint16_t ChannelIndex(const CCardTable& cards, const std::string& name) {
+    const int index = name.empty() ? -1 : cards.IndexOfName(name);
+    return index < 0 ? uint16_t{0xFFFF} : static_cast<uint16_t>(index);
+}
+
+// Marks the card at the index as an audio distribution channel when it is a
+// TRC or a TRI; false when no card is there.
+bool MarkDistributionChannel(const CCardTable& cards, uint16_t index) {
+    CCardDef* card = index == 0xFFFF ? nullptr : cards.GetCard(index);
+    if (card == nullptr) {
+        return false;
+    }
+    if (auto* trc = DynamicDowncast<CRtTrcInfo>(card); trc != nullptr) {
+        trc->SetAudioDistributionChannel(1);
+    } else if (auto* tri = DynamicDowncast<CRtTriInfo>(card); tri != nullptr) {
+        tri->SetAudioDistributionChannel(1);
+    }
+    return true;
+}
+
+}  // namespace
 
 CInitStrtThread::CInitStrtThread(CCICard* device, CInitStrtServices services)
     : CKelvoThread(device), m_handler(std::make_unique<CInitStrtProcessHndlr>(this, std::move(services))) {
@@ -9,15 +41,41 @@ CInitStrtThread::CInitStrtThread(CCICard* device, CInitStrtServices services)
 
 CInitStrtThread::~CInitStrtThread() = default;
 
-void CInitStrtThread::PrepareStartUp() {}
+void CInitStrtThread::PrepareStartUp() {
+    CInitStrtProcessHndlr& handler = *m_handler;
+    handler.Position().LoadDiagSettings();
+    handler.Position().LoadSoftwareRevisions();
+    handler.LocalCic().ResetStatus();
+    handler.Statistics().BuildRecords(handler.Cards());
+    MarkAudioDistribution();
+}
 
-void CInitStrtThread::MarkAudioDistribution() {}
+void CInitStrtThread::MarkAudioDistribution() {
+    const CCardTable& cards = m_handler->Cards();
+    for (const auto& [name, card] : cards.m_qelInfo.Cards()) {
+        const auto* adc = DynamicDowncast<CAdcInfo>(card.get());
+        if (adc == nullptr || card->GetCardType() != kCardTypeAdc) {
+            continue;
+        }
+        if (adc->m_strSelectLoggingOutput.empty() || adc->m_strUnselectLoggingOutput.empty()) {
+            m_handler->RaiseError(CInitStrtProcessHndlr::kErrAdcProgramming,
+                                  static_cast<uint16_t>(card->m_card.CardIndex()));
+            return;
+        }
+        MarkDistributionChannel(cards, ChannelIndex(cards, adc->m_strSelectLoggingOutput));
+        if (MarkDistributionChannel(cards, ChannelIndex(cards, adc->m_strUnselectLoggingOutput))) {
+            return;
+        }
+    }
+}
 
 int CInitStrtThread::Run() {
+    PrepareStartUp();
     return CKelvoThread::Run();
 }
 
 int CInitStrtThread::ExitInstance(int exitCode) {
+    // The handler goes with the thread's work, once; the object then holds none.
     SetProcessHandler(nullptr);
     m_handler.reset();
     return CKelvoThread::ExitInstance(exitCode);

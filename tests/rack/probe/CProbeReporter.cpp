@@ -64,6 +64,10 @@ void CProbeReporter::ClearLocationErrors(uint16_t location, bool keepSelfTest) {
     Write("error clear-all " + Location(location) + " keep-self-test " + (keepSelfTest ? "1" : "0"));
 }
 
+void CProbeReporter::ClearAllErrors() {
+    Write("error clear-every");
+}
+
 void CProbeReporter::PostNotification(uint32_t id, intptr_t param) {
     Write("notify " + std::to_string(id) + " " + std::to_string(param));
     if (id == kExitNotification) {

@@ -37,6 +37,7 @@ public:
     void RaiseError(int code, uint8_t detail, uint16_t location, CTime time) override;
     void ClearError(int code, uint8_t detail, uint16_t location) override;
     void ClearLocationErrors(uint16_t location, bool keepSelfTest) override;
+    void ClearAllErrors() override;
     void PostNotification(uint32_t id, intptr_t param) override;
     int Ask(const CMessageRequest& request, const std::function<int()>& run) override;
 
