@@ -188,7 +188,9 @@ bool CMainFrame::OnFrameCommand(uint32_t id) {
     if (m_appExit) {
         m_appExit();
     } else {
-        QCoreApplication::quit();
+        // Not quit(): that first asks every window to close, and a window
+        // that refuses (the start-up's status window) would cancel the exit.
+        QCoreApplication::exit(0);
     }
     return true;
 }
