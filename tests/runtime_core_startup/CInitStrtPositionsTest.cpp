@@ -11,7 +11,10 @@
 
 #include "model/cards/CAdcInfo.h"
 #include "model/cards/CPicInfo.h"
+#include "model/cards/CQplInfo.h"
+#include "model/cards/CQtiInfo.h"
 #include "model/cards/CTrcInfo.h"
+#include "model/cards/CTrcTelInfo.h"
 #include "platform/CardPacket.h"
 #include "platform/Log.h"
 #include "runtime/core/CCardTable.h"
@@ -19,6 +22,8 @@
 #include "runtime/core/CStatisticsStore.h"
 #include "runtime/core/cards/CRtAdcInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
+#include "runtime/core/cards/CRtQplInfo.h"
+#include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CClockGuard.h"
@@ -60,12 +65,19 @@ std::string Hex(const Bytes& packet) {
 // are recorded; its waits move a test clock.
 class CPositionRig {
 public:
-    // `moreTrcs` more TRCs fill cages 1 onwards, 16 to a cage.
-    CPositionRig(CClockGuard& clock, uint16_t ownAddress, int moreTrcs = 0) : m_timing(clock) {
+    // `moreTrcs` more TRCs fill cages 1 onwards, 16 to a cage; the telephone
+    // cards are a QPL, a TR-TEL and a QTI at slots 8 to 10.
+    CPositionRig(CClockGuard& clock, uint16_t ownAddress, int moreTrcs = 0, bool telephoneCards = false)
+        : m_timing(clock) {
         AddCardDefinition<CPicInfo>("POS1", 0, kPos1, m_table);
         AddCardDefinition<CPicInfo>("POS2", 0, kPos2, m_table);
         AddCardDefinition<CTrcInfo>("TRC5", 0, kTrc, m_table);
         AddCardDefinition<CAdcInfo>("ADC7", 0, kAdc, m_table);
+        if (telephoneCards) {
+            AddCardDefinition<CQplInfo>("QPL8", 0, 8, m_table);
+            AddCardDefinition<CTrcTelInfo>("TEL9", 0, 9, m_table);
+            AddCardDefinition<CQtiInfo>("QTI10", 0, 10, m_table);
+        }
         for (int i = 0; i < moreTrcs; ++i) {
             AddCardDefinition<CTrcInfo>("TRC-" + std::to_string(i), static_cast<uint16_t>(1 + i / 16),
                                         static_cast<uint16_t>(i % 16), m_table);
@@ -546,11 +558,12 @@ TEST(InitStrtPositionDataTest, RecordCountsNeverReachBeyondThePayload) {
 // position: every card's state arrives, over as many packets as it takes.
 TEST(InitStrtPositionDataTest, CardRecordsTravelFromTheControllerToAStartingPosition) {
     CClockGuard clock;
-    CPositionRig controller(clock, kPos1, 20);
-    CPositionRig starting(clock, kPos2, 20);
+    CPositionRig controller(clock, kPos1, 20, true);
+    CPositionRig starting(clock, kPos2, 20, true);
     controller.Pic(kPos2).SetReady(1);
     controller.Pic(kPos1).SetSystemMaster(1);
     dynamic_cast<CRtAdcInfo&>(*controller.Table().GetCard(kAdc)).SetAvailable(1);
+    dynamic_cast<CRtQtiInfo&>(*controller.Table().GetCard(10)).SetStandby(1);
     int n = 0;
     for (const auto& [index, card] : controller.Table().CardsByIndex()) {
         card->SetSoftwareRevision(std::to_string(100 + n++));
@@ -571,13 +584,15 @@ TEST(InitStrtPositionDataTest, CardRecordsTravelFromTheControllerToAStartingPosi
         EXPECT_EQ(packet.size(), 7u + packet[6]);
         starting.Handler().OnConfigRecordsPacket(packet, kPos1);
     }
-    // 89 bytes of the first four cards and 21 TRC entries of 34 bytes:
-    // 225, 238, 238 and 68 bytes of entries.
+    // 214 bytes of the first seven cards, then 21 TRC entries of 34 bytes:
+    // 214, 238, 238 and 238 bytes of entries.
     EXPECT_EQ(packets, 4);
 
     EXPECT_EQ(starting.Pic(kPos2).IsReady(), 1);
     EXPECT_EQ(starting.Pic(kPos1).IsSystemMaster(), 1);
     EXPECT_EQ(dynamic_cast<CRtAdcInfo&>(*starting.Table().GetCard(kAdc)).IsAvailable(), 1);
+    EXPECT_EQ(dynamic_cast<CRtQtiInfo&>(*starting.Table().GetCard(10)).IsStandby(), 1);
+    EXPECT_EQ(dynamic_cast<CRtQplInfo&>(*starting.Table().GetCard(8)).IsStandby(), 0);
     for (const auto& [index, card] : controller.Table().CardsByIndex()) {
         EXPECT_EQ(starting.Table().GetCard(index)->GetSoftwareRevision(), card->GetSoftwareRevision())
             << index;

@@ -26,7 +26,10 @@
 #include "runtime/core/CStatisticsStore.h"
 #include "runtime/core/cards/CRtAdcInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
+#include "runtime/core/cards/CRtQplInfo.h"
+#include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/cards/CRtTrcTelInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/cards/CardConversions.h"
 #include "runtime/core/startup/CStartUpTiming.h"
@@ -89,15 +92,6 @@ size_t PayloadSize(std::span<const uint8_t> packet) {
     return std::min<size_t>(CardPacket::Length(packet), packet.size() - kHeader);
 }
 
-void PutLongLowFirst(uint8_t* at, uint32_t value) {
-    PutWordLowFirst(at, static_cast<uint16_t>(value));
-    PutWordLowFirst(at + 2, static_cast<uint16_t>(value >> 16));
-}
-
-uint32_t GetLongLowFirst(const uint8_t* at) {
-    return static_cast<uint32_t>(GetWordLowFirst(at)) | static_cast<uint32_t>(GetWordLowFirst(at + 2)) << 16;
-}
-
 CRtPicInfo* AsPic(CCardDef* card) {
     if (card == nullptr || card->GetCardType() != kCardTypePic) {
         return nullptr;
@@ -118,10 +112,11 @@ size_t ConfigRecordSize(int cardType) {
         case kCardTypeAdc:
             return CRtAdcInfo::kPackedStateSize;
         case kCardTypeTrTel:
-            return 25;
+            return CRtTrcTelInfo::kPackedStateSize;
         case kCardTypeQpl:
+            return CRtQplInfo::kPackedStateSize;
         case kCardTypeQti:
-            return 64;
+            return CRtQtiInfo::kPackedStateSize;
         default:
             return 0;
     }
@@ -136,8 +131,9 @@ bool HardwareIdMatches(int cardType, int hardwareId) {
     return CardTypeToHardwareId(cardType) == hardwareId || (cardType == kCardTypeAdc && hardwareId == 3);
 }
 
-// A card type whose runtime object keeps no packed state of its own
-// travels as zeros with the packed card status at the end of its record.
+// A card whose runtime object is a plain copy of its definition (no runtime
+// class made for its type) travels as zeros with the packed card status at
+// the end of its record, where every runtime class keeps it too.
 void SaveStatusRecord(const CCardDef& card, std::span<uint8_t> record) {
     std::fill(record.begin(), record.end(), uint8_t{0});
     card.Lock();
@@ -157,39 +153,25 @@ void RestoreStatusRecord(CCardDef& card, std::span<const uint8_t> record) {
 template <class Card, class R>
 using Typed = std::conditional_t<std::is_const_v<Card>, const R, R>;
 
+// Calls `use` with the card as runtime class R when it is one; false when
+// it is not.
+template <class R, class Card, class Use>
+bool UseAs(Card& card, Use& use) {
+    auto* typed = dynamic_cast<Typed<Card, R>*>(&card);
+    if (typed == nullptr) {
+        return false;
+    }
+    use(*typed);
+    return true;
+}
+
 // Calls `use` with the card as its runtime class when that class keeps a
 // packed state of its own; false when the card keeps none.
 template <class Card, class Use>
 bool WithPackedStateCard(Card& card, Use use) {
-    switch (card.GetCardType()) {
-        case kCardTypeTrc:
-            if (auto* trc = dynamic_cast<Typed<Card, CRtTrcInfo>*>(&card)) {
-                use(*trc);
-                return true;
-            }
-            break;
-        case kCardTypePic:
-            if (auto* pic = dynamic_cast<Typed<Card, CRtPicInfo>*>(&card)) {
-                use(*pic);
-                return true;
-            }
-            break;
-        case kCardTypeTri:
-            if (auto* tri = dynamic_cast<Typed<Card, CRtTriInfo>*>(&card)) {
-                use(*tri);
-                return true;
-            }
-            break;
-        case kCardTypeAdc:
-            if (auto* adc = dynamic_cast<Typed<Card, CRtAdcInfo>*>(&card)) {
-                use(*adc);
-                return true;
-            }
-            break;
-        default:
-            break;
-    }
-    return false;
+    return UseAs<CRtTrcInfo>(card, use) || UseAs<CRtPicInfo>(card, use) || UseAs<CRtTriInfo>(card, use) ||
+           UseAs<CRtAdcInfo>(card, use) || UseAs<CRtTrcTelInfo>(card, use) || UseAs<CRtQplInfo>(card, use) ||
+           UseAs<CRtQtiInfo>(card, use);
 }
 
 // Packs a card's entry into `record` (exactly its type's record size).
@@ -679,8 +661,8 @@ void CInitStrtProcessHndlr::OnStatisticsRecordsPacket(std::span<const uint8_t> p
 void CInitStrtProcessHndlr::OnProgramFileQuery(std::span<const uint8_t> /*packet*/, uint16_t sender) {
     const CPositionState& position = Position();
     uint8_t* out = NewPacketFrom(position.GetOwnAddress(), sender, kOpPositionData, kSubProgramFileReply, 8);
-    PutLongLowFirst(out + kHeader, static_cast<uint32_t>(position.GetQelmapTime().GetTime()));
-    PutLongLowFirst(out + kHeader + 4, static_cast<uint32_t>(position.GetQelmapSize()));
+    PutDwordLowFirst(out + kHeader, static_cast<uint32_t>(position.GetQelmapTime().GetTime()));
+    PutDwordLowFirst(out + kHeader + 4, static_cast<uint32_t>(position.GetQelmapSize()));
     Send();
 }
 
@@ -689,8 +671,8 @@ void CInitStrtProcessHndlr::OnProgramFileReply(std::span<const uint8_t> packet, 
         return;
     }
     const CPositionState& position = Position();
-    const int64_t theirTime = GetLongLowFirst(&packet[kHeader]);
-    const int64_t theirSize = GetLongLowFirst(&packet[kHeader + 4]);
+    const int64_t theirTime = GetDwordLowFirst(&packet[kHeader]);
+    const int64_t theirSize = GetDwordLowFirst(&packet[kHeader + 4]);
     const int64_t ownTime = static_cast<uint32_t>(position.GetQelmapTime().GetTime());
     const int64_t ownSize = static_cast<uint32_t>(position.GetQelmapSize());
     if (std::llabs(theirTime - ownTime) > kProgramFileTimeSlackS || theirSize != ownSize) {
