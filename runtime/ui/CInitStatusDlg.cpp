@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -62,6 +63,14 @@ bool CInitStatusDlg::ShowStatus() {
     show();
     raise();
     return true;
+}
+
+void CInitStatusDlg::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous()) {
+        event->ignore();
+    } else {
+        event->accept();
+    }
 }
 
 void CInitStatusDlg::HideStatus() {

@@ -37,9 +37,14 @@ public:
     // Sets the position, kept inside the range.
     void SetProgressPos(int pos);
 
-    // Neither Escape nor the window's close button take the window away:
+    // Neither Escape nor the window manager's close take the window away:
     // only the start-up does, and only "Exit" asks to end.
     void reject() override {}
+
+protected:
+    // The program closing its windows as it quits closes this one too; a
+    // close from the window manager is refused.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     CPositionState& m_position;

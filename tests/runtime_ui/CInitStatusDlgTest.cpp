@@ -123,10 +123,9 @@ TEST_F(CInitStatusDlgTest, ExitOnlyAsksForTheExitAndNothingElseClosesTheWindow) 
     m_dialog.ShowStatus();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dialog));
 
-    // Enter and Escape choose nothing; closing the window does not close it.
+    // Enter and Escape choose nothing.
     QTest::keyClick(&m_dialog, Qt::Key_Return);
     QTest::keyClick(&m_dialog, Qt::Key_Escape);
-    m_dialog.close();
     EXPECT_TRUE(m_dialog.isVisible());
     EXPECT_EQ(ThePositionState().GetState(), PS_WAITING_FOR_INIT);
 
@@ -137,6 +136,15 @@ TEST_F(CInitStatusDlgTest, ExitOnlyAsksForTheExitAndNothingElseClosesTheWindow) 
     EXPECT_TRUE(m_dialog.isVisible());
     QTest::mouseClick(&exitButton, Qt::LeftButton);
     EXPECT_EQ(ThePositionState().GetState(), PS_EXIT_REQUESTED);
+}
+
+// The program quitting closes every window: this one does not hold the
+// quit up.
+TEST_F(CInitStatusDlgTest, TheProgramsCloseOfItsWindowsClosesIt) {
+    m_dialog.ShowStatus();
+    EXPECT_TRUE(m_dialog.close());
+    EXPECT_FALSE(m_dialog.isVisible());
+    EXPECT_TRUE(m_dialog.ShowStatus());
 }
 
 }  // namespace
