@@ -173,6 +173,7 @@ CWorkerThreads::Factories CKelvoNTProgram::ThreadFactories() {
         services.lineAssignmentsFile = m_app->MakeGroupPath("lassign.set");
         // Asked from the start-up thread, shown by the main thread.
         services.runCicNotRespondingDialog = [frame = QPointer<CMainFrame>(m_frame.get())] {
+            LogLine("kelvont: the interface card does not answer: asking the operator");
             return CCicNotRespondingDlg::RunWithDiagnostics(frame);
         };
         return MakeInitStrtThread(device, std::move(services));

@@ -128,4 +128,42 @@ TEST(KelvontProgram, OpensTheCardDeviceTheDaemonServes) {
     EXPECT_EQ(daemon.WaitForExit(kExitLimit), 0);
 }
 
+// The daemon serves the card device but no rack answers behind it: the
+// start-up thread's logon gets no reply and it asks the operator. --demo
+// answers Demo Mode and the screens open; without it the question waits on
+// the screen, and SIGTERM closes it as Exit and ends the program in order.
+TEST(KelvontProgram, AsksWhenTheInterfaceCardDoesNotAnswer) {
+    CTempDir dir;
+    std::string error;
+    ASSERT_TRUE(WriteSampleRoot(dir / "root", error)) << error;
+    const std::string socket = (dir / "cicdev").string();
+    CChildProcess daemon(OVANDRA_PROGRAM, {"--socket", socket});
+    ASSERT_TRUE(daemon.WaitForLine("ovandra: serving", kStartLimit)) << Joined(daemon.Lines());
+
+    {
+        CChildProcess program =
+            StartKelvont({"--root", (dir / "root").string(), "--demo", "--device", socket});
+        ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << Joined(program.Lines());
+        EXPECT_TRUE(HasLine(program.Lines(), "kelvont: card device open: " + socket));
+        EXPECT_TRUE(HasLine(program.Lines(), ", Demo Mode")) << Joined(program.Lines());
+        program.Signal(SIGTERM);
+        EXPECT_EQ(program.WaitForExit(kExitLimit), 0);
+        EXPECT_TRUE(HasLine(program.Lines(), kStopOrderLine)) << Joined(program.Lines());
+    }
+    {
+        CChildProcess program = StartKelvont({"--root", (dir / "root").string(), "--device", socket});
+        ASSERT_TRUE(program.WaitForLine("kelvont: the interface card does not answer: asking the operator",
+                                        kStartLimit))
+            << Joined(program.Lines());
+        program.Signal(SIGTERM);
+        EXPECT_EQ(program.WaitForExit(kExitLimit), 0);
+        const std::vector<std::string> lines = program.Lines();
+        EXPECT_FALSE(HasLine(lines, "kelvont: running")) << Joined(lines);
+        EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << Joined(lines);
+    }
+
+    daemon.Signal(SIGTERM);
+    EXPECT_EQ(daemon.WaitForExit(kExitLimit), 0);
+}
+
 }  // namespace
