@@ -104,54 +104,58 @@ TEST(KelvontProgram, RunsInDemoModeAndEndsInOrderOnASignal) {
     }
 }
 
-// With the card driver daemon serving the socket the program opens the
-// card device and asks nothing; SIGTERM ends it in order all the same.
-TEST(KelvontProgram, OpensTheCardDeviceTheDaemonServes) {
-    CTempDir dir;
-    std::string error;
-    ASSERT_TRUE(WriteSampleRoot(dir / "root", error)) << error;
-    const std::string socket = (dir / "cicdev").string();
-    CChildProcess daemon(OVANDRA_PROGRAM, {"--socket", socket});
-    ASSERT_TRUE(daemon.WaitForLine("ovandra: serving", kStartLimit)) << Joined(daemon.Lines());
+// The card driver daemon serving the socket of a sample root.
+class KelvontWithDaemon : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(WriteSampleRoot(m_dir / "root", error)) << error;
+        ASSERT_TRUE(m_daemon.WaitForLine("ovandra: serving", kStartLimit)) << Joined(m_daemon.Lines());
+    }
+    void TearDown() override {
+        m_daemon.Signal(SIGTERM);
+        EXPECT_EQ(m_daemon.WaitForExit(kExitLimit), 0);
+    }
+    CChildProcess StartOnTheDaemon(std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), {"--root", (m_dir / "root").string(), "--device", m_socket});
+        return StartKelvont(arguments);
+    }
 
+    CTempDir m_dir;
+    const std::string m_socket = (m_dir / "cicdev").string();
+    CChildProcess m_daemon{OVANDRA_PROGRAM, {"--socket", m_socket}};
+};
+
+// The program opens the card device the daemon serves; SIGTERM ends it in
+// order all the same.
+TEST_F(KelvontWithDaemon, OpensTheCardDeviceTheDaemonServes) {
     // Without --demo: a question asked would hold the program up.
-    CChildProcess program = StartKelvont({"--root", (dir / "root").string(), "--device", socket});
-    ASSERT_TRUE(program.WaitForLine("kelvont: card device open: " + socket, kStartLimit))
+    CChildProcess program = StartOnTheDaemon({});
+    ASSERT_TRUE(program.WaitForLine("kelvont: card device open: " + m_socket, kStartLimit))
         << Joined(program.Lines());
     program.Signal(SIGTERM);
     EXPECT_EQ(program.WaitForExit(kExitLimit), 0);
     const std::vector<std::string> lines = program.Lines();
     EXPECT_FALSE(HasLine(lines, "Demo Mode")) << Joined(lines);
     EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << Joined(lines);
-
-    daemon.Signal(SIGTERM);
-    EXPECT_EQ(daemon.WaitForExit(kExitLimit), 0);
 }
 
-// The daemon serves the card device but no rack answers behind it: the
-// start-up thread's logon gets no reply and it asks the operator. --demo
-// answers Demo Mode and the screens open; without it the question waits on
-// the screen, and SIGTERM closes it as Exit and ends the program in order.
-TEST(KelvontProgram, AsksWhenTheInterfaceCardDoesNotAnswer) {
-    CTempDir dir;
-    std::string error;
-    ASSERT_TRUE(WriteSampleRoot(dir / "root", error)) << error;
-    const std::string socket = (dir / "cicdev").string();
-    CChildProcess daemon(OVANDRA_PROGRAM, {"--socket", socket});
-    ASSERT_TRUE(daemon.WaitForLine("ovandra: serving", kStartLimit)) << Joined(daemon.Lines());
-
+// No rack answers behind the daemon: the start-up thread's logon gets no
+// reply and it asks the operator. --demo answers Demo Mode and the screens
+// open; without it the question waits on the screen, and SIGTERM closes it
+// as Exit and ends the program in order.
+TEST_F(KelvontWithDaemon, AsksWhenTheInterfaceCardDoesNotAnswer) {
     {
-        CChildProcess program =
-            StartKelvont({"--root", (dir / "root").string(), "--demo", "--device", socket});
+        CChildProcess program = StartOnTheDaemon({"--demo"});
         ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << Joined(program.Lines());
-        EXPECT_TRUE(HasLine(program.Lines(), "kelvont: card device open: " + socket));
+        EXPECT_TRUE(HasLine(program.Lines(), "kelvont: card device open: " + m_socket));
         EXPECT_TRUE(HasLine(program.Lines(), ", Demo Mode")) << Joined(program.Lines());
         program.Signal(SIGTERM);
         EXPECT_EQ(program.WaitForExit(kExitLimit), 0);
         EXPECT_TRUE(HasLine(program.Lines(), kStopOrderLine)) << Joined(program.Lines());
     }
     {
-        CChildProcess program = StartKelvont({"--root", (dir / "root").string(), "--device", socket});
+        CChildProcess program = StartOnTheDaemon({});
         ASSERT_TRUE(program.WaitForLine("kelvont: the interface card does not answer: asking the operator",
                                         kStartLimit))
             << Joined(program.Lines());
@@ -161,9 +165,6 @@ TEST(KelvontProgram, AsksWhenTheInterfaceCardDoesNotAnswer) {
         EXPECT_FALSE(HasLine(lines, "kelvont: running")) << Joined(lines);
         EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << Joined(lines);
     }
-
-    daemon.Signal(SIGTERM);
-    EXPECT_EQ(daemon.WaitForExit(kExitLimit), 0);
 }
 
 }  // namespace
