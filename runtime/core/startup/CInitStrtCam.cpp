@@ -36,12 +36,6 @@ constexpr uint8_t kImageProgram = 1;
 constexpr uint8_t kCamHigh = 0xFF;
 constexpr uint8_t kCamLow = 0xFE;
 
-// Activities of the status window during a load.
-constexpr int kActivityCpldRequested = 8;
-constexpr int kActivitySendingCpld = 9;
-constexpr int kActivitySendingProgram = 10;
-constexpr int kActivityRebooting = 11;
-
 constexpr uint32_t kReadyForCpldMs = 1000;
 constexpr uint32_t kCpldTakenMs = 5000;
 constexpr uint32_t kReadyForProgramMs = 200;
@@ -120,7 +114,7 @@ int CInitStrtProcessHndlr::ProgramCam(std::span<const uint8_t> reply) {
 
     // The CPLD image.
     SetProgressRange(4, 1);
-    SetActivity(kActivityCpldRequested);
+    SetActivity(kActivityCamRequestedCpld);
     sendLoad(kImageCpld, kCpldImageSize);
     if (WaitForCamReply(kOpLogon, kCamReadyForImage, kCamHigh, kCamLow, kReadyForCpldMs) == nullptr) {
         return 0;
@@ -155,7 +149,7 @@ int CInitStrtProcessHndlr::ProgramCam(std::span<const uint8_t> reply) {
     }
 
     // The module reboots with its new images and logs on again.
-    SetActivity(kActivityRebooting);
+    SetActivity(kActivityCamRebooting);
     SetProgressRange(20, 1);
     for (int second = 0; second < kRebootSeconds; ++second) {
         StepProgress();
