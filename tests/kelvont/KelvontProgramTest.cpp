@@ -123,7 +123,10 @@ protected:
 
     CTempDir m_dir;
     const std::string m_socket = (m_dir / "cicdev").string();
-    CChildProcess m_daemon{OVANDRA_PROGRAM, {"--socket", m_socket}};
+    // Where a rack links to the card's far side; until one does, what the
+    // position sends is lost.
+    const std::string m_rack = (m_dir / "rack").string();
+    CChildProcess m_daemon{OVANDRA_PROGRAM, {"--socket", m_socket, "--rack", m_rack}};
 };
 
 // The program opens the card device the daemon serves; SIGTERM ends it in
@@ -165,6 +168,29 @@ TEST_F(KelvontWithDaemon, AsksWhenTheInterfaceCardDoesNotAnswer) {
         EXPECT_FALSE(HasLine(lines, "kelvont: running")) << Joined(lines);
         EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << Joined(lines);
     }
+}
+
+// A rack answers behind the daemon: the position logs on to its interface
+// card and PIC, takes the controlling role the map gives it, configures the
+// cards and runs with its screens open, asking nothing.
+TEST_F(KelvontWithDaemon, StartsUpAgainstARackAndRuns) {
+    CChildProcess rack(VEXL_RACK_PROGRAM,
+                       {"--root", (m_dir / "root").string(), "--position", "POS 1=" + m_rack});
+    ASSERT_TRUE(rack.WaitForLine("vexl-rack: ready", kStartLimit)) << Joined(rack.Lines());
+
+    CChildProcess program = StartOnTheDaemon({});
+    ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << Joined(program.Lines());
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitForExit(kExitLimit), 0);
+    const std::vector<std::string> lines = program.Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.ends_with("kelvont: running, group SAMPLE, 3 screens open, home screen DISPATCH");
+    })) << Joined(lines);
+    EXPECT_FALSE(HasLine(lines, "asking the operator")) << Joined(lines);
+    EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << Joined(lines);
+
+    rack.Signal(SIGTERM);
+    EXPECT_EQ(rack.WaitForExit(kExitLimit), 0);
 }
 
 }  // namespace
