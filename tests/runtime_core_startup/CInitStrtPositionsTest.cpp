@@ -584,9 +584,11 @@ TEST(InitStrtPositionDataTest, CardRecordsTravelFromTheControllerToAStartingPosi
         EXPECT_EQ(packet.size(), 7u + packet[6]);
         starting.Handler().OnConfigRecordsPacket(packet, kPos1);
     }
-    // 214 bytes of the first seven cards, then 21 TRC entries of 34 bytes:
-    // 214, 238, 238 and 238 bytes of entries.
-    EXPECT_EQ(packets, 4);
+    // In card index order: the two PICs, the TRC, the ADC, the QPL and the
+    // TR-TEL (182 bytes of entries; the QTI's 66 would pass 246), the QTI and
+    // five of the 20 TRCs (236), then the other TRCs at 34 bytes each: 238,
+    // 238 and 34.
+    EXPECT_EQ(packets, 5);
 
     EXPECT_EQ(starting.Pic(kPos2).IsReady(), 1);
     EXPECT_EQ(starting.Pic(kPos1).IsSystemMaster(), 1);
@@ -597,7 +599,7 @@ TEST(InitStrtPositionDataTest, CardRecordsTravelFromTheControllerToAStartingPosi
         EXPECT_EQ(starting.Table().GetCard(index)->GetSoftwareRevision(), card->GetSoftwareRevision())
             << index;
     }
-    EXPECT_EQ(starting.TakeSent().size(), 4u);
+    EXPECT_EQ(starting.TakeSent().size(), 5u);  // one answer a packet
 }
 
 // The records stop at the first card the starting position does not have
@@ -787,7 +789,7 @@ TEST_F(InitStrtInitializePositionTest, APositionGetsEverythingItNeedsAndIsMarked
               (std::vector<std::string>{
                   "00 02 00 01 94 30 00",
                   "00 02 00 01 99 00 0E 01 00 01 00 00 00 05 10 01 00 00 00 00 00",
-                  "00 02 00 01 94 00 5A 04 40 07 00 00 00 00 00 20 20 20 00 00 00",
+                  "00 02 00 01 94 00 5A 04 30 01 00 20 20 20 00 00 00 00 00 00 00",
                   "00 02 00 01 80 00 0A 70 77 00 00 00 00 00 00 00 00",
                   "00 02 00 01 81 00 24 01 00 00 00 00 00 00 00 00 00 00 00 00 00",
                   "00 02 00 01 94 20 B5 02 01 00 00 00 00 00 00 00 00 00 00 00 00",
@@ -870,8 +872,8 @@ TEST(InitStrtControllerTest, TheScpTakingOverGivesTheAudioSlotsAgain) {
     rig.Table().GetCard(kTrc)->SetCardState(CRtCardDef::kCardReady);
     rig.Table().GetCard(kPos1)->SetCardState(CRtCardDef::kCardNotResponding);
     rig.Queue(CardPacketOf(0x84, 3, {}, 0x3000 | kPos2, kPos2));
-    rig.Queue(CardPacketOf(0x84, 1, {}, 0x4000 | kAdc, kPos2));
     rig.Queue(CardPacketOf(0x84, 1, {}, 0x3000 | kPos2, kPos2));
+    rig.Queue(CardPacketOf(0x84, 1, {}, 0x4000 | kAdc, kPos2));
 
     rig.Handler().StartSystem();
 
@@ -883,8 +885,9 @@ TEST(InitStrtControllerTest, TheScpTakingOverGivesTheAudioSlotsAgain) {
         return Hex({0x00, static_cast<uint8_t>(index), 0x00, kPos2, 0x84, 0x00, 0x04, slots[0], slots[1],
                     slots[2], 0x01});
     };
-    EXPECT_EQ(Hex(sent[1]), slotsOf(kAdc));
-    EXPECT_EQ(Hex(sent[2]), slotsOf(kPos2));
+    // In the order of the card indexes.
+    EXPECT_EQ(Hex(sent[1]), slotsOf(kPos2));
+    EXPECT_EQ(Hex(sent[2]), slotsOf(kAdc));
     EXPECT_EQ(rig.Handler().m_nTakeover, 0);
     EXPECT_EQ(clock.Ticks(), 0u);  // every answer was there
 }

@@ -206,13 +206,8 @@ bool AcceptDiagnosticsPacket(bool fromPosition, size_t payload, size_t needed, s
 }  // namespace
 
 void CInitStrtProcessHndlr::ForEachSlottedCard(const std::function<void(CCardDef&, uint16_t)>& visit) const {
-    const CCardTable& table = Cards();
-    for (const auto& [name, card] : table.m_qelInfo.Cards()) {
-        if (card == nullptr) {
-            continue;
-        }
-        const uint16_t index = CardDataAddress(card->m_card);
-        if (table.GetCard(index) == card.get()) {
+    for (const auto& [index, card] : Cards().CardsByIndex()) {
+        if (card != nullptr) {
             visit(*card, index);
         }
     }

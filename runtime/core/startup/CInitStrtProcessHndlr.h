@@ -237,8 +237,9 @@ public:
     // The diagnostic settings as 0x81 sub-type 0.
     void SendDiagSettings(uint16_t address,
                           std::span<const uint8_t, CPositionState::kDiagSettingsSize> settings);
-    // Calls `visit` for every card definition of the system map that holds
-    // its slot in the card table, in the map's order, with its card index.
+    // Calls `visit` for every card that holds its slot in the card table, in
+    // the order of the card indexes (cage * 16 + slot), with its index: the
+    // order in which the cards are started and their audio slots listed.
     void ForEachSlottedCard(const std::function<void(CCardDef&, uint16_t)>& visit) const;
 
     // ---- Audio slots and redundancy (CInitStrtAudioSlots.cpp) ----
