@@ -45,17 +45,22 @@ struct Options {
     uint32_t speed = 1;
     int cicDialogAnswer = IDOK;
     uint32_t limitMs = 60000;
+    std::filesystem::path lineAssignments;
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: vexl-position-probe --device PATH --root DIR [--speed N]\n"
                  "                           [--cic-dialog demo|exit|diagnostics] [--limit SECONDS]\n"
+                 "                           [--line-assignments FILE]\n"
                  "  --device PATH      the card device socket (an ovandra's --socket)\n"
                  "  --root DIR         the configuration root folder\n"
                  "  --speed N          run the position's clock N times faster (default 1)\n"
                  "  --cic-dialog WORD  the answer to \"Computer interface not responding\" (default demo)\n"
-                 "  --limit SECONDS    end after this many real seconds (default 60)\n");
+                 "  --limit SECONDS    end after this many real seconds (default 60)\n"
+                 "  --line-assignments FILE\n"
+                 "                     the line assignments (\"lassign.set\") the position loads when\n"
+                 "                     it controls the system (default none)\n");
 }
 
 std::optional<uint32_t> Number(const char* text, uint32_t least, uint32_t most) {
@@ -92,6 +97,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
                 return std::nullopt;
             }
             options.cicDialogAnswer = *answer;
+        } else if (argument == "--line-assignments") {
+            options.lineAssignments = value;
         } else if (argument == "--limit") {
             const auto seconds = Number(value, 1, 3600);
             if (!seconds) {
@@ -173,6 +180,7 @@ int main(int argc, char** argv) {
     services.errorLog = reporter.get();
     services.notifications = reporter.get();
     services.timing = &timing;
+    services.lineAssignmentsFile = options->lineAssignments;
     CWorkerThreads::Factories factories{
         [&services](CCICard* device) { return MakeInitStrtThread(device, services); },
         [](CCICard* device) { return MakeWorker<CKelvoThread>(device); },
