@@ -1,0 +1,252 @@
+#include "tests/rack/integration/CRackSession.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "platform/CUniqueFd.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kStartLimit = 10s;
+constexpr auto kExitLimit = 10s;
+// A probe ends by itself at the latest after this many seconds.
+constexpr const char* kProbeLimitSeconds = "60";
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += "    " + line + "\n";
+    }
+    return text;
+}
+
+// Ends a process with SIGTERM (SIGKILL when it does not go) and returns what
+// it wrote, with a last line when it did not end well.
+std::vector<std::string> End(std::unique_ptr<CChildProcess>& process) {
+    if (process == nullptr) {
+        return {};
+    }
+    process->Signal(SIGTERM);
+    std::optional<int> status = process->WaitForExit(kExitLimit);
+    if (!status) {
+        process->Signal(SIGKILL);
+        process->WaitForExit(kExitLimit);
+    }
+    std::vector<std::string> lines = process->Lines();
+    if (status != 0) {
+        lines.push_back("(ended with status " + (status ? std::to_string(*status) : std::string("none")) +
+                        ")");
+    }
+    process.reset();
+    return lines;
+}
+
+// A process that did not end well, or a sanitizer's report in its output.
+bool EndedBadly(const std::vector<std::string>& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("(ended with status", 0) == 0 || line.find("Sanitizer") != std::string::npos ||
+               line.find("runtime error:") != std::string::npos;
+    });
+}
+
+}  // namespace
+
+CRackSession::CRackSession(const std::vector<RackCardSpec>& cards, const std::string& scp)
+    : m_root(m_dir / "root"), m_transcript(m_dir / "transcript.txt"), m_control(m_dir / "control") {
+    WriteRackRoot(m_root, cards, scp, m_error);
+}
+
+CRackSession::~CRackSession() {
+    // The positions first, so that none talks to a rack that is gone. Each
+    // must end well on the signal, with no sanitizer report on its way.
+    std::vector<std::pair<std::string, std::vector<std::string>>> ended;
+    for (Position& position : m_positions) {
+        ended.emplace_back("probe at " + position.pic, End(position.probe));
+    }
+    ended.emplace_back("vexl-rack", End(m_rack));
+    for (Position& position : m_positions) {
+        ended.emplace_back("ovandra of " + position.pic, End(position.daemon));
+    }
+    for (const auto& [name, lines] : ended) {
+        if (EndedBadly(lines)) {
+            ADD_FAILURE() << name << " did not end well:\n" << Joined(lines);
+        }
+    }
+}
+
+bool CRackSession::StartRack(const std::vector<std::string>& pics, const std::vector<std::string>& script) {
+    if (!Ready()) {
+        return false;
+    }
+    std::vector<std::string> arguments = {
+        "--root", m_root.string(), "--transcript", m_transcript.string(), "--control", m_control.string()};
+    for (const std::string& pic : pics) {
+        Position position;
+        const std::string name = "pos" + std::to_string(m_positions.size());
+        position.pic = pic;
+        position.device = m_dir / (name + ".dev");
+        position.rackSocket = m_dir / (name + ".rack");
+        position.daemon = std::make_unique<CChildProcess>(
+            OVANDRA_PROGRAM, std::vector<std::string>{"--socket", position.device.string(), "--rack",
+                                                      position.rackSocket.string()});
+        if (!position.daemon->WaitForLine("ovandra: serving", kStartLimit)) {
+            m_error = "ovandra did not start:\n" + Joined(position.daemon->Lines());
+            return false;
+        }
+        arguments.insert(arguments.end(), {"--position", pic + "=" + position.rackSocket.string()});
+        m_positions.push_back(std::move(position));
+    }
+    for (const std::string& line : script) {
+        arguments.insert(arguments.end(), {"--command", line});
+    }
+    m_rack = std::make_unique<CChildProcess>(VEXL_RACK_PROGRAM, arguments);
+    if (!m_rack->WaitForLine("vexl-rack: ready", kStartLimit)) {
+        m_error = "vexl-rack did not start:\n" + Joined(m_rack->Lines());
+        return false;
+    }
+    return true;
+}
+
+CChildProcess& CRackSession::StartProbe(size_t index, const std::vector<std::string>& options) {
+    Position& position = m_positions.at(index);
+    std::vector<std::string> arguments = {
+        "--device", position.device.string(), "--root",  m_root.string(),
+        "--speed",  std::to_string(kSpeed),   "--limit", kProbeLimitSeconds};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    position.probe = std::make_unique<CChildProcess>(POSITION_PROBE_PROGRAM, arguments);
+    return *position.probe;
+}
+
+std::string CRackSession::Command(const std::string& lines) const {
+    CUniqueFd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, m_control.c_str(), sizeof(address.sun_path) - 1);
+    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        return "error: cannot connect to the rack's control socket";
+    }
+    if (::send(fd.Get(), lines.data(), lines.size(), MSG_NOSIGNAL) < 0) {
+        return "error: cannot send to the rack";
+    }
+    char reply[512] = {};
+    const ssize_t received = ::recv(fd.Get(), reply, sizeof(reply) - 1, 0);
+    return received > 0 ? std::string(reply, static_cast<size_t>(received)) : std::string("error: no answer");
+}
+
+std::vector<std::string> CRackSession::Transcript() const {
+    std::ifstream in(m_transcript);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+size_t CRackSession::SentCount(const std::string& pic, const std::string& bytes) const {
+    const std::vector<std::string> lines = Transcript();
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), pic + " -> " + bytes));
+}
+
+bool CRackSession::Sent(const std::string& pic, const std::string& bytes) const {
+    return SentCount(pic, bytes) > 0;
+}
+
+bool CRackSession::SentStarting(const std::string& pic, const std::string& bytes) const {
+    const std::string start = pic + " -> " + bytes;
+    const std::vector<std::string> lines = Transcript();
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+}
+
+bool CRackSession::Received(const std::string& pic, const std::string& bytes) const {
+    const std::vector<std::string> lines = Transcript();
+    return std::find(lines.begin(), lines.end(), pic + " <- " + bytes) != lines.end();
+}
+
+std::string CRackSession::Describe() const {
+    std::string text;
+    if (!m_error.empty()) {
+        text += "set-up: " + m_error + "\n";
+    }
+    for (const Position& position : m_positions) {
+        if (position.probe != nullptr) {
+            text += "probe at " + position.pic + ":\n" + Joined(position.probe->Lines());
+        }
+    }
+    if (m_rack != nullptr) {
+        text += "vexl-rack:\n" + Joined(m_rack->Lines());
+    }
+    text += "transcript:\n" + Joined(Transcript());
+    return text;
+}
+
+CProbeLines::CProbeLines(const CChildProcess& probe) : m_lines(probe.Lines()) {}
+
+std::vector<int> CProbeLines::States() const {
+    std::vector<int> states;
+    for (const std::string& line : m_lines) {
+        if (line.rfind("state ", 0) == 0) {
+            states.push_back(std::stoi(line.substr(6)));
+        }
+    }
+    return states;
+}
+
+bool CProbeLines::TookInOrder(const std::vector<int>& wanted) const {
+    const std::vector<int> states = States();
+    auto next = states.begin();
+    for (const int state : wanted) {
+        next = std::find(next, states.end(), state);
+        if (next == states.end()) {
+            return false;
+        }
+        ++next;
+    }
+    return true;
+}
+
+std::vector<int> CProbeLines::Notifications() const {
+    std::vector<int> ids;
+    for (const std::string& line : m_lines) {
+        if (line.rfind("notify ", 0) == 0) {
+            ids.push_back(std::stoi(line.substr(7)));
+        }
+    }
+    return ids;
+}
+
+size_t CProbeLines::Count(const std::string& line) const {
+    return static_cast<size_t>(std::count(m_lines.begin(), m_lines.end(), line));
+}
+
+CProbeLines CProbeLines::From(const std::string& line) const {
+    CProbeLines rest;
+    const auto first = std::find(m_lines.begin(), m_lines.end(), line);
+    rest.m_lines.assign(first, m_lines.end());
+    return rest;
+}
+
+bool WaitForProbeLine(const CChildProcess& probe, const std::string& line, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const std::vector<std::string> lines = probe.Lines();
+        if (std::find(lines.begin(), lines.end(), line) != lines.end()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+}

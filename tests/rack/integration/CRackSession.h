@@ -1,0 +1,99 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/rack/integration/RackRoot.h"
+#include "tests/support/CChildProcess.h"
+#include "tests/support/CTempDir.h"
+
+// One run of positions against the simulated rack, as an integration test
+// sets it up: a configuration root in a temporary folder, one card driver
+// daemon per position, the rack behind them with its transcript, and a
+// position probe per position on the daemon's device socket. Every process
+// is ended when the session goes.
+class CRackSession {
+public:
+    // How much faster than real time the probes' clocks run.
+    static constexpr int kSpeed = 10;
+
+    // Writes the root; Ready() says whether that worked.
+    CRackSession(const std::vector<RackCardSpec>& cards, const std::string& scp);
+    ~CRackSession();
+    CRackSession(const CRackSession&) = delete;
+    CRackSession& operator=(const CRackSession&) = delete;
+
+    bool Ready() const { return m_error.empty(); }
+    const std::string& Error() const { return m_error; }
+    const std::filesystem::path& Root() const { return m_root; }
+
+    // Starts a daemon for each position (its PIC as "CAGE:SLOT"), then the
+    // rack with the script lines run at its start and a control socket.
+    // False, with Error() set, when a process did not come up.
+    bool StartRack(const std::vector<std::string>& pics, const std::vector<std::string>& script = {});
+    // Starts the probe of the position at `index` (the order of StartRack)
+    // with further options (--cic-dialog ...).
+    CChildProcess& StartProbe(size_t index, const std::vector<std::string>& options = {});
+    // Sends script lines to the running rack; its answer ("ok" or "error: ...").
+    std::string Command(const std::string& lines) const;
+
+    // The transcript so far.
+    std::vector<std::string> Transcript() const;
+    // Whether the transcript holds `bytes` ("FF FE ...") as sent by the
+    // position at `pic` ("->") or to it ("<-").
+    bool Sent(const std::string& pic, const std::string& bytes) const;
+    bool Received(const std::string& pic, const std::string& bytes) const;
+    // How often the position at `pic` sent exactly these bytes.
+    size_t SentCount(const std::string& pic, const std::string& bytes) const;
+    // Whether the position at `pic` sent a packet starting with these bytes.
+    bool SentStarting(const std::string& pic, const std::string& bytes) const;
+
+    // Everything the processes wrote, for a failure message.
+    std::string Describe() const;
+
+private:
+    struct Position {
+        std::string pic;
+        std::filesystem::path device;
+        std::filesystem::path rackSocket;
+        std::unique_ptr<CChildProcess> daemon;
+        std::unique_ptr<CChildProcess> probe;
+    };
+
+    CTempDir m_dir;
+    std::filesystem::path m_root;
+    std::filesystem::path m_transcript;
+    std::filesystem::path m_control;
+    std::string m_error;
+    std::vector<Position> m_positions;
+    std::unique_ptr<CChildProcess> m_rack;
+};
+
+// What a probe reported, line by line (see the probe's reporter).
+class CProbeLines {
+public:
+    explicit CProbeLines(const CChildProcess& probe);
+
+    // The states in the order the position took them, the first included.
+    std::vector<int> States() const;
+    // Whether the position took these states in this order, others between.
+    bool TookInOrder(const std::vector<int>& wanted) const;
+    // The notification ids in order.
+    std::vector<int> Notifications() const;
+    size_t Count(const std::string& line) const;
+    bool Has(const std::string& line) const { return Count(line) > 0; }
+    // The lines from the first one equal to `line` on (none when missing).
+    CProbeLines From(const std::string& line) const;
+
+private:
+    CProbeLines() = default;
+    std::vector<std::string> m_lines;
+};
+
+// Waits up to `limit` until the probe wrote a line equal to `line`.
+bool WaitForProbeLine(const CChildProcess& probe, const std::string& line,
+                      std::chrono::milliseconds limit = std::chrono::seconds(20));

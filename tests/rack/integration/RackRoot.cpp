@@ -1,0 +1,112 @@
+#include "tests/rack/integration/RackRoot.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+#include "model/cards/CAdcInfo.h"
+#include "model/cards/CPicInfo.h"
+#include "model/cards/CQplInfo.h"
+#include "model/cards/CQtiInfo.h"
+#include "model/cards/CTrcInfo.h"
+#include "model/cards/CTrcTelInfo.h"
+#include "model/cards/CTriInfo.h"
+#include "model/sysmap/CQelMap.h"
+#include "tools/SampleConfig.h"
+
+namespace {
+
+std::unique_ptr<CCardDef> MakeCard(int type) {
+    switch (type) {
+        case kCardTypeTrc:
+            return std::make_unique<CTrcInfo>(true);
+        case kCardTypePic:
+            return std::make_unique<CPicInfo>();
+        case kCardTypeTri:
+            return std::make_unique<CTriInfo>();
+        case kCardTypeAdc:
+            return std::make_unique<CAdcInfo>();
+        case kCardTypeTrTel:
+            return std::make_unique<CTrcTelInfo>();
+        case kCardTypeQpl:
+            return std::make_unique<CQplInfo>();
+        case kCardTypeQti:
+            return std::make_unique<CQtiInfo>();
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+bool WriteRackRoot(const std::filesystem::path& root, const std::vector<RackCardSpec>& cards,
+                   const std::string& scp, std::string& error) {
+    CQelMap map;
+    CQelInfo& info = map.m_qelInfo;
+    std::vector<std::string> channels;
+    for (const RackCardSpec& spec : cards) {
+        if (spec.type == kCardTypeTrc || spec.type == kCardTypeTri) {
+            channels.push_back(spec.name);
+        }
+    }
+    int cages = 1;
+    for (const RackCardSpec& spec : cards) {
+        std::unique_ptr<CCardDef> card = MakeCard(spec.type);
+        if (card == nullptr) {
+            error = "no card of type " + std::to_string(spec.type);
+            return false;
+        }
+        if (auto* adc = dynamic_cast<CAdcInfo*>(card.get()); adc != nullptr && channels.size() >= 2) {
+            adc->m_strSelectLoggingOutput = channels[0];
+            adc->m_strUnselectLoggingOutput = channels[1];
+        }
+        card->m_card.m_wCage = static_cast<uint16_t>(spec.cage);
+        card->m_card.m_wSlot = static_cast<uint16_t>(spec.slot);
+        if (static_cast<size_t>(spec.type) < info.m_wCardCount.size()) {
+            ++info.m_wCardCount[static_cast<size_t>(spec.type)];
+        }
+        cages = std::max(cages, spec.cage + 1);
+        info.SetCard(spec.name, std::move(card));
+    }
+    info.m_wCageCount = static_cast<uint16_t>(cages);
+    info.m_strScpPosition = scp;
+
+    const std::filesystem::path groups = SampleGroupsFolder(root);
+    std::error_code ec;
+    std::filesystem::create_directories(groups, ec);
+    std::filesystem::create_directories(root / "PROGRAM", ec);
+    if (ec) {
+        error = "cannot make " + groups.string() + ": " + ec.message();
+        return false;
+    }
+    if (!map.Save(groups / "QELMAP.DAT")) {
+        error = "cannot write the system map under " + groups.string();
+        return false;
+    }
+    return true;
+}
+
+bool WriteLineAssignments(const std::filesystem::path& file, int assigned) {
+    constexpr int kRecords = 64;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    for (int n = 0; n < kRecords; ++n) {
+        // Value A, the record number, value B, the assigned flag (32 bits), a spare word.
+        const std::array<uint8_t, 12> record = {static_cast<uint8_t>(0x10 + n),
+                                                0,
+                                                static_cast<uint8_t>(n),
+                                                0,
+                                                static_cast<uint8_t>(0x20 + n),
+                                                0,
+                                                static_cast<uint8_t>(n < assigned ? 1 : 0),
+                                                0,
+                                                0,
+                                                0,
+                                                0,
+                                                0};
+        out.write(reinterpret_cast<const char*>(record.data()), record.size());
+    }
+    return static_cast<bool>(out);
+}

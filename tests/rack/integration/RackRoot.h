@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// One card of a rack's system map: its name, card type code, cage and slot.
+struct RackCardSpec {
+    std::string name;
+    int type = 0;
+    int cage = 0;
+    int slot = 0;
+};
+
+// Writes a configuration root whose system map holds exactly these cards
+// (in cage 0 unless told), naming `scp` (a PIC's name, or none) the system
+// controlling position. An audio distribution card distributes the first
+// two channel cards (TRC or TRI) of the list. False, with the reason, when
+// a file cannot be written.
+bool WriteRackRoot(const std::filesystem::path& root, const std::vector<RackCardSpec>& cards,
+                   const std::string& scp, std::string& error);
+
+// Writes a position's line assignments file ("lassign.set": 64 records of
+// 12 bytes, low byte first) in which the first `assigned` records are in use.
+bool WriteLineAssignments(const std::filesystem::path& file, int assigned);
