@@ -8,12 +8,14 @@
 
 #include "model/cards/CAdcInfo.h"
 #include "model/cards/CPicInfo.h"
+#include "model/cards/CQplInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
 #include "platform/CMessageBox.h"
 #include "platform/CScriptedMessageBoxHost.h"
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
@@ -67,6 +69,7 @@ TEST_F(AudioSlotsTest, EveryCardSlotTakesANumberAndMultiPathCardsTakeMore) {
     Add<CAdcInfo>("ADC", 0, 3);
     Add<CTrcInfo>("TRC", 0, 5);
     Add<CTriInfo>("TRI", 1, 0);
+    Add<CQplInfo>("QPL", 1, 4);
     Add<CPicInfo>("POS2", 1, 15);
     Build(2);
 
@@ -78,6 +81,7 @@ TEST_F(AudioSlotsTest, EveryCardSlotTakesANumberAndMultiPathCardsTakeMore) {
     EXPECT_EQ(SlotsAt(0x05), (Slots{6, 0, 0, 0}));
     // Keys 29 to 31 took 32 to 34, so list B goes on at 35.
     EXPECT_EQ(SlotsAt(0x10), (Slots{17, 35, 36, 0}));
+    EXPECT_EQ(SlotsAt(0x14), (Slots{21, 37, 38, 39}));
     EXPECT_EQ(SlotsAt(0x1F), (Slots{94, 34, 0, 0}));
 }
 
@@ -136,6 +140,20 @@ TEST_F(AudioSlotsTest, TheSecondPassStopsWhenACardFindsTooFewNumbers) {
     }
 }
 
+TEST_F(AudioSlotsTest, ALineCardTakesMoreNumbersOnlyWhileFourAreLeft) {
+    // 14 cages leave 15 numbers of list B; six TRIs take 12 of them.
+    for (int i = 0; i < 6; ++i) {
+        Add<CTriInfo>("TRI" + std::to_string(i), 0, static_cast<uint16_t>(i));
+    }
+    Add<CQplInfo>("QPL", 0, 6);
+    Build(14);
+
+    m_handler.AllocateAudioSlots();
+
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(SlotsAt(0x06), (Slots{7, 0, 0, 0}));
+}
+
 struct PacketCase {
     const char* name;
     int tris;
@@ -183,6 +201,7 @@ TEST_F(AudioSlotsTest, EntriesNameEachAudioPathOfACardWithItsSlot) {
     Add<CPicInfo>("POS1", 0, 2);
     Add<CTriInfo>("NORTH", 1, 2);
     Add<CTrcInfo>("FIRE", 0, 5);
+    Add<CQplInfo>("LINES", 1, 3);
     Build(2);
     m_handler.AllocateAudioSlots();
 
@@ -190,11 +209,13 @@ TEST_F(AudioSlotsTest, EntriesNameEachAudioPathOfACardWithItsSlot) {
 
     ASSERT_EQ(m_handler.m_nAudioSlotPackets, 1);
     const auto& packet = m_handler.m_audioSlotPackets[0];
-    EXPECT_EQ(packet[6], 4 * 6 + 6);
+    EXPECT_EQ(packet[6], 4 * 10 + 6);
     // Entries in the order of the card indexes, whatever the names.
-    const std::vector<uint8_t> entries(packet.begin() + 13, packet.begin() + 13 + 24);
-    EXPECT_EQ(entries, (std::vector<uint8_t>{0x40, 0x02, 30, 0, 0x50, 0x02, 3,  0, 0x00, 0x05, 6,  0,
-                                             0x10, 0x12, 19, 0, 0x20, 0x12, 35, 0, 0x30, 0x12, 36, 0}));
+    const std::vector<uint8_t> entries(packet.begin() + 13, packet.begin() + 13 + 40);
+    EXPECT_EQ(entries, (std::vector<uint8_t>{0x40, 0x02, 30,   0,    0x50, 0x02, 3,    0,    0x00, 0x05,
+                                             6,    0,    0x10, 0x12, 19,   0,    0x20, 0x12, 35,   0,
+                                             0x30, 0x12, 36,   0,    0x00, 0x13, 20,   0,    0x10, 0x13,
+                                             37,   0,    0x20, 0x13, 38,   0,    0x30, 0x13, 39,   0}));
 }
 
 class RedundancyTest : public AudioSlotsTest {
@@ -205,11 +226,21 @@ protected:
         card->SetBackupName(backup);
         return card;
     }
+    CQplInfo* AddQpl(const std::string& name, uint16_t slot, const std::string& backup) {
+        CQplInfo* card = Add<CQplInfo>(name, 0, slot);
+        card->m_nRedundant = 1;
+        card->m_strBackupName = backup;
+        return card;
+    }
     int StandbyOf(int index) const {
-        if (auto* trc = dynamic_cast<CRtTrcInfo*>(m_table.GetCard(index))) {
+        CCardDef* card = m_table.GetCard(index);
+        if (auto* trc = dynamic_cast<CRtTrcInfo*>(card)) {
             return trc->IsStandby();
         }
-        return dynamic_cast<CRtTriInfo*>(m_table.GetCard(index))->IsStandby();
+        if (auto* qpl = dynamic_cast<CRtQplInfo*>(card)) {
+            return qpl->IsStandby();
+        }
+        return dynamic_cast<CRtTriInfo*>(card)->IsStandby();
     }
 };
 
@@ -219,6 +250,9 @@ TEST_F(RedundancyTest, OfAPairNamingEachOtherTheSecondGoesToStandby) {
     AddRadio<CTriInfo>("TRI A", 6, "TRI B");
     AddRadio<CTriInfo>("TRI B", 7, "TRI A");
     AddRadio<CTrcInfo>("LONE", 8, "MISSING");
+    AddQpl("QPL A", 9, "QPL B");
+    AddQpl("QPL B", 10, "QPL A");
+    AddQpl("QPL C", 11, "QPL A");  // QPL A does not name it back: no partner
     Build(1);
 
     m_handler.PairRedundantCards();
@@ -228,6 +262,9 @@ TEST_F(RedundancyTest, OfAPairNamingEachOtherTheSecondGoesToStandby) {
     EXPECT_EQ(StandbyOf(6), 0);
     EXPECT_EQ(StandbyOf(7), 1);
     EXPECT_EQ(StandbyOf(8), 0);
+    EXPECT_EQ(StandbyOf(9), 0);
+    EXPECT_EQ(StandbyOf(10), 1);
+    EXPECT_EQ(StandbyOf(11), 0);
     EXPECT_TRUE(Messages().empty()) << "a backup that does not exist is no error";
 }
 

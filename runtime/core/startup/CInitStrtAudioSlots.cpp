@@ -11,6 +11,7 @@
 #include "model/cards/CCardDef.h"
 #include "platform/CMessageBox.h"
 #include "runtime/core/CCardTable.h"
+#include "runtime/core/RtCardFactory.h"
 #include "runtime/core/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
@@ -231,6 +232,12 @@ void CInitStrtProcessHndlr::PairRedundantCards() {
             continue;
         }
         const int type = card->GetCardType();
+        if (IsFourLineType(type)) {
+            // A line card not in standby puts the partner that names it back
+            // in standby, as the demo mode's marking does.
+            MarkDemoStandby(*card, table);
+            continue;
+        }
         if (type != kCardTypeTrc && type != kCardTypeTri) {
             continue;
         }
