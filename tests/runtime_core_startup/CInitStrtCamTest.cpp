@@ -14,6 +14,7 @@
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
 #include "tests/support/CClockGuard.h"
+#include "tests/support/CFakeInitStatusDisplay.h"
 #include "tests/support/CFakeStartUpTiming.h"
 #include "tests/support/CLogCapture.h"
 #include "tests/support/CRootFolderGuard.h"
@@ -113,11 +114,13 @@ public:
         WriteRevisions("B08");
         WriteHex({":0400000001020304F2", ":020000040001F9", ":01000000AA55", ":00000001FF"});
         WriteProgram(128000);
+        m_display.ShowStatusDialog();
     }
 
     CInitStrtServices Services() {
         CInitStrtServices services;
         services.timing = &m_timing;
+        services.display = &m_display;
         services.localCic = &m_cic;
         return services;
     }
@@ -152,6 +155,7 @@ public:
     CRootFolderGuard m_rootGuard{m_root.Path()};
     CClockGuard m_clock{1000};
     CFakeStartUpTiming m_timing{m_clock};
+    CFakeInitStatusDisplay m_display;
     CRtLocalCicInfo m_cic;
     CKelvoThread m_startUp;
     CCamTxThread m_tx;
@@ -176,6 +180,10 @@ TEST_F(ProgramCamTest, ALoadSendsBothImagesAndWaitsForTheModuleToLogOnAgain) {
     EXPECT_EQ(m_cic.GetSoftwareRevision(), "B09") << "the status of the new logon is taken";
     EXPECT_EQ(m_cic.GetStartupState(), 1);
     EXPECT_EQ(m_timing.SleptMs(), 6000u) << "six seconds for the reboot";
+    EXPECT_EQ(m_display.Calls(),
+              (std::vector<std::string>{"show", "range:4/1", "activity:8", "step", "activity:9", "step",
+                                        "activity:10", "activity:11", "range:20/1", "step", "step", "step",
+                                        "step", "step", "step", "step"}));
 }
 
 TEST_F(ProgramCamTest, AModuleAsNewAsTheRevisionFileIsNotLoaded) {
