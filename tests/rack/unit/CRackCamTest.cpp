@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <thread>
 
 #include "runtime/core/CCam.h"
 
@@ -118,6 +120,36 @@ TEST_F(RackCamTest, HandsOtherPacketsOnAndCarriesPacketsToTheHost) {
     m_cam.SetPresent(false);
     m_device.Close();
     EXPECT_EQ(m_device.Open(), 0) << "a module that is not plugged in does not open";
+}
+
+// The position reads on its receive thread while its transmit threads send.
+TEST_F(RackCamTest, ServesAReaderAndSendersOnTheirOwnThreads) {
+    constexpr int kSenders = 2;
+    constexpr int kLogons = 200;
+    ASSERT_EQ(m_device.Open(), 1);
+    std::atomic<int> replies{0};
+    std::thread reader([&] {
+        std::array<uint8_t, 255> buffer{};
+        while (replies.load() < kSenders * kLogons && m_device.ReadPacket(buffer.data(), 5000) == 1) {
+            if (buffer[4] == 0x8E && buffer[5] == 0x08) {
+                ++replies;
+            }
+        }
+    });
+    std::vector<std::thread> senders;
+    for (int i = 0; i < kSenders; ++i) {
+        senders.emplace_back([&] {
+            for (int n = 0; n < kLogons; ++n) {
+                EXPECT_EQ(m_device.SendPacket(kLogon.data(), 0), 1);
+            }
+        });
+    }
+    for (auto& sender : senders) {
+        sender.join();
+    }
+    reader.join();
+    EXPECT_EQ(replies.load(), kSenders * kLogons);
+    EXPECT_EQ(m_cam.PacketsFromHost().size(), static_cast<size_t>(kSenders * kLogons));
 }
 
 }  // namespace

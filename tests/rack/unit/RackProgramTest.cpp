@@ -3,17 +3,13 @@
 // daemon, and the control socket changes the rack while it runs.
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/CUniqueFd.h"
 #include "runtime/core/CCICard.h"
+#include "tests/rack/sim/RackControl.h"
 #include "tests/support/CChildProcess.h"
 #include "tests/support/CTempDir.h"
 #include "tools/SampleConfig.h"
@@ -31,19 +27,8 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-// One control message and its answer.
 std::string Control(const std::string& path, const std::string& lines) {
-    CUniqueFd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-        return "cannot connect";
-    }
-    (void)::send(fd.Get(), lines.data(), lines.size(), MSG_NOSIGNAL);
-    char reply[512] = {};
-    const ssize_t received = ::recv(fd.Get(), reply, sizeof(reply) - 1, 0);
-    return received > 0 ? std::string(reply, static_cast<size_t>(received)) : std::string();
+    return SendRackControl(path, lines).value_or("no answer");
 }
 
 std::vector<std::string> ReadLines(const std::filesystem::path& path) {
