@@ -443,6 +443,9 @@ TEST(InitStrtThreadTest, RunsToDemoModeWithoutACicAndFreesItsHandlerAsItEnds) {
     ASSERT_TRUE(WaitFor([&] { return thread->IsWaitingSuspended() && thread->InboundQueue().IsEmpty(); }));
     EXPECT_EQ(host->Asked().size(), 1u);
 
+    EXPECT_EQ(localCic.m_card.m_nCardType, kCardTypeCic);
+    EXPECT_EQ(localCic.m_card.CardIndex(), 0xFFFE);
+
     ASSERT_TRUE(thread->Stop());
     EXPECT_EQ(thread->GetHandler(), nullptr);
 }

@@ -45,7 +45,11 @@ void CInitStrtThread::PrepareStartUp() {
     CInitStrtProcessHndlr& handler = *m_handler;
     handler.Position().LoadDiagSettings();
     handler.Position().LoadSoftwareRevisions();
-    handler.LocalCic().ResetStatus();
+    // The local CIC definition answers at 0xFFFE: its card reference says so.
+    CRtLocalCicInfo& localCic = handler.LocalCic();
+    localCic.m_card =
+        CCardData(kCardTypeCic, CRtLocalCicInfo::kLocation >> 4, CRtLocalCicInfo::kLocation & 0x0F);
+    localCic.ResetStatus();
     handler.Statistics().BuildRecords(handler.Cards());
     MarkAudioDistribution();
 }
