@@ -11,6 +11,7 @@
 #include "model/cards/CTrcInfo.h"
 #include "platform/CMessageBox.h"
 #include "platform/CScriptedMessageBoxHost.h"
+#include "runtime/core/CCICard.h"
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -204,6 +205,33 @@ INSTANTIATE_TEST_SUITE_P(
                         IDOK,
                         {"P32847:0", "P1041:0", "P32841:0"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A USB audio module that asks to be loaded and then never answers.
+class CSilentCam : public CCICard {
+public:
+    int IsCam() override { return 1; }
+    int Write(const uint8_t*, int count) override { return count; }
+};
+
+TEST_F(InitStrtMachineTest, AFailedLoadOfTheAudioModuleAsksDialog138) {
+    CSilentCam cam;
+    m_thread->m_pCard = &cam;
+    Step();
+    m_log.Clear();
+    Bytes reply = kCicReply;
+    reply[12] = 0xFE;  // payload byte 5 bit 0 clear: the module must be loaded
+    Queue(reply);
+
+    Step();
+
+    EXPECT_EQ(Position().GetState(), PS_DEMO_MODE);
+    EXPECT_EQ(m_host->Asked().size(), 1u);
+    EXPECT_EQ(m_localCic.IsCam(), 1);
+    EXPECT_EQ(m_localCic.GetCardState(), 1);
+    EXPECT_EQ(CountOf(m_log.Calls(), "R131@65534"), 1);
+    EXPECT_EQ(CountOf(m_log.Calls(), "P1041:0"), 1);
+    m_thread->m_pCard = nullptr;
+}
 
 TEST_F(InitStrtMachineTest, CicAndPicLogOnAndTheConfiguredScpBids) {
     TheCardTable().m_qelInfo.m_strScpPosition = "POS1";
