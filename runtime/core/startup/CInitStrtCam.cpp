@@ -25,7 +25,6 @@ constexpr const char* kProgramImageFile = "c:\\vexl\\program\\Main.stk";
 constexpr size_t kCpldImageSize = 0x8000;
 
 // Sub-types of the logon opcode during a load.
-constexpr uint8_t kCamLogonRequest = 0;
 constexpr uint8_t kCamLogonReply = 1;
 constexpr uint8_t kCamLoadImage = 2;  // host: image kind and size follow
 constexpr uint8_t kCamReadyForImage = 3;
@@ -67,15 +66,6 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& p
 }
 
 }  // namespace
-
-void CInitStrtProcessHndlr::SendLocalCicLogon() {
-    NewPacketFrom(kAddrLocalCic, kAddrLocalCic, kOpLogon, kCamLogonRequest, 0);
-    Send();
-    CRtLocalCicInfo& cic = LocalCic();
-    cic.SetInService(0);
-    cic.SetStartupState(1);
-    cic.SetLastMessage(0);
-}
 
 int CInitStrtProcessHndlr::ProgramCam(std::span<const uint8_t> reply) {
     CRtLocalCicInfo& cic = LocalCic();
@@ -155,7 +145,7 @@ int CInitStrtProcessHndlr::ProgramCam(std::span<const uint8_t> reply) {
         StepProgress();
         Sleep(1000);
     }
-    SendLocalCicLogon();
+    SendLogonRequest(kAddrLocalCic);
     const uint8_t* logon = nullptr;
     for (int attempt = 0; attempt < kLogonTries && logon == nullptr; ++attempt) {
         logon = WaitForCamReply(kOpLogon, kCamLogonReply, kCamHigh, kCamLow, kLogonTryMs);

@@ -258,9 +258,6 @@ public:
     // next packet is taken.
     const uint8_t* WaitForCamReply(uint8_t opcode, uint8_t subtype, uint8_t sourceHigh, uint8_t sourceLow,
                                    uint32_t ms);
-    // A logon request from 0xFFFE to the local interface card, its start-up
-    // record reset (not in service, logon request sent, no message code).
-    void SendLocalCicLogon();
 
     // ---- Collaborators and helpers for every part ----
 
