@@ -131,6 +131,7 @@ void CCardTable::AddLine(std::string name, int lineIndex, CCardDef& card, uint16
     try {
         auto created =
             std::make_unique<CPhoneLine>(std::move(name), lineIndex, &card, card.GetCardType(), cardIndex);
+        created->SetCardTable(this);
         line = created.get();
         m_lines.push_back(std::move(created));
     } catch (const std::bad_alloc&) {
