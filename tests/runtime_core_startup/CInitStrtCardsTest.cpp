@@ -14,6 +14,8 @@
 
 #include "model/cards/CAdcInfo.h"
 #include "model/cards/CPicInfo.h"
+#include "model/cards/CQplInfo.h"
+#include "model/cards/CQtiInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTrcTelInfo.h"
 #include "model/cards/CTriInfo.h"
@@ -24,6 +26,7 @@
 #include "runtime/core/cards/CRtAdcInfo.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
+#include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
@@ -62,6 +65,9 @@ public:
 
     int SendPacket(std::span<const uint8_t> packet, int code) override {
         CCapturingTxThread::SendPacket(packet, code);
+        if (m_onSend) {
+            m_onSend();
+        }
         Answer(Packet(packet.begin(), packet.end()));
         return 1;
     }
@@ -84,6 +90,8 @@ public:
         uint8_t selfTest2 = 0xFF;
     };
     Script m_script;
+    // Runs for every packet sent, before the answer.
+    std::function<void()> m_onSend;
 
 private:
     void Answer(const Packet& packet) {
@@ -117,7 +125,9 @@ private:
                 reported[0] ^= 0xFF;
             }
             Post(CardPacketOf(opcode, 2, reported, source, own));
-        } else if (subtype == 0 && opcode == CInitStrtProcessHndlr::ConfigOpcode(type)) {
+        } else if ((subtype == 0 || (subtype == 5 && type == kCardTypeTrTel)) &&
+                   opcode == CInitStrtProcessHndlr::ConfigOpcode(type)) {
+            // A configuration block, or a telephone line card's setup packet.
             Post(CardPacketOf(opcode, m_script.configLoadAnswer, {}, source, own));
         } else if (opcode == 0x84 && subtype == 2) {
             Post(CardPacketOf(0x84, 3, {}, source, own));
@@ -694,6 +704,42 @@ TEST_F(CInitStrtCardsTest, TheControllingPositionBroadcastsTheLineAssignmentsOfI
                                                               "01 00 00 00 00 00"}
                                    : std::vector<std::string>{});
     }
+}
+
+TEST_F(CInitStrtCardsTest, TelephoneCardsTakeOneSetupPacketInPlaceOfTheConfigurationExchange) {
+    AddCardDefinition<CTrcTelInfo>("TEL 8", 0, 8);
+    AddCardDefinition<CQplInfo>("QPL 9", 0, 9);
+    AddCardDefinition<CQtiInfo>("QTI 10", 0, 10);
+    Handler();
+    Card<CRtQplInfo>(9).SetAudioSlots(11, 12, 13, 14);
+
+    InitializeAll();
+
+    struct Expected {
+        uint16_t card;
+        uint8_t setupOpcode;
+        uint8_t setupSubtype;
+    };
+    for (const Expected& e : {Expected{8, 0x89, 5}, Expected{9, 0x9C, 0}, Expected{10, 0x9E, 0}}) {
+        SCOPED_TRACE(e.card);
+        const CCardDef& card = *TheCardTable().GetCard(e.card);
+        EXPECT_EQ(card.GetStartupState(), 5);
+        EXPECT_EQ(card.GetCardState(), 0);
+        std::vector<Packet> toCard;
+        for (const Packet& packet : m_rack.m_packets) {
+            if (CardPacket::Destination(packet) == e.card) {
+                toCard.push_back(packet);
+            }
+        }
+        // The logon, the setup packet (no configuration request), the slots.
+        ASSERT_EQ(toCard.size(), 3U);
+        EXPECT_EQ(CardPacket::Opcode(toCard[0]), 0x8E);
+        EXPECT_EQ(CardPacket::Opcode(toCard[1]), e.setupOpcode);
+        EXPECT_EQ(CardPacket::SubType(toCard[1]), e.setupSubtype);
+        EXPECT_EQ(CardPacket::Opcode(toCard[2]), 0x84);
+    }
+    // A four-line card gets all four slots.
+    EXPECT_EQ(SentTo(9).back(), "00 09 00 02 84 20 04 0B 0C 0D 0E");
 }
 
 }  // namespace

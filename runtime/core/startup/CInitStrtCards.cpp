@@ -20,6 +20,8 @@
 #include "runtime/core/cards/CRtAdcInfo.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
+#include "runtime/core/cards/CRtQplInfo.h"
+#include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/cards/CardConversions.h"
@@ -163,13 +165,19 @@ bool IsFourLineCard(int type) {
     return type == kCardTypeQpl || type == kCardTypeQti;
 }
 
-// The standby card of a redundant pair (only TRC and TRI form pairs here).
+// The standby card of a redundant pair; only TRC, TRI, QPL and QTI form pairs.
 bool IsStandbyCard(const CCardDef& card) {
     if (const auto* trc = dynamic_cast<const CRtTrcInfo*>(&card)) {
         return trc->IsStandby() != 0;
     }
     if (const auto* tri = dynamic_cast<const CRtTriInfo*>(&card)) {
         return tri->IsStandby() != 0;
+    }
+    if (const auto* qpl = dynamic_cast<const CRtQplInfo*>(&card)) {
+        return qpl->IsStandby() != 0;
+    }
+    if (const auto* qti = dynamic_cast<const CRtQtiInfo*>(&card)) {
+        return qti->IsStandby() != 0;
     }
     return false;
 }
