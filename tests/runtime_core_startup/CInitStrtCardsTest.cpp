@@ -742,4 +742,28 @@ TEST_F(CInitStrtCardsTest, TelephoneCardsTakeOneSetupPacketInPlaceOfTheConfigura
     EXPECT_EQ(SentTo(9).back(), "00 09 00 02 84 20 04 0B 0C 0D 0E");
 }
 
+TEST_F(CInitStrtCardsTest, AStreamOfAcceptedConfigurationsDoesNotNestWithoutBound) {
+    CInitStrtProcessHndlr& handler = Handler();
+    ThePositionState().SetState(PS_INITIALIZING_QEL);
+    handler.m_nAudioSlotPackets = 1;
+    handler.m_audioSlotPackets[0][CardPacket::kLengthByte] = 6;
+    // The PIC never takes a table, and says "configured" over and over.
+    m_rack.m_script.silentMessages.insert(0x8402);
+    const Packet accepted = CardPacketOf(0x8C, 1, {}, 0x3002, kOwn);
+    constexpr int kFlood = 300;
+    for (int i = 0; i < kFlood; ++i) {
+        ASSERT_TRUE(m_startUp.PostPacket(accepted));
+    }
+    int deepest = 0;
+    m_rack.m_onSend = [&] { deepest = std::max(deepest, handler.m_nReplyWaits); };
+
+    handler.DispatchInitPacket(accepted);
+
+    EXPECT_LE(deepest, CInitStrtProcessHndlr::kMaxNestedReplyWaits);
+    EXPECT_TRUE(m_startUp.InboundQueue().IsEmpty());
+    // Every one was handled all the same.
+    EXPECT_EQ(Sent(0x40, 0).size(), static_cast<size_t>(kFlood + 1));
+    EXPECT_EQ(handler.m_nReplyWaits, 0);
+}
+
 }  // namespace

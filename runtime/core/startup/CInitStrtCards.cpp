@@ -725,6 +725,16 @@ void CInitStrtProcessHndlr::BroadcastCardRevision(CCardDef& card, uint16_t addre
 }
 
 int CInitStrtProcessHndlr::WaitForReply(uint8_t opcode, uint8_t subtype, uint16_t address, uint32_t ms) {
+    if (m_nReplyWaits >= kMaxNestedReplyWaits) {
+        return 0;
+    }
+    ++m_nReplyWaits;
+    const int result = AwaitReply(opcode, subtype, address, ms);
+    --m_nReplyWaits;
+    return result;
+}
+
+int CInitStrtProcessHndlr::AwaitReply(uint8_t opcode, uint8_t subtype, uint16_t address, uint32_t ms) {
     const uint32_t start = Now();
     while (TickDiff(start, Now()) <= ms) {
         if (const uint8_t* next = DequeuePacket()) {

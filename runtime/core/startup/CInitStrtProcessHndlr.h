@@ -171,6 +171,7 @@ public:
     // (low 12 bits), dispatching every other; 1 when it came, 0 on timeout or
     // when a dispatched packet changed the position state.
     int WaitForReply(uint8_t opcode, uint8_t subtype, uint16_t address, uint32_t ms);
+    int AwaitReply(uint8_t opcode, uint8_t subtype, uint16_t address, uint32_t ms);
     // A card's logon reply (0x8E) and its configuration block (sub-type 2).
     void OnLogonReply(std::span<const uint8_t> packet, CCardDef& card, uint16_t location);
     void OnConfigBlockReply(std::span<const uint8_t> packet, CCardDef& card, uint16_t location);
@@ -190,6 +191,13 @@ public:
     void SendChannelSettings(const CPodInfo* pod);
     void BroadcastOwnLineAssignments();
     void SendDamMask(const CPodInfo* pod);
+    // How many replies are awaited one inside the other: a packet handled
+    // while a reply is awaited may await one of its own (a card configured
+    // while another is), up to kMaxNestedReplyWaits deep; deeper, the wait
+    // ends at once and the packets stay queued for the waits outside, so a
+    // stream of such packets cannot grow the stack without bound.
+    static constexpr int kMaxNestedReplyWaits = 8;
+    int m_nReplyWaits = 0;
 
     // ---- Positions (CInitStrtPositions.cpp) ----
 
