@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/TickCount.h"
@@ -353,4 +354,39 @@ TEST_F(CPhoneLineTest, AliTextThroughTheLine) {
     EXPECT_EQ(std::string(text.data()), "");
     m_qti->StampCallTime(1);
     EXPECT_EQ(line.GetCallTime(), CTime::GetCurrentTime());
+}
+
+TEST_F(CPhoneLineTest, StatusThreadWritesWhileTheMainThreadReads) {
+    CPhoneLine& line = Line("911-2");
+    constexpr int kRounds = 500;
+    std::thread status([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            line.SetTddMode(1, i);
+            line.OnTddBlock(TddBlock(1, {1}));
+            line.AppendAliText("A");
+            line.SetAnswerTime(CTime(i));
+        }
+    });
+    for (int i = 0; i < kRounds; ++i) {
+        std::string characters;
+        std::string message;
+        line.GetTddText(characters, message);
+        std::array<char, 16> ali{};
+        line.GetAliText(ali);
+        line.StartTddSend(1);
+        line.IsTddSendDone();
+        line.SetRinging(i % 2);
+        line.GetAnswerTime();
+    }
+    status.join();
+    EXPECT_EQ(Message(line), [] {
+        std::string expected;
+        for (int i = 0; i < kRounds; ++i) {
+            expected += "\nE";
+        }
+        return expected;
+    }());
+    std::vector<char> ali(1024);
+    line.GetAliText(ali);
+    EXPECT_EQ(std::string(ali.data()), std::string(kRounds, 'A'));
 }

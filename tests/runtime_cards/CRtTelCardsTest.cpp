@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/core/CCardTable.h"
@@ -14,6 +15,7 @@
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/core/cards/CRtTrcTelInfo.h"
 #include "tests/runtime_cards/RadioCardTestUtil.h"
+#include "tests/support/CCardLockProbe.h"
 #include "tests/support/CRecordingServices.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 
@@ -431,4 +433,23 @@ TEST(CRtTelCardsTest, RegisteredWithTheCardTable) {
 
     CQplInfo qpl;
     EXPECT_NE(dynamic_cast<CRtQplInfo*>(CreateRtCard(qpl).get()), nullptr);
+}
+
+TEST(CRtTelCardsTest, CardLockIsFreeWhileCallingOut) {
+    CRecordingServices services;
+    auto tel = MakeResetCard<CRtTrcTelInfo>(1, 2);
+    auto qpl = MakeResetCard<CRtQplInfo>(1, 3);
+    auto qti = MakeResetCard<CRtQtiInfo>(1, 4);
+    CCardLockProbe probe(services);
+    const std::pair<CRtCardDef*, int> cards[] = {
+        {tel.get(), kCardTypeTrTel}, {qpl.get(), kCardTypeQpl}, {qti.get(), kCardTypeQti}};
+    for (const auto& [card, type] : cards) {
+        probe.Watch(card);
+        card->TakeStatus(StatusReport(0x00, 0x00, 0x00, 0x00));
+        card->CheckSelfTest(&services, kLocation, type);
+        card->CheckStatusChange(&services, kLocation, type, CardPacketOf(0x20, 0, {0x81, 0x03}));
+        card->CheckStatusChange(&services, kLocation, type, CardPacketOf(0x20, 0, {0x00, 0x00}));
+    }
+    EXPECT_GT(services.Calls().size(), 40U);
+    EXPECT_EQ(probe.LockedCalls(), 0);
 }
