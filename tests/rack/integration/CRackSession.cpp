@@ -52,6 +52,17 @@ std::vector<std::string> End(std::unique_ptr<CChildProcess>& process) {
     return lines;
 }
 
+// A probe's line without the position's time at its end (" @T"), and that
+// time (0 for a line without one).
+std::pair<std::string, uint32_t> SplitProbeLine(const std::string& line) {
+    const size_t at = line.rfind(" @");
+    if (at == std::string::npos || at + 2 == line.size() ||
+        line.find_first_not_of("0123456789", at + 2) != std::string::npos) {
+        return {line, 0};
+    }
+    return {line.substr(0, at), static_cast<uint32_t>(std::stoul(line.substr(at + 2)))};
+}
+
 // A process that did not end well, or a sanitizer's report in its output.
 bool EndedBadly(const std::vector<std::string>& lines) {
     return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
@@ -191,7 +202,13 @@ std::string CRackSession::Describe() const {
     return text;
 }
 
-CProbeLines::CProbeLines(const CChildProcess& probe) : m_lines(probe.Lines()) {}
+CProbeLines::CProbeLines(const CChildProcess& probe) {
+    for (const std::string& line : probe.Lines()) {
+        const auto [text, time] = SplitProbeLine(line);
+        m_lines.push_back(text);
+        m_times.push_back(time);
+    }
+}
 
 std::vector<int> CProbeLines::States() const {
     std::vector<int> states;
@@ -230,18 +247,36 @@ size_t CProbeLines::Count(const std::string& line) const {
     return static_cast<size_t>(std::count(m_lines.begin(), m_lines.end(), line));
 }
 
-CProbeLines CProbeLines::From(const std::string& line) const {
-    CProbeLines rest;
-    const auto first = std::find(m_lines.begin(), m_lines.end(), line);
-    rest.m_lines.assign(first, m_lines.end());
-    return rest;
+std::vector<uint32_t> CProbeLines::Gaps(const std::string& from, const std::string& to) const {
+    std::vector<uint32_t> gaps;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i] != from) {
+            continue;
+        }
+        const auto next = std::find(m_lines.begin() + static_cast<std::ptrdiff_t>(i) + 1, m_lines.end(), to);
+        if (next != m_lines.end()) {
+            gaps.push_back(m_times[static_cast<size_t>(next - m_lines.begin())] - m_times[i]);
+        }
+    }
+    return gaps;
+}
+
+std::vector<uint32_t> CProbeLines::TimesOf(const std::string& line) const {
+    std::vector<uint32_t> times;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i] == line) {
+            times.push_back(m_times[i]);
+        }
+    }
+    return times;
 }
 
 bool WaitForProbeLine(const CChildProcess& probe, const std::string& line, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         const std::vector<std::string> lines = probe.Lines();
-        if (std::find(lines.begin(), lines.end(), line) != lines.end()) {
+        if (std::any_of(lines.begin(), lines.end(),
+                        [&](const std::string& written) { return SplitProbeLine(written).first == line; })) {
             return true;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
