@@ -1,18 +1,15 @@
 #include "tests/rack/integration/CRackSession.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 
 #include <algorithm>
 #include <csignal>
-#include <cstring>
 #include <fstream>
 #include <optional>
 #include <thread>
 #include <utility>
 
-#include "platform/CUniqueFd.h"
+#include "tests/rack/sim/RackControl.h"
 
 namespace {
 
@@ -140,19 +137,7 @@ CChildProcess& CRackSession::StartProbe(size_t index, const std::vector<std::str
 }
 
 std::string CRackSession::Command(const std::string& lines) const {
-    CUniqueFd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, m_control.c_str(), sizeof(address.sun_path) - 1);
-    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-        return "error: cannot connect to the rack's control socket";
-    }
-    if (::send(fd.Get(), lines.data(), lines.size(), MSG_NOSIGNAL) < 0) {
-        return "error: cannot send to the rack";
-    }
-    char reply[512] = {};
-    const ssize_t received = ::recv(fd.Get(), reply, sizeof(reply) - 1, 0);
-    return received > 0 ? std::string(reply, static_cast<size_t>(received)) : std::string("error: no answer");
+    return SendRackControl(m_control.string(), lines).value_or("error: the rack did not answer");
 }
 
 std::vector<std::string> CRackSession::Transcript() const {

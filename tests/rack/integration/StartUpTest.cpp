@@ -85,6 +85,24 @@ TEST(RackStartUp, ARackOfEveryCardTypeReachesRunning) {
     }
 }
 
+// The own PIC stays silent until the rack is told, while the position runs,
+// to let it answer: the notice goes up once and comes down when it answers.
+TEST(RackStartUp, APicThatAnswersLateBringsThePositionOnLine) {
+    CRackSession session(ScpAndTrc(), "POS 1");
+    ASSERT_TRUE(session.StartRack({kOwnPic}, {"silent 0:2"})) << session.Describe();
+    CChildProcess& probe = session.StartProbe(0);
+    ASSERT_TRUE(WaitForProbeLine(probe, "notify 32801 0")) << session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(probe, "state 3")) << session.Describe();
+    ASSERT_EQ(session.Command("answer 0:2"), "ok");
+    ASSERT_TRUE(WaitForProbeLine(probe, "notify 1041 0")) << session.Describe();
+
+    const CProbeLines lines(probe);
+    EXPECT_EQ(lines.Count("notify 32801 0"), 1u) << session.Describe();
+    EXPECT_EQ(lines.Count("error raise 134 0xFFFE"), 1u) << session.Describe();
+    EXPECT_EQ(lines.Count("notify 32802 0"), 1u) << session.Describe();
+    EXPECT_TRUE(lines.TookInOrder({3, 2, 4, 6, 7, 8, 10})) << session.Describe();
+}
+
 // A rack script that makes the start-up go wrong, what the position must do.
 struct FailureCase {
     const char* name;  // the test's name
