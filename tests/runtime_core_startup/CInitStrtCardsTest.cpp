@@ -800,4 +800,24 @@ TEST_F(CInitStrtCardsTest, TheUsbModuleIsSentItsBlockInPlaceOfARequest) {
     EXPECT_EQ(m_localCic.GetStartupState(), 5);
 }
 
+TEST_F(CInitStrtCardsTest, ExitEndsTheWaitForASilentCard) {
+    AddCardDefinition<CTrcInfo>("A TRC 5", 0, 5);
+    AddCardDefinition<CTrcInfo>("B TRC 6", 0, 6);
+    Handler();
+    m_rack.m_script.silentCards.insert(kTrc);
+    // "Exit" pressed 300 ms into the wait for the TRC's logon.
+    const uint32_t start = m_clock.Ticks() + 200;
+    m_timing.SetOnAdvance([&](uint32_t now) {
+        if (now - start >= 300) {
+            ThePositionState().SetState(PS_EXIT_REQUESTED);
+        }
+    });
+
+    InitializeAll();
+
+    EXPECT_LT(m_clock.Ticks() - start, 400U);
+    EXPECT_FALSE(Logged("R124@5"));
+    EXPECT_TRUE(SentTo(6).empty());
+}
+
 }  // namespace
