@@ -18,14 +18,6 @@
 #include "runtime/core/startup/CInitStatusDisplay.h"
 #include "runtime/core/startup/CStartUpTiming.h"
 
-namespace {
-
-uint8_t SubtypeOf(std::span<const uint8_t> packet) {
-    return static_cast<uint8_t>(packet[5] >> 3);
-}
-
-}  // namespace
-
 CInitStrtProcessHndlr::CInitStrtProcessHndlr(CKelvoThread* owner, CInitStrtServices services)
     : CProcessHndlr(owner), m_services(std::move(services)) {
     if (m_services.timing == nullptr) {
@@ -312,7 +304,7 @@ void CInitStrtProcessHndlr::ShowProgressSecond(int activity) {
 int CInitStrtProcessHndlr::CicLogonStep() {
     auto packet = NextInbound();
     // Anything but the interface card's logon reply is dropped.
-    while (!packet.empty() && !(packet[4] == kOpLogon && SubtypeOf(packet) == 1 &&
+    while (!packet.empty() && !(CardPacket::Opcode(packet) == kOpLogon && TakeRxPacketType(packet) == 1 &&
                                 (CardPacket::Source(packet) & 0x0FFF) == 0x0FFE)) {
         packet = NextInbound();
     }
@@ -360,7 +352,7 @@ int CInitStrtProcessHndlr::ShowCicNotResponding() {
 
 int CInitStrtProcessHndlr::PicLogonStep() {
     const auto packet = NextInbound();
-    if (packet.empty() || packet[4] != kOpLogon || SubtypeOf(packet) != 1 ||
+    if (packet.empty() || CardPacket::Opcode(packet) != kOpLogon || TakeRxPacketType(packet) != 1 ||
         CardPacket::Destination(packet) != kAddrOwnPosition) {
         ReportPicNotResponding();
         return PS_PIC_NOT_RESPONDING;
