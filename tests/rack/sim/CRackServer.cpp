@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -42,6 +43,14 @@ uint64_t CRackServer::NowMs() {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                      std::chrono::steady_clock::now().time_since_epoch())
                                      .count());
+}
+
+void CRackServer::SetSpeed(uint32_t speed) {
+    m_nSpeed = std::max<uint32_t>(speed, 1);
+}
+
+uint64_t CRackServer::RackTimeMs() const {
+    return NowMs() * m_nSpeed;
 }
 
 bool CRackServer::ConnectPosition(const std::string& path, uint32_t waitMs, std::string* error) {
@@ -114,7 +123,7 @@ void CRackServer::ServeControl(int fd) {
         }
         return;
     }
-    m_rack.SetTime(NowMs());
+    m_rack.SetTime(RackTimeMs());
     const std::string reply = RunLines(std::string(buffer, static_cast<size_t>(received)));
     (void)::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
 }
@@ -127,7 +136,7 @@ void CRackServer::ServeStdin() {
         return;
     }
     m_stdinPartial.append(buffer, static_cast<size_t>(received));
-    m_rack.SetTime(NowMs());
+    m_rack.SetTime(RackTimeMs());
     for (size_t end = m_stdinPartial.find('\n'); end != std::string::npos; end = m_stdinPartial.find('\n')) {
         const std::string line = m_stdinPartial.substr(0, end);
         m_stdinPartial.erase(0, end + 1);
@@ -146,7 +155,7 @@ int CRackServer::Run() {
     CUniqueFd signalFd(::signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK));
     std::vector<uint8_t> buffer(kReceiveBuffer);
     for (;;) {
-        m_rack.SetTime(NowMs());
+        m_rack.SetTime(RackTimeMs());
         bool anyLink = false;
         std::vector<pollfd> fds;
         fds.push_back({signalFd.Get(), POLLIN, 0});
@@ -165,8 +174,10 @@ int CRackServer::Run() {
         }
         int timeout = -1;
         if (const auto due = m_rack.NextDue()) {
-            const uint64_t now = NowMs();
-            timeout = *due <= now ? 0 : static_cast<int>(std::min<uint64_t>(*due - now, 60000));
+            // Rack milliseconds to real ones, rounded up so the wait never ends early.
+            const uint64_t now = RackTimeMs();
+            const uint64_t real = *due <= now ? 0 : (*due - now + m_nSpeed - 1) / m_nSpeed;
+            timeout = static_cast<int>(std::min<uint64_t>(real, 60000));
         }
         if (::poll(fds.data(), fds.size(), timeout) < 0) {
             if (errno == EINTR) {
@@ -183,7 +194,7 @@ int CRackServer::Run() {
             }
             const ssize_t received = ::recv(m_links[i].Get(), buffer.data(), buffer.size(), MSG_DONTWAIT);
             if (received > 0) {
-                m_rack.SetTime(NowMs());
+                m_rack.SetTime(RackTimeMs());
                 m_rack.FromPosition(static_cast<int>(i),
                                     std::span(buffer.data(), static_cast<size_t>(received)));
             } else if (received == 0 || (errno != EAGAIN && errno != EINTR)) {

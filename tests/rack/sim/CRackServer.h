@@ -33,6 +33,12 @@ public:
     // every position link is closed by its daemon. 0 on a normal end.
     int Run();
 
+    // The rack's clock runs `speed` times faster than the real one (1 and
+    // up), so a script's times match a position on a clock as fast.
+    void SetSpeed(uint32_t speed);
+    // The rack's time: milliseconds of the monotonic clock times the speed.
+    uint64_t RackTimeMs() const;
+
     // Milliseconds of the monotonic clock.
     static uint64_t NowMs();
 
@@ -47,6 +53,7 @@ private:
     CUniqueFd m_controlListen;
     std::string m_strControlPath;
     std::vector<CUniqueFd> m_controls;
+    uint32_t m_nSpeed = 1;
     bool m_bStdin = false;
     std::string m_stdinPartial;
 };

@@ -2,6 +2,7 @@
 // daemons, for integration tests. See tests/rack/README.md.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -21,14 +22,15 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: vexl-rack [--root DIR] --position PIC=SOCKET [--position PIC=SOCKET ...]\n"
                  "                 [--transcript FILE] [--script FILE ...] [--command LINE ...]\n"
-                 "                 [--control SOCKET] [--stdin]\n"
+                 "                 [--control SOCKET] [--stdin] [--speed N]\n"
                  "  --position PIC=SOCKET  a position whose PIC is at PIC (CAGE:SLOT or a card name)\n"
                  "                         behind the daemon whose --rack socket is SOCKET\n"
                  "  --transcript FILE      every packet, one line each\n"
                  "  --script FILE          script lines run at start (in order, with --command)\n"
                  "  --command LINE         one script line run at start\n"
                  "  --control SOCKET       a socket taking script lines while the rack runs\n"
-                 "  --stdin                script lines from standard input while the rack runs\n");
+                 "  --stdin                script lines from standard input while the rack runs\n"
+                 "  --speed N              the rack's clock runs N times faster (default 1)\n");
 }
 
 }  // namespace
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
     std::string transcriptPath;
     std::string controlPath;
     bool readStdin = false;
+    uint32_t speed = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -58,6 +61,15 @@ int main(int argc, char** argv) {
             scripts.emplace_back(argument == "--script", argv[++i]);
         } else if (argument == "--control" && hasValue) {
             controlPath = argv[++i];
+        } else if (argument == "--speed" && hasValue) {
+            const std::string value = argv[++i];
+            char* end = nullptr;
+            const unsigned long number = std::strtoul(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || value[0] == '-' || number < 1 || number > 1000) {
+                Usage();
+                return 2;
+            }
+            speed = static_cast<uint32_t>(number);
         } else if (argument == "--stdin") {
             readStdin = true;
         } else if (argument == "--help" || argument == "-h") {
@@ -100,6 +112,7 @@ int main(int argc, char** argv) {
         rack.SetTranscript(&transcript);
     }
     CRackServer server(rack);
+    server.SetSpeed(speed);
     std::string error;
     for (const auto& [pic, socket] : positions) {
         auto index = ParseCageSlot(pic);
@@ -117,7 +130,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    rack.SetTime(CRackServer::NowMs());
+    rack.SetTime(server.RackTimeMs());
     for (const auto& [isFile, text] : scripts) {
         if (!(isFile ? rack.RunScriptFile(text, &error) : rack.RunLine(text, &error))) {
             std::fprintf(stderr, "vexl-rack: %s\n", error.c_str());

@@ -61,8 +61,9 @@ TEST(RackProgram, AnswersAPositionThroughTheDaemonAndTakesLiveCommands) {
     ASSERT_EQ(card.Open(), 1);
     const Bytes logon = {0xFF, 0xFE, 0xFF, 0xFE, 0x8E, 0x00, 0x00};
     ASSERT_EQ(card.SendPacket(logon.data(), 0), 1);
+    // 2500 ms late on the rack's clock, fifty times faster than the real one.
     std::array<uint8_t, 255> buffer{};
-    ASSERT_EQ(card.ReadPacket(buffer.data(), 5000), 1);
+    ASSERT_EQ(card.ReadPacket(buffer.data(), 2000), 1);
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 7), (Bytes{0xFF, 0xFE, 0xFF, 0xFE, 0x8E, 0x08, 0x06}));
 
     // The PIC of "POS 1" answers the logon to the own position.
@@ -104,6 +105,7 @@ TEST(RackProgram, RefusesWhatItCannotServe) {
     const Case cases[] = {
         {{"--root", root}, 2, "usage: vexl-rack"},
         {{"--root", root, "--position", "0:1"}, 2, "usage: vexl-rack"},
+        {{"--root", root, "--position", "0:1=x", "--speed", "0"}, 2, "usage: vexl-rack"},
         {{"--root", (dir / "none").string(), "--position", "0:1=x"},
          1,
          "vexl-rack: cannot read the system map"},
