@@ -100,7 +100,6 @@ const std::map<std::string, CCardVerb, std::less<>>& CardVerbs() {
 }
 
 bool ParseCardArguments(const std::vector<std::string>& words, CRackCommand* command, std::string* error) {
-    const std::string& verb = words[0];
     switch (command->m_eKind) {
         case EKind::delay: {
             const auto ms = ParseNumber(words[2], 10);
@@ -149,7 +148,6 @@ bool ParseCardArguments(const std::vector<std::string>& words, CRackCommand* com
             command->m_bFlag = words[2] == "pass";
             return true;
         default:
-            (void)verb;
             return true;
     }
 }
