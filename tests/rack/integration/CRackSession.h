@@ -19,8 +19,10 @@
 // is ended when the session goes.
 class CRackSession {
 public:
-    // How much faster than real time the probes' clocks run.
-    static constexpr int kSpeed = 10;
+    // How much faster than real time the probes' clocks run: the shortest
+    // wait that must not run out (the CIC's first second) is 200 ms of real
+    // time, room enough for a loaded machine or a sanitizer's build.
+    static constexpr int kSpeed = 5;
 
     // Writes the root; Ready() says whether that worked.
     CRackSession(const std::vector<RackCardSpec>& cards, const std::string& scp);
