@@ -149,25 +149,28 @@ std::vector<std::string> CRackSession::Transcript() const {
     return lines;
 }
 
-size_t CRackSession::SentCount(const std::string& pic, const std::string& bytes) const {
-    const std::vector<std::string> lines = Transcript();
-    return static_cast<size_t>(std::count(lines.begin(), lines.end(), pic + " -> " + bytes));
+bool CRackSession::WaitForTranscript(const std::function<bool(const std::string&)>& match) const {
+    const auto deadline = std::chrono::steady_clock::now() + kTranscriptWait;
+    for (;;) {
+        const std::vector<std::string> lines = Transcript();
+        if (std::any_of(lines.begin(), lines.end(), match)) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
 }
 
 bool CRackSession::Sent(const std::string& pic, const std::string& bytes) const {
-    return SentCount(pic, bytes) > 0;
+    const std::string wanted = pic + " -> " + bytes;
+    return WaitForTranscript([&](const std::string& line) { return line == wanted; });
 }
 
 bool CRackSession::SentStarting(const std::string& pic, const std::string& bytes) const {
     const std::string start = pic + " -> " + bytes;
-    const std::vector<std::string> lines = Transcript();
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& line) { return line.rfind(start, 0) == 0; });
-}
-
-bool CRackSession::Received(const std::string& pic, const std::string& bytes) const {
-    const std::vector<std::string> lines = Transcript();
-    return std::find(lines.begin(), lines.end(), pic + " <- " + bytes) != lines.end();
+    return WaitForTranscript([&](const std::string& line) { return line.rfind(start, 0) == 0; });
 }
 
 std::string CRackSession::Describe() const {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     CRackSession(const CRackSession&) = delete;
     CRackSession& operator=(const CRackSession&) = delete;
 
+    static constexpr std::chrono::milliseconds kTranscriptWait{5000};
+
     bool Ready() const { return m_error.empty(); }
     const std::string& Error() const { return m_error; }
     const std::filesystem::path& Root() const { return m_root; }
@@ -47,18 +50,21 @@ public:
     // The transcript so far.
     std::vector<std::string> Transcript() const;
     // Whether the transcript holds `bytes` ("FF FE ...") as sent by the
-    // position at `pic` ("->") or to it ("<-").
+    // position at `pic`. A packet the position handed over may reach the
+    // transcript a little after the probe reported what followed, so each
+    // waits up to `kTranscriptWait` for the line to come.
     bool Sent(const std::string& pic, const std::string& bytes) const;
-    bool Received(const std::string& pic, const std::string& bytes) const;
-    // How often the position at `pic` sent exactly these bytes.
-    size_t SentCount(const std::string& pic, const std::string& bytes) const;
-    // Whether the position at `pic` sent a packet starting with these bytes.
+    // Whether the position at `pic` sent a packet starting with these bytes
+    // (waiting as above).
     bool SentStarting(const std::string& pic, const std::string& bytes) const;
 
     // Everything the processes wrote, for a failure message.
     std::string Describe() const;
 
 private:
+    // Waits up to kTranscriptWait for a transcript line that `match` takes.
+    bool WaitForTranscript(const std::function<bool(const std::string&)>& match) const;
+
     struct Position {
         std::string pic;
         std::filesystem::path device;
