@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <memory>
 
@@ -34,6 +35,13 @@ class CNotificationSink {
 public:
     virtual ~CNotificationSink() = default;
     virtual void PostNotification(uint32_t id, intptr_t param) = 0;
+    // Posts an id whose data travels by value with it, owned by the
+    // notification (the poster's own record may be overwritten before the
+    // main thread handles the id). A sink that carries no data posts the id
+    // alone.
+    virtual void PostNotificationWithPayload(uint32_t id, intptr_t param, std::any /*payload*/) {
+        PostNotification(id, param);
+    }
 };
 
 // Turns a macro step's function object into a live key handler.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 class CVolumeMacroItem;
@@ -36,6 +37,11 @@ public:
     virtual char GetPositionLetter() = 0;
     // A TRC channel's transmit mode changed (status value = card index).
     virtual void UpdateChannelTransmitState(uint32_t statusValue) = 0;
+    // A channel position takeover report (status opcode 0x5A): the takeover
+    // table keeps the packet, then applies what it holds; Apply returns 1
+    // when a takeover was made. Without takeover keys nothing is kept (0).
+    virtual void StoreTakeoverPacket(std::span<const uint8_t> /*packet*/) {}
+    virtual int ApplyTakeover() { return 0; }
 
     // The volume item operations of the key handler layer, used on the
     // position's local volume item. Fill the item from the configuration.

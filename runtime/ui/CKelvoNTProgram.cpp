@@ -31,6 +31,7 @@
 #include "runtime/core/app/CRestartOptionsLauncher.h"
 #include "runtime/core/app/CSignalBridge.h"
 #include "runtime/core/startup/CInitStrtThread.h"
+#include "runtime/core/status/CStatusThread.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/keys/core/CMainFrameCalls.h"
 #include "runtime/keys/core/CRegistryKeyServices.h"
@@ -178,7 +179,10 @@ CWorkerThreads::Factories CKelvoNTProgram::ThreadFactories() {
         };
         return MakeInitStrtThread(device, std::move(services));
     };
-    return {startUpThread, plainWorker, plainWorker};
+    // The status thread decodes the cards' reports with the installed
+    // notification sink, card table and position state.
+    auto statusThread = [](CCICard* device) { return MakeStatusThread(device); };
+    return {startUpThread, plainWorker, statusThread};
 }
 
 CMainFrame& CKelvoNTProgram::Frame() {

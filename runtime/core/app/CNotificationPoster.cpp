@@ -60,6 +60,10 @@ void CNotificationPoster::PostNotification(uint32_t id, intptr_t param) {
     Post(CNotification(id, param));
 }
 
+void CNotificationPoster::PostNotificationWithPayload(uint32_t id, intptr_t param, std::any payload) {
+    Post(CNotification(id, param, std::move(payload)));
+}
+
 void CNotificationPoster::Post(CNotification notification) {
     auto event = std::make_unique<CNotificationEvent>(std::move(notification));
     Publish();

@@ -46,6 +46,7 @@ public:
 
     // CNotificationSink: posts the id with its 32-bit or pointer-sized value.
     void PostNotification(uint32_t id, intptr_t param) override;
+    void PostNotificationWithPayload(uint32_t id, intptr_t param, std::any payload) override;
     // Posts a notification with its payload (the ids that carry a record).
     void Post(CNotification notification);
     // Stops posting to the target.

@@ -4,7 +4,6 @@
 #include <cinttypes>
 
 #include "platform/CMessageBox.h"
-#include "platform/TickCount.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ std::optional<int> CicDialogAnswer(std::string_view word) {
 }
 
 CProbeReporter::CProbeReporter(std::FILE* out, int cicDialogAnswer)
-    : m_out(out), m_cicDialogAnswer(cicDialogAnswer), m_startTick(GetTickCount32()) {}
+    : m_out(out), m_cicDialogAnswer(cicDialogAnswer) {}
 
 void CProbeReporter::RaiseError(int code, uint8_t detail, uint16_t location, CTime /*time*/) {
     std::string line = "error raise " + std::to_string(code) + " " + Location(location);
@@ -112,8 +111,8 @@ void CProbeReporter::RequestStop() {
 }
 
 void CProbeReporter::Write(const std::string& line) {
-    const uint32_t elapsed = TickDiff(m_startTick, GetTickCount32());
     std::lock_guard guard(m_lock);
-    std::fprintf(m_out, "%s @%" PRIu32 "\n", line.c_str(), elapsed);
+    std::fputs(line.c_str(), m_out);
+    std::fputc('\n', m_out);
     std::fflush(m_out);
 }
