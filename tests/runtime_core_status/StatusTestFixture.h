@@ -112,7 +112,7 @@ inline std::vector<uint8_t> TextBytes(const std::string& text) {
 // audio slot 20, its frequency 0 muting TRI 6 receiver 2 and TRC 12 on
 // every busy), TRI 6 (slots 30 to 32), QPL 7, QTI 8, TRC 10 (GE-Star
 // C-Mark I, always emergency), TRC 11 (GE-Star voted ANI) and TRC 12
-// (Transcrypt, audio slot 50).
+// (Transcrypt, audio slot 50). The first line of QTI 8 is "A1".
 class CStatusTest : public ::testing::Test {
 protected:
     static constexpr uint16_t kOwnAddress = 2;
@@ -128,7 +128,7 @@ protected:
         AddMute(*trc, 0, 12, 0, 0);
         AddCardDefinition<CTriInfo>("TRI 6", 0, 6);
         AddCardDefinition<CQplInfo>("QPL 7", 0, 7);
-        AddCardDefinition<CQtiInfo>("QTI 8", 0, 8);
+        AddCardDefinition<CQtiInfo>("QTI 8", 0, 8)->GetLineInfo(1)->m_strName = "A1";
         auto* geStar = AddCardDefinition<CTrcInfo>("TRC 10", 0, 10);
         geStar->m_nAniDecoderType = 1;
         geStar->m_nAniModel = 0;

@@ -1,9 +1,9 @@
 #include "runtime/core/status/CClockSetter.h"
 
+#include <time.h>
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <time.h>
 
 #include "platform/Log.h"
 

@@ -25,7 +25,8 @@ constexpr uint32_t kSoundEmergency = 0;
 
 void CStatusProcessHndlr::Ani(const CStatusPacket& p, uint16_t s) {
     CCardDef* card = CardOf(s);
-    auto* trc = card != nullptr && card->GetCardType() == kCardTypeTrc ? DynamicDowncast<CRtTrcInfo>(card) : nullptr;
+    auto* trc =
+        card != nullptr && card->GetCardType() == kCardTypeTrc ? DynamicDowncast<CRtTrcInfo>(card) : nullptr;
     if (trc == nullptr || !p.Has(9) || trc->m_nAniDecoderType != p.B(7) || trc->m_nAniModel != p.B(8)) {
         return;
     }

@@ -62,11 +62,13 @@ CVoterState* VoterOf(CCardDef* card) {
 }
 
 CRtTrcInfo* TrcOf(CCardDef* card) {
-    return card != nullptr && card->GetCardType() == kCardTypeTrc ? DynamicDowncast<CRtTrcInfo>(card) : nullptr;
+    return card != nullptr && card->GetCardType() == kCardTypeTrc ? DynamicDowncast<CRtTrcInfo>(card)
+                                                                  : nullptr;
 }
 
 CRtTriInfo* TriOf(CCardDef* card) {
-    return card != nullptr && card->GetCardType() == kCardTypeTri ? DynamicDowncast<CRtTriInfo>(card) : nullptr;
+    return card != nullptr && card->GetCardType() == kCardTypeTri ? DynamicDowncast<CRtTriInfo>(card)
+                                                                  : nullptr;
 }
 
 uint32_t Word(uint8_t low, uint8_t high) {

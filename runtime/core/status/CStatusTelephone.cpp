@@ -66,7 +66,8 @@ void CStatusProcessHndlr::Telephone(const CStatusPacket& p, uint16_t s) {
     const uint8_t sub = p.SubType();
     const uint32_t k = s & 0xFFU;
     CCardDef* card = CardOf(s);
-    auto* qti = card != nullptr && card->GetCardType() == kCardTypeQti ? DynamicDowncast<CRtQtiInfo>(card) : nullptr;
+    auto* qti =
+        card != nullptr && card->GetCardType() == kCardTypeQti ? DynamicDowncast<CRtQtiInfo>(card) : nullptr;
     switch (sub) {
         case kTelRing:
         case kTelDialing:
@@ -199,7 +200,8 @@ void CStatusProcessHndlr::Acknowledge(const CStatusPacket& p, uint16_t s, bool s
 
 void CStatusProcessHndlr::CallerId(const CStatusPacket& p, uint16_t s) {
     CCardDef* card = CardOf(s);
-    auto* qpl = card != nullptr && card->GetCardType() == kCardTypeQpl ? DynamicDowncast<CRtQplInfo>(card) : nullptr;
+    auto* qpl =
+        card != nullptr && card->GetCardType() == kCardTypeQpl ? DynamicDowncast<CRtQplInfo>(card) : nullptr;
     if (qpl == nullptr || !p.Has(9) || !IsLineIndex(p.B(7))) {
         return;
     }
@@ -279,7 +281,8 @@ void CStatusProcessHndlr::AliData(const CStatusPacket& p) {
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const bool last = count == block + 1;
-    const bool numeric = std::all_of(target.begin(), target.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool numeric =
+        std::all_of(target.begin(), target.end(), [](char c) { return c >= '0' && c <= '9'; });
     const int position = numeric ? std::atoi(target.c_str()) : 0;
     if (position >= 1 && position <= 30) {
         const CPodInfo* own = m_pPosition->GetOwnPicInfo();
@@ -306,7 +309,8 @@ void CStatusProcessHndlr::AliData(const CStatusPacket& p) {
     line->AppendAliText(text);
     if (last) {
         line->SetAliComplete(1);
-        Post(NotifyId::AliDataReceived, static_cast<uint32_t>(line->GetLineIndex()) << 8 | line->GetCardIndex());
+        Post(NotifyId::AliDataReceived,
+             static_cast<uint32_t>(line->GetLineIndex()) << 8 | line->GetCardIndex());
     }
 }
 
