@@ -419,6 +419,16 @@ TEST_F(CInitStrtCardsTest, ThePacketsSenderDecidesWhatActsOnIt) {
         Packet packet;
         std::vector<std::string> calls;
     };
+    // A packet whose length claims bytes it does not hold: cut after its
+    // header, or with the length field's high bits set in the sub-type byte.
+    const auto cut = [](Packet packet) {
+        packet.resize(CardPacket::kHeaderSize);
+        return packet;
+    };
+    const auto longLength = [](Packet packet) {
+        packet[5] |= 0x07;
+        return packet;
+    };
     const Case cases[] = {
         // Unknown senders: no card at the index, beyond the card indexes,
         // the own position's address itself.
@@ -434,6 +444,11 @@ TEST_F(CInitStrtCardsTest, ThePacketsSenderDecidesWhatActsOnIt) {
         {CardPacketOf(0x9E, 2, {0x01, 0x02}, 0x0005, kOwn), {}},
         // Not a start-up message.
         {CardPacketOf(0x77, 0, {}, 0x0005, kOwn), {}},
+        // Payloads the packet does not hold are never read.
+        {cut(CardPacketOf(0x8D, 1, {0}, 0x3007, kOwn)), {}},
+        {longLength(CardPacketOf(0x8D, 1, {}, 0x3007, kOwn)), {}},
+        {cut(CardPacketOf(0x9E, 2, {0x01, 0x02, 0x03, 0x04}, 0x0005, kOwn)), {}},
+        {longLength(CardPacketOf(0x9E, 2, {}, 0x0005, kOwn)), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(HexBytes(c.packet));
@@ -443,7 +458,10 @@ TEST_F(CInitStrtCardsTest, ThePacketsSenderDecidesWhatActsOnIt) {
     }
     EXPECT_EQ(Card<CRtAdcInfo>(7).IsAvailable(), 0);
 
-    // Another position tells the audio slots of a card.
+    // Another position tells the audio slots of a card; one that holds
+    // fewer than three slot bytes changes nothing.
+    handler.DispatchInitPacket(longLength(CardPacketOf(0x84, 1, {7}, 0x1005, kOwn)));
+    EXPECT_EQ(Card<CRtTrcInfo>(kTrc).GetAudioSlot(0), 0);
     handler.DispatchInitPacket(CardPacketOf(0x84, 1, {9, 10, 11}, 0x1005, kOwn));
     EXPECT_EQ(Card<CRtTrcInfo>(kTrc).GetAudioSlot(0), 9);
     // The local CIC's reply reaches the local CIC definition whatever its id bits.

@@ -148,7 +148,10 @@ uint32_t StartupTimeLeft(int32_t startupState, const CCardDef& card, uint32_t no
     return elapsed < limit ? limit - elapsed : 0;
 }
 
-// The payload of a received packet as its length byte frames it.
+// The payload bytes of a received packet. The dispatcher frames its copy by
+// the length byte and the bytes received, so a check of this span's size
+// never trusts a length the packet does not hold (the length field's high
+// bits in the sub-type byte included).
 std::span<const uint8_t> PayloadOf(std::span<const uint8_t> packet) {
     return packet.subspan(kPayload);
 }
@@ -315,7 +318,7 @@ void CInitStrtProcessHndlr::DispatchInitPacket(std::span<const uint8_t> packet) 
             if (subtype == kSubConfigRequest) {
                 CardConfigured(*card, location);
                 card->SetStartupState(kStartConfigured);
-            } else if (subtype == kSubQtiAliControllers && CardPacket::Length(in) >= 4) {
+            } else if (subtype == kSubQtiAliControllers && PayloadOf(in).size() >= 4) {
                 const auto payload = PayloadOf(in);
                 const uint32_t addresses = static_cast<uint32_t>(payload[0]) << 24 |
                                            static_cast<uint32_t>(payload[1]) << 16 |
@@ -416,7 +419,7 @@ void CInitStrtProcessHndlr::OnConfigBlockReply(std::span<const uint8_t> packet, 
 }
 
 void CInitStrtProcessHndlr::OnAudioSlotsPacket(std::span<const uint8_t> packet, uint16_t sender) {
-    if (CardPacket::Length(packet) < 3) {
+    if (PayloadOf(packet).size() < 3) {
         return;
     }
     CCardDef* card = sender == kAddrLocalCic      ? &LocalCic()
@@ -432,7 +435,7 @@ void CInitStrtProcessHndlr::OnAudioSlotsPacket(std::span<const uint8_t> packet, 
 void CInitStrtProcessHndlr::OnAdcLoopTest(std::span<const uint8_t> packet, CCardDef& card,
                                           uint16_t location) {
     auto* adc = dynamic_cast<CRtAdcInfo*>(&card);
-    if (adc == nullptr || CardPacket::Length(packet) < 1) {
+    if (adc == nullptr || PayloadOf(packet).empty()) {
         return;
     }
     const bool passed = PayloadOf(packet)[0] == 1;
