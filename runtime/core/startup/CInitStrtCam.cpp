@@ -162,19 +162,23 @@ const uint8_t* CInitStrtProcessHndlr::WaitForCamReply(uint8_t opcode, uint8_t su
                                                       uint8_t sourceLow, uint32_t ms) {
     const uint32_t start = Now();
     while (IsNotPaused() != 0) {
-        if (const uint8_t* packet = DequeuePacket()) {
+        const uint8_t* packet = DequeuePacket();
+        if (packet != nullptr) {
             const std::span<const uint8_t> view(packet, CardPacket::kMaxSize);
             if (CardPacket::Opcode(view) == opcode && CardPacket::SubType(view) == subtype &&
                 packet[2] == sourceHigh && packet[3] == sourceLow) {
                 return packet;
             }
-            continue;  // anything else is dropped during a load
+            // Anything else is dropped during a load; a stream of other
+            // packets does not hold the wait past its time.
         }
         const uint32_t waited = TickDiff(start, Now());
         if (waited > ms) {
             return nullptr;
         }
-        WaitForPacket(ms - waited + 1);
+        if (packet == nullptr) {
+            WaitForPacket(ms - waited + 1);
+        }
     }
     return nullptr;
 }
