@@ -153,6 +153,11 @@ std::vector<std::string> CRackSession::Transcript() const {
     return lines;
 }
 
+size_t CRackSession::SentCount(const std::string& pic, const std::string& bytes) const {
+    const std::vector<std::string> lines = Transcript();
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), pic + " -> " + bytes));
+}
+
 bool CRackSession::WaitForTranscript(const std::function<bool(const std::string&)>& match) const {
     const auto deadline = std::chrono::steady_clock::now() + kTranscriptWait;
     for (;;) {

@@ -56,6 +56,8 @@ public:
     // Whether the position at `pic` sent a packet starting with these bytes
     // (waiting as above).
     bool SentStarting(const std::string& pic, const std::string& bytes) const;
+    // How often the position at `pic` sent exactly these bytes so far.
+    size_t SentCount(const std::string& pic, const std::string& bytes) const;
 
     // Everything the processes wrote, for a failure message.
     std::string Describe() const;

@@ -55,6 +55,10 @@ TEST(RackPositions, AnScpThatJoinsARunningSystemTakesOver) {
     EXPECT_TRUE(session.Sent("0:1", "00 02 00 01 85 10 01 02")) << session.Describe();
     EXPECT_TRUE(CProbeLines(scp).TookInOrder({4, 5, 7, 8, 10})) << session.Describe();
     EXPECT_TRUE(session.Sent("0:2", "80 00 00 02 88 08 00")) << session.Describe();
+    // Taking over, it gives its own PIC the audio slot tables again and each
+    // position card its audio slots.
+    EXPECT_TRUE(session.SentStarting("0:2", "FF FD 00 02 84 10")) << session.Describe();
+    EXPECT_TRUE(session.SentStarting("0:2", "00 01 00 02 84 00 04")) << session.Describe();
 }
 
 }  // namespace
