@@ -501,10 +501,3 @@ void CInitStrtProcessHndlr::StepProgress() {
 void CInitStrtProcessHndlr::SetProgressPos(int position) {
     Display().SetProgressPos(position);
 }
-
-void CInitStrtProcessHndlr::RequestExit() {
-    SetState(PS_EXIT_REQUESTED);
-    if (CKelvoThread* owner = GetOwner(); owner != nullptr) {
-        owner->ResumeThread();
-    }
-}

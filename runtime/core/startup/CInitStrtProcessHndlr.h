@@ -141,8 +141,6 @@ public:
     void SetProgressRange(int range, int step);
     void StepProgress();
     void SetProgressPos(int position);
-    // "Exit" of the status window: state 11 (the next step posts the exit).
-    void RequestExit();
 
     // ---- Card start-up (CInitStrtCards.cpp) ----
 
