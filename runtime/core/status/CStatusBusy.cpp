@@ -17,10 +17,6 @@ constexpr uint8_t kBusyTalkDelay = 3;
 constexpr uint8_t kBusyPa = 4;
 constexpr uint8_t kBusyEip = 5;
 
-// The pause after a mute list, so the card switches the audio before the
-// busy notification reaches the keys.
-constexpr auto kMuteListPause = std::chrono::milliseconds(10);
-
 }  // namespace
 
 void CStatusProcessHndlr::ChannelBusy(const CStatusPacket& p, uint16_t s) {
@@ -118,5 +114,7 @@ void CStatusProcessHndlr::SendMuteList(const CStatusPacket& p, const CCardDef& c
     SendCommands();
     // Paused only after a list actually sent: a busy report that mutes
     // nothing costs the queue no time.
-    std::this_thread::sleep_for(kMuteListPause);
+    if (m_services.muteListPause.count() > 0) {
+        std::this_thread::sleep_for(m_services.muteListPause);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 
@@ -33,4 +34,7 @@ struct CStatusServices {
     CRtLocalCicInfo* localCic = nullptr;
     CClockSetter* clock = nullptr;
     CStatusStatistics* statistics = nullptr;
+    // The pause after a mute list is sent, so the card switches the audio
+    // before the busy notification reaches the keys.
+    std::chrono::milliseconds muteListPause{10};
 };
