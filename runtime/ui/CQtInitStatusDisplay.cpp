@@ -3,22 +3,19 @@
 #include <string_view>
 #include <utility>
 
-#include <QMetaObject>
 #include <QString>
 
 #include "runtime/ui/CInitStatusDlg.h"
+#include "runtime/ui/CMainThreadQueue.h"
 
 CQtInitStatusDisplay::CQtInitStatusDisplay(CPositionState& position)
-    : m_dialog(std::make_unique<CInitStatusDlg>(position)) {}
+    : m_dialog(std::make_unique<CInitStatusDlg>(position)), m_calls(std::make_unique<CMainThreadQueue>()) {}
 
 CQtInitStatusDisplay::~CQtInitStatusDisplay() = default;
 
 template <class F>
 void CQtInitStatusDisplay::OnMainThread(F&& call) {
-    // The window is the receiver: a call queued when it goes is dropped.
-    CInitStatusDlg* dialog = m_dialog.get();
-    QMetaObject::invokeMethod(
-        dialog, [dialog, call = std::forward<F>(call)] { call(*dialog); }, Qt::AutoConnection);
+    m_calls->Post([dialog = m_dialog.get(), call = std::forward<F>(call)] { call(*dialog); });
 }
 
 void CQtInitStatusDisplay::ShowStatusDialog() {

@@ -6,6 +6,7 @@
 #include "runtime/core/startup/CInitStatusDisplay.h"
 
 class CInitStatusDlg;
+class CMainThreadQueue;
 class CPositionState;
 
 // The start-up thread's "Initialization Status" window on the screen. The
@@ -41,5 +42,7 @@ private:
     void OnMainThread(F&& call);
 
     std::unique_ptr<CInitStatusDlg> m_dialog;
+    // Goes first: calls still waiting are dropped before the window goes.
+    std::unique_ptr<CMainThreadQueue> m_calls;
     std::atomic<bool> m_shown{false};
 };

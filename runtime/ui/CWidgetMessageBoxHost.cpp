@@ -8,13 +8,13 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QMetaObject>
 #include <QObject>
 #include <QPushButton>
 #include <QThread>
 
 #include "platform/CMessageBox.h"
 #include "platform/Cp1252.h"
+#include "runtime/ui/CMainThreadQueue.h"
 
 namespace {
 
@@ -116,8 +116,8 @@ struct CWidgetMessageBoxHost::SShared {
         }
     };
 
-    // Lives on the main thread: the questions are queued to it.
-    std::unique_ptr<QObject, SDeleteOnItsThread> mainThread{new QObject};
+    // Made on the main thread: the questions are queued to it.
+    std::unique_ptr<CMainThreadQueue, SDeleteOnItsThread> mainThread{new CMainThreadQueue};
     std::mutex lock;
     std::condition_variable answeredCondition;
     std::vector<std::shared_ptr<SWait>> waiting;
@@ -161,7 +161,7 @@ void CWidgetMessageBoxHost::ReleaseWaitingThreads() {
 
 int CWidgetMessageBoxHost::Ask(const CMessageRequest& request, const std::function<int()>& run) {
     std::shared_ptr<SShared> shared = m_shared;
-    if (QThread::currentThread() == shared->mainThread->thread()) {
+    if (shared->mainThread->IsMainThread()) {
         return run ? run() : ShowMessageBox(request);
     }
 
@@ -175,18 +175,21 @@ int CWidgetMessageBoxHost::Ask(const CMessageRequest& request, const std::functi
         }
         shared->waiting.push_back(wait);
     }
-    QMetaObject::invokeMethod(
-        shared->mainThread.get(),
-        [shared, wait, request, run] {
-            {
-                std::lock_guard guard(shared->lock);
-                if (wait->answered) {
-                    return;
-                }
+    // The question holds the host's state only weakly: a question the main
+    // thread takes after the host went shows nothing.
+    shared->mainThread->Post([weakShared = std::weak_ptr<SShared>(shared), wait, request, run] {
+        const std::shared_ptr<SShared> host = weakShared.lock();
+        if (host == nullptr) {
+            return;
+        }
+        {
+            std::lock_guard guard(host->lock);
+            if (wait->answered) {
+                return;
             }
-            shared->Answer(*wait, run ? run() : ShowMessageBox(request));
-        },
-        Qt::QueuedConnection);
+        }
+        host->Answer(*wait, run ? run() : ShowMessageBox(request));
+    });
 
     std::unique_lock guard(shared->lock);
     shared->answeredCondition.wait(guard, [&] { return wait->answered; });

@@ -784,4 +784,58 @@ TEST_F(CInitStrtCardsTest, AStreamOfAcceptedConfigurationsDoesNotNestWithoutBoun
     EXPECT_EQ(handler.m_nReplyWaits, 0);
 }
 
+TEST_F(CInitStrtCardsTest, ACardWithABadEepromIsLoadedEvenWhenItsBlockMatches) {
+    AddCardDefinition<CTrcInfo>("TRC 5", 0, 5);
+    Handler();
+    // Self-test byte 1 without the serial EEPROM bit: error 105, no fault.
+    m_rack.m_script.selfTest1 = 0x0F;
+
+    InitializeAll();
+
+    EXPECT_TRUE(Logged("R105@5"));
+    const auto loads = Sent(0x89, 0);
+    ASSERT_EQ(loads.size(), 1U);
+    EXPECT_EQ(CardPacket::Length(loads[0]), CRtTrcInfo::kConfigBlockSize);
+    EXPECT_EQ(Card<CRtTrcInfo>(kTrc).GetStartupState(), 5);
+}
+
+TEST_F(CInitStrtCardsTest, TheUsbModuleIsSentItsBlockInPlaceOfARequest) {
+    CInitStrtProcessHndlr& handler = Handler();
+    ThePositionState().SetState(PS_COMPLETING_LOCAL_INIT);
+    m_localCic.SetCam(1);
+    std::array<uint8_t, CardPacket::kMaxPayload> block{};
+    const size_t length = m_localCic.BuildConfigBlock(block);
+    ASSERT_EQ(length, CRtLocalCicInfo::kConfigBlockSize);
+
+    EXPECT_EQ(handler.CompleteLocalInit(), PS_RUNNING);
+
+    ASSERT_FALSE(m_rack.m_packets.empty());
+    const Packet& first = m_rack.m_packets.front();
+    EXPECT_EQ(HexBytes(Packet(first.begin(), first.begin() + 7)), "FF FE 00 02 8B 00 17");
+    EXPECT_TRUE(
+        std::equal(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(length), first.begin() + 7));
+    EXPECT_TRUE(Sent(0x8B, 1).empty());
+    EXPECT_EQ(m_localCic.GetStartupState(), 5);
+}
+
+TEST_F(CInitStrtCardsTest, ExitEndsTheWaitForASilentCard) {
+    AddCardDefinition<CTrcInfo>("A TRC 5", 0, 5);
+    AddCardDefinition<CTrcInfo>("B TRC 6", 0, 6);
+    Handler();
+    m_rack.m_script.silentCards.insert(kTrc);
+    // "Exit" pressed 300 ms into the wait for the TRC's logon.
+    const uint32_t start = m_clock.Ticks() + 200;
+    m_timing.SetOnAdvance([&](uint32_t now) {
+        if (now - start >= 300) {
+            ThePositionState().SetState(PS_EXIT_REQUESTED);
+        }
+    });
+
+    InitializeAll();
+
+    EXPECT_LT(m_clock.Ticks() - start, 400U);
+    EXPECT_FALSE(Logged("R124@5"));
+    EXPECT_TRUE(SentTo(6).empty());
+}
+
 }  // namespace

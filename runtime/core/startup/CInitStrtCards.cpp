@@ -448,7 +448,10 @@ void CInitStrtProcessHndlr::OnAdcLoopTest(std::span<const uint8_t> packet, CCard
 void CInitStrtProcessHndlr::StartCard(CCardDef& card, uint16_t address) {
     const uint16_t own = Position().GetOwnAddress();
     while (true) {
-        if (IsNotPaused() == 0 || GetState() == PS_WAITING_FOR_INIT) {
+        // Another position took the start-up over, or the operator asked to
+        // exit: the card is left as it is.
+        const int state = GetState();
+        if (IsNotPaused() == 0 || state == PS_WAITING_FOR_INIT || state == PS_EXIT_REQUESTED) {
             return;
         }
         const int32_t cardState = card.GetCardState();

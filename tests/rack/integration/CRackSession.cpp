@@ -1,18 +1,15 @@
 #include "tests/rack/integration/CRackSession.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 
 #include <algorithm>
 #include <csignal>
-#include <cstring>
 #include <fstream>
 #include <optional>
 #include <thread>
 #include <utility>
 
-#include "platform/CUniqueFd.h"
+#include "tests/rack/sim/RackControl.h"
 
 namespace {
 
@@ -50,6 +47,17 @@ std::vector<std::string> End(std::unique_ptr<CChildProcess>& process) {
     }
     process.reset();
     return lines;
+}
+
+// A probe's line without the position's time at its end (" @T"), and that
+// time (0 for a line without one).
+std::pair<std::string, uint32_t> SplitProbeLine(const std::string& line) {
+    const size_t at = line.rfind(" @");
+    if (at == std::string::npos || at + 2 == line.size() ||
+        line.find_first_not_of("0123456789", at + 2) != std::string::npos) {
+        return {line, 0};
+    }
+    return {line.substr(0, at), static_cast<uint32_t>(std::stoul(line.substr(at + 2)))};
 }
 
 // A process that did not end well, or a sanitizer's report in its output.
@@ -129,19 +137,7 @@ CChildProcess& CRackSession::StartProbe(size_t index, const std::vector<std::str
 }
 
 std::string CRackSession::Command(const std::string& lines) const {
-    CUniqueFd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, m_control.c_str(), sizeof(address.sun_path) - 1);
-    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-        return "error: cannot connect to the rack's control socket";
-    }
-    if (::send(fd.Get(), lines.data(), lines.size(), MSG_NOSIGNAL) < 0) {
-        return "error: cannot send to the rack";
-    }
-    char reply[512] = {};
-    const ssize_t received = ::recv(fd.Get(), reply, sizeof(reply) - 1, 0);
-    return received > 0 ? std::string(reply, static_cast<size_t>(received)) : std::string("error: no answer");
+    return SendRackControl(m_control.string(), lines).value_or("error: the rack did not answer");
 }
 
 std::vector<std::string> CRackSession::Transcript() const {
@@ -199,7 +195,13 @@ std::string CRackSession::Describe() const {
     return text;
 }
 
-CProbeLines::CProbeLines(const CChildProcess& probe) : m_lines(probe.Lines()) {}
+CProbeLines::CProbeLines(const CChildProcess& probe) {
+    for (const std::string& line : probe.Lines()) {
+        const auto [text, time] = SplitProbeLine(line);
+        m_lines.push_back(text);
+        m_times.push_back(time);
+    }
+}
 
 std::vector<int> CProbeLines::States() const {
     std::vector<int> states;
@@ -238,18 +240,36 @@ size_t CProbeLines::Count(const std::string& line) const {
     return static_cast<size_t>(std::count(m_lines.begin(), m_lines.end(), line));
 }
 
-CProbeLines CProbeLines::From(const std::string& line) const {
-    CProbeLines rest;
-    const auto first = std::find(m_lines.begin(), m_lines.end(), line);
-    rest.m_lines.assign(first, m_lines.end());
-    return rest;
+std::vector<uint32_t> CProbeLines::Gaps(const std::string& from, const std::string& to) const {
+    std::vector<uint32_t> gaps;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i] != from) {
+            continue;
+        }
+        const auto next = std::find(m_lines.begin() + static_cast<std::ptrdiff_t>(i) + 1, m_lines.end(), to);
+        if (next != m_lines.end()) {
+            gaps.push_back(m_times[static_cast<size_t>(next - m_lines.begin())] - m_times[i]);
+        }
+    }
+    return gaps;
+}
+
+std::vector<uint32_t> CProbeLines::TimesOf(const std::string& line) const {
+    std::vector<uint32_t> times;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i] == line) {
+            times.push_back(m_times[i]);
+        }
+    }
+    return times;
 }
 
 bool WaitForProbeLine(const CChildProcess& probe, const std::string& line, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         const std::vector<std::string> lines = probe.Lines();
-        if (std::find(lines.begin(), lines.end(), line) != lines.end()) {
+        if (std::any_of(lines.begin(), lines.end(),
+                        [&](const std::string& written) { return SplitProbeLine(written).first == line; })) {
             return true;
         }
         if (std::chrono::steady_clock::now() >= deadline) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -83,11 +84,13 @@ private:
     std::unique_ptr<CChildProcess> m_rack;
 };
 
-// What a probe reported, line by line (see the probe's reporter).
+// What a probe reported, line by line (see the probe's reporter), without
+// the times at their ends.
 class CProbeLines {
 public:
     explicit CProbeLines(const CChildProcess& probe);
 
+    const std::vector<std::string>& Lines() const { return m_lines; }
     // The states in the order the position took them, the first included.
     std::vector<int> States() const;
     // Whether the position took these states in this order, others between.
@@ -96,12 +99,16 @@ public:
     std::vector<int> Notifications() const;
     size_t Count(const std::string& line) const;
     bool Has(const std::string& line) const { return Count(line) > 0; }
-    // The lines from the first one equal to `line` on (none when missing).
-    CProbeLines From(const std::string& line) const;
+    // The position's clock (ms since the probe started) at each line equal
+    // to `line`.
+    std::vector<uint32_t> TimesOf(const std::string& line) const;
+    // For each line equal to `from`, the time until the next line equal to
+    // `to` (none when no such line follows).
+    std::vector<uint32_t> Gaps(const std::string& from, const std::string& to) const;
 
 private:
-    CProbeLines() = default;
     std::vector<std::string> m_lines;
+    std::vector<uint32_t> m_times;
 };
 
 // Waits up to `limit` until the probe wrote a line equal to `line`.

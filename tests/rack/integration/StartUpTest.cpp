@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,7 +25,8 @@ std::vector<RackCardSpec> ScpAndTrc() {
 // notice (1041) in the order the probe reported them.
 std::vector<std::string> Progress(const CChildProcess& probe) {
     std::vector<std::string> progress;
-    for (const std::string& line : probe.Lines()) {
+    const CProbeLines lines(probe);
+    for (const std::string& line : lines.Lines()) {
         if (line.rfind("state ", 0) == 0 || line == "notify 32841 0" || line == "notify 1041 0") {
             progress.push_back(line);
         }
@@ -83,6 +85,24 @@ TEST(RackStartUp, ARackOfEveryCardTypeReachesRunning) {
     }
 }
 
+// The own PIC stays silent until the rack is told, while the position runs,
+// to let it answer: the notice goes up once and comes down when it answers.
+TEST(RackStartUp, APicThatAnswersLateBringsThePositionOnLine) {
+    CRackSession session(ScpAndTrc(), "POS 1");
+    ASSERT_TRUE(session.StartRack({kOwnPic}, {"silent 0:2"})) << session.Describe();
+    CChildProcess& probe = session.StartProbe(0);
+    ASSERT_TRUE(WaitForProbeLine(probe, "notify 32801 0")) << session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(probe, "state 3")) << session.Describe();
+    ASSERT_EQ(session.Command("answer 0:2"), "ok");
+    ASSERT_TRUE(WaitForProbeLine(probe, "notify 1041 0")) << session.Describe();
+
+    const CProbeLines lines(probe);
+    EXPECT_EQ(lines.Count("notify 32801 0"), 1u) << session.Describe();
+    EXPECT_EQ(lines.Count("error raise 134 0xFFFE"), 1u) << session.Describe();
+    EXPECT_EQ(lines.Count("notify 32802 0"), 1u) << session.Describe();
+    EXPECT_TRUE(lines.TookInOrder({3, 2, 4, 6, 7, 8, 10})) << session.Describe();
+}
+
 // A rack script that makes the start-up go wrong, what the position must do.
 struct FailureCase {
     const char* name;  // the test's name
@@ -93,6 +113,18 @@ struct FailureCase {
     std::vector<std::pair<std::string, size_t>> counts;  // probe lines and how often they came
     std::vector<int> states;                             // states taken in this order
     std::vector<std::string> sent;                       // starts of packets the position sent
+    // The time on the position's clock from each line `from` to the next
+    // line `to` lies between `least` and `most` ms (one gap at least). State
+    // 6 comes as the arbitration starts: its two windows of 3000 ms and the
+    // 200 ms after it are over before the first card is started, and the own
+    // PIC is started before the TRC.
+    struct Gap {
+        std::string from;
+        std::string to;
+        uint32_t least = 0;
+        uint32_t most = 0;
+    };
+    std::vector<Gap> gaps = {};
 };
 
 std::vector<RackCardSpec> ScpTrcAndTri() {
@@ -147,7 +179,8 @@ const std::vector<FailureCase>& FailureCases() {
          "notify 1041 0",
          {{"notify 32801 0", 1}, {"error raise 134 0xFFFE", 1}, {"notify 32802 0", 1}},
          {2, 3, 2, 3, 2, 3, 2, 4, 10},
-         {"FF FD FF FD 8E 00 00"}},
+         {"FF FD FF FD 8E 00 00"},
+         {{"state 3", "state 3", 1000, 3000}}},
         {"UnknownPic",
          ScpAndTrc(),
          {"silent 0:2", PicReplyFrom("03")},
@@ -172,7 +205,8 @@ const std::vector<FailureCase>& FailureCases() {
          "notify 1041 0",
          {{"error raise 124 0x0005", 1}},
          {6, 7, 8, 10},
-         {"00 05 00 02 8E 00 00", "00 07 00 02 8A 08 00"}},
+         {"00 05 00 02 8E 00 00", "00 07 00 02 8A 08 00"},
+         {{"state 6", "error raise 124 0x0005", 7700, 10500}}},
         {"ConfigurationRequestUnanswered",
          ScpTrcAndTri(),
          {"on 0:5 89/1 silent 0:5"},
@@ -180,7 +214,8 @@ const std::vector<FailureCase>& FailureCases() {
          "notify 1041 0",
          {{"error raise 125 0x0005", 1}},
          {6, 7, 8, 10},
-         {"00 07 00 02 8A 08 00"}},
+         {"00 07 00 02 8A 08 00"},
+         {{"state 6", "error raise 125 0x0005", 7700, 10500}}},
         {"ConfigurationBlockUnanswered",
          ScpTrcAndTri(),
          {"on 0:5 89/0 silent 0:5"},
@@ -188,7 +223,8 @@ const std::vector<FailureCase>& FailureCases() {
          "notify 1041 0",
          {{"error raise 126 0x0005", 1}},
          {6, 7, 8, 10},
-         {"00 05 00 02 89 00", "00 07 00 02 8A 08 00"}},
+         {"00 05 00 02 89 00", "00 07 00 02 8A 08 00"},
+         {{"state 6", "error raise 126 0x0005", 11200, 14000}}},
         {"ConfigurationProgrammingFailed",
          ScpTrcAndTri(),
          {"config-fail 0:5"},
@@ -222,6 +258,10 @@ const std::vector<FailureCase>& FailureCases() {
     return cases;
 }
 
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class RackFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(RackFailure, ThePositionGoesOnAsItMust) {
@@ -237,6 +277,14 @@ TEST_P(RackFailure, ThePositionGoesOnAsItMust) {
     EXPECT_TRUE(lines.TookInOrder(c.states)) << session.Describe();
     for (const std::string& bytes : c.sent) {
         EXPECT_TRUE(session.SentStarting(kOwnPic, bytes)) << bytes << "\n" << session.Describe();
+    }
+    for (const FailureCase::Gap& gap : c.gaps) {
+        const std::vector<uint32_t> times = lines.Gaps(gap.from, gap.to);
+        EXPECT_FALSE(times.empty()) << gap.from << " .. " << gap.to << "\n" << session.Describe();
+        for (const uint32_t ms : times) {
+            EXPECT_GE(ms, gap.least) << gap.from << " .. " << gap.to << "\n" << session.Describe();
+            EXPECT_LE(ms, gap.most) << gap.from << " .. " << gap.to << "\n" << session.Describe();
+        }
     }
     if (c.until == "notify 32791 0") {
         EXPECT_EQ(probe.WaitForExit(std::chrono::seconds(10)), 0) << session.Describe();

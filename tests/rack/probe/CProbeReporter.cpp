@@ -4,6 +4,7 @@
 #include <cinttypes>
 
 #include "platform/CMessageBox.h"
+#include "platform/TickCount.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ std::optional<int> CicDialogAnswer(std::string_view word) {
 }
 
 CProbeReporter::CProbeReporter(std::FILE* out, int cicDialogAnswer)
-    : m_out(out), m_cicDialogAnswer(cicDialogAnswer) {}
+    : m_out(out), m_cicDialogAnswer(cicDialogAnswer), m_startTick(GetTickCount32()) {}
 
 void CProbeReporter::RaiseError(int code, uint8_t detail, uint16_t location, CTime /*time*/) {
     std::string line = "error raise " + std::to_string(code) + " " + Location(location);
@@ -111,8 +112,8 @@ void CProbeReporter::RequestStop() {
 }
 
 void CProbeReporter::Write(const std::string& line) {
+    const uint32_t elapsed = TickDiff(m_startTick, GetTickCount32());
     std::lock_guard guard(m_lock);
-    std::fputs(line.c_str(), m_out);
-    std::fputc('\n', m_out);
+    std::fprintf(m_out, "%s @%" PRIu32 "\n", line.c_str(), elapsed);
     std::fflush(m_out);
 }

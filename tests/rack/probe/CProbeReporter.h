@@ -23,6 +23,8 @@
 //   dialog ID ANSWER          a modal dialog, answered by the probe
 //   message TEXT              a message box (new lines as \n), answered OK
 //
+// Each line ends with " @T": T is the position's clock (the tick count, on
+// the probe's faster clock) in milliseconds since the reporter was made.
 // It stands in for the main window: the exit notification (32791) ends the
 // probe's wait.
 class CProbeReporter final : public CErrorLogSink, public CNotificationSink, public CMessageBoxHost {
@@ -57,6 +59,7 @@ private:
 
     std::FILE* m_out;
     int m_cicDialogAnswer;
+    uint32_t m_startTick;
     std::mutex m_lock;
     std::condition_variable m_changed;
     bool m_exitPosted = false;  // under m_lock

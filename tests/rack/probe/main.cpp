@@ -148,6 +148,7 @@ int main(int argc, char** argv) {
 
     CRootFolder::Set(options->root);
     ThePositionState().ReadVersionInformation();
+    CScaledStartUpTiming timing(options->speed);
     auto reporter = std::make_shared<CProbeReporter>(stdout, options->cicDialogAnswer);
     InstallErrorLogSink(reporter.get());
     InstallNotificationSink(reporter.get());
@@ -172,7 +173,6 @@ int main(int argc, char** argv) {
         return kExitSetUp;
     }
 
-    CScaledStartUpTiming timing(options->speed);
     ThePositionState().SetStateObserver([&reporter](int from, int to) { reporter->OnStateChange(from, to); });
     reporter->Report("state " + std::to_string(ThePositionState().GetState()));
 
