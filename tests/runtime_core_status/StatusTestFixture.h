@@ -24,6 +24,7 @@
 #include "runtime/core/status/CStatusProcessHndlr.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
+#include "tests/support/CardPacketBuilder.h"
 #include "tests/support/CardTableTestUtil.h"
 
 // The posts a status decoder makes, each as "id:HEX" with the 32-bit
@@ -89,15 +90,7 @@ public:
 // A status packet to this position (address 2) from `source`.
 inline std::vector<uint8_t> StatusPacket(uint16_t source, uint8_t opcode, uint8_t subtype,
                                          const std::vector<uint8_t>& payload = {}) {
-    std::vector<uint8_t> packet{0x00,
-                                0x02,
-                                static_cast<uint8_t>(source >> 8),
-                                static_cast<uint8_t>(source),
-                                opcode,
-                                static_cast<uint8_t>(subtype << 3),
-                                static_cast<uint8_t>(payload.size())};
-    packet.insert(packet.end(), payload.begin(), payload.end());
-    return packet;
+    return CardPacketOf(opcode, subtype, payload, source, 0x0002);
 }
 
 // Text bytes followed by their NUL.
