@@ -116,6 +116,11 @@ TEST_F(CStatusTest, OnlyTheControllingPositionAcknowledgesE911Events) {
         {"inactive SCP, ANI", true, false, false, ani, 0},
         {"inactive SCP, E911 call", true, false, false, call, 1},
         {"active SCP, ANI", true, true, false, ani, 1},
+        // Acknowledged even when the rest of the report is cut short.
+        {"temporary SCP, ALI block cut short", false, false, true,
+         StatusPacket(8, 0x32, 7, {0x11, 0x22, '0'}), 1},
+        {"temporary SCP, abandoned call cut short", false, false, true,
+         StatusPacket(8, 0x32, 11, {0x11, 0x22}), 1},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

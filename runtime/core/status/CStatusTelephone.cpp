@@ -95,23 +95,23 @@ void CStatusProcessHndlr::Telephone(const CStatusPacket& p, uint16_t s) {
             CallerId(p, s);
             break;
         case kTelE911Call:
-            if (!p.Has(9)) {
+            if (!p.Has(8)) {
                 break;
             }
             Acknowledge(p, s, true);
-            if (qti != nullptr && IsLineIndex(p.B(9))) {
+            if (qti != nullptr && p.Has(9) && IsLineIndex(p.B(9))) {
                 qti->StampCallTime(p.B(9));
             }
             break;
         case kTelE911Ani: {
-            if (!p.Has(10)) {
+            if (!p.Has(8)) {
                 break;
             }
             Acknowledge(p, s, false);
             const uint8_t line = p.B(9);
             bool inside = false;
             const auto ani = p.Range(11, p.B(10), &inside);
-            if (qti == nullptr || !inside || !IsLineIndex(line)) {
+            if (qti == nullptr || !p.Has(10) || !inside || !IsLineIndex(line)) {
                 break;
             }
             qti->SetAniData(line, ani);
@@ -122,14 +122,18 @@ void CStatusProcessHndlr::Telephone(const CStatusPacket& p, uint16_t s) {
             break;
         }
         case kTelAliData:
-            if (p.Has(13)) {
+            if (p.Has(8)) {
                 Acknowledge(p, s, false);
+            }
+            if (p.Has(13)) {
                 AliData(p);
             }
             break;
         case kTelAbandoned:
-            if (p.Has(9)) {
+            if (p.Has(8)) {
                 Acknowledge(p, s, false);
+            }
+            if (p.Has(9)) {
                 Post(NotifyId::AbandonedCall, static_cast<uint32_t>(p.B(9)) << 8 | k);
             }
             break;
