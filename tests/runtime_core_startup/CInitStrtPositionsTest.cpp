@@ -103,6 +103,7 @@ public:
     CRtPicInfo& Pic(uint16_t address) { return dynamic_cast<CRtPicInfo&>(*m_table.GetCard(address)); }
     CMemoryStatisticsStore& Statistics() { return m_statistics; }
     CFakeBackgroundDiagnostics& Diagnostics() { return m_diagnostics; }
+    CFakeStartUpTiming& Timing() { return m_timing; }
     std::vector<std::string> Log() const { return m_log.Calls(); }
 
     // What was sent, taken (the record starts empty again).
@@ -853,6 +854,30 @@ TEST(InitStrtControllerTest, TheSystemStartPutsTheWorkingCardsOnLineThenInitiali
     EXPECT_EQ(rig.Table().GetCard(kPos1)->GetInService(), 1);
     EXPECT_EQ(rig.Table().GetCard(kTrc)->GetInService(), 1);
     EXPECT_EQ(rig.Table().GetCard(kAdc)->GetInService(), 0);
+}
+
+// The operator presses Exit while the controller waits for the first other
+// position's answer: the wait ends within a slice and no further position
+// is started, where each would have cost seconds of waiting.
+TEST(InitStrtControllerTest, ExitDuringTheSystemStartEndsTheWaitsAndTheWalkOverThePositions) {
+    CClockGuard clock;
+    CPositionRig rig(clock, kPos1);
+    AddCardDefinition<CPicInfo>("POS3", 0, 3, rig.Table());
+    AddCardDefinition<CPicInfo>("POS4", 0, 4, rig.Table());
+    rig.Table().BuildCardTable(&rig.Table());
+    rig.State().SetTemporaryScp();
+    rig.State().SetState(PS_SYSTEM_START_UP);
+    rig.Timing().SetOnAdvance([&rig](uint32_t) { rig.State().SetState(PS_EXIT_REQUESTED); });
+
+    const uint32_t start = clock.Ticks();
+    rig.Handler().StartSystem();
+
+    EXPECT_LE(clock.Ticks() - start, CInitStrtProcessHndlr::kPollSliceMs);
+    std::vector<std::string> routes = Routes(rig.TakeSent());
+    EXPECT_EQ(std::count(routes.begin(), routes.end(), "00 02:94/6"), 1);
+    EXPECT_EQ(std::count(routes.begin(), routes.end(), "00 03:94/6"), 0);
+    EXPECT_EQ(std::count(routes.begin(), routes.end(), "00 04:94/6"), 0);
+    EXPECT_EQ(rig.State().GetState(), PS_EXIT_REQUESTED);
 }
 
 // The configured SCP that waited while a temporary SCP started the system

@@ -743,6 +743,10 @@ int CInitStrtProcessHndlr::WaitForReply(uint8_t opcode, uint8_t subtype, uint16_
 int CInitStrtProcessHndlr::AwaitReply(uint8_t opcode, uint8_t subtype, uint16_t address, uint32_t ms) {
     const uint32_t start = Now();
     while (TickDiff(start, Now()) <= ms) {
+        // The operator's Exit ends every wait: nothing is started after it.
+        if (GetState() == PS_EXIT_REQUESTED) {
+            return 0;
+        }
         if (const uint8_t* next = DequeuePacket()) {
             const std::span<const uint8_t> packet(next, CardPacket::kMaxSize);
             if (CardPacket::Opcode(packet) == opcode && CardPacket::SubType(packet) == subtype &&
@@ -760,7 +764,8 @@ int CInitStrtProcessHndlr::AwaitReply(uint8_t opcode, uint8_t subtype, uint16_t 
         if (elapsed >= ms || IsNotPaused() == 0) {
             return 0;
         }
-        WaitForPacket(ms - elapsed);
+        // In slices, so that an Exit is seen while nothing arrives.
+        WaitForPacket(std::min(kPollSliceMs, ms - elapsed));
     }
     return 0;
 }

@@ -378,6 +378,9 @@ void CInitStrtProcessHndlr::StartSystem() {
         Sleep(kTransmitDrainMs);
     }
     for (const auto& [index, card] : Cards().PositionsByIndex()) {
+        if (GetState() == PS_EXIT_REQUESTED) {
+            break;
+        }
         if (card != nullptr && index != own) {
             InitializePosition(index, *card);
             StepProgress();
