@@ -357,6 +357,38 @@ TEST_F(InitStrtMachineTest, SixtySecondsWaitingStartsANineSecondArbitration) {
     EXPECT_EQ(Position().IsTemporaryScp(), 1);
 }
 
+// Packets pour in through both arbitration windows: the bar still moves in
+// 100 ms steps, to each window's end and from its restart, not once a packet.
+TEST_F(InitStrtMachineTest, APacketStreamDuringTheArbitrationMovesTheBarInSteps) {
+    LogOn();
+    m_display.Clear();
+    m_timing.SetOnAdvance([this](uint32_t) {
+        for (int i = 0; i < 10; ++i) {
+            Queue(kPicReply);  // nothing the arbitration takes
+        }
+    });
+    Step();
+    m_timing.SetOnAdvance({});
+    ASSERT_EQ(Position().GetState(), PS_INITIALIZING_QEL);
+
+    // Each window's positions, split where the second window starts.
+    std::vector<std::vector<std::string>> windows;
+    for (const std::string& call : m_display.Calls()) {
+        if (call == "range:3000/1") {
+            windows.emplace_back();
+        } else if (call.starts_with("pos:") && !windows.empty()) {
+            windows.back().push_back(call);
+        }
+    }
+    ASSERT_EQ(windows.size(), 2u);
+    for (const auto& positions : windows) {
+        ASSERT_FALSE(positions.empty());
+        EXPECT_EQ(positions.front(), "pos:0");
+        EXPECT_EQ(positions.back(), "pos:3000");
+        EXPECT_LE(positions.size(), 3000u / CInitStrtProcessHndlr::kArbitrationProgressStepMs + 1);
+    }
+}
+
 TEST_F(InitStrtMachineTest, ExitPressedTwicePostsTheExitOnce) {
     LogOn();
     Position().SetState(PS_EXIT_REQUESTED);

@@ -1,6 +1,7 @@
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -429,14 +430,19 @@ void CInitStrtProcessHndlr::Arbitrate() {
     SetProgressRange(static_cast<int>(window), 1);
     uint32_t windowStart = Now();
     bool secondWindow = false;
+    // Where the bar was last put in this window; none yet.
+    std::optional<uint32_t> shown;
     while (IsNotPaused() != 0 && GetState() != PS_EXIT_REQUESTED) {
         const auto packet = NextInbound();
         if (!packet.empty() && OnArbitrationPacket(packet) != 0) {
             return;
         }
         const uint32_t elapsed = TickDiff(windowStart, Now());
-        if (Display().IsShown()) {
-            SetProgressPos(static_cast<int>(std::min(elapsed, window)));
+        const uint32_t position = std::min(elapsed, window);
+        if (Display().IsShown() && (!shown || position >= *shown + kArbitrationProgressStepMs ||
+                                    (position == window && *shown != window))) {
+            SetProgressPos(static_cast<int>(position));
+            shown = position;
         }
         if (elapsed >= window) {
             if (secondWindow) {
@@ -444,6 +450,7 @@ void CInitStrtProcessHndlr::Arbitrate() {
             }
             secondWindow = true;
             windowStart = Now();
+            shown.reset();
             SetProgressRange(static_cast<int>(window), 1);
             SendBid();
             continue;

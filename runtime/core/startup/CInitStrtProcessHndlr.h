@@ -106,6 +106,9 @@ public:
     // The longest a waiting loop waits for a packet before it looks at the
     // position state again (an "Exit" from the status window).
     static constexpr uint32_t kPollSliceMs = 100;
+    // The arbitration's progress bar moves in steps of this many ms: each
+    // move is a call queued to the GUI thread, not one per packet.
+    static constexpr uint32_t kArbitrationProgressStepMs = 100;
 
     explicit CInitStrtProcessHndlr(CKelvoThread* owner, CInitStrtServices services = {});
     ~CInitStrtProcessHndlr() override;
