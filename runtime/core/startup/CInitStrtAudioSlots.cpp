@@ -15,8 +15,13 @@
 #include "runtime/core/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
+#include "runtime/core/startup/InitPacketHelpers.h"
 
 namespace {
+
+using init_helpers::IsFourLineCard;
+using init_helpers::IsPositionCard;
+using init_helpers::IsStandbyCard;
 
 constexpr const char* kInsufficientSlots = "System Programming Error: Insufficient audio slots";
 constexpr const char* kRedundancyError = "System Programming Error: Channel redundancy error.\n";
@@ -61,14 +66,6 @@ struct CAudioSlotLists {
     }
 };
 
-bool IsPositionType(int type) {
-    return type == kCardTypePic || type == kCardTypeAdc;
-}
-
-bool IsFourLineType(int type) {
-    return type == kCardTypeQpl || type == kCardTypeQti;
-}
-
 void ShowInsufficientSlots() {
     CMessageBox::Show(kInsufficientSlots, "");
 }
@@ -89,17 +86,6 @@ std::vector<uint16_t> AudioSlotEntryCodes(int cardType, uint16_t index) {
         default:
             return {index};
     }
-}
-
-// A TRC or TRI of the runtime card table: its standby flag.
-bool IsRadioStandby(const CCardDef& card) {
-    if (const auto* trc = dynamic_cast<const CRtTrcInfo*>(&card)) {
-        return trc->IsStandby() != 0;
-    }
-    if (const auto* tri = dynamic_cast<const CRtTriInfo*>(&card)) {
-        return tri->IsStandby() != 0;
-    }
-    return false;
 }
 
 void SetRadioStandby(CCardDef& card) {
@@ -133,7 +119,7 @@ void CInitStrtProcessHndlr::AllocateAudioSlots() {
             const int key = cage * kSlotsPerCage + slot;
             first[key] = CAudioSlotLists::Take(lists.b);
             if (CCardDef* card = table.GetCard(key)) {
-                if (IsPositionType(card->GetCardType())) {
+                if (IsPositionCard(card->GetCardType())) {
                     card->SetAudioSlots(0, first[key], 0, 0);
                 } else {
                     card->SetAudioSlots(first[key], 0, 0, 0);
@@ -152,7 +138,7 @@ void CInitStrtProcessHndlr::AllocateAudioSlots() {
             continue;
         }
         const int type = card->GetCardType();
-        if (IsPositionType(type)) {
+        if (IsPositionCard(type)) {
             std::deque<uint8_t>& from = lists.a.empty() ? lists.b : lists.a;
             if (from.empty()) {
                 ShowInsufficientSlots();
@@ -167,7 +153,7 @@ void CInitStrtProcessHndlr::AllocateAudioSlots() {
             const uint8_t y1 = CAudioSlotLists::Take(lists.b);
             const uint8_t y2 = CAudioSlotLists::Take(lists.b);
             card->SetAudioSlots(first[key], y1, y2, 0);
-        } else if (IsFourLineType(type) && lists.b.size() >= 4) {
+        } else if (IsFourLineCard(type) && lists.b.size() >= 4) {
             const uint8_t y1 = CAudioSlotLists::Take(lists.b);
             const uint8_t y2 = CAudioSlotLists::Take(lists.b);
             const uint8_t y3 = CAudioSlotLists::Take(lists.b);
@@ -232,7 +218,7 @@ void CInitStrtProcessHndlr::PairRedundantCards() {
             continue;
         }
         const int type = card->GetCardType();
-        if (IsFourLineType(type)) {
+        if (IsFourLineCard(type)) {
             // A line card not in standby puts the partner that names it back
             // in standby, as the demo mode's marking does.
             MarkDemoStandby(*card, table);
@@ -253,7 +239,7 @@ void CInitStrtProcessHndlr::PairRedundantCards() {
         // standby, so the channel stays on the air.
         if (backup != card.get() && backup->GetCardType() == type && backup->HasBackup() != 0 &&
             backup->GetBackupName() == name) {
-            if (!IsRadioStandby(*card)) {
+            if (!IsStandbyCard(*card)) {
                 SetRadioStandby(*backup);
             }
         } else {

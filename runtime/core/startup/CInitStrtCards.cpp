@@ -26,12 +26,19 @@
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/cards/CardConversions.h"
 #include "runtime/core/startup/CInitStatusDisplay.h"
+#include "runtime/core/startup/InitPacketHelpers.h"
 
 // The card side of the start-up: logging each card of the rack on, checking
 // and loading its configuration, giving it its audio slots and putting it on
 // line, and the local set-up of the position's own interface cards.
 
 namespace {
+
+using init_helpers::IsFourLineCard;
+using init_helpers::IsPositionCard;
+using init_helpers::IsRadioCard;
+using init_helpers::IsStandbyCard;
+using init_helpers::PayloadOf;
 
 // Start-up states of a card.
 constexpr int32_t kStartNotStarted = 0;
@@ -146,43 +153,6 @@ uint32_t StartupTimeLeft(int32_t startupState, const CCardDef& card, uint32_t no
     const uint32_t elapsed = TickDiff(card.GetLastMessageTime(), now);
     const uint32_t limit = StartupTimeout(startupState);
     return elapsed < limit ? limit - elapsed : 0;
-}
-
-// The payload bytes of a received packet. The dispatcher frames its copy by
-// the length byte and the bytes received, so a check of this span's size
-// never trusts a length the packet does not hold (the length field's high
-// bits in the sub-type byte included).
-std::span<const uint8_t> PayloadOf(std::span<const uint8_t> packet) {
-    return packet.subspan(kPayload);
-}
-
-bool IsRadioCard(int type) {
-    return type == kCardTypeTrc || type == kCardTypeTri;
-}
-
-bool IsPositionCard(int type) {
-    return type == kCardTypePic || type == kCardTypeAdc;
-}
-
-bool IsFourLineCard(int type) {
-    return type == kCardTypeQpl || type == kCardTypeQti;
-}
-
-// The standby card of a redundant pair; only TRC, TRI, QPL and QTI form pairs.
-bool IsStandbyCard(const CCardDef& card) {
-    if (const auto* trc = dynamic_cast<const CRtTrcInfo*>(&card)) {
-        return trc->IsStandby() != 0;
-    }
-    if (const auto* tri = dynamic_cast<const CRtTriInfo*>(&card)) {
-        return tri->IsStandby() != 0;
-    }
-    if (const auto* qpl = dynamic_cast<const CRtQplInfo*>(&card)) {
-        return qpl->IsStandby() != 0;
-    }
-    if (const auto* qti = dynamic_cast<const CRtQtiInfo*>(&card)) {
-        return qti->IsStandby() != 0;
-    }
-    return false;
 }
 
 // The speaker code of a channel's default speaker setting: 22 - setting for

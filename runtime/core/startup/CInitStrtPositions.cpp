@@ -33,8 +33,11 @@
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/cards/CardConversions.h"
 #include "runtime/core/startup/CStartUpTiming.h"
+#include "runtime/core/startup/InitPacketHelpers.h"
 
 namespace {
+
+using init_helpers::PayloadOf;
 
 constexpr size_t kHeader = CardPacket::kHeaderSize;
 
@@ -82,15 +85,6 @@ constexpr uint32_t kTransmitDrainMs = 10;
 // The programming files of two positions match when their map file times
 // lie at most this far apart and their sizes are equal.
 constexpr int64_t kProgramFileTimeSlackS = 5;
-
-// The payload bytes a received packet really holds: its length byte, but
-// never beyond the bytes handed over.
-size_t PayloadSize(std::span<const uint8_t> packet) {
-    if (packet.size() <= kHeader) {
-        return 0;
-    }
-    return std::min<size_t>(CardPacket::Length(packet), packet.size() - kHeader);
-}
 
 CRtPicInfo* AsPic(CCardDef* card) {
     if (card == nullptr || card->GetCardType() != kCardTypePic) {
@@ -272,7 +266,7 @@ int CInitStrtProcessHndlr::OnBid(std::span<const uint8_t> packet, uint16_t addre
     if (bidFromScp && position.IsScp() != 0) {
         RaiseError(kErrMoreThanOneScp, address);
     }
-    const uint8_t value = PayloadSize(packet) >= 1 ? packet[kHeader] : 0;
+    const uint8_t value = PayloadOf(packet).size() >= 1 ? packet[kHeader] : 0;
     const auto answerBid = [&](uint8_t subtype, uint8_t answer) {
         uint8_t* out = NewPacketFrom(position.GetOwnAddress(), address, kOpBid, subtype, 1);
         out[kHeader] = answer;
@@ -595,7 +589,7 @@ bool CInitStrtProcessHndlr::IsPositionSource(uint16_t sender) const {
 }
 
 void CInitStrtProcessHndlr::OnDiagPasswordPacket(std::span<const uint8_t> packet, uint16_t sender) {
-    if (AcceptDiagnosticsPacket(IsPositionSource(sender), PayloadSize(packet),
+    if (AcceptDiagnosticsPacket(IsPositionSource(sender), PayloadOf(packet).size(),
                                 CPositionState::kDiagPasswordSize, "Diagnostics password", sender)) {
         Position().SetDiagPassword(packet.subspan<kHeader, CPositionState::kDiagPasswordSize>());
         Position().SaveDiagSettings();
@@ -603,7 +597,7 @@ void CInitStrtProcessHndlr::OnDiagPasswordPacket(std::span<const uint8_t> packet
 }
 
 void CInitStrtProcessHndlr::OnDiagSettingsPacket(std::span<const uint8_t> packet, uint16_t sender) {
-    if (AcceptDiagnosticsPacket(IsPositionSource(sender), PayloadSize(packet),
+    if (AcceptDiagnosticsPacket(IsPositionSource(sender), PayloadOf(packet).size(),
                                 CPositionState::kDiagSettingsSize, "Diagnostic settings", sender)) {
         Position().SetDiagSettings(packet.subspan<kHeader, CPositionState::kDiagSettingsSize>());
         Position().SaveDiagSettings();
@@ -614,7 +608,7 @@ void CInitStrtProcessHndlr::OnConfigRecordsPacket(std::span<const uint8_t> packe
     if (GetState() == PS_WAITING_FOR_INIT) {
         StepProgress();
     }
-    const size_t payload = PayloadSize(packet);
+    const size_t payload = PayloadOf(packet).size();
     if (payload >= 1) {
         // The entries in order, up to the first whose card is missing or of
         // another type, and never beyond the payload.
@@ -643,7 +637,7 @@ void CInitStrtProcessHndlr::OnStatisticsRecordsPacket(std::span<const uint8_t> p
     if (GetState() == PS_WAITING_FOR_INIT) {
         StepProgress();
     }
-    const size_t payload = PayloadSize(packet);
+    const size_t payload = PayloadOf(packet).size();
     if (payload >= 1) {
         const size_t fit = (payload - 1) / CStatisticsStore::kRecordSize;
         const size_t count = std::min<size_t>(packet[kHeader], fit);
@@ -665,7 +659,7 @@ void CInitStrtProcessHndlr::OnProgramFileQuery(std::span<const uint8_t> /*packet
 }
 
 void CInitStrtProcessHndlr::OnProgramFileReply(std::span<const uint8_t> packet, uint16_t sender) {
-    if (PayloadSize(packet) < 8) {
+    if (PayloadOf(packet).size() < 8) {
         return;
     }
     const CPositionState& position = Position();
@@ -679,7 +673,7 @@ void CInitStrtProcessHndlr::OnProgramFileReply(std::span<const uint8_t> packet, 
 }
 
 void CInitStrtProcessHndlr::OnShiftSettingsPacket(std::span<const uint8_t> packet, uint16_t /*sender*/) {
-    if (PayloadSize(packet) < 6) {
+    if (PayloadOf(packet).size() < 6) {
         return;
     }
     const uint8_t* values = &packet[kHeader];
@@ -688,7 +682,7 @@ void CInitStrtProcessHndlr::OnShiftSettingsPacket(std::span<const uint8_t> packe
 }
 
 void CInitStrtProcessHndlr::OnLineAssignmentsPacket(std::span<const uint8_t> packet, uint16_t sender) {
-    const size_t payload = PayloadSize(packet);
+    const size_t payload = PayloadOf(packet).size();
     if (payload >= 2) {
         const size_t fit = (payload - 2) / kAssignmentSize;
         const size_t count = std::min<size_t>(packet[kHeader], fit);
