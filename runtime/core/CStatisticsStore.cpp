@@ -4,6 +4,15 @@
 
 #include "runtime/core/CCardTable.h"
 
+namespace {
+
+int CountOf(const std::map<uint16_t, int>& counts, uint16_t source) {
+    const auto found = counts.find(source);
+    return found == counts.end() ? 0 : found->second;
+}
+
+}  // namespace
+
 void CMemoryStatisticsStore::BuildRecords(const CCardTable& table) {
     std::vector<Record> records;
     for (const auto& [index, card] : table.CardsByIndex()) {
@@ -51,4 +60,34 @@ void CMemoryStatisticsStore::SetPrintIntervals(int type, int twelveHourShift, in
 std::array<int, 3> CMemoryStatisticsStore::GetPrintIntervals() const {
     std::lock_guard guard(m_lock);
     return m_intervals;
+}
+
+void CMemoryStatisticsStore::OnReceiveStatus(uint16_t source, std::span<const uint8_t> /*packet*/) {
+    std::lock_guard guard(m_lock);
+    ++m_receiveCounts[source];
+}
+
+void CMemoryStatisticsStore::OnTransmitStatus(uint16_t source, std::span<const uint8_t> /*packet*/) {
+    std::lock_guard guard(m_lock);
+    ++m_transmitCounts[source];
+}
+
+void CMemoryStatisticsStore::OnPhoneLineStatus(std::span<const uint8_t> /*packet*/) {
+    std::lock_guard guard(m_lock);
+    ++m_phoneLineCount;
+}
+
+int CMemoryStatisticsStore::ReceiveCount(uint16_t source) const {
+    std::lock_guard guard(m_lock);
+    return CountOf(m_receiveCounts, source);
+}
+
+int CMemoryStatisticsStore::TransmitCount(uint16_t source) const {
+    std::lock_guard guard(m_lock);
+    return CountOf(m_transmitCounts, source);
+}
+
+int CMemoryStatisticsStore::PhoneLineCount() const {
+    std::lock_guard guard(m_lock);
+    return m_phoneLineCount;
 }

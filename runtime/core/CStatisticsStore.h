@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -33,10 +34,18 @@ public:
     // start hour.
     virtual void SetPrintIntervals(int type, int twelveHourShift, int firstShiftHour) = 0;
     virtual std::array<int, 3> GetPrintIntervals() const = 0;
+
+    // What the status decoding reports: a channel's receive status (call
+    // light) and transmit status (channel busy) from card `source`, and a
+    // telephone line's status. A store that does not count them ignores them.
+    virtual void OnReceiveStatus(uint16_t /*source*/, std::span<const uint8_t> /*packet*/) {}
+    virtual void OnTransmitStatus(uint16_t /*source*/, std::span<const uint8_t> /*packet*/) {}
+    virtual void OnPhoneLineStatus(std::span<const uint8_t> /*packet*/) {}
 };
 
 // A store in memory: one zeroed record per card of the table, keyed by its
-// card index; the print intervals as given.
+// card index; the print intervals as given; the status reports counted by
+// kind and source card.
 class CMemoryStatisticsStore : public CStatisticsStore {
 public:
     void BuildRecords(const CCardTable& table) override;
@@ -45,9 +54,21 @@ public:
     bool StoreRecord(std::span<const uint8_t, kRecordSize> record) override;
     void SetPrintIntervals(int type, int twelveHourShift, int firstShiftHour) override;
     std::array<int, 3> GetPrintIntervals() const override;
+    void OnReceiveStatus(uint16_t source, std::span<const uint8_t> packet) override;
+    void OnTransmitStatus(uint16_t source, std::span<const uint8_t> packet) override;
+    void OnPhoneLineStatus(std::span<const uint8_t> packet) override;
+
+    // How many receive and transmit reports came from card `source`, and how
+    // many telephone line reports came in all.
+    int ReceiveCount(uint16_t source) const;
+    int TransmitCount(uint16_t source) const;
+    int PhoneLineCount() const;
 
 private:
     mutable std::mutex m_lock;
     std::vector<Record> m_records;
     std::array<int, 3> m_intervals{};
+    std::map<uint16_t, int> m_receiveCounts;
+    std::map<uint16_t, int> m_transmitCounts;
+    int m_phoneLineCount = 0;
 };

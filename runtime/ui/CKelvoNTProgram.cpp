@@ -24,6 +24,7 @@
 #include "platform/Log.h"
 #include "runtime/core/CCICard.h"
 #include "runtime/core/CPositionState.h"
+#include "runtime/core/CStatisticsStore.h"
 #include "runtime/core/app/BottomStatusBar.h"
 #include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/core/app/CNotification.h"
@@ -102,6 +103,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
         m_options.demo ? std::vector<std::string>{"--demo"} : std::vector<std::string>{});
     m_parts = std::make_unique<CPositionStartUpParts>();
     m_initStatus = std::make_unique<CQtInitStatusDisplay>(ThePositionState());
+    m_statistics = std::make_unique<CMemoryStatisticsStore>();
     m_app = std::make_unique<CKelvoNTApp>(*m_launcher);
     m_app->SetPacketLogPath(PacketLogPath().string());
     m_keyServices = std::make_unique<CRegistryKeyServices>();
@@ -166,9 +168,11 @@ CWorkerThreads::Factories CKelvoNTProgram::ThreadFactories() {
     auto plainWorker = [](CCICard* device) { return MakeWorker<CKelvoThread>(device); };
     auto startUpThread = [this](CCICard* device) {
         // The error log and the notifications are the installed ones; the
-        // statistics and the background diagnostics the thread's own.
+        // statistics the program's; the background diagnostics the thread's
+        // own.
         CInitStrtServices services;
         services.display = m_initStatus.get();
+        services.statistics = m_statistics.get();
         // The controlling position loads the line assignments of the group
         // open now.
         services.lineAssignmentsFile = m_app->MakeGroupPath("lassign.set");
@@ -180,8 +184,13 @@ CWorkerThreads::Factories CKelvoNTProgram::ThreadFactories() {
         return MakeInitStrtThread(device, std::move(services));
     };
     // The status thread decodes the cards' reports with the installed
-    // notification sink, card table and position state.
-    auto statusThread = [](CCICard* device) { return MakeStatusThread(device); };
+    // notification sink, card table and position state, and counts them in
+    // the program's statistics.
+    auto statusThread = [this](CCICard* device) {
+        CStatusServices services;
+        services.statistics = m_statistics.get();
+        return MakeStatusThread(device, services);
+    };
     return {startUpThread, plainWorker, statusThread};
 }
 

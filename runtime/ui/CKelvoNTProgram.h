@@ -15,6 +15,7 @@ class CQtScreenWindows;
 class CRegistryKeyServices;
 class CScreenKeyRouter;
 class CSignalBridge;
+class CStatisticsStore;
 class CUIHndlr;
 
 // The position program put together: the application object, the main
@@ -61,6 +62,10 @@ private:
     std::unique_ptr<CProcessLauncher> m_detachedLauncher;
     std::unique_ptr<CProcessLauncher> m_launcher;  // starts through m_detachedLauncher
     std::unique_ptr<CPositionStartUpParts> m_parts;
+    // The one statistics store: the start-up thread builds its records, the
+    // status thread counts in it. Made before the application object, whose
+    // worker threads use it, and freed after it.
+    std::unique_ptr<CStatisticsStore> m_statistics;
     std::unique_ptr<CKelvoNTApp> m_app;
     // What the runtime core calls of the key handlers, installed for the run.
     std::unique_ptr<CRegistryKeyServices> m_keyServices;

@@ -19,6 +19,7 @@
 #include "model/cards/CTriInfo.h"
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/CPositionState.h"
+#include "runtime/core/CStatisticsStore.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/status/CClockSetter.h"
 #include "runtime/core/status/CStatusProcessHndlr.h"
@@ -74,16 +75,22 @@ public:
     std::vector<std::tm> m_set;
 };
 
-// The statistics calls, as "R@source", "T@source" and "L".
-class CStatisticsLog : public CStatusStatistics {
+// A statistics store in memory that also logs the status calls, as
+// "R@source", "T@source" and "L", in the order they came.
+class CStatisticsLog : public CMemoryStatisticsStore {
 public:
-    void OnReceiveStatus(uint16_t source, std::span<const uint8_t>) override {
+    void OnReceiveStatus(uint16_t source, std::span<const uint8_t> packet) override {
         m_calls.push_back("R@" + std::to_string(source));
+        CMemoryStatisticsStore::OnReceiveStatus(source, packet);
     }
-    void OnTransmitStatus(uint16_t source, std::span<const uint8_t>) override {
+    void OnTransmitStatus(uint16_t source, std::span<const uint8_t> packet) override {
         m_calls.push_back("T@" + std::to_string(source));
+        CMemoryStatisticsStore::OnTransmitStatus(source, packet);
     }
-    void OnPhoneLineStatus(std::span<const uint8_t>) override { m_calls.push_back("L"); }
+    void OnPhoneLineStatus(std::span<const uint8_t> packet) override {
+        m_calls.push_back("L");
+        CMemoryStatisticsStore::OnPhoneLineStatus(packet);
+    }
     std::vector<std::string> m_calls;
 };
 

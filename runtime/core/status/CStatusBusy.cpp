@@ -6,6 +6,7 @@
 #include "model/cards/CBusyMuteInfo.h"
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/CPositionState.h"
+#include "runtime/core/CStatisticsStore.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/status/CStatusProcessHndlr.h"

@@ -9,6 +9,7 @@
 #include "runtime/core/CKelvoThread.h"
 #include "runtime/core/CKeyHandlerServices.h"
 #include "runtime/core/CPositionState.h"
+#include "runtime/core/CStatisticsStore.h"
 #include "runtime/core/app/CNotification.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtQplInfo.h"

@@ -8,6 +8,7 @@
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/CPhoneLine.h"
 #include "runtime/core/CPositionState.h"
+#include "runtime/core/CStatisticsStore.h"
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/core/status/CStatusProcessHndlr.h"
