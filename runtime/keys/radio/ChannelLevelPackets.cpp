@@ -1,0 +1,37 @@
+#include "runtime/keys/radio/ChannelLevelPackets.h"
+
+#include <algorithm>
+
+#include "runtime/core/CFunctionHndlr.h"
+#include "runtime/core/CPositionState.h"
+
+std::vector<ChannelLevelsPayload> BuildChannelLevelsPayloads(std::span<const ChannelLevelSlot> slots) {
+    std::vector<ChannelLevelsPayload> payloads;
+    for (size_t first = 0; first < slots.size(); first += kChannelLevelSlotsPerPacket) {
+        const size_t count = std::min(kChannelLevelSlotsPerPacket, slots.size() - first);
+        ChannelLevelsPayload& payload = payloads.emplace_back();
+        payload.fill(0);
+        payload[0] = static_cast<uint8_t>(count);
+        for (size_t i = 0; i < count; ++i) {
+            const ChannelLevelSlot& slot = slots[first + i];
+            uint8_t* out = payload.data() + 1 + i * kChannelLevelSlotSize;
+            out[0] = static_cast<uint8_t>(((slot.address >> 8) & 0x0F) << 4);
+            out[1] = static_cast<uint8_t>(slot.address & 0xFF);
+            out[2] = slot.level;
+            out[3] = slot.selected;
+            out[4] = slot.audioSlot;
+        }
+    }
+    return payloads;
+}
+
+int SendChannelLevels(CFunctionHndlr& sender, std::span<const ChannelLevelSlot> slots) {
+    int sent = 0;
+    for (const ChannelLevelsPayload& payload : BuildChannelLevelsPayloads(slots)) {
+        uint8_t* packet = sender.NewPacketTo(ThePositionState().GetOwnAddress(), kOpcodeChannelLevel,
+                                             kChannelLevelsSubtype, kChannelLevelsPayloadSize);
+        std::copy(payload.begin(), payload.end(), packet + CardPacket::kHeaderSize);
+        sent += sender.SendCommands();
+    }
+    return sent;
+}
