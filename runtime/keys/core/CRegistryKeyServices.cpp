@@ -1,6 +1,7 @@
 #include "runtime/keys/core/CRegistryKeyServices.h"
 
 #include "runtime/keys/core/HandlerRegistries.h"
+#include "runtime/keys/radio/VolumeMacroOps.h"
 
 namespace {
 constexpr uint16_t kNoPosition = 0xFFFF;
@@ -30,10 +31,18 @@ char CRegistryKeyServices::GetPositionLetter() {
 
 void CRegistryKeyServices::UpdateChannelTransmitState(uint32_t) {}
 
-void CRegistryKeyServices::SetVolumeDefaults(CVolumeMacroItem&) {}
+void CRegistryKeyServices::SetVolumeDefaults(CVolumeMacroItem& item) {
+    VolumeMacro::SetDefaults(item);
+}
 
-void CRegistryKeyServices::CaptureCurrentVolumes(CVolumeMacroItem&, int) {}
+void CRegistryKeyServices::CaptureCurrentVolumes(CVolumeMacroItem& item, int withChannels) {
+    VolumeMacro::CaptureCurrent(item, withChannels != 0);
+}
 
-void CRegistryKeyServices::ApplyVolumes(CVolumeMacroItem&, int) {}
+void CRegistryKeyServices::ApplyVolumes(CVolumeMacroItem& item, int allSpeakers) {
+    VolumeMacro::Apply(item, allSpeakers != 0);
+}
 
-void CRegistryKeyServices::ApplyVolumeSelections(CVolumeMacroItem&) {}
+void CRegistryKeyServices::ApplyVolumeSelections(CVolumeMacroItem& item) {
+    VolumeMacro::ApplySelections(item);
+}

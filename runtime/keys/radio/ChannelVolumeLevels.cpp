@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "model/cards/CTrcInfo.h"
+#include "model/cards/CTriInfo.h"
+#include "runtime/keys/core/ChannelState.h"
+
 namespace {
 constexpr int kMaxLevel = 15;
 constexpr int kMaxPosition = 100;
@@ -41,4 +45,20 @@ uint8_t MuteLevelFor(uint8_t volumeLevel, float positionMuteDb) {
     }
     const int level = e <= -18 ? (2 * e + 93) / 6 : (2 * e + 87) / 6;
     return static_cast<uint8_t>(std::clamp(level, 0, kMaxLevel));
+}
+
+uint8_t GetMuteLevel(CCardDef* card, int subIndex) {
+    float positionMute = 0.0F;
+    if (const auto* trc = dynamic_cast<const CTrcInfo*>(card)) {
+        positionMute = trc->m_fPositionMuteLevel;
+    } else if (const auto* tri = dynamic_cast<const CTriInfo*>(card)) {
+        const CTriRcvrData* receiver = tri->GetRcvrData(subIndex);
+        if (receiver == nullptr) {
+            return 0;
+        }
+        positionMute = receiver->m_fPositionMuteLevel;
+    } else {
+        return 0;
+    }
+    return MuteLevelFor(GetChannelVolumeLevel(card, subIndex), positionMute);
 }

@@ -20,3 +20,9 @@ int PositionFromLevel(int level, int minPercent, int maxPercent);
 // channel's Position Mute setting (dB, -60 to 0), about one step per 3 dB.
 // A level of 0 stays 0; 0 dB leaves the level unchanged.
 uint8_t MuteLevelFor(uint8_t volumeLevel, float positionMuteDb);
+
+class CCardDef;
+
+// The mute level of a channel (a TRC, or receiver n of a TRI): its stored
+// volume level lowered by its Position Mute setting; 0 for other cards.
+uint8_t GetMuteLevel(CCardDef* card, int subIndex);

@@ -1,0 +1,198 @@
+#include "runtime/keys/radio/VolumeMacroOps.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/cards/CTrcInfo.h"
+#include "model/cards/CTriInfo.h"
+#include "model/macros/CVolumeMacroItem.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/cards/CRtTriInfo.h"
+#include "runtime/keys/core/ChannelChecks.h"
+#include "runtime/keys/core/ChannelState.h"
+#include "tests/runtime_keys/CKeyHandlerTestFixture.h"
+#include "tests/support/CCapturingTxThread.h"
+
+namespace {
+
+constexpr uint32_t kMuted = 0x80000000U;
+constexpr uint32_t kSelected = 0x40000000U;
+
+class VolumeMacroOpsTest : public CKeyHandlerTest {
+protected:
+    ~VolumeMacroOpsTest() override { InstallVolumeMacroHooks({}); }
+
+    // A TRC at card index (cage << 4 | slot) with a 0-100 % range.
+    CTrcInfo* AddTrc(int index, int volumeDefault = 50) {
+        auto* trc = AddCard<CTrcInfo>("T" + std::to_string(index), static_cast<uint16_t>(index >> 4),
+                                      static_cast<uint16_t>(index & 0x0F));
+        trc->m_nVolumeMin = 0;
+        trc->m_nVolumeMax = 100;
+        trc->m_nVolumeDefault = volumeDefault;
+        trc->m_fPositionMuteLevel = -6.0F;
+        return trc;
+    }
+
+    CCapturingTxThread m_tx;
+};
+
+// 49 TRCs at indices 0x40 to 0x70 (past the own PIC at 0x34).
+TEST_F(VolumeMacroOpsTest, FortyNineChannelsAreSentInTwoLevelPacketsWithMutedOnesAtTheirMuteLevel) {
+    AddCard<CPicInfo>("Console", 3, 4);
+    for (int i = 0; i < 49; ++i) {
+        AddTrc(0x40 + i, 100);
+    }
+    Build();
+    CVolumeMacroItem item;
+    VolumeMacro::SetDefaults(item);
+    ASSERT_EQ(item.m_entries[48], CVolumeMacroItem::PackChannelEntry(0x70, 100, false, false));
+    EXPECT_EQ(item.m_entries[49], CVolumeMacroItem::kEmptyEntry);
+    item.m_entries[1] |= kMuted;
+    item.m_entries[2] = CVolumeMacroItem::PackChannelEntry(0x42, 0, false, false);
+    m_notifications.Clear();
+
+    VolumeMacro::Apply(item, false);
+
+    ASSERT_EQ(m_tx.m_packets.size(), 2U);
+    const std::vector<uint8_t>& first = m_tx.m_packets[0];
+    ASSERT_EQ(first.size(), 7U + 241U);
+    EXPECT_EQ((std::vector<uint8_t>(first.begin(), first.begin() + 2)), (std::vector<uint8_t>{0x00, 0x34}));
+    EXPECT_EQ(first[4], 81);
+    EXPECT_EQ(first[5] >> 3, 2);
+    EXPECT_EQ(first[7], 48);
+    EXPECT_EQ(m_tx.m_packets[1][7], 1);
+    // Slots: sub-index << 4, card index, level, selected, audio slot.
+    auto slot = [&](size_t packet, size_t n) {
+        const uint8_t* at = m_tx.m_packets[packet].data() + 8 + n * 5;
+        return std::vector<uint8_t>(at, at + 5);
+    };
+    EXPECT_EQ(slot(0, 0), (std::vector<uint8_t>{0x00, 0x40, 15, 0, 0}));
+    EXPECT_EQ(slot(0, 1), (std::vector<uint8_t>{0x00, 0x41, 13, 0, 0}));  // 15 less 6 dB
+    EXPECT_EQ(slot(0, 2), (std::vector<uint8_t>{0x00, 0x42, 0, 0, 0}));
+    EXPECT_EQ(slot(1, 0), (std::vector<uint8_t>{0x00, 0x70, 15, 0, 0}));
+
+    CCardDef* muted = Card(0x41);
+    EXPECT_EQ(IsChannelMuted(muted, 0), 1);
+    EXPECT_EQ(GetChannelVolumeLevel(muted, 0), 15);
+    EXPECT_EQ(IsChannelMuted(Card(0x40), 0), 0);
+    const std::vector<std::string> calls = m_notifications.Calls();
+    auto has = [&](const std::string& prefix) {
+        for (const std::string& call : calls) {
+            if (call.rfind(prefix, 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(has("E21@66:0,"));    // the volume keys of 0x42 go to 0
+    EXPECT_TRUE(has("E17@65:13,1"));  // the mute keys of 0x41 show muted at 13
+}
+
+TEST_F(VolumeMacroOpsTest, SelectedAndMissingChannelsAreLeftAndTheListEndsAtAnEmptyEntry) {
+    AddCard<CPicInfo>("Console", 3, 4);
+    AddTrc(0x40);
+    AddTrc(0x41);
+    AddTrc(0x42);
+    Build();
+    SetChannelSelectState(1, Card(0x41), 0);
+    SetChannelVolumeLevel(4, Card(0x41), 0);
+    CVolumeMacroItem item(5);
+    item.m_entries = {CVolumeMacroItem::PackChannelEntry(0x41, 100, true, false),
+                      CVolumeMacroItem::PackChannelEntry(0x55, 100, false, false),  // no card there
+                      CVolumeMacroItem::PackChannelEntry(0x40, 100, false, false),
+                      CVolumeMacroItem::kEmptyEntry,
+                      CVolumeMacroItem::PackChannelEntry(0x42, 100, false, false)};
+    VolumeMacro::Apply(item, false);
+    ASSERT_EQ(m_tx.m_packets.size(), 1U);
+    EXPECT_EQ(m_tx.m_packets[0][7], 1);
+    EXPECT_EQ(m_tx.m_packets[0][9], 0x40);
+    EXPECT_EQ(GetChannelVolumeLevel(Card(0x41), 0), 4);
+    EXPECT_EQ(IsChannelMuted(Card(0x41), 0), 0);
+    EXPECT_EQ(GetChannelVolumeLevel(Card(0x42), 0), 0);
+
+    // Nothing to apply sends nothing.
+    m_tx.m_packets.clear();
+    CVolumeMacroItem empty(3);
+    VolumeMacro::Apply(empty, false);
+    EXPECT_TRUE(m_tx.m_packets.empty());
+}
+
+TEST_F(VolumeMacroOpsTest, DefaultsAndCaptureCoverEveryTrcAndEachTriReceiverInCardOrder) {
+    AddCard<CPicInfo>("Console", 3, 4);
+    AddTrc(0x45, 70);
+    auto* tri = AddCard<CTriInfo>("Rx", 2, 0);
+    tri->GetRcvrData(1)->m_nVolumeDefault = 10;
+    tri->GetRcvrData(2)->m_nVolumeDefault = 20;
+    tri->GetRcvrData(3)->m_nVolumeDefault = 30;
+    Build();
+    CVolumeMacroItem item(6);
+    VolumeMacro::SetDefaults(item);
+    EXPECT_EQ(item.m_entries,
+              (std::vector<uint32_t>{CVolumeMacroItem::PackChannelEntry(0x120, 10, false, false),
+                                     CVolumeMacroItem::PackChannelEntry(0x220, 20, false, false),
+                                     CVolumeMacroItem::PackChannelEntry(0x320, 30, false, false),
+                                     CVolumeMacroItem::PackChannelEntry(0x45, 70, false, false),
+                                     CVolumeMacroItem::kEmptyEntry, CVolumeMacroItem::kEmptyEntry}));
+    EXPECT_EQ(item.m_bSimulSelect, 0);
+
+    SetChannelMuted(1, Card(0x20), 2);
+    SetChannelVolumeStep(55, Card(0x20), 2);
+    SetChannelSelectState(1, Card(0x45), 0);
+    SetSimulSelectMode(true);
+    item.m_entries.assign(6, 7);
+    VolumeMacro::CaptureCurrent(item, true);
+    EXPECT_EQ(item.m_entries[1], CVolumeMacroItem::PackChannelEntry(0x220, 55, true, false));
+    EXPECT_EQ(item.m_entries[3] & kSelected, kSelected);
+    EXPECT_EQ(item.m_entries[4], CVolumeMacroItem::kEmptyEntry);
+    EXPECT_EQ(item.m_entries[5], CVolumeMacroItem::kEmptyEntry);
+    EXPECT_EQ(item.m_bSimulSelect, 1);
+    SetSimulSelectMode(false);
+}
+
+TEST_F(VolumeMacroOpsTest, SelectionsComeBackOneInSingleSelectAllInSimultaneousAndNoneLeavesSingleSelect) {
+    AddCard<CPicInfo>("Console", 3, 4);
+    AddTrc(0x40);
+    AddTrc(0x41);
+    auto* tri = AddCard<CTriInfo>("Rx", 2, 0);
+    (void)tri;
+    Build();
+    std::vector<uint16_t> selected;
+    int deselects = 0;
+    CVolumeMacroHooks hooks;
+    hooks.deselectAll = [&] { ++deselects; };
+    hooks.selectChannel = [&](CCardDef*, int, uint16_t address) {
+        selected.push_back(address);
+        return true;
+    };
+    InstallVolumeMacroHooks(hooks);
+    CVolumeMacroItem item(5);
+    item.m_entries = {CVolumeMacroItem::PackChannelEntry(0x40, 0, false, false),
+                      CVolumeMacroItem::PackChannelEntry(0x41, 0, false, true),
+                      CVolumeMacroItem::PackChannelEntry(0x20, 0, false, true),  // a TRI needs a receiver
+                      CVolumeMacroItem::PackChannelEntry(0x220, 0, false, true),
+                      CVolumeMacroItem::PackChannelEntry(0x40, 0, false, true)};
+
+    item.m_bSimulSelect = 0;
+    VolumeMacro::ApplySelections(item);
+    EXPECT_EQ(selected, (std::vector<uint16_t>{0x41}));
+    EXPECT_FALSE(IsSimulSelectMode());
+
+    selected.clear();
+    item.m_bSimulSelect = 1;
+    VolumeMacro::ApplySelections(item);
+    EXPECT_EQ(selected, (std::vector<uint16_t>{0x41, 0x220, 0x40}));
+    EXPECT_TRUE(IsSimulSelectMode());
+    EXPECT_EQ(deselects, 2);
+
+    // Nothing selected: single select, and the item says so.
+    for (uint32_t& entry : item.m_entries) {
+        entry &= ~kSelected;
+    }
+    VolumeMacro::ApplySelections(item);
+    EXPECT_FALSE(IsSimulSelectMode());
+    EXPECT_EQ(item.m_bSimulSelect, 0);
+}
+
+}  // namespace
