@@ -1,0 +1,199 @@
+#include "runtime/keys/radio/CSelectHndlr.h"
+
+#include "model/CData.h"
+#include "model/cards/CCardDef.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/ChannelState.h"
+#include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/core/PendingModeFunction.h"
+#include "runtime/keys/radio/ChannelSelection.h"
+
+IMPLEMENT_SERIAL_CLASS(CSelectHndlr, CKeyPressHndlr, 0)
+
+namespace {
+
+constexpr int kTypeChannelCell = 14;
+constexpr int kTypeSelect = 47;
+constexpr int kTypeSimulSelect = 53;
+constexpr int kTypeAudioDistribution = 68;
+constexpr uint8_t kOpcodeSelect = 72;
+constexpr uint8_t kLevelSelected = 15;
+
+}  // namespace
+
+CSelectHndlr::CSelectHndlr() = default;
+
+CSelectHndlr::~CSelectHndlr() {
+    if (LastSingleSelection() == this) {
+        SetLastSingleSelection(nullptr);
+    }
+    LeaveSelection(this);
+}
+
+int CSelectHndlr::PrepareCommand(int address, int select) {
+    const auto circuit = static_cast<uint16_t>(address);
+    const int subIndex = (circuit >> 8) & 0x0F;
+    if (CCardDef* card = TheCardTable().GetCard(circuit & 0xFF)) {
+        SendSelectEvent(card->GetLineName(subIndex), select, SimulSelectMode());
+    }
+    uint8_t* packet = NewPacketTo(ThePositionState().GetOwnAddress(), kOpcodeSelect, 0, 3);
+    packet[7] = static_cast<uint8_t>(subIndex << 4);
+    packet[8] = static_cast<uint8_t>(circuit & 0xFF);
+    packet[9] = static_cast<uint8_t>((SimulSelectMode() != 0 ? 1 : 0) | (select != 0 ? 2 : 0));
+    return 1;
+}
+
+void CSelectHndlr::SelectFromHandler(CKeyPressHndlr* owner, CCardDef* card, int subIndex, int select) {
+    if (card == nullptr) {
+        return;
+    }
+    const uint16_t address = CardSubAddress(card->m_card, subIndex);
+    PrepareCommand(address, select);
+    SendCommands();
+    SetChannelSelectState(select, card, subIndex);
+    uint8_t level = kLevelSelected;
+    if (select != 0) {
+        AddToSelection(owner);
+        if (owner != nullptr && owner->GetFunctionType() == kTypeChannelCell) {
+            CCardDef* trc =
+                card->GetCardType() == kCardTypeTrc ? card : ChannelCellSelection().TransmitCard(*owner);
+            if (trc != nullptr) {
+                ChannelCellSelection().ApplyTransmitSettings(*owner, *trc);
+            }
+        }
+    } else {
+        LeaveSelection(owner);
+        level = GetChannelVolumeLevel(card, subIndex);
+    }
+    SendChannelLevel(address, level, static_cast<uint8_t>(GetChannelSelectState(card, subIndex)));
+    SetChannelMuted(0, card, subIndex);
+    NotifyByResource(address, kTypeSelect, address, select, this);
+    NotifyHandlers(kTypeAudioDistribution, 2, 0, nullptr);
+}
+
+int CSelectHndlr::CanPress(int& event) {
+    if (CKeyPressHndlr::CanPress(event) == 0) {
+        return 0;
+    }
+    const int kind = GetBindingKind();
+    if (kind == BIND_CHANNEL_CELL_CONTROL || kind == BIND_ASSIGNABLE) {
+        return 1;
+    }
+    if (event == -1) {
+        event = 1;
+    }
+    if (SimulSelectMode() != 0 && SelectionCount() >= kMaxSimulSelections && event == 1 && GetOnFlag() == 0) {
+        ShowOperatorMessage(kMsgTooManySelected);
+        return 0;
+    }
+    int subIndex = 0;
+    CCardDef* card = GetCard(&subIndex);
+    return CanSelect(event, card, subIndex);
+}
+
+int CSelectHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
+    CKeyPressHndlr::OnKey(view, event, dc, viewResult);
+    if (GetBindingKind() == BIND_CHANNEL_CELL_CONTROL) {
+        BeginChannelKeyMode(kTypeSelect, event);
+        return 1;
+    }
+    int subIndex = 0;
+    CCardDef* card = GetCard(&subIndex);
+    if (CanSelect(event, card, subIndex) == 0) {
+        SetKeyState(0, dc, 1);
+        return 1;
+    }
+    if (event == 1) {
+        if (SimulSelectMode() == 0) {
+            DeselectAll();
+        }
+        SelectFromHandler(this, card, subIndex, 1);
+    } else if (event == 0) {
+        SelectFromHandler(this, card, subIndex, 0);
+    }
+    return 1;
+}
+
+int CSelectHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, int value) {
+    if (event == 3 || other == nullptr) {
+        return 0;
+    }
+    if (other == GetRtFunction()) {
+        if (event == 0) {
+            EndMode(kTypeSelect, 0, this);
+        }
+        return 0;
+    }
+    if (event != 1) {
+        return 0;
+    }
+    CKeyPressHndlr* handler = other->GetHandler();
+    const int type = handler != nullptr ? handler->GetFunctionType() : 0;
+    if (type == kTypeChannelCell) {
+        int subIndex = 0;
+        CCardDef* card = handler->GetCard(&subIndex);
+        if (card == nullptr) {
+            return 1;
+        }
+        if (GetChannelSelectState(card, subIndex) != 0) {
+            if (SimulSelectMode() != 0) {
+                SelectFromHandler(handler, card, subIndex, 0);
+            } else {
+                EndMode(kTypeSelect, 0, this);
+            }
+            return 1;
+        }
+        if (SimulSelectMode() != 0) {
+            if (SelectionCount() >= kMaxSimulSelections) {
+                ShowOperatorMessage(kMsgTooManySelected);
+                return 1;
+            }
+            CCardDef* trc =
+                card->GetCardType() == kCardTypeTrc ? card : ChannelCellSelection().TransmitCard(*handler);
+            if (trc != nullptr && CanSelect(1, trc, 0) == 0) {
+                return 1;
+            }
+            SelectFromHandler(handler, card, subIndex, 1);
+            return 1;
+        }
+        DeselectAll();
+        SelectFromHandler(handler, card, subIndex, 1);
+        EndMode(kTypeSelect, 0, this);
+        return 1;
+    }
+    if (type == kTypeSelect && handler->GetBindingKind() != BIND_CHANNEL_CELL_CONTROL &&
+        SimulSelectMode() != 0) {
+        return 0;
+    }
+    (void)dc;
+    (void)value;
+    EndMode(kTypeSelect, 0, this);
+    return 0;
+}
+
+int CSelectHndlr::OnNotify(int functionType, intptr_t bindingKind, intptr_t state, const void* source) {
+    if (source == this || functionType != kTypeSelect) {
+        return 0;
+    }
+    const auto value = static_cast<uint32_t>(state);
+    if ((value >> 16) == static_cast<uint32_t>(kTypeSimulSelect)) {
+        if (GetBindingKind() == BIND_CHANNEL_CELL_CONTROL && bindingKind == BIND_CHANNEL_CELL_CONTROL) {
+            if ((value & 0xFFFF) == 1) {
+                if (GetPendingModeFunction() == nullptr) {
+                    SetPendingModeFunction(GetRtFunction());
+                }
+            } else {
+                SetPendingModeFunction(nullptr);
+            }
+        }
+        return 0;
+    }
+    if (bindingKind == GetBindingKind()) {
+        m_nOn = static_cast<int>(value & 0xFFFF);
+        SetKeyState(m_nOn, nullptr, 1);
+    }
+    return 0;
+}

@@ -1,0 +1,74 @@
+#include "runtime/keys/radio/CSimulSelectHndlr.h"
+
+#include "model/CData.h"
+#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/keys/radio/CSelectHndlr.h"
+#include "runtime/keys/radio/ChannelSelection.h"
+
+IMPLEMENT_SERIAL_CLASS(CSimulSelectHndlr, CKeyPressHndlr, 0)
+IMPLEMENT_SERIAL_CLASS(CUnselectHndlr, CKeyPressHndlr, 0)
+
+namespace {
+
+constexpr int kTypeSelect = 47;
+constexpr int kTypeSimulSelect = 53;
+constexpr int kTypeAudioDistribution = 68;
+constexpr intptr_t kSimulSelectEvent = 0x4000;
+
+}  // namespace
+
+void AnnounceSimulSelectMode(int mode, const void* source) {
+    NotifyHandlers(kTypeSimulSelect, kSimulSelectEvent, mode, source);
+    NotifyHandlers(kTypeSelect, BIND_CHANNEL_CELL_CONTROL,
+                   (static_cast<intptr_t>(kTypeSimulSelect) << 16) | mode, nullptr);
+}
+
+CSimulSelectHndlr::CSimulSelectHndlr() = default;
+
+int CSimulSelectHndlr::CanPress(int& event) {
+    if (event == -1) {
+        event = 1;
+    }
+    return 1;
+}
+
+int CSimulSelectHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
+    CKeyPressHndlr::OnKey(view, event, dc, viewResult);
+    if (event == 1) {
+        if (SimulSelectMode() == 0 && SelectionCount() > 0) {
+            SetLastSingleSelection(SelectionEntry(SelectionCount() - 1));
+        }
+        DeselectAll();
+        SetSimulSelectMode(1);
+        AnnounceSimulSelectMode(1, this);
+    } else if (event == 0) {
+        DeselectAll();
+        SetSimulSelectMode(0);
+        if (CKeyPressHndlr* last = LastSingleSelection()) {
+            int subIndex = 0;
+            if (CCardDef* card = last->GetCard(&subIndex)) {
+                CSelectHndlr selector;
+                selector.SelectFromHandler(last, card, subIndex, 1);
+            }
+        }
+        AnnounceSimulSelectMode(0, this);
+    }
+    return 1;
+}
+
+CUnselectHndlr::CUnselectHndlr() = default;
+
+int CUnselectHndlr::CanPress(int& /*event*/) {
+    return 1;
+}
+
+int CUnselectHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
+    CKeyPressHndlr::OnKey(view, event, dc, viewResult);
+    if (event == 1) {
+        DeselectAll();
+        SetSimulSelectMode(0);
+        AnnounceSimulSelectMode(0, this);
+        NotifyHandlers(kTypeAudioDistribution, 2, 0, nullptr);
+    }
+    return 1;
+}

@@ -1,0 +1,308 @@
+#include "runtime/keys/radio/ChannelSelection.h"
+
+#include <utility>
+
+#include "model/CData.h"
+#include "model/cards/CCardDef.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/ChannelKey.h"
+#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/keys/core/CKeyPressHndlr.h"
+#include "runtime/keys/core/CPhonePatchControl.h"
+#include "runtime/keys/core/ChannelState.h"
+#include "runtime/keys/core/HandlerRegistries.h"
+#include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/radio/CSelectHndlr.h"
+
+namespace {
+
+constexpr int kTypeChannelCell = 14;
+constexpr int kTypeSelect = 47;
+constexpr int kMsgPhonePatchCanceled = 568;
+constexpr uint8_t kOpcodeChannelLevel = 81;
+
+int g_simulSelectMode = 0;
+CKeyPressHndlr* g_lastSingleSelection = nullptr;
+SelectEventSink g_selectEventSink;
+CChannelCellSelection g_defaultCells;
+CChannelCellSelection* g_cells = nullptr;
+
+bool IsSelectOrCell(const CKeyPressHndlr& handler) {
+    const int type = handler.GetFunctionType();
+    return type == kTypeSelect || type == kTypeChannelCell;
+}
+
+// The first Select or Channel Cell handler listed under the address.
+CKeyPressHndlr* FirstSelectOrCell(uint16_t address) {
+    CHandlerListMap& registry = ResourceRegistry();
+    for (auto pos = registry.GetHeadPosition(address); pos;) {
+        CKeyPressHndlr* handler = registry.GetNext(pos);
+        if (handler != nullptr && IsSelectOrCell(*handler)) {
+            return handler;
+        }
+    }
+    return nullptr;
+}
+
+void ClearSelectionList() {
+    CCardArray& list = SelectionList();
+    while (list.GetLastUsedIndex() >= 0) {
+        list.Remove(list.GetAt(0));
+    }
+}
+
+int CurrentFrequencyOf(const CCardDef* card) {
+    const auto* trc = dynamic_cast<const CRtTrcInfo*>(card);
+    return trc != nullptr ? trc->GetFrequency() : 0;
+}
+
+uint8_t SubIndexOf(uint16_t address) {
+    return static_cast<uint8_t>((address >> 8) & 0x0F);
+}
+
+}  // namespace
+
+CCardArray& SelectionList() {
+    return TheSelectionList();
+}
+
+int SimulSelectMode() {
+    return g_simulSelectMode;
+}
+
+void SetSimulSelectMode(int flag) {
+    g_simulSelectMode = flag != 0 ? 1 : 0;
+    CPhonePatchControl* patch = ThePhonePatchControl();
+    if (g_simulSelectMode == 1 && patch != nullptr && patch->IsPhonePatchOn()) {
+        patch->ReleasePhonePatch();
+        ShowOperatorMessage(kMsgPhonePatchCanceled);
+    }
+}
+
+CKeyPressHndlr* LastSingleSelection() {
+    return g_lastSingleSelection;
+}
+
+void SetLastSingleSelection(CKeyPressHndlr* handler) {
+    g_lastSingleSelection = handler;
+}
+
+void ResetSelectionState() {
+    ClearSelectionList();
+    g_simulSelectMode = 0;
+    g_lastSingleSelection = nullptr;
+}
+
+CKeyPressHndlr* SelectionEntry(int index) {
+    return dynamic_cast<CKeyPressHndlr*>(SelectionList().GetAt(index));
+}
+
+int SelectionCount() {
+    return SelectionList().GetLastUsedIndex() + 1;
+}
+
+void SetSelectEventSink(SelectEventSink sink) {
+    g_selectEventSink = std::move(sink);
+}
+
+void SendSelectEvent(std::string_view lineName, int selected, int simulMode) {
+    if (g_selectEventSink) {
+        g_selectEventSink(lineName, selected, simulMode);
+    }
+}
+
+void SetChannelCellSelection(CChannelCellSelection* cells) {
+    g_cells = cells;
+}
+
+CChannelCellSelection& ChannelCellSelection() {
+    return g_cells != nullptr ? *g_cells : g_defaultCells;
+}
+
+CCardDef* SelectionTransmitCard(CKeyPressHndlr& entry) {
+    CCardDef* card = entry.GetCard();
+    if (card == nullptr) {
+        return nullptr;
+    }
+    if (card->GetCardType() == kCardTypeTrc) {
+        return card;
+    }
+    if (entry.GetFunctionType() == kTypeChannelCell && card->GetCardType() == kCardTypeTri) {
+        return ChannelCellSelection().TransmitCard(entry);
+    }
+    return nullptr;
+}
+
+void SendChannelLevel(uint16_t address, uint8_t level, uint8_t flag) {
+    CFunctionHndlr sender;
+    uint8_t* packet = sender.NewPacketTo(ThePositionState().GetOwnAddress(), kOpcodeChannelLevel, 0, 4);
+    packet[7] = static_cast<uint8_t>(SubIndexOf(address) << 4);
+    packet[8] = static_cast<uint8_t>(address & 0xFF);
+    packet[9] = level;
+    packet[10] = flag;
+    sender.SendCommands();
+}
+
+void DeselectAll() {
+    CSelectHndlr selector;
+    const int count = SelectionCount();
+    for (int i = 0; i < count; ++i) {
+        CKeyPressHndlr* entry = SelectionEntry(i);
+        if (entry == nullptr) {
+            continue;
+        }
+        int subIndex = 0;
+        uint16_t address = CKeyPressHndlr::kNoAddress;
+        CCardDef* card = entry->FindBoundCard(subIndex, false, &address);
+        entry->SetKeyState(0, nullptr, 1);
+        if (card != nullptr) {
+            if (!IsCardUsable(card)) {
+                SelectUsableCard(card);
+                if (card != nullptr) {
+                    address = CardSubAddress(card->m_card, subIndex);
+                }
+            }
+            if (card != nullptr) {
+                SetChannelSelectState(0, card, subIndex);
+                SendChannelLevel(address, GetChannelVolumeLevel(card, subIndex),
+                                 static_cast<uint8_t>(GetChannelSelectState(card, subIndex)));
+                SetChannelMuted(0, card, subIndex);
+                selector.PrepareCommand(address, 0);
+                selector.SendCommands();
+                NotifyByResource(address, kTypeSelect, address, 0, entry);
+                continue;
+            }
+        }
+        NotifyHandlers(kTypeSelect, entry->GetBindingKind(), 0, entry);
+    }
+    ClearSelectionList();
+}
+
+CKeyPressHndlr* AddToSelection(CKeyPressHndlr* handler) {
+    if (handler == nullptr) {
+        return nullptr;
+    }
+    CKeyPressHndlr* entry = handler;
+    const int kind = handler->GetBindingKind();
+    if (handler->GetFunctionType() != kTypeChannelCell && (kind == BIND_TRI || kind == BIND_TRI_RECEIVERS)) {
+        CHandlerListMap& registry = ResourceRegistry();
+        for (auto pos = registry.GetHeadPosition(handler->GetCircuitAddress()); pos;) {
+            CKeyPressHndlr* cell = registry.GetNext(pos);
+            if (cell != nullptr && cell->GetFunctionType() == kTypeChannelCell &&
+                ChannelCellSelection().TransmitsOnNamedTrc(*cell)) {
+                entry = cell;
+                break;
+            }
+        }
+    }
+    const int count = SelectionCount();
+    for (int i = 0; i < count; ++i) {
+        if (SelectionEntry(i) == entry) {
+            return entry;
+        }
+    }
+    SelectionList().Add(entry);
+    return entry;
+}
+
+void LeaveSelection(CKeyPressHndlr* handler) {
+    if (handler == nullptr) {
+        return;
+    }
+    const uint16_t address = handler->GetCircuitAddress();
+    uint16_t linked = CKeyPressHndlr::kNoAddress;
+    const bool hasLinked = GetLinkedAddress(address, linked) != 0;
+    for (int i = 0; i < SelectionCount();) {
+        CKeyPressHndlr* entry = SelectionEntry(i);
+        const uint16_t entryAddress =
+            entry != nullptr ? entry->GetCircuitAddress() : CKeyPressHndlr::kNoAddress;
+        if (entry == handler || entryAddress == address || (hasLinked && entryAddress == linked)) {
+            SelectionList().Remove(entry);
+        } else {
+            ++i;
+        }
+    }
+    if (handler->m_pFunctionData != nullptr && handler->GetKeyView() != nullptr) {
+        if (g_lastSingleSelection == handler) {
+            g_lastSingleSelection = nullptr;
+        }
+        return;
+    }
+    CKeyPressHndlr* replacement = nullptr;
+    int subIndex = 0;
+    CCardDef* card = handler->GetCard(&subIndex);
+    if (card != nullptr && GetChannelSelectState(card, subIndex) != 0) {
+        replacement = FirstSelectOrCell(address);
+        if (replacement == handler) {
+            replacement = nullptr;
+        }
+        if (replacement == nullptr && hasLinked) {
+            replacement = FirstSelectOrCell(linked);
+        }
+        if (replacement == handler) {
+            replacement = nullptr;
+        }
+        if (replacement != nullptr) {
+            AddToSelection(replacement);
+        }
+    }
+    if (g_lastSingleSelection == handler) {
+        g_lastSingleSelection = replacement;
+    }
+}
+
+int CanSelect(int pressMode, CCardDef* card, int subIndex) {
+    if (card == nullptr) {
+        return 0;
+    }
+    if (g_simulSelectMode == 0) {
+        return GetChannelSelectState(card, subIndex) == 0 || pressMode == 1 ? 1 : 0;
+    }
+    if (pressMode == 1 && card->GetCardType() == kCardTypeTrc) {
+        return IsLocalBusyFree(card);
+    }
+    return 1;
+}
+
+int IsLocalBusyFree(CCardDef* card) {
+    if (card == nullptr) {
+        return 1;
+    }
+    const uint16_t ownKey = CPositionState::MakeChannelKey(card, 0, CurrentFrequencyOf(card));
+    CChannelKeyListMap& busy = TheLocalBusyMap();
+    const int count = SelectionCount();
+    for (int i = 0; i < count; ++i) {
+        CKeyPressHndlr* entry = SelectionEntry(i);
+        CCardDef* trc = entry != nullptr ? SelectionTransmitCard(*entry) : nullptr;
+        if (trc == nullptr) {
+            continue;
+        }
+        const uint16_t key = CPositionState::MakeChannelKey(trc, 0, CurrentFrequencyOf(trc));
+        for (auto pos = busy.GetHeadPosition(key); pos;) {
+            if (ChannelKeyOf(busy.GetNext(pos)) == ownKey) {
+                ShowOperatorMessage(kMsgLocalBusySelected);
+                return 0;
+            }
+        }
+    }
+    return 1;
+}
+
+CKeyPressHndlr* FindSelectableHandler(uint16_t address) {
+    CHandlerListMap& registry = ResourceRegistry();
+    for (auto pos = registry.GetHeadPosition(address); pos;) {
+        CKeyPressHndlr* handler = registry.GetNext(pos);
+        if (handler != nullptr && IsSelectOrCell(*handler) &&
+            handler->GetBindingKind() != BIND_CHANNEL_CELL_CONTROL) {
+            return handler;
+        }
+    }
+    return nullptr;
+}
+
+void CSelectionControlHooks::DeselectAll() {
+    ::DeselectAll();
+}
