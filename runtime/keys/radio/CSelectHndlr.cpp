@@ -85,12 +85,16 @@ int CSelectHndlr::CanPress(int& event) {
     if (event == -1) {
         event = 1;
     }
-    if (SimulSelectMode() != 0 && SelectionCount() >= kMaxSimulSelections && event == 1 && GetOnFlag() == 0) {
+    int subIndex = 0;
+    CCardDef* card = GetCard(&subIndex);
+    // The on flag alone can be stale (a key whose channel was unselected
+    // from elsewhere keeps it), so a press of a key whose channel is not
+    // selected also counts as a new channel.
+    const bool adds = GetOnFlag() == 0 || card == nullptr || GetChannelSelectState(card, subIndex) == 0;
+    if (SimulSelectMode() != 0 && SelectionCount() >= kMaxSimulSelections && event == 1 && adds) {
         ShowOperatorMessage(kMsgTooManySelected);
         return 0;
     }
-    int subIndex = 0;
-    CCardDef* card = GetCard(&subIndex);
     return CanSelect(event, card, subIndex);
 }
 

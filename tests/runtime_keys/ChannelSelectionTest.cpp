@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/keys/core/ChannelState.h"
+#include "runtime/keys/radio/CSelectHndlr.h"
+#include "runtime/keys/radio/CSimulSelectHndlr.h"
+#include "runtime/keys/radio/ChannelSelection.h"
+#include "tests/runtime_keys/CKeyHandlerTestFixture.h"
+#include "tests/support/CCapturingTxThread.h"
+
+namespace {
+
+constexpr uint16_t kTypeSelect = 47;
+constexpr uint16_t kTypeSimulSelect = 53;
+constexpr uint8_t kOpcodeSelect = 0x48;
+constexpr uint8_t kOpcodeLevel = 0x51;
+
+// A key's handler over its own function data, registered as the program
+// does after creating it.
+template <class H>
+struct CBound {
+    explicit CBound(std::unique_ptr<CData> function) : data(std::move(function)) {
+        handler.m_pFunctionData = data.get();
+        handler.RegisterHandler();
+        handler.InitHandler();
+    }
+    std::unique_ptr<CData> data;
+    H handler;
+};
+
+// A press (1) or release (0) as the key view hands it on: refused presses
+// do not reach OnKey.
+int Key(CKeyPressHndlr& handler, int event) {
+    if (handler.CanPress(event) == 0) {
+        return 0;
+    }
+    return handler.OnKey(nullptr, event, nullptr, 1);
+}
+
+// Opcode and payload of a captured packet.
+std::vector<uint8_t> Command(const std::vector<uint8_t>& packet) {
+    std::vector<uint8_t> command{packet[4]};
+    command.insert(command.end(), packet.begin() + 7, packet.end());
+    return command;
+}
+
+class ChannelSelectionTest : public CKeyHandlerTest {
+protected:
+    ChannelSelectionTest() { ResetSelectionState(); }
+    ~ChannelSelectionTest() override { ResetSelectionState(); }
+
+    // TRCs in cage 1, slots 1 to n (0x11 ...), and the own PIC 0x34.
+    void BuildTrcs(int n) {
+        for (int i = 1; i <= n; ++i) {
+            AddCard<CTrcInfo>("Ch" + std::to_string(i), 1, static_cast<uint16_t>(i));
+        }
+        AddCard<CPicInfo>("Console", 3, 4);
+        Build();
+    }
+    std::unique_ptr<CBound<CSelectHndlr>> SelectKey(uint16_t slot) {
+        return std::make_unique<CBound<CSelectHndlr>>(Function(kTypeSelect, BIND_TRC, 1, slot));
+    }
+    std::vector<CKeyPressHndlr*> Selected() {
+        std::vector<CKeyPressHndlr*> list;
+        for (int i = 0; i < SelectionCount(); ++i) {
+            list.push_back(SelectionEntry(i));
+        }
+        return list;
+    }
+    std::vector<std::vector<uint8_t>> Commands() {
+        std::vector<std::vector<uint8_t>> commands;
+        for (const auto& packet : m_tx.m_packets) {
+            commands.push_back(Command(packet));
+        }
+        return commands;
+    }
+
+    CCapturingTxThread m_tx;
+};
+
+TEST_F(ChannelSelectionTest, SingleSelectMovesTheSelectionWithItsCommands) {
+    BuildTrcs(5);
+    SetChannelVolumeLevel(0x09, Card(0x15), 0);
+    auto first = SelectKey(5);
+    auto second = SelectKey(2);
+    ASSERT_EQ(Key(first->handler, 1), 1);
+    EXPECT_EQ(Selected(), (std::vector<CKeyPressHndlr*>{&first->handler}));
+    m_tx.m_packets.clear();
+
+    ASSERT_EQ(Key(second->handler, 1), 1);
+    // The first channel is unselected (level back to its volume, select
+    // off), then the new one selected (select on, level 15 and selected).
+    EXPECT_EQ(Commands(), (std::vector<std::vector<uint8_t>>{{kOpcodeLevel, 0x00, 0x15, 0x09, 0x00},
+                                                             {kOpcodeSelect, 0x00, 0x15, 0x00},
+                                                             {kOpcodeSelect, 0x00, 0x12, 0x02},
+                                                             {kOpcodeLevel, 0x00, 0x12, 0x0F, 0x01}}));
+    ASSERT_FALSE(m_tx.m_packets.empty());
+    EXPECT_EQ(m_tx.m_packets.back(),
+              (std::vector<uint8_t>{0x00, 0x34, 0x00, 0x34, 0x51, 0x00, 0x04, 0x00, 0x12, 0x0F, 0x01}));
+    EXPECT_EQ(Selected(), (std::vector<CKeyPressHndlr*>{&second->handler}));
+    EXPECT_EQ(GetChannelSelectState(Card(0x15), 0), 0);
+    EXPECT_EQ(GetChannelSelectState(Card(0x12), 0), 1);
+
+    // In single select the release of the selected key keeps the channel.
+    m_tx.m_packets.clear();
+    Key(second->handler, 0);
+    EXPECT_TRUE(m_tx.m_packets.empty());
+    EXPECT_EQ(Selected(), (std::vector<CKeyPressHndlr*>{&second->handler}));
+}
+
+TEST_F(ChannelSelectionTest, SimultaneousSelectStopsAtEightAndRestoresTheSingleChannel) {
+    BuildTrcs(9);
+    std::vector<std::unique_ptr<CBound<CSelectHndlr>>> keys;
+    for (uint16_t slot = 1; slot <= 9; ++slot) {
+        keys.push_back(SelectKey(slot));
+    }
+    CBound<CSimulSelectHndlr> simul(Function(kTypeSimulSelect, BIND_NOT_BOUND));
+    Key(keys[8]->handler, 1);  // the single channel before simultaneous select
+
+    Key(simul.handler, 1);
+    EXPECT_EQ(SimulSelectMode(), 1);
+    EXPECT_EQ(LastSingleSelection(), &keys[8]->handler);
+    EXPECT_TRUE(Selected().empty());
+    m_tx.m_packets.clear();
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(Key(keys[i]->handler, 1), 1) << i;
+    }
+    EXPECT_EQ(SelectionCount(), 8);
+    // The select flags carry simultaneous select (bit 0) beside select.
+    EXPECT_EQ(Commands()[0], (std::vector<uint8_t>{kOpcodeSelect, 0x00, 0x11, 0x03}));
+    EXPECT_TRUE(m_messages.m_codes.empty());
+
+    EXPECT_EQ(Key(keys[8]->handler, 1), 0);
+    EXPECT_EQ(m_messages.m_codes, (std::vector<int>{23}));
+    EXPECT_EQ(SelectionCount(), 8);
+    EXPECT_EQ(GetChannelSelectState(Card(0x19), 0), 0);
+    // Releasing a selected key still works at the limit.
+    EXPECT_EQ(Key(keys[0]->handler, 0), 1);
+    EXPECT_EQ(SelectionCount(), 7);
+
+    Key(simul.handler, 0);
+    EXPECT_EQ(SimulSelectMode(), 0);
+    EXPECT_EQ(Selected(), (std::vector<CKeyPressHndlr*>{&keys[8]->handler}));
+    for (uint16_t slot = 1; slot <= 8; ++slot) {
+        EXPECT_EQ(GetChannelSelectState(Card(0x10 | slot), 0), 0) << slot;
+    }
+    EXPECT_EQ(GetChannelSelectState(Card(0x19), 0), 1);
+}
+
+TEST_F(ChannelSelectionTest, DestroyedKeysLeaveTheSelection) {
+    BuildTrcs(2);
+    auto first = SelectKey(1);
+    CBound<CSimulSelectHndlr> simul(Function(kTypeSimulSelect, BIND_NOT_BOUND));
+    Key(first->handler, 1);
+    Key(simul.handler, 1);
+    auto second = SelectKey(2);
+    Key(second->handler, 1);
+    EXPECT_EQ(LastSingleSelection(), &first->handler);
+    first.reset();
+    EXPECT_EQ(LastSingleSelection(), nullptr);
+    second.reset();
+    EXPECT_TRUE(Selected().empty());
+    // Switching off with nothing to restore selects nothing.
+    Key(simul.handler, 0);
+    EXPECT_TRUE(Selected().empty());
+}
+
+TEST_F(ChannelSelectionTest, LocalBusyListRefusesASecondChannel) {
+    BuildTrcs(2);
+    TheLocalBusyMap().Add(CPositionState::MakeChannelKey(Card(0x11), 0, 0),
+                          ChannelKeyItem(CPositionState::MakeChannelKey(Card(0x12), 0, 0)));
+    SetSimulSelectMode(1);
+    auto first = SelectKey(1);
+    auto second = SelectKey(2);
+    EXPECT_EQ(Key(first->handler, 1), 1);
+    EXPECT_EQ(Key(second->handler, 1), 0);
+    EXPECT_EQ(m_messages.m_codes, (std::vector<int>{520}));
+    EXPECT_EQ(SelectionCount(), 1);
+}
+
+TEST_F(ChannelSelectionTest, ControlSocketDeselectsEverything) {
+    BuildTrcs(2);
+    SetSimulSelectMode(1);
+    auto first = SelectKey(1);
+    auto second = SelectKey(2);
+    Key(first->handler, 1);
+    Key(second->handler, 1);
+    std::vector<std::string> events;
+    SetSelectEventSink([&events](std::string_view name, int selected, int simul) {
+        events.push_back(std::string(name) + ":" + std::to_string(selected) + ":" + std::to_string(simul));
+    });
+    CSelectionControlHooks hooks;
+    static_cast<CUdpControlHooks&>(hooks).DeselectAll();
+    SetSelectEventSink(nullptr);
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(events, (std::vector<std::string>{"Ch1:0:1", "Ch2:0:1"}));
+    EXPECT_EQ(GetChannelSelectState(Card(0x11), 0), 0);
+    EXPECT_EQ(GetChannelSelectState(Card(0x12), 0), 0);
+}
+
+}  // namespace
