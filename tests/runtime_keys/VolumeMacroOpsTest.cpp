@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/cards/CTrcInfo.h"
@@ -10,10 +12,12 @@
 #include "model/macros/CVolumeMacroItem.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
-#include "runtime/keys/core/ChannelChecks.h"
+#include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"
+#include "runtime/keys/radio/ChannelSelection.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CCapturingTxThread.h"
+#include "tests/support/CTestKeyView.h"
 
 namespace {
 
@@ -22,8 +26,6 @@ constexpr uint32_t kSelected = 0x40000000U;
 
 class VolumeMacroOpsTest : public CKeyHandlerTest {
 protected:
-    ~VolumeMacroOpsTest() override { InstallVolumeMacroHooks({}); }
-
     // A TRC at card index (cage << 4 | slot) with a 0-100 % range.
     CTrcInfo* AddTrc(int index, int volumeDefault = 50) {
         auto* trc = AddCard<CTrcInfo>("T" + std::to_string(index), static_cast<uint16_t>(index >> 4),
@@ -140,7 +142,7 @@ TEST_F(VolumeMacroOpsTest, DefaultsAndCaptureCoverEveryTrcAndEachTriReceiverInCa
     SetChannelMuted(1, Card(0x20), 2);
     SetChannelVolumeStep(55, Card(0x20), 2);
     SetChannelSelectState(1, Card(0x45), 0);
-    SetSimulSelectMode(true);
+    SetSimulSelectMode(1);
     item.m_entries.assign(6, 7);
     VolumeMacro::CaptureCurrent(item, true);
     EXPECT_EQ(item.m_entries[1], CVolumeMacroItem::PackChannelEntry(0x220, 55, true, false));
@@ -148,25 +150,34 @@ TEST_F(VolumeMacroOpsTest, DefaultsAndCaptureCoverEveryTrcAndEachTriReceiverInCa
     EXPECT_EQ(item.m_entries[4], CVolumeMacroItem::kEmptyEntry);
     EXPECT_EQ(item.m_entries[5], CVolumeMacroItem::kEmptyEntry);
     EXPECT_EQ(item.m_bSimulSelect, 1);
-    SetSimulSelectMode(false);
+    SetSimulSelectMode(0);
 }
 
 TEST_F(VolumeMacroOpsTest, SelectionsComeBackOneInSingleSelectAllInSimultaneousAndNoneLeavesSingleSelect) {
     AddCard<CPicInfo>("Console", 3, 4);
     AddTrc(0x40);
     AddTrc(0x41);
-    auto* tri = AddCard<CTriInfo>("Rx", 2, 0);
-    (void)tri;
+    AddCard<CTriInfo>("Rx", 2, 0);
     Build();
-    std::vector<uint16_t> selected;
-    int deselects = 0;
-    CVolumeMacroHooks hooks;
-    hooks.deselectAll = [&] { ++deselects; };
-    hooks.selectChannel = [&](CCardDef*, int, uint16_t address) {
-        selected.push_back(address);
-        return true;
+    constexpr uint16_t kTypeSelect = 47;
+    std::vector<std::unique_ptr<CRtFunction>> keys;
+    auto selectKey = [&](uint16_t kind, uint16_t index, uint16_t subIndex) {
+        auto view =
+            std::make_unique<CTestKeyView>(Function(kTypeSelect, kind, static_cast<uint16_t>(index >> 4),
+                                                    static_cast<uint16_t>(index & 0x0F), subIndex));
+        keys.push_back(std::make_unique<CRtFunction>(std::move(view)));
+        keys.back()->CreateHandler(0);
     };
-    InstallVolumeMacroHooks(hooks);
+    selectKey(BIND_TRC, 0x40, 0);
+    selectKey(BIND_TRC, 0x41, 0);
+    selectKey(BIND_TRI, 0x20, 2);
+    auto selected = [&] {
+        std::vector<int> flags;
+        for (const auto& [card, sub] : {std::pair{0x40, 0}, std::pair{0x41, 0}, std::pair{0x20, 2}}) {
+            flags.push_back(GetChannelSelectState(Card(card), sub));
+        }
+        return flags;
+    };
     CVolumeMacroItem item(5);
     item.m_entries = {CVolumeMacroItem::PackChannelEntry(0x40, 0, false, false),
                       CVolumeMacroItem::PackChannelEntry(0x41, 0, false, true),
@@ -176,23 +187,25 @@ TEST_F(VolumeMacroOpsTest, SelectionsComeBackOneInSingleSelectAllInSimultaneousA
 
     item.m_bSimulSelect = 0;
     VolumeMacro::ApplySelections(item);
-    EXPECT_EQ(selected, (std::vector<uint16_t>{0x41}));
-    EXPECT_FALSE(IsSimulSelectMode());
+    EXPECT_EQ(selected(), (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(SimulSelectMode(), 0);
 
-    selected.clear();
     item.m_bSimulSelect = 1;
     VolumeMacro::ApplySelections(item);
-    EXPECT_EQ(selected, (std::vector<uint16_t>{0x41, 0x220, 0x40}));
-    EXPECT_TRUE(IsSimulSelectMode());
-    EXPECT_EQ(deselects, 2);
+    EXPECT_EQ(selected(), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(SimulSelectMode(), 1);
+    EXPECT_EQ(SelectionCount(), 3);
 
-    // Nothing selected: single select, and the item says so.
+    // Nothing selected: all unselected, single select, and the item says so.
     for (uint32_t& entry : item.m_entries) {
         entry &= ~kSelected;
     }
     VolumeMacro::ApplySelections(item);
-    EXPECT_FALSE(IsSimulSelectMode());
+    EXPECT_EQ(selected(), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(SimulSelectMode(), 0);
     EXPECT_EQ(item.m_bSimulSelect, 0);
+    keys.clear();
+    ResetSelectionState();
 }
 
 }  // namespace

@@ -13,10 +13,11 @@
 #include "runtime/core/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
-#include "runtime/keys/core/ChannelChecks.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/core/OwnPositionCard.h"
+#include "runtime/keys/radio/CSelectHndlr.h"
 #include "runtime/keys/radio/ChannelLevelPackets.h"
+#include "runtime/keys/radio/ChannelSelection.h"
 #include "runtime/keys/radio/ChannelVolumeLevels.h"
 
 namespace {
@@ -86,7 +87,7 @@ CCardDef* EntryCard(uint32_t entry, int& subIndex) {
 }
 
 void SetSimulSelectAndTell(bool on) {
-    SetSimulSelectMode(on);
+    SetSimulSelectMode(on ? 1 : 0);
     NotifyHandlers(kFunctionSimulSelect, kNotBound, on ? 1 : 0, nullptr);
 }
 
@@ -135,7 +136,7 @@ void CaptureCurrent(CVolumeMacroItem& item, bool withChannels) {
     for (; i < item.m_entries.size(); ++i) {
         item.m_entries[i] = CVolumeMacroItem::kEmptyEntry;
     }
-    item.m_bSimulSelect = IsSimulSelectMode() ? 1 : 0;
+    item.m_bSimulSelect = SimulSelectMode();
     item.m_bTelephoneOnline = Hooks().isTelephoneOnline && Hooks().isTelephoneOnline() ? 1 : 0;
 }
 
@@ -164,7 +165,7 @@ void Apply(CVolumeMacroItem& item, bool all) {
     // The source of the volume and mute announcements: not a key of the
     // channel, so every key of the channel follows.
     CFunctionHndlr sender;
-    std::vector<ChannelLevelSlot> slots;
+    std::vector<ChannelLevelSlot> levels;
     for (const uint32_t entry : item.m_entries) {
         if (entry == CVolumeMacroItem::kEmptyEntry) {
             break;
@@ -179,7 +180,7 @@ void Apply(CVolumeMacroItem& item, bool all) {
         const auto position = static_cast<uint8_t>((entry >> 16) & 0xFF);
         const uint8_t level = LevelFromPosition(position, GetChannelMinVolume(card, subIndex),
                                                 GetChannelMaxVolume(card, subIndex));
-        ChannelLevelSlot& slot = slots.emplace_back();
+        ChannelLevelSlot& slot = levels.emplace_back();
         slot.address = address;
         slot.level = level;
         slot.selected = static_cast<uint8_t>(GetChannelSelectState(card, subIndex));
@@ -196,18 +197,18 @@ void Apply(CVolumeMacroItem& item, bool all) {
             slot.level = muteLevel;
         }
     }
-    SendChannelLevels(sender, slots);
+    SendChannelLevels(sender, levels);
     if (item.m_bTelephoneOnline != 0 && Hooks().pressTelephoneOnline) {
         Hooks().pressTelephoneOnline();
     }
 }
 
 void ApplySelections(CVolumeMacroItem& item) {
-    if (Hooks().deselectAll) {
-        Hooks().deselectAll();
-    }
+    DeselectAll();
+    SetLastSingleSelection(nullptr);
     const bool simultaneous = item.m_bSimulSelect != 0;
     SetSimulSelectAndTell(simultaneous);
+    CSelectHndlr selector;
     bool selectedAny = false;
     for (const uint32_t entry : item.m_entries) {
         if (entry == CVolumeMacroItem::kEmptyEntry || (selectedAny && !simultaneous)) {
@@ -218,10 +219,11 @@ void ApplySelections(CVolumeMacroItem& item) {
         if (card == nullptr || (entry & 0x40000000U) == 0) {
             continue;
         }
+        CKeyPressHndlr* owner = FindSelectableHandler(static_cast<uint16_t>(entry & 0xFFFF));
         const bool trcChannel = dynamic_cast<CRtTrcInfo*>(card) != nullptr && subIndex == 0;
         const bool triReceiver = dynamic_cast<CRtTriInfo*>(card) != nullptr && subIndex != 0;
-        if ((trcChannel || triReceiver) && Hooks().selectChannel &&
-            Hooks().selectChannel(card, subIndex, static_cast<uint16_t>(entry & 0xFFFF))) {
+        if (owner != nullptr && (trcChannel || triReceiver)) {
+            selector.SelectFromHandler(owner, card, subIndex, 1);
             selectedAny = true;
         }
     }

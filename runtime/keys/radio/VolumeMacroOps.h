@@ -3,13 +3,11 @@
 #include <cstdint>
 #include <functional>
 
-class CCardDef;
 class CVolumeMacroItem;
 
-// What applying a volume set-up needs of the speaker, telephone on-line and
-// selection keys. Until those keys install theirs, every hook is empty: no
-// speaker level is sent, telephone on-line reads off and is never pressed,
-// and no channel is selected or deselected.
+// What applying a volume set-up needs of the speaker and telephone on-line
+// keys. Until those keys install theirs, every hook is empty: no speaker
+// level is sent, and telephone on-line reads off and is never pressed.
 struct CVolumeMacroHooks {
     // Sends speaker n's volume (percent); with notify the Speaker Volume keys
     // of that speaker follow.
@@ -17,11 +15,6 @@ struct CVolumeMacroHooks {
     // The telephone on-line mode, and switching it on.
     std::function<bool()> isTelephoneOnline;
     std::function<void()> pressTelephoneOnline;
-    // Deselects every channel and forgets the last single selection.
-    std::function<void()> deselectAll;
-    // Selects the channel as its own key would; false when no key of the
-    // channel can select it.
-    std::function<bool(CCardDef* card, int subIndex, uint16_t address)> selectChannel;
 };
 
 // Installs the hooks (a copy is kept); empty hooks put back the defaults.
@@ -55,9 +48,11 @@ void ApplySpeakerLevels(const CVolumeMacroItem& item, bool all);
 // switches telephone on-line on; a cleared one leaves it.
 void Apply(CVolumeMacroItem& item, bool all);
 
-// Restores the simultaneous select mode and the selected channels (only
-// the first one in single select). With none selected the position ends in
-// single select and the item's flag is cleared.
+// Unselects every channel, then restores the simultaneous select mode and
+// the selected channels (only the first one in single select), each as its
+// own Select or Channel Cell key would select it; a channel without such a
+// key stays unselected. With none selected the position ends in single
+// select and the item's flag is cleared.
 void ApplySelections(CVolumeMacroItem& item);
 
 }  // namespace VolumeMacro
