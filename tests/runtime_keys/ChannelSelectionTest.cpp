@@ -5,17 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "model/CSerMapStringToOb.h"
+#include "model/macros/CSelObArray.h"
+#include "model/macros/CSelectGroupItem.h"
+#include "model/macros/MacroFiles.h"
+#include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"
+#include "runtime/keys/radio/CSelectGroupHndlr.h"
 #include "runtime/keys/radio/CSelectHndlr.h"
 #include "runtime/keys/radio/CSimulSelectHndlr.h"
 #include "runtime/keys/radio/ChannelSelection.h"
+#include "tests/runtime_keys/CButtonKeyView.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CCapturingTxThread.h"
+#include "tests/support/CTempDir.h"
 
 namespace {
 
 constexpr uint16_t kTypeSelect = 47;
 constexpr uint16_t kTypeSimulSelect = 53;
+constexpr uint16_t kTypeSelectGroup = 48;
 constexpr uint8_t kOpcodeSelect = 0x48;
 constexpr uint8_t kOpcodeLevel = 0x51;
 
@@ -200,6 +209,97 @@ TEST_F(ChannelSelectionTest, ControlSocketDeselectsEverything) {
     EXPECT_EQ(events, (std::vector<std::string>{"Ch1:0:1", "Ch2:0:1"}));
     EXPECT_EQ(GetChannelSelectState(Card(0x11), 0), 0);
     EXPECT_EQ(GetChannelSelectState(Card(0x12), 0), 0);
+}
+
+// A Select Group key on a screen, with its caption.
+struct CGroupKey {
+    explicit CGroupKey(const std::string& caption)
+        : function(std::make_unique<CButtonKeyView>(
+              std::make_unique<CData>(kTypeSelectGroup, nullptr, 0xFFFF), 0, caption)) {
+        function.InstallHandler(std::make_unique<CSelectGroupHndlr>());
+    }
+    CSelectGroupHndlr& Handler() { return *dynamic_cast<CSelectGroupHndlr*>(function.GetHandler()); }
+    CRtFunction function;
+};
+
+TEST_F(ChannelSelectionTest, SelectGroupStoresSavesAndRecalls) {
+    BuildTrcs(3);
+    CTempDir folder;
+    m_frame.m_groupFolder = folder.Path();
+    SelectGroupMap().RemoveAll();
+    auto one = SelectKey(1);
+    auto three = SelectKey(3);
+    auto two = SelectKey(2);
+    CGroupKey group("North");
+    EXPECT_EQ(NamedMacroRegistry().Find("North"), &group.Handler());
+    SetSimulSelectMode(1);
+    Key(three->handler, 1);
+    Key(one->handler, 1);
+    group.Handler().OnLongPress();
+
+    // The file holds the group in selection order; read back it recalls
+    // the same channels in simultaneous select, the rest unselected.
+    SelectGroupMap().RemoveAll();
+    ASSERT_EQ(LoadMacroFile(MacroFiles()[1], folder.Path()), 1);
+    const auto* stored = dynamic_cast<const CSelObArray*>(SelectGroupMap().Lookup("North"));
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->m_entries.size(), 2U);
+    EXPECT_EQ(stored->m_entries[0]->m_wChannelAddress, 0x13);
+    EXPECT_EQ(stored->m_entries[1]->m_wChannelAddress, 0x11);
+    EXPECT_EQ(stored->m_entries[0]->m_nCardType, kCardTypeTrc);
+
+    DeselectAll();
+    SetSimulSelectMode(0);
+    Key(two->handler, 1);
+    group.Handler().OnShortPress(nullptr, 0, nullptr, 1);
+    EXPECT_EQ(SimulSelectMode(), 1);
+    EXPECT_EQ(LastSingleSelection(), &two->handler);
+    EXPECT_EQ(Selected(), (std::vector<CKeyPressHndlr*>{&three->handler, &one->handler}));
+    EXPECT_EQ(GetChannelSelectState(Card(0x12), 0), 0);
+
+    // A long press with nothing selected forgets the group, but the file
+    // keeps it.
+    DeselectAll();
+    group.Handler().OnLongPress();
+    EXPECT_EQ(SelectGroupMap().Lookup("North"), nullptr);
+    SelectGroupMap().RemoveAll();
+    ASSERT_EQ(LoadMacroFile(MacroFiles()[1], folder.Path()), 1);
+    EXPECT_NE(SelectGroupMap().Lookup("North"), nullptr);
+    SelectGroupMap().RemoveAll();
+}
+
+TEST_F(ChannelSelectionTest, OldGroupFormRecallsInSingleSelectAndSkipsBadAddresses) {
+    AddCard<CTrcInfo>("Ch1", 1, 1);
+    AddCard<CTriInfo>("Rx", 1, 8);
+    AddCard<CPicInfo>("Console", 3, 4);
+    Build();
+    auto trc = SelectKey(1);
+    CBound<CSelectHndlr> receiver(Function(kTypeSelect, BIND_TRI, 1, 8, 2));
+    CBound<CSelectHndlr> wholeTri(Function(kTypeSelect, BIND_TRI, 1, 8, 0));
+    CGroupKey group("Old");
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> addresses;
+        int simul;
+        std::vector<CKeyPressHndlr*> selected;
+    };
+    const std::vector<Case> cases = {
+        {"one TRC: single select", {0x11, 0xFFFF}, 0, {&trc->handler}},
+        {"TRC and receiver 2", {0x11, 0x218}, 1, {&trc->handler, &receiver.handler}},
+        {"a TRI without receiver is skipped", {0x18, 0x11}, 1, {&trc->handler}},
+        {"a card that is gone is skipped", {0x1F, 0x11}, 1, {&trc->handler}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto item = std::make_unique<CSelectGroupItem>();
+        item->m_addresses = c.addresses;
+        SelectGroupMap().SetAt("Old", std::move(item));
+        DeselectAll();
+        group.Handler().OnShortPress(nullptr, 0, nullptr, 1);
+        EXPECT_EQ(SimulSelectMode(), c.simul);
+        EXPECT_EQ(Selected(), c.selected);
+    }
+    SelectGroupMap().RemoveAll();
 }
 
 }  // namespace
