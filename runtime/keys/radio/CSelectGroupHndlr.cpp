@@ -57,7 +57,7 @@ void BeginRecall(CKeyPressHndlr* source, bool several) {
         SetLastSingleSelection(SelectionEntry(SelectionCount() - 1));
     }
     DeselectAll();
-    SetSimulSelectMode(several ? 1 : 0);
+    SetSimulSelectMode(several);
     NotifyHandlers(kTypeSimulSelect, kSimulSelectEvent, several ? 1 : 0, source);
 }
 

@@ -39,11 +39,11 @@ int CSimulSelectHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRes
             SetLastSingleSelection(SelectionEntry(SelectionCount() - 1));
         }
         DeselectAll();
-        SetSimulSelectMode(1);
+        SetSimulSelectMode(true);
         AnnounceSimulSelectMode(1, this);
     } else if (event == 0) {
         DeselectAll();
-        SetSimulSelectMode(0);
+        SetSimulSelectMode(false);
         if (CKeyPressHndlr* last = LastSingleSelection()) {
             int subIndex = 0;
             if (CCardDef* card = last->GetCard(&subIndex)) {
@@ -66,7 +66,7 @@ int CUnselectHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
     if (event == 1) {
         DeselectAll();
-        SetSimulSelectMode(0);
+        SetSimulSelectMode(false);
         AnnounceSimulSelectMode(0, this);
         NotifyHandlers(kTypeAudioDistribution, 2, 0, nullptr);
     }

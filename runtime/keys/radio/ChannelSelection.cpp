@@ -11,7 +11,6 @@
 #include "runtime/core/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
-#include "runtime/keys/core/CPhonePatchControl.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/OperatorMessages.h"
@@ -21,10 +20,8 @@ namespace {
 
 constexpr int kTypeChannelCell = 14;
 constexpr int kTypeSelect = 47;
-constexpr int kMsgPhonePatchCanceled = 568;
 constexpr uint8_t kOpcodeChannelLevel = 81;
 
-int g_simulSelectMode = 0;
 CKeyPressHndlr* g_lastSingleSelection = nullptr;
 SelectEventSink g_selectEventSink;
 CChannelCellSelection g_defaultCells;
@@ -70,16 +67,7 @@ CCardArray& SelectionList() {
 }
 
 int SimulSelectMode() {
-    return g_simulSelectMode;
-}
-
-void SetSimulSelectMode(int flag) {
-    g_simulSelectMode = flag != 0 ? 1 : 0;
-    CPhonePatchControl* patch = ThePhonePatchControl();
-    if (g_simulSelectMode == 1 && patch != nullptr && patch->IsPhonePatchOn()) {
-        patch->ReleasePhonePatch();
-        ShowOperatorMessage(kMsgPhonePatchCanceled);
-    }
+    return IsSimulSelectMode() ? 1 : 0;
 }
 
 CKeyPressHndlr* LastSingleSelection() {
@@ -92,7 +80,7 @@ void SetLastSingleSelection(CKeyPressHndlr* handler) {
 
 void ResetSelectionState() {
     ClearSelectionList();
-    g_simulSelectMode = 0;
+    SetSimulSelectMode(false);
     g_lastSingleSelection = nullptr;
 }
 
@@ -258,7 +246,7 @@ int CanSelect(int pressMode, CCardDef* card, int subIndex) {
     if (card == nullptr) {
         return 0;
     }
-    if (g_simulSelectMode == 0) {
+    if (!IsSimulSelectMode()) {
         return GetChannelSelectState(card, subIndex) == 0 || pressMode == 1 ? 1 : 0;
     }
     if (pressMode == 1 && card->GetCardType() == kCardTypeTrc) {

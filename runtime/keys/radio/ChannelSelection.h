@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "runtime/keys/core/ChannelChecks.h"
 #include "runtime/keys/udp/CUdpControlSocket.h"
 
 class CCardArray;
@@ -23,11 +24,9 @@ inline constexpr int kMsgLocalBusySelected = 520;
 
 // The selected channels' handlers (1024 slots, in order of selection).
 CCardArray& SelectionList();
-// 0 single select (one channel at most), 1 simultaneous select (up to 8).
+// 0 single select (one channel at most), 1 simultaneous select (up to 8);
+// the mode itself is the one SetSimulSelectMode of the channel checks keeps.
 int SimulSelectMode();
-// Stores the mode; switching it on while a phone patch runs releases the
-// patch (operator message 568).
-void SetSimulSelectMode(int flag);
 // The handler selected when simultaneous select (or a select group) took
 // over; selected again when simultaneous select is switched off.
 CKeyPressHndlr* LastSingleSelection();
