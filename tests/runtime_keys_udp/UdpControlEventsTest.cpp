@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include "runtime/keys/core/ChannelState.h"
+#include "runtime/keys/radio/CSelectHndlr.h"
+#include "runtime/keys/radio/ChannelSelection.h"
+#include "tests/support/CCapturingTxThread.h"
 
 #include "model/NotificationIds.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
@@ -159,3 +163,30 @@ TEST_F(CUdpControlTest, TheDispatchersNotificationsReachTheCompanion) {
 }
 
 }  // namespace
+
+TEST_F(CUdpControlTest, TheServiceCarriesTheSelectionsEventsAndDeselectCommand) {
+    CCapturingTxThread tx;
+    ResetSelectionState();
+    CUdpControlService service(CUdpControlSocket::Ports{0, m_peer.localPort()});
+    service.CreateAndStart();
+    ASSERT_TRUE(service.Exists());
+    service.Socket()->OnDatagram(CDatagramBuilder(1).Done());
+    EXPECT_EQ(NextEvent().size(), 30U);
+
+    auto data = Function(47, BIND_TRC, 0, 1);
+    CSelectHndlr select;
+    select.m_pFunctionData = data.get();
+    select.RegisterHandler();
+    int event = 1;
+    ASSERT_EQ(select.CanPress(event), 1);
+    select.OnKey(nullptr, event, nullptr, 1);
+    EXPECT_EQ(NextEvent(), CDatagramBuilder(1012).Text("TAC1").Int(1).Int(0).Done());
+
+    // Command 3 unselects every channel through the selection.
+    service.Socket()->OnDatagram(CDatagramBuilder(3).Done());
+    EXPECT_EQ(NextEvent(), CDatagramBuilder(1012).Text("TAC1").Int(0).Int(0).Done());
+    EXPECT_EQ(SelectionCount(), 0);
+    EXPECT_EQ(GetChannelSelectState(Card(kTac1), 0), 0);
+    service.Delete();
+    ResetSelectionState();
+}

@@ -2,16 +2,26 @@
 
 CUdpControlService::CUdpControlService(CUdpControlSocket::Ports ports) : m_ports(ports) {}
 
-CUdpControlService::~CUdpControlService() = default;
+CUdpControlService::~CUdpControlService() {
+    Delete();
+}
 
 void CUdpControlService::CreateAndStart() {
     if (!m_socket) {
         m_socket = std::make_unique<CUdpControlSocket>(m_ports);
+        m_socket->SetHooks(&m_selectionHooks);
+        CUdpControlSocket* socket = m_socket.get();
+        SetSelectEventSink([socket](std::string_view name, int selected, int simulMode) {
+            socket->SendSelectState(name, selected, simulMode);
+        });
     }
     m_socket->Start();
 }
 
 void CUdpControlService::Delete() {
+    if (m_socket) {
+        SetSelectEventSink(nullptr);
+    }
     m_socket.reset();
 }
 

@@ -5,6 +5,7 @@
 
 #include "runtime/core/app/CNotificationTargets.h"
 #include "runtime/core/app/StartUpServices.h"
+#include "runtime/keys/radio/ChannelSelection.h"
 #include "runtime/keys/udp/CUdpControlSocket.h"
 
 // The position's control socket as the program holds it: the start-up
@@ -37,5 +38,8 @@ public:
 
 private:
     CUdpControlSocket::Ports m_ports;
+    // The selection's side of the socket: its deselect command, and the
+    // select events the selection sends through the socket.
+    CSelectionControlHooks m_selectionHooks;
     std::unique_ptr<CUdpControlSocket> m_socket;
 };
