@@ -11,6 +11,8 @@
 #include "model/macros/MacroFiles.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"
+#include "runtime/keys/core/HandlerTypes.h"
+#include "runtime/keys/core/PendingModeFunction.h"
 #include "runtime/keys/radio/CSelectGroupHndlr.h"
 #include "runtime/keys/radio/CSelectHndlr.h"
 #include "runtime/keys/radio/CSimulSelectHndlr.h"
@@ -300,6 +302,55 @@ TEST_F(ChannelSelectionTest, OldGroupFormRecallsInSingleSelectAndSkipsBadAddress
         EXPECT_EQ(Selected(), c.selected);
     }
     SelectGroupMap().RemoveAll();
+}
+
+TEST_F(ChannelSelectionTest, TheFactoryMakesTheSelectionKeysByType) {
+    const struct {
+        uint16_t type;
+        const char* name;
+    } cases[] = {
+        {47, "CSelectHndlr"}, {48, "CSelectGroupHndlr"}, {53, "CSimulSelectHndlr"}, {60, "CUnselectHndlr"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CKeyPressHndlr> handler = NewHandlerOfType(c.type);
+        ASSERT_NE(handler, nullptr);
+        EXPECT_STREQ(handler->GetRuntimeClass()->m_lpszClassName, c.name);
+    }
+}
+
+TEST_F(ChannelSelectionTest, ChannelCellControlSelectsTheCellsPressedNext) {
+    BuildTrcs(3);
+    auto cell = [](uint16_t slot) {
+        auto function = std::make_unique<CRtFunction>(
+            std::make_unique<CButtonKeyView>(Function(14, BIND_TRC, 1, slot), 0, "Cell"));
+        function->InstallHandler(std::make_unique<CKeyPressHndlr>());
+        return function;
+    };
+    auto cell1 = cell(1);
+    auto cell2 = cell(2);
+    auto cell3 = cell(3);
+    CBound<CSelectHndlr> control(Function(kTypeSelect, BIND_CHANNEL_CELL_CONTROL));
+
+    // Simultaneous select: the mode stays for further cells; a selected
+    // cell pressed again is unselected.
+    SetSimulSelectMode(true);
+    EXPECT_EQ(control.handler.OnOtherKey(cell1.get(), 1, nullptr, 0), 1);
+    EXPECT_EQ(control.handler.OnOtherKey(cell2.get(), 1, nullptr, 0), 1);
+    EXPECT_EQ(Selected(), (std::vector<CKeyPressHndlr*>{cell1->GetHandler(), cell2->GetHandler()}));
+    EXPECT_EQ(control.handler.OnOtherKey(cell1.get(), 1, nullptr, 0), 1);
+    EXPECT_EQ(Selected(), (std::vector<CKeyPressHndlr*>{cell2->GetHandler()}));
+    EXPECT_EQ(GetChannelSelectState(Card(0x11), 0), 0);
+    // Releases and pointer moves of other keys pass through.
+    EXPECT_EQ(control.handler.OnOtherKey(cell3.get(), 0, nullptr, 0), 0);
+    EXPECT_EQ(control.handler.OnOtherKey(cell3.get(), 3, nullptr, 0), 0);
+
+    // Single select: the cell replaces the selection and the mode ends.
+    SetSimulSelectMode(false);
+    SetPendingModeFunction(control.handler.GetRtFunction());
+    EXPECT_EQ(control.handler.OnOtherKey(cell3.get(), 1, nullptr, 0), 1);
+    EXPECT_EQ(Selected(), (std::vector<CKeyPressHndlr*>{cell3->GetHandler()}));
+    EXPECT_EQ(GetChannelSelectState(Card(0x12), 0), 0);
+    EXPECT_EQ(GetPendingModeFunction(), nullptr);
 }
 
 }  // namespace
