@@ -16,7 +16,9 @@
 namespace {
 
 constexpr uint16_t kTypeChannelCell = 14;
-constexpr uint16_t kTypeChannelMute = 17;
+// A function type whose keys get the base key handler, standing for any
+// channel key that starts modes.
+constexpr uint16_t kTypeModeKey = 85;
 constexpr uint16_t kTypeTransmit = 59;
 
 // Records the notifications and delivers those by function type to the
@@ -56,7 +58,7 @@ protected:
     // The first key starts its mode as a channel function key does on a press.
     void StartMode(CRtFunction& key) {
         Handler(key).OnKey(key.GetKeyView(), 1, nullptr, 1);
-        Handler(key).BeginChannelKeyMode(kTypeChannelMute, 1);
+        Handler(key).BeginChannelKeyMode(kTypeModeKey, 1);
     }
 
     CDeliveringKeyServices m_delivering;
@@ -66,9 +68,9 @@ protected:
 }  // namespace
 
 TEST_F(KeyModeTest, ModeAnnouncementLightsTheFollowingKeysOfTheType) {
-    auto mute = Key(kTypeChannelMute, BIND_CHANNEL_CELL_CONTROL);
-    auto follower = Key(kTypeChannelMute, BIND_CHANNEL_CELL_CONTROL);
-    auto otherKind = Key(kTypeChannelMute, BIND_SELECTED_CHANNEL);
+    auto mute = Key(kTypeModeKey, BIND_CHANNEL_CELL_CONTROL);
+    auto follower = Key(kTypeModeKey, BIND_CHANNEL_CELL_CONTROL);
+    auto otherKind = Key(kTypeModeKey, BIND_SELECTED_CHANNEL);
     StartMode(*mute);
     EXPECT_EQ(GetPendingModeFunction(), mute.get());
     // The announcing key is left to its own view; keys of another kind do
@@ -78,7 +80,7 @@ TEST_F(KeyModeTest, ModeAnnouncementLightsTheFollowingKeysOfTheType) {
     EXPECT_EQ(Handler(*follower).GetOnFlag(), 1);
     EXPECT_TRUE(View(*otherKind).m_log.empty());
 
-    Handler(*mute).EndMode(kTypeChannelMute, 0, nullptr);
+    Handler(*mute).EndMode(kTypeModeKey, 0, nullptr);
     EXPECT_EQ(GetPendingModeFunction(), nullptr);
     EXPECT_EQ(View(*follower).m_log, (std::vector<std::string>{"S1", "S0"}));
     EXPECT_EQ(View(*mute).m_log, (std::vector<std::string>{"S0"}));
@@ -94,17 +96,17 @@ TEST_F(KeyModeTest, OtherKeysDuringAChannelMuteMode) {
         bool modeEnds;
     };
     const std::vector<Case> cases = {
-        {"same type on channel cell control: ends, consumed", kTypeChannelMute, BIND_CHANNEL_CELL_CONTROL, 1,
-         1, true},
-        {"same type otherwise: ends, acts as a press", kTypeChannelMute, BIND_NOT_BOUND, 1, 0, true},
-        {"same type, release: passes", kTypeChannelMute, BIND_CHANNEL_CELL_CONTROL, 0, 0, false},
+        {"same type on channel cell control: ends, consumed", kTypeModeKey, BIND_CHANNEL_CELL_CONTROL, 1, 1,
+         true},
+        {"same type otherwise: ends, acts as a press", kTypeModeKey, BIND_NOT_BOUND, 1, 0, true},
+        {"same type, release: passes", kTypeModeKey, BIND_CHANNEL_CELL_CONTROL, 0, 0, false},
         {"transmit key: ends and transmits", kTypeTransmit, BIND_NOT_BOUND, 1, 0, true},
         {"channel cell key completes the mode", kTypeChannelCell, BIND_NOT_BOUND, 1, 1, false},
         {"a drag is swallowed", kTypeTransmit, BIND_NOT_BOUND, 3, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto mute = Key(kTypeChannelMute, BIND_NOT_BOUND);
+        auto mute = Key(kTypeModeKey, BIND_NOT_BOUND);
         auto other = Key(c.type, c.kind);
         StartMode(*mute);
         EXPECT_EQ(Handler(*mute).OnOtherKey(other.get(), c.event, nullptr, 0), c.consumed);
@@ -112,14 +114,14 @@ TEST_F(KeyModeTest, OtherKeysDuringAChannelMuteMode) {
         EXPECT_EQ(Handler(*mute).GetOnFlag(), c.modeEnds ? 0 : 1);
         SetPendingModeFunction(nullptr);
     }
-    auto mute = Key(kTypeChannelMute, BIND_NOT_BOUND);
+    auto mute = Key(kTypeModeKey, BIND_NOT_BOUND);
     StartMode(*mute);
     EXPECT_EQ(Handler(*mute).OnOtherKey(nullptr, 1, nullptr, 0), 1);
     EXPECT_EQ(GetPendingModeFunction(), mute.get());
 }
 
 TEST_F(KeyModeTest, OwnKeyEndsTheModeWhenItsLatchComesUp) {
-    auto mute = Key(kTypeChannelMute, BIND_NOT_BOUND);
+    auto mute = Key(kTypeModeKey, BIND_NOT_BOUND);
     // The key went down and latched with the press that started the mode.
     ASSERT_EQ(mute->GetKeyView()->HandlePointer(1, nullptr), 1);
     ASSERT_EQ(mute->GetKeyView()->HandlePointer(0, nullptr), -1);
@@ -133,31 +135,31 @@ TEST_F(KeyModeTest, OwnKeyEndsTheModeWhenItsLatchComesUp) {
     EXPECT_EQ(Handler(*mute).OnOtherKey(mute.get(), 0, nullptr, 0), 1);
     EXPECT_EQ(GetPendingModeFunction(), nullptr);
     EXPECT_EQ(Handler(*mute).GetOnFlag(), 0);
-    EXPECT_EQ(m_delivering.Calls(), (std::vector<std::string>{"H17:32,0+src"}));
+    EXPECT_EQ(m_delivering.Calls(), (std::vector<std::string>{"H85:32,0+src"}));
 }
 
 TEST_F(KeyModeTest, DestroyingThePendingKeyLeavesNoMode) {
-    auto mute = Key(kTypeChannelMute, BIND_CHANNEL_CELL_CONTROL);
-    auto follower = Key(kTypeChannelMute, BIND_CHANNEL_CELL_CONTROL);
+    auto mute = Key(kTypeModeKey, BIND_CHANNEL_CELL_CONTROL);
+    auto follower = Key(kTypeModeKey, BIND_CHANNEL_CELL_CONTROL);
     StartMode(*mute);
     mute.reset();
     EXPECT_EQ(GetPendingModeFunction(), nullptr);
-    EXPECT_EQ(Listed(FunctionTypeRegistry(), kTypeChannelMute),
+    EXPECT_EQ(Listed(FunctionTypeRegistry(), kTypeModeKey),
               (std::vector<CKeyPressHndlr*>{follower->GetHandler()}));
     // A later announcement reaches only the key that is left.
-    Handler(*follower).BeginChannelKeyMode(kTypeChannelMute, 0);
+    Handler(*follower).BeginChannelKeyMode(kTypeModeKey, 0);
     EXPECT_EQ(View(*follower).m_log, (std::vector<std::string>{"S1", "S0"}));
 }
 
 TEST_F(KeyModeTest, StatusOfTheHandlersResourceSetsTheKey) {
     AddCard<CTrcInfo>("Fire", 0, 5);
     Build();
-    auto mute = Key(Function(kTypeChannelMute, BIND_TRC, 0, 5));
+    auto mute = Key(Function(kTypeModeKey, BIND_TRC, 0, 5));
     EXPECT_EQ(Listed(ResourceRegistry(), 5), (std::vector<CKeyPressHndlr*>{mute->GetHandler()}));
     // The event names the function type; the value is not used.
-    EXPECT_EQ(Handler(*mute).OnStatus(kTypeChannelMute, 99, 1, nullptr), 1);
+    EXPECT_EQ(Handler(*mute).OnStatus(kTypeModeKey, 99, 1, nullptr), 1);
     EXPECT_EQ(Handler(*mute).OnStatus(kTypeTransmit, 99, 0, nullptr), 0);
-    EXPECT_EQ(Handler(*mute).OnStatus(kTypeChannelMute, 99, 1, mute->GetHandler()), 0);
+    EXPECT_EQ(Handler(*mute).OnStatus(kTypeModeKey, 99, 1, mute->GetHandler()), 0);
     EXPECT_EQ(View(*mute).m_log, (std::vector<std::string>{"S1"}));
 }
 
@@ -178,7 +180,7 @@ TEST_F(KeyModeTest, KeyViewQueries) {
     EXPECT_EQ(keyless.SetKeyState(1, nullptr, 1), 0);
     EXPECT_EQ(keyless.IsEnabled(), 0);
     // Without a key the function type's key defaults decide.
-    auto channelCellControl = Function(kTypeChannelMute, BIND_CHANNEL_CELL_CONTROL);
+    auto channelCellControl = Function(kTypeModeKey, BIND_CHANNEL_CELL_CONTROL);
     keyless.m_pFunctionData = channelCellControl.get();
     EXPECT_EQ(keyless.IsEnabled(), 1);
     keyless.m_pFunctionData = nullptr;
@@ -213,7 +215,7 @@ TEST_F(KeyModeTest, ChannelKeyErrorExplainsTheMissingCard) {
 }
 
 TEST_F(KeyModeTest, PressFlowOffersTheEventToThePendingModeFirst) {
-    auto mute = Key(kTypeChannelMute, BIND_NOT_BOUND);
+    auto mute = Key(kTypeModeKey, BIND_NOT_BOUND);
     auto cell = Key(kTypeChannelCell, BIND_NOT_BOUND);
     auto transmit = Key(kTypeTransmit, BIND_NOT_BOUND);
     StartMode(*mute);
