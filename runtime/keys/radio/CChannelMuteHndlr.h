@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/keys/core/CKeyPressHndlr.h"
+
+class CCardDef;
+
+// Mutes (mute level byte = the channel's mute level) or unmutes (its stored
+// volume level) a channel at this position for the handler: the level is
+// kept as the handler's mute level; with send the level command (opcode 81
+// to the own position, the channel's selected flag) goes out and the
+// channel's muted flag follows, saving the local volumes.
+void ApplyChannelMute(CKeyPressHndlr& handler, CCardDef* card, int subIndex, bool mute, bool send);
+
+// The Channel Mute key: lowers its channel's audio at this position by the
+// channel's Position Mute setting while on. A selected channel cannot be
+// muted (operator message 350). Bound to "channel cell control", a press
+// starts a mode in which the next channel cell pressed is muted or unmuted.
+class CChannelMuteHndlr : public CKeyPressHndlr {
+    DECLARE_SERIAL_CLASS(CChannelMuteHndlr)
+public:
+    static constexpr int kFunctionType = 17;
+    static constexpr int kMsgSelectedCannotMute = 350;
+
+    CChannelMuteHndlr() = default;
+
+    int CanPress(int& event) override;
+    int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
+    int OnChannelKey(CRtFunction* other, int event) override;
+    // Another key of the channel muted or unmuted it (event 17): the key
+    // follows; a volume key's unmute (event 21, state 1) or a select
+    // (event 47) shows it released.
+    int OnStatus(int event, intptr_t value, intptr_t state, const void* source) override;
+};
