@@ -1,0 +1,82 @@
+#include "runtime/keys/radio/CChannelPatchHndlr.h"
+
+#include "model/CData.h"
+#include "model/cards/CCardDef.h"
+#include "model/functions/CChannelPatch.h"
+#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/keys/core/ChannelState.h"
+#include "runtime/keys/core/OperatorMessages.h"
+
+IMPLEMENT_SERIAL_CLASS(CChannelPatchHndlr, CKeyPressHndlr, 0)
+
+namespace {
+constexpr int kEventPatchGroupStatus = 162;
+}  // namespace
+
+uint8_t CChannelPatchHndlr::GetPatchGroup() const {
+    const auto* data = dynamic_cast<const CChannelPatch*>(m_pFunctionData);
+    return static_cast<uint8_t>(data != nullptr ? data->m_wPatchGroup : 1);
+}
+
+int CChannelPatchHndlr::CanPress(int& event) {
+    if (event == -1) {
+        event = 1;
+    }
+    return CKeyPressHndlr::CanPress(event);
+}
+
+int CChannelPatchHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
+    CKeyPressHndlr::OnKey(view, event, dc, viewResult);
+    const uint8_t group = GetPatchGroup();
+    if (GetBindingKind() == BIND_CHANNEL_CELL_CONTROL) {
+        BeginChannelKeyMode(kFunctionType, event | group << 8);
+        return 1;
+    }
+    if (m_pCurrentCard == nullptr) {
+        return 1;
+    }
+    if (m_pCurrentCard->GetCardType() == kCardTypeTrc &&
+        GetChannelPatchNumber(m_pCurrentCard, m_nSubIndex) > kLastPatchGroup) {
+        ShowOperatorMessage(kMsgConferencedChannel);
+        m_nOn = 0;
+        SetKeyState(0, nullptr, 1);
+        return 1;
+    }
+    SendPatch(m_pCurrentCard, m_nSubIndex, event != 0, group);
+    return 1;
+}
+
+void CChannelPatchHndlr::SendPatch(CCardDef* card, int subIndex, bool on, uint8_t group) {
+    if (card == nullptr) {
+        return;
+    }
+    const uint16_t own = ThePositionState().GetOwnAddress();
+    uint8_t* packet = NewPacket(kOpcodePatch, on ? 1 : 0, 4, &card->m_card);
+    packet[7] = group;
+    packet[8] = static_cast<uint8_t>(own >> 8);
+    packet[9] = static_cast<uint8_t>(own & 0xFF);
+    packet[10] = static_cast<uint8_t>(subIndex > 0 ? subIndex - 1 : 0);
+    SendCommands();
+}
+
+int CChannelPatchHndlr::OnStatus(int event, intptr_t value, intptr_t, const void* source) {
+    if (event != kEventPatchGroupStatus || source == this || ((value >> 8) & 0xFF) != GetPatchGroup()) {
+        return 0;
+    }
+    return OnNotify(kFunctionType, GetBindingKind(), value, source);
+}
+
+int CChannelPatchHndlr::OnNotify(int functionType, intptr_t bindingKind, intptr_t state, const void* source) {
+    if (functionType != kFunctionType) {
+        return CKeyPressHndlr::OnNotify(functionType, bindingKind, state, source);
+    }
+    if (bindingKind != GetBindingKind() || ((state >> 8) & 0xFF) != GetPatchGroup()) {
+        return 0;
+    }
+    m_nOn = static_cast<int>(state & 0xFF);
+    if (GetKeyView() != nullptr) {
+        SetKeyState(m_nOn, nullptr, 1);
+    }
+    return 1;
+}

@@ -1,0 +1,90 @@
+#include "runtime/keys/radio/CChannelPatchHndlr.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "model/cards/CTrcInfo.h"
+#include "model/functions/CChannelPatch.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/keys/core/CRtFunction.h"
+#include "tests/runtime_keys/CKeyHandlerTestFixture.h"
+#include "tests/support/CCapturingTxThread.h"
+#include "tests/support/CTestKeyView.h"
+
+namespace {
+
+constexpr int kChannel = 0x45;
+constexpr uint8_t kGroup = 7;
+
+class CChannelPatchHndlrTest : public CKeyHandlerTest {
+protected:
+    CChannelPatchHndlrTest() {
+        AddCard<CPicInfo>("Console", 3, 4);
+        AddCard<CTrcInfo>("Fire", 4, 5);
+        Build();
+        auto data = std::make_unique<CChannelPatch>();
+        data->m_wPatchGroup = kGroup;
+        data->m_wBindingKind = BIND_TRC;
+        data->m_card.m_wCage = 4;
+        data->m_card.m_wSlot = 5;
+        auto view = std::make_unique<CTestKeyView>(std::move(data));
+        m_view = view.get();
+        m_key = std::make_unique<CRtFunction>(std::move(view));
+        m_key->CreateHandler(0);
+        m_handler = dynamic_cast<CChannelPatchHndlr*>(m_key->GetHandler());
+    }
+
+    int Press(int event) {
+        if (m_handler->CanPress(event) == 0) {
+            return 0;
+        }
+        return m_handler->OnKey(m_view, event, nullptr, 1);
+    }
+
+    CCapturingTxThread m_tx;
+    CTestKeyView* m_view = nullptr;
+    std::unique_ptr<CRtFunction> m_key;
+    CChannelPatchHndlr* m_handler = nullptr;
+};
+
+TEST_F(CChannelPatchHndlrTest, PressPatchesAndReleaseUnpatchesWithTheKeysGroup) {
+    ASSERT_NE(m_handler, nullptr);
+    Press(1);
+    Press(0);
+    ASSERT_EQ(m_tx.m_packets.size(), 2U);
+    for (size_t i = 0; i < 2; ++i) {
+        const std::vector<uint8_t>& p = m_tx.m_packets[i];
+        ASSERT_EQ(p.size(), 11U);
+        EXPECT_EQ((p[0] << 8 | p[1]) & 0x0FFF, kChannel);
+        EXPECT_EQ(p[4], 0x4C);
+        EXPECT_EQ(p[5], i == 0 ? 0x08 : 0x00);  // sub-type 1 patch, 0 unpatch
+        EXPECT_EQ(p[6], 4);
+        EXPECT_EQ((std::vector<uint8_t>(p.begin() + 7, p.end())),
+                  (std::vector<uint8_t>{kGroup, 0x00, 0x34, 0x00}));
+    }
+}
+
+TEST_F(CChannelPatchHndlrTest, AConferencedChannelIsRefused) {
+    auto* trc = dynamic_cast<CRtTrcInfo*>(Card(kChannel));
+    ASSERT_NE(trc, nullptr);
+    trc->SetPatchGroup(66);
+    Press(1);
+    EXPECT_TRUE(m_tx.m_packets.empty());
+    EXPECT_EQ(m_messages.m_codes, (std::vector<int>{1121}));
+    EXPECT_EQ(m_view->GetState(), 0);
+}
+
+TEST_F(CChannelPatchHndlrTest, TheKeyFollowsItsGroupsStatusOnly) {
+    CChannelPatchHndlr other;
+    m_handler->OnStatus(162, kGroup << 8 | 1, 0, &other);
+    EXPECT_EQ(m_view->GetState(), 1);
+    m_handler->OnStatus(162, (kGroup + 1) << 8 | 0, 0, &other);  // another group
+    EXPECT_EQ(m_view->GetState(), 1);
+    m_handler->OnStatus(162, kGroup << 8 | 0, 0, &other);
+    EXPECT_EQ(m_view->GetState(), 0);
+    EXPECT_EQ(m_handler->GetOnFlag(), 0);
+}
+
+}  // namespace
