@@ -33,9 +33,16 @@ TEST(ChannelVolumeLevelsTest, LevelFromPositionMapsTheSliderIntoTheChannelRange)
         int position, min, max, expected;
     };
     const Case cases[] = {
-        {0, 0, 100, 0},  {100, 0, 100, 15}, {50, 0, 100, 8}, {-20, 0, 100, 0}, {250, 0, 100, 15},
-        {0, 40, 80, 6},  {100, 40, 80, 12}, {50, 40, 80, 9}, {100, 60, 20, 9},  // max below min is taken as
-                                                                                // min
+        {0, 0, 100, 0},
+        {100, 0, 100, 15},
+        {50, 0, 100, 8},
+        {-20, 0, 100, 0},
+        {250, 0, 100, 15},
+        {0, 40, 80, 6},
+        {100, 40, 80, 12},
+        {50, 40, 80, 9},
+        {100, 60, 20, 9},  // max below min is taken as
+                           // min
         {30, 20, 20, 3},
     };
     for (const Case& c : cases) {
