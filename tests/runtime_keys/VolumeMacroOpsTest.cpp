@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,13 +11,18 @@
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
 #include "model/macros/CVolumeMacroItem.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
+#include "runtime/keys/core/CRegistryKeyServices.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/radio/ChannelSelection.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
+#include "tests/support/CByteBuilder.h"
 #include "tests/support/CCapturingTxThread.h"
+#include "tests/support/CTempDir.h"
 #include "tests/support/CTestKeyView.h"
 
 namespace {
@@ -206,6 +212,45 @@ TEST_F(VolumeMacroOpsTest, SelectionsComeBackOneInSingleSelectAllInSimultaneousA
     EXPECT_EQ(item.m_bSimulSelect, 0);
     keys.clear();
     ResetSelectionState();
+}
+
+TEST_F(VolumeMacroOpsTest, AFirstVersionLocalFileComesBackInSingleSelectAtItsLevels) {
+    AddCard<CPicInfo>("Console", 3, 4);
+    AddTrc(0x40);
+    Build();
+    // Version 1: no flag words after the speakers.
+    CByteBuilder bytes;
+    bytes.DWord(1).DWord(15);
+    for (int i = 0; i < 15; ++i) {
+        bytes.Byte(static_cast<uint8_t>(i * 5));
+    }
+    bytes.Word(2).DWord(CVolumeMacroItem::PackChannelEntry(0x40, 60, false, true)).DWord(0xFFFFFFFF);
+    CTempDir dir;
+    {
+        std::ofstream out(dir / "VULOCAL.SET", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.Get().data()),
+                  static_cast<std::streamsize>(bytes.Get().size()));
+    }
+    SetSimulSelectMode(1);
+    CRegistryKeyServices services;
+    InstallKeyHandlerServices(&services);
+    // The recording services come back however the test ends.
+    struct CRestore {
+        CKeyHandlerServices* services;
+        ~CRestore() { InstallKeyHandlerServices(services); }
+    } restore{&m_notifications};
+    ASSERT_EQ(ThePositionState().LoadLocalVolumes(dir / "VULOCAL.SET"), 1);
+    CVolumeMacroItem& item = TheLocalVolumeItem();
+    EXPECT_EQ(item.m_bSimulSelect, 0);
+    EXPECT_EQ(item.m_bTelephoneOnline, 0);
+    EXPECT_EQ(item.m_speakerVolumes[14], 70);
+    services.ApplyVolumes(item, 0);
+    services.ApplyVolumeSelections(item);
+    ASSERT_EQ(m_tx.m_packets.size(), 1U);
+    EXPECT_EQ((std::vector<uint8_t>(m_tx.m_packets[0].begin() + 7, m_tx.m_packets[0].begin() + 13)),
+              (std::vector<uint8_t>{1, 0x00, 0x40, 9, 0, 0}));
+    EXPECT_EQ(SimulSelectMode(), 0);
+    EXPECT_EQ(dynamic_cast<CRtTrcInfo*>(Card(0x40))->GetVolumeStep(), 60);
 }
 
 }  // namespace
