@@ -1,0 +1,36 @@
+#include "runtime/keys/radio/CChannelPatchClearHndlr.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "model/functions/CChannelPatchClear.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/keys/core/ChannelState.h"
+#include "runtime/keys/radio/CChannelPatchHndlr.h"
+#include "runtime/keys/radio/ChannelPatchSender.h"
+
+IMPLEMENT_SERIAL_CLASS(CChannelPatchClearHndlr, CKeyPressHndlr, 0)
+
+int CChannelPatchClearHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
+    CKeyPressHndlr::OnKey(view, event, dc, viewResult);
+    const auto* data = dynamic_cast<const CChannelPatchClear*>(m_pFunctionData);
+    if (event != 1 || data == nullptr) {
+        return 1;
+    }
+    const auto group = static_cast<uint8_t>(data->m_wPatchGroup);
+    // Unpatching changes the registry as the reports come in: walk a copy.
+    std::vector<uint16_t> channels;
+    CChannelKeyListMap& registry = ThePatchGroupRegistry();
+    for (auto pos = registry.GetHeadPosition(group); pos;) {
+        channels.push_back(ChannelKeyOf(registry.GetNext(pos)));
+    }
+    for (const uint16_t channel : channels) {
+        const int subIndex = (channel >> 8) & 0x0F;
+        CCardDef* card = TheCardTable().GetCard(channel & 0xFF);
+        if (card != nullptr && GetChannelPatchNumber(card, subIndex) == group) {
+            ChannelPatchSender().SendPatch(card, subIndex, false, group);
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,8 @@
+#include "runtime/keys/radio/ChannelPatchSender.h"
+
+#include "runtime/keys/radio/CChannelPatchHndlr.h"
+
+CChannelPatchHndlr& ChannelPatchSender() {
+    static CChannelPatchHndlr sender;
+    return sender;
+}
