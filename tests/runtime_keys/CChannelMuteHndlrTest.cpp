@@ -90,4 +90,28 @@ TEST_F(CChannelMuteHndlrTest, TheKeyFollowsOtherMuteKeysAndShowsReleasedOnSelect
     EXPECT_EQ(m_handler->GetOnFlag(), 0);
 }
 
+TEST_F(CChannelMuteHndlrTest, AChannelCellPressedInTheModeTogglesItsChannelsMute) {
+    constexpr uint16_t kTypeChannelCell = 14;
+    auto cellControl = std::make_unique<CRtFunction>(
+        std::make_unique<CTestKeyView>(Function(kTypeChannelMute, BIND_CHANNEL_CELL_CONTROL)));
+    cellControl->CreateHandler(0);
+    auto* mute = dynamic_cast<CChannelMuteHndlr*>(cellControl->GetHandler());
+    ASSERT_NE(mute, nullptr);
+    CRtFunction cell(std::make_unique<CTestKeyView>(Function(kTypeChannelCell, BIND_TRC, 4, 5)));
+    cell.CreateHandler(0);
+
+    mute->OnChannelKey(&cell, 1);
+    EXPECT_EQ(IsChannelMuted(Card(kChannel), 0), 1);
+    EXPECT_EQ(LastLevel(), (std::vector<uint8_t>{0x00, 0x45, 10, 0}));
+    mute->OnChannelKey(&cell, 1);
+    EXPECT_EQ(IsChannelMuted(Card(kChannel), 0), 0);
+    EXPECT_EQ(LastLevel(), (std::vector<uint8_t>{0x00, 0x45, 12, 0}));
+
+    SetChannelSelectState(1, Card(kChannel), 0);
+    mute->OnChannelKey(&cell, 1);
+    EXPECT_EQ(IsChannelMuted(Card(kChannel), 0), 0);
+    EXPECT_EQ(m_messages.m_codes, (std::vector<int>{350}));
+    EXPECT_EQ(m_tx.m_packets.size(), 2U);
+}
+
 }  // namespace
