@@ -87,4 +87,21 @@ TEST_F(CChannelPatchHndlrTest, TheKeyFollowsItsGroupsStatusOnly) {
     EXPECT_EQ(m_handler->GetOnFlag(), 0);
 }
 
+TEST_F(CChannelPatchHndlrTest, AChannelCellInTheModeJoinsOrLeavesTheGroup) {
+    constexpr uint16_t kTypeChannelCell = 14;
+    CRtFunction cell(std::make_unique<CTestKeyView>(Function(kTypeChannelCell, BIND_TRC, 4, 5)));
+    cell.CreateHandler(0);
+    auto* trc = dynamic_cast<CRtTrcInfo*>(Card(kChannel));
+    m_handler->OnChannelKey(&cell, 1);
+    trc->SetPatchGroup(kGroup);
+    m_handler->OnChannelKey(&cell, 1);
+    trc->SetPatchGroup(70);  // in a telephone conference
+    m_handler->OnChannelKey(&cell, 1);
+    ASSERT_EQ(m_tx.m_packets.size(), 2U);
+    EXPECT_EQ(m_tx.m_packets[0][5], 0x08);  // patched in
+    EXPECT_EQ(m_tx.m_packets[1][5], 0x00);  // out again
+    EXPECT_EQ(m_tx.m_packets[1][7], kGroup);
+    EXPECT_EQ(m_messages.m_codes, (std::vector<int>{1121}));
+}
+
 }  // namespace

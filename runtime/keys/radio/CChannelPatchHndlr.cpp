@@ -5,6 +5,7 @@
 #include "model/functions/CChannelPatch.h"
 #include "runtime/core/CKeyHandlerServices.h"
 #include "runtime/core/CPositionState.h"
+#include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/core/OperatorMessages.h"
 
@@ -12,6 +13,7 @@ IMPLEMENT_SERIAL_CLASS(CChannelPatchHndlr, CKeyPressHndlr, 0)
 
 namespace {
 constexpr int kEventPatchGroupStatus = 162;
+constexpr int kMsgCardFailed = 2;
 }  // namespace
 
 uint8_t CChannelPatchHndlr::GetPatchGroup() const {
@@ -44,6 +46,38 @@ int CChannelPatchHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRe
         return 1;
     }
     SendPatch(m_pCurrentCard, m_nSubIndex, event != 0, group);
+    return 1;
+}
+
+int CChannelPatchHndlr::OnChannelKey(CRtFunction* other, int event) {
+    const uint8_t group = GetPatchGroup();
+    EndMode(kFunctionType, group << 8, this);
+    CKeyPressHndlr* cell = other != nullptr ? other->GetHandler() : nullptr;
+    int subIndex = 0;
+    CCardDef* card = cell != nullptr ? cell->GetCard(&subIndex) : nullptr;
+    if (card == nullptr) {
+        if (event == 1) {
+            ShowOperatorMessage(kMsgCardFailed);
+        }
+        return 1;
+    }
+    const uint8_t current = GetChannelPatchNumber(card, subIndex);
+    if (card->GetCardType() == kCardTypeTrc && current > kLastPatchGroup) {
+        ShowOperatorMessage(kMsgConferencedChannel);
+        return 1;
+    }
+    const bool hasView = cell->GetKeyView() != nullptr;
+    if (current == group) {
+        SendPatch(card, subIndex, false, group);
+        if (!hasView) {
+            SendPatch(card, subIndex, true, group);
+        }
+    } else {
+        if (!hasView && current != 0) {
+            SendPatch(card, subIndex, false, current);
+        }
+        SendPatch(card, subIndex, true, group);
+    }
     return 1;
 }
 

@@ -24,6 +24,11 @@ public:
     // A macro's latching press (-1) acts as a press.
     int CanPress(int& event) override;
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
+    // The channel cell pressed in the mode: its channel leaves the key's
+    // group when in it, else joins it. A cell without a key (a macro step)
+    // patches it anew when in the group and first takes it out of its
+    // current group when not.
+    int OnChannelKey(CRtFunction* other, int event) override;
     // A patch group report (event 162, value = group << 8 | in patch) for
     // this key's group: the key follows.
     int OnStatus(int event, intptr_t value, intptr_t state, const void* source) override;
