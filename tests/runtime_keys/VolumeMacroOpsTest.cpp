@@ -53,6 +53,7 @@ TEST_F(VolumeMacroOpsTest, FortyNineChannelsAreSentInTwoLevelPacketsWithMutedOne
         AddTrc(0x40 + i, 100);
     }
     Build();
+    Card(0x40)->SetAudioSlots(0x21, 0x22, 0, 0);  // a TRC's channel plays on its first slot
     CVolumeMacroItem item;
     VolumeMacro::SetDefaults(item);
     ASSERT_EQ(item.m_entries[48], CVolumeMacroItem::PackChannelEntry(0x70, 100, false, false));
@@ -76,7 +77,7 @@ TEST_F(VolumeMacroOpsTest, FortyNineChannelsAreSentInTwoLevelPacketsWithMutedOne
         const uint8_t* at = m_tx.m_packets[packet].data() + 8 + n * 5;
         return std::vector<uint8_t>(at, at + 5);
     };
-    EXPECT_EQ(slot(0, 0), (std::vector<uint8_t>{0x00, 0x40, 15, 0, 0}));
+    EXPECT_EQ(slot(0, 0), (std::vector<uint8_t>{0x00, 0x40, 15, 0, 0x21}));
     EXPECT_EQ(slot(0, 1), (std::vector<uint8_t>{0x00, 0x41, 13, 0, 0}));  // 15 less 6 dB
     EXPECT_EQ(slot(0, 2), (std::vector<uint8_t>{0x00, 0x42, 0, 0, 0}));
     EXPECT_EQ(slot(1, 0), (std::vector<uint8_t>{0x00, 0x70, 15, 0, 0}));
