@@ -128,6 +128,27 @@ TEST_F(VolumeMacroOpsTest, SelectedAndMissingChannelsAreLeftAndTheListEndsAtAnEm
     EXPECT_TRUE(m_tx.m_packets.empty());
 }
 
+// A damaged or foreign file can name a circuit the card does not have: a TRC
+// sub-index other than 0, a TRI receiver past 3 or 0. Such entries would
+// otherwise send a level to a circuit that does not exist and change the
+// state of the card's real channel.
+TEST_F(VolumeMacroOpsTest, EntriesNamingACircuitTheCardDoesNotHaveAreSkipped) {
+    AddCard<CPicInfo>("Console", 3, 4);
+    AddTrc(0x40);
+    AddCard<CTriInfo>("Rx", 2, 0);
+    Build();
+    SetChannelVolumeLevel(4, Card(0x40), 0);
+    CVolumeMacroItem item(4);
+    item.m_entries = {CVolumeMacroItem::PackChannelEntry(0x140, 100, true, true),
+                      CVolumeMacroItem::PackChannelEntry(0x420, 100, true, true),
+                      CVolumeMacroItem::PackChannelEntry(0x020, 100, true, true),
+                      CVolumeMacroItem::PackChannelEntry(0x1120, 100, true, true)};
+    VolumeMacro::Apply(item, false);
+    EXPECT_TRUE(m_tx.m_packets.empty());
+    EXPECT_EQ(GetChannelVolumeLevel(Card(0x40), 0), 4);
+    EXPECT_EQ(IsChannelMuted(Card(0x40), 0), 0);
+}
+
 TEST_F(VolumeMacroOpsTest, DefaultsAndCaptureCoverEveryTrcAndEachTriReceiverInCardOrder) {
     AddCard<CPicInfo>("Console", 3, 4);
     AddTrc(0x45, 70);

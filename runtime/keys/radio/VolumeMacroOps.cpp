@@ -76,14 +76,19 @@ int DefaultPosition(CCardDef* card, int subIndex) {
     return 0;
 }
 
-// The channel named by an entry: its card when present and not on standby.
+// The channel named by an entry: its card when present, not on standby and
+// having that circuit (a TRC's sub-index 0, a TRI's receiver 1 to 3). Entries
+// come from files, so a circuit the card lacks is skipped rather than sent.
 CCardDef* EntryCard(uint32_t entry, int& subIndex) {
     CCardDef* card = TheCardTable().GetCard(static_cast<int>(entry & 0xFF));
     subIndex = static_cast<int>((entry >> 8) & 0xFF);
     if (card == nullptr || IsCardFailed(card) != 0) {
         return nullptr;
     }
-    return card;
+    const bool trcChannel = dynamic_cast<CRtTrcInfo*>(card) != nullptr && subIndex == 0;
+    const bool triReceiver =
+        dynamic_cast<CRtTriInfo*>(card) != nullptr && subIndex >= 1 && subIndex <= kTriReceivers;
+    return trcChannel || triReceiver ? card : nullptr;
 }
 
 void SetSimulSelectAndTell(bool on) {
@@ -220,9 +225,7 @@ void ApplySelections(CVolumeMacroItem& item) {
             continue;
         }
         CKeyPressHndlr* owner = FindSelectableHandler(static_cast<uint16_t>(entry & 0xFFFF));
-        const bool trcChannel = dynamic_cast<CRtTrcInfo*>(card) != nullptr && subIndex == 0;
-        const bool triReceiver = dynamic_cast<CRtTriInfo*>(card) != nullptr && subIndex != 0;
-        if (owner != nullptr && (trcChannel || triReceiver)) {
+        if (owner != nullptr) {
             selector.SelectFromHandler(owner, card, subIndex, 1);
             selectedAny = true;
         }
