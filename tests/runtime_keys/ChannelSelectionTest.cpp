@@ -7,8 +7,10 @@
 
 #include "model/CSerMapStringToOb.h"
 #include "model/macros/CSelObArray.h"
+#include "model/macros/CSelectGroupInfo.h"
 #include "model/macros/CSelectGroupItem.h"
 #include "model/macros/MacroFiles.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/core/HandlerTypes.h"
@@ -267,6 +269,49 @@ TEST_F(ChannelSelectionTest, SelectGroupStoresSavesAndRecalls) {
     SelectGroupMap().RemoveAll();
     ASSERT_EQ(LoadMacroFile(MacroFiles()[1], folder.Path()), 1);
     EXPECT_NE(SelectGroupMap().Lookup("North"), nullptr);
+    SelectGroupMap().RemoveAll();
+}
+
+// A recalled group commands its stored frequency on a channel that changes
+// frequency through its card; a stored frequency the channel does not have
+// (a damaged file, a channel reconfigured since) is left alone.
+TEST_F(ChannelSelectionTest, SelectGroupRecallCommandsOnlyAFrequencyTheChannelHas) {
+    auto* config = AddCard<CTrcInfo>("Ch1", 1, 1);
+    config->m_nMaxFrequencies = 3;
+    config->m_nLocalFreqChange = 0;
+    AddCard<CPicInfo>("Console", 3, 4);
+    Build();
+    auto* trc = dynamic_cast<CRtTrcInfo*>(Card(0x11));
+    ASSERT_NE(trc, nullptr);
+    auto key = SelectKey(1);
+    CGroupKey group("Freq");
+    const struct {
+        uint8_t stored;
+        std::vector<std::vector<uint8_t>> commands;  // frequency commands sent
+        int frequency;                               // afterwards
+    } cases[] = {{2, {{0x42, 2}}, 2}, {3, {}, 0}, {200, {}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.stored));
+        trc->SetFrequency(0);
+        auto stored = std::make_unique<CSelObArray>();
+        auto info = std::make_unique<CSelectGroupInfo>();
+        info->m_wChannelAddress = 0x11;
+        info->m_nCardType = kCardTypeTrc;
+        info->m_byFrequency = c.stored;
+        stored->m_entries.push_back(std::move(info));
+        SelectGroupMap().SetAt("Freq", std::move(stored));
+        m_tx.m_packets.clear();
+        group.Handler().OnShortPress(nullptr, 0, nullptr, 1);
+        std::vector<std::vector<uint8_t>> commands;
+        for (const auto& packet : m_tx.m_packets) {
+            if (packet[4] == 0x42) {
+                commands.push_back(Command(packet));
+            }
+        }
+        EXPECT_EQ(commands, c.commands);
+        EXPECT_EQ(trc->GetFrequency(), c.frequency);
+        EXPECT_EQ(Selected(), (std::vector<CKeyPressHndlr*>{&key->handler}));
+    }
     SelectGroupMap().RemoveAll();
 }
 

@@ -18,6 +18,7 @@
 #include "runtime/keys/core/CMainFrameCalls.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/core/HandlerRegistries.h"
+#include "runtime/keys/radio/CChannelFrequencyHndlr.h"
 #include "runtime/keys/radio/CSelectHndlr.h"
 #include "runtime/keys/radio/ChannelSelection.h"
 
@@ -30,8 +31,6 @@ constexpr intptr_t kSimulSelectEvent = 0x4000;
 constexpr int kEventFrequency = 16;
 constexpr int kEventBurstKeys = 11;
 constexpr int kEventBurstDisplays = 119;
-
-SelectGroupFrequencyChanger g_frequencyChanger;
 
 // The usable card at the address's card index (the address follows a switch
 // to the backup card); null when none.
@@ -61,15 +60,19 @@ void BeginRecall(CKeyPressHndlr* source, bool several) {
     NotifyHandlers(kTypeSimulSelect, kSimulSelectEvent, several ? 1 : 0, source);
 }
 
+// A stored frequency the channel does not have (a damaged file, a channel
+// reconfigured since the group was stored) is left alone.
 void RestoreFrequency(CRtTrcInfo& trc, uint16_t address, int stored) {
-    if (trc.m_nMaxFrequencies <= 1) {
+    if (trc.m_nMaxFrequencies <= 1 || stored >= trc.m_nMaxFrequencies) {
         return;
     }
     const int frequency = stored + 1;
     if (trc.m_nLocalFreqChange == 0) {
-        if (trc.GetFrequency() != stored && g_frequencyChanger) {
-            g_frequencyChanger(trc, frequency);
+        if (trc.GetFrequency() == stored) {
+            return;
         }
+        CChannelFrequencyHndlr changer;
+        changer.ChangeFrequency(&trc, frequency, 1);
         return;
     }
     NotifyByResource(address, kEventFrequency, 2, (frequency << 16) | (frequency << 24) | 1, &trc);
@@ -80,10 +83,6 @@ void RestoreFrequency(CRtTrcInfo& trc, uint16_t address, int stored) {
 
 CSerMapStringToOb& SelectGroupMap() {
     return theSelectGroupMap;
-}
-
-void SetSelectGroupFrequencyChanger(SelectGroupFrequencyChanger changer) {
-    g_frequencyChanger = std::move(changer);
 }
 
 CSelectGroupHndlr::CSelectGroupHndlr() = default;

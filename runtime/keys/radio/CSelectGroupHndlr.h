@@ -1,10 +1,7 @@
 #pragma once
 
-#include <functional>
-
 #include "runtime/keys/core/CSustainKeyPressHndlr.h"
 
-class CCardDef;
 class CSelObArray;
 class CSelectGroupItem;
 class CSerMapStringToOb;
@@ -13,12 +10,6 @@ class CSerMapStringToOb;
 // screen group).
 CSerMapStringToOb& SelectGroupMap();
 inline constexpr const char* kSelectGroupFile = "SELGRPS.MAC";
-
-// Changes a TRC's frequency to the 1-based number on behalf of a recall when
-// the channel does not change frequencies locally: the frequency keys
-// install it; none installed leaves the frequency as it is.
-using SelectGroupFrequencyChanger = std::function<void(CCardDef& trc, int frequency)>;
-void SetSelectGroupFrequencyChanger(SelectGroupFrequencyChanger changer);
 
 // The Select Group key: a long press stores the current selection under the
 // key's caption (and saves the file); a short press recalls it, in single
