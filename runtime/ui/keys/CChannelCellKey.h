@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "runtime/keys/radio/CChannelCellView.h"
 #include "runtime/ui/keys/CScreenKey.h"
 
 // The key view of a channel cell: the channel's name in the caption band and
@@ -17,7 +18,7 @@
 //
 // The state indicator goes to line 1 (in modes 2 and 3, codes from 180 on go
 // to line 2); the activity indicator goes to the last line shown.
-class CChannelCellKey : public CScreenKey {
+class CChannelCellKey : public CScreenKey, public CChannelCellView {
 public:
     // Every status line starts in the up look's text and face colours; the
     // display mode comes from the channel cell function.
@@ -27,19 +28,19 @@ public:
 
     // Shows an indicator (167..188) in the activity line and redraws the
     // last band on the view. Other codes change nothing.
-    void SetActivityIndicator(int code);
+    void SetActivityIndicator(int code) override;
     // Shows an indicator (167..188) in the state line and redraws its band
     // on the view; the patch indicator shows the key's patch number. Other
     // codes change nothing.
-    void SetStateIndicator(int code);
+    void SetStateIndicator(int code) override;
     // Both captions take the name (cut to 31 characters); with redraw the
     // caption band is redrawn on the view.
-    void SetChannelName(std::string_view name, int redraw);
+    void SetChannelName(std::string_view name, int redraw) override;
     // The patch number the next patch indicator shows.
-    void SetPatchNumber(int patch) { m_nPatch = patch; }
+    void SetPatchNumber(int patch) override { m_nPatch = patch; }
     // Inverts the bottom band on the view (no palette), so that repeated
     // calls make it blink.
-    void InvertIndicatorBand();
+    void InvertIndicatorBand() override;
 
     int DisplayMode() const { return m_nDisplayMode; }
     int PatchNumber() const { return m_nPatch; }
