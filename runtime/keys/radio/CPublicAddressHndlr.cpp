@@ -1,0 +1,129 @@
+#include "runtime/keys/radio/CPublicAddressHndlr.h"
+
+#include "model/CData.h"
+#include "model/cards/CCardDef.h"
+#include "model/cards/CTrcInfo.h"
+#include "model/cards/CTriInfo.h"
+#include "runtime/core/CFunctionHndlr.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/cards/CRtTriInfo.h"
+#include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/core/OwnPositionCard.h"
+
+IMPLEMENT_SERIAL_CLASS(CPublicAddressHndlr, CKeyPressHndlr, 0)
+
+namespace {
+
+constexpr int kPositionAudioSlot = 1;
+constexpr int32_t kLoggingOutputPa = 1;
+
+// Whether the channel's card routes its logging output to public address;
+// cards of other types have no such setting and pass.
+bool IsSetUpForPa(const CCardDef& card) {
+    if (const auto* trc = dynamic_cast<const CTrcInfo*>(&card)) {
+        return trc->m_nLoggingOutput == kLoggingOutputPa;
+    }
+    if (const auto* tri = dynamic_cast<const CTriInfo*>(&card)) {
+        return tri->m_nLoggingOutput == kLoggingOutputPa;
+    }
+    return true;
+}
+
+// The card's public address busy flag and the position holding the path.
+bool GetPaBusy(const CCardDef& card, uint16_t& source) {
+    if (const auto* trc = dynamic_cast<const CRtTrcInfo*>(&card)) {
+        source = trc->GetPaBusySource();
+        return trc->IsPaBusy() != 0;
+    }
+    if (const auto* tri = dynamic_cast<const CRtTriInfo*>(&card)) {
+        source = tri->GetPaBusySource();
+        return tri->IsPaBusy() != 0;
+    }
+    return false;
+}
+
+bool IsHeldHere(const CCardDef& card) {
+    uint16_t source = 0;
+    return GetPaBusy(card, source) && source == ThePositionState().GetOwnAddress();
+}
+
+uint8_t OwnAudioSlot() {
+    const CRtCardDef* own = GetOwnPositionCard();
+    return own != nullptr ? own->GetAudioSlot(kPositionAudioSlot) : 0;
+}
+
+}  // namespace
+
+CPublicAddressHndlr::~CPublicAddressHndlr() {
+    if (m_bPathOn) {
+        SendPath(false);
+    }
+}
+
+int CPublicAddressHndlr::CanPress(int& event) {
+    if (event == 3) {
+        return 0;
+    }
+    const bool press = event == 1 || event == -1;
+    CCardDef* card = GetCard(&m_nSubIndex, &m_wAddress);
+    if (card == nullptr) {
+        card = m_pPrimaryCard;
+    }
+    m_pCurrentCard = card;
+    if (card == nullptr) {
+        if (press) {
+            ShowOperatorMessage(kMsgNoCard);
+        }
+        return 0;
+    }
+    if (!press) {
+        // A release must reach the card whenever this key switched the path
+        // on, even before the card reported it held.
+        return (m_bPathOn || IsHeldHere(*card)) ? 1 : 0;
+    }
+    if (card->GetCardState() != CRtCardDef::kCardReady) {
+        ShowOperatorMessage(kMsgNoCard);
+        return 0;
+    }
+    if (!IsSetUpForPa(*card)) {
+        ShowOperatorMessage(kMsgNotSetUpForPa);
+        return 0;
+    }
+    uint16_t source = 0;
+    if (GetPaBusy(*card, source) && source != ThePositionState().GetOwnAddress() &&
+        ThePositionState().IsPriorityTransmit() == 0) {
+        ShowOperatorMessage(kMsgPaBusy);
+        return 0;
+    }
+    return 1;
+}
+
+int CPublicAddressHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
+    CKeyPressHndlr::OnKey(view, event, dc, viewResult);
+    if (m_pCurrentCard == nullptr) {
+        return 1;
+    }
+    SendPath(m_nOn != 0);
+    return 1;
+}
+
+void CPublicAddressHndlr::SendPath(bool on) {
+    if (m_pCurrentCard == nullptr) {
+        m_bPathOn = false;
+        return;
+    }
+    const auto priority = static_cast<uint8_t>(ThePositionState().IsPriorityTransmit() != 0 ? 1 : 0);
+    if (on) {
+        uint8_t* packet = NewPacket(kCommand, 1, 3, &m_pCurrentCard->m_card);
+        packet[CardPacket::kHeaderSize] = priority;
+        packet[CardPacket::kHeaderSize + 1] = 0;
+        packet[CardPacket::kHeaderSize + 2] = OwnAudioSlot();
+    } else {
+        uint8_t* packet = NewPacket(kCommand, 0, 2, &m_pCurrentCard->m_card);
+        packet[CardPacket::kHeaderSize] = priority;
+        packet[CardPacket::kHeaderSize + 1] = OwnAudioSlot();
+    }
+    SendCommands();
+    m_bPathOn = on;
+}
