@@ -1,0 +1,356 @@
+#include "runtime/keys/frame/CChannelStatusHandlers.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "model/CCardArray.h"
+#include "model/cards/CPodInfo.h"
+#include "model/cards/CTrcInfo.h"
+#include "platform/CardPacket.h"
+#include "platform/TickCount.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CFunctionHndlr.h"
+#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/ChannelKey.h"
+#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/cards/CRtQplInfo.h"
+#include "runtime/core/cards/CRtQtiInfo.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/keys/core/CKeyPressHndlr.h"
+#include "runtime/keys/core/ChannelChecks.h"
+#include "runtime/keys/core/ChannelState.h"
+#include "runtime/keys/core/HandlerRegistries.h"
+#include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/radio/ChannelSelection.h"
+
+namespace {
+
+// Operator messages of push-to-talk.
+constexpr int kMsgTransmitting = 210;
+constexpr int kMsgPositionIntercom = 507;
+
+// Commands to the own position: a speaker's level and its side tone.
+constexpr uint8_t kOpcodeLevel = 81;
+constexpr uint8_t kOpcodeSideTone = 83;
+constexpr uint8_t kSideToneLevel = 23;
+constexpr uint8_t kBusyAudioLevel = 10;
+// The monitor command of a channel (one byte: 1 on, 0 off).
+constexpr uint8_t kOpcodeMonitor = 74;
+
+// Resource events and notification types raised here.
+constexpr int kEventMonitor = 37;
+constexpr int kEventVoter = 62;
+constexpr int kEventAni = 82;
+constexpr int kEventAniList = 84;
+constexpr int kEventAniVoted = 101;
+constexpr int kEventCardFailure = 159;
+constexpr int kEventPatchGroup = 162;
+constexpr int kFunctionTelephoneLine = 103;
+constexpr int kLineReady = 1;
+constexpr int kLinePatchGroup = 11;
+constexpr int kFunctionChannelCell = 14;
+
+// "Left Footswitch" settings.
+constexpr int kFootSwitchMonitor = 1;
+constexpr int kFootSwitchAniVotedSelect = 2;
+
+// The ANI settings of a TRC that the "Ani Voted Select" foot switch looks for.
+constexpr int kAniDecoderGeStar = 1;
+constexpr int kAniModelVoted = 1;
+
+// Room for the selected channels' cards, as the transmit lists have.
+constexpr int kChannelListSize = 256;
+
+// A pot position 0 to 255 in percent: × 100 / 255, cut toward zero.
+constexpr double kPotToPercent = 0.3921568627450981;
+
+uint32_t Bits(intptr_t param) {
+    return static_cast<uint32_t>(param);
+}
+uint8_t Byte(intptr_t param, int n) {
+    return static_cast<uint8_t>((Bits(param) >> (8 * n)) & 0xFF);
+}
+
+CRtTrcInfo* TrcAt(intptr_t param) {
+    return dynamic_cast<CRtTrcInfo*>(TheCardTable().GetCard(static_cast<int>(Bits(param) & 0xFFFF)));
+}
+
+// Sends one command of two bytes to the own position.
+void SendToOwnPosition(uint8_t opcode, uint8_t first, uint8_t second) {
+    CFunctionHndlr sender;
+    uint8_t* packet = sender.NewPacketTo(kAddrOwnPosition, opcode, 1, 2);
+    packet[CardPacket::kHeaderSize] = first;
+    packet[CardPacket::kHeaderSize + 1] = second;
+    sender.SendCommands();
+}
+
+// A QPL or QTI card in standby (its redundant partner carries the lines).
+bool IsStandbyLineCard(const CCardDef& card) {
+    if (const auto* qpl = dynamic_cast<const CRtQplInfo*>(&card)) {
+        return qpl->IsStandby() != 0;
+    }
+    if (const auto* qti = dynamic_cast<const CRtQtiInfo*>(&card)) {
+        return qti->IsStandby() != 0;
+    }
+    return false;
+}
+
+// The telephone line keys of a card's line are told it is ready, and the
+// line reports its state to the network server.
+void AnnounceLineReady(CChannelStatusParts& parts, uint16_t lineKey) {
+    NotifyHandlers(kFunctionTelephoneLine, kLineReady, lineKey, nullptr);
+    parts.SendLineStatusToServer(lineKey);
+}
+
+}  // namespace
+
+CChannelStatusHandlers::CChannelStatusHandlers(CChannelStatusParts& parts) : m_parts(parts) {}
+
+bool CChannelStatusHandlers::IsBounce(uint32_t& stamp, bool& stamped, uint32_t now) {
+    if (stamped && TickDiff(stamp, now) < kDebounceMs) {
+        return true;
+    }
+    stamp = now;
+    stamped = true;
+    return false;
+}
+
+void CChannelStatusHandlers::OnChannelBusyAudio(intptr_t param) {
+    const CPodInfo* own = ThePositionState().GetOwnPicInfo();
+    if (own == nullptr || own->m_nSelectTxSideTone != 1) {
+        return;
+    }
+    CRtTrcInfo* trc = TrcAt(param & 0x0FFF);
+    if (trc == nullptr || trc->IsBusyFromThisPosition() != 0) {
+        return;
+    }
+    const auto& positions = TheCardTable().PositionsByIndex();
+    const auto holder = positions.find(static_cast<uint16_t>(trc->GetBusySource() & 0x0FFF));
+    if (holder == positions.end() || holder->second == nullptr) {
+        return;
+    }
+    const uint8_t slot = holder->second->GetAudioSlot(1);
+    uint8_t level = 0;
+    if (trc->GetBusyState() == 1 && trc->IsSelected() != 0 && ThePositionState().m_nHeadsetPlugged != 0) {
+        SendToOwnPosition(kOpcodeSideTone, slot, kSideToneLevel);
+        level = kBusyAudioLevel;
+    }
+    SendToOwnPosition(kOpcodeLevel, slot, level);
+}
+
+void CChannelStatusHandlers::OnEipToneEnded(intptr_t param) {
+    CRtTrcInfo* trc = TrcAt(param);
+    if (trc == nullptr) {
+        return;
+    }
+    if (CKeyPressHndlr* owner = m_parts.TakeEipToneOwner(*trc)) {
+        owner->SetKeyState(0, nullptr, 1);
+    }
+    trc->CopyTransmitStateToBackup();
+}
+
+void CChannelStatusHandlers::OnPushToTalk(intptr_t param) {
+    const int keyFlag = param != 0 ? 1 : 0;
+    if (keyFlag != 0) {
+        if (m_parts.IsLoginDialogShowing() ||
+            IsBounce(m_pushToTalkStamp, m_pushToTalkStamped, GetTickCount32())) {
+            return;
+        }
+        if (m_parts.IsAnyChannelTransmitting() || m_parts.IsEncoderBusy()) {
+            ShowOperatorMessage(kMsgTransmitting);
+            return;
+        }
+        if (m_parts.IsPositionIntercomActive()) {
+            ShowOperatorMessage(kMsgPositionIntercom);
+            return;
+        }
+    } else if (!m_parts.HasCurrentTransmitHandler()) {
+        m_parts.OnTransmitKey(0);
+        return;
+    }
+    m_parts.TransmitOnSelectedChannels(keyFlag);
+}
+
+void CChannelStatusHandlers::OnManualVolumePot(intptr_t param) {
+    const int control = static_cast<int16_t>(Bits(param) >> 16);
+    const int position = static_cast<int>(Bits(param) & 0xFFFF);
+    int speaker = -1;
+    if (!m_parts.FindSpeakerByControl(control, speaker)) {
+        return;
+    }
+    if ((m_parts.IsAllMuteActive() && speaker == 1) ||
+        (m_parts.IsAllMuteCoveringSpeakers() && speaker >= 4 && speaker <= 13)) {
+        m_parts.CancelAllMute();
+    }
+    const int percent = static_cast<int>(position * kPotToPercent);
+    m_parts.SetSpeakerVolume(speaker, std::clamp(percent, 0, 100));
+}
+
+void CChannelStatusHandlers::OnPhonePatchVox(intptr_t param) {
+    CCardDef* trc = m_parts.PhonePatchTrc();
+    if (param != 0) {
+        ThePositionState().m_nPhonePatchVox = 1;
+        if (trc != nullptr) {
+            m_parts.SendPatchSetup(trc);
+        }
+    } else {
+        if (trc != nullptr) {
+            m_parts.SendPatchTransmit(trc);
+        }
+        ThePositionState().m_nPhonePatchVox = 0;
+    }
+}
+
+void CChannelStatusHandlers::OnPhonePatchRekey() {
+    if (CCardDef* trc = m_parts.PhonePatchTrc()) {
+        m_parts.SendPatchSetup(trc);
+    }
+}
+
+void CChannelStatusHandlers::OnLeftFootSwitch(intptr_t param) {
+    const bool press = param != 0;
+    if (press && (m_parts.IsLoginDialogShowing() ||
+                  IsBounce(m_footSwitchStamp, m_footSwitchStamped, GetTickCount32()))) {
+        return;
+    }
+    const CPodInfo* own = ThePositionState().GetOwnPicInfo();
+    if (own == nullptr) {
+        return;
+    }
+    if (own->m_nLeftFootswitch == kFootSwitchMonitor) {
+        CCardArray channels(kChannelListSize);
+        if (const int code = BuildSelectedChannelList(channels, false); code != 0) {
+            ShowOperatorMessage(code);
+            return;
+        }
+        const auto value = static_cast<uint8_t>(param);
+        for (int i = 0; i <= channels.GetLastUsedIndex(); ++i) {
+            auto* card = dynamic_cast<CCardDef*>(channels.GetAt(i));
+            if (card == nullptr) {
+                break;
+            }
+            CFunctionHndlr sender;
+            uint8_t* packet = sender.NewPacket(kOpcodeMonitor, 0, 1, &card->m_card);
+            packet[CardPacket::kHeaderSize] = value;
+            sender.SendCommands();
+            NotifyByResource(CardSubAddress(card->m_card, 0), kEventMonitor, 0, param, nullptr);
+        }
+    } else if (own->m_nLeftFootswitch == kFootSwitchAniVotedSelect && press) {
+        for (int index = 0; index < CCardTable::kSlotCount; ++index) {
+            const auto* trc = dynamic_cast<const CTrcInfo*>(TheCardTable().GetCard(index));
+            if (trc != nullptr && trc->GetCardType() == kCardTypeTrc && trc->m_nAniEnabled == 1 &&
+                trc->m_nAniDecoderType == kAniDecoderGeStar && trc->m_nAniModel == kAniModelVoted) {
+                NotifyByResource(static_cast<uint32_t>(index), kEventAniVoted, 1, 0, nullptr);
+                break;
+            }
+        }
+    }
+}
+
+void CChannelStatusHandlers::OnSetPatchGroup(intptr_t param) {
+    CCardDef* card = TheCardTable().GetCard(static_cast<int>(Bits(param) & 0xFFFF));
+    if (card == nullptr) {
+        return;
+    }
+    const auto lineKey = static_cast<uint16_t>(Byte(param, 2) << 8 | Byte(param, 0));
+    if (CPhoneLine* line = TheCardTable().FindLineByKey(lineKey)) {
+        line->SetPatch(Byte(param, 3), 0);
+        NotifyHandlers(kFunctionTelephoneLine, kLinePatchGroup, lineKey, nullptr);
+        return;
+    }
+    const int sub = static_cast<int>((Bits(param) >> 16) & 0x0F);
+    const auto resource = static_cast<uint16_t>(sub << 8 | Byte(param, 0));
+    const uint8_t group = GetChannelPatchNumber(card, sub);
+    const uint8_t old = GetChannelPrevPatchNumber(card, sub);
+    if (group == old) {
+        return;
+    }
+    CChannelKeyListMap& registry = PatchGroupRegistry();
+    if (old != 0) {
+        registry.Remove(old, ChannelKeyItem(resource));
+        NotifyByResource(resource, kEventPatchGroup, 0, static_cast<intptr_t>(old) << 8, nullptr);
+    }
+    if (group != 0) {
+        registry.Add(group, ChannelKeyItem(resource));
+        NotifyByResource(resource, kEventPatchGroup, 0, static_cast<intptr_t>(group) << 8 | 1, nullptr);
+    }
+}
+
+void CChannelStatusHandlers::OnTalkDelay(intptr_t param) {
+    CRtTrcInfo* trc = TrcAt(param);
+    if (trc != nullptr && trc->GetBusyState() == 1 && trc->IsBusyFromThisPosition() != 0) {
+        m_parts.OnPageSent(*trc);
+    }
+}
+
+void CChannelStatusHandlers::OnCardReady(uint16_t cardIndex) {
+    CCardDef* card = TheCardTable().GetCard(cardIndex);
+    if (card == nullptr) {
+        return;
+    }
+    const auto index = static_cast<uint8_t>(cardIndex & 0xFF);
+    switch (card->GetCardType()) {
+        case kCardTypeTrTel:
+            AnnounceLineReady(m_parts, index);
+            return;
+        case kCardTypeQpl:
+        case kCardTypeQti: {
+            if (IsStandbyLineCard(*card)) {
+                return;
+            }
+            for (int line = 0; line <= 3; ++line) {
+                AnnounceLineReady(m_parts, static_cast<uint16_t>(line << 8 | index));
+            }
+            const CPositionState& state = ThePositionState();
+            if (card->GetCardType() == kCardTypeQti && (state.IsScp() != 0 || state.IsTemporaryScp() != 0)) {
+                m_parts.RestoreAliController(index);
+            }
+            return;
+        }
+        default:
+            for (int sub = 0; sub <= 3; ++sub) {
+                const auto resource = static_cast<uint32_t>(sub << 8 | index);
+                NotifyByResource(resource, kEventCardFailure, 0, 0, nullptr);
+                NotifyByResource(resource, kEventVoter, 1, 0, nullptr);
+            }
+            if (auto* trc = dynamic_cast<CRtTrcInfo*>(card)) {
+                trc->ClearTransmitState();
+            }
+            return;
+    }
+}
+
+void CChannelStatusHandlers::OnAniEmerMessageClear() {
+    constexpr size_t kPayload = CardPacket::kHeaderSize;
+    CSmallTSafeMsgQueue& queue = ThePositionState().m_aniEmergencyClearQueue;
+    CardPacket::Buffer packet{};
+    while (queue.Dequeue(packet)) {
+        // The report names the channel in its first two payload bytes and
+        // carries the caller's text after them; the text is read only within
+        // the payload and at most 32 bytes of it.
+        const size_t length = packet[6];
+        if (length < 2) {
+            continue;
+        }
+        const auto resource = static_cast<uint16_t>(packet[kPayload] << 8 | packet[kPayload + 1]);
+        const size_t textMax = std::min<size_t>(length - 2, kAniTextMax);
+        const auto* text = reinterpret_cast<const char*>(&packet[kPayload + 2]);
+        const std::string caller(text, std::find(text, text + textMax, '\0'));
+        NotifyByResource(resource, kEventAni, 1, 1, caller.c_str());
+        NotifyByResource(resource, kEventAniList, 1, 1, caller.c_str());
+    }
+}
+
+void CChannelStatusHandlers::OnUpdateSelectedStatus() {
+    CHandlerListMap& registry = FunctionTypeRegistry();
+    for (auto pos = registry.GetHeadPosition(kFunctionChannelCell); pos;) {
+        CKeyPressHndlr* handler = registry.GetNext(pos);
+        int sub = 0;
+        CCardDef* card = handler != nullptr ? handler->FindBoundCard(sub, false) : nullptr;
+        if (card != nullptr && GetChannelSelectState(card, sub) == 1) {
+            SendSelectEvent(card->GetLineName(sub), 1, SimulSelectMode());
+        }
+    }
+}
