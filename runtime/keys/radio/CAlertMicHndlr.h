@@ -38,8 +38,8 @@ public:
     bool IsToneOn() const { return m_bToneOn; }
 
     // The side tone level byte for a system alert/paging side tone level in
-    // dB: 11 at -10 dB and above, one step less for every 4.5 dB below, so 6
-    // at -35 dB.
+    // dB: 11 at -10 dB and above, below that 11 - trunc(0.22 x the dB under
+    // -10), so 6 at -35 dB.
     static uint8_t SideToneLevelByte(float db);
 
 private:
