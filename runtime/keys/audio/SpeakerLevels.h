@@ -46,3 +46,9 @@ uint8_t VolumeToLevelCode(int percent, int minimum, int maximum);
 // steps added to a negative level's magnitude (capped at 127) or taken off
 // a positive one (going below zero flips the sign; below -127 gives 0xFF).
 uint8_t MutedSpeakerLevel(uint8_t stored, float muteDb);
+
+class CFunctionHndlr;
+
+// Builds the set speaker level command in the sender's buffer: opcode 84 to
+// the local CIC, sub-type 0, the speaker code and the level byte.
+void PrepareSpeakerLevelCommand(CFunctionHndlr& sender, uint8_t speakerCode, uint8_t level);
