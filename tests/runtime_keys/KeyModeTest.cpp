@@ -20,6 +20,9 @@ constexpr uint16_t kTypeChannelCell = 14;
 // channel key that starts modes.
 constexpr uint16_t kTypeModeKey = 85;
 constexpr uint16_t kTypeTransmit = 59;
+// Another function type whose keys keep the base key handler, standing for
+// any key that acts as a plain press.
+constexpr uint16_t kTypePlainKey = 87;
 
 // Records the notifications and delivers those by function type to the
 // handlers listed under the type, as the program's registries do.
@@ -217,7 +220,7 @@ TEST_F(KeyModeTest, ChannelKeyErrorExplainsTheMissingCard) {
 TEST_F(KeyModeTest, PressFlowOffersTheEventToThePendingModeFirst) {
     auto mute = Key(kTypeModeKey, BIND_NOT_BOUND);
     auto cell = Key(kTypeChannelCell, BIND_NOT_BOUND);
-    auto transmit = Key(kTypeTransmit, BIND_NOT_BOUND);
+    auto plain = Key(kTypePlainKey, BIND_NOT_BOUND);
     StartMode(*mute);
     // The channel key completes the mode: its own handler hears nothing.
     EXPECT_EQ(RunKeyPressFlow(*cell, 1, nullptr), 1);
@@ -225,17 +228,17 @@ TEST_F(KeyModeTest, PressFlowOffersTheEventToThePendingModeFirst) {
     EXPECT_EQ(cell->GetKeyView()->GetState(), 0);
     EXPECT_EQ(GetPendingModeFunction(), mute.get());
     // Another key ends the mode and then acts as a press of its own.
-    EXPECT_EQ(RunKeyPressFlow(*transmit, 1, nullptr), 1);
+    EXPECT_EQ(RunKeyPressFlow(*plain, 1, nullptr), 1);
     EXPECT_EQ(GetPendingModeFunction(), nullptr);
-    EXPECT_EQ(Handler(*transmit).GetOnFlag(), 1);
-    EXPECT_EQ(transmit->GetKeyView()->GetState(), -1);  // down, not latched yet
+    EXPECT_EQ(Handler(*plain).GetOnFlag(), 1);
+    EXPECT_EQ(plain->GetKeyView()->GetState(), -1);  // down, not latched yet
     // The latching key stays down over its first release and its second
     // press (the view drops both); the second release brings it up.
-    EXPECT_EQ(RunKeyPressFlow(*transmit, 0, nullptr), 0);
-    EXPECT_EQ(RunKeyPressFlow(*transmit, 1, nullptr), 0);
-    EXPECT_EQ(Handler(*transmit).GetOnFlag(), 1);
-    EXPECT_EQ(RunKeyPressFlow(*transmit, 0, nullptr), 1);
-    EXPECT_EQ(Handler(*transmit).GetOnFlag(), 0);
+    EXPECT_EQ(RunKeyPressFlow(*plain, 0, nullptr), 0);
+    EXPECT_EQ(RunKeyPressFlow(*plain, 1, nullptr), 0);
+    EXPECT_EQ(Handler(*plain).GetOnFlag(), 1);
+    EXPECT_EQ(RunKeyPressFlow(*plain, 0, nullptr), 1);
+    EXPECT_EQ(Handler(*plain).GetOnFlag(), 0);
 }
 
 TEST_F(KeyModeTest, PressFlowStopsAtARefusal) {
@@ -250,7 +253,7 @@ TEST_F(KeyModeTest, PressFlowStopsAtARefusal) {
 
     // A key without a view (a macro step's) goes straight to its handler.
     CRtFunction step;
-    step.CreateHandler(kTypeTransmit);
+    step.CreateHandler(kTypePlainKey);
     EXPECT_EQ(RunKeyPressFlow(step, 1, nullptr), 1);
     EXPECT_EQ(step.GetHandler()->GetOnFlag(), 1);
 }

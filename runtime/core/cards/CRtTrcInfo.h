@@ -16,12 +16,13 @@ class CTransmitBaseHndlr;
 // The six transmit words of a TRC channel, kept for the transmit and phone
 // patch handlers; this card only clears them and copies them to its backup.
 struct CTrcTransmitState {
-    int32_t m_nState = 0;                      // transmit state word
-    int32_t m_nTransmitting = 0;               // transmit flag
-    CTransmitBaseHndlr* m_pHandler = nullptr;  // transmitting handler, not owned
-    uint32_t m_dwTime = 0;                     // transmit time (tick count)
-    int32_t m_nWord5 = 0;
+    int32_t m_nState = 0;         // request state (0 idle, 1 unkey sent, 2 key sent, 4 keyed ...)
+    int32_t m_nTransmitting = 0;  // released flag: 1 after an unkey, 0 while a key is outstanding
+    CTransmitBaseHndlr* m_pHandler = nullptr;  // transmit owner, not owned
+    uint32_t m_dwTime = 0;                     // tick count of the last unkey
+    int32_t m_nWord5 = 0;                      // stacked-page flag of the encoder
     int32_t m_nWord6 = 0;
+    CTransmitBaseHndlr* m_pEipOwner = nullptr;  // the EIP Alert whose tone runs here, not owned
 };
 
 // The runtime TRC card: the TRC definition with the state of the real card

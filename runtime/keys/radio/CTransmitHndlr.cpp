@@ -1,0 +1,95 @@
+#include "runtime/keys/radio/CTransmitHndlr.h"
+
+#include <array>
+#include <span>
+
+#include "model/CData.h"
+#include "model/functions/CTransmit.h"
+#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/keys/core/CLaterKeyParts.h"
+#include "runtime/keys/radio/TransmitOwnership.h"
+
+IMPLEMENT_SERIAL_CLASS(CTransmitHndlr, CTransmitBaseHndlr, 0)
+
+namespace {
+
+constexpr uint8_t kSubtypeKey = 1;
+constexpr uint16_t kKeyPayload = 7;
+constexpr uint16_t kBurstSingleTone = 1;
+constexpr uint16_t kBurstDtmf = 2;
+
+}  // namespace
+
+CTransmitHndlr::CTransmitHndlr() = default;
+
+CTransmitHndlr::~CTransmitHndlr() = default;
+
+int CTransmitHndlr::CanPress(int& event) {
+    if (!LaterKeyParts().CanTransmit()) {
+        return 0;
+    }
+    if (CTransmitBaseHndlr::CanPress(event) == 0) {
+        return 0;
+    }
+    int code = GetTransmitCode(event, this, nullptr);
+    const bool press = event == 1 || event == -1;
+    if (press && code == 0 && IsTransmitKeyHndlr(TransmitOwner())) {
+        code = kMsgTransmitting;
+    }
+    return AcceptCode(code, press ? 1 : 0);
+}
+
+int CTransmitHndlr::OnKey(CKeyView* /*view*/, int event, CCanvas* /*dc*/, int /*viewResult*/) {
+    m_nOn = event != 0 ? 1 : 0;
+    if (GetBindingKind() == BIND_SELECTED_CHANNEL || m_pFunctionData == nullptr) {
+        if (LaterKeyParts().OnTransmitKey(m_nOn) == 0) {
+            NotifyHandlers(GetFunctionType(), BIND_SELECTED_CHANNEL, event, this);
+            CCardArray& list = m_pFunctionData == nullptr ? HelperTransmitList() : KeyTransmitList();
+            TransmitOnChannels(list, m_nOn, GetFunctionType() == kTypeTransmit ? 1 : 0, 1);
+        }
+    } else {
+        TransmitOnChannel(m_pCurrentCard, m_nOn, 1, 0);
+        if (!IsTimedToggleAlert(this)) {
+            LaterKeyParts().OnTransmitKey(event == 1 ? 1 : 0);
+        }
+    }
+    if (m_nOn == 0 && TransmitOwner() == this) {
+        SetTransmitOwner(nullptr);
+    }
+    return 1;
+}
+
+int CTransmitHndlr::PrepareCommand(int cardIndex, int keyFlag) {
+    CRtTrcInfo* trc = TrcAt(static_cast<uint16_t>(cardIndex));
+    if (trc == nullptr) {
+        CFunctionHndlr::PrepareCommand(0, 0);
+        return 0;
+    }
+    if (keyFlag == 0) {
+        return BuildUnkeyPacket(trc, OwnAudioSlot());
+    }
+    std::array<uint8_t, CRtTrcInfo::kBurstCodeSize> burst{};
+    trc->GetBurstToneCode(burst);
+    const auto* data = dynamic_cast<const CTransmit*>(m_pFunctionData);
+    if (data != nullptr && GetBindingKind() != BIND_SELECTED_CHANNEL) {
+        if (data->m_wTransmitFrequency != 0) {
+            burst[0] = static_cast<uint8_t>((burst[0] & 0xF0) | ((data->m_wTransmitFrequency - 1) & 0x0F));
+        }
+        if (data->m_wBurstType == kBurstSingleTone) {
+            PutToneField(std::span(burst).first<3>(), data->m_fBurstFrequency);
+        } else if (data->m_wBurstType == kBurstDtmf) {
+            PutDtmfField(burst, data->m_strBurstDigits);
+        }
+    }
+    uint8_t* packet = NewPacket(kOpcodeKey, kSubtypeKey, kKeyPayload, &trc->m_card);
+    packet[7] = PriorityFlag();
+    std::copy(burst.begin(), burst.end(), packet + 8);
+    packet[12] = 0;
+    packet[13] = OwnAudioSlot();
+    return 1;
+}
+
+int CTransmitHndlr::GetCommandLength(int keyFlag) {
+    return keyFlag != 0 ? kKeyLength : kUnkeyLength;
+}

@@ -1,0 +1,50 @@
+#include "runtime/keys/radio/TransmitOwnership.h"
+
+#include "model/CCardArray.h"
+#include "model/functions/CTransmit.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/keys/radio/CTransmitHndlr.h"
+
+namespace {
+
+constexpr int kListSize = 256;
+
+CTransmitBaseHndlr* g_owner = nullptr;
+
+}  // namespace
+
+CTransmitBaseHndlr* TransmitOwner() {
+    return g_owner;
+}
+
+void SetTransmitOwner(CTransmitBaseHndlr* owner) {
+    g_owner = owner;
+}
+
+CTransmitHndlr& TransmitHelper() {
+    // The helper clears itself out of the cards as it goes at exit: the
+    // card table must outlive it, so it is built first.
+    TheCardTable();
+    static CTransmitHndlr helper;
+    return helper;
+}
+
+CTransmit& TransmitHelperData() {
+    static CTransmit data;
+    return data;
+}
+
+CCardArray& KeyTransmitList() {
+    static CCardArray list(kListSize);
+    return list;
+}
+
+CCardArray& HelperTransmitList() {
+    static CCardArray list(kListSize);
+    return list;
+}
+
+void ResetTransmitOwnership() {
+    g_owner = nullptr;
+    TransmitHelper().m_pFunctionData = nullptr;
+}
