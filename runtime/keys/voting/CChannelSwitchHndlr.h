@@ -26,12 +26,11 @@ struct SChannelSwitch {
 // selected channel; bound to "channel cell control" a press starts a mode
 // in which the next channel cell pressed is toggled from the state its card
 // reports. The key follows what the card reports, not the press.
+//
+// Only the code is shared: the keys' run-time classes derive from
+// CKeyPressHndlr, so this base has no class record of its own.
 class CChannelSwitchHndlr : public CKeyPressHndlr {
-    DECLARE_SERIAL_CLASS(CChannelSwitchHndlr)
 public:
-    CChannelSwitchHndlr();
-    explicit CChannelSwitchHndlr(const SChannelSwitch& kind);
-
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
     int OnChannelKey(CRtFunction* other, int event) override;
     // The card's report (the key's event, the card address as state): the
@@ -45,6 +44,9 @@ public:
     int IsLatchedState(const CCardDef* card) const;
 
     const SChannelSwitch& GetSwitchKind() const { return m_kind; }
+
+protected:
+    explicit CChannelSwitchHndlr(const SChannelSwitch& kind);
 
 private:
     // Shows a refusal's message on a press and lets the key go.
