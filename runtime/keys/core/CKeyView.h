@@ -59,6 +59,10 @@ public:
     virtual const char* GetCaption() const = 0;
     // Forces flashing on, or lets the look decide again.
     virtual void SetFlashing(int on) = 0;
+    // Derives the bevel colours of both looks again from their face
+    // colours, after SetAttribute changed them (base: nothing). Nothing is
+    // redrawn.
+    virtual void PrepareLookColours() {}
 
     // Hidden keys are neither painted nor hit.
     virtual void SetShown(int shown) = 0;

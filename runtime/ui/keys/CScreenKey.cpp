@@ -76,6 +76,12 @@ void CScreenKey::PrepareBevelLooks() {
     m_nReady = 1;
 }
 
+void CScreenKey::PrepareLookColours() {
+    if (m_nKind >= KindNoFeedback && m_nKind <= KindMomentary) {
+        PrepareBevelLooks();
+    }
+}
+
 void CScreenKey::ComputeBevelGeometry() {
     for (CKeyLook* look : {&m_up, &m_down}) {
         const int a = look->bevelWidth;

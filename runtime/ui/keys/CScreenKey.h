@@ -107,6 +107,8 @@ public:
     void SetCaption(std::string_view text) override;
     // The up look's caption.
     const char* GetCaption() const override { return m_up.caption.c_str(); }
+    // Bevel colours again from the faces (buttons only; a slider keeps its look).
+    void PrepareLookColours() override;
     // Forces flashing on; off leaves the key flashing only when its shown
     // look flashes by itself.
     void SetFlashing(int on) override;
