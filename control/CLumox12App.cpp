@@ -1,0 +1,104 @@
+#include "control/CLumox12App.h"
+
+#include <dlfcn.h>
+
+#include <array>
+
+#include "control/CLumox12ClassFactory.h"
+#include "control/CModuleLock.h"
+#include "control/Lumox12Ids.h"
+#include "platform/CControlRegistry.h"
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reads the registry for a change. A registry that is there but refused
+// (damaged or foreign) is not overwritten: it is left for a technician to
+// look at, and the change fails.
+bool LoadForChange(const fs::path& path, CControlRegistry& registry) {
+    return registry.Load(path) != CControlRegistry::LoadResult::Refused;
+}
+
+}  // namespace
+
+fs::path CLumox12App::ModulePath() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&CLumox12App::ModulePath), &info) == 0 ||
+        info.dli_fname == nullptr) {
+        return {};
+    }
+    std::error_code ec;
+    const fs::path path = fs::weakly_canonical(fs::absolute(info.dli_fname, ec), ec);
+    return ec ? fs::path() : path;
+}
+
+std::span<CLumox12ClassFactory* const> CLumox12App::Factories() {
+    static CLumox12CtrlFactory control;
+    static CLumox12PropPageFactory page;
+    static const std::array<CLumox12ClassFactory*, 2> factories{&control, &page};
+    return factories;
+}
+
+HRESULT CLumox12App::RegisterServer(const fs::path& path) const {
+    const std::string library = ModulePath().string();
+    CControlRegistry registry;
+    if (library.empty() || !LoadForChange(path, registry)) {
+        LogLine("Lumox12: the control registry " + path.string() + " cannot be changed");
+        return SELFREG_E_TYPELIB;
+    }
+    const CRegisteredTypeLib typeLib{Lumox12Ids::kTypeLibId, CLumox12ClassFactory::TypeLibVersion(),
+                                     Lumox12Ids::kTypeLibHelp, library};
+    if (!registry.SetTypeLib(typeLib) || !registry.Save(path)) {
+        LogLine("Lumox12: the type library cannot be registered in " + path.string());
+        return SELFREG_E_TYPELIB;
+    }
+    for (const CLumox12ClassFactory* factory : Factories()) {
+        if (!factory->Register(registry, library) || !registry.Save(path)) {
+            LogLine(std::string("Lumox12: the class ") + factory->ClassId() + " cannot be registered in " +
+                    path.string());
+            return SELFREG_E_CLASS;
+        }
+    }
+    return S_OK;
+}
+
+HRESULT CLumox12App::UnregisterServer(const fs::path& path) const {
+    CControlRegistry registry;
+    if (!LoadForChange(path, registry)) {
+        // Nothing in a refused registry counts as registered.
+        return S_OK;
+    }
+    if (registry.FindTypeLib(Lumox12Ids::kTypeLibId) != nullptr) {
+        registry.RemoveTypeLib(Lumox12Ids::kTypeLibId);
+        if (!registry.Save(path)) {
+            return SELFREG_E_TYPELIB;
+        }
+    }
+    for (const CLumox12ClassFactory* factory : Factories()) {
+        if (factory->Unregister(registry) && !registry.Save(path)) {
+            return SELFREG_E_CLASS;
+        }
+    }
+    return S_OK;
+}
+
+HRESULT CLumox12App::GetClassObject(std::string_view classId, CClassFactory** factory) const {
+    if (factory == nullptr) {
+        return E_INVALIDARG;
+    }
+    *factory = nullptr;
+    const auto id = CControlRegistry::NormalizeClassId(classId);
+    for (CLumox12ClassFactory* candidate : Factories()) {
+        if (id && *id == candidate->ClassId()) {
+            *factory = candidate;
+            return S_OK;
+        }
+    }
+    return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+HRESULT CLumox12App::CanUnloadNow() {
+    return CModuleLock::Count() == 0 ? S_OK : S_FALSE;
+}
