@@ -33,8 +33,10 @@ target_compile_definitions(vexl_options INTERFACE
   VEXL_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   VEXL_VERSION_PATCH=${PROJECT_VERSION_PATCH})
 
-# vexl_library(<name> [DEPS <targets>...])
-# One shared library per folder, made of every source in the calling folder.
+# vexl_library(<name> [DEPS <targets>...] [EXCLUDE <subfolders>...])
+# One shared library per folder, made of every source in the calling folder
+# and its subfolders, but those named in EXCLUDE (which build targets of
+# their own).
 # Shared, so that the persistent classes register themselves by static
 # initialisation in every program and test that links the folder. The
 # compiler links with --as-needed by default, which would drop a library
@@ -42,9 +44,12 @@ target_compile_definitions(vexl_options INTERFACE
 # loads, such as the paging packet builder): whatever links a library keeps
 # it.
 function(vexl_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  foreach(subfolder ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${subfolder}/")
+  endforeach()
   add_library(${name} SHARED ${sources})
   target_link_libraries(${name} PUBLIC vexl_options ${ARG_DEPS})
   target_link_options(${name} INTERFACE "LINKER:--no-as-needed")

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <QRect>
+
+#include "control/DispatchTypes.h"
+
+class CHostedControl;
+class QLibrary;
+class QWidget;
+
+// Creates controls the way a control container does, without the system's
+// object services: the class id or ProgID is looked up in the control
+// registry, the registered library is loaded and its DllGetClassObject
+// gives the factory that makes the control.
+//
+// The registry is outside input. A ProgID only selects among the
+// registered controls, and a library is loaded only from the control
+// library folder the host was built with (or was given): a registered
+// library anywhere else is refused, never loaded. Loaded libraries stay
+// loaded for the life of the process, as the controls they made may.
+class CControlHost {
+public:
+    // A class that is not registered, or whose registration is refused.
+    static constexpr HRESULT REGDB_E_CLASSNOTREG = MakeHResult(0x80040154);
+    // The registered library cannot be loaded or lies outside the library folder.
+    static constexpr HRESULT CO_E_DLLNOTFOUND = MakeHResult(0x800401F8);
+    // The library lacks DllGetClassObject.
+    static constexpr HRESULT CO_E_ERRORINDLL = MakeHResult(0x800401F9);
+
+    // The registry under the root and the folder the control library is
+    // installed in.
+    CControlHost();
+    CControlHost(std::filesystem::path registryPath, std::filesystem::path libraryFolder);
+    ~CControlHost();
+    CControlHost(const CControlHost&) = delete;
+    CControlHost& operator=(const CControlHost&) = delete;
+
+    static std::filesystem::path DefaultLibraryFolder();
+
+    // Creates the control that a class id or ProgID names, as a visible
+    // child of `parent` (may be null) with the rectangle's position and size
+    // and the control id as its object name. Null on any failure, with the
+    // reason in `result` when given.
+    std::unique_ptr<CHostedControl> Create(std::string_view classIdOrProgId, QWidget* parent,
+                                           const QRect& rect, int id, HRESULT* result = nullptr);
+
+private:
+    HRESULT CreateControl(std::string_view classIdOrProgId, QWidget* parent, const QRect& rect, int id,
+                          std::unique_ptr<CHostedControl>& control);
+    QLibrary* LoadLibrary(const std::filesystem::path& path, HRESULT& result);
+
+    std::filesystem::path m_registryPath;
+    std::filesystem::path m_libraryFolder;
+    std::map<std::filesystem::path, std::unique_ptr<QLibrary>> m_libraries;
+};
