@@ -919,3 +919,12 @@ void CLumox12Ctrl::mouseReleaseEvent(QMouseEvent* event) {
         emit Click();
     }
 }
+
+void CLumox12Ctrl::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled() && (m_bPressed != 0 || m_bButtonDown)) {
+        m_bPressed = 0;
+        m_bButtonDown = false;
+        InvalidateControl();
+    }
+    QWidget::changeEvent(event);
+}

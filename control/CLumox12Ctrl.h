@@ -145,6 +145,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // A control disabled while its button is held gives up the press: no
+    // release will reach it, and it must not stay drawn pressed.
+    void changeEvent(QEvent* event) override;
 
 private:
     void DrawBanded(CCanvas& canvas, const CRect& bounds);

@@ -121,6 +121,14 @@ TEST(CLumox12CtrlPixelTest, ReleaseOutsideGivesNoClickAndOtherButtonsNeither) {
     EXPECT_FALSE(ctrl.IsPressed());
     EXPECT_EQ(clicks.count(), 0);
 
+    // Disabled while held, the press is given up: no pressed look, no Click.
+    QTest::mousePress(&ctrl, Qt::LeftButton, {}, QPoint(40, 20));
+    ctrl.SetEnabled(false);
+    EXPECT_FALSE(ctrl.IsPressed());
+    ctrl.SetEnabled(true);
+    QTest::mouseRelease(&ctrl, Qt::LeftButton, {}, QPoint(40, 20));
+    EXPECT_EQ(clicks.count(), 0);
+
     // A disabled control takes no press.
     ctrl.SetEnabled(false);
     QTest::mouseClick(&ctrl, Qt::LeftButton, {}, QPoint(40, 20));
