@@ -36,6 +36,7 @@
 #include "model/sidefiles/COpPasswordList.h"
 #include "model/sysmap/CQelMap.h"
 #include "platform/CArchive.h"
+#include "platform/CControlRegistry.h"
 #include "platform/CRootFolder.h"
 #include "platform/CTime.h"
 #include "platform/FileSystem.h"
@@ -144,6 +145,35 @@ void Groups(const fs::path& out) {
         groups.SetGroup(name, std::move(record));
     }
     Check(groups.Save(out / "two"), out / "two");
+}
+
+void ControlRegistries(const fs::path& out) {
+    const char* control = "{56073AC7-5F6C-11D1-A4A6-0020AF1CB148}";
+    const char* page = "{56073ACB-5F6C-11D1-A4A6-0020AF1CB148}";
+    const char* typeLib = "{56073ACA-5F6C-11D1-A4A6-0020AF1CB148}";
+    const std::string library = "/opt/vexl/lib/liblumox12.so";
+    CControlRegistry registry;
+    CRegisteredClass entry;
+    entry.classId = control;
+    entry.typeName = "Lumox12 Control";
+    entry.library = library;
+    entry.control = true;
+    entry.progId = "LUMOX12.Lumox12Ctrl.1";
+    entry.toolboxBitmap = 1;
+    entry.miscStatus = 0x20191;
+    entry.typeLib = typeLib;
+    entry.typeLibVersion = "1.0";
+    entry.propertyPage = page;
+    CRegisteredClass pageEntry;
+    pageEntry.classId = page;
+    pageEntry.typeName = "Lumox12 Property Page";
+    pageEntry.library = library;
+    Check(registry.SetClass(entry) && registry.SetClass(pageEntry) &&
+              registry.SetProgId("LUMOX12.Lumox12Ctrl.1", control) &&
+              registry.SetTypeLib({typeLib, "1.0", "Lumox12 OLE Custom Control module", library}) &&
+              registry.Save(out / "registered"),
+          out / "registered");
+    Check(CControlRegistry().Save(out / "empty"), out / "empty");
 }
 
 void MacroFileSeeds(const fs::path& out) {
@@ -340,6 +370,7 @@ int main(int argc, char** argv) {
     SystemMaps(folder("SystemMapFuzz"));
     ScreenFiles(folder("ScreenFileFuzz"));
     Groups(folder("GroupInfoFuzz"));
+    ControlRegistries(folder("ControlRegistryFuzz"));
     MacroFileSeeds(folder("MacroFileFuzz"));
     Passwords(folder("PasswordFileFuzz"));
     AliDefs(folder("AliDefsFuzz"));
