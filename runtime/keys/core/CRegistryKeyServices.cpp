@@ -2,6 +2,8 @@
 
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/radio/VolumeMacroOps.h"
+#include "runtime/keys/takeover/CTakeoverServices.h"
+#include "runtime/keys/takeover/CTakeoverTable.h"
 
 namespace {
 constexpr uint16_t kNoPosition = 0xFFFF;
@@ -30,6 +32,17 @@ char CRegistryKeyServices::GetPositionLetter() {
 }
 
 void CRegistryKeyServices::UpdateChannelTransmitState(uint32_t) {}
+
+void CRegistryKeyServices::StoreTakeoverPacket(std::span<const uint8_t> packet) {
+    if (CTakeoverServices* takeover = TheTakeoverServices()) {
+        takeover->GetTakeoverTable().StorePacket(packet);
+    }
+}
+
+int CRegistryKeyServices::ApplyTakeover() {
+    CTakeoverServices* takeover = TheTakeoverServices();
+    return takeover != nullptr ? takeover->GetTakeoverTable().Apply() : 0;
+}
 
 void CRegistryKeyServices::SetVolumeDefaults(CVolumeMacroItem& item) {
     VolumeMacro::SetDefaults(item);

@@ -16,6 +16,10 @@ public:
     uint16_t GetSelectedAssignablePosition() override;
     char GetPositionLetter() override;
     void UpdateChannelTransmitState(uint32_t statusValue) override;
+    // The installed takeover table keeps and applies the packet; without
+    // one nothing is kept and nothing is taken over.
+    void StoreTakeoverPacket(std::span<const uint8_t> packet) override;
+    int ApplyTakeover() override;
     void SetVolumeDefaults(CVolumeMacroItem& item) override;
     void CaptureCurrentVolumes(CVolumeMacroItem& item, int withChannels) override;
     void ApplyVolumes(CVolumeMacroItem& item, int allSpeakers) override;

@@ -86,6 +86,10 @@ private:
     // Marks the channel (and the TRC named as its backup) taken over.
     void MarkChannel(uint16_t channel, CCardDef* card);
 
+    // Held for copying and parsing the buffer only.
     mutable std::mutex m_lock;
+    // Serialises whole applications, so that a table applied on the status
+    // thread and one published on the main thread never mix their marks.
+    std::mutex m_applyLock;
     std::array<uint8_t, kPacketSize> m_packet{};
 };

@@ -1,0 +1,28 @@
+#include "runtime/keys/takeover/CChannelPositionTakeoverHndlr.h"
+
+#include "runtime/keys/core/CKeyView.h"
+#include "runtime/keys/takeover/CTakeoverServices.h"
+
+IMPLEMENT_SERIAL_CLASS(CChannelPositionTakeoverHndlr, CKeyPressHndlr, 0)
+
+int CChannelPositionTakeoverHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
+    CKeyPressHndlr::OnKey(view, event, dc, viewResult);
+    if (event == 1) {
+        if (CTakeoverServices* services = TheTakeoverServices()) {
+            services->RunTakeoverDialog();
+        }
+    }
+    return 1;
+}
+
+int CChannelPositionTakeoverHndlr::OnNotify(int functionType, intptr_t bindingKind, intptr_t /*state*/,
+                                            const void* /*source*/) {
+    if (functionType != kFunctionType) {
+        return 0;
+    }
+    // The event is Apply's result: 1 while any takeover is in force.
+    if (CKeyView* view = GetKeyView()) {
+        view->SetFlashing(bindingKind == 1 ? 1 : 0);
+    }
+    return 1;
+}

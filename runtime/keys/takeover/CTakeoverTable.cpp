@@ -1,0 +1,252 @@
+#include "runtime/keys/takeover/CTakeoverTable.h"
+
+#include <algorithm>
+
+#include "model/NotificationIds.h"
+#include "model/RuntimeServices.h"
+#include "model/cards/CRtCardDef.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CFunctionHndlr.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/keys/core/OwnPositionCard.h"
+
+namespace {
+
+constexpr size_t kModeOffset = 7;
+constexpr size_t kMuteOffset = 9;
+constexpr size_t kCountOffset = 11;
+constexpr size_t kEntriesOffset = 13;
+constexpr uint32_t kTakenFlag = 0x10000;
+constexpr uint8_t kOpcodeChannelLevel = 81;
+constexpr uint8_t kOpcodeTransmit = 0;
+constexpr uint8_t kOpcodeEipTone = 8;
+
+uint16_t Word(std::span<const uint8_t> packet, size_t offset) {
+    return static_cast<uint16_t>(packet[offset] | packet[offset + 1] << 8);
+}
+void PutWord(uint8_t* at, uint16_t value) {
+    at[0] = static_cast<uint8_t>(value & 0xFF);
+    at[1] = static_cast<uint8_t>(value >> 8);
+}
+// Header and payload as the length byte gives them, within the bytes there.
+size_t PacketEnd(std::span<const uint8_t> packet) {
+    if (packet.size() < CTakeoverTable::kHeaderSize) {
+        return 0;
+    }
+    return std::min({packet.size(), CTakeoverTable::kHeaderSize + packet[6], CTakeoverTable::kPacketSize});
+}
+void Post(uint32_t id, intptr_t param) {
+    if (CNotificationSink* sink = TheNotificationSink()) {
+        sink->PostNotification(id, param);
+    }
+}
+
+}  // namespace
+
+void CTakeoverTable::StorePacket(std::span<const uint8_t> packet) {
+    const size_t n = PacketEnd(packet);
+    if (n == 0) {
+        return;
+    }
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::copy_n(packet.begin(), n, m_packet.begin());
+    std::fill(m_packet.begin() + static_cast<ptrdiff_t>(n), m_packet.end(), 0);
+}
+
+size_t CTakeoverTable::CopyPacket(std::span<uint8_t, kPacketSize> destination) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const size_t n = PacketEnd(m_packet);
+    std::copy_n(m_packet.begin(), n, destination.begin());
+    std::fill(destination.begin() + static_cast<ptrdiff_t>(n), destination.end(), 0);
+    return n;
+}
+
+void CTakeoverTable::ParseTable(std::span<const uint8_t> packet, CTakeoverMap& map) {
+    ClearMap(map);
+    const size_t end = PacketEnd(packet);
+    if (end < kEntriesOffset) {
+        return;
+    }
+    const uint16_t count = Word(packet, kCountOffset);
+    size_t at = kEntriesOffset;
+    for (uint16_t i = 0; i < count && at + 4 <= end; ++i) {
+        const uint16_t position = Word(packet, at);
+        const uint16_t n = Word(packet, at + 2);
+        at += 4;
+        // An entry whose channels run past the payload is incomplete: it
+        // and everything after it are dropped.
+        if (end - at < size_t{n} * 2) {
+            break;
+        }
+        if (n == 0) {
+            continue;
+        }
+        std::vector<uint16_t> channels(n);
+        for (uint16_t k = 0; k < n; ++k, at += 2) {
+            channels[k] = Word(packet, at);
+        }
+        map[position] = std::move(channels);
+    }
+}
+
+void CTakeoverTable::ClearMap(CTakeoverMap& map) {
+    map.clear();
+}
+
+size_t CTakeoverTable::EntryWords(const CTakeoverMap& map) {
+    size_t words = 0;
+    for (const auto& [position, channels] : map) {
+        if (!channels.empty()) {
+            words += 2 + channels.size();
+        }
+    }
+    return words;
+}
+
+int CTakeoverTable::PacketMode(std::span<const uint8_t> packet) {
+    return PacketEnd(packet) >= kMuteOffset ? Word(packet, kModeOffset) : 0;
+}
+
+int CTakeoverTable::PacketMuteFlag(std::span<const uint8_t> packet) {
+    return PacketEnd(packet) >= kCountOffset ? Word(packet, kMuteOffset) : 0;
+}
+
+int CTakeoverTable::Publish(const CTakeoverMap& map, int mode, int mute) {
+    const size_t words = EntryWords(map);
+    if (words > kMaxEntryWords) {
+        return -1;
+    }
+    const auto length = static_cast<uint16_t>(2 * (3 + words));
+    CFunctionHndlr sender;
+    uint8_t* packet = sender.NewPacketTo(kAddrAllPositions, kOpcode, 0, length);
+    PutWord(packet + kModeOffset, static_cast<uint16_t>(mode));
+    PutWord(packet + kMuteOffset, static_cast<uint16_t>(mute));
+    uint16_t count = 0;
+    uint8_t* at = packet + kEntriesOffset;
+    for (const auto& [position, channels] : map) {
+        if (channels.empty()) {
+            continue;
+        }
+        ++count;
+        PutWord(at, position);
+        PutWord(at + 2, static_cast<uint16_t>(channels.size()));
+        at += 4;
+        for (const uint16_t channel : channels) {
+            PutWord(at, channel);
+            at += 2;
+        }
+    }
+    PutWord(packet + kCountOffset, count);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        std::copy_n(packet, kPacketSize, m_packet.begin());
+    }
+    sender.SendCommands();
+    const int result = Apply();
+    Post(NotifyId::ChannelPositionTakeover, result);
+    return result;
+}
+
+int CTakeoverTable::Apply() {
+    std::lock_guard<std::mutex> applying(m_applyLock);
+    CTakeoverMap map;
+    int mute = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ParseTable(m_packet, map);
+        mute = PacketMuteFlag(m_packet);
+    }
+    const int result = map.empty() ? 0 : 1;
+    ClearTakeoverMarks();
+    const auto own = static_cast<uint16_t>(ThePositionState().GetOwnAddress() & 0x0FFF);
+    const auto found = map.find(own);
+    if (found == map.end()) {
+        return result;
+    }
+    for (const uint16_t channel : found->second) {
+        CCardDef* card = channel < 0x100 ? TheCardTable().GetCard(channel) : nullptr;
+        if (dynamic_cast<CRtTrcInfo*>(card) == nullptr) {
+            continue;
+        }
+        MarkChannel(channel, card);
+        if (mute == 1) {
+            MuteTakenChannel(channel, card);
+        }
+        ReleaseTakenChannel(channel, card);
+    }
+    return result;
+}
+
+void CTakeoverTable::MarkChannel(uint16_t channel, CCardDef* card) {
+    auto* trc = dynamic_cast<CRtTrcInfo*>(card);
+    trc->SetTakenOver(1);
+    if (trc->HasBackup() != 0) {
+        const int backup = TheCardTable().IndexOfName(trc->GetBackupName());
+        if (auto* partner =
+                dynamic_cast<CRtTrcInfo*>(backup >= 0 ? TheCardTable().GetCard(backup) : nullptr)) {
+            partner->SetTakenOver(1);
+        }
+    }
+    Post(NotifyId::ChannelTakeoverStateChange, static_cast<intptr_t>(channel + kTakenFlag));
+}
+
+void CTakeoverTable::ClearTakeoverMarks() {
+    for (const auto& [index, card] : TheCardTable().CardsByIndex()) {
+        auto* trc = dynamic_cast<CRtTrcInfo*>(card);
+        if (trc == nullptr) {
+            continue;
+        }
+        const int32_t was = trc->IsTakenOver();
+        trc->SetTakenOver(0);
+        if (was == 1) {
+            Post(NotifyId::ChannelTakeoverStateChange, index);
+        }
+    }
+}
+
+void CTakeoverTable::MuteTakenChannel(uint16_t channel, CCardDef* card) {
+    auto* trc = dynamic_cast<CRtTrcInfo*>(card);
+    if (trc == nullptr) {
+        return;
+    }
+    trc->SetVolumeLevel(0);
+    CFunctionHndlr sender;
+    uint8_t* packet = sender.NewPacketTo(kAddrOwnPosition, kOpcodeChannelLevel, 0, 4);
+    packet[kModeOffset] = 0;
+    packet[kModeOffset + 1] = static_cast<uint8_t>(channel);
+    packet[kModeOffset + 2] = 0;
+    packet[kModeOffset + 3] = 0;
+    sender.SendCommands();
+}
+
+void CTakeoverTable::ReleaseTakenChannel(uint16_t /*channel*/, CCardDef* card) {
+    auto* trc = dynamic_cast<CRtTrcInfo*>(card);
+    if (trc == nullptr) {
+        return;
+    }
+    const int32_t busy = trc->GetBusyState();
+    const int32_t eipTone = trc->IsEipToneActive();
+    if ((busy == 0 && eipTone == 0) || trc->IsBusyFromThisPosition() == 0) {
+        return;
+    }
+    const uint16_t address = CardDataAddress(trc->m_card);
+    if (busy == 1) {
+        // This position transmits: the transmit-off command.
+        CPositionState& position = ThePositionState();
+        const bool patch = position.m_nPhonePatchActive.load() != 0;
+        const CRtCardDef* own = GetOwnPositionCard();
+        CFunctionHndlr sender;
+        uint8_t* packet = sender.NewPacketTo(address, kOpcodeTransmit, 0, 3);
+        packet[kModeOffset] = static_cast<uint8_t>(position.IsPriorityTransmit() != 0 ? 1 : 0);
+        packet[kModeOffset + 1] = static_cast<uint8_t>(patch ? 1 : 0);
+        packet[kModeOffset + 2] = own != nullptr ? own->GetAudioSlot(patch ? 0 : 1) : 0;
+        sender.SendCommands();
+    }
+    if (eipTone != 0) {
+        CFunctionHndlr sender;
+        sender.NewPacketTo(address, kOpcodeEipTone, 0, 0);
+        sender.SendCommands();
+    }
+}
