@@ -1,6 +1,7 @@
 #include "runtime/keys/core/CRegistryKeyServices.h"
 
 #include "runtime/keys/core/HandlerRegistries.h"
+#include "runtime/keys/radio/CTransmitBaseHndlr.h"
 #include "runtime/keys/radio/VolumeMacroOps.h"
 #include "runtime/keys/takeover/CTakeoverServices.h"
 #include "runtime/keys/takeover/CTakeoverTable.h"
@@ -31,7 +32,9 @@ char CRegistryKeyServices::GetPositionLetter() {
     return 0;
 }
 
-void CRegistryKeyServices::UpdateChannelTransmitState(uint32_t) {}
+void CRegistryKeyServices::UpdateChannelTransmitState(uint32_t statusValue) {
+    CTransmitBaseHndlr::UpdateChannelTransmitState(static_cast<uint16_t>(statusValue & 0xFF));
+}
 
 void CRegistryKeyServices::StoreTakeoverPacket(std::span<const uint8_t> packet) {
     if (CTakeoverServices* takeover = TheTakeoverServices()) {

@@ -1,5 +1,7 @@
 #include "runtime/keys/udp/CUdpControlService.h"
 
+#include "runtime/keys/radio/CTransmitBaseHndlr.h"
+
 CUdpControlService::CUdpControlService(CUdpControlSocket::Ports ports) : m_ports(ports) {}
 
 CUdpControlService::~CUdpControlService() {
@@ -53,4 +55,15 @@ void CUdpControlService::SendCardOutputStates(intptr_t param) {
     if (m_socket) {
         m_socket->SendCardOutputStates(static_cast<uint16_t>(param & 0xFFFF));
     }
+}
+
+void CUdpControlService::NotifyChannelBusy(intptr_t param) {
+    CTransmitBaseHndlr::NotifyChannelBusy(static_cast<uint16_t>(param & 0xFF));
+}
+
+void CUdpControlService::NotifyBusyGroup(uint32_t channel, int kind, int flag, int /*value*/) {
+    // The packed form again: the channel bits carry the frequency in bits
+    // 16-29 already.
+    CTransmitBaseHndlr::NotifyBusyGroup((channel & 0x3FFFFFFFU) | (kind != 0 ? 0x40000000U : 0U) |
+                                        (flag != 0 ? 0x80000000U : 0U));
 }

@@ -32,6 +32,10 @@ public:
     void SendPositionInput(int input) override;
     void SendCardInputState(intptr_t param, int input) override;
     void SendCardOutputStates(intptr_t param) override;
+    // CNotificationTargets: the transmit keys' busy notifications, which
+    // need no socket.
+    void NotifyChannelBusy(intptr_t param) override;
+    void NotifyBusyGroup(uint32_t channel, int kind, int flag, int value) override;
 
     // The socket; null before CreateAndStart and after Delete.
     CUdpControlSocket* Socket() const { return m_socket.get(); }
