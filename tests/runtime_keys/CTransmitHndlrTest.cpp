@@ -1,0 +1,519 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/CCardArray.h"
+#include "model/FunctionFactory.h"
+#include "model/cards/CFreqInfo.h"
+#include "model/functions/CTransmit.h"
+#include "platform/CardPacket.h"
+#include "platform/TickCount.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/keys/core/CCaptionStatusStack.h"
+#include "runtime/keys/core/CLaterKeyParts.h"
+#include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/HandlerTypes.h"
+#include "runtime/keys/radio/CTransmitHndlr.h"
+#include "runtime/keys/radio/TransmitOwnership.h"
+#include "tests/runtime_keys/CButtonKeyView.h"
+#include "tests/runtime_keys/CKeyHandlerTestFixture.h"
+#include "tests/support/CCapturingTxThread.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint16_t kTypeTransmit = 59;
+constexpr uint16_t kFire = 0x12;
+constexpr uint16_t kPolice = 0x13;
+constexpr uint16_t kOtherPosition = 0x0035;
+constexpr uint8_t kAudioSlot = 5;
+constexpr uint8_t kBusyTypeTransmit = 0;
+
+const Bytes kKeyFire = {0x00, 0x12, 0x00, 0x34, 0x01, 0x08, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05};
+const Bytes kUnkeyFire = {0x00, 0x12, 0x00, 0x34, 0x00, 0x00, 0x03, 0x00, 0x00, 0x05};
+const Bytes kKeyPolice = {0x00, 0x13, 0x00, 0x34, 0x01, 0x08, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05};
+
+// A Transmit key's handler over its own function data, registered as the
+// program does after creating it (no key view).
+struct CTransmitKey {
+    explicit CTransmitKey(std::unique_ptr<CData> function) : data(std::move(function)) {
+        handler.m_pFunctionData = data.get();
+        handler.RegisterHandler();
+        handler.InitHandler();
+    }
+    std::unique_ptr<CData> data;
+    CTransmitHndlr handler;
+};
+
+// A press (1) or release (0) as the key view hands it on: refused events
+// do not reach OnKey.
+int Key(CKeyPressHndlr& handler, int event) {
+    if (handler.CanPress(event) == 0) {
+        return 0;
+    }
+    return handler.OnKey(nullptr, event, nullptr, 1);
+}
+
+// The phone patch takes every key offered to it.
+class CKeyingPhonePatch : public CLaterKeyParts {
+public:
+    CKeyingPhonePatch() { InstallLaterKeyParts(this); }
+    ~CKeyingPhonePatch() override { InstallLaterKeyParts(nullptr); }
+    CKeyingPhonePatch(const CKeyingPhonePatch&) = delete;
+    CKeyingPhonePatch& operator=(const CKeyingPhonePatch&) = delete;
+    int SendPatchTransmit(CCardDef* /*trc*/) override { return 1; }
+};
+
+class CTransmitTest : public CKeyHandlerTest {
+protected:
+    CTransmitTest() {
+        SetTickSource([this] { return m_now; });
+        ResetTransmitOwnership();
+        CaptionStatusStack().Reset();
+        auto* fire = AddCard<CTrcInfo>("Fire", 1, 2);
+        fire->AddDefaultFrequency();
+        fire->m_freqList[0]->m_strName = "FIRE DISPATCH 1 NORTH";
+        for (int i = 0; i < 2; ++i) {
+            fire->AddDefaultFrequency();
+        }
+        AddCard<CTrcInfo>("Police", 1, 3);
+        AddCard<CPicInfo>("Console", 3, 4);
+        Build();
+        Card(kOwnAddress)->SetAudioSlots(0x21, kAudioSlot, 0, 0);
+    }
+    ~CTransmitTest() override {
+        ResetTransmitOwnership();
+        SetTickSource(nullptr);
+    }
+
+    CRtTrcInfo& Trc(uint16_t index) { return *dynamic_cast<CRtTrcInfo*>(Card(index)); }
+    CTrcTransmitState State(uint16_t index) { return Trc(index).GetTransmitState(); }
+    void SetState(uint16_t index, int32_t request, CTransmitBaseHndlr* owner, int32_t released = 0) {
+        CTrcTransmitState state = State(index);
+        state.m_nState = request;
+        state.m_pHandler = owner;
+        state.m_nTransmitting = released;
+        Trc(index).SetTransmitState(state);
+    }
+
+    static std::unique_ptr<CData> TransmitData(uint16_t kind, uint16_t slot = 2) {
+        std::unique_ptr<CData> data = CreateFunctionObject(kTypeTransmit);
+        data->m_wBindingKind = kind;
+        data->m_card.m_wCage = 1;
+        data->m_card.m_wSlot = slot;
+        return data;
+    }
+    static std::unique_ptr<CTransmitKey> ChannelKey(uint16_t slot = 2) {
+        return std::make_unique<CTransmitKey>(TransmitData(BIND_TRC, slot));
+    }
+
+    // The card's busy report (status 0x21) for the channel, then the main
+    // frame's "Channel Busy".
+    void Report(uint16_t index, bool busy, uint8_t type, uint16_t source) {
+        std::array<uint8_t, CardPacket::kHeaderSize + 4> packet{};
+        CardPacket::WriteHeader(packet, kOwnAddress, index, 0x21, busy ? 1 : 0, 4);
+        packet[7] = type;
+        packet[8] = static_cast<uint8_t>(source >> 8);
+        packet[9] = static_cast<uint8_t>(source & 0xFF);
+        Trc(index).TakeBusyStatus(packet);
+        CTransmitBaseHndlr::UpdateChannelTransmitState(index);
+    }
+    void BusyHere(uint16_t index) { Report(index, true, kBusyTypeTransmit, kOwnAddress); }
+    void BusyElsewhere(uint16_t index) { Report(index, true, kBusyTypeTransmit, kOtherPosition); }
+    void Free(uint16_t index) { Report(index, false, kBusyTypeTransmit, 0); }
+
+    // Packets sent since the last call.
+    std::vector<Bytes> Sent() {
+        std::vector<Bytes> sent = std::move(m_tx.m_packets);
+        m_tx.m_packets.clear();
+        return sent;
+    }
+
+    uint32_t m_now = 100000;
+    CCapturingTxThread m_tx;
+};
+
+TEST_F(CTransmitTest, KeyAndUnkeyBytesWithTheCountAndFrequencyCaption) {
+    auto key = ChannelKey();
+    ASSERT_EQ(Key(key->handler, 1), 1);
+    EXPECT_EQ(Sent(), std::vector<Bytes>{kKeyFire});
+    EXPECT_EQ(State(kFire).m_nState, CTransmitBaseHndlr::kKeySent);
+    EXPECT_EQ(State(kFire).m_pHandler, &key->handler);
+    EXPECT_EQ(m_frame.m_calls.front(), "P32776:1");
+    EXPECT_EQ(CaptionStatusStack().GetTopCode(), CCaptionStatusStack::kCodeFcc);
+    EXPECT_STREQ(CaptionStatusStack().GetFccText(), "FIRE DISPATCH 1");  // 15 characters
+
+    m_now += 300;
+    ASSERT_EQ(Key(key->handler, 0), 1);
+    EXPECT_EQ(Sent(), std::vector<Bytes>{kUnkeyFire});
+    const CTrcTransmitState state = State(kFire);
+    EXPECT_EQ(state.m_nState, CTransmitBaseHndlr::kUnkeySent);
+    EXPECT_EQ(state.m_pHandler, nullptr);
+    EXPECT_EQ(state.m_nTransmitting, 1);
+    EXPECT_EQ(state.m_dwTime, m_now);
+    EXPECT_FALSE(CaptionStatusStack().Contains(CCaptionStatusStack::kCodeFcc));
+    EXPECT_NE(std::find(m_frame.m_calls.begin(), m_frame.m_calls.end(), "P32794:0"), m_frame.m_calls.end());
+    // The press cleared the message line; the release shows nothing.
+    EXPECT_EQ(m_messages.m_codes, std::vector<int>{0});
+}
+
+TEST_F(CTransmitTest, KeyCarriesTheKeysFrequencyAndBurst) {
+    std::unique_ptr<CData> data = TransmitData(BIND_TRC);
+    auto* transmit = dynamic_cast<CTransmit*>(data.get());
+    transmit->m_wTransmitFrequency = 3;
+    transmit->m_wBurstType = 1;
+    transmit->m_fBurstFrequency = 1000.0F;
+    CTransmitKey key(std::move(data));
+    ASSERT_EQ(Key(key.handler, 1), 1);
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x00, 0x12, 0x00, 0x34, 0x01, 0x08, 0x07, 0x00, 0x12, 0x1F, 0xFF,
+                                           0x00, 0x00, 0x05}}));
+
+    // Keys on the selected channels send each channel's own setting.
+    auto selected = std::make_unique<CTransmitKey>(TransmitData(BIND_SELECTED_CHANNEL));
+    transmit = dynamic_cast<CTransmit*>(selected->data.get());
+    transmit->m_wTransmitFrequency = 3;
+    transmit->m_wBurstType = 2;
+    transmit->m_strBurstDigits = "12";
+    ASSERT_EQ(selected->handler.PrepareCommand(kPolice, 1), 1);
+    const uint8_t* packet = selected->handler.GetCurrentPacket();
+    EXPECT_EQ(Bytes(packet, packet + 14), kKeyPolice);
+}
+
+// The request states of a channel and what moves them, a row each.
+TEST_F(CTransmitTest, RequestStatesMoveByKeyReleaseAndCardReports) {
+    enum class EEvent { kKey, kRelease, kBusyHere, kBusyElsewhere, kFree, kFreeElsewhere };
+    struct Row {
+        const char* name;
+        int32_t before;
+        bool owned;           // the key owns the channel before
+        uint32_t sinceUnkey;  // ms since the last unkey
+        bool phonePatch;      // the phone patch takes the key
+        EEvent event;
+        int32_t after;
+        bool ownedAfter;
+        std::vector<Bytes> sent;
+        std::vector<int> messages;
+    };
+    const std::vector<Row> rows = {
+        {"idle, key", 0, false, 5000, false, EEvent::kKey, 2, true, {kKeyFire}, {}},
+        {"unkey settled after 1 s, key", 1, false, 1001, false, EEvent::kKey, 2, true, {kKeyFire}, {}},
+        {"unkey within 1 s, phone patch keys", 1, false, 200, true, EEvent::kKey, 512, true, {kKeyFire}, {}},
+        {"unkey within 1 s, key refused", 1, false, 200, false, EEvent::kKey, 1, false, {}, {210}},
+        {"key sent, busy here", 2, true, 5000, false, EEvent::kBusyHere, 4, true, {}, {}},
+        {"key sent, busy elsewhere: owner kept",
+         2,
+         true,
+         5000,
+         false,
+         EEvent::kBusyElsewhere,
+         0,
+         true,
+         {},
+         {}},
+        {"key sent, free: still pending", 2, true, 5000, false, EEvent::kFree, 2, true, {}, {}},
+        {"phone patch key, free: pending", 512, true, 5000, false, EEvent::kFree, 2, true, {}, {}},
+        {"keyed, free", 4, true, 5000, false, EEvent::kFree, 0, true, {}, {}},
+        {"key sent, release", 2, true, 5000, false, EEvent::kRelease, 1, false, {kUnkeyFire}, {}},
+        {"keyed, release", 4, true, 5000, false, EEvent::kRelease, 1, false, {kUnkeyFire}, {}},
+        {"unkey sent, free", 1, false, 200, false, EEvent::kFree, 0, false, {}, {}},
+        {"unkey sent, busy elsewhere", 1, false, 200, false, EEvent::kBusyElsewhere, 0, false, {}, {}},
+        {"idle with owner, release: nothing sent", 0, true, 5000, false, EEvent::kRelease, 0, false, {}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto key = ChannelKey();
+        std::unique_ptr<CKeyingPhonePatch> patch;
+        if (row.phonePatch) {
+            patch = std::make_unique<CKeyingPhonePatch>();
+        }
+        // The busy source of the last report stays with the channel: start
+        // each row from a report of this position.
+        BusyHere(kFire);
+        Free(kFire);
+        CTrcTransmitState state{};
+        state.m_nState = row.before;
+        state.m_pHandler = row.owned ? &key->handler : nullptr;
+        state.m_nTransmitting = row.before == 1 ? 1 : 0;
+        state.m_dwTime = m_now - row.sinceUnkey;
+        Trc(kFire).SetTransmitState(state);
+        Sent();
+        m_messages.m_codes.clear();
+
+        switch (row.event) {
+            case EEvent::kKey:
+                key->handler.TransmitOnChannel(Card(kFire), 1, 0, 0);
+                break;
+            case EEvent::kRelease:
+                key->handler.TransmitOnChannel(Card(kFire), 0, 0, 0);
+                break;
+            case EEvent::kBusyHere:
+                BusyHere(kFire);
+                break;
+            case EEvent::kBusyElsewhere:
+                BusyElsewhere(kFire);
+                break;
+            case EEvent::kFree:
+            case EEvent::kFreeElsewhere:
+                Free(kFire);
+                break;
+        }
+        EXPECT_EQ(State(kFire).m_nState, row.after);
+        EXPECT_EQ(State(kFire).m_pHandler, row.ownedAfter ? &key->handler : nullptr);
+        EXPECT_EQ(Sent(), row.sent);
+        EXPECT_EQ(m_messages.m_codes, row.messages);
+        Trc(kFire).SetTransmitState({});
+    }
+}
+
+// What ends a keyed channel, and what must not key it again.
+TEST_F(CTransmitTest, WhatReleasesAKeyedChannel) {
+    // A key refused by another position's busy is keyed again when the
+    // channel comes free while it is held ...
+    auto key = ChannelKey();
+    ASSERT_EQ(Key(key->handler, 1), 1);
+    BusyElsewhere(kFire);
+    EXPECT_EQ(State(kFire).m_nState, 0);
+    Sent();
+    Free(kFire);
+    EXPECT_EQ(Sent(), std::vector<Bytes>{kKeyFire});
+    EXPECT_EQ(State(kFire).m_nState, 2);
+
+    // ... but not once it was released.
+    BusyElsewhere(kFire);
+    m_now += 300;
+    ASSERT_EQ(Key(key->handler, 0), 1);
+    EXPECT_EQ(State(kFire).m_pHandler, nullptr);
+    Free(kFire);
+    EXPECT_EQ(Sent(), std::vector<Bytes>{});
+    EXPECT_EQ(State(kFire).m_nState, 0);
+
+    // A screen key destroyed while its press holds the channel unkeys it.
+    {
+        CRtFunction screenKey(std::make_unique<CButtonKeyView>(TransmitData(BIND_TRC), 1, "Xmit"));
+        screenKey.CreateHandler(0);
+        ASSERT_NE(dynamic_cast<CTransmitHndlr*>(screenKey.GetHandler()), nullptr);
+        int event = 1;
+        ASSERT_EQ(screenKey.GetHandler()->CanPress(event), 1);
+        screenKey.GetHandler()->OnKey(nullptr, 1, nullptr, 1);
+        BusyHere(kFire);
+        EXPECT_EQ(State(kFire).m_nState, 4);
+        Sent();
+    }
+    EXPECT_EQ(Sent(), std::vector<Bytes>{kUnkeyFire});
+    EXPECT_EQ(State(kFire).m_nState, 1);
+    EXPECT_EQ(State(kFire).m_pHandler, nullptr);
+    EXPECT_FALSE(CaptionStatusStack().Contains(CCaptionStatusStack::kCodeFcc));
+
+    // A keyless handler (a control command's) leaves the channel keyed for
+    // the command that releases it, and is no owner once gone.
+    Free(kFire);
+    m_now += 2000;
+    {
+        auto command = ChannelKey();
+        ASSERT_EQ(Key(command->handler, 1), 1);
+    }
+    EXPECT_EQ(Sent(), std::vector<Bytes>{kKeyFire});
+    EXPECT_EQ(State(kFire).m_nState, 2);
+    EXPECT_EQ(State(kFire).m_pHandler, nullptr);
+    auto release = ChannelKey();
+    ASSERT_EQ(Key(release->handler, 0), 1);
+    EXPECT_EQ(Sent(), std::vector<Bytes>{kUnkeyFire});
+}
+
+TEST_F(CTransmitTest, APressWithin250MsIsDroppedSilently) {
+    auto key = ChannelKey(3);
+    ASSERT_EQ(Key(key->handler, 1), 1);
+    m_now += 100;
+    ASSERT_EQ(Key(key->handler, 0), 1);
+    BusyHere(kPolice);
+    Free(kPolice);
+    m_messages.m_codes.clear();
+    m_now += 100;
+    EXPECT_EQ(Key(key->handler, 1), 0);
+    EXPECT_TRUE(m_messages.m_codes.empty());
+    m_now += 1000;
+    EXPECT_EQ(Key(key->handler, 1), 1);
+    EXPECT_EQ(Sent(),
+              (std::vector<Bytes>{
+                  kKeyPolice, {0x00, 0x13, 0x00, 0x34, 0x00, 0x00, 0x03, 0x00, 0x00, 0x05}, kKeyPolice}));
+}
+
+TEST_F(CTransmitTest, RefusedPressesShowWhy) {
+    AddCard<CTriInfo>("Receivers", 2, 1);
+    Build();
+    Card(kOwnAddress)->SetAudioSlots(0x21, kAudioSlot, 0, 0);
+    struct Row {
+        const char* name;
+        uint16_t kind;
+        uint16_t cage;
+        uint16_t slot;
+        int code;
+    };
+    const std::vector<Row> rows = {
+        {"receive-only channel", BIND_TRI, 2, 1, 31},
+        {"no card", BIND_TRC, 4, 4, 2},
+        {"nothing selected", BIND_SELECTED_CHANNEL, 0, 0, 10},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_messages.m_codes.clear();
+        std::unique_ptr<CData> data = TransmitData(row.kind, row.slot);
+        data->m_card.m_wCage = row.cage;
+        CTransmitKey key(std::move(data));
+        EXPECT_EQ(Key(key.handler, 1), 0);
+        EXPECT_EQ(m_messages.m_codes, std::vector<int>{row.code});
+    }
+    EXPECT_TRUE(Sent().empty());
+
+    // While one Transmit key holds the position's transmit, another is
+    // refused with 210, even on another channel.
+    auto fire = ChannelKey(2);
+    auto police = ChannelKey(3);
+    SetTransmitOwner(&fire->handler);
+    m_messages.m_codes.clear();
+    EXPECT_EQ(Key(police->handler, 1), 0);
+    EXPECT_EQ(m_messages.m_codes, std::vector<int>{210});
+}
+
+TEST_F(CTransmitTest, ListTransmitPacksEightChannelsInOnePacket) {
+    CCardArray list(256);
+    list.Add(Card(kFire));
+    list.Add(Card(kPolice));
+    auto key = std::make_unique<CTransmitKey>(TransmitData(BIND_SELECTED_CHANNEL));
+    ASSERT_EQ(key->handler.TransmitOnChannels(list, 1, 1, 1), 2);
+    std::vector<Bytes> sent = Sent();
+    ASSERT_EQ(sent.size(), 1U);
+    const Bytes& packet = sent[0];
+    ASSERT_EQ(packet.size(), 7U + 241U);
+    EXPECT_EQ(Bytes(packet.begin(), packet.begin() + 8),
+              (Bytes{0xFF, 0xFF, 0x00, 0x34, 0x0C, 0x08, 0xF1, 0x02}));
+    EXPECT_EQ(Bytes(packet.begin() + 8, packet.begin() + 22), kKeyFire);
+    EXPECT_EQ(Bytes(packet.begin() + 38, packet.begin() + 52), kKeyPolice);
+    EXPECT_EQ(std::count(packet.begin() + 68, packet.end(), 0), 248 - 68);
+    EXPECT_EQ(TransmitOwner(), &key->handler);
+    EXPECT_EQ(ThePositionState().GetTransmitCount(), 2);
+    EXPECT_EQ(State(kPolice).m_pHandler, &key->handler);
+
+    ASSERT_EQ(key->handler.TransmitOnChannels(list, 0, 1, 1), 2);
+    sent = Sent();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(Bytes(sent[0].begin() + 4, sent[0].begin() + 8), (Bytes{0x0C, 0xF8, 0xF1, 0x02}));
+    EXPECT_EQ(Bytes(sent[0].begin() + 8, sent[0].begin() + 18), kUnkeyFire);
+    EXPECT_EQ(TransmitOwner(), nullptr);
+    EXPECT_EQ(State(kFire).m_nState, 1);
+}
+
+TEST_F(CTransmitTest, ListTransmitKeysAtMostEightButCountsEveryChannel) {
+    for (uint16_t slot = 4; slot <= 11; ++slot) {
+        AddCard<CTrcInfo>("Ch" + std::to_string(slot), 1, slot);
+    }
+    Build();
+    Card(kOwnAddress)->SetAudioSlots(0x21, kAudioSlot, 0, 0);
+    CCardArray list(256);
+    for (uint16_t index = 0x12; index <= 0x1B; ++index) {
+        list.Add(Card(index));
+    }
+    ThePositionState().AddTransmitCount(9995);
+    auto key = std::make_unique<CTransmitKey>(TransmitData(BIND_SELECTED_CHANNEL));
+    ASSERT_EQ(key->handler.TransmitOnChannels(list, 1, 1, 1), 8);
+    const std::vector<Bytes> sent = Sent();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0][7], 8);
+    EXPECT_EQ(State(0x19).m_nState, 2);
+    EXPECT_EQ(State(0x1A).m_nState, 0);  // the ninth and tenth are not keyed
+    EXPECT_EQ(State(0x1B).m_nState, 0);
+    // 9995 + 10 passes 9999 and wraps.
+    EXPECT_EQ(ThePositionState().GetTransmitCount(), 6);
+}
+
+// A keyed channel reports back to its keys: the busy event by kind, with
+// this position's transmit marked.
+TEST_F(CTransmitTest, BusyReportsRaiseTheChannelBusyEvent) {
+    struct Row {
+        const char* name;
+        bool busy;
+        uint8_t type;
+        uint16_t source;
+        std::vector<std::string> events;
+    };
+    const std::vector<Row> rows = {
+        {"free", false, 0, kOwnAddress, {"E163@18:0,0", "E161@18:0,16777217+src"}},
+        {"transmit here", true, 0, kOwnAddress, {"E163@18:4,1"}},
+        {"transmit elsewhere", true, 0, kOtherPosition, {"E163@18:0,1"}},
+        {"kind 2", true, 1, kOtherPosition, {"E163@18:0,1"}},
+        {"kind 3: nothing", true, 2, kOtherPosition, {}},
+        {"kind 4 here", true, 5, kOwnAddress, {"E163@18:4,1"}},
+        {"kind 5", true, 6, kOwnAddress, {"E163@18:0,1"}},
+        {"kind 6", true, 7, kOwnAddress, {"E163@18:0,1"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_notifications.Clear();
+        Report(kFire, row.busy, row.type, row.source);
+        EXPECT_EQ(m_notifications.Calls(), row.events);
+    }
+    // A channel that changes its frequency only locally reports none.
+    Trc(kFire).m_nLocalFreqChange = 1;
+    m_notifications.Clear();
+    Free(kFire);
+    EXPECT_EQ(m_notifications.Calls(), std::vector<std::string>{"E163@18:0,0"});
+}
+
+// Nothing keys a channel unless an operator pressed a key: every key of the
+// transmit family on a channel, unpressed, through every kind of report.
+TEST_F(CTransmitTest, NothingTransmitsWithoutAnOperatorAction) {
+    const std::vector<uint16_t> family = {1, 10, 11, 14, 22, 37, 43, 59, 69, 73, 119, 120, 127};
+    std::vector<std::unique_ptr<CRtFunction>> keys;
+    for (uint16_t type : family) {
+        for (uint16_t kind : {BIND_TRC, BIND_SELECTED_CHANNEL}) {
+            std::unique_ptr<CData> data = CreateFunctionObject(type);
+            ASSERT_NE(data, nullptr) << type;
+            data->m_wBindingKind = kind;
+            data->m_card.m_wCage = 1;
+            data->m_card.m_wSlot = 2;
+            auto key =
+                std::make_unique<CRtFunction>(std::make_unique<CButtonKeyView>(std::move(data), 1, "K"));
+            key->CreateHandler(0);
+            keys.push_back(std::move(key));
+        }
+    }
+    auto everyKey = [&](auto act) {
+        for (auto& key : keys) {
+            act(*key->GetHandler());
+        }
+    };
+    for (uint16_t source : {kOwnAddress, kOtherPosition}) {
+        for (uint8_t type = 0; type <= 7; ++type) {
+            Report(kFire, true, type, source);
+            Report(kFire, false, type, source);
+        }
+    }
+    CTransmitBaseHndlr::NotifyChannelBusy(kFire);
+    CTransmitBaseHndlr::NotifyBusyGroup(0x80000000U | kFire);
+    CTransmitBaseHndlr::NotifyBusyGroup(0xC0000000U | kFire);
+    // Channel events a key may hear: select, frequency, failure, off line,
+    // frequency report, busy, refresh.
+    for (int event : {47, 16, 159, 160, 161, 163, 164, 165, 166}) {
+        for (intptr_t value : {0, 1}) {
+            everyKey([&](CKeyPressHndlr& handler) { handler.OnStatus(event, 0, value, nullptr); });
+        }
+    }
+    everyKey([](CKeyPressHndlr& handler) { handler.Refresh(); });
+    for (const Bytes& packet : Sent()) {
+        const uint8_t opcode = packet[4];
+        const uint8_t subtype = CardPacket::SubType(packet);
+        const bool keys = opcode == 1 || opcode == 4 || opcode == 6 || opcode == 12 ||
+                          ((opcode == 5 || opcode == 8 || opcode == 11) && subtype == 1) ||
+                          (opcode == 74 && packet.size() > 7 && packet[7] != 0);
+        EXPECT_FALSE(keys) << "opcode " << int(opcode) << " sub-type " << int(subtype);
+    }
+    EXPECT_EQ(State(kFire).m_nState, 0);
+}
+
+}  // namespace
