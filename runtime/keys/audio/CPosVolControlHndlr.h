@@ -5,6 +5,7 @@
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CPosVolControl;
+class CPosVolStore;
 
 // The Position Volume key, a slider (0-100): how loud one other position is
 // heard, within the key's minimum and maximum, on the key's default speaker.
@@ -35,6 +36,8 @@ public:
 
 private:
     const CPosVolControl* Data() const;
+    // The store when the key names a card (its index in `index`); else null.
+    CPosVolStore* StoreOfCard(int& index) const;
 
     uint8_t m_byLevel = 0;
     uint32_t m_dwLastSent = 0;

@@ -29,10 +29,14 @@ public:
 // transmit is refused then (message 507).
 int PosIntercomTalking();
 
-// What starting (on) or stopping intercom talk tells the rest of the
-// position: the audio distribution keys (type 68, event 3 or 4), the
-// telephone lines and the talking flag.
-void AnnounceIntercomTalk(int on);
+// What a press (event 1) or release (event 0) of an intercom talk key tells
+// the rest of the position: the audio distribution keys (type 68, event 3
+// or 4), the telephone lines and the talking flag. Other events tell nothing.
+void AnnounceIntercomTalk(int event);
+
+// 1 when a check found nothing (code 0); else 0, showing the code's
+// operator message when the event is a press.
+int AllowOrRefuse(int code, int event);
 
 // Builds the intercom talk command to a position card address in the
 // handler's buffer: opcode 7, sub-type 1 (on) or 0, this position's audio

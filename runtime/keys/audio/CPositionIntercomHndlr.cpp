@@ -1,0 +1,111 @@
+#include "runtime/keys/audio/CPositionIntercomHndlr.h"
+
+#include "model/cards/CCardDef.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/core/OwnPositionCard.h"
+
+IMPLEMENT_SERIAL_CLASS(CPositionIntercomHndlr, CKeyPressHndlr, 0)
+
+namespace {
+
+constexpr uint8_t kOpcodeIntercomTalk = 7;
+constexpr int kFunctionAudioDistribution = 68;
+constexpr int kEventTalkStarted = 3;
+constexpr int kEventTalkStopped = 4;
+constexpr int kMsgNotRunning = 1;
+constexpr int kMsgOwnPosition = 500;
+constexpr int kMsgNotAPosition = 505;
+constexpr int kMsgTransmitting = 506;
+
+int g_talking = 0;
+
+}  // namespace
+
+int PosIntercomTalking() {
+    return g_talking;
+}
+
+void AnnounceIntercomTalk(int event) {
+    if (event != 0 && event != 1) {
+        return;
+    }
+    NotifyHandlers(kFunctionAudioDistribution, event == 1 ? kEventTalkStarted : kEventTalkStopped, 0,
+                   nullptr);
+    g_talking = event;
+}
+
+int AllowOrRefuse(int code, int event) {
+    if (code == 0) {
+        return 1;
+    }
+    if (event == 1) {
+        ShowOperatorMessage(code);
+    }
+    return 0;
+}
+
+bool BuildIntercomTalk(CFunctionHndlr& sender, uint16_t address, int on) {
+    const CRtCardDef* own = GetOwnPositionCard();
+    if (own == nullptr) {
+        return false;
+    }
+    uint8_t* packet = sender.NewPacketTo(address, kOpcodeIntercomTalk, on != 0 ? 1 : 0, 1);
+    packet[CardPacket::kHeaderSize] = own->GetAudioSlot(1);
+    return true;
+}
+
+int IsAnyChannelTransmitting() {
+    for (const auto& [index, card] : TheCardTable().CardsByIndex()) {
+        const auto* trc = dynamic_cast<const CRtTrcInfo*>(card);
+        if (trc != nullptr && trc->GetTransmitState().m_nTransmitting != 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CPositionIntercomHndlr::PrepareCommand(int a, int b) {
+    if (!BuildIntercomTalk(*this, static_cast<uint16_t>(a), b)) {
+        ResetPacketBuffer(0);
+        m_pCurrentPacket = nullptr;
+        return 0;
+    }
+    return 1;
+}
+
+int CPositionIntercomHndlr::CanPress(int& event) {
+    if (CKeyPressHndlr::CanPress(event) == 0) {
+        return 0;
+    }
+    int code = 0;
+    if (m_pCurrentCard == nullptr || m_pCurrentCard->GetCardType() != kCardTypePic) {
+        code = kMsgNotAPosition;
+    } else if (ThePositionState().GetState() != PS_RUNNING) {
+        code = kMsgNotRunning;
+    } else if ((CardDataAddress(m_pCurrentCard->m_card) & 0xFF) ==
+               (ThePositionState().GetOwnAddress() & 0xFF)) {
+        code = kMsgOwnPosition;
+    } else if (IsAnyChannelTransmitting() != 0) {
+        code = kMsgTransmitting;
+    }
+    return AllowOrRefuse(code, event);
+}
+
+int CPositionIntercomHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
+    CKeyPressHndlr::OnKey(view, event, dc, viewResult);
+    if (m_pCurrentCard == nullptr) {
+        return 1;
+    }
+    const uint16_t address = CardDataAddress(m_pCurrentCard->m_card);
+    if (PrepareCommand(address, m_nOn) != 0) {
+        SendCommands();
+    }
+    NotifyByResource(address, kEventIntercom, 0, m_nOn, this);
+    AnnounceIntercomTalk(event);
+    return 1;
+}
