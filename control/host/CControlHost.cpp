@@ -1,5 +1,7 @@
 #include "control/host/CControlHost.h"
 
+#include <sys/stat.h>
+
 #include <QLibrary>
 #include <QWidget>
 
@@ -45,9 +47,7 @@ std::unique_ptr<CHostedControl> CControlHost::Create(std::string_view classIdOrP
 
 HRESULT CControlHost::CreateControl(std::string_view classIdOrProgId, QWidget* parent, const QRect& rect,
                                     int id, std::unique_ptr<CHostedControl>& control) {
-    CControlRegistry registry;
-    registry.Load(m_registryPath);
-    const CRegisteredClass* entry = registry.FindControl(classIdOrProgId);
+    const CRegisteredClass* entry = Registry().FindControl(classIdOrProgId);
     if (entry == nullptr) {
         return REGDB_E_CLASSNOTREG;
     }
@@ -75,6 +75,21 @@ HRESULT CControlHost::CreateControl(std::string_view classIdOrProgId, QWidget* p
     object.window->show();
     control = std::make_unique<CHostedControl>(entry->classId, std::move(object.window), object.dispatch);
     return S_OK;
+}
+
+const CControlRegistry& CControlHost::Registry() {
+    struct stat info {};
+    std::optional<CFileStamp> stamp;
+    if (::stat(m_registryPath.c_str(), &info) == 0) {
+        stamp = CFileStamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                           static_cast<int64_t>(info.st_size),
+                           static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+    }
+    if (!stamp || stamp != m_registryStamp) {
+        m_registry.Load(m_registryPath);
+        m_registryStamp = stamp;
+    }
+    return m_registry;
 }
 
 QLibrary* CControlHost::LoadLibrary(const fs::path& path, HRESULT& result) {

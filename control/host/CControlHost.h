@@ -1,14 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <QRect>
 
 #include "control/DispatchTypes.h"
+#include "platform/CControlRegistry.h"
 
 class CHostedControl;
 class QLibrary;
@@ -54,8 +57,23 @@ private:
     HRESULT CreateControl(std::string_view classIdOrProgId, QWidget* parent, const QRect& rect, int id,
                           std::unique_ptr<CHostedControl>& control);
     QLibrary* LoadLibrary(const std::filesystem::path& path, HRESULT& result);
+    // The registry as the file now holds it, read again only when the file
+    // was replaced or changed since the last read (a screen creates many
+    // controls at once).
+    const CControlRegistry& Registry();
+
+    // Identifies one version of the registry file.
+    struct CFileStamp {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        int64_t size = -1;
+        int64_t modified = 0;
+        bool operator==(const CFileStamp&) const = default;
+    };
 
     std::filesystem::path m_registryPath;
     std::filesystem::path m_libraryFolder;
+    CControlRegistry m_registry;
+    std::optional<CFileStamp> m_registryStamp;
     std::map<std::filesystem::path, std::unique_ptr<QLibrary>> m_libraries;
 };

@@ -212,8 +212,8 @@ TEST(ControlRegistrationTest, HostLoadsOnlyRegisteredLibrariesFromItsFolder) {
     CLogCapture log;
     const fs::path registryPath = root / "Controls.reg";
     QWidget parent;
+    CControlHost host(registryPath, Library().parent_path());
     auto create = [&](std::string_view name) {
-        CControlHost host(registryPath, Library().parent_path());
         HRESULT result = S_OK;
         const bool made = host.Create(name, &parent, QRect(0, 0, 80, 40), 1, &result) != nullptr;
         EXPECT_FALSE(made) << name;
@@ -223,6 +223,8 @@ TEST(ControlRegistrationTest, HostLoadsOnlyRegisteredLibrariesFromItsFolder) {
     std::ofstream(registryPath) << "; VEXL control registry 1\n[Class " << kControl << "]\nControl=2\n";
     EXPECT_EQ(create("LUMOX12.Lumox12Ctrl.1"), CControlHost::REGDB_E_CLASSNOTREG);
     EXPECT_EQ(create(Library().string()), CControlHost::REGDB_E_CLASSNOTREG);
+    // The damaged file is read, and refused with a line in the log, once.
+    EXPECT_EQ(log.Take().size(), 1u);
 
     // A copy of the library elsewhere, registered in due form.
     const fs::path copy = root / "liblumox12.so";
