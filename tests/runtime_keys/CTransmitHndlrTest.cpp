@@ -10,19 +10,26 @@
 #include "model/CCardArray.h"
 #include "model/FunctionFactory.h"
 #include "model/cards/CFreqInfo.h"
+#include "model/functions/CAlert.h"
 #include "model/functions/CTransmit.h"
 #include "platform/CardPacket.h"
 #include "platform/TickCount.h"
+#include "runtime/core/CTimedObjList.h"
+#include "runtime/core/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
 #include "runtime/keys/core/CLaterKeyParts.h"
+#include "runtime/keys/core/CPhonePatchControl.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/HandlerTypes.h"
+#include "runtime/keys/radio/CSelectHndlr.h"
 #include "runtime/keys/radio/CTransmitHndlr.h"
+#include "runtime/keys/radio/ChannelSelection.h"
 #include "runtime/keys/radio/TransmitOwnership.h"
 #include "tests/runtime_keys/CButtonKeyView.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CCapturingTxThread.h"
+#include "tests/support/CRecordingServices.h"
 
 namespace {
 
@@ -68,6 +75,21 @@ public:
     CKeyingPhonePatch(const CKeyingPhonePatch&) = delete;
     CKeyingPhonePatch& operator=(const CKeyingPhonePatch&) = delete;
     int SendPatchTransmit(CCardDef* /*trc*/) override { return 1; }
+};
+
+// A phone patch that is on and patches one TRC.
+class CPatchOn : public CPhonePatchControl {
+public:
+    explicit CPatchOn(CCardDef* trc) : m_trc(trc) { InstallPhonePatchControl(this); }
+    ~CPatchOn() override { InstallPhonePatchControl(nullptr); }
+    CPatchOn(const CPatchOn&) = delete;
+    CPatchOn& operator=(const CPatchOn&) = delete;
+    bool IsPhonePatchOn() override { return true; }
+    CCardDef* GetPhonePatchTrc() override { return m_trc; }
+    void ReleasePhonePatch() override {}
+
+private:
+    CCardDef* m_trc;
 };
 
 class CTransmitTest : public CKeyHandlerTest {
@@ -514,6 +536,145 @@ TEST_F(CTransmitTest, NothingTransmitsWithoutAnOperatorAction) {
         EXPECT_FALSE(keys) << "opcode " << int(opcode) << " sub-type " << int(subtype);
     }
     EXPECT_EQ(State(kFire).m_nState, 0);
+}
+
+TEST_F(CTransmitTest, DemoModeAnswersForTheCard) {
+    CRecordingServices posts;
+    ThePositionState().SetState(PS_DEMO_MODE);
+    auto key = ChannelKey();
+    ASSERT_EQ(Key(key->handler, 1), 1);
+    EXPECT_EQ(posts.Calls(), std::vector<std::string>{"P32797:18"});
+    EXPECT_EQ(Trc(kFire).GetBusyState(), 1);
+    EXPECT_EQ(Trc(kFire).IsBusyFromThisPosition(), 1);
+    CTransmitBaseHndlr::UpdateChannelTransmitState(kFire);
+    EXPECT_EQ(State(kFire).m_nState, 4);
+
+    m_now += 300;
+    ASSERT_EQ(Key(key->handler, 0), 1);
+    EXPECT_EQ(Trc(kFire).GetBusyState(), 0);
+    CTransmitBaseHndlr::UpdateChannelTransmitState(kFire);
+    EXPECT_EQ(State(kFire).m_nState, 0);
+}
+
+// In Demo Mode a Timed-Toggle alert ends 2 s after the channel came busy,
+// once, as the card would end its tone; a handler gone by then is not
+// called.
+TEST_F(CTransmitTest, DemoModeEndsATimedToggleAlertOnceAfterTwoSeconds) {
+    CRecordingServices posts;
+    ThePositionState().SetState(PS_DEMO_MODE);
+    auto alertData = [] {
+        std::unique_ptr<CData> data = CreateFunctionObject(1);
+        data->m_wBindingKind = BIND_TRC;
+        data->m_card.m_wCage = 1;
+        data->m_card.m_wSlot = 2;
+        dynamic_cast<CAlert*>(data.get())->m_wButtonOperation = 0;
+        return data;
+    };
+    auto tickSeconds = [](int tenths) {
+        for (int i = 0; i < tenths; ++i) {
+            TheTimedObjList().TickAll();
+        }
+    };
+    for (bool destroyFirst : {false, true}) {
+        SCOPED_TRACE(destroyFirst ? "handler destroyed meanwhile" : "handler kept");
+        auto alert = std::make_unique<CTransmitKey>(alertData());
+        ASSERT_TRUE(CTransmitBaseHndlr::IsTimedToggleAlert(&alert->handler));
+        m_now += 5000;
+        ASSERT_EQ(alert->handler.TransmitOnChannel(Card(kFire), 1, 0, 0), 1);
+        CTransmitBaseHndlr::UpdateChannelTransmitState(kFire);
+        EXPECT_EQ(State(kFire).m_nState, 4);
+        posts.Clear();
+        if (destroyFirst) {
+            alert.reset();
+        }
+        tickSeconds(19);
+        EXPECT_TRUE(posts.Calls().empty());
+        tickSeconds(1);
+        EXPECT_EQ(posts.Calls(), std::vector<std::string>{"P32797:18"});
+        CTransmitBaseHndlr::UpdateChannelTransmitState(kFire);
+        EXPECT_EQ(State(kFire).m_nState, 0);
+        EXPECT_EQ(State(kFire).m_pHandler, nullptr);
+        if (!destroyFirst) {
+            EXPECT_EQ(State(kFire).m_nTransmitting, 1);
+        }
+        tickSeconds(50);
+        EXPECT_EQ(posts.Calls().size(), 1U);
+        Trc(kFire).SetTransmitState({});
+    }
+}
+
+TEST_F(CTransmitTest, AFreeChannelOfTheRunningPhonePatchIsKeyedAgainByIt) {
+    CRecordingServices posts;
+    CPatchOn patch(Card(kFire));
+    // Unkeyed here, then free: the phone patch keys it again.
+    SetState(kFire, CTransmitBaseHndlr::kUnkeySent, nullptr, 1);
+    BusyHere(kFire);
+    Free(kFire);
+    // Free after another position's transmit, nobody waiting to key.
+    BusyElsewhere(kFire);
+    Free(kFire);
+    // Another channel is not the phone patch's.
+    SetState(kPolice, CTransmitBaseHndlr::kUnkeySent, nullptr, 1);
+    BusyHere(kPolice);
+    Free(kPolice);
+    EXPECT_EQ(posts.Calls(), (std::vector<std::string>{"P1042:18", "P1042:18"}));
+}
+
+TEST_F(CTransmitTest, BusyListsTellTheListedChannels) {
+    AddCard<CTrcInfo>("Ems", 1, 4);
+    Build();
+    const uint16_t fireKey = CPositionState::MakeChannelKey(Card(kFire), 0, 2);
+    // Fire on frequency 3 busies Police at its frequency 1 (current) and
+    // Ems at its frequency 2 (not current).
+    TheLocalBusyMap().Add(fireKey, ChannelKeyItem(CPositionState::MakeChannelKey(Card(kPolice), 0, 0)));
+    TheLocalBusyMap().Add(fireKey, ChannelKeyItem(CPositionState::MakeChannelKey(Card(0x14), 0, 1)));
+    TheCrossBusyMap().Add(fireKey, ChannelKeyItem(CPositionState::MakeChannelKey(Card(kPolice), 0, 0)));
+    CTransmitBaseHndlr::NotifyBusyGroup(0xC0000000U | 2U << 16 | kFire);
+    CTransmitBaseHndlr::NotifyBusyGroup(0x40000000U | 2U << 16 | kFire);
+    CTransmitBaseHndlr::NotifyBusyGroup(0x80000000U | 2U << 16 | kFire);
+    CTransmitBaseHndlr::NotifyBusyGroup(0x80000000U | 1U << 16 | kFire);  // nothing listed
+    EXPECT_EQ(m_notifications.Calls(), (std::vector<std::string>{"E165@19:0,1", "E165@20:0,0", "E165@19:0,0",
+                                                                 "E165@20:0,0", "E164@19:0,1"}));
+}
+
+// A Transmit key on the selected channels keys them all in one list
+// transmit, and unkeys them the same way.
+TEST_F(CTransmitTest, SelectedChannelKeyKeysTheSelection) {
+    ResetSelectionState();
+    SetSimulSelectMode(true);
+    std::vector<std::unique_ptr<CData>> data;
+    std::vector<std::unique_ptr<CSelectHndlr>> selects;
+    for (uint16_t slot : {2, 3}) {
+        data.push_back(Function(47, BIND_TRC, 1, slot));
+        auto select = std::make_unique<CSelectHndlr>();
+        select->m_pFunctionData = data.back().get();
+        select->RegisterHandler();
+        select->InitHandler();
+        ASSERT_EQ(Key(*select, 1), 1);
+        selects.push_back(std::move(select));
+    }
+    Sent();
+    auto key = std::make_unique<CTransmitKey>(TransmitData(BIND_SELECTED_CHANNEL));
+    ASSERT_EQ(Key(key->handler, 1), 1);
+    std::vector<Bytes> sent = Sent();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(Bytes(sent[0].begin(), sent[0].begin() + 8),
+              (Bytes{0xFF, 0xFF, 0x00, 0x34, 0x0C, 0x08, 0xF1, 0x02}));
+    EXPECT_EQ(Bytes(sent[0].begin() + 8, sent[0].begin() + 22), kKeyFire);
+    EXPECT_EQ(Bytes(sent[0].begin() + 38, sent[0].begin() + 52), kKeyPolice);
+    EXPECT_EQ(TransmitOwner(), &key->handler);
+
+    m_now += 300;
+    ASSERT_EQ(Key(key->handler, 0), 1);
+    sent = Sent();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(Bytes(sent[0].begin() + 4, sent[0].begin() + 8), (Bytes{0x0C, 0xF8, 0xF1, 0x02}));
+    EXPECT_EQ(TransmitOwner(), nullptr);
+    EXPECT_EQ(State(kFire).m_nState, 1);
+    EXPECT_EQ(State(kPolice).m_nState, 1);
+    selects.clear();
+    ResetSelectionState();
+    SetSimulSelectMode(false);
 }
 
 }  // namespace
