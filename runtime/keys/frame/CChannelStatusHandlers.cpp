@@ -50,7 +50,6 @@ constexpr int kEventPatchGroup = 162;
 constexpr int kFunctionTelephoneLine = 103;
 constexpr int kLineReady = 1;
 constexpr int kLinePatchGroup = 11;
-constexpr int kFunctionChannelCell = 14;
 
 // "Left Footswitch" settings.
 constexpr int kFootSwitchMonitor = 1;
@@ -344,9 +343,10 @@ void CChannelStatusHandlers::OnAniEmerMessageClear() {
 }
 
 void CChannelStatusHandlers::OnUpdateSelectedStatus() {
-    CHandlerListMap& registry = FunctionTypeRegistry();
-    for (auto pos = registry.GetHeadPosition(kFunctionChannelCell); pos;) {
-        CKeyPressHndlr* handler = registry.GetNext(pos);
+    // The channel keys of the selection, each channel once, in order of
+    // selection; a channel whose card no longer shows it selected is left out.
+    for (int i = 0; i < SelectionCount(); ++i) {
+        CKeyPressHndlr* handler = SelectionEntry(i);
         int sub = 0;
         CCardDef* card = handler != nullptr ? handler->FindBoundCard(sub, false) : nullptr;
         if (card != nullptr && GetChannelSelectState(card, sub) == 1) {
