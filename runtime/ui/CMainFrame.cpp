@@ -34,6 +34,8 @@
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
+#include "runtime/keys/frame/CChannelStatusHandlers.h"
+#include "runtime/keys/frame/CDefaultChannelStatusParts.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CMainStatusBar.h"
@@ -64,6 +66,18 @@ private:
 
 }  // namespace
 
+class CMainFrame::CFrameStatusParts final : public CDefaultChannelStatusParts {
+public:
+    explicit CFrameStatusParts(CMainFrame& frame) : m_frame(frame) {}
+    bool IsLoginDialogShowing() override {
+        return m_frame.m_pLogin != nullptr && m_frame.m_pLogin->IsLoginDialogShowing();
+    }
+    void SendLineStatusToServer(uint16_t lineKey) override { m_frame.SendLineStatusToServer(lineKey); }
+
+private:
+    CMainFrame& m_frame;
+};
+
 CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint),
       m_poster(std::make_unique<CNotificationPoster>(*this)),
@@ -71,6 +85,8 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
       m_profile(std::move(profile)),
       m_ticker(*this, GetTickCount32()) {
     setObjectName(QLatin1String(kObjectName));
+    m_statusParts = std::make_unique<CFrameStatusParts>(*this);
+    m_statusHandlers = std::make_unique<CChannelStatusHandlers>(*m_statusParts);
     if (CurrentLayout().IsAlwaysOnTop()) {
         setWindowFlag(Qt::WindowStaysOnTopHint);
     }
@@ -238,6 +254,54 @@ void CMainFrame::OnTransmitIntercomAnother(intptr_t param) {
     } else {
         NotifyHandlers(kFunctionPositionVolume, 0, 0, nullptr);
     }
+}
+
+void CMainFrame::OnPhonePatchRekey() {
+    m_statusHandlers->OnPhonePatchRekey();
+}
+
+void CMainFrame::OnChannelBusyAudio(intptr_t param) {
+    m_statusHandlers->OnChannelBusyAudio(param);
+}
+
+void CMainFrame::OnEipToneEnded(intptr_t param) {
+    m_statusHandlers->OnEipToneEnded(param);
+}
+
+void CMainFrame::OnPushToTalk(intptr_t param) {
+    m_statusHandlers->OnPushToTalk(param);
+}
+
+void CMainFrame::OnManualVolumePot(intptr_t param) {
+    m_statusHandlers->OnManualVolumePot(param);
+}
+
+void CMainFrame::OnPhonePatchVox(intptr_t param) {
+    m_statusHandlers->OnPhonePatchVox(param);
+}
+
+void CMainFrame::OnLeftFootSwitch(intptr_t param) {
+    m_statusHandlers->OnLeftFootSwitch(param);
+}
+
+void CMainFrame::OnSetPatchGroup(intptr_t param) {
+    m_statusHandlers->OnSetPatchGroup(param);
+}
+
+void CMainFrame::OnTalkDelay(intptr_t param) {
+    m_statusHandlers->OnTalkDelay(param);
+}
+
+void CMainFrame::OnCardReady(uint16_t cardIndex) {
+    m_statusHandlers->OnCardReady(cardIndex);
+}
+
+void CMainFrame::OnAniEmerMessageClear() {
+    m_statusHandlers->OnAniEmerMessageClear();
+}
+
+void CMainFrame::OnUpdateSelectedStatus() {
+    m_statusHandlers->OnUpdateSelectedStatus();
 }
 
 void CMainFrame::SetMessagePaneText(std::string_view text) {
@@ -624,6 +688,7 @@ void CMainFrame::SetApplication(CKelvoNTApp& app, CProcessLauncher& launcher, CS
     m_app = &app;
     m_launcher = &launcher;
     m_pControlSocket = services.controlSocket;
+    m_pLogin = services.login;
     CStartUpHost& host = *this;
     m_startUp = std::make_unique<CPositionStartUp>(app, host, services);
 }

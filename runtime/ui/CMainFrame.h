@@ -30,6 +30,7 @@
 #include "runtime/ui/screens/CScreenFrameHost.h"
 
 class CAlarmRelay;
+class CChannelStatusHandlers;
 class CChildFrameArea;
 class CFrameShutDown;
 class CKelvoNTApp;
@@ -126,6 +127,20 @@ public:
     // the keys that follow the last caller (112) and the position volumes
     // (114) are told.
     void OnTransmitIntercomAnother(intptr_t param) override;
+    // The channel, card and position status notifications that need more
+    // than a line (CChannelStatusHandlers does the work).
+    void OnPhonePatchRekey() override;
+    void OnChannelBusyAudio(intptr_t param) override;
+    void OnEipToneEnded(intptr_t param) override;
+    void OnPushToTalk(intptr_t param) override;
+    void OnManualVolumePot(intptr_t param) override;
+    void OnPhonePatchVox(intptr_t param) override;
+    void OnLeftFootSwitch(intptr_t param) override;
+    void OnSetPatchGroup(intptr_t param) override;
+    void OnTalkDelay(intptr_t param) override;
+    void OnCardReady(uint16_t cardIndex) override;
+    void OnAniEmerMessageClear() override;
+    void OnUpdateSelectedStatus() override;
     // 32841: the bottom bar's panes show the position's role and Demo Mode.
     void OnUpdateBottomStatusBar() override;
     // 32842: the notice's Demo Mode button: the position goes to Demo Mode
@@ -251,6 +266,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The status handlers' parts: the program's, with the frame's login.
+    class CFrameStatusParts;
+
     // The frame's own commands, after the dispatcher passed them on.
     bool OnFrameCommand(uint32_t id);
     void CreateBottomBar();
@@ -271,6 +289,9 @@ private:
     CProcessLauncher* m_launcher = nullptr;
     std::unique_ptr<CPositionStartUp> m_startUp;
     CStartUpControlSocket* m_pControlSocket = nullptr;  // the start-up's, not owned
+    CStartUpLogin* m_pLogin = nullptr;                  // the start-up's, not owned
+    std::unique_ptr<CFrameStatusParts> m_statusParts;
+    std::unique_ptr<CChannelStatusHandlers> m_statusHandlers;
 
     CMainStatusBar* m_captionBar = nullptr;
     QStatusBar* m_bottomBar = nullptr;

@@ -23,6 +23,7 @@
 
 #include "model/NotificationIds.h"
 #include "model/cards/CPicInfo.h"
+#include "model/cards/CTrcInfo.h"
 #include "platform/CMessageBox.h"
 #include "platform/CScriptedMessageBoxHost.h"
 #include "runtime/core/CPositionState.h"
@@ -43,6 +44,7 @@
 #include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
+#include "tests/support/CardPacketBuilder.h"
 #include "tests/support/CardTableTestUtil.h"
 
 namespace {
@@ -565,6 +567,23 @@ TEST_F(CMainFrameTest, IntercomFromAnotherPositionShowsItsNameInTheCaptionStatus
     EXPECT_STREQ(stack.GetCustomText(), "");
     EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"H112:0,65539", "H112:0,65543", "H114:0,0"}));
     stack.Reset();
+}
+
+TEST_F(CMainFrameTest, ChannelStatusNotificationsReachTheirHandlers) {
+    AddCardDefinition<CTrcInfo>("Fire", 1, 5);
+    TheCardTable().BuildCardTable(&TheCardTable());
+    CRecordingKeyServices keys;
+    CMainFrame& frame = Frame();
+    frame.OnCommand(NotifyId::CardReady, 0x15);
+    ASSERT_FALSE(keys.Calls().empty());
+    EXPECT_EQ(keys.Calls().front(), "E159@21:0,0");
+    ASSERT_TRUE(
+        ThePositionState().m_aniEmergencyClearQueue.Enqueue(CardPacketOf(0x2D, 0, {0x00, 0x15, 'A'})));
+    keys.Clear();
+    frame.OnCommand(NotifyId::AniEmerMessageClear, 0);
+    EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"E82@21:1,1+src", "E84@21:1,1+src"}));
+    frame.OnCommand(NotifyId::PhonePatchVox, 1);
+    EXPECT_EQ(ThePositionState().m_nPhonePatchVox, 1);
 }
 
 TEST_F(CMainFrameTest, KeyHandlersMinimiseAndRestoreTheMainWindow) {
