@@ -450,26 +450,7 @@ CCardDef* CKeyPressHndlr::FindAssignedCard(int& subIndex) {
     if (m_pFunctionData == nullptr) {
         return nullptr;
     }
-    const CCardTable& table = TheCardTable();
-    const auto position = table.PositionsByIndex().find(ThePositionState().GetOwnAddress());
-    if (position == table.PositionsByIndex().end()) {
-        return nullptr;
-    }
-    const auto* pic = dynamic_cast<const CRtPicInfo*>(position->second);
-    std::array<uint8_t, CRtPicInfo::kAssignmentRecordSize> record{};
-    if (pic == nullptr || pic->GetAssignment(m_pFunctionData->m_wAssignableChannel - 1,
-                                             CRtPicInfo::AssignmentRecord(record)) == 0) {
-        return nullptr;
-    }
-    const auto address = static_cast<uint16_t>(record[0] | record[1] << 8);
-    const auto found = table.CardsByIndex().find(static_cast<uint16_t>(address & 0x0FFF));
-    if (found == table.CardsByIndex().end() || found->second == nullptr) {
-        return nullptr;
-    }
-    CCardDef* card = found->second;
-    SelectUsableCard(card);
-    subIndex = address >> 12;
-    return card;
+    return FindAssignedChannelCard(m_pFunctionData->m_wAssignableChannel, subIndex);
 }
 
 int CKeyPressHndlr::SetKeyState(int state, CCanvas* dc, int redraw) {
@@ -531,6 +512,28 @@ void CKeyPressHndlr::ReportChannelKeyError(CRtFunction* function, int event) {
         return;
     }
     ShowOperatorMessage(kMsgCardFailed);
+}
+
+CCardDef* FindAssignedChannelCard(int channel, int& subIndex) {
+    const CCardTable& table = TheCardTable();
+    const auto position = table.PositionsByIndex().find(ThePositionState().GetOwnAddress());
+    if (position == table.PositionsByIndex().end()) {
+        return nullptr;
+    }
+    const auto* pic = dynamic_cast<const CRtPicInfo*>(position->second);
+    std::array<uint8_t, CRtPicInfo::kAssignmentRecordSize> record{};
+    if (pic == nullptr || pic->GetAssignment(channel - 1, CRtPicInfo::AssignmentRecord(record)) == 0) {
+        return nullptr;
+    }
+    const auto address = static_cast<uint16_t>(record[0] | record[1] << 8);
+    const auto found = table.CardsByIndex().find(static_cast<uint16_t>(address & 0x0FFF));
+    if (found == table.CardsByIndex().end() || found->second == nullptr) {
+        return nullptr;
+    }
+    CCardDef* card = found->second;
+    SelectUsableCard(card);
+    subIndex = address >> 12;
+    return card;
 }
 
 bool IsCardUsable(const CCardDef* card) {

@@ -179,5 +179,10 @@ bool IsCardUsable(const CCardDef* card);
 // The same circuit on the linked card of the card at the address's low 8
 // bits; 1 with it in `linked`, 0 when there is no card or no linked card.
 int GetLinkedAddress(uint16_t address, uint16_t& linked);
+// The card of the position's assignable channel n (1 to 64), with its
+// sub-index (the usable card of a redundant pair when there is one; a card
+// that is not usable is still returned); null when the position card, the
+// assignment or the card is missing.
+CCardDef* FindAssignedChannelCard(int channel, int& subIndex);
 // The TRC of that name when usable, or its usable linked card; else null.
 CCardDef* FindUsableCardByName(std::string_view name);

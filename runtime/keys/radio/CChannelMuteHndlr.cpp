@@ -28,6 +28,18 @@ void ApplyChannelMute(CKeyPressHndlr& handler, CCardDef* card, int subIndex, boo
     SetChannelMuted(mute ? 1 : 0, card, subIndex);
 }
 
+int ToggleChannelMute(CKeyPressHndlr& handler, CCardDef* card, int subIndex, uint16_t address) {
+    const bool mute = IsChannelMuted(card, subIndex) == 0;
+    if (mute && GetChannelSelectState(card, subIndex) != 0) {
+        ShowOperatorMessage(CChannelMuteHndlr::kMsgSelectedCannotMute);
+        return 0;
+    }
+    ApplyChannelMute(handler, card, subIndex, mute, true);
+    NotifyByResource(address, CChannelMuteHndlr::kFunctionType, handler.GetMuteLevel(), mute ? 1 : 0,
+                     &handler);
+    return 1;
+}
+
 int CChannelMuteHndlr::CanPress(int& event) {
     if (CKeyPressHndlr::CanPress(event) == 0) {
         return 0;
@@ -70,14 +82,9 @@ int CChannelMuteHndlr::OnChannelKey(CRtFunction* other, int event) {
         }
         return 1;
     }
-    const bool mute = IsChannelMuted(card, subIndex) == 0;
-    if (mute && GetChannelSelectState(card, subIndex) != 0) {
-        ShowOperatorMessage(kMsgSelectedCannotMute);
-        return 1;
+    if (ToggleChannelMute(*this, card, subIndex, address) != 0) {
+        m_wAddress = address;
     }
-    m_wAddress = address;
-    ApplyChannelMute(*this, card, subIndex, mute, true);
-    NotifyByResource(address, kFunctionType, m_byMuteLevel, mute ? 1 : 0, this);
     return 1;
 }
 

@@ -13,6 +13,13 @@ class CCardDef;
 // channel's muted flag follows, saving the local volumes.
 void ApplyChannelMute(CKeyPressHndlr& handler, CCardDef* card, int subIndex, bool mute, bool send);
 
+// One press on a channel that toggles its mute for the handler: a muted
+// channel is unmuted; a selected one is refused with operator message 350
+// (0 returned, nothing changes); any other is muted. The level goes out as
+// ApplyChannelMute sends it, then the channel's keys hear event 17 (the
+// handler's mute level, the muted flag) from the handler. 1 when done.
+int ToggleChannelMute(CKeyPressHndlr& handler, CCardDef* card, int subIndex, uint16_t address);
+
 // The Channel Mute key: lowers its channel's audio at this position by the
 // channel's Position Mute setting while on. A selected channel cannot be
 // muted (operator message 350). Bound to "channel cell control", a press
