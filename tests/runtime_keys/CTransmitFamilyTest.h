@@ -10,10 +10,36 @@
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/keys/core/CLaterKeyParts.h"
 #include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/radio/CTransmitBaseHndlr.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CCapturingTxThread.h"
+#include "tests/support/CClockGuard.h"
 #include "tests/support/CTestKeyView.h"
+
+// The later key parts as the transmit keys see them: "T1" / "T0" for a
+// transmit told to the telephone lines, "Hide" for a pop-up hidden; the
+// lines' answers are what the test sets.
+class CRecordingLaterParts : public CLaterKeyParts {
+public:
+    CRecordingLaterParts() { InstallLaterKeyParts(this); }
+    ~CRecordingLaterParts() override { InstallLaterKeyParts(nullptr); }
+    CRecordingLaterParts(const CRecordingLaterParts&) = delete;
+    CRecordingLaterParts& operator=(const CRecordingLaterParts&) = delete;
+
+    int OnTransmitKey(int keyFlag) override {
+        m_calls.push_back(keyFlag != 0 ? "T1" : "T0");
+        return 0;
+    }
+    bool HasLinesOnline() override { return m_linesOnline; }
+    bool IsBargeInActive() override { return m_bargeIn; }
+    void HidePopupScreen(CRtFunction* /*key*/) override { m_calls.emplace_back("Hide"); }
+
+    std::vector<std::string> m_calls;
+    bool m_linesOnline = false;
+    bool m_bargeIn = false;
+};
 
 // The rack of the transmit family tests: this position's PIC at 0x34 with
 // audio slot 5, TRCs at 0x12 and 0x14 and a TRI at 0x13; the packets sent
@@ -74,6 +100,27 @@ protected:
 
     std::vector<std::vector<uint8_t>> Sent() { return std::exchange(m_tx.m_packets, {}); }
 
+    // The card's busy report for the channel (busy type, busy or idle, the
+    // position it names), then the main frame's "Channel Busy".
+    void ReportBusy(uint8_t type, bool busy, uint16_t source, uint16_t channel = kTrc) {
+        const std::vector<uint8_t> report{0x00,
+                                          0x34,
+                                          0x00,
+                                          static_cast<uint8_t>(channel),
+                                          0x21,
+                                          static_cast<uint8_t>(busy ? 0x08 : 0x00),
+                                          0x04,
+                                          type,
+                                          static_cast<uint8_t>(source >> 8),
+                                          static_cast<uint8_t>(source),
+                                          0};
+        Trc(channel).TakeBusyStatus(report);
+        CTransmitBaseHndlr::UpdateChannelTransmitState(channel);
+    }
+    CTrcTransmitState TransmitState(uint16_t channel = kTrc) { return Trc(channel).GetTransmitState(); }
+
+    CClockGuard m_clock{100000};
+    CRecordingLaterParts m_later;
     CCapturingTxThread m_tx;
 };
 
