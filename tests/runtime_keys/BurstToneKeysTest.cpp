@@ -63,6 +63,17 @@ TEST_F(BurstToneKeysTest, APressStoresTheBurstOnTheChannelAndTellsItsKeys) {
     EXPECT_TRUE(m_messages.m_codes.empty());
 }
 
+TEST_F(BurstToneKeysTest, AutoHideHidesThePopUpHoldingTheKey) {
+    auto data = ToneData(1200.0F, "Short");
+    Key plain = MakeKey(ToneData(1200.0F, "Short"));
+    Event(plain, 1);
+    EXPECT_TRUE(m_later.m_calls.empty());
+    data->m_bAutoHide = 1;
+    Key hiding = MakeKey(std::move(data));
+    Event(hiding, 1);
+    EXPECT_EQ(m_later.m_calls, (std::vector<std::string>{"Hide"}));
+}
+
 TEST_F(BurstToneKeysTest, AChannelWithoutBurstDurationWarnsButTakesTheBurst) {
     Trc().m_nBurstToneDuration = 0;
     Key tone = MakeKey(ToneData(1200.0F, "Short"));

@@ -7,19 +7,13 @@
 #include "model/functions/CAlertMic.h"
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/CFunctionHndlr.h"
-#include "runtime/keys/core/OwnPositionCard.h"
+#include "runtime/keys/radio/CTransmitBaseHndlr.h"
 
 IMPLEMENT_SERIAL_CLASS(CAlertMicHndlr, CKeyPressHndlr, 0)
 
 namespace {
 
-constexpr int kPositionAudioSlot = 1;
 constexpr uint16_t kToneOnLength = 15;
-
-uint8_t OwnAudioSlot() {
-    const CRtCardDef* own = GetOwnPositionCard();
-    return own != nullptr ? own->GetAudioSlot(kPositionAudioSlot) : 0;
-}
 
 }  // namespace
 
@@ -75,7 +69,7 @@ void CAlertMicHndlr::SendToneOn(const CAlertMic& data) {
     m_bToneOn = true;
 
     uint8_t* side = NewPacketTo(kAddrOwnPosition, kCommandSideTone, 1, 2);
-    side[CardPacket::kHeaderSize] = OwnAudioSlot();
+    side[CardPacket::kHeaderSize] = CTransmitBaseHndlr::OwnAudioSlot();
     side[CardPacket::kHeaderSize + 1] = kSideToneCode;
     SendCommands();
     SendLevel(SideToneLevelByte(TheCardTable().m_qelInfo.m_fSideToneLevel));
@@ -90,7 +84,7 @@ void CAlertMicHndlr::SendToneOff() {
 
 void CAlertMicHndlr::SendLevel(uint8_t level) {
     uint8_t* packet = NewPacketTo(kAddrOwnPosition, kCommandLevel, 1, 2);
-    packet[CardPacket::kHeaderSize] = OwnAudioSlot();
+    packet[CardPacket::kHeaderSize] = CTransmitBaseHndlr::OwnAudioSlot();
     packet[CardPacket::kHeaderSize + 1] = level;
     SendCommands();
 }

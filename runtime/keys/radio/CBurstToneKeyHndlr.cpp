@@ -5,6 +5,7 @@
 #include "model/functions/CBurstToneKey.h"
 #include "runtime/core/CKeyHandlerServices.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/keys/core/CLaterKeyParts.h"
 #include "runtime/keys/core/OperatorMessages.h"
 
 IMPLEMENT_SERIAL_CLASS(CBurstToneKeyHndlr, CKeyPressHndlr, 0)
@@ -31,6 +32,9 @@ int CBurstToneKeyHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRe
     SendCommands();
     NotifyByResource(m_wAddress, kFunctionType, m_wAddress, 1, this);
     NotifyByResource(m_wAddress, kEventBurstDisplay, m_wAddress, 0, nullptr);
+    if (AutoHide()) {
+        LaterKeyParts().HidePopupScreen(GetRtFunction());
+    }
     return 1;
 }
 

@@ -8,14 +8,14 @@
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
+#include "runtime/keys/core/CLaterKeyParts.h"
 #include "runtime/keys/core/OperatorMessages.h"
-#include "runtime/keys/core/OwnPositionCard.h"
+#include "runtime/keys/radio/CTransmitBaseHndlr.h"
 
 IMPLEMENT_SERIAL_CLASS(CPublicAddressHndlr, CKeyPressHndlr, 0)
 
 namespace {
 
-constexpr int kPositionAudioSlot = 1;
 constexpr int32_t kLoggingOutputPa = 1;
 
 // Whether the channel's card routes its logging output to public address;
@@ -46,11 +46,6 @@ bool GetPaBusy(const CCardDef& card, uint16_t& source) {
 bool IsHeldHere(const CCardDef& card) {
     uint16_t source = 0;
     return GetPaBusy(card, source) && source == ThePositionState().GetOwnAddress();
-}
-
-uint8_t OwnAudioSlot() {
-    const CRtCardDef* own = GetOwnPositionCard();
-    return own != nullptr ? own->GetAudioSlot(kPositionAudioSlot) : 0;
 }
 
 }  // namespace
@@ -104,7 +99,10 @@ int CPublicAddressHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewR
     if (m_pCurrentCard == nullptr) {
         return 1;
     }
+    // The telephone conference hears of the microphone going out on the
+    // public address, as of any transmit.
     SendPath(m_nOn != 0);
+    LaterKeyParts().OnTransmitKey(m_nOn != 0 ? 1 : 0);
     return 1;
 }
 
@@ -113,16 +111,16 @@ void CPublicAddressHndlr::SendPath(bool on) {
         m_bPathOn = false;
         return;
     }
-    const auto priority = static_cast<uint8_t>(ThePositionState().IsPriorityTransmit() != 0 ? 1 : 0);
+    const uint8_t priority = CTransmitBaseHndlr::PriorityFlag();
     if (on) {
         uint8_t* packet = NewPacket(kCommand, 1, 3, &m_pCurrentCard->m_card);
         packet[CardPacket::kHeaderSize] = priority;
         packet[CardPacket::kHeaderSize + 1] = 0;
-        packet[CardPacket::kHeaderSize + 2] = OwnAudioSlot();
+        packet[CardPacket::kHeaderSize + 2] = CTransmitBaseHndlr::OwnAudioSlot();
     } else {
         uint8_t* packet = NewPacket(kCommand, 0, 2, &m_pCurrentCard->m_card);
         packet[CardPacket::kHeaderSize] = priority;
-        packet[CardPacket::kHeaderSize + 1] = OwnAudioSlot();
+        packet[CardPacket::kHeaderSize + 1] = CTransmitBaseHndlr::OwnAudioSlot();
     }
     SendCommands();
     m_bPathOn = on;
