@@ -57,6 +57,15 @@ TEST_F(CAlertHndlrTest, AMomentaryAlertSendsItsTonesWhileHeld) {
     for (const std::string& call : m_frame.m_calls) {
         EXPECT_NE(call.rfind("P32776", 0), 0U) << call;
     }
+
+    // A key that goes while its alert is keyed unkeys the channel first.
+    EndTransmit();
+    m_clock.AdvanceTicks(300);
+    Event(key, 1);
+    Sent();
+    key.function.reset();
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{kUnkey}));
+    EXPECT_EQ(TransmitState().m_pHandler, nullptr);
 }
 
 TEST_F(CAlertHndlrTest, ATimedToggleAlertIsRefusedWhileAPhoneIsOnLine) {
