@@ -44,6 +44,7 @@
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
 #include "runtime/ui/CPositionStartUpParts.h"
+#include "runtime/ui/CProgramTakeoverServices.h"
 #include "runtime/ui/CQtInitStatusDisplay.h"
 #include "runtime/ui/CWidgetMessageBoxHost.h"
 #include "runtime/ui/screens/CQtScreenWindows.h"
@@ -104,6 +105,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_parts = std::make_unique<CPositionStartUpParts>();
     m_initStatus = std::make_unique<CQtInitStatusDisplay>(ThePositionState());
     m_statistics = std::make_unique<CMemoryStatisticsStore>();
+    m_takeover = std::make_unique<CProgramTakeoverServices>();
     m_app = std::make_unique<CKelvoNTApp>(*m_launcher);
     m_app->SetPacketLogPath(PacketLogPath().string());
     m_keyServices = std::make_unique<CRegistryKeyServices>();
@@ -161,6 +163,7 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     InstallPendingModeKeeper(nullptr);
     InstallKeyHandlerServices(nullptr);
     m_app.reset();
+    m_takeover.reset();
     CMessageBox::Install(nullptr);
 }
 

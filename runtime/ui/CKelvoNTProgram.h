@@ -12,6 +12,7 @@ class CPositionStartUpParts;
 class CProcessLauncher;
 class CQtInitStatusDisplay;
 class CQtScreenWindows;
+class CProgramTakeoverServices;
 class CRegistryKeyServices;
 class CScreenKeyRouter;
 class CSignalBridge;
@@ -66,6 +67,9 @@ private:
     // status thread counts in it. Made before the application object, whose
     // worker threads use it, and freed after it.
     std::unique_ptr<CStatisticsStore> m_statistics;
+    // The takeover table the status thread and the takeover keys share;
+    // freed after the application object, whose worker threads use it.
+    std::unique_ptr<CProgramTakeoverServices> m_takeover;
     std::unique_ptr<CKelvoNTApp> m_app;
     // What the runtime core calls of the key handlers, installed for the run.
     std::unique_ptr<CRegistryKeyServices> m_keyServices;
