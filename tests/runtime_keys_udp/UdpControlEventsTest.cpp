@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include "model/functions/CChannelCell.h"
 #include "runtime/keys/core/ChannelState.h"
+#include "runtime/keys/radio/CChannelCellHndlr.h"
 #include "runtime/keys/radio/CSelectHndlr.h"
 #include "runtime/keys/radio/ChannelSelection.h"
 #include "tests/support/CCapturingTxThread.h"
@@ -187,6 +189,31 @@ TEST_F(CUdpControlTest, TheServiceCarriesTheSelectionsEventsAndDeselectCommand) 
     EXPECT_EQ(NextEvent(), CDatagramBuilder(1012).Text("TAC1").Int(0).Int(0).Done());
     EXPECT_EQ(SelectionCount(), 0);
     EXPECT_EQ(GetChannelSelectState(Card(kTac1), 0), 0);
+    service.Delete();
+    ResetSelectionState();
+}
+
+TEST_F(CUdpControlTest, AChannelCellsSelectReachesTheCompanionAsEvent1012) {
+    CCapturingTxThread tx;
+    ResetSelectionState();
+    CUdpControlService service(CUdpControlSocket::Ports{0, m_peer.localPort()});
+    service.CreateAndStart();
+    service.Socket()->OnDatagram(CDatagramBuilder(1).Done());
+    EXPECT_EQ(NextEvent().size(), 30U);
+
+    auto data = std::make_unique<CChannelCell>();
+    data->m_wBindingKind = BIND_TRC;
+    data->m_card.m_wSlot = 1;
+    data->m_wTxBindingKind = BIND_ABOVE;
+    CChannelCellHndlr cell;
+    cell.m_pFunctionData = data.get();
+    cell.RegisterHandler();
+    cell.InitHandler();
+    cell.OnRightButton(1);
+    EXPECT_EQ(NextEvent(), CDatagramBuilder(1012).Text("TAC1").Int(1).Int(0).Done());
+    SetSimulSelectMode(true);
+    cell.OnRightButton(1);
+    EXPECT_EQ(NextEvent(), CDatagramBuilder(1012).Text("TAC1").Int(0).Int(1).Done());
     service.Delete();
     ResetSelectionState();
 }
