@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/functions/PlainTransmitFunctions.h"
+#include "runtime/core/CCardTable.h"
 #include "runtime/core/CPositionState.h"
 #include "tests/runtime_keys/CTransmitFamilyTest.h"
 
@@ -117,6 +118,15 @@ TEST_F(CPublicAddressHndlrTest, AKeyGoneWhileOnSwitchesThePathOff) {
     Event(released, 0);
     Sent();
     released.function.reset();
+    EXPECT_TRUE(Sent().empty());
+
+    // The off goes to the card the path is on at, looked up again: a card
+    // gone meanwhile is not touched.
+    Key late = MakeKey(Bound<CPublicAddress>(BIND_TRC));
+    Event(late, 1);
+    Sent();
+    TheCardTable().Clear();
+    late.function.reset();
     EXPECT_TRUE(Sent().empty());
 }
 

@@ -4,6 +4,7 @@
 #include "model/cards/CCardDef.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
+#include "runtime/core/CCardTable.h"
 #include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -51,7 +52,7 @@ bool IsHeldHere(const CCardDef& card) {
 }  // namespace
 
 CPublicAddressHndlr::~CPublicAddressHndlr() {
-    if (m_bPathOn) {
+    if (IsPathOn()) {
         SendPath(false);
     }
 }
@@ -75,7 +76,7 @@ int CPublicAddressHndlr::CanPress(int& event) {
     if (!press) {
         // A release must reach the card whenever this key switched the path
         // on, even before the card reported it held.
-        return (m_bPathOn || IsHeldHere(*card)) ? 1 : 0;
+        return (IsPathOn() || IsHeldHere(*card)) ? 1 : 0;
     }
     if (card->GetCardState() != CRtCardDef::kCardReady) {
         ShowOperatorMessage(kMsgNoCard);
@@ -107,21 +108,24 @@ int CPublicAddressHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewR
 }
 
 void CPublicAddressHndlr::SendPath(bool on) {
-    if (m_pCurrentCard == nullptr) {
-        m_bPathOn = false;
+    CCardDef* card = on                 ? m_pCurrentCard
+                     : m_nPathCard >= 0 ? TheCardTable().GetCard(m_nPathCard)
+                                        : m_pCurrentCard;
+    m_nPathCard = -1;
+    if (card == nullptr) {
         return;
     }
     const uint8_t priority = CTransmitBaseHndlr::PriorityFlag();
     if (on) {
-        uint8_t* packet = NewPacket(kCommand, 1, 3, &m_pCurrentCard->m_card);
+        uint8_t* packet = NewPacket(kCommand, 1, 3, &card->m_card);
         packet[CardPacket::kHeaderSize] = priority;
         packet[CardPacket::kHeaderSize + 1] = 0;
         packet[CardPacket::kHeaderSize + 2] = CTransmitBaseHndlr::OwnAudioSlot();
+        m_nPathCard = CTransmitBaseHndlr::CardIndexOf(card);
     } else {
-        uint8_t* packet = NewPacket(kCommand, 0, 2, &m_pCurrentCard->m_card);
+        uint8_t* packet = NewPacket(kCommand, 0, 2, &card->m_card);
         packet[CardPacket::kHeaderSize] = priority;
         packet[CardPacket::kHeaderSize + 1] = CTransmitBaseHndlr::OwnAudioSlot();
     }
     SendCommands();
-    m_bPathOn = on;
 }

@@ -11,7 +11,8 @@
 // priority transmit is on.
 //
 // A key that goes away (screen closed, program ending) while its path is on
-// switches it off first, so no microphone stays live on the loudspeakers.
+// switches it off first, so no microphone stays live on the loudspeakers;
+// the off always goes to the card the path was switched on at.
 class CPublicAddressHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPublicAddressHndlr)
 public:
@@ -35,11 +36,14 @@ public:
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
 
     // Whether this key has switched the path on and not yet off.
-    bool IsPathOn() const { return m_bPathOn; }
+    bool IsPathOn() const { return m_nPathCard >= 0; }
 
 private:
-    // Builds and sends the on or off command to the current card.
+    // Builds and sends the on command to the current card, or the off
+    // command to the card the path was switched on at (looked up again, so
+    // a card gone meanwhile is not touched).
     void SendPath(bool on);
 
-    bool m_bPathOn = false;
+    // The card index the path is on at; -1 while off.
+    int m_nPathCard = -1;
 };
