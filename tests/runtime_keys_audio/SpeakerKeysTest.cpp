@@ -6,11 +6,14 @@
 
 #include "model/functions/CAllMute.h"
 #include "model/functions/CSpeakerVolume.h"
+#include "model/macros/CVolumeMacroItem.h"
 #include "runtime/keys/audio/CAllMuteHndlr.h"
+#include "runtime/keys/audio/CAudioKeyParts.h"
 #include "runtime/keys/audio/CSpeakerOverrideHndlr.h"
 #include "runtime/keys/audio/CSpeakerVolumeHndlr.h"
 #include "runtime/keys/audio/SpeakerLevels.h"
 #include "runtime/keys/core/CRegistryKeyServices.h"
+#include "runtime/keys/radio/VolumeMacroOps.h"
 #include "tests/runtime_keys_audio/CAudioKeyTest.h"
 
 namespace {
@@ -246,6 +249,49 @@ TEST_F(SpeakerKeysTest, GrabbingAMutedSpeakerEndsTheAllMute) {
         volume.Event(0, 50);
         mute.Event(0);
     }
+}
+
+TEST_F(SpeakerKeysTest, TheEndOfAnAllMuteIsToldOnce) {
+    int told = 0;
+    SetAllMuteEndedSink([](void* count) { ++*static_cast<int*>(count); }, &told);
+    CTestKey key = AllMuteKey(-10.0F, 30, 0);
+    key.Event(1);
+    EXPECT_EQ(told, 0);
+    key.Event(0);
+    CancelAllMute(0);  // nothing runs any more
+    EXPECT_EQ(told, 1);
+    SetAllMuteEndedSink(nullptr, nullptr);
+}
+
+TEST_F(SpeakerKeysTest, VolumeSetUpsSetTheSpeakersThroughTheKeylessHandler) {
+    CAudioKeyParts parts;
+    InstallLaterKeyParts(&parts);
+    CTestKey mute = AllMuteKey(-10.0F, 30, 0);
+    mute.Event(1);
+    TakePackets();
+    CVolumeMacroItem item;
+    for (size_t n = 0; n < item.m_speakerVolumes.size(); ++n) {
+        item.m_speakerVolumes[n] = static_cast<uint8_t>(n * 5);
+    }
+    VolumeMacro::ApplySpeakerLevels(item, false);
+    InstallLaterKeyParts(nullptr);
+    // Speaker 6 is on a potentiometer; speaker 14 goes again at the end.
+    std::vector<std::string> expected;
+    for (int n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 14}) {
+        if (n == 1) {
+            expected.emplace_back("1:26");  // the unselect speaker comes back from the All Mute first
+        }
+        const bool narrow = n == 9;  // 40..20
+        expected.push_back(std::to_string(SpeakerCode(n)) + ":" +
+                           std::to_string(VolumeToLevelCode(n * 5, narrow ? 40 : 0, narrow ? 20 : 100)));
+    }
+    EXPECT_EQ(Levels(), expected);
+    EXPECT_EQ(AllMuteOn(), 0);
+    EXPECT_EQ(ThePositionState().GetSpeakerVolumes()[13], 65);
+    const std::vector<std::string> calls = m_notifications.Calls();
+    // Every speaker's keys follow, speaker 14 once.
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "H55:65,0+src"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "H55:70,0+src"), 1);
 }
 
 TEST_F(SpeakerKeysTest, DestroyingTheActiveHandlerEndsItsAllMute) {

@@ -1,5 +1,6 @@
 #include "runtime/keys/udp/CUdpControlService.h"
 
+#include "runtime/keys/audio/CAllMuteHndlr.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
 
 CUdpControlService::CUdpControlService(CUdpControlSocket::Ports ports) : m_ports(ports) {}
@@ -16,6 +17,8 @@ void CUdpControlService::CreateAndStart() {
         SetSelectEventSink([socket](std::string_view name, int selected, int simulMode) {
             socket->SendSelectState(name, selected, simulMode);
         });
+        SetAllMuteEndedSink(
+            [](void* context) { static_cast<CUdpControlSocket*>(context)->SendAllMuteEnded(); }, socket);
     }
     m_socket->Start();
 }
@@ -23,6 +26,7 @@ void CUdpControlService::CreateAndStart() {
 void CUdpControlService::Delete() {
     if (m_socket) {
         SetSelectEventSink(nullptr);
+        SetAllMuteEndedSink(nullptr, nullptr);
     }
     m_socket.reset();
 }
