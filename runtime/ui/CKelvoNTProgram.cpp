@@ -39,6 +39,7 @@
 #include "runtime/keys/core/CUIHndlr.h"
 #include "runtime/keys/core/PendingModeFunction.h"
 #include "runtime/ui/CAboutDlg.h"
+#include "runtime/ui/CAppIntercomHost.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CMainFrame.h"
@@ -108,6 +109,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_takeover = std::make_unique<CProgramTakeoverServices>();
     m_app = std::make_unique<CKelvoNTApp>(*m_launcher);
     m_app->SetPacketLogPath(PacketLogPath().string());
+    m_intercomHost = std::make_unique<CAppIntercomHost>(*m_app);
     m_keyServices = std::make_unique<CRegistryKeyServices>();
     InstallKeyHandlerServices(m_keyServices.get());
     m_frame = std::make_unique<CMainFrame>();
@@ -162,6 +164,7 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     m_frame.reset();
     InstallPendingModeKeeper(nullptr);
     InstallKeyHandlerServices(nullptr);
+    m_intercomHost.reset();
     m_app.reset();
     m_takeover.reset();
     CMessageBox::Install(nullptr);

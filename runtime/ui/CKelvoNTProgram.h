@@ -6,6 +6,7 @@
 #include "runtime/core/CWorkerThreads.h"
 #include "runtime/core/app/CProgramOptions.h"
 
+class CAppIntercomHost;
 class CKelvoNTApp;
 class CMainFrame;
 class CPositionStartUpParts;
@@ -71,6 +72,7 @@ private:
     // freed after the application object, whose worker threads use it.
     std::unique_ptr<CProgramTakeoverServices> m_takeover;
     std::unique_ptr<CKelvoNTApp> m_app;
+    std::unique_ptr<CAppIntercomHost> m_intercomHost;
     // What the runtime core calls of the key handlers, installed for the run.
     std::unique_ptr<CRegistryKeyServices> m_keyServices;
     std::unique_ptr<CMainFrame> m_frame;

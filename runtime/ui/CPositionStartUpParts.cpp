@@ -5,6 +5,23 @@
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/OwnPositionCard.h"
 
+CPositionStartUpParts::CPositionStartUpParts() {
+    InstallLaterKeyParts(&m_audioParts);
+}
+
+CPositionStartUpParts::~CPositionStartUpParts() {
+    InstallPosVolStore(nullptr);
+    InstallLaterKeyParts(nullptr);
+}
+
+void CPositionStartUpParts::RecreatePositionVolumeStore() {
+    InstallPosVolStore(nullptr);
+    m_posVolStore.reset();
+    m_posVolStore = std::make_unique<CPosVolStore>();
+    m_posVolStore->Load();
+    InstallPosVolStore(m_posVolStore.get());
+}
+
 void CPositionStartUpParts::LoadErrorLog() {
     theErrorLog.Load();
 }

@@ -2,6 +2,8 @@
 
 #include "runtime/core/app/CPositionStartUp.h"
 #include "runtime/core/app/StartUpServices.h"
+#include "runtime/keys/audio/CAudioKeyParts.h"
+#include "runtime/keys/audio/CPosVolStore.h"
 #include "runtime/keys/udp/CUdpControlService.h"
 
 class CPicInfo;
@@ -12,8 +14,15 @@ class CPicInfo;
 // added here as they come; until then they stay null in Services().
 class CPositionStartUpParts : public CStartUpStores, public CStartUpKeyRefresh {
 public:
+    CPositionStartUpParts();
+    ~CPositionStartUpParts() override;
+    CPositionStartUpParts(const CPositionStartUpParts&) = delete;
+    CPositionStartUpParts& operator=(const CPositionStartUpParts&) = delete;
+
     // Reads the error history ("errors.log") into the program's error log.
     void LoadErrorLog() override;
+    // A new position volume store, loaded and installed for the keys.
+    void RecreatePositionVolumeStore() override;
     // Every assignable channel key follows the position's assignments.
     void RefreshAssignableChannels() override;
 
@@ -30,4 +39,8 @@ public:
 
 private:
     CUdpControlService m_controlSocket;
+    // The speaker keys' parts for the other key families, installed while
+    // the program runs.
+    CAudioKeyParts m_audioParts;
+    std::unique_ptr<CPosVolStore> m_posVolStore;
 };

@@ -6,6 +6,7 @@
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/keys/core/CLaterKeyParts.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/core/OwnPositionCard.h"
 

@@ -1,0 +1,19 @@
+#include "runtime/ui/CAppIntercomHost.h"
+
+#include "runtime/core/app/CKelvoNTApp.h"
+
+CAppIntercomHost::CAppIntercomHost(CKelvoNTApp& app) : m_app(app) {
+    InstallIntercomHost(this);
+}
+
+CAppIntercomHost::~CAppIntercomHost() {
+    InstallIntercomHost(nullptr);
+}
+
+void CAppIntercomHost::ShowScreen(const std::string& name) {
+    m_app.ShowScreen(name);
+}
+
+bool CAppIntercomHost::IsScreenOnTop(std::string_view name) const {
+    return m_app.IsScreenOnTop(name);
+}
