@@ -3,10 +3,13 @@
 // --socket), on the configuration under a root folder, and reports on its
 // standard output each position state, notification, error and dialog (see
 // CProbeReporter) until the position asks to exit (32791), a signal comes,
-// or the time limit passes. Integration tests run it against a card rack.
+// or the time limit passes. With --takeover, SIGUSR1 makes it publish a
+// channel position takeover, as a supervisor's OK in the takeover dialog. Integration tests run it against a
+// card rack.
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -14,9 +17,11 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/RuntimeServices.h"
 #include "model/cards/CCardDef.h"
@@ -30,6 +35,9 @@
 #include "runtime/core/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/startup/CInitStrtThread.h"
+#include "runtime/core/status/CStatusThread.h"
+#include "runtime/keys/takeover/CTakeoverTable.h"
+#include "tests/rack/probe/CProbeKeyServices.h"
 #include "tests/rack/probe/CProbeReporter.h"
 #include "tests/rack/probe/CScaledStartUpTiming.h"
 
@@ -46,6 +54,12 @@ struct Options {
     int cicDialogAnswer = IDOK;
     uint32_t limitMs = 60000;
     std::filesystem::path lineAssignments;
+    // Position card index -> channel card indexes blocked there (Multiple
+    // mode, muted), published at SIGUSR1.
+    CTakeoverMap takeover;
+    // Decode card status reports (a takeover among them) as the position
+    // program's status thread does; else the status thread only takes them.
+    bool status = false;
 };
 
 void Usage() {
@@ -60,7 +74,12 @@ void Usage() {
                  "  --limit SECONDS    end after this many real seconds (default 60)\n"
                  "  --line-assignments FILE\n"
                  "                     the line assignments (\"lassign.set\") the position loads when\n"
-                 "                     it controls the system (default none)\n");
+                 "                     it controls the system (default none)\n"
+                 "  --takeover PIC=CH[,CH...]\n"
+                 "                     at SIGUSR1, block and mute the channels (card indexes) at\n"
+                 "                     the position (its PIC's card index); may be given again\n"
+                 "  --status on        decode card status reports as the position program does\n"
+                 "                     (default off: they are taken and dropped)\n");
 }
 
 std::optional<uint32_t> Number(const char* text, uint32_t least, uint32_t most) {
@@ -71,6 +90,30 @@ std::optional<uint32_t> Number(const char* text, uint32_t least, uint32_t most) 
         return std::nullopt;
     }
     return static_cast<uint32_t>(value);
+}
+
+// "PIC=CH[,CH...]", decimal card indexes, into the map.
+bool ParseTakeover(const std::string& text, CTakeoverMap& map) {
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos) {
+        return false;
+    }
+    const auto position = Number(text.substr(0, equals).c_str(), 0, 255);
+    if (!position) {
+        return false;
+    }
+    std::vector<uint16_t>& channels = map[static_cast<uint16_t>(*position)];
+    size_t at = equals + 1;
+    while (at <= text.size()) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        const auto channel = Number(text.substr(at, comma - at).c_str(), 0, 255);
+        if (!channel) {
+            return false;
+        }
+        channels.push_back(static_cast<uint16_t>(*channel));
+        at = comma + 1;
+    }
+    return true;
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
@@ -99,6 +142,15 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.cicDialogAnswer = *answer;
         } else if (argument == "--line-assignments") {
             options.lineAssignments = value;
+        } else if (argument == "--status") {
+            if (std::strcmp(value, "on") != 0 && std::strcmp(value, "off") != 0) {
+                return std::nullopt;
+            }
+            options.status = std::strcmp(value, "on") == 0;
+        } else if (argument == "--takeover") {
+            if (!ParseTakeover(value, options.takeover)) {
+                return std::nullopt;
+            }
         } else if (argument == "--limit") {
             const auto seconds = Number(value, 1, 3600);
             if (!seconds) {
@@ -116,14 +168,19 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
 }
 
 // Waits for the position's exit, a signal or the limit; true on the limit.
-bool WaitForEnd(CProbeReporter& reporter, const sigset_t& signals, uint32_t limitMs) {
+// SIGUSR1 runs `onUser` and the wait goes on.
+bool WaitForEnd(CProbeReporter& reporter, const sigset_t& signals, uint32_t limitMs,
+                const std::function<void()>& onUser) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     const timespec slice{0, 20'000'000};
     while (std::chrono::steady_clock::now() < deadline) {
         if (reporter.WaitForExit(0)) {
             return false;
         }
-        if (sigtimedwait(&signals, nullptr, &slice) > 0) {
+        const int signal = sigtimedwait(&signals, nullptr, &slice);
+        if (signal == SIGUSR1) {
+            onUser();
+        } else if (signal > 0) {
             return false;
         }
     }
@@ -144,6 +201,7 @@ int main(int argc, char** argv) {
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     CRootFolder::Set(options->root);
@@ -153,6 +211,8 @@ int main(int argc, char** argv) {
     InstallErrorLogSink(reporter.get());
     InstallNotificationSink(reporter.get());
     CMessageBox::Scope messageBoxes(reporter);
+    CProbeKeyServices keyServices;
+    InstallKeyHandlerServices(&keyServices);
 
     CCardTable& table = TheCardTable();
     if (!table.Load(CQelMap::SystemMapPath())) {
@@ -184,7 +244,14 @@ int main(int argc, char** argv) {
     CWorkerThreads::Factories factories{
         [&services](CCICard* device) { return MakeInitStrtThread(device, services); },
         [](CCICard* device) { return MakeWorker<CKelvoThread>(device); },
-        [](CCICard* device) { return MakeWorker<CKelvoThread>(device); },
+        [&options, &reporter](CCICard* device) {
+            if (!options->status) {
+                return MakeWorker<CKelvoThread>(device);
+            }
+            CStatusServices status;
+            status.notifications = reporter.get();
+            return MakeStatusThread(device, status);
+        },
     };
     CWorkerThreads threads;
     const std::filesystem::path packetLog = options->root / "Messages.txt";
@@ -194,13 +261,17 @@ int main(int argc, char** argv) {
     }
     threads.ResumeForStartUp();
 
-    const bool timedOut = WaitForEnd(*reporter, signals, options->limitMs);
+    const bool timedOut = WaitForEnd(*reporter, signals, options->limitMs, [&] {
+        const int applied = keyServices.Takeover().Publish(options->takeover, 1, 1);
+        reporter->Report("takeover published " + std::to_string(applied));
+    });
     if (timedOut) {
         reporter->Report("probe time limit");
     }
     card.Close();
     threads.StopAll();
     ThePositionState().SetStateObserver(nullptr);
+    InstallKeyHandlerServices(nullptr);
     InstallNotificationSink(nullptr);
     InstallErrorLogSink(nullptr);
     return timedOut ? kExitTimeLimit : 0;
