@@ -1,0 +1,138 @@
+// A Transmit key's press to its key packet at the far side of the card road:
+// the press flow (pending mode, CanPress with the channel checks, OnKey),
+// the key packet built by the transmit keys' base and handed to the main
+// thread's transmit thread, CCICard, the driver daemon's socket, the driver
+// core and the simulated card. Reports the press-to-arrival latency; the
+// target is a p99 under 1 ms.
+//
+// Each press is released again (its unkey waited for) and the channel set
+// idle before the next one; the key's clock moves a second per reading so
+// that no press falls within the repeat guard or the unkey's settling time.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "bench/CRoad.h"
+#include "model/FunctionFactory.h"
+#include "model/cards/CTrcInfo.h"
+#include "platform/TickCount.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/CTxPcktNQThread.h"
+#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/KeyPressFlow.h"
+#include "runtime/keys/radio/CTransmitHndlr.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint8_t kOpcodeKey = 1;
+constexpr uint8_t kOpcodeUnkey = 0;
+
+void BM_TransmitPressToKeyOnFarSide(benchmark::State& state) {
+    CRoad road(true);
+    if (!road.m_bReady) {
+        state.SkipWithError("daemon did not start");
+        return;
+    }
+    // A rack of one TRC at cage 1 slot 2; this position is 0x34.
+    TheCardTable().Clear();
+    auto definition = std::make_unique<CTrcInfo>();
+    definition->m_card.m_wCage = 1;
+    definition->m_card.m_wSlot = 2;
+    TheCardTable().m_qelInfo.SetCard("Fire", std::move(definition));
+    TheCardTable().BuildCardTable(&TheCardTable());
+    ThePositionState().SetOwnAddress(0x34);
+    auto* trc = dynamic_cast<CRtTrcInfo*>(TheCardTable().GetCard(0x12));
+    uint32_t now = 1000;
+    SetTickSource([&now] { return now; });
+
+    std::mutex lock;
+    std::condition_variable arrived;
+    uint64_t keys = 0;
+    uint64_t unkeys = 0;
+    road.m_farSide->SetHandler([&](std::span<const uint8_t> packet) {
+        if (packet.size() > 4 && (packet[4] == kOpcodeKey || packet[4] == kOpcodeUnkey)) {
+            {
+                std::lock_guard guard(lock);
+                ++(packet[4] == kOpcodeKey ? keys : unkeys);
+            }
+            arrived.notify_one();
+        }
+    });
+    CTxPcktNQThread tx(&road.m_card);
+    tx.CreateThread();
+    SetFirstTransmitThread(&tx);
+
+    std::unique_ptr<CData> function = CreateFunctionObject(CTransmitBaseHndlr::kTypeTransmit);
+    function->m_wBindingKind = BIND_TRC;
+    function->m_card.m_wCage = 1;
+    function->m_card.m_wSlot = 2;
+    std::vector<double> latencies;
+    {
+        CRtFunction key;
+        CTransmitHndlr handler;
+        handler.Attach(&key);
+        handler.m_pFunctionData = function.get();
+        handler.RegisterHandler();
+        uint64_t expected = 0;
+        for (auto _ : state) {
+            now += 1000;
+            const auto start = Clock::now();
+            RunKeyPressFlow(handler, 1, nullptr);
+            ++expected;
+            std::unique_lock guard(lock);
+            if (!arrived.wait_for(guard, std::chrono::seconds(2), [&] { return keys >= expected; })) {
+                state.SkipWithError("key lost");
+                break;
+            }
+            latencies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            guard.unlock();
+            state.PauseTiming();
+            now += 1000;
+            RunKeyPressFlow(handler, 0, nullptr);
+            guard.lock();
+            const bool released =
+                arrived.wait_for(guard, std::chrono::seconds(2), [&] { return unkeys >= expected; });
+            guard.unlock();
+            trc->SetTransmitState({});
+            state.ResumeTiming();
+            if (!released) {
+                state.SkipWithError("unkey lost");
+                break;
+            }
+        }
+        trc->SetTransmitState({});
+    }
+    SetFirstTransmitThread(nullptr);
+    tx.Stop();
+    SetTickSource(nullptr);
+    TheCardTable().Clear();
+
+    if (!latencies.empty()) {
+        std::sort(latencies.begin(), latencies.end());
+        const auto at = [&latencies](double fraction) {
+            return latencies[static_cast<size_t>(fraction * static_cast<double>(latencies.size() - 1))];
+        };
+        state.counters["p50_us"] = at(0.5);
+        state.counters["p99_us"] = at(0.99);
+        state.counters["max_us"] = latencies.back();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(BM_TransmitPressToKeyOnFarSide)->UseRealTime()->MinTime(2.0);
+
+BENCHMARK_MAIN();
