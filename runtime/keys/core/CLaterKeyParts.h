@@ -32,12 +32,18 @@ public:
     virtual bool HasLinesOnline() { return false; }
     // Whether this position is barged in on a line.
     virtual bool IsBargeInActive() { return false; }
+    // The ALI controller of the QTI card at the card index comes back after
+    // the card reported ready.
+    virtual void RestoreAliController(uint16_t /*cardIndex*/) {}
 
     // --- the phone patch ---
 
     // A channel key offers the TRC to the phone patch first; 1 when the
     // phone patch keyed it.
     virtual int SendPatchTransmit(CCardDef* /*trc*/) { return 0; }
+    // The phone patch's keying request for its TRC (again, after a re-key
+    // request or the patch VOX).
+    virtual void SendPatchSetup(CCardDef* /*trc*/) {}
     // Whether the handler is a phone patch key's handler.
     virtual bool IsPhonePatchHndlr(const CKeyPressHndlr* /*handler*/) { return false; }
 
@@ -63,6 +69,11 @@ public:
     virtual void OnEncoderTransmitEnded(CCardDef* /*trc*/) {}
     // The card reported the channel free after a live DTMF transmit.
     virtual void OnEncoderLiveTransmitOff(CCardDef* /*trc*/) {}
+    // An encoder call is being sent, or the call stack's first timer is
+    // armed (push-to-talk waits for it).
+    virtual bool IsEncoderSending() { return false; }
+    // The talk delay of a page on the TRC keyed here ended.
+    virtual void OnPageSent(CCardDef* /*trc*/) {}
 
     // --- the application ---
 
