@@ -13,18 +13,20 @@
 CChannelSwitchHndlr::CChannelSwitchHndlr(const SChannelSwitch& kind) : m_kind(kind) {}
 
 void CChannelSwitchHndlr::Refuse(int code, int event) {
-    if (event == 1) {
-        ShowOperatorMessage(code);
+    if (event != 1) {
+        return;
     }
+    ShowOperatorMessage(code);
     m_nOn = 0;
     SetKeyState(0, nullptr, 1);
 }
 
-void CChannelSwitchHndlr::SendSwitch(uint16_t address, int pressed) {
+int CChannelSwitchHndlr::SendSwitch(uint16_t address, int pressed) {
     uint8_t* packet = NewPacketTo(static_cast<uint16_t>(address & 0x00FF), m_kind.opcode, 0, 1);
     const uint8_t releaseByte = m_kind.pressByte != 0 ? 0 : 1;
     packet[CardPacket::kHeaderSize] = pressed == 1 ? m_kind.pressByte : releaseByte;
     SendCommands();
+    return 1;
 }
 
 int CChannelSwitchHndlr::IsLatchedState(const CCardDef* card) const {
@@ -90,7 +92,8 @@ int CChannelSwitchHndlr::OnStatus(int event, intptr_t /*value*/, intptr_t state,
     if (event != m_kind.functionType) {
         return 0;
     }
-    const CCardDef* card = TheCardTable().GetCard(static_cast<int>(state & 0x0FFF));
+    // The card index of the address; a receiver's sub-index is dropped.
+    const CCardDef* card = TheCardTable().GetCard(static_cast<int>(state & 0xFF));
     if (card == nullptr) {
         return 0;
     }

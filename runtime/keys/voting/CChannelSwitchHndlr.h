@@ -20,8 +20,8 @@ struct SChannelSwitch {
     int32_t (CRtTrcInfo::*readState)() const;
 };
 
-// A key that switches a function of a TRC channel's card on and off (the
-// repeater, self repeat). Bound to a channel (a TRC or an assignable
+// A key that switches a function of a TRC channel's card on and off (R2
+// mute, the repeater, self repeat). Bound to a channel (a TRC or an assignable
 // channel) it switches that channel; bound to "selected channels" every
 // selected channel; bound to "channel cell control" a press starts a mode
 // in which the next channel cell pressed is toggled from the state its card
@@ -38,8 +38,9 @@ public:
     int OnStatus(int event, intptr_t value, intptr_t state, const void* source) override;
 
     // The switch command to the channel card at `address`: the press byte
-    // when pressed is 1, the other byte otherwise.
-    void SendSwitch(uint16_t address, int pressed);
+    // when pressed is 1, the other byte otherwise. 1 when sent; a key whose
+    // card must be checked first refuses here (0).
+    virtual int SendSwitch(uint16_t address, int pressed);
     // 1 when the card's switch state shows the key latched.
     int IsLatchedState(const CCardDef* card) const;
 
@@ -49,7 +50,7 @@ protected:
     explicit CChannelSwitchHndlr(const SChannelSwitch& kind);
 
 private:
-    // Shows a refusal's message on a press and lets the key go.
+    // On a press: shows the message, clears the on flag and releases the key.
     void Refuse(int code, int event);
 
     SChannelSwitch m_kind;
