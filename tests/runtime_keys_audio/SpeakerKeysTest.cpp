@@ -13,6 +13,7 @@
 #include "runtime/keys/audio/CSpeakerVolumeHndlr.h"
 #include "runtime/keys/audio/SpeakerLevels.h"
 #include "runtime/keys/core/CRegistryKeyServices.h"
+#include "runtime/keys/frame/CDefaultChannelStatusParts.h"
 #include "runtime/keys/radio/VolumeMacroOps.h"
 #include "tests/runtime_keys_audio/CAudioKeyTest.h"
 
@@ -340,6 +341,25 @@ TEST_F(SpeakerKeysTest, APotentiometerFindsTheFirstSpeakerItControls) {
     global.SetVolume(speaker, 100);
     global.SetVolume(speaker, 0);
     EXPECT_EQ(Levels(), (std::vector<std::string>{"4:127", "4:255"}));
+}
+
+TEST_F(SpeakerKeysTest, APotentiometerSetsItsSpeakerAndEndsAnAllMuteHoldingIt) {
+    CAudioKeyParts parts;
+    InstallLaterKeyParts(&parts);
+    CDefaultChannelStatusParts frameParts;
+    CChannelStatusHandlers handlers(frameParts);
+    CTestKey mute = AllMuteKey(-10.0F, 30, 1);
+    mute.Event(1);
+    TakePackets();
+    handlers.OnManualVolumePot(3 << 16 | 255);  // potentiometer 3 controls speaker 6
+    handlers.OnManualVolumePot(9 << 16 | 255);  // controls nothing
+    InstallLaterKeyParts(nullptr);
+    std::vector<std::string> levels = Levels();
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.back(), "4:127");
+    EXPECT_EQ(levels.size(), 10U);  // the nine speakers back from the All Mute first
+    EXPECT_EQ(AllMuteOn(), 0);
+    EXPECT_EQ(ThePositionState().GetSpeakerVolumes()[6], 100);
 }
 
 }  // namespace
