@@ -4,8 +4,10 @@
 // standard output each position state, notification, error and dialog (see
 // CProbeReporter) until the position asks to exit (32791), a signal comes,
 // or the time limit passes. With --takeover, SIGUSR1 makes it publish a
-// channel position takeover, as a supervisor's OK in the takeover dialog. Integration tests run it against a
-// card rack.
+// channel position takeover, as a supervisor's OK in the takeover dialog;
+// with --transmit, SIGUSR1 presses and then releases a Transmit key on a
+// channel (see CProbeTransmitKey). Integration tests run it against a card
+// rack.
 #include <pthread.h>
 #include <signal.h>
 
@@ -39,6 +41,7 @@
 #include "runtime/keys/takeover/CTakeoverTable.h"
 #include "tests/rack/probe/CProbeKeyServices.h"
 #include "tests/rack/probe/CProbeReporter.h"
+#include "tests/rack/probe/CProbeTransmitKey.h"
 #include "tests/rack/probe/CScaledStartUpTiming.h"
 
 namespace {
@@ -60,6 +63,9 @@ struct Options {
     // Decode card status reports (a takeover among them) as the position
     // program's status thread does; else the status thread only takes them.
     bool status = false;
+    // The card index of the channel a Transmit key keys at SIGUSR1 (pressed,
+    // then released at the next); none when not given.
+    std::optional<uint16_t> transmit;
 };
 
 void Usage() {
@@ -78,6 +84,8 @@ void Usage() {
                  "  --takeover PIC=CH[,CH...]\n"
                  "                     at SIGUSR1, block and mute the channels (card indexes) at\n"
                  "                     the position (its PIC's card index); may be given again\n"
+                 "  --transmit CH      at SIGUSR1, press and then release a Transmit key on the\n"
+                 "                     channel (its card index)\n"
                  "  --status on        decode card status reports as the position program does\n"
                  "                     (default off: they are taken and dropped)\n");
 }
@@ -147,6 +155,12 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
                 return std::nullopt;
             }
             options.status = std::strcmp(value, "on") == 0;
+        } else if (argument == "--transmit") {
+            const auto channel = Number(value, 0, 255);
+            if (!channel) {
+                return std::nullopt;
+            }
+            options.transmit = static_cast<uint16_t>(*channel);
         } else if (argument == "--takeover") {
             if (!ParseTakeover(value, options.takeover)) {
                 return std::nullopt;
@@ -168,15 +182,16 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
 }
 
 // Waits for the position's exit, a signal or the limit; true on the limit.
-// SIGUSR1 runs `onUser` and the wait goes on.
+// SIGUSR1 runs `onUser` and the wait goes on; `onSlice` runs every 20 ms.
 bool WaitForEnd(CProbeReporter& reporter, const sigset_t& signals, uint32_t limitMs,
-                const std::function<void()>& onUser) {
+                const std::function<void()>& onUser, const std::function<void()>& onSlice) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     const timespec slice{0, 20'000'000};
     while (std::chrono::steady_clock::now() < deadline) {
         if (reporter.WaitForExit(0)) {
             return false;
         }
+        onSlice();
         const int signal = sigtimedwait(&signals, nullptr, &slice);
         if (signal == SIGUSR1) {
             onUser();
@@ -241,15 +256,22 @@ int main(int argc, char** argv) {
     services.notifications = reporter.get();
     services.timing = &timing;
     services.lineAssignmentsFile = options->lineAssignments;
+    std::unique_ptr<CProbeTransmitKey> transmitKey;
+    CNotificationSink* statusSink = reporter.get();
+    if (options->transmit) {
+        transmitKey = std::make_unique<CProbeTransmitKey>(*reporter, *options->transmit);
+        statusSink = transmitKey.get();
+        InstallNotificationSink(statusSink);
+    }
     CWorkerThreads::Factories factories{
         [&services](CCICard* device) { return MakeInitStrtThread(device, services); },
         [](CCICard* device) { return MakeWorker<CKelvoThread>(device); },
-        [&options, &reporter](CCICard* device) {
+        [&options, statusSink](CCICard* device) {
             if (!options->status) {
                 return MakeWorker<CKelvoThread>(device);
             }
             CStatusServices status;
-            status.notifications = reporter.get();
+            status.notifications = statusSink;
             return MakeStatusThread(device, status);
         },
     };
@@ -261,15 +283,27 @@ int main(int argc, char** argv) {
     }
     threads.ResumeForStartUp();
 
-    const bool timedOut = WaitForEnd(*reporter, signals, options->limitMs, [&] {
-        const int applied = keyServices.Takeover().Publish(options->takeover, 1, 1);
-        reporter->Report("takeover published " + std::to_string(applied));
-    });
+    const bool timedOut = WaitForEnd(
+        *reporter, signals, options->limitMs,
+        [&] {
+            if (transmitKey) {
+                transmitKey->Toggle();
+                return;
+            }
+            const int applied = keyServices.Takeover().Publish(options->takeover, 1, 1);
+            reporter->Report("takeover published " + std::to_string(applied));
+        },
+        [&] {
+            if (transmitKey) {
+                transmitKey->RunPending();
+            }
+        });
     if (timedOut) {
         reporter->Report("probe time limit");
     }
     card.Close();
     threads.StopAll();
+    transmitKey.reset();
     ThePositionState().SetStateObserver(nullptr);
     InstallKeyHandlerServices(nullptr);
     InstallNotificationSink(nullptr);
