@@ -29,6 +29,7 @@
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
 #include "runtime/keys/core/CMainFrameCalls.h"
 #include "runtime/keys/core/CSustainTimerTarget.h"
@@ -584,6 +585,28 @@ TEST_F(CMainFrameTest, ChannelStatusNotificationsReachTheirHandlers) {
     EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"E82@21:1,1+src", "E84@21:1,1+src"}));
     frame.OnCommand(NotifyId::PhonePatchVox, 1);
     EXPECT_EQ(ThePositionState().m_nPhonePatchVox, 1);
+}
+
+TEST_F(CMainFrameTest, ChannelBusyFromAnotherPositionGivesItsAudioToTheHeadset) {
+    AddCardDefinition<CTrcInfo>("Fire", 1, 5);
+    AddCardDefinition<CPicInfo>("Console", 3, 4)->m_podInfo.m_nSelectTxSideTone = 1;
+    AddCardDefinition<CPicInfo>("Supervisor", 3, 5);
+    TheCardTable().BuildCardTable(&TheCardTable());
+    ThePositionState().SetOwnAddress(0x34);
+    ThePositionState().m_nHeadsetPlugged = 1;
+    TheCardTable().GetCard(0x35)->SetAudioSlots(0, 0x2A, 0, 0);
+    auto* fire = dynamic_cast<CRtTrcInfo*>(TheCardTable().GetCard(0x15));
+    ASSERT_NE(fire, nullptr);
+    fire->TakeBusyStatus(CardPacketOf(0x21, 1, {0, 0x00, 0x35, 1}));
+    fire->SetSelected(1);
+    CRecordingKeyServices keys;
+    CMainFrame& frame = Frame();
+    m_tx.m_packets.clear();
+    frame.OnCommand(NotifyId::ChannelBusy, 0x15);
+    EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"T21"}));
+    ASSERT_EQ(m_tx.m_packets.size(), 2U);
+    EXPECT_EQ(HexBytes(m_tx.m_packets[0]), "FF FD 00 34 53 08 02 2A 17");
+    EXPECT_EQ(HexBytes(m_tx.m_packets[1]), "FF FD 00 34 51 08 02 2A 0A");
 }
 
 TEST_F(CMainFrameTest, KeyHandlersMinimiseAndRestoreTheMainWindow) {
