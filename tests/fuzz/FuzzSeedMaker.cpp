@@ -34,6 +34,7 @@
 #include "model/sidefiles/CE911AliTextDefs.h"
 #include "model/sidefiles/CEFJDatabase.h"
 #include "model/sidefiles/COpPasswordList.h"
+#include "model/sidefiles/OwnedMapArchive.h"
 #include "model/sysmap/CQelMap.h"
 #include "platform/CArchive.h"
 #include "platform/CControlRegistry.h"
@@ -42,9 +43,11 @@
 #include "platform/FileSystem.h"
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/CPositionState.h"
+#include "runtime/core/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/CErrorRecord.h"
+#include "runtime/keys/audio/CPosVolStore.h"
 #include "tests/support/CDatagramBuilder.h"
 
 namespace fs = std::filesystem;
@@ -333,6 +336,31 @@ void UdpCommands(const fs::path& out) {
     save("screen", CDatagramBuilder(28).Text("Main", 24).Done());
 }
 
+// The position volume files of three positions, one muted store with
+// levels and speakers set: "PosVol.set" after selector 0, the macro map
+// alone after selector 1.
+void PositionVolumes(const fs::path& out) {
+    for (const auto& [name, slot] : {std::pair{"North", 2}, std::pair{"South", 5}, std::pair{"Console", 4}}) {
+        auto pic = std::make_unique<CPicInfo>();
+        pic->m_card.m_wCage = 3;
+        pic->m_card.m_wSlot = static_cast<uint16_t>(slot);
+        TheCardTable().m_qelInfo.SetCard(name, std::move(pic));
+    }
+    TheCardTable().BuildCardTable(&TheCardTable());
+    ThePositionState().SetOwnAddress(0x34);
+    CPosVolStore store;
+    store.Load();
+    store.SetPositionSpeaker("North", 3);
+    store.SetPositionVolume("North", 9, 1);
+    store.SetPositionVolume("South", 15, 1);
+    Check(StoreArchiveFile(out / "pv", [&store](CArchive& ar) { store.Serialize(ar); }), out / "pv");
+    Prefix(out / "pv", 0, out / "PosVol.set");
+    Check(StoreArchiveFile(out / "pm", [&store](CArchive& ar) { StoreOwnedMap(ar, store.Positions()); }),
+          out / "pm");
+    Prefix(out / "pm", 1, out / "PosVMac.set");
+    TheCardTable().Clear();
+}
+
 void DeviceRequests(const fs::path& out) {
     auto request = [&](const std::string& name, uint32_t code, std::vector<uint8_t> input, uint32_t output) {
         CDeviceRequest r;
@@ -382,6 +410,7 @@ int main(int argc, char** argv) {
     CardStatus(folder("CardStatusFuzz"));
     DeviceRequests(folder("DeviceRequestFuzz"));
     UdpCommands(folder("UdpCommandFuzz"));
+    PositionVolumes(folder("PosVolFuzz"));
     fs::remove_all(root);
     return g_failures == 0 ? 0 : 1;
 }
