@@ -22,6 +22,7 @@
 #include "runtime/keys/core/CPhonePatchControl.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/HandlerTypes.h"
+#include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/radio/CSelectHndlr.h"
 #include "runtime/keys/radio/CTransmitHndlr.h"
 #include "runtime/keys/radio/ChannelSelection.h"
@@ -170,6 +171,7 @@ TEST_F(CTransmitTest, KeyAndUnkeyBytesWithTheCountAndFrequencyCaption) {
     EXPECT_EQ(m_frame.m_calls.front(), "P32776:1");
     EXPECT_EQ(CaptionStatusStack().GetTopCode(), CCaptionStatusStack::kCodeFcc);
     EXPECT_STREQ(CaptionStatusStack().GetFccText(), "FIRE DISPATCH 1");  // 15 characters
+    EXPECT_EQ(CaptionStatusStack().FormatTopText(nullptr), "FCC: FIRE DISPATCH 1");
 
     m_now += 300;
     ASSERT_EQ(Key(key->handler, 0), 1);
@@ -429,6 +431,22 @@ TEST_F(CTransmitTest, ListTransmitPacksEightChannelsInOnePacket) {
     EXPECT_EQ(Bytes(sent[0].begin() + 8, sent[0].begin() + 18), kUnkeyFire);
     EXPECT_EQ(TransmitOwner(), nullptr);
     EXPECT_EQ(State(kFire).m_nState, 1);
+
+    // A release after one channel's key was refused by another position's
+    // busy unkeys only the other, in the first entry.
+    m_now += 2000;
+    Trc(kFire).SetTransmitState({});
+    Trc(kPolice).SetTransmitState({});
+    ASSERT_EQ(key->handler.TransmitOnChannels(list, 1, 1, 1), 2);
+    BusyElsewhere(kFire);
+    Sent();
+    ASSERT_EQ(key->handler.TransmitOnChannels(list, 0, 1, 1), 1);
+    sent = Sent();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0][7], 1);
+    EXPECT_EQ(Bytes(sent[0].begin() + 8, sent[0].begin() + 18),
+              (Bytes{0x00, 0x13, 0x00, 0x34, 0x00, 0x00, 0x03, 0x00, 0x00, 0x05}));
+    EXPECT_EQ(State(kFire).m_pHandler, nullptr);
 }
 
 TEST_F(CTransmitTest, ListTransmitKeysAtMostEightButCountsEveryChannel) {
@@ -675,6 +693,30 @@ TEST_F(CTransmitTest, SelectedChannelKeyKeysTheSelection) {
     selects.clear();
     ResetSelectionState();
     SetSimulSelectMode(false);
+}
+
+// The roads by which a key's release comes: its view, and a macro step's
+// latching press and its release.
+TEST_F(CTransmitTest, ReleasesThroughTheKeyViewAndAMacroStep) {
+    CRtFunction view(std::make_unique<CButtonKeyView>(TransmitData(BIND_TRC), 2, "Xmit"));
+    view.CreateHandler(0);
+    ASSERT_EQ(RunKeyPressFlow(view, 1, nullptr), 1);
+    m_now += 300;
+    RunKeyPressFlow(view, 0, nullptr);
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{kKeyFire, kUnkeyFire}));
+    EXPECT_EQ(State(kFire).m_nState, 1);
+
+    std::unique_ptr<CData> data = TransmitData(BIND_TRC, 3);
+    CRtFunction step;
+    step.CreateHandler(kTypeTransmit);
+    step.GetHandler()->m_pFunctionData = data.get();
+    ASSERT_EQ(RunKeyPressFlow(step, -1, nullptr), 1);
+    EXPECT_EQ(State(kPolice).m_nState, 2);
+    m_now += 300;
+    RunKeyPressFlow(step, 0, nullptr);
+    EXPECT_EQ(Sent(),
+              (std::vector<Bytes>{kKeyPolice, {0x00, 0x13, 0x00, 0x34, 0x00, 0x00, 0x03, 0x00, 0x00, 0x05}}));
+    EXPECT_EQ(State(kPolice).m_nState, 1);
 }
 
 }  // namespace

@@ -283,14 +283,17 @@ int CTransmitBaseHndlr::TransmitOnChannels(CCardArray& list, int keyFlag, int co
                     if (packed >= kListEntries || TransmitOnChannel(card, keyFlag, 0, 1) == 0) {
                         continue;
                     }
+                    // A release that only let go of a channel never keyed
+                    // (nothing to unkey) built no packet: no entry for it.
                     const uint8_t* entry = GetCurrentPacket();
+                    if (entry == nullptr) {
+                        continue;
+                    }
                     const size_t length = std::min<size_t>(
                         static_cast<size_t>(std::max(GetCommandLength(keyFlag), 0)), kListEntrySize);
-                    if (entry != nullptr) {
-                        std::memcpy(payload.data() + 1 + packed * kListEntrySize, entry, length);
-                        if (packed == 0 && keyFlag != 0) {
-                            subtype = entry[4];
-                        }
+                    std::memcpy(payload.data() + 1 + packed * kListEntrySize, entry, length);
+                    if (packed == 0 && keyFlag != 0) {
+                        subtype = entry[4];
                     }
                     ++packed;
                 }
