@@ -105,6 +105,30 @@ void AnnounceLineReady(CChannelStatusParts& parts, uint16_t lineKey) {
 
 }  // namespace
 
+void SetPatchGroupStatus(uint32_t location) {
+    const auto index = static_cast<uint8_t>(location & 0xFF);
+    const int sub = static_cast<int>((location >> 16) & 0x0F);
+    CCardDef* card = TheCardTable().GetCard(index);
+    if (card == nullptr) {
+        return;
+    }
+    const auto resource = static_cast<uint16_t>(sub << 8 | index);
+    const uint8_t group = GetChannelPatchNumber(card, sub);
+    const uint8_t old = GetChannelPrevPatchNumber(card, sub);
+    if (group == old) {
+        return;
+    }
+    CChannelKeyListMap& registry = PatchGroupRegistry();
+    if (old != 0) {
+        registry.Remove(old, ChannelKeyItem(resource));
+        NotifyByResource(resource, kEventPatchGroup, 0, static_cast<intptr_t>(old) << 8, nullptr);
+    }
+    if (group != 0) {
+        registry.Add(group, ChannelKeyItem(resource));
+        NotifyByResource(resource, kEventPatchGroup, 0, static_cast<intptr_t>(group) << 8 | 1, nullptr);
+    }
+}
+
 CChannelStatusHandlers::CChannelStatusHandlers(CChannelStatusParts& parts) : m_parts(parts) {}
 
 bool CChannelStatusHandlers::IsBounce(uint32_t& stamp, bool& stamped, uint32_t now) {
@@ -259,22 +283,7 @@ void CChannelStatusHandlers::OnSetPatchGroup(intptr_t param) {
         NotifyHandlers(kFunctionTelephoneLine, kLinePatchGroup, lineKey, nullptr);
         return;
     }
-    const int sub = static_cast<int>((Bits(param) >> 16) & 0x0F);
-    const auto resource = static_cast<uint16_t>(sub << 8 | Byte(param, 0));
-    const uint8_t group = GetChannelPatchNumber(card, sub);
-    const uint8_t old = GetChannelPrevPatchNumber(card, sub);
-    if (group == old) {
-        return;
-    }
-    CChannelKeyListMap& registry = PatchGroupRegistry();
-    if (old != 0) {
-        registry.Remove(old, ChannelKeyItem(resource));
-        NotifyByResource(resource, kEventPatchGroup, 0, static_cast<intptr_t>(old) << 8, nullptr);
-    }
-    if (group != 0) {
-        registry.Add(group, ChannelKeyItem(resource));
-        NotifyByResource(resource, kEventPatchGroup, 0, static_cast<intptr_t>(group) << 8 | 1, nullptr);
-    }
+    SetPatchGroupStatus((Bits(param) & 0x000F0000) | Byte(param, 0));
 }
 
 void CChannelStatusHandlers::OnTalkDelay(intptr_t param) {
