@@ -7,6 +7,7 @@
 
 #include "model/cards/CTrcInfo.h"
 #include "model/functions/CChannelPatch.h"
+#include "runtime/core/ChannelKey.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
@@ -64,6 +65,22 @@ TEST_F(CChannelPatchHndlrTest, PressPatchesAndReleaseUnpatchesWithTheKeysGroup) 
         EXPECT_EQ((std::vector<uint8_t>(p.begin() + 7, p.end())),
                   (std::vector<uint8_t>{kGroup, 0x00, 0x34, 0x00}));
     }
+}
+
+TEST_F(CChannelPatchHndlrTest, InDemoModeTheChannelAnswersAsItsCardWould) {
+    ThePositionState().SetState(PS_DEMO_MODE);
+    auto* trc = dynamic_cast<CRtTrcInfo*>(Card(kChannel));
+    ASSERT_NE(trc, nullptr);
+    Press(1);
+    EXPECT_EQ(trc->GetPatchGroup(), kGroup);
+    EXPECT_EQ(trc->GetPatchSource(), kOwnAddress);
+    EXPECT_TRUE(PatchGroupRegistry().IsInList(kGroup, ChannelKeyItem(kChannel)));
+    Press(0);
+    EXPECT_EQ(trc->GetPatchGroup(), 0);
+    EXPECT_EQ(trc->GetPreviousPatchGroup(), kGroup);
+    EXPECT_FALSE(PatchGroupRegistry().IsInList(kGroup, ChannelKeyItem(kChannel)));
+    EXPECT_EQ(m_notifications.Calls(), (std::vector<std::string>{"E162@69:0,1793", "E162@69:0,1792"}));
+    EXPECT_EQ(m_tx.m_packets.size(), 2U);  // the commands still go to the transmit thread
 }
 
 TEST_F(CChannelPatchHndlrTest, AConferencedChannelIsRefused) {

@@ -5,14 +5,19 @@
 #include "model/functions/CChannelPatch.h"
 #include "runtime/core/CKeyHandlerServices.h"
 #include "runtime/core/CPositionState.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/frame/CChannelStatusHandlers.h"
 
 IMPLEMENT_SERIAL_CLASS(CChannelPatchHndlr, CKeyPressHndlr, 0)
 
 namespace {
 constexpr int kEventPatchGroupStatus = 162;
+// The patch command: header and its 4 payload bytes.
+constexpr size_t kPatchPacketSize = 11;
 constexpr int kMsgCardFailed = 2;
 }  // namespace
 
@@ -92,6 +97,25 @@ void CChannelPatchHndlr::SendPatch(CCardDef* card, int subIndex, bool on, uint8_
     packet[9] = static_cast<uint8_t>(own & 0xFF);
     packet[10] = static_cast<uint8_t>(subIndex > 0 ? subIndex - 1 : 0);
     SendCommands();
+    if (ThePositionState().GetState() == PS_DEMO_MODE) {
+        SimulateDemoPatch(card, subIndex, std::span<const uint8_t>(packet, kPatchPacketSize));
+    }
+}
+
+void CChannelPatchHndlr::SimulateDemoPatch(CCardDef* card, int subIndex, std::span<const uint8_t> command) {
+    // The card's patch report has the command's layout (group, patching
+    // position, receiver index): the channel takes the command as its
+    // report, keeping its group before as the previous one, and the main
+    // frame's patch group handling runs as for a real report.
+    if (auto* trc = dynamic_cast<CRtTrcInfo*>(card)) {
+        trc->TakePatchGroup(command);
+    } else if (auto* tri = dynamic_cast<CRtTriInfo*>(card)) {
+        tri->TakePatchGroup(command);
+    } else {
+        return;
+    }
+    const auto index = static_cast<uint32_t>(card->m_card.m_wCage * 16 + card->m_card.m_wSlot) & 0xFF;
+    SetPatchGroupStatus(static_cast<uint32_t>(subIndex & 0x0F) << 16 | index);
 }
 
 int CChannelPatchHndlr::OnStatus(int event, intptr_t value, intptr_t, const void* source) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
@@ -37,9 +38,13 @@ public:
     // Sends the patch command to the channel's card: opcode 76, sub-type 1
     // patch or 0 unpatch, 4 bytes: the group, the own position address (high
     // byte, low byte), the receiver index (0 for a TRC, receiver - 1 for a
-    // TRI).
+    // TRI). In Demo Mode the channel answers as the card would: its patch
+    // state follows the command and the patch group handling runs.
     void SendPatch(CCardDef* card, int subIndex, bool on, uint8_t group);
 
     // The key's patch group (1 when it has no function data).
     uint8_t GetPatchGroup() const;
+
+private:
+    static void SimulateDemoPatch(CCardDef* card, int subIndex, std::span<const uint8_t> command);
 };
