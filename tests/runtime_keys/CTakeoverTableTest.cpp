@@ -165,6 +165,15 @@ TEST_F(CTakeoverTableTest, AHostileTableIsReadOnlyWithinItsLengthAndBuffer) {
         Receive(kPositionA, c.packet);
         EXPECT_EQ(Marked(), c.marked);
     }
+    // A packet cut short of its length byte: the entry that did not arrive
+    // is not read from the cleared rest of the table.
+    Receive(kPositionA, Packet({0, 0, 1, kPositionA, 1, 5}));
+    Receive(kPositionA, Bytes{0x80, 0x00, 0x00, 0x35, 90, 0x00, 12, 0, 0, 0, 0, 1, 0, kPositionA, 0, 1, 0});
+    EXPECT_TRUE(Marked().empty());
+    std::array<uint8_t, CTakeoverTable::kPacketSize> stored{};
+    EXPECT_EQ(m_table.CopyPacket(stored), 17U);
+    EXPECT_EQ(stored[6], 10);
+
     // A cut header keeps the stored table.
     Receive(kPositionA, Packet({0, 0, 1, kPositionA, 1, 5}));
     EXPECT_EQ(Receive(kPositionA, Bytes{0x80, 0x00, 0x00}), 1);

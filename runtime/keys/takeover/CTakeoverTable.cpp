@@ -53,6 +53,9 @@ void CTakeoverTable::StorePacket(std::span<const uint8_t> packet) {
     std::lock_guard<std::mutex> guard(m_lock);
     std::copy_n(packet.begin(), n, m_packet.begin());
     std::fill(m_packet.begin() + static_cast<ptrdiff_t>(n), m_packet.end(), 0);
+    // A packet cut short keeps only what arrived: its length byte says so,
+    // so that the cleared rest is never read as entries.
+    m_packet[6] = static_cast<uint8_t>(n - kHeaderSize);
 }
 
 size_t CTakeoverTable::CopyPacket(std::span<uint8_t, kPacketSize> destination) const {

@@ -45,8 +45,9 @@ public:
     CTakeoverTable& operator=(const CTakeoverTable&) = delete;
 
     // Keeps a received packet: header and the payload its length byte
-    // gives, at most the buffer's 255 bytes; the rest of the buffer is
-    // cleared. A packet shorter than its header changes nothing.
+    // gives, at most the bytes there and the buffer's 255 bytes; the stored
+    // length byte is what was kept, the rest of the buffer is cleared. A
+    // packet shorter than its header changes nothing.
     void StorePacket(std::span<const uint8_t> packet);
     // The stored packet (header and payload) into `destination`; returns the
     // bytes copied. The rest of the destination is cleared.
