@@ -719,4 +719,62 @@ TEST_F(CTransmitTest, ReleasesThroughTheKeyViewAndAMacroStep) {
     EXPECT_EQ(State(kPolice).m_nState, 1);
 }
 
+// When a channel already transmits, a press is refused with 210, except
+// that the phone patch or an EIP alert holding it lets other keys on, and a
+// release always goes ahead.
+TEST_F(CTransmitTest, TransmittingRefusesAPressUnlessThePatchOrAnEipAlertHoldsIt) {
+    class CPatchKeys : public CLaterKeyParts {
+    public:
+        explicit CPatchKeys(const CKeyPressHndlr* patch) : m_patch(patch) { InstallLaterKeyParts(this); }
+        ~CPatchKeys() override { InstallLaterKeyParts(nullptr); }
+        CPatchKeys(const CPatchKeys&) = delete;
+        CPatchKeys& operator=(const CPatchKeys&) = delete;
+        bool IsPhonePatchHndlr(const CKeyPressHndlr* handler) override { return handler == m_patch; }
+
+    private:
+        const CKeyPressHndlr* m_patch;
+    };
+    auto key = ChannelKey();
+    auto other = ChannelKey();
+    auto eipData = [] {
+        std::unique_ptr<CData> data = CreateFunctionObject(69);
+        data->m_wBindingKind = BIND_TRC;
+        data->m_card.m_wCage = 1;
+        data->m_card.m_wSlot = 2;
+        return data;
+    };
+    std::unique_ptr<CData> eipFunction = eipData();
+    CTransmitHndlr eip;  // a transmit handler of the EIP Alert's function type
+    eip.m_pFunctionData = eipFunction.get();
+    eip.RegisterHandler();
+    CPatchKeys patch(&other->handler);
+    struct Row {
+        const char* name;
+        CTransmitBaseHndlr* owner;
+        bool eipHolds;
+        CTransmitBaseHndlr* asking;
+        int pressMode;
+        int code;
+    };
+    const std::vector<Row> rows = {
+        {"another key holds it: press", &key->handler, false, &key->handler, 1, 210},
+        {"another key holds it: release", &key->handler, false, &key->handler, 0, 0},
+        {"the phone patch holds it", &other->handler, false, &key->handler, 1, 0},
+        {"an EIP alert holds it", nullptr, true, &key->handler, 1, 0},
+        {"an EIP alert holds it, another EIP alert asks", nullptr, true, &eip, 1, 210},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CTrcTransmitState state{};
+        state.m_nState = CTransmitBaseHndlr::kKeyed;
+        state.m_pHandler = row.owner;
+        state.m_pEipOwner = row.eipHolds ? &eip : nullptr;
+        Trc(kFire).SetTransmitState(state);
+        EXPECT_EQ(CTransmitBaseHndlr::GetTransmitCode(row.pressMode, row.asking, nullptr), row.code);
+    }
+    Trc(kFire).SetTransmitState({});
+    EXPECT_EQ(CTransmitBaseHndlr::AcceptCode(102, 0), 1);
+    EXPECT_EQ(CTransmitBaseHndlr::AcceptCode(210, 0), 0);
+}
+
 }  // namespace
