@@ -41,8 +41,7 @@ TEST(RackTransmit, AKeyedChannelFollowsItsCardsBusyAndFreeReports) {
     probe.Signal(SIGUSR1);
     ASSERT_TRUE(WaitForProbeLine(probe, "transmit state 0")) << session.Describe();
     EXPECT_TRUE(session.SentStarting("0:1", "00 05 00 01 00 00 03 00 00")) << session.Describe();
-    EXPECT_EQ(TransmitStates(probe), (std::vector<std::string>{"2", "4", "1", "0"}))
-        << session.Describe();
+    EXPECT_EQ(TransmitStates(probe), (std::vector<std::string>{"2", "4", "1", "0"})) << session.Describe();
     EXPECT_TRUE(CProbeLines(probe).Has("transmit press 1")) << session.Describe();
 }
 
