@@ -27,7 +27,8 @@ class CIntercomDialogWindow;
 //     flag, the position volume map;
 //   "PosVMac.set" in the current group folder: the macro map only.
 // A map is a word map: the entry count, then per entry the WORD card index
-// and a CPosVolData object record. A damaged or cut file is ignored whole.
+// and a CPosVolData object record; entries are written in ascending card
+// index order. A damaged or cut file is ignored whole.
 // Files are saved atomically. Main thread only.
 class CPosVolStore : public CFunctionHndlr {
 public:
