@@ -102,11 +102,13 @@ protected:
         return data;
     }
 
-    // Puts an assignment (n = 1..64) of the circuit address on the own PIC.
-    void Assign(int n, uint16_t address) {
+    // Puts an assignment (n = 1..64) of the channel (card index in bits
+    // 0-7, receiver in bits 12-15) on the own PIC, as the assignment keys
+    // keep it: the position, then the channel.
+    void Assign(int n, uint16_t channel) {
         auto* pic = dynamic_cast<CRtPicInfo*>(Card(kOwnAddress));
         ASSERT_NE(pic, nullptr);
-        pic->SetAssignment(1, n - 1, address, 0);
+        pic->SetAssignment(1, n - 1, kOwnAddress, channel);
     }
 
     CRuntimeGlobalsGuard m_globals;

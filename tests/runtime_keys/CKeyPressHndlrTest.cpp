@@ -180,7 +180,7 @@ TEST_F(KeyPressHndlrTest, AssignableChannelResolvesAtThePress) {
         m_messages.m_codes.clear();
         auto* pic = dynamic_cast<CRtPicInfo*>(Card(kOwnAddress));
         ASSERT_NE(pic, nullptr);
-        pic->SetAssignment(c.assigned >= 0 ? 1 : 0, 6, static_cast<uint16_t>(c.assigned), 0);
+        pic->SetAssignment(c.assigned >= 0 ? 1 : 0, 6, kOwnAddress, static_cast<uint16_t>(c.assigned));
         auto function = Function(c.type, BIND_ASSIGNABLE);
         function->m_wAssignableChannel = 7;
         CBoundHandler bound(std::move(function));

@@ -525,7 +525,9 @@ CCardDef* FindAssignedChannelCard(int channel, int& subIndex) {
     if (pic == nullptr || pic->GetAssignment(channel - 1, CRtPicInfo::AssignmentRecord(record)) == 0) {
         return nullptr;
     }
-    const auto address = static_cast<uint16_t>(record[0] | record[1] << 8);
+    // The record holds the position, the index, then the channel: card
+    // index in bits 0-11, receiver (sub-index) in bits 12-15.
+    const auto address = static_cast<uint16_t>(record[4] | record[5] << 8);
     const auto found = table.CardsByIndex().find(static_cast<uint16_t>(address & 0x0FFF));
     if (found == table.CardsByIndex().end() || found->second == nullptr) {
         return nullptr;
