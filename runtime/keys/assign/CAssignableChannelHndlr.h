@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "runtime/keys/core/CKeyPressHndlr.h"
@@ -24,15 +25,12 @@ public:
     // A place holder press assigns this channel; see the class comment.
     int OnOtherKey(CRtFunction* other, int event, CCanvas* dc, int value) override;
     void EndMode(int functionType, int state, CKeyPressHndlr* source) override;
-    // Event 4 on the channel from another key of the channel: follows its
-    // mode state.
-    int OnStatus(int event, intptr_t value, intptr_t state, const void* source) override;
 
     // The channel in assignment record form: card index in bits 0-7, the
     // TRI receiver in bits 12-15; 0 without a card.
     uint16_t GetRecordChannel();
     // The caption to show on place holders: the key's own caption, else
     // (no key view) that of the first key of the channel with the same
-    // function; empty when none.
-    std::string GetAssignmentCaption();
+    // function; none when there is none.
+    std::optional<std::string> GetAssignmentCaption();
 };

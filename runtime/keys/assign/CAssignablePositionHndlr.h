@@ -20,9 +20,6 @@ public:
     // Event 5 from another key: latched when the chosen position is this
     // key's card, else released.
     int OnStatus(int event, intptr_t value, intptr_t state, const void* source) override;
-    // Event 5 by function type (local-position keys): latched when the own
-    // position was chosen.
-    int OnNotify(int functionType, intptr_t bindingKind, intptr_t state, const void* source) override;
 
     // The card index of the position this key chooses; 0xFFFF when none.
     uint16_t GetKeyPosition();

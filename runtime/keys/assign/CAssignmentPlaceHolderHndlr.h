@@ -26,9 +26,9 @@ public:
     // Release: clears the assignment of the selected position's number n
     // and sends it.
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
-    // Builds the assignment command of the record (a, a pointer to an
-    // SAssignmentRecord); 0 without one.
-    int PrepareCommand(int a, int b) override;
+    // Builds the assignment command of the record: opcode 89, sub-type 1,
+    // to every position (0x8000).
+    void PrepareAssignmentCommand(const SAssignmentRecord& record);
     // Type 3, event 0 or n: caption cleared, then set for an assignment;
     // the key latched while assigned.
     int OnNotify(int functionType, intptr_t event, intptr_t value, const void* source) override;
@@ -39,7 +39,4 @@ public:
     // n from the function data; 0 when it is not 1 to 64.
     int GetNumber() const;
     int IsLocked() const;
-
-private:
-    int SendRecord(const SAssignmentRecord& record);
 };

@@ -1,14 +1,12 @@
 #include "runtime/keys/core/CRegistryKeyServices.h"
 
+#include "runtime/keys/assign/AssignmentOps.h"
+#include "runtime/keys/assign/CAssignableChannelHndlr.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
 #include "runtime/keys/radio/VolumeMacroOps.h"
 #include "runtime/keys/takeover/CTakeoverServices.h"
 #include "runtime/keys/takeover/CTakeoverTable.h"
-
-namespace {
-constexpr uint16_t kNoPosition = 0xFFFF;
-}  // namespace
 
 intptr_t CRegistryKeyServices::NotifyHandlers(int functionType, intptr_t first, intptr_t second,
                                               const void* source) {
@@ -20,12 +18,19 @@ void CRegistryKeyServices::NotifyByResource(uint32_t resource, int event, intptr
     NotifyResourceHandlers(static_cast<uint16_t>(resource & 0xFFFF), event, first, second, source);
 }
 
-std::optional<std::string> CRegistryKeyServices::FindAssignableChannelCaption(uint16_t) {
+std::optional<std::string> CRegistryKeyServices::FindAssignableChannelCaption(uint16_t channelValue) {
+    CHandlerListMap& registry = ResourceRegistry();
+    for (auto pos = registry.GetHeadPosition(channelValue); pos;) {
+        const CKeyPressHndlr* handler = registry.GetNext(pos);
+        if (handler->GetFunctionType() == CAssignableChannelHndlr::kFunctionType) {
+            return handler->GetKeyCaptionText();
+        }
+    }
     return std::nullopt;
 }
 
 uint16_t CRegistryKeyServices::GetSelectedAssignablePosition() {
-    return kNoPosition;
+    return SelectedAssignmentPosition();
 }
 
 char CRegistryKeyServices::GetPositionLetter() {

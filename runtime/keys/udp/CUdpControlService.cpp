@@ -1,5 +1,6 @@
 #include "runtime/keys/udp/CUdpControlService.h"
 
+#include "runtime/keys/assign/AssignmentOps.h"
 #include "runtime/keys/audio/CAllMuteHndlr.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
 
@@ -70,4 +71,12 @@ void CUdpControlService::NotifyBusyGroup(uint32_t channel, int kind, int flag, i
     // 16-29 already.
     CTransmitBaseHndlr::NotifyBusyGroup((channel & 0x3FFFFFFFU) | (kind != 0 ? 0x40000000U : 0U) |
                                         (flag != 0 ? 0x80000000U : 0U));
+}
+
+void CUdpControlService::SetChannelAssignment(const SRemoteAssignment& record, std::string_view caption) {
+    ::SetChannelAssignment(SAssignmentRecord::FromBytes(record.record), caption);
+}
+
+void CUdpControlService::ClearChannelAssignment(const SRemoteAssignment& record) {
+    ::ClearChannelAssignment(SAssignmentRecord::FromBytes(record.record));
 }

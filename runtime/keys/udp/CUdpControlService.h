@@ -36,6 +36,10 @@ public:
     // need no socket.
     void NotifyChannelBusy(intptr_t param) override;
     void NotifyBusyGroup(uint32_t channel, int kind, int flag, int value) override;
+    // CNotificationTargets: another position's channel assignment (32825),
+    // kept by the assignment keys' operations.
+    void SetChannelAssignment(const SRemoteAssignment& record, std::string_view caption) override;
+    void ClearChannelAssignment(const SRemoteAssignment& record) override;
 
     // The socket; null before CreateAndStart and after Delete.
     CUdpControlSocket* Socket() const { return m_socket.get(); }
