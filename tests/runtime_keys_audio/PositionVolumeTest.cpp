@@ -205,7 +205,11 @@ TEST_F(PositionVolumeTest, ADamagedFileLoadsNothingOfIt) {
     badClass[20] = 'X';  // "CPosVXlData": a class nobody knows
     Bytes badIndex = good;
     badIndex[good.size() - 10] = 0x05;  // 0x8005: no such class in the archive
-    std::vector<Bytes> damaged = {badClass, badIndex};
+    Bytes badLevel = good;
+    badLevel[33] = 16;  // North's level: no slider gives it
+    Bytes badSpeaker = good;
+    badSpeaker[good.size() - 2] = 11;  // South's speaker
+    std::vector<Bytes> damaged = {badClass, badIndex, badLevel, badSpeaker};
     for (size_t n = 0; n < good.size(); ++n) {
         damaged.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
     }
