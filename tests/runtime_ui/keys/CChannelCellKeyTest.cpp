@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "model/functions/CChannelCell.h"
+#include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/radio/CChannelCellHndlr.h"
 #include "tests/runtime_ui/keys/DisplayKeyFixture.h"
 
 namespace {
@@ -193,6 +195,25 @@ TEST(CChannelCellKeyTest, IndicatorBandsShowTheirColoursOnScreen) {
     EXPECT_EQ(image.pixel(11, 46), qRgb(0x60, 0x50, 0x40));
     EXPECT_EQ(image.pixel(11, 62), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(11, 56), qRgb(0x60, 0x50, 0x40));
+}
+
+// The channel cell handler shows its indicators through this view.
+TEST(CChannelCellKeyTest, TheCellsHandlerShowsTransmitThenBlankInTheActivityLine) {
+    auto key = MakeCell(2, nullptr);
+    CChannelCellKey* view = key.get();
+    CRtFunction function(std::move(key));
+    function.CreateHandler(0);
+    auto* cell = dynamic_cast<CChannelCellHndlr*>(function.GetHandler());
+    ASSERT_NE(cell, nullptr);
+    const int line = view->ActivityLine();
+    cell->OnStatus(163, 4, 1, nullptr);  // busy from this position
+    EXPECT_EQ(view->StatusLine(line).text, "Xmit");
+    cell->OnStatus(47, 0, 1, nullptr);
+    cell->OnStatus(18, 0, 3 << 8 | 1, nullptr);
+    EXPECT_EQ(view->StatusLine(1).text, "Select");
+    EXPECT_EQ(view->StatusLine(2).text, "Ptch 3");
+    cell->OnStatus(163, 0, 0, nullptr);  // free
+    EXPECT_EQ(view->StatusLine(line).text, "");
 }
 
 }  // namespace
