@@ -1,0 +1,216 @@
+// A channel's busy status to its channel cell's repaint, offscreen, on a
+// generated screen of 100 keys bound to the sample's cards: the status
+// thread's decoding of the busy report (opcode 0x21) posts "Channel Busy";
+// the main frame's dispatcher hands it to the transmit keys, which raise the
+// busy event on the channel; the cell takes it and redraws its activity band
+// on the view's picture. Here the post is dispatched at once on the same
+// thread, so the figure is the main thread's share of the road.
+//
+// The reports come paced at range(0) a second (busy from another position,
+// then free, in turn), each packet's latency taken from its due time to the
+// end of its repaint, so a step slower than the pace shows as queueing.
+// Target: p99 under 2 ms at 20,000 packets a second. The generated screen
+// holds several cells of the same channel ("cells"), each of which redraws
+// its band for every report; "band_us" is one band's redraw alone.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+
+#include "model/NotificationIds.h"
+#include "model/RuntimeServices.h"
+#include "model/sysmap/CQelMap.h"
+#include "platform/CRootFolder.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CNotificationDispatcher.h"
+#include "runtime/core/cards/CRtLocalCicInfo.h"
+#include "runtime/core/status/CClockSetter.h"
+#include "runtime/core/status/CStatusProcessHndlr.h"
+#include "runtime/keys/core/CRegistryKeyServices.h"
+#include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/radio/CChannelCellHndlr.h"
+#include "runtime/ui/keys/CChannelCellKey.h"
+#include "runtime/ui/screens/CKelvoNTDoc.h"
+#include "runtime/ui/screens/CKelvoNTView.h"
+#include "tests/support/CRecordingFrameHandlers.h"
+#include "tests/support/CTempDir.h"
+#include "tests/support/CardPacketBuilder.h"
+#include "tools/SampleConfig.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kGroup = "BENCH";
+const QSize kViewSize(1120, 1020);
+// Another position's address, the busy source.
+constexpr uint8_t kOtherPosition = 0x3F;
+
+class CStillClock : public CClockSetter {
+public:
+    std::tm LocalNow() const override { return {}; }
+    bool SetLocalTime(const std::tm&) override { return true; }
+};
+
+// Hands every post to the dispatcher at once.
+class CDirectSink : public CNotificationSink {
+public:
+    CNotificationDispatcher* m_dispatcher = nullptr;
+    void PostNotification(uint32_t id, intptr_t param) override {
+        if (m_dispatcher != nullptr) {
+            m_dispatcher->OnCommand(id, param);
+        }
+    }
+};
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<size_t>(p * static_cast<double>(values.size() - 1));
+    return values[index];
+}
+
+void BM_BusyStatusToCellRepaint(benchmark::State& state) {
+    CTempDir dir;
+    std::string error;
+    const auto root = dir / "root";
+    if (!WriteGeneratedRoot(root, kGroup, 1, 100, error)) {
+        state.SkipWithError(("cannot write the screen: " + error).c_str());
+        return;
+    }
+    CRootFolder::Set(root);
+    CCardTable& table = TheCardTable();
+    table.Clear();
+    if (!table.Load(CQelMap::SystemMapPath())) {
+        state.SkipWithError("cannot read the system map");
+        return;
+    }
+    table.BuildCardTable(&table);
+    for (const auto& [index, card] : table.CardsByIndex()) {
+        card->ResetStatus();
+    }
+    if (!table.PositionsByIndex().empty()) {
+        ThePositionState().SetOwnAddress(table.PositionsByIndex().begin()->first);
+    }
+    CRegistryKeyServices keys;
+    InstallKeyHandlerServices(&keys);
+
+    CKelvoNTDoc doc;
+    CKelvoNTView view(doc);
+    const auto file = SampleGroupsFolder(root) / kGroup / "S000.SCN";
+    if (!doc.OnOpenDocument(file, kViewSize)) {
+        state.SkipWithError("cannot open the screen");
+        InstallKeyHandlerServices(nullptr);
+        return;
+    }
+    view.resize(kViewSize);
+    doc.SetUpKeys(view);
+    view.EnsurePicture();
+
+    // The first channel cell on a TRC, and how many cells show that channel.
+    CChannelCellHndlr* cell = nullptr;
+    CChannelCellKey* cellView = nullptr;
+    uint16_t trcIndex = 0;
+    for (const auto& key : doc.Keys()) {
+        auto* handler = dynamic_cast<CChannelCellHndlr*>(key->GetHandler());
+        CCardDef* card = handler != nullptr ? handler->GetCard() : nullptr;
+        if (card != nullptr && card->GetCardType() == kCardTypeTrc) {
+            cell = handler;
+            cellView = dynamic_cast<CChannelCellKey*>(CKelvoNTDoc::KeyView(*key));
+            trcIndex = static_cast<uint16_t>(card->m_card.m_wCage * 16 + card->m_card.m_wSlot);
+            break;
+        }
+    }
+    if (cell == nullptr || cellView == nullptr) {
+        state.SkipWithError("no channel cell on a TRC");
+        InstallKeyHandlerServices(nullptr);
+        return;
+    }
+    int cells = 0;
+    for (const auto& key : doc.Keys()) {
+        auto* handler = dynamic_cast<CChannelCellHndlr*>(key->GetHandler());
+        cells += handler != nullptr && handler->GetCard() == cell->GetCard() ? 1 : 0;
+    }
+
+    CRecordingFrameHandlers frame;
+    CDirectSink sink;
+    CNotificationDispatcher dispatcher(frame, &sink);
+    sink.m_dispatcher = &dispatcher;
+    CStillClock clock;
+    CRtLocalCicInfo localCic;
+    localCic.ResetStatus();
+    CStatusServices services;
+    services.notifications = &sink;
+    services.clock = &clock;
+    services.localCic = &localCic;
+    CStatusProcessHndlr decoder(nullptr, services);
+    const uint16_t own = ThePositionState().GetOwnAddress();
+    const std::vector<std::vector<uint8_t>> reports{
+        CardPacketOf(0x21, 1, {0x00, 0x00, kOtherPosition, 0x00}, trcIndex, own),
+        CardPacketOf(0x21, 0, {0x00, 0x00, 0x00, 0x00}, trcIndex, own),
+    };
+
+    const auto rate = static_cast<double>(state.range(0));
+    const auto period = std::chrono::duration<double>(1.0 / rate);
+    std::vector<double> latencies;
+    int64_t packets = 0;
+    int wrong = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < 20000; ++i) {
+            const auto due = start + std::chrono::duration_cast<Clock::duration>(period * i);
+            while (Clock::now() < due) {
+            }
+            decoder.HandlePacket(reports[static_cast<size_t>(i % 2)]);
+            const Clock::time_point done = Clock::now();
+            latencies.push_back(std::chrono::duration<double, std::milli>(done - due).count());
+            const std::string& shown = cellView->StatusLine(cellView->ActivityLine()).text;
+            if (shown != (i % 2 == 0 ? "Busy" : "")) {
+                ++wrong;
+            }
+            ++packets;
+        }
+    }
+    // The cell's own share: one activity band redrawn on the picture.
+    const Clock::time_point bandStart = Clock::now();
+    for (int i = 0; i < 1000; ++i) {
+        cellView->SetActivityIndicator(i % 2 == 0 ? 171 : 179);
+    }
+    const double bandUs = std::chrono::duration<double, std::micro>(Clock::now() - bandStart).count() / 1000;
+    state.counters["band_us"] = bandUs;
+    if (wrong != 0) {
+        state.SkipWithError("the cell did not show the channel's busy state");
+    }
+    state.counters["p50_ms"] = Percentile(latencies, 0.50);
+    state.counters["p99_ms"] = Percentile(latencies, 0.99);
+    state.counters["max_ms"] = Percentile(latencies, 1.0);
+    state.counters["packets"] = static_cast<double>(packets);
+    state.counters["cells"] = cells;
+    state.counters["target_p99_ms"] = 2;
+    InstallKeyHandlerServices(nullptr);
+    table.Clear();
+}
+
+}  // namespace
+
+BENCHMARK(BM_BusyStatusToCellRepaint)->Arg(5000)->Arg(20000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
