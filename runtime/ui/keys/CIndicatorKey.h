@@ -2,11 +2,12 @@
 
 #include <string_view>
 
+#include "runtime/keys/ani/CEmergencyIndicatorView.h"
 #include "runtime/ui/keys/CScreenKey.h"
 
 // The key view of the radio unit emergency indicator: "Emergency" over the
 // unit that called one, "None" until a unit does.
-class CIndicatorKey : public CScreenKey {
+class CIndicatorKey : public CScreenKey, public CEmergencyIndicatorView {
 public:
     using CScreenKey::CScreenKey;
 
@@ -16,5 +17,5 @@ public:
 
     // Status line 1 shows the unit (cut to 15 characters) and the whole key
     // is redrawn on the view.
-    void SetEmergencyUnit(std::string_view unit);
+    void SetEmergencyUnit(std::string_view unit) override;
 };
