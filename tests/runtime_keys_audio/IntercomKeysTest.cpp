@@ -8,6 +8,7 @@
 #include "runtime/keys/audio/CIntercomHost.h"
 #include "runtime/keys/audio/CPosLastCallHndlr.h"
 #include "runtime/keys/audio/CPositionIntercomHndlr.h"
+#include "runtime/keys/radio/CTransmitHndlr.h"
 #include "tests/runtime_keys_audio/CAudioKeyTest.h"
 
 namespace {
@@ -61,12 +62,16 @@ protected:
             },
             2);
     }
+    // A channel held by a keyless transmit, or released (an unkeyed channel
+    // keeps its released flag, which is no transmit).
     void SetTransmitting(int on) {
         auto* fire = dynamic_cast<CRtTrcInfo*>(Card(0x45));
         CTrcTransmitState state = fire->GetTransmitState();
-        state.m_nTransmitting = on;
+        state.m_pHandler = on != 0 ? &m_transmit : nullptr;
+        state.m_nTransmitting = on != 0 ? 0 : 1;
         fire->SetTransmitState(state);
     }
+    CTransmitHndlr m_transmit;
     CScreenHost m_host;
 };
 
@@ -109,6 +114,15 @@ TEST_F(IntercomKeysTest, IntercomIsRefusedWhereItCannotTalk) {
     }
     EXPECT_TRUE(TakePackets().empty());
     EXPECT_EQ(PosIntercomTalking(), 0);
+}
+
+TEST_F(IntercomKeysTest, AChannelUnkeyedEarlierDoesNotHoldTheIntercomBack) {
+    ThePositionState().SetState(PS_RUNNING);
+    SetTransmitting(0);
+    CTestKey key = IntercomKey(2, 2);
+    EXPECT_EQ(key.Event(1), 1);
+    EXPECT_EQ(key.Event(0), 1);
+    EXPECT_TRUE(m_messages.m_codes.empty());
 }
 
 TEST_F(IntercomKeysTest, LastCallTalksBackToTheLastCallerAndPopsItsScreenUp) {

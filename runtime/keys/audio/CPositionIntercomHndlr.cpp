@@ -9,6 +9,7 @@
 #include "runtime/keys/core/CLaterKeyParts.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/core/OwnPositionCard.h"
+#include "runtime/keys/radio/CTransmitBaseHndlr.h"
 
 IMPLEMENT_SERIAL_CLASS(CPositionIntercomHndlr, CKeyPressHndlr, 0)
 
@@ -61,9 +62,14 @@ bool BuildIntercomTalk(CFunctionHndlr& sender, uint16_t address, int on) {
 }
 
 int IsAnyChannelTransmitting() {
+    // A channel transmits while a Transmit key (or the keyless transmit) or
+    // a channel cell holds it as its transmit owner. The released flag of
+    // the transmit state stays set after an unkey, so it says nothing here.
     for (const auto& [index, card] : TheCardTable().CardsByIndex()) {
         const auto* trc = dynamic_cast<const CRtTrcInfo*>(card);
-        if (trc != nullptr && trc->GetTransmitState().m_nTransmitting != 0) {
+        const CTransmitBaseHndlr* owner = trc != nullptr ? trc->GetTransmitState().m_pHandler : nullptr;
+        if (owner != nullptr && (CTransmitBaseHndlr::IsTransmitKeyHndlr(owner) ||
+                                 owner->GetFunctionType() == CTransmitBaseHndlr::kTypeChannelCell)) {
             return 1;
         }
     }

@@ -43,5 +43,6 @@ int AllowOrRefuse(int code, int event);
 // slot 1. False and nothing built without an own position card.
 bool BuildIntercomTalk(CFunctionHndlr& sender, uint16_t address, int on);
 
-// 1 when a channel of the card table is transmitting.
+// 1 when a TRC of the card table is transmitting: a Transmit key (or the
+// keyless transmit) or a channel cell holds it.
 int IsAnyChannelTransmitting();

@@ -18,18 +18,7 @@ CDefaultChannelStatusParts::CDefaultChannelStatusParts()
 CDefaultChannelStatusParts::~CDefaultChannelStatusParts() = default;
 
 bool CDefaultChannelStatusParts::IsAnyChannelTransmitting() {
-    for (const auto& [index, card] : TheCardTable().CardsByIndex()) {
-        const auto* trc = dynamic_cast<const CRtTrcInfo*>(card);
-        if (trc == nullptr) {
-            continue;
-        }
-        const CTransmitBaseHndlr* owner = trc->GetTransmitState().m_pHandler;
-        if (owner != nullptr && (CTransmitBaseHndlr::IsTransmitKeyHndlr(owner) ||
-                                 owner->GetFunctionType() == CTransmitBaseHndlr::kTypeChannelCell)) {
-            return true;
-        }
-    }
-    return false;
+    return ::IsAnyChannelTransmitting() != 0;
 }
 
 bool CDefaultChannelStatusParts::HasCurrentTransmitHandler() {
