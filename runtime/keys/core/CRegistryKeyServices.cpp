@@ -3,6 +3,7 @@
 #include "runtime/keys/assign/AssignmentOps.h"
 #include "runtime/keys/assign/CAssignableChannelHndlr.h"
 #include "runtime/keys/core/HandlerRegistries.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
 #include "runtime/keys/radio/VolumeMacroOps.h"
 #include "runtime/keys/takeover/CTakeoverServices.h"
@@ -34,7 +35,7 @@ uint16_t CRegistryKeyServices::GetSelectedAssignablePosition() {
 }
 
 char CRegistryKeyServices::GetPositionLetter() {
-    return 0;
+    return ThePhoneLineManager().GetPositionLetter();
 }
 
 void CRegistryKeyServices::UpdateChannelTransmitState(uint32_t statusValue) {

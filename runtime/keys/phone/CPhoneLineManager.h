@@ -1,0 +1,291 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/core/CTimedObj.h"
+#include "runtime/keys/core/CKeyPressHndlr.h"
+
+class CCardDef;
+class CPhoneLine;
+class CPhoneLineServices;
+
+// The single controller of this position's telephone lines. It is the one
+// place that commands the telephone cards to take, release, hold and dial
+// lines, to conference them with lines and radio channels and to barge in;
+// it routes the line audio at the position (headset, default speaker,
+// level), keeps the dial and redial buffers, the phone conference and the
+// microphone mute toward the lines, and supervises ringing and the ring
+// tone. The line states themselves live in the runtime card objects the
+// lines forward to; the controller follows what the cards report.
+//
+// It is a key handler only to build and send card packets: it is bound to
+// no key, never registered, and overrides only InitHandler. In Demo Mode it
+// sends nothing and plays the cards' part instead: it changes the line
+// states and sends the notifications a card report would cause.
+//
+// The program has one, ThePhoneLineManager(), kept until the process
+// ends. Main thread only.
+class CPhoneLineManager : public CKeyPressHndlr {
+public:
+    // Most members of the phone conference (lines and channels together),
+    // and most lines in it.
+    static constexpr size_t kMaxConferenceMembers = 4;
+    // The dial buffer holds at most 127 digits; a number goes to the card
+    // cut to 31 characters.
+    static constexpr size_t kDialBufferSize = 128;
+    static constexpr size_t kDialCommandChars = 31;
+    // The last calling number keeps at most 35 characters.
+    static constexpr size_t kCallingNumberSize = 36;
+    // A line whose card has not stamped its ringing for this long stops
+    // ringing here.
+    static constexpr uint32_t kRingTimeoutMs = 7000;
+    // A line that went idle less than this many seconds ago is not taken
+    // for an outgoing call.
+    static constexpr int64_t kIdleGuardSeconds = 3;
+    // How long Demo Mode plays the dialing of a number.
+    static constexpr float kDemoDialSeconds = 2.0F;
+    // Ring sounds 0 to 11.
+    static constexpr int kRingSoundCount = 12;
+
+    // Line states as the cards report them.
+    static constexpr uint8_t kLineIdle = 0;
+    static constexpr uint8_t kLineOnLine = 1;
+    static constexpr uint8_t kLineOnHold = 2;
+
+    // Card commands: opcode 94 and its sub-types, and the audio commands.
+    static constexpr uint8_t kOpPhone = 94;
+    static constexpr uint8_t kPhoneTake = 0;
+    static constexpr uint8_t kPhoneReleaseOrHold = 1;
+    static constexpr uint8_t kPhoneDialNumber = 3;
+    static constexpr uint8_t kPhoneDialDigit = 4;
+    static constexpr uint8_t kPhoneMicMute = 6;
+    static constexpr uint8_t kPhoneConference = 7;
+    static constexpr uint8_t kPhoneConnect = 8;
+    static constexpr uint8_t kPhoneHeadset = 16;
+    static constexpr uint8_t kOpSpeaker = 83;
+    static constexpr uint8_t kOpLevel = 81;
+    static constexpr uint8_t kOpChannelRoute = 72;
+
+    // Function types of the keys the controller notifies.
+    static constexpr int kTypeTelephoneOnline = 58;
+    static constexpr int kTypeAudioDistribution = 68;
+    static constexpr int kTypePhonePatch = 40;
+    static constexpr int kTypePhoneCell = 103;
+    static constexpr int kTypePhoneDialDisplay = 106;
+    static constexpr int kTypePhoneAnswer = 125;
+    static constexpr int kTypeAniDisplay = 133;
+    static constexpr int kTypeAliDisplay = 134;
+
+    CPhoneLineManager();
+    ~CPhoneLineManager() override;
+    CPhoneLineManager(const CPhoneLineManager&) = delete;
+    CPhoneLineManager& operator=(const CPhoneLineManager&) = delete;
+
+    // The program parts the controller reports to (null: none).
+    void SetServices(CPhoneLineServices* services) { m_pServices = services; }
+    CPhoneLineServices* GetServices() const { return m_pServices; }
+
+    // When the screens are ready (and on every later time they are): the
+    // position letter, every line to its default speaker at level 0, empty
+    // dial and redial buffers, no barge-in, microphone not muted, no
+    // conference flag.
+    void InitHandler() override;
+    // Back to how the controller was built: no conference, no lines on
+    // line, no ring-muted group, nothing pending.
+    void Reset();
+
+    // --- lines ---
+
+    // Takes the line on line (answer or seize). Running: command 94/0 and
+    // the card's report does the rest. Demo Mode: the line goes on line
+    // here as a card report would make it. Any other state: operator
+    // message 1 and nothing else.
+    void AnswerLine(CPhoneLine* line);
+    // The line went on line at this position: other own lines go on hold
+    // (not a backup partner line, not a fellow conference member), the
+    // headset takes the line, the count goes up.
+    void OnLineTaken(std::string_view lineName);
+    // The line went idle: the count is taken again; the last line off
+    // disconnects the headset, another goes back to its speaker.
+    void OnLineIdle(std::string_view lineName);
+    void HoldLine(CPhoneLine* line);
+    void HoldAllLines();
+    // Releases every line this position has on line, ends the conference
+    // channels unless a held line still is in the conference, and keeps
+    // the dialled number for Redial.
+    void ReleaseLines();
+    void RouteLineToSpeaker(CPhoneLine* line);
+    void SetLineLevel(CPhoneLine* line, uint8_t level);
+    // The line to the telephone headset (on) or back to its speaker (off);
+    // without a line only the on flag is sent.
+    void ConnectHeadset(int on, CPhoneLine* line);
+
+    // --- dialing ---
+
+    void DialNumber(std::string_view number);
+    void DialDigit(char digit);
+    void Redial();
+    std::string_view GetDialBuffer() const;
+    std::string_view GetRedialBuffer() const;
+
+    // --- finding lines ---
+
+    // The first line on line at this position; null when none.
+    CPhoneLine* FindOwnLineOnline() const;
+    // The first line with a phone cell key here, card not off line, idle
+    // for at least 3 seconds, of the group (an empty group matches any).
+    CPhoneLine* FindIdleLine(std::string_view group) const;
+    // The ringing line of the group that started ringing first (its active
+    // line); null when none rings.
+    CPhoneLine* FindRingingLine(std::string_view group) const;
+    bool HasLinesOnline() const { return m_nLinesOnline > 0; }
+    // Counts the lines on line at this position into the count and returns it.
+    int CountLinesOnline();
+    int GetLinesOnline() const { return m_nLinesOnline; }
+
+    // --- the phone conference ---
+
+    bool IsConferenceActive() const { return m_nConference != 0; }
+    // 'A' + the own position's place in the position map; 0 before InitHandler.
+    char GetPositionLetter() const { return m_chPositionLetter; }
+    void RequestLineConference(CPhoneLine* line);
+    void RequestChannelConference(CCardDef* channel);
+    void AddConferenceLine(CPhoneLine* line);
+    void RemoveConferenceLine(CPhoneLine* line);
+    void AddConferenceChannel(CCardDef* channel);
+    // With removeFromList 0 the channel stays in the list (the caller
+    // empties it).
+    void RemoveConferenceChannel(CCardDef* channel, int removeFromList);
+    // Connects (on 1) or disconnects the new member (its card address,
+    // line index, kind 0 line or 1 channel, audio slot) with every other.
+    void ConnectConferenceMember(uint16_t card, uint8_t lineIndex, int on, uint8_t kind, uint8_t slot);
+    void SelectConferenceChannelAudio(CCardDef* channel, uint16_t address, int join);
+    const std::vector<CPhoneLine*>& GetConferenceLines() const { return m_conferenceLines; }
+    const std::vector<CCardDef*>& GetConferenceChannels() const { return m_conferenceChannels; }
+
+    // --- transmit ---
+
+    // A radio transmit keyed (1) or unkeyed (0); 1 when the conference
+    // channels were keyed instead.
+    int OnTransmitKey(int on);
+    // 0 (with operator message 210) while the conference channels are
+    // keyed by the controller and a transmit asks to key.
+    int CanTransmit(int on);
+    void MuteLineMicrophones(int mute, int forced);
+    int IsMicrophoneMuted() const { return m_nMicMuted; }
+    void SetMicrophoneMuted(int muted) { m_nMicMuted = muted != 0 ? 1 : 0; }
+
+    // --- barge-in ---
+
+    void SetActiveLine(CPhoneLine* line, int alreadyConnected);
+    void ReleaseActiveLine();
+    bool IsActiveLine(const CPhoneLine* line) const;
+    bool HasActiveLine() const { return m_nBargeInActive != 0; }
+    CPhoneLine* GetActiveLine() const { return m_pActiveLine; }
+    uint16_t GetBargeInOwner() const { return m_wBargeInOwner; }
+
+    // --- ringing ---
+
+    // Once a second and on line status: stops lines whose card stopped
+    // stamping their ringing, and keeps the ring tone on the sound that
+    // should play (an E911 sound first). 1 when a line rings here.
+    int UpdateRinging();
+    // A line started ringing: its ring sound starts unless the line has no
+    // phone cell key here or its group is ring-muted.
+    void StartRingTone(CPhoneLine* line);
+    void AddRingMuteGroup(std::string_view group);
+    void RemoveRingMuteGroup(std::string_view group);
+    bool IsGroupRingMuted(std::string_view group) const;
+
+    // --- call data kept for the call records and ALI requests ---
+
+    const char* GetLastCallingNumber() const { return m_lastCallingNumber.data(); }
+    std::string_view GetRecordingName() const;
+    std::string_view GetRecordingPath() const;
+    void SetRecordingName(std::string_view name);
+    void SetRecordingPath(std::string_view path);
+    int IsLocalRecordingNoticePosted() const { return m_nLocalNoticePosted; }
+    void SetLocalRecordingNoticePosted(int posted) { m_nLocalNoticePosted = posted; }
+    int IsRecordingOnServer() const { return m_nRecordingOnServer; }
+    void SetRecordingOnServer(int onServer) { m_nRecordingOnServer = onServer; }
+    int HasAliControllers() const { return m_nAliAvailable; }
+    void SetAliControllers(int available, uint16_t active, uint16_t secondary);
+    uint16_t GetActiveAliController() const { return m_wActiveAli; }
+    uint16_t GetSecondaryAliController() const { return m_wSecondaryAli; }
+    // The six ALI link error flags: queue overflow (primary, secondary),
+    // link not responding (primary, secondary), carrier lost (primary,
+    // secondary).
+    std::array<int32_t, 6>& AliLinkErrors() { return m_aliLinkErrors; }
+
+    // Whether the line has a phone cell key on this position's screens.
+    static bool HasPhoneCellHere(const CPhoneLine& line);
+    static void SetPhoneCellHere(CPhoneLine& line, bool here);
+    // The call's released-by flags, kept on the line for its call record.
+    static bool IsReleasedByPosition(const CPhoneLine& line);
+    static bool IsReleasedByCaller(const CPhoneLine& line);
+    static void SetReleasedByPosition(CPhoneLine& line, bool released);
+    static void SetReleasedByCaller(CPhoneLine& line, bool released);
+
+private:
+    // Running (1), Demo Mode (0), or neither (-1).
+    static int PlayMode();
+    static bool IsDemoMode();
+    // The own position's address and its telephone audio slot (slot 1 of
+    // the own position card; 0 without one).
+    static uint16_t OwnAddress();
+    static uint8_t TelephoneAudioSlot();
+    // Whether the line is on line for this position (state 1, owner = own).
+    static bool IsOwnLineOnline(const CPhoneLine& line);
+    // Sends a command with the payload to the destination.
+    void SendCommand(uint16_t destination, uint8_t opcode, uint8_t subtype,
+                     std::initializer_list<uint8_t> payload);
+    void SendLineCommand(const CPhoneLine& line, uint8_t subtype, std::initializer_list<uint8_t> payload);
+    // What a card report would notify after a line changed, in Demo Mode.
+    void SendDemoRefresh(const CPhoneLine& line);
+    void OnDemoDialEnd();
+    void RemoveFromConferenceLines(const CPhoneLine* line);
+    void UpdateConferenceFlag();
+
+    CPhoneLineServices* m_pServices = nullptr;  // not owned
+
+    char m_chPositionLetter = 0;
+    int32_t m_nConference = 0;
+    int32_t m_nLinesOnline = 0;
+    std::vector<CPhoneLine*> m_conferenceLines;   // not owned
+    std::vector<CCardDef*> m_conferenceChannels;  // not owned
+    std::array<char, kDialBufferSize> m_dialBuffer{};
+    std::array<char, kDialBufferSize> m_redialBuffer{};
+    std::array<char, 260> m_recordingName{};
+    std::array<char, 260> m_recordingPath{};
+    int32_t m_nLocalNoticePosted = 0;
+    int32_t m_nRecordingOnServer = 0;
+    int32_t m_nBargeInActive = 0;
+    int32_t m_nBargeInConnected = 1;
+    uint16_t m_wBargeInOwner = 0;
+    CPhoneLine* m_pActiveLine = nullptr;  // not owned
+    int32_t m_nAliAvailable = 0;
+    uint16_t m_wActiveAli = 0;
+    uint16_t m_wSecondaryAli = 0;
+    std::array<int32_t, 6> m_aliLinkErrors{};
+    std::map<std::string, void*, std::less<>> m_ringMutedGroups;
+    std::array<char, kCallingNumberSize> m_lastCallingNumber{};
+    int32_t m_nMicMuted = 0;
+    // The controller keyed the conference channels for a transmit key.
+    int32_t m_nConferenceKeyed = 0;
+    // The line whose dialing Demo Mode plays.
+    uint16_t m_demoDialLine = 0;
+
+    // Demo Mode's dialing wait: a timer of the controller's own, stopped
+    // when the controller is reset or goes.
+    CTimedObj m_demoDialTimer;
+};
+
+// The program's telephone line controller.
+CPhoneLineManager& ThePhoneLineManager();
