@@ -317,6 +317,24 @@ TEST_F(CTransmitTest, WhatReleasesAKeyedChannel) {
     EXPECT_EQ(Sent(), std::vector<Bytes>{});
     EXPECT_EQ(State(kFire).m_nState, 0);
 
+    // A release refused while the card is down still lets go: the channel
+    // is not keyed again when it comes free later.
+    Free(kFire);
+    m_now += 2000;
+    ASSERT_EQ(Key(key->handler, 1), 1);
+    BusyHere(kFire);
+    Card(kFire)->SetCardState(CRtCardDef::kCardOffLine);
+    m_now += 300;
+    EXPECT_EQ(Key(key->handler, 0), 0);
+    Card(kFire)->SetCardState(CRtCardDef::kCardReady);
+    Free(kFire);
+    BusyElsewhere(kFire);
+    Sent();
+    Free(kFire);
+    EXPECT_EQ(Sent(), std::vector<Bytes>{});
+    EXPECT_EQ(State(kFire).m_pHandler, nullptr);
+    Trc(kFire).SetTransmitState({});
+
     // A screen key destroyed while its press holds the channel unkeys it.
     {
         CRtFunction screenKey(std::make_unique<CButtonKeyView>(TransmitData(BIND_TRC), 1, "Xmit"));

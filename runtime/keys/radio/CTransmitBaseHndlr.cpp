@@ -161,6 +161,10 @@ void CTransmitBaseHndlr::ReleaseHeldTransmit() {
 
 int CTransmitBaseHndlr::CanPress(int& event) {
     if (CKeyPressHndlr::CanPress(event) == 0) {
+        // The operator let go of the key even when its release cannot act.
+        if (event == 0) {
+            m_nOn = 0;
+        }
         return 0;
     }
     if (event != 0 && event != -1) {
@@ -175,6 +179,19 @@ int CTransmitBaseHndlr::CanPress(int& event) {
 }
 
 void CTransmitBaseHndlr::OnTransmitRequest(CCardDef* trc) {
+    // Only a key still held keys again; one let go of meanwhile (its
+    // release refused, say, while the card was down) gives the channel up.
+    if (m_nOn == 0) {
+        if (auto* card = dynamic_cast<CRtTrcInfo*>(trc)) {
+            CTrcTransmitState state = card->GetTransmitState();
+            if (state.m_pHandler == this) {
+                state.m_pHandler = nullptr;
+                card->SetTransmitState(state);
+                card->CopyTransmitStateToBackup();
+            }
+        }
+        return;
+    }
     TransmitOnChannel(trc, 1, 0, 0);
 }
 

@@ -79,10 +79,12 @@ public:
     ~CTransmitBaseHndlr() override;
 
     // The key handler checks, then (for press modes other than 0 and -1) a
-    // press within 250 ms of the last accepted one is refused silently.
+    // press within 250 ms of the last accepted one is refused silently. A
+    // refused release still leaves the key up (on flag 0).
     int CanPress(int& event) override;
     // The channel's pending key may go: TransmitOnChannel(card, key, no
-    // count, send).
+    // count, send), while the key is still held; a key let go of meanwhile
+    // gives up the channel instead.
     void OnTransmitRequest(CCardDef* trc) override;
 
     // Keys (keyFlag 1) or unkeys one channel for this handler; with count

@@ -37,7 +37,11 @@ int CTransmitHndlr::CanPress(int& event) {
     if (press && code == 0 && IsTransmitKeyHndlr(TransmitOwner())) {
         code = kMsgTransmitting;
     }
-    return AcceptCode(code, press ? 1 : 0);
+    const int accepted = AcceptCode(code, press ? 1 : 0);
+    if (accepted == 0 && event == 0) {
+        m_nOn = 0;
+    }
+    return accepted;
 }
 
 int CTransmitHndlr::OnKey(CKeyView* /*view*/, int event, CCanvas* /*dc*/, int /*viewResult*/) {
