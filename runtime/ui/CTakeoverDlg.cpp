@@ -1,6 +1,7 @@
 #include "runtime/ui/CTakeoverDlg.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <utility>

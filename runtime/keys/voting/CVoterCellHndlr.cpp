@@ -1,7 +1,6 @@
 #include "runtime/keys/voting/CVoterCellHndlr.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <map>
 
@@ -252,8 +251,8 @@ void CVoterCellHndlr::SelectInterlocked() {
     if (it == map.end() || GetVoterCellState() == kCellDisabled) {
         return;
     }
-    // A copy: a cell's repaint may not change the list, but nothing here
-    // relies on that.
+    // Walks a copy, so that the list stays as it was should a repaint ever
+    // change it.
     const std::vector<CVoterCellHndlr*> cells = it->second;
     for (CVoterCellHndlr* cell : cells) {
         if (cell == this) {
