@@ -1,7 +1,6 @@
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -430,8 +429,10 @@ void CInitStrtProcessHndlr::Arbitrate() {
     SetProgressRange(static_cast<int>(window), 1);
     uint32_t windowStart = Now();
     bool secondWindow = false;
-    // Where the bar was last put in this window; none yet.
-    std::optional<uint32_t> shown;
+    // Where the bar was last put in this window (kept as a flag and a value:
+    // an optional here trips the optimiser's may-be-uninitialised warning).
+    bool barShown = false;
+    uint32_t shown = 0;
     while (IsNotPaused() != 0 && GetState() != PS_EXIT_REQUESTED) {
         const auto packet = NextInbound();
         if (!packet.empty() && OnArbitrationPacket(packet) != 0) {
@@ -439,10 +440,11 @@ void CInitStrtProcessHndlr::Arbitrate() {
         }
         const uint32_t elapsed = TickDiff(windowStart, Now());
         const uint32_t position = std::min(elapsed, window);
-        if (Display().IsShown() && (!shown || position >= *shown + kArbitrationProgressStepMs ||
-                                    (position == window && *shown != window))) {
+        if (Display().IsShown() && (!barShown || position >= shown + kArbitrationProgressStepMs ||
+                                    (position == window && shown != window))) {
             SetProgressPos(static_cast<int>(position));
             shown = position;
+            barShown = true;
         }
         if (elapsed >= window) {
             if (secondWindow) {
@@ -450,7 +452,7 @@ void CInitStrtProcessHndlr::Arbitrate() {
             }
             secondWindow = true;
             windowStart = Now();
-            shown.reset();
+            barShown = false;
             SetProgressRange(static_cast<int>(window), 1);
             SendBid();
             continue;
