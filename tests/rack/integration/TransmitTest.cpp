@@ -13,25 +13,31 @@
 
 namespace {
 
-// The request states the probe reported, in order.
-std::vector<std::string> TransmitStates(const CChildProcess& probe) {
-    std::vector<std::string> states;
+// What follows `prefix` in the probe's lines that start with it, in order.
+std::vector<std::string> Reported(const CChildProcess& probe, const std::string& prefix) {
+    std::vector<std::string> values;
     const CProbeLines lines(probe);
     for (const std::string& line : lines.Lines()) {
-        if (line.rfind("transmit state ", 0) == 0) {
-            states.push_back(line.substr(15));
+        if (line.rfind(prefix, 0) == 0) {
+            values.push_back(line.substr(prefix.size()));
         }
     }
-    return states;
+    return values;
 }
+
+// The request states the probe reported, in order.
+std::vector<std::string> TransmitStates(const CChildProcess& probe) {
+    return Reported(probe, "transmit state ");
+}
+
+// FIRE answers a key (01/1) with a busy report of this position's transmit
+// and an unkey (00/0) with a free report.
+const std::vector<std::string> kBusyOnKeyScript{"every 0:5 01/1 inject 00 01 10 05 21 08 04 00 00 01 00",
+                                                "every 0:5 00/0 inject 00 01 10 05 21 00 04 00 00 01 00"};
 
 TEST(RackTransmit, AKeyedChannelFollowsItsCardsBusyAndFreeReports) {
     CRackSession session({{"POS 1", kCardTypePic, 0, 1}, {"FIRE", kCardTypeTrc, 0, 5}}, "");
-    // FIRE answers a key (01/1) with a busy report of this position's
-    // transmit and an unkey (00/0) with a free report.
-    ASSERT_TRUE(session.StartRack({"0:1"}, {"every 0:5 01/1 inject 00 01 10 05 21 08 04 00 00 01 00",
-                                            "every 0:5 00/0 inject 00 01 10 05 21 00 04 00 00 01 00"}))
-        << session.Describe();
+    ASSERT_TRUE(session.StartRack({"0:1"}, kBusyOnKeyScript)) << session.Describe();
     CChildProcess& probe = session.StartProbe(0, {"--status", "on", "--transmit", "5"});
     ASSERT_TRUE(WaitForProbeLine(probe, "state 10")) << session.Describe();
 
@@ -43,6 +49,25 @@ TEST(RackTransmit, AKeyedChannelFollowsItsCardsBusyAndFreeReports) {
     EXPECT_TRUE(session.SentStarting("0:1", "00 05 00 01 00 00 03 00 00")) << session.Describe();
     EXPECT_EQ(TransmitStates(probe), (std::vector<std::string>{"2", "4", "1", "0"})) << session.Describe();
     EXPECT_TRUE(CProbeLines(probe).Has("transmit press 1")) << session.Describe();
+}
+
+// The same road from a channel cell: its activity line shows "Xmit" (170)
+// while the card reports the channel busy from this position, then blank.
+TEST(RackTransmit, AChannelCellShowsXmitWhileItsChannelIsKeyedThenBlank) {
+    CRackSession session({{"POS 1", kCardTypePic, 0, 1}, {"FIRE", kCardTypeTrc, 0, 5}}, "");
+    ASSERT_TRUE(session.StartRack({"0:1"}, kBusyOnKeyScript)) << session.Describe();
+    CChildProcess& probe = session.StartProbe(0, {"--status", "on", "--transmit", "5", "--key", "cell"});
+    ASSERT_TRUE(WaitForProbeLine(probe, "state 10")) << session.Describe();
+
+    probe.Signal(SIGUSR1);
+    ASSERT_TRUE(WaitForProbeLine(probe, "cell activity 170")) << session.Describe();
+    EXPECT_TRUE(session.SentStarting("0:1", "00 05 00 01 01 08 07 00 00 00 00 00 00")) << session.Describe();
+    probe.Signal(SIGUSR1);
+    ASSERT_TRUE(WaitForProbeLine(probe, "transmit state 0")) << session.Describe();
+    EXPECT_TRUE(session.SentStarting("0:1", "00 05 00 01 00 00 03 00 00")) << session.Describe();
+    EXPECT_EQ(TransmitStates(probe), (std::vector<std::string>{"2", "4", "1", "0"})) << session.Describe();
+    EXPECT_EQ(Reported(probe, "cell activity "), (std::vector<std::string>{"170", "179"}))
+        << session.Describe();
 }
 
 }  // namespace

@@ -4,18 +4,30 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 
 #include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/takeover/CTakeoverTable.h"
 
 // What a position without keys answers the runtime core: notifications go
 // nowhere and the queries answer "none", but a received channel position
 // takeover is kept and applied, as the position program does, in the
-// probe's own takeover table.
+// probe's own takeover table. With RouteToKeys, the notifications made on the
+// main thread (the thread that built this object) reach the probe's keys
+// through the registries, as in the position program.
 class CProbeKeyServices final : public CKeyHandlerServices {
 public:
-    intptr_t NotifyHandlers(int, intptr_t, intptr_t, const void*) override { return 0; }
-    void NotifyByResource(uint32_t, int, intptr_t, intptr_t, const void*) override {}
+    intptr_t NotifyHandlers(int functionType, intptr_t first, intptr_t second, const void* source) override {
+        return OnMainThread() ? NotifyFunctionTypeHandlers(functionType, first, second, source) : 0;
+    }
+    void NotifyByResource(uint32_t resource, int event, intptr_t first, intptr_t second,
+                          const void* source) override {
+        if (OnMainThread()) {
+            NotifyResourceHandlers(static_cast<uint16_t>(resource), event, first, second, source);
+        }
+    }
+    void RouteToKeys() { m_bRoute = true; }
     std::optional<std::string> FindAssignableChannelCaption(uint16_t) override { return std::nullopt; }
     uint16_t GetSelectedAssignablePosition() override { return 0xFFFF; }
     char GetPositionLetter() override { return 0; }
@@ -30,5 +42,9 @@ public:
     CTakeoverTable& Takeover() { return m_takeover; }
 
 private:
+    bool OnMainThread() const { return m_bRoute && std::this_thread::get_id() == m_mainThread; }
+
     CTakeoverTable m_takeover;
+    std::thread::id m_mainThread = std::this_thread::get_id();
+    bool m_bRoute = false;
 };

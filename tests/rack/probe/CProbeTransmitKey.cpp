@@ -5,24 +5,92 @@
 #include "model/FunctionFactory.h"
 #include "model/NotificationIds.h"
 #include "model/cards/CCardDef.h"
+#include "model/functions/CChannelCell.h"
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/keys/core/CKeyView.h"
+#include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/radio/CChannelCellHndlr.h"
+#include "runtime/keys/radio/CChannelCellView.h"
 #include "tests/rack/probe/CProbeReporter.h"
 
-CProbeTransmitKey::CProbeTransmitKey(CProbeReporter& reporter, uint16_t cardIndex)
+namespace {
+
+// A channel cell's key view without a screen: it reports the indicator its
+// activity line shows whenever that changes.
+class CProbeCellView final : public CKeyView, public CChannelCellView {
+public:
+    CProbeCellView(CProbeReporter& reporter, std::unique_ptr<CData> function)
+        : m_reporter(reporter), m_function(std::move(function)) {}
+
+    CData* GetFunctionData() const override { return m_function.get(); }
+    int GetFunctionType() const override { return m_function->FunctionTypeId(); }
+    int GetBehaviourKind() const override { return 2; }
+    int HandlePointer(int, CCanvas*) override { return 1; }
+    void SetState(int state, CCanvas*, int) override { m_nState = state; }
+    int GetState() const override { return m_nState; }
+    int SetAttribute(short, short, int) override { return 1; }
+    int SetAttributeText(short, short, std::string_view) override { return 1; }
+    int SetStatusLine(int, std::string_view, uint32_t, uint32_t) override { return 0; }
+    void ClearStatusLine(int) override {}
+    void SetCaption(std::string_view) override {}
+    const char* GetCaption() const override { return ""; }
+    void SetFlashing(int) override {}
+    void SetShown(int) override {}
+    int IsShown() const override { return 1; }
+    QRect GetRect() const override { return {0, 0, 80, 80}; }
+    void InvalidateView() override {}
+
+    void SetActivityIndicator(int code) override {
+        if (code != m_nActivity) {
+            m_nActivity = code;
+            m_reporter.Report("cell activity " + std::to_string(code));
+        }
+    }
+    void SetStateIndicator(int) override {}
+    void SetChannelName(std::string_view, int) override {}
+    void SetPatchNumber(int) override {}
+    void InvertIndicatorBand() override {}
+
+private:
+    CProbeReporter& m_reporter;
+    std::unique_ptr<CData> m_function;
+    int m_nState = 0;
+    int m_nActivity = 179;
+};
+
+}  // namespace
+
+CProbeTransmitKey::CProbeTransmitKey(CProbeReporter& reporter, uint16_t cardIndex, bool cell)
     : m_reporter(reporter), m_cardIndex(cardIndex) {
+    const CCardDef* card = TheCardTable().GetCard(cardIndex);
+    if (cell) {
+        auto data = std::make_unique<CChannelCell>();
+        data->m_wBindingKind = BIND_TRC;
+        data->m_wTxBindingKind = BIND_ABOVE;
+        if (card != nullptr) {
+            data->m_card = card->m_card;
+        }
+        m_cellKey =
+            std::make_unique<CRtFunction>(std::make_unique<CProbeCellView>(reporter, std::move(data)));
+        m_cellKey->InstallHandler(std::make_unique<CChannelCellHndlr>());
+        m_pKey = dynamic_cast<CTransmitHndlr*>(m_cellKey->GetHandler());
+        return;
+    }
     m_function = CreateFunctionObject(CTransmitBaseHndlr::kTypeTransmit);
     m_function->m_wBindingKind = BIND_TRC;
-    if (const CCardDef* card = TheCardTable().GetCard(cardIndex)) {
+    if (card != nullptr) {
         m_function->m_card = card->m_card;
     }
     m_handler = std::make_unique<CTransmitHndlr>();
     m_handler->m_pFunctionData = m_function.get();
     m_handler->RegisterHandler();
     m_handler->InitHandler();
+    m_pKey = m_handler.get();
 }
 
 CProbeTransmitKey::~CProbeTransmitKey() {
+    m_cellKey.reset();
     m_handler.reset();
 }
 
@@ -38,7 +106,7 @@ void CProbeTransmitKey::Toggle() {
     int event = m_bPressed ? 0 : 1;
     m_bPressed = !m_bPressed;
     if (event == 1) {
-        const int accepted = m_handler->CanPress(event);
+        const int accepted = m_pKey->CanPress(event);
         m_reporter.Report("transmit press " + std::to_string(accepted));
         if (accepted == 0) {
             m_bPressed = false;
@@ -46,11 +114,11 @@ void CProbeTransmitKey::Toggle() {
         }
     } else {
         m_reporter.Report("transmit release");
-        if (m_handler->CanPress(event) == 0) {
+        if (m_pKey->CanPress(event) == 0) {
             return;
         }
     }
-    m_handler->OnKey(nullptr, event, nullptr, 1);
+    m_pKey->OnKey(m_pKey->GetKeyView(), event, nullptr, 1);
     ReportState();
 }
 

@@ -10,6 +10,7 @@
 #include "runtime/keys/radio/CTransmitHndlr.h"
 
 class CProbeReporter;
+class CRtFunction;
 
 // A Transmit key on one channel of the probe's position, pressed and
 // released in turn (at SIGUSR1). The status thread's "Channel Busy" of that
@@ -18,9 +19,13 @@ class CProbeReporter;
 // reported ("transmit state N"), as are the key's events ("transmit press
 // 1" when accepted, "transmit release"). Every notification also goes on to
 // the reporter.
+//
+// As a channel cell (cell set), the key is a channel cell of the channel
+// transmitting on it, on a key view that reports each indicator shown in its
+// activity line ("cell activity N", 179 blank).
 class CProbeTransmitKey final : public CNotificationSink {
 public:
-    CProbeTransmitKey(CProbeReporter& reporter, uint16_t cardIndex);
+    CProbeTransmitKey(CProbeReporter& reporter, uint16_t cardIndex, bool cell = false);
     ~CProbeTransmitKey() override;
     CProbeTransmitKey(const CProbeTransmitKey&) = delete;
     CProbeTransmitKey& operator=(const CProbeTransmitKey&) = delete;
@@ -40,6 +45,9 @@ private:
     uint16_t m_cardIndex;
     std::unique_ptr<CData> m_function;
     std::unique_ptr<CTransmitHndlr> m_handler;
+    // The channel cell's key and its handler (owned by the key).
+    std::unique_ptr<CRtFunction> m_cellKey;
+    CTransmitHndlr* m_pKey = nullptr;
     bool m_bPressed = false;
     int32_t m_nReported = -1;
     std::mutex m_lock;

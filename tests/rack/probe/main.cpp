@@ -66,6 +66,8 @@ struct Options {
     // The card index of the channel a Transmit key keys at SIGUSR1 (pressed,
     // then released at the next); none when not given.
     std::optional<uint16_t> transmit;
+    // The key --transmit presses is a channel cell of the channel.
+    bool cell = false;
 };
 
 void Usage() {
@@ -86,6 +88,9 @@ void Usage() {
                  "                     the position (its PIC's card index); may be given again\n"
                  "  --transmit CH      at SIGUSR1, press and then release a Transmit key on the\n"
                  "                     channel (its card index)\n"
+                 "  --key transmit|cell\n"
+                 "                     the key --transmit presses (default transmit; a cell\n"
+                 "                     reports its activity line)\n"
                  "  --status on        decode card status reports as the position program does\n"
                  "                     (default off: they are taken and dropped)\n");
 }
@@ -161,6 +166,11 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
                 return std::nullopt;
             }
             options.transmit = static_cast<uint16_t>(*channel);
+        } else if (argument == "--key") {
+            if (std::strcmp(value, "cell") != 0 && std::strcmp(value, "transmit") != 0) {
+                return std::nullopt;
+            }
+            options.cell = std::strcmp(value, "cell") == 0;
         } else if (argument == "--takeover") {
             if (!ParseTakeover(value, options.takeover)) {
                 return std::nullopt;
@@ -259,7 +269,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<CProbeTransmitKey> transmitKey;
     CNotificationSink* statusSink = reporter.get();
     if (options->transmit) {
-        transmitKey = std::make_unique<CProbeTransmitKey>(*reporter, *options->transmit);
+        if (options->cell) {
+            keyServices.RouteToKeys();
+        }
+        transmitKey = std::make_unique<CProbeTransmitKey>(*reporter, *options->transmit, options->cell);
         statusSink = transmitKey.get();
         InstallNotificationSink(statusSink);
     }
