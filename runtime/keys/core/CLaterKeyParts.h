@@ -26,8 +26,9 @@ public:
     // A radio transmit went on (1) or off (0): the telephone conference may
     // take the transmit over; 1 when it did (the radio is then not keyed).
     virtual int OnTransmitKey(int /*keyFlag*/) { return 0; }
-    // Whether the telephone lines let the radio transmit now.
-    virtual bool CanTransmit() { return true; }
+    // Whether the telephone lines let a radio transmit key (keyFlag 1) or
+    // unkey (0) now; an unkey is never held back by the lines.
+    virtual bool CanTransmit(int /*keyFlag*/) { return true; }
     // Whether some telephone line is on line at this position.
     virtual bool HasLinesOnline() { return false; }
     // Whether this position is barged in on a line.

@@ -26,7 +26,7 @@ CTransmitHndlr::CTransmitHndlr() = default;
 CTransmitHndlr::~CTransmitHndlr() = default;
 
 int CTransmitHndlr::CanPress(int& event) {
-    if (!LaterKeyParts().CanTransmit()) {
+    if (!LaterKeyParts().CanTransmit(event == 1 || event == -1 ? 1 : 0)) {
         return 0;
     }
     if (CTransmitBaseHndlr::CanPress(event) == 0) {

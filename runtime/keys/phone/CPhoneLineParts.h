@@ -1,0 +1,24 @@
+#pragma once
+
+#include "runtime/keys/core/CChainedLaterKeyParts.h"
+
+class CPhoneLineManager;
+
+// The telephone line controller's answer to the radio keys: a transmit may
+// key the phone conference's channels instead, is refused while the
+// conference channels are keyed, and the keys learn whether lines are on
+// line and whether a barge-in holds a line. Everything else goes on to the
+// parts these are chained to. Main thread only.
+class CPhoneLineParts : public CChainedLaterKeyParts {
+public:
+    // The controller is not owned and must outlive these parts.
+    explicit CPhoneLineParts(CPhoneLineManager& manager, CLaterKeyParts* next = nullptr);
+
+    int OnTransmitKey(int keyFlag) override;
+    bool CanTransmit(int keyFlag) override;
+    bool HasLinesOnline() override;
+    bool IsBargeInActive() override;
+
+private:
+    CPhoneLineManager& m_manager;
+};
