@@ -109,6 +109,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_takeover = std::make_unique<CProgramTakeoverServices>();
     m_app = std::make_unique<CKelvoNTApp>(*m_launcher);
     m_app->SetPacketLogPath(PacketLogPath().string());
+    m_parts->SetToneGenerator(&m_app->GetToneGenerator());
     m_intercomHost = std::make_unique<CAppIntercomHost>(*m_app);
     m_keyServices = std::make_unique<CRegistryKeyServices>();
     InstallKeyHandlerServices(m_keyServices.get());
@@ -165,6 +166,7 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     InstallPendingModeKeeper(nullptr);
     InstallKeyHandlerServices(nullptr);
     m_intercomHost.reset();
+    m_parts->SetToneGenerator(nullptr);
     m_app.reset();
     m_takeover.reset();
     CMessageBox::Install(nullptr);

@@ -36,6 +36,7 @@
 #include "runtime/keys/core/CCaptionStatusStack.h"
 #include "runtime/keys/frame/CChannelStatusHandlers.h"
 #include "runtime/keys/frame/CDefaultChannelStatusParts.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CMainStatusBar.h"
@@ -350,6 +351,10 @@ void CMainFrame::TickCaptionBar() {
     if (m_captionBar != nullptr) {
         m_captionBar->Tick();
     }
+}
+
+bool CMainFrame::UpdateRinging() {
+    return ThePhoneLineManager().UpdateRinging() != 0;
 }
 
 void CMainFrame::StartInputAlarmTimer() {

@@ -243,6 +243,8 @@ public:
 protected:
     // CMainFrameTickHooks
     void TickCaptionBar() override;
+    // The telephone line controller's ring supervision.
+    bool UpdateRinging() override;
 
     // CFrameShutDownHooks
     void ShowExitWarning() override {}

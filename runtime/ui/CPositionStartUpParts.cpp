@@ -4,14 +4,46 @@
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/OwnPositionCard.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/phone/PhoneLinesShownHere.h"
 
-CPositionStartUpParts::CPositionStartUpParts() {
-    InstallLaterKeyParts(&m_audioParts);
+CPositionStartUpParts::CPositionStartUpParts() : m_phoneParts(ThePhoneLineManager(), &m_audioParts) {
+    InstallLaterKeyParts(&m_phoneParts);
+    ThePhoneLineManager().SetServices(this);
 }
 
 CPositionStartUpParts::~CPositionStartUpParts() {
+    if (ThePhoneLineManager().GetServices() == this) {
+        ThePhoneLineManager().SetServices(nullptr);
+    }
     InstallPosVolStore(nullptr);
     InstallLaterKeyParts(nullptr);
+}
+
+void CPositionStartUpParts::MarkLinesShownHere() {
+    MarkPhoneLinesShownHere();
+}
+
+void CPositionStartUpParts::InitHandler() {
+    ThePhoneLineManager().InitHandler();
+}
+
+void CPositionStartUpParts::SendLineState(std::string_view line, int value) {
+    if (CUdpControlSocket* socket = m_controlSocket.Socket()) {
+        socket->SendLineState(line, value);
+    }
+}
+
+void CPositionStartUpParts::SendLineAnswered(uint16_t position, std::string_view line) {
+    if (CUdpControlSocket* socket = m_controlSocket.Socket()) {
+        socket->SendLineAnswered(position, line);
+    }
+}
+
+void CPositionStartUpParts::SendRingingStopped(std::string_view line) {
+    if (CUdpControlSocket* socket = m_controlSocket.Socket()) {
+        socket->SendRingingStopped(line);
+    }
 }
 
 void CPositionStartUpParts::RecreatePositionVolumeStore() {
@@ -30,6 +62,7 @@ CStartUpServices CPositionStartUpParts::Services() {
     CStartUpServices services;
     services.stores = this;
     services.keyRefresh = this;
+    services.phoneLines = this;
     services.controlSocket = &m_controlSocket;
     return services;
 }

@@ -4,15 +4,21 @@
 #include "runtime/core/app/StartUpServices.h"
 #include "runtime/keys/audio/CAudioKeyParts.h"
 #include "runtime/keys/audio/CPosVolStore.h"
+#include "runtime/keys/phone/CPhoneLineParts.h"
+#include "runtime/keys/phone/CPhoneLineServices.h"
 #include "runtime/keys/udp/CUdpControlService.h"
 
 class CPicInfo;
+class CToneGenerator;
 
 // The parts of the position program that its start-up calls, as far as
 // they are built: the error log's store, the key refresh of the
 // assignable channel keys and the local control socket. The parts later stages build are
 // added here as they come; until then they stay null in Services().
-class CPositionStartUpParts : public CStartUpStores, public CStartUpKeyRefresh {
+class CPositionStartUpParts : public CStartUpStores,
+                              public CStartUpKeyRefresh,
+                              public CStartUpPhoneLines,
+                              public CPhoneLineServices {
 public:
     CPositionStartUpParts();
     ~CPositionStartUpParts() override;
@@ -25,6 +31,20 @@ public:
     void RecreatePositionVolumeStore() override;
     // Every assignable channel key follows the position's assignments.
     void RefreshAssignableChannels() override;
+
+    // The telephone line controller when the screens are ready: which lines
+    // have a Phone Cell key here, then its own set-up.
+    void MarkLinesShownHere() override;
+    void InitHandler() override;
+
+    // What the telephone line controller reports: the line events through
+    // the control socket, the ring tone through the tone generator.
+    void SendLineState(std::string_view line, int value) override;
+    void SendLineAnswered(uint16_t position, std::string_view line) override;
+    void SendRingingStopped(std::string_view line) override;
+    CToneGenerator* GetToneGenerator() override { return m_pToneGenerator; }
+    // The position's ring tone generator (not owned; null removes it).
+    void SetToneGenerator(CToneGenerator* tones) { m_pToneGenerator = tones; }
 
     CStartUpServices Services();
 
@@ -42,5 +62,8 @@ private:
     // The speaker keys' parts for the other key families, installed while
     // the program runs.
     CAudioKeyParts m_audioParts;
+    // The telephone line controller's parts, chained to the speaker keys'.
+    CPhoneLineParts m_phoneParts;
+    CToneGenerator* m_pToneGenerator = nullptr;  // not owned
     std::unique_ptr<CPosVolStore> m_posVolStore;
 };

@@ -1,0 +1,36 @@
+#include "runtime/keys/phone/PhoneLinesShownHere.h"
+
+#include <vector>
+
+#include "model/functions/OneFieldPhoneFunctions.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CPhoneLine.h"
+#include "runtime/keys/core/HandlerRegistries.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
+
+void MarkPhoneLinesShownHere() {
+    const CCardTable& table = TheCardTable();
+    std::vector<CPhoneLine*> shown;
+    CHandlerListMap& registry = FunctionTypeRegistry();
+    for (CHandlerListMap::POSITION pos = registry.GetHeadPosition(CPhoneLineManager::kTypePhoneCell); pos;) {
+        const CKeyPressHndlr* handler = registry.GetNext(pos);
+        const auto* cell =
+            handler != nullptr ? dynamic_cast<const CPhoneCell*>(handler->m_pFunctionData) : nullptr;
+        if (cell == nullptr) {
+            continue;
+        }
+        if (CPhoneLine* line = table.FindLineByName(cell->m_strLineName)) {
+            shown.push_back(line);
+        }
+    }
+    for (const auto& [key, line] : table.LinesByKey()) {
+        bool here = false;
+        for (const CPhoneLine* named : shown) {
+            if (named == line || named->IsBackupPartnerLine(*line) != 0) {
+                here = true;
+                break;
+            }
+        }
+        CPhoneLineManager::SetPhoneCellHere(*line, here);
+    }
+}
