@@ -420,29 +420,93 @@ TEST_F(CChannelCellHndlrTest, ATriReceiverCellShowsItsLineNameAndReceiverState) 
 }
 
 TEST_F(CChannelCellHndlrTest, AReceiveOnlyCellTogglesMuteAndNeverKeys) {
-    CCell cell = Make(CellData(BIND_TRC, 1, 2, BIND_NONE));
-    for (int event : {1, 0, 1, 0}) {
-        m_clock.AdvanceTicks(300);
-        ASSERT_EQ(cell.handler->CanPress(event), 1);
-        cell.handler->OnKey(cell.view, event, nullptr, 1);
-    }
-    ASSERT_EQ(m_tx.m_packets.size(), 2U);
-    for (const auto& packet : m_tx.m_packets) {
-        EXPECT_EQ(packet[4], 81);  // mute level only
-    }
-    EXPECT_EQ(IsChannelMuted(Card(kTac1), 0), 0);
-    EXPECT_EQ(Codes(cell.handler->StateList()), std::vector<int>{188});
-    EXPECT_EQ(m_messages.m_codes, (std::vector<int>{0, 0}));
+    struct Case {
+        const char* what;
+        std::unique_ptr<CChannelCell> data;
+        uint16_t channel;
+        int n;
+    };
+    Case cases[] = {
+        {"Xmit None", CellData(BIND_TRC, 1, 2, BIND_NONE), kTac1, 0},
+        {"TRI receiver, Xmit above", CellData(BIND_TRI, 2, 1, BIND_ABOVE, 0, 2), kRx, 2},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_tx.m_packets.clear();
+        m_messages.m_codes.clear();
+        CCell cell = Make(std::move(c.data));
+        int mutedPresses = 0;
+        for (int event : {1, 0, 1, 0}) {
+            ASSERT_EQ(Key(cell, event), 1);
+            if (event == 1) {
+                // Muted by the first press (shown), unmuted by the second.
+                const std::vector<int> expected = IsChannelMuted(Card(c.channel), c.n) != 0
+                                                      ? std::vector<int>{178, 188}
+                                                      : std::vector<int>{188};
+                EXPECT_EQ(Codes(cell.handler->StateList()), expected);
+                mutedPresses += expected.size() == 2 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(mutedPresses, 1);
+        const std::vector<std::string> sent = Sent();
+        ASSERT_EQ(sent.size(), 2U);
+        for (const std::string& packet : sent) {
+            EXPECT_EQ(packet.substr(12, 2), "51");  // the mute level only
+        }
+        EXPECT_EQ(IsChannelMuted(Card(c.channel), c.n), 0);
+        EXPECT_EQ(m_messages.m_codes, (std::vector<int>{0, 0}));
 
-    // A selected channel is never muted.
-    SetChannelSelectState(1, Card(kTac1), 0);
-    int event = 1;
-    m_clock.AdvanceTicks(300);
-    ASSERT_EQ(cell.handler->CanPress(event), 1);
-    cell.handler->OnKey(cell.view, event, nullptr, 1);
-    EXPECT_EQ(m_messages.m_codes.back(), 350);
-    EXPECT_EQ(IsChannelMuted(Card(kTac1), 0), 0);
-    EXPECT_EQ(m_tx.m_packets.size(), 2U);
+        // A selected channel is never muted.
+        SetChannelSelectState(1, Card(c.channel), c.n);
+        ASSERT_EQ(Key(cell, 1), 1);
+        EXPECT_EQ(m_messages.m_codes.back(), 350);
+        EXPECT_EQ(IsChannelMuted(Card(c.channel), c.n), 0);
+        EXPECT_TRUE(Sent().empty());
+        Key(cell, 0);
+        SetChannelSelectState(0, Card(c.channel), c.n);
+    }
+}
+
+TEST_F(CChannelCellHndlrTest, AnUnassignedSlotIsRefusedSilentlyAndIgnoresEventsUntilAssigned) {
+    auto data = CellData(BIND_ASSIGNABLE, 0, 0, BIND_NONE);
+    data->m_wAssignableChannel = 1;
+    CCell cell = Make(std::move(data));
+    EXPECT_EQ(Key(cell, 1), 0);
+    EXPECT_TRUE(m_messages.m_codes.empty());
+    cell.handler->OnStatus(163, 0, 1, nullptr);
+    EXPECT_EQ(Codes(cell.handler->ActivityList()), std::vector<int>{179});
+
+    // TAC1 assigned: the refresh finds it, and a press keys the assigned TRC.
+    Assign(1, kTac1);
+    cell.handler->UpdateCardFlag();
+    EXPECT_EQ(cell.view->m_strName, "TAC1 F1");
+    EXPECT_EQ(cell.view->GetChannelAssigned(), 1);
+    NotifyResourceHandlers(kTac1, 163, 0, 1, nullptr);
+    EXPECT_EQ(Codes(cell.handler->ActivityList()), (std::vector<int>{171, 179}));
+    NotifyResourceHandlers(kTac1, 163, 0, 0, nullptr);
+    ASSERT_EQ(Key(cell, 1), 1);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"00 12 00 34 01 08 07 00 00 00 00 00 00 05"});
+    Key(cell, 0);
+}
+
+TEST_F(CChannelCellHndlrTest, AnAssignableXmitChannelIsResolvedFromItsOwnNumber) {
+    auto data = CellData(BIND_TRC, 1, 3, BIND_ASSIGNABLE);
+    data->m_wTxAssignableChannel = 2;
+    CCell none = Make(std::move(data));
+    EXPECT_EQ(none.handler->GetTransmitMode(), 1);  // nothing assigned
+    EXPECT_EQ(none.handler->GetTransmitCard(), nullptr);
+    EXPECT_EQ(none.view->m_strName, "");
+
+    Assign(2, kTac1);
+    auto assigned = CellData(BIND_TRC, 1, 3, BIND_ASSIGNABLE);
+    assigned->m_wTxAssignableChannel = 2;
+    CCell cell = Make(std::move(assigned));
+    EXPECT_EQ(cell.handler->GetTransmitMode(), 2);
+    EXPECT_EQ(cell.handler->GetTransmitCard(), Card(kTac1));
+    // A press keys the channel assigned under the Xmit number.
+    ASSERT_EQ(Key(cell, 1), 1);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"00 12 00 34 01 08 07 00 00 00 00 00 00 05"});
+    Key(cell, 0);
 }
 
 TEST_F(CChannelCellHndlrTest, RightButtonSelectsMovingASingleSelection) {
