@@ -4,13 +4,16 @@
 #include <memory>
 #include <vector>
 
+#include "model/NotificationIds.h"
 #include "model/functions/CAssignmentPlaceHolder.h"
 #include "runtime/core/CAssignmentMap.h"
 #include "runtime/core/app/CNotification.h"
+#include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/keys/assign/CAssignableChannelHndlr.h"
 #include "runtime/keys/assign/CAssignmentPlaceHolderHndlr.h"
 #include "runtime/keys/udp/CUdpControlService.h"
 #include "tests/runtime_keys_assign/CAssignKeyTest.h"
+#include "tests/support/CRecordingFrameHandlers.h"
 
 namespace {
 
@@ -195,6 +198,27 @@ TEST_F(AssignmentKeysTest, AnAssignmentIndexOutsideTheTableChangesNothing) {
     SAssignmentRecord last{kOtherPosition, 63, kTrc, 1, kOtherPosition};
     targets.SetChannelAssignment(SRemoteAssignment{last.ToBytes()}, "Fire Main");
     EXPECT_EQ(Mapped(kOtherPosition, 64), kTrc);
+}
+
+// Opcode 89 from another position, as the main frame gets it (32825): an
+// index of 64 leaves the map, the card and the place holders as they were.
+TEST_F(AssignmentKeysTest, ARemoteAssignmentOfIndex64ThroughTheMainFrameChangesNothing) {
+    auto holder = PlaceHolder(5);
+    CRecordingFrameHandlers frame;
+    CUdpControlService targets;
+    CNotificationDispatcher dispatcher(frame);
+    dispatcher.SetTargets(&targets);
+    Press(*m_otherPosition);
+    for (const uint16_t index : {uint16_t{64}, uint16_t{4}}) {
+        SRemoteAssignment remote{SAssignmentRecord{kOtherPosition, index, kTrc, 1, kOwnAddress}.ToBytes()};
+        EXPECT_TRUE(dispatcher.OnCommand(CNotification(NotifyId::RemotePositionAssignment, 0, remote)));
+    }
+    ASSERT_NE(TheAssignmentMap().GetInner(kOtherPosition), nullptr);
+    EXPECT_EQ(TheAssignmentMap().GetInner(kOtherPosition)->size(), 1U);
+    EXPECT_EQ(Mapped(kOtherPosition, 5), kTrc);
+    EXPECT_FALSE(Stored(kOtherPosition, 63).has_value());
+    EXPECT_EQ(View(*holder).m_nState, 1);
+    EXPECT_EQ(View(*holder).m_latchedCaption, "Fire Main");
 }
 
 TEST_F(AssignmentKeysTest, RemoteAssignmentsReachTheStatusDisplayAndTheSelectedPlaceHolders) {
