@@ -173,9 +173,12 @@ void CPhoneLineManager::SendLineCommand(const CPhoneLine& line, uint8_t subtype,
 }
 
 void CPhoneLineManager::SendDemoRefresh(const CPhoneLine& line) {
+    // The keys that follow a line's report: (function type, event).
+    static constexpr std::array<std::pair<int, int>, 7> kRefresh{
+        {{124, 1}, {126, 0}, {125, 0}, {107, 0}, {133, 0}, {129, 0}, {78, 0}}};
     const intptr_t key = line.GetLineAddress();
-    for (const int type : {124, 126, 125, 107, 133, 129, 78}) {
-        NotifyHandlers(type, 0, key, this);
+    for (const auto& [type, event] : kRefresh) {
+        NotifyHandlers(type, event, key, this);
     }
 }
 
