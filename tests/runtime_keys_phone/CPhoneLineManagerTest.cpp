@@ -1,0 +1,439 @@
+#include <string>
+#include <vector>
+
+#include "runtime/keys/radio/CTransmitHndlr.h"
+#include "runtime/keys/radio/TransmitOwnership.h"
+#include "tests/runtime_keys_phone/CPhoneLineTest.h"
+
+namespace {
+
+// Line keys: line index << 8 | card index.
+constexpr int kKeyE0 = 0x0025;
+constexpr int kKeyE2 = 0x0225;
+
+std::vector<std::string> Texts(const std::vector<Bytes>& packets) {
+    std::vector<std::string> texts;
+    for (const Bytes& packet : packets) {
+        std::string text;
+        for (const uint8_t byte : packet) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            text += text.empty() ? "" : " ";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0x0F];
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(CPhoneLineTest, AnswerTakesTheLineWithThePositionsTelephoneSlotAndWaitsForTheCard) {
+    Manager().AnswerLine(Line("E2"));
+
+    EXPECT_EQ(Texts(TakePackets()), std::vector<std::string>{"00 25 00 34 5E 00 02 02 09"});
+    EXPECT_TRUE(TakeNotifications().empty());
+    EXPECT_EQ(Line("E2")->GetLineState(), CPhoneLineManager::kLineIdle);
+    EXPECT_FALSE(Manager().HasLinesOnline());
+}
+
+TEST_F(CPhoneLineTest, AnswerOutsideRunningAndDemoModeSimulatesNothing) {
+    for (const int state :
+         {PS_STARTING_LOCAL_INIT, PS_WAITING_FOR_INIT, PS_SYSTEM_START_UP, PS_EXIT_REQUESTED}) {
+        SCOPED_TRACE(state);
+        ThePositionState().SetState(state);
+        m_messages.m_codes.clear();
+
+        Manager().AnswerLine(Line("E2"));
+
+        EXPECT_EQ(m_messages.m_codes, std::vector<int>{1});
+        EXPECT_TRUE(TakePackets().empty());
+        EXPECT_TRUE(TakeNotifications().empty());
+        EXPECT_TRUE(m_services.m_calls.empty());
+        EXPECT_EQ(Line("E2")->GetLineState(), CPhoneLineManager::kLineIdle);
+        EXPECT_FALSE(Manager().HasLinesOnline());
+    }
+}
+
+TEST_F(CPhoneLineTest, DemoModeAnswerPlaysTheCardsReportWithoutAPacket) {
+    ThePositionState().SetState(PS_DEMO_MODE);
+
+    Manager().AnswerLine(Line("E2"));
+
+    EXPECT_TRUE(TakePackets().empty());
+    const std::string key = std::to_string(kKeyE2);
+    EXPECT_EQ(TakeNotifications(),
+              (std::vector<std::string>{
+                  "H103:2," + key + "+src", "H68:2,0+src", "H40:41,0+src", "H106:2,0+src", "H68:3,0+src",
+                  "H124:1," + key + "+src", "H126:0," + key + "+src", "H125:0," + key + "+src",
+                  "H107:0," + key + "+src", "H133:0," + key + "+src", "H129:0," + key + "+src",
+                  "H78:0," + key + "+src", "H155:2," + key + "+src"}));
+    EXPECT_EQ(m_services.m_calls, std::vector<std::string>{"answered E2@52"});
+    EXPECT_EQ(Line("E2")->GetLineState(), CPhoneLineManager::kLineOnLine);
+    EXPECT_EQ(Line("E2")->GetOwnerPosition(), kOwnAddress);
+    EXPECT_EQ(Manager().FindOwnLineOnline(), Line("E2"));
+}
+
+TEST_F(CPhoneLineTest, ASecondLineHoldsTheFirstUnlessBothAreInTheConference) {
+    struct Case {
+        const char* name;
+        bool conferenced;
+        std::vector<std::string> packets;
+    };
+    const std::vector<Case> cases = {
+        {"plain",
+         false,
+         // E0 on hold, back to its speaker (22 - 10) at level 0; E1 to the headset.
+         {"00 25 00 34 5E 08 02 00 01", "FF FD 00 34 53 08 02 14 0C", "FF FD 00 34 51 08 02 14 00",
+          "FF FD 00 34 5E 80 05 15 0F 15 14 01"}},
+        {"both conferenced", true, {"FF FD 00 34 5E 80 05 15 0F 15 14 01"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Manager().Reset();
+        Manager().InitHandler();
+        for (const char* name : {"E0", "E1"}) {
+            Line(name)->SetLineState(CPhoneLineManager::kLineIdle);
+            Line(name)->SetConferenced(c.conferenced ? 'A' : 0);
+        }
+        PutOnLine(Line("E0"));
+        Manager().OnLineTaken("E0");
+        if (c.conferenced) {
+            Manager().AddConferenceLine(Line("E0"));
+        }
+        TakePackets();
+
+        PutOnLine(Line("E1"));
+        Manager().OnLineTaken("E1");
+
+        EXPECT_EQ(Texts(TakePackets()), c.packets);
+        EXPECT_EQ(Line("E0")->GetLineState(),
+                  c.conferenced ? CPhoneLineManager::kLineOnLine : CPhoneLineManager::kLineOnHold);
+    }
+}
+
+TEST_F(CPhoneLineTest, TheFirstLineTakenTellsTheKeysAndTakesTheHeadset) {
+    PutOnLine(Line("E0"));
+    Manager().OnLineTaken("E0");
+
+    EXPECT_EQ(TakeNotifications(),
+              (std::vector<std::string>{"H68:2,0+src", "H40:41,0+src", "H106:2,0+src", "H68:3,0+src"}));
+    EXPECT_EQ(Texts(TakePackets()), std::vector<std::string>{"FF FD 00 34 5E 80 05 14 0F 14 14 01"});
+    EXPECT_EQ(Manager().GetLinesOnline(), 1);
+
+    // The last line going idle gives the headset back to the line's speaker.
+    Line("E0")->SetLineState(CPhoneLineManager::kLineIdle);
+    Manager().OnLineIdle("E0");
+    EXPECT_EQ(Texts(TakePackets()), std::vector<std::string>{"FF FD 00 34 5E 80 05 14 00 14 0C 00"});
+    EXPECT_FALSE(Manager().HasLinesOnline());
+}
+
+TEST_F(CPhoneLineTest, ANumberGoesToTheCardCutTo31Characters) {
+    PutOnLine(Line("E2"));
+    Manager().OnLineTaken("E2");
+    TakePackets();
+    const std::string number = "1234567890123456789012345678901234567890";
+
+    Manager().DialNumber(number);
+
+    std::vector<Bytes> packets = TakePackets();
+    ASSERT_EQ(packets.size(), 1U);
+    Bytes expected = {0x00, 0x25, 0x00, 0x34, 0x5E, 0x18, 0x21, 0x02};
+    expected.insert(expected.end(), number.begin(), number.begin() + 31);
+    expected.push_back(0);
+    EXPECT_EQ(packets[0], expected);
+    EXPECT_EQ(Manager().GetDialBuffer(), number);
+}
+
+TEST_F(CPhoneLineTest, The128thDigitIsRefusedWithTooManyDigits) {
+    PutOnLine(Line("E0"));
+    Manager().OnLineTaken("E0");
+    TakePackets();
+    for (int i = 0; i < 127; ++i) {
+        Manager().DialDigit('7');
+    }
+    std::vector<Bytes> packets = TakePackets();
+    ASSERT_EQ(packets.size(), 127U);
+    EXPECT_EQ(Texts({packets.back()}), std::vector<std::string>{"00 25 00 34 5E 20 03 00 37 01"});
+    EXPECT_TRUE(m_messages.m_codes.empty());
+
+    Manager().DialDigit('8');
+
+    EXPECT_EQ(m_messages.m_codes, std::vector<int>{1108});
+    EXPECT_TRUE(TakePackets().empty());
+    EXPECT_EQ(Manager().GetDialBuffer(), std::string(127, '7'));
+}
+
+TEST_F(CPhoneLineTest, RedialSendsTheNumberOfTheLastReleasedCall) {
+    Manager().Redial();
+    EXPECT_EQ(m_messages.m_codes, std::vector<int>{1109});
+
+    PutOnLine(Line("P1"));
+    Manager().OnLineTaken("P1");
+    Manager().DialNumber("5551212");
+    TakePackets();
+    Manager().ReleaseLines();
+
+    EXPECT_EQ(Texts(TakePackets(94)), std::vector<std::string>{"00 26 00 34 5E 08 02 01 00"});
+    EXPECT_EQ(Manager().GetDialBuffer(), "");
+    EXPECT_EQ(Manager().GetRedialBuffer(), "5551212");
+    EXPECT_TRUE(CPhoneLineManager::IsReleasedByPosition(*Line("P1")));
+    EXPECT_EQ(m_services.m_calls, std::vector<std::string>{"call P1"});
+
+    // The card reports the line idle, a new call is taken and redialled.
+    Line("P1")->SetLineState(CPhoneLineManager::kLineIdle);
+    Manager().OnLineIdle("P1");
+    PutOnLine(Line("P1"));
+    Manager().OnLineTaken("P1");
+    TakePackets();
+    Manager().Redial();
+    std::vector<Bytes> packets = TakePackets();
+    ASSERT_EQ(packets.size(), 1U);
+    EXPECT_EQ(std::string(packets[0].begin() + 8, packets[0].begin() + 15), "5551212");
+}
+
+TEST_F(CPhoneLineTest, DialingIsNothingWithoutALineOnLine) {
+    Manager().DialNumber("911");
+    Manager().DialDigit('1');
+    EXPECT_TRUE(TakePackets().empty());
+    EXPECT_EQ(Manager().GetDialBuffer(), "");
+}
+
+TEST_F(CPhoneLineTest, DemoDialingEndsFromATimerThatAResetStops) {
+    ThePositionState().SetState(PS_DEMO_MODE);
+    Manager().AnswerLine(Line("E0"));
+    TakeNotifications();
+    ThePositionState().m_nDialInProgress = 1;
+
+    Manager().DialNumber("5551212");
+
+    const std::string key = std::to_string(kKeyE0);
+    EXPECT_EQ(TakeNotifications(), (std::vector<std::string>{"H106:0,0+src", "H103:8," + key + "+src"}));
+    TickSeconds(1);
+    EXPECT_TRUE(TakeNotifications().empty());
+    EXPECT_EQ(ThePositionState().m_nDialInProgress.load(), 1);
+    TickSeconds(1);
+    EXPECT_EQ(TakeNotifications(), std::vector<std::string>{"H103:9," + key + "+src"});
+    EXPECT_EQ(ThePositionState().m_nDialInProgress.load(), 0);
+    EXPECT_TRUE(TakePackets().empty());
+
+    // A dial whose controller is reset meanwhile never ends for it.
+    Manager().DialNumber("5551212");
+    ThePositionState().m_nDialInProgress = 1;
+    TakeNotifications();
+    Manager().Reset();
+    TickSeconds(3);
+    EXPECT_TRUE(TakeNotifications().empty());
+    EXPECT_EQ(ThePositionState().m_nDialInProgress.load(), 1);
+}
+
+TEST_F(CPhoneLineTest, ALineWithoutANewRingStampFor7SecondsStopsRinging) {
+    Line("P0")->SetRinging(1);
+    m_clock.AdvanceTicks(7000);
+    EXPECT_EQ(Manager().UpdateRinging(), 1);
+    EXPECT_EQ(Line("P0")->IsRinging(), 1);
+    TakeNotifications();
+
+    m_clock.AdvanceTicks(1);
+    EXPECT_EQ(Manager().UpdateRinging(), 0);
+
+    EXPECT_EQ(Line("P0")->IsRinging(), 0);
+    EXPECT_EQ(TakeNotifications(), std::vector<std::string>{"H125:3,-1+src"});
+    EXPECT_EQ(m_services.m_calls, (std::vector<std::string>{"server P0", "stopped P0"}));
+    EXPECT_EQ(m_services.m_tones.IsToneOn(), 0);
+}
+
+TEST_F(CPhoneLineTest, AnE911RingSoundTakesOverAndKeepsTheToneWhileAnE911LineRings) {
+    auto* qti = dynamic_cast<CQtiInfo*>(Card(kQti));
+    auto* qpl = dynamic_cast<CQplInfo*>(Card(kQpl));
+    ASSERT_NE(qti, nullptr);
+    ASSERT_NE(qpl, nullptr);
+    qpl->GetLineInfo(1)->m_nRingSound = 2;
+    qpl->GetLineInfo(2)->m_nRingSound = 2;
+    qti->GetLineInfo(1)->m_nRingSound = 5;
+    auto tone = [this] {
+        int number = -1;
+        int priority = -1;
+        m_services.m_tones.GetTone(number, priority);
+        return m_services.m_tones.IsToneOn() != 0 ? std::to_string(number) + "/" + std::to_string(priority)
+                                                  : "off";
+    };
+
+    struct Step {
+        const char* line;
+        int ringing;
+        std::string tone;
+    };
+    const std::vector<Step> steps = {
+        {"P0", 1, "2/0"},  // a plain ring
+        {"E0", 1, "5/1"},  // the E911 sound replaces it
+        {"P1", 1, "5/1"},  // more plain rings change nothing
+        {"E0", 0, "2/0"},  // no E911 line rings: back to the plain sound
+        {"P0", 0, "2/0"},  // P1 still rings
+        {"P1", 0, "off"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.line) + "=" + std::to_string(step.ringing));
+        Line(step.line)->SetRinging(step.ringing);
+        Manager().UpdateRinging();
+        EXPECT_EQ(tone(), step.tone);
+    }
+}
+
+TEST_F(CPhoneLineTest, ALineOfARingMutedGroupNeverStartsTheRingTone) {
+    Manager().AddRingMuteGroup("Admin");
+    EXPECT_TRUE(Manager().IsGroupRingMuted("Admin"));
+    EXPECT_FALSE(Manager().IsGroupRingMuted("admin"));
+    EXPECT_FALSE(Manager().IsGroupRingMuted(""));
+
+    Line("P0")->SetRinging(1);
+    Manager().StartRingTone(Line("P0"));
+    EXPECT_EQ(Manager().UpdateRinging(), 0);
+    EXPECT_EQ(m_services.m_tones.IsToneOn(), 0);
+
+    Manager().RemoveRingMuteGroup("Admin");
+    Manager().StartRingTone(Line("P0"));
+    EXPECT_EQ(m_services.m_tones.IsToneOn(), 1);
+}
+
+TEST_F(CPhoneLineTest, FindIdleLineSkipsALineIdleForLessThan3Seconds) {
+    Line("E0")->SetLineState(CPhoneLineManager::kLineOnLine);
+    Line("E0")->SetLineState(CPhoneLineManager::kLineIdle);
+    CPhoneLineManager::SetPhoneCellHere(*Line("E1"), false);
+
+    EXPECT_EQ(Manager().FindIdleLine("911"), Line("E2"));
+    EXPECT_EQ(Manager().FindIdleLine(""), Line("P0"));
+    EXPECT_EQ(Manager().FindIdleLine("Admin"), Line("P0"));
+    EXPECT_EQ(Manager().FindIdleLine("admin"), nullptr);
+    EXPECT_EQ(Manager().FindIdleLine("91"), nullptr);
+
+    m_clock.AdvanceTime(3);
+    EXPECT_EQ(Manager().FindIdleLine("911"), Line("E0"));
+    Card(kQti)->SetCardState(3);
+    EXPECT_EQ(Manager().FindIdleLine("911"), nullptr);
+}
+
+TEST_F(CPhoneLineTest, FindRingingLineTakesTheEarliestRingOfTheGroup) {
+    m_clock.SetTime(2000);
+    Line("P2")->SetRinging(1);
+    m_clock.SetTime(1990);
+    Line("P3")->SetRinging(1);
+    Line("E1")->SetRinging(1);
+
+    EXPECT_EQ(Manager().FindRingingLine("Admin"), Line("P3"));
+    // Equal starts: the line met first in line order (E1 before P3).
+    EXPECT_EQ(Manager().FindRingingLine(""), Line("E1"));
+    EXPECT_EQ(Manager().FindRingingLine("Other"), nullptr);
+}
+
+TEST_F(CPhoneLineTest, ThePositionLetterFollowsThePositionMapOrder) {
+    AddCard<CPicInfo>("Console 1", 1, 2);
+    AddCard<CPicInfo>("Console 3", 5, 6);
+    Build();
+
+    Manager().InitHandler();
+
+    EXPECT_EQ(Manager().GetPositionLetter(), 'B');
+    // Every line goes to its default speaker at level 0 (eight lines, two commands each).
+    EXPECT_EQ(TakePackets().size(), 16U);
+}
+
+TEST_F(CPhoneLineTest, ConferenceMembersAreConnectedWithEachOtherAndLimitedTo4) {
+    Manager().InitHandler();
+    TakePackets();
+    Manager().AddConferenceLine(Line("E0"));
+    EXPECT_TRUE(TakePackets().empty());
+    EXPECT_TRUE(Manager().IsConferenceActive());
+
+    Manager().AddConferenceLine(Line("P1"));
+    EXPECT_EQ(Texts(TakePackets()), (std::vector<std::string>{"00 26 00 34 5E 40 04 01 01 00 14",
+                                                              "00 25 00 34 5E 40 04 00 01 00 1F"}));
+
+    Manager().AddConferenceChannel(Card(kTrc));
+    EXPECT_EQ(
+        Texts(TakePackets()),
+        (std::vector<std::string>{"00 07 00 34 5E 40 04 00 01 00 14", "00 07 00 34 5E 40 04 00 01 00 1F",
+                                  "00 25 00 34 5E 40 04 00 01 01 28", "00 26 00 34 5E 40 04 01 01 01 28",
+                                  "FF FD 00 34 48 00 03 00 07 03", "00 34 00 34 51 00 04 00 07 0F 01"}));
+
+    Manager().RequestLineConference(Line("E3"));
+    EXPECT_EQ(Texts(TakePackets()), std::vector<std::string>{"00 25 00 34 5E 38 05 03 01 41 00 34"});
+    Manager().AddConferenceLine(Line("E3"));
+    TakePackets();
+    Manager().RequestLineConference(Line("E2"));
+    EXPECT_TRUE(TakePackets().empty());
+    EXPECT_EQ(m_messages.m_codes, std::vector<int>{1115});
+
+    Manager().RemoveConferenceLine(Line("E3"));
+    Manager().RemoveConferenceLine(Line("E0"));
+    Manager().RemoveConferenceLine(Line("P1"));
+    EXPECT_TRUE(Manager().IsConferenceActive());
+    Manager().RemoveConferenceChannel(Card(kTrc), 1);
+    EXPECT_FALSE(Manager().IsConferenceActive());
+}
+
+TEST_F(CPhoneLineTest, ReleasingKeepsTheConferenceChannelsWhileAHeldLineIsInTheConference) {
+    Manager().InitHandler();
+    Manager().AddConferenceChannel(Card(kTrc));
+    Line("E0")->SetConferenced('A');
+    Line("E0")->SetLineState(CPhoneLineManager::kLineOnHold);
+    PutOnLine(Line("P0"));
+    Manager().OnLineTaken("P0");
+    TakePackets();
+
+    Manager().ReleaseLines();
+    EXPECT_TRUE(TakePackets(72).empty());
+    EXPECT_EQ(Manager().GetConferenceChannels().size(), 1U);
+
+    Line("E0")->SetLineState(CPhoneLineManager::kLineIdle);
+    Manager().ReleaseLines();
+    EXPECT_EQ(Texts(TakePackets(72)), std::vector<std::string>{"FF FD 00 34 48 00 03 00 07 01"});
+    EXPECT_TRUE(Manager().GetConferenceChannels().empty());
+    EXPECT_FALSE(Manager().IsConferenceActive());
+}
+
+TEST_F(CPhoneLineTest, ATransmitMutesTheLinesOrKeysTheConferenceChannels) {
+    PutOnLine(Line("E0"));
+    Manager().OnLineTaken("E0");
+    TakePackets();
+
+    EXPECT_EQ(Manager().OnTransmitKey(1), 0);
+    EXPECT_EQ(Texts(TakePackets()), std::vector<std::string>{"00 25 00 34 5E 30 02 00 01"});
+    EXPECT_EQ(Manager().OnTransmitKey(0), 0);
+    EXPECT_EQ(Texts(TakePackets()), std::vector<std::string>{"00 25 00 34 5E 30 02 00 00"});
+
+    Manager().AddConferenceChannel(Card(kTrc));
+    TakePackets();
+    EXPECT_EQ(Manager().OnTransmitKey(1), 1);
+    EXPECT_EQ(TransmitOwner(), &TransmitHelper());
+    EXPECT_TRUE(TakePackets(94).empty()) << "the lines hear the radio transmit";
+    EXPECT_EQ(Manager().CanTransmit(1), 0);
+    EXPECT_EQ(m_messages.m_codes, std::vector<int>{210});
+    EXPECT_EQ(Manager().CanTransmit(0), 1) << "the unkey must get through";
+
+    EXPECT_EQ(Manager().OnTransmitKey(0), 1);
+    EXPECT_EQ(TransmitOwner(), nullptr);
+    EXPECT_EQ(Manager().CanTransmit(1), 1);
+}
+
+TEST_F(CPhoneLineTest, BargeInConnectsThePositionAndTellsTheKeys) {
+    PutOnLine(Line("E2"), 0x0056);
+
+    Manager().SetActiveLine(Line("E2"), 0);
+
+    EXPECT_TRUE(Manager().IsActiveLine(Line("E2")));
+    EXPECT_EQ(Manager().GetBargeInOwner(), 0x0056);
+    EXPECT_EQ(Texts(TakePackets()), (std::vector<std::string>{"FF FD 00 34 5E 80 05 16 0F 16 14 01",
+                                                              "00 25 00 34 5E 40 04 02 01 00 09"}));
+    const std::string key = std::to_string(kKeyE2);
+    EXPECT_EQ(TakeNotifications(),
+              (std::vector<std::string>{"H103:28," + key + "+src", "H133:2," + key + "+src",
+                                        "H134:2," + key + "+src"}));
+
+    // Answering another line ends the barge-in first.
+    Manager().AnswerLine(Line("E3"));
+    EXPECT_EQ(Texts(TakePackets()),
+              (std::vector<std::string>{"FF FD 00 34 5E 80 05 16 00 16 0C 00",
+                                        "00 25 00 34 5E 40 04 02 00 00 09", "00 25 00 34 5E 00 02 03 09"}));
+    EXPECT_FALSE(Manager().HasActiveLine());
+}

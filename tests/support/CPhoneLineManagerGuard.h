@@ -1,0 +1,21 @@
+#pragma once
+
+#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/phone/CPhoneLineServices.h"
+
+// Starts a test with the program's telephone line controller as built,
+// reporting to the given services (none when null), and leaves it so for
+// the next test, also when an assertion ends this one early.
+class CPhoneLineManagerGuard {
+public:
+    explicit CPhoneLineManagerGuard(CPhoneLineServices* services = nullptr) {
+        ThePhoneLineManager().Reset();
+        ThePhoneLineManager().SetServices(services);
+    }
+    ~CPhoneLineManagerGuard() {
+        ThePhoneLineManager().Reset();
+        ThePhoneLineManager().SetServices(nullptr);
+    }
+    CPhoneLineManagerGuard(const CPhoneLineManagerGuard&) = delete;
+    CPhoneLineManagerGuard& operator=(const CPhoneLineManagerGuard&) = delete;
+};
