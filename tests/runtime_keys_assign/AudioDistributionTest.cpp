@@ -160,4 +160,17 @@ TEST_F(AudioDistributionTest, ARefusedOrMissingDistributionTellsTheOperator) {
     EXPECT_TRUE(m_tx.m_packets.empty());
 }
 
+TEST_F(AudioDistributionTest, ADistributionStartedBeforeTheAdcFailedIsStillStopped) {
+    Ready();
+    auto key = Distribution(CAudioDistributionHndlr::kUnselect);
+    ASSERT_EQ(Press(*key), 1);
+    m_tx.m_packets.clear();
+    Adc().SetAvailable(0);
+    EXPECT_EQ(Release(*key), 1);
+    EXPECT_EQ(m_tx.m_packets, (std::vector<Bytes>{{0x00, 0x50, 0x00, 0x34, 73, 0x08, 0x01, 0}}));
+    // A release without a start is refused as before.
+    EXPECT_EQ(Release(*key), 0);
+    EXPECT_TRUE(m_messages.m_codes.empty());
+}
+
 }  // namespace

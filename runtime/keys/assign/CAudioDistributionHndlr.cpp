@@ -57,6 +57,11 @@ int CAudioDistributionHndlr::GetType() const {
 }
 
 int CAudioDistributionHndlr::CanPress(int& event) {
+    // A distribution this key started is always stopped on its release,
+    // even when the ADC failed meanwhile.
+    if (event == 0 && m_nOn != 0) {
+        return 1;
+    }
     const auto* adc = dynamic_cast<const CRtAdcInfo*>(AdcCard());
     if (adc != nullptr && adc->HasBothChannels() != 0 && adc->IsAvailable() != 0 &&
         adc->GetCardState() == CRtCardDef::kCardReady) {

@@ -18,7 +18,8 @@ public:
     enum EType : int { kSelect = 0, kUnselect = 1 };
 
     // 1 when the ADC card exists, has both channels, is available and
-    // ready; otherwise message 700 on a press, and 0.
+    // ready; otherwise message 700 on a press, and 0. The release of a
+    // started distribution always passes, so that it is stopped.
     int CanPress(int& event) override;
     // Press: the start command (then again to the own position when the
     // ADC takes no snapshot); anything else the stop command. A Select key
