@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/keys/phone/CPhoneControlHooks.h"
 #include "runtime/keys/radio/CTransmitHndlr.h"
 #include "runtime/keys/radio/TransmitOwnership.h"
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
@@ -436,4 +437,28 @@ TEST_F(CPhoneLineTest, BargeInConnectsThePositionAndTellsTheKeys) {
               (std::vector<std::string>{"FF FD 00 34 5E 80 05 16 00 16 0C 00",
                                         "00 25 00 34 5E 40 04 02 00 00 09", "00 25 00 34 5E 00 02 03 09"}));
     EXPECT_FALSE(Manager().HasActiveLine());
+}
+
+TEST_F(CPhoneLineTest, TheControlSocketTakesALineOnlyWhenItIsIdleOrOnHold) {
+    struct Case {
+        uint8_t state;
+        size_t packets;
+    };
+    const std::vector<Case> cases = {{CPhoneLineManager::kLineIdle, 1},
+                                     {CPhoneLineManager::kLineOnHold, 1},
+                                     {CPhoneLineManager::kLineOnLine, 0}};
+    CPhoneControlHooks hooks;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        PutOnLine(Line("P2"), 0x0056);
+        Line("P2")->SetLineState(c.state);
+
+        hooks.TakeLine(*Line("P2"));
+
+        std::vector<Bytes> packets = TakePackets();
+        ASSERT_EQ(packets.size(), c.packets);
+        if (c.packets == 1) {
+            EXPECT_EQ(Texts(packets), std::vector<std::string>{"00 26 00 34 5E 00 02 02 09"});
+        }
+    }
 }

@@ -5,7 +5,7 @@
 
 #include "runtime/core/app/CNotificationTargets.h"
 #include "runtime/core/app/StartUpServices.h"
-#include "runtime/keys/radio/ChannelSelection.h"
+#include "runtime/keys/phone/CPhoneControlHooks.h"
 #include "runtime/keys/udp/CUdpControlSocket.h"
 
 // The position's control socket as the program holds it: the start-up
@@ -46,8 +46,9 @@ public:
 
 private:
     CUdpControlSocket::Ports m_ports;
-    // The selection's side of the socket: its deselect command, and the
-    // select events the selection sends through the socket.
-    CSelectionControlHooks m_selectionHooks;
+    // The selection's and the telephone keys' side of the socket: the
+    // deselect and take-line commands, and the select events the selection
+    // sends through the socket.
+    CPhoneControlHooks m_selectionHooks;
     std::unique_ptr<CUdpControlSocket> m_socket;
 };

@@ -1,0 +1,11 @@
+#include "runtime/keys/phone/CPhoneControlHooks.h"
+
+#include "runtime/core/CPhoneLine.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
+
+void CPhoneControlHooks::TakeLine(CPhoneLine& line) {
+    const uint8_t state = line.GetLineState();
+    if (state == CPhoneLineManager::kLineIdle || state == CPhoneLineManager::kLineOnHold) {
+        ThePhoneLineManager().AnswerLine(&line);
+    }
+}
