@@ -57,6 +57,8 @@ public:
     void UpdateCardFlag() override;
     // The transmit TRC at press time (the usable card of a redundant pair);
     // null for a receive-only cell (card type 3) or another card type.
+    // Function data without the cell's settings transmits on the receive
+    // channel, as the base handler answers.
     CCardDef* GetTrcCard(int* cardType = nullptr, uint16_t* address = nullptr) override;
     int CanPress(int& event) override;
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
