@@ -1,10 +1,13 @@
 #include <string>
 #include <vector>
 
+#include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/phone/CPhoneControlHooks.h"
+#include "runtime/keys/phone/CPhoneLineParts.h"
 #include "runtime/keys/radio/CTransmitHndlr.h"
 #include "runtime/keys/radio/TransmitOwnership.h"
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
+#include "tests/support/CTestKeyView.h"
 
 namespace {
 
@@ -461,4 +464,38 @@ TEST_F(CPhoneLineTest, TheControlSocketTakesALineOnlyWhenItIsIdleOrOnHold) {
             EXPECT_EQ(Texts(packets), std::vector<std::string>{"00 26 00 34 5E 00 02 02 09"});
         }
     }
+}
+
+TEST_F(CPhoneLineTest, ATransmitKeyThatKeyedTheConferenceUnkeysItOnRelease) {
+    // The program's chain: the line controller's parts before the defaults.
+    struct CInstalledParts {
+        explicit CInstalledParts(CLaterKeyParts* parts) { InstallLaterKeyParts(parts); }
+        ~CInstalledParts() { InstallLaterKeyParts(nullptr); }
+        CInstalledParts(const CInstalledParts&) = delete;
+        CInstalledParts& operator=(const CInstalledParts&) = delete;
+    };
+    CPhoneLineParts parts(Manager());
+    const CInstalledParts installed(&parts);
+    PutOnLine(Line("E0"));
+    Manager().OnLineTaken("E0");
+    Manager().AddConferenceChannel(Card(kTrc));
+    TakePackets();
+    auto view = std::make_unique<CTestKeyView>(Function(59, BIND_TRC, 0, 7), 1);
+    CTestKeyView* keyView = view.get();
+    CRtFunction function(std::move(view));
+    function.CreateHandler(0);
+    CKeyPressHndlr* key = function.GetHandler();
+    ASSERT_NE(key, nullptr);
+
+    int press = 1;
+    ASSERT_EQ(key->CanPress(press), 1);
+    key->OnKey(keyView, press, nullptr, 0);
+    EXPECT_EQ(TransmitOwner(), &TransmitHelper()) << "the conference holds the transmit";
+
+    m_clock.AdvanceTicks(1000);
+    int release = 0;
+    EXPECT_EQ(key->CanPress(release), 1) << "the release must reach the conference";
+    key->OnKey(keyView, release, nullptr, 0);
+    EXPECT_EQ(TransmitOwner(), nullptr);
+    EXPECT_EQ(Manager().CanTransmit(1), 1);
 }

@@ -128,6 +128,7 @@ void CPhoneLineManager::Reset() {
     m_lastCallingNumber.fill('\0');
     m_nMicMuted = 0;
     m_nConferenceKeyed = 0;
+    m_bKeyingConference = false;
 }
 
 // --- helpers ---
@@ -733,6 +734,11 @@ void CPhoneLineManager::SelectConferenceChannelAudio(CCardDef* channel, uint16_t
 // --- transmit ---
 
 int CPhoneLineManager::OnTransmitKey(int on) {
+    if (m_bKeyingConference) {
+        // The conference channels' own transmit asks again: it is not a
+        // transmit key of the operator's and keys its channel.
+        return 0;
+    }
     if (HasActiveLine() && m_nBargeInConnected != 0) {
         if (!(LaterKeyParts().IsTelephoneOnlineMode() && m_nMicMuted == 0) && m_pActiveLine != nullptr) {
             SendLineCommand(*m_pActiveLine, kPhoneConnect,
@@ -747,6 +753,7 @@ int CPhoneLineManager::OnTransmitKey(int on) {
     if (m_nConference == 1 && !m_conferenceChannels.empty()) {
         const int keyFlag = on != 0 ? 1 : 0;
         CTransmitHndlr& helper = TransmitHelper();
+        m_bKeyingConference = true;
         if (m_conferenceChannels.size() == 1) {
             helper.TransmitOnChannel(m_conferenceChannels.front(), keyFlag, 1, 0);
         } else {
@@ -756,6 +763,7 @@ int CPhoneLineManager::OnTransmitKey(int on) {
             CTransmitBaseHndlr::UpdateTransmitCount(keyFlag, static_cast<int>(m_conferenceChannels.size()),
                                                     m_conferenceChannels.front());
         }
+        m_bKeyingConference = false;
         SetTransmitOwner(keyFlag != 0 ? &helper : nullptr);
         m_nConferenceKeyed = keyFlag;
         return 1;

@@ -279,6 +279,8 @@ private:
     int32_t m_nMicMuted = 0;
     // The controller keyed the conference channels for a transmit key.
     int32_t m_nConferenceKeyed = 0;
+    // Set while the controller keys or unkeys the conference channels.
+    bool m_bKeyingConference = false;
     // The line whose dialing Demo Mode plays.
     uint16_t m_demoDialLine = 0;
 
