@@ -11,7 +11,8 @@
 // end of its repaint, so a step slower than the pace shows as queueing.
 // Target: p99 under 2 ms at 20,000 packets a second. The generated screen
 // holds several cells of the same channel ("cells"), each of which redraws
-// its band for every report; "band_us" is one band's redraw alone.
+// its band for every report; range(1) 1 keeps only one of them on the
+// channel. "band_us" is one band's redraw alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,6 +36,7 @@
 #include "runtime/core/status/CStatusProcessHndlr.h"
 #include "runtime/keys/core/CRegistryKeyServices.h"
 #include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/radio/CChannelCellHndlr.h"
 #include "runtime/ui/keys/CChannelCellKey.h"
 #include "runtime/ui/screens/CKelvoNTDoc.h"
@@ -135,12 +137,21 @@ void BM_BusyStatusToCellRepaint(benchmark::State& state) {
         InstallKeyHandlerServices(nullptr);
         return;
     }
+    // range(1) 0 keeps every cell of the channel listening; 1 only the first
+    // (the others leave the channel's registration), as on a screen that
+    // shows the channel once.
     int cells = 0;
     for (const auto& key : doc.Keys()) {
         auto* handler = dynamic_cast<CChannelCellHndlr*>(key->GetHandler());
-        cells += handler != nullptr && handler->GetCard() == cell->GetCard() ? 1 : 0;
+        if (handler == nullptr || handler->GetCard() != cell->GetCard()) {
+            continue;
+        }
+        if (state.range(1) != 0 && handler != cell) {
+            ResourceRegistry().Remove(handler->GetRegisteredKey(), handler);
+            continue;
+        }
+        ++cells;
     }
-
     CRecordingFrameHandlers frame;
     CDirectSink sink;
     CNotificationDispatcher dispatcher(frame, &sink);
@@ -202,7 +213,12 @@ void BM_BusyStatusToCellRepaint(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BusyStatusToCellRepaint)->Arg(5000)->Arg(20000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyStatusToCellRepaint)
+    ->Args({5000, 0})
+    ->Args({20000, 0})
+    ->Args({20000, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
