@@ -1,9 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "model/functions/OneFieldPhoneFunctions.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/phone/CPhoneControlHooks.h"
 #include "runtime/keys/phone/CPhoneLineParts.h"
+#include "runtime/keys/phone/PhoneLinesShownHere.h"
 #include "runtime/keys/radio/CTransmitHndlr.h"
 #include "runtime/keys/radio/TransmitOwnership.h"
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
@@ -498,4 +500,29 @@ TEST_F(CPhoneLineTest, ATransmitKeyThatKeyedTheConferenceUnkeysItOnRelease) {
     key->OnKey(keyView, release, nullptr, 0);
     EXPECT_EQ(TransmitOwner(), nullptr);
     EXPECT_EQ(Manager().CanTransmit(1), 1);
+}
+
+TEST_F(CPhoneLineTest, OnlyTheLinesOfPhoneCellKeysAreShownHere) {
+    CPhoneCell shown;
+    shown.m_strLineName = "P1";
+    CPhoneCell unknown;
+    unknown.m_strLineName = "Nowhere";
+    CKeyPressHndlr first;
+    CKeyPressHndlr second;
+    first.m_pFunctionData = &shown;
+    second.m_pFunctionData = &unknown;
+    FunctionTypeRegistry().Add(CPhoneLineManager::kTypePhoneCell, &first);
+    FunctionTypeRegistry().Add(CPhoneLineManager::kTypePhoneCell, &second);
+
+    MarkPhoneLinesShownHere();
+
+    for (const auto& [key, line] : TheCardTable().LinesByKey()) {
+        SCOPED_TRACE(line->GetName());
+        EXPECT_EQ(CPhoneLineManager::HasPhoneCellHere(*line), line->GetName() == "P1");
+    }
+    // A ringing line without a key here neither rings nor is found.
+    Line("P2")->SetRinging(1);
+    EXPECT_EQ(Manager().UpdateRinging(), 0);
+    EXPECT_EQ(Manager().FindRingingLine(""), nullptr);
+    EXPECT_EQ(Manager().FindIdleLine(""), Line("P1"));
 }
