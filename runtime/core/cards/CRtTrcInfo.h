@@ -11,16 +11,17 @@
 #include "platform/CTime.h"
 #include "runtime/core/cards/CRtRadioCard.h"
 
+class CKeyPressHndlr;
 class CTransmitBaseHndlr;
 
 // The six transmit words of a TRC channel, kept for the transmit and phone
 // patch handlers; this card only clears them and copies them to its backup.
 struct CTrcTransmitState {
-    int32_t m_nState = 0;         // request state (0 idle, 1 unkey sent, 2 key sent, 4 keyed ...)
-    int32_t m_nTransmitting = 0;  // released flag: 1 after an unkey, 0 while a key is outstanding
-    CTransmitBaseHndlr* m_pHandler = nullptr;  // transmit owner, not owned
-    uint32_t m_dwTime = 0;                     // tick count of the last unkey
-    int32_t m_nWord5 = 0;                      // stacked-page flag of the encoder
+    int32_t m_nState = 0;                  // request state (0 idle, 1 unkey sent, 2 key sent, 4 keyed ...)
+    int32_t m_nTransmitting = 0;           // released flag: 1 after an unkey, 0 while a key is outstanding
+    CKeyPressHndlr* m_pHandler = nullptr;  // transmit owner (a transmit key or the phone patch), not owned
+    uint32_t m_dwTime = 0;                 // tick count of the last unkey
+    int32_t m_nWord5 = 0;                  // stacked-page flag of the encoder
     int32_t m_nWord6 = 0;
     CTransmitBaseHndlr* m_pEipOwner = nullptr;  // the EIP Alert whose tone runs here, not owned
 };

@@ -67,7 +67,7 @@ int IsAnyChannelTransmitting() {
     // the transmit state stays set after an unkey, so it says nothing here.
     for (const auto& [index, card] : TheCardTable().CardsByIndex()) {
         const auto* trc = dynamic_cast<const CRtTrcInfo*>(card);
-        const CTransmitBaseHndlr* owner = trc != nullptr ? trc->GetTransmitState().m_pHandler : nullptr;
+        const CKeyPressHndlr* owner = trc != nullptr ? trc->GetTransmitState().m_pHandler : nullptr;
         if (owner != nullptr && (CTransmitBaseHndlr::IsTransmitKeyHndlr(owner) ||
                                  owner->GetFunctionType() == CTransmitBaseHndlr::kTypeChannelCell)) {
             return 1;

@@ -473,7 +473,7 @@ void CTransmitBaseHndlr::UpdateChannelTransmitState(uint16_t cardIndex) {
     const uint16_t address = ChannelAddress(*trc);
     CTrcTransmitState state = trc->GetTransmitState();
     const int32_t before = state.m_nState;
-    CTransmitBaseHndlr* owner = state.m_pHandler;
+    CKeyPressHndlr* owner = state.m_pHandler;
     const bool demo = InDemoMode();
     bool changed = false;
     switch (kind) {
@@ -497,8 +497,9 @@ void CTransmitBaseHndlr::UpdateChannelTransmitState(uint16_t cardIndex) {
             if (state.m_pEipOwner == nullptr) {
                 state.m_nState = kIdle;
             }
-            if (owner != nullptr && IsTimedToggleAlert(owner)) {
-                owner->ShowKeyReleased();
+            if (auto* alert = dynamic_cast<CTransmitBaseHndlr*>(owner);
+                alert != nullptr && IsTimedToggleAlert(alert)) {
+                alert->ShowKeyReleased();
                 state.m_nTransmitting = 1;
                 state.m_pHandler = nullptr;
                 if (owner->GetBindingKind() == BIND_SELECTED_CHANNEL && TransmitOwner() == owner) {

@@ -1,0 +1,303 @@
+#include "runtime/keys/phone/CPhonePatchHndlr.h"
+
+#include <array>
+
+#include "model/CCardArray.h"
+#include "model/CData.h"
+#include "model/cards/CCardDef.h"
+#include "platform/TickCount.h"
+#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/ChannelStatus.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/keys/core/CLaterKeyParts.h"
+#include "runtime/keys/core/ChannelChecks.h"
+#include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/core/OwnPositionCard.h"
+#include "runtime/keys/radio/TransmitOwnership.h"
+
+IMPLEMENT_SERIAL_CLASS(CPhonePatchHndlr, CKeyPressHndlr, 0)
+
+namespace {
+
+constexpr uint8_t kOpcodePatch = 77;
+constexpr uint8_t kOpcodeKey = 1;
+constexpr uint8_t kOpcodeUnkey = 0;
+
+constexpr int kMsgNothingSelected = 10;
+constexpr int kMsgReceiverSelected = 31;
+constexpr int kMsgTransmitting = 210;
+constexpr int kMsgSelectChannel = 560;
+constexpr int kMsgTelephoneOnHook = 562;
+constexpr int kMsgReceiverCannotPatch = 564;
+constexpr int kMsgSimulSelectOn = 566;
+constexpr int kMsgLinesOnline = 573;
+
+// Request states of the channel's transmit words.
+constexpr int32_t kIdle = 0;
+constexpr int32_t kUnkeySent = 1;
+constexpr int32_t kKeySent = 2;
+
+// The audio slot of the position the patch keys with, and the byte before it.
+constexpr int kPatchAudioSlot = 0;
+constexpr uint8_t kPatchMark = 1;
+
+constexpr size_t kSelectedCapacity = 256;
+
+uint8_t PriorityFlag() {
+    return ThePositionState().IsPriorityTransmit() != 0 ? 1 : 0;
+}
+
+uint8_t PatchAudioSlot() {
+    const CRtCardDef* own = GetOwnPositionCard();
+    return own != nullptr ? own->GetAudioSlot(kPatchAudioSlot) : 0;
+}
+
+void SetPatchKeyed(int keyed) {
+    ThePositionState().m_nPhonePatchActive = keyed;
+}
+
+int PatchKeyed() {
+    return ThePositionState().m_nPhonePatchActive.load();
+}
+
+}  // namespace
+
+CPhonePatchHndlr::CPhonePatchHndlr() = default;
+
+CPhonePatchHndlr::CPhonePatchHndlr(KeylessTag) : m_bKeyless(true) {}
+
+CPhonePatchHndlr::~CPhonePatchHndlr() {
+    // A channel still keyed for a key's handler must not name it any more.
+    // The keyless handler goes at exit, when the cards may be gone already.
+    if (!m_bKeyless) {
+        ReleasePatchedCard();
+    }
+}
+
+void CPhonePatchHndlr::ResetPatch() {
+    m_nOn = 0;
+    m_pCurrentCard = nullptr;
+    m_pPrimaryCard = nullptr;
+    m_wAddress = kNoAddress;
+}
+
+void CPhonePatchHndlr::ReleasePatchedCard() {
+    auto* trc = dynamic_cast<CRtTrcInfo*>(m_pCurrentCard);
+    if (trc == nullptr) {
+        return;
+    }
+    CTrcTransmitState state = trc->GetTransmitState();
+    if (state.m_pHandler == this) {
+        state.m_pHandler = nullptr;
+        trc->SetTransmitState(state);
+        trc->CopyTransmitStateToBackup();
+    }
+}
+
+int CPhonePatchHndlr::PrepareCommand(int, int) {
+    uint8_t* packet = NewPacketTo(kAddrLocalCic, kOpcodePatch, 0, 3);
+    packet[7] = static_cast<uint8_t>(m_nOn != 0 ? 1 : 0);
+    packet[8] = 0;
+    packet[9] = static_cast<uint8_t>(m_wAddress & 0xFF);
+    return 1;
+}
+
+int CPhonePatchHndlr::CanPress(int& event) {
+    if (CKeyPressHndlr::CanPress(event) == 0) {
+        return 0;
+    }
+    if (event != 1 && event != -1) {
+        return 1;
+    }
+    m_pCurrentCard = nullptr;
+    int code = 0;
+    if (ThePositionState().m_nOffHook.load() == 0) {
+        code = kMsgTelephoneOnHook;
+    } else if (LaterKeyParts().HasLinesOnline()) {
+        code = kMsgLinesOnline;
+    } else if (IsSimulSelectMode()) {
+        code = kMsgSimulSelectOn;
+    } else {
+        CCardArray selected(static_cast<int>(kSelectedCapacity));
+        code = BuildSelectedChannelList(selected, false);
+        if (code == kMsgNothingSelected) {
+            code = kMsgSelectChannel;
+        } else if (code == kMsgReceiverSelected) {
+            code = kMsgReceiverCannotPatch;
+        } else if (code == 0 || code == kMsgTransmitting) {
+            auto* card = dynamic_cast<CCardDef*>(selected.GetAt(0));
+            m_pCurrentCard = card;
+            if (card != nullptr) {
+                m_wAddress = CardSubAddress(card->m_card, 0);
+            }
+        }
+    }
+    // A patch that is on may always be switched off, even while its channel
+    // transmits.
+    if (m_nOn != 0 && code == kMsgTransmitting) {
+        return 1;
+    }
+    ShowOperatorMessage(code);
+    return code == 0 ? 1 : 0;
+}
+
+int CPhonePatchHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
+    if (CKeyPressHndlr::OnKey(view, event, dc, viewResult) == 0 || m_pCurrentCard == nullptr) {
+        return 0;
+    }
+    const int state = event != 0 ? 1 : 0;
+    if (state == 0 && PatchKeyed() != 0) {
+        // The party still speaks: the channel is unkeyed before the patch
+        // goes off.
+        SendPatchTransmit(m_pCurrentCard);
+    } else {
+        SetPatchKeyed(0);
+    }
+    PrepareCommand(0, 0);
+    SendCommands();
+    ThePositionState().m_nPhonePatchWord = m_nOn;
+    const uint16_t address = m_wAddress;
+    if (m_nOn == 0) {
+        m_pCurrentCard = nullptr;
+    }
+    CopyToGlobal(*this);
+    NotifyHandlers(kFunctionType, kEventPatchKey, state, this);
+    NotifyByResource(address, kFunctionType, m_nOn, 0, this);
+    return 1;
+}
+
+void CPhonePatchHndlr::CopyToGlobal(const CPhonePatchHndlr& handler) {
+    CPhonePatchHndlr& global = ThePhonePatch();
+    if (&handler == &global) {
+        return;
+    }
+    global.m_nOn = handler.m_nOn;
+    global.m_pCurrentCard = handler.m_pCurrentCard;
+    global.m_wAddress = handler.m_wAddress;
+    global.m_pPrimaryCard = handler.m_pPrimaryCard;
+}
+
+bool CPhonePatchHndlr::IsPatchedCard(const CCardDef* card) const {
+    return card != nullptr && m_pCurrentCard != nullptr &&
+           (card == m_pCurrentCard || card == GetLinkedCard(m_pCurrentCard));
+}
+
+void CPhonePatchHndlr::SendPatchSetup(CCardDef* card) {
+    if (PatchKeyed() != 0 || GetOwnPositionCard() == nullptr || !IsPatchedCard(card)) {
+        return;
+    }
+    auto* trc = dynamic_cast<CRtTrcInfo*>(card);
+    if (trc == nullptr) {
+        return;
+    }
+    CTrcTransmitState state = trc->GetTransmitState();
+    if (state.m_pHandler != nullptr && !IsPhonePatchHandler(state.m_pHandler)) {
+        return;
+    }
+    if (TransmitOwner() != nullptr && state.m_nState == kIdle) {
+        return;
+    }
+    m_pCurrentCard = card;
+    std::array<uint8_t, CRtTrcInfo::kBurstCodeSize> burst{};
+    trc->GetBurstToneCode(burst);
+    uint8_t* packet = NewPacket(kOpcodeKey, 1, 7, &card->m_card);
+    packet[7] = PriorityFlag();
+    for (size_t i = 0; i < burst.size(); ++i) {
+        packet[8 + i] = burst[i];
+    }
+    packet[12] = kPatchMark;
+    packet[13] = PatchAudioSlot();
+    if (SendCommands() == 0) {
+        return;
+    }
+    state = trc->GetTransmitState();
+    state.m_nState = kKeySent;
+    state.m_pHandler = this;
+    state.m_nTransmitting = 0;
+    trc->SetTransmitState(state);
+    trc->CopyTransmitStateToBackup();
+    SetPatchKeyed(1);
+}
+
+int CPhonePatchHndlr::SendPatchTransmit(CCardDef* card) {
+    if (PatchKeyed() == 0 || GetOwnPositionCard() == nullptr || !IsPatchedCard(card)) {
+        return 0;
+    }
+    auto* trc = dynamic_cast<CRtTrcInfo*>(card);
+    if (trc == nullptr) {
+        return 0;
+    }
+    CTrcTransmitState state = trc->GetTransmitState();
+    if (!IsPhonePatchHandler(state.m_pHandler)) {
+        return 0;
+    }
+    if (TransmitOwner() != nullptr && state.m_nState == kIdle) {
+        return 0;
+    }
+    m_pCurrentCard = card;
+    const bool canUnkey = state.m_nState != kIdle;
+    state.m_pHandler = nullptr;
+    state.m_nTransmitting = 1;
+    if (canUnkey) {
+        uint8_t* packet = NewPacket(kOpcodeUnkey, 0, 3, &card->m_card);
+        packet[7] = PriorityFlag();
+        packet[8] = kPatchMark;
+        packet[9] = PatchAudioSlot();
+        state.m_nState = kUnkeySent;
+        state.m_dwTime = GetTickCount32();
+        trc->SetTransmitState(state);
+        trc->CopyTransmitStateToBackup();
+        if (SendCommands() != 0) {
+            SetPatchKeyed(0);
+            return 1;
+        }
+        SetPatchKeyed(0);
+        return 0;
+    }
+    state.m_nState = kIdle;
+    trc->SetTransmitState(state);
+    trc->CopyTransmitStateToBackup();
+    SetPatchKeyed(0);
+    return 0;
+}
+
+void CPhonePatchHndlr::OnTransmitRequest(CCardDef* trc) {
+    SetPatchKeyed(0);
+    if (ThePositionState().m_nPhonePatchVox.load() == 1) {
+        SendPatchSetup(trc);
+    }
+}
+
+int CPhonePatchHndlr::OnNotify(int functionType, intptr_t bindingKind, intptr_t state, const void* source) {
+    if (functionType != kFunctionType) {
+        return CKeyPressHndlr::OnNotify(functionType, bindingKind, state, source);
+    }
+    if (bindingKind == kEventPatchKey) {
+        // Only Phone Patch handlers send this event, each naming itself.
+        const auto* patch = static_cast<const CPhonePatchHndlr*>(source);
+        if (patch == nullptr || patch == this) {
+            return 0;
+        }
+        m_nOn = patch->m_nOn;
+        m_pCurrentCard = patch->m_pCurrentCard;
+        m_wAddress = patch->m_wAddress;
+        SetKeyState(m_nOn, nullptr, 1);
+        return 1;
+    }
+    if (bindingKind == kEventLineOnline) {
+        OnKey(nullptr, 0, nullptr, 0);
+        SetKeyState(0, nullptr, 1);
+        return 1;
+    }
+    return 0;
+}
+
+CPhonePatchHndlr& ThePhonePatch() {
+    static CPhonePatchHndlr global(CPhonePatchHndlr::KeylessTag{});
+    return global;
+}
+
+bool IsPhonePatchHandler(const CKeyPressHndlr* handler) {
+    return dynamic_cast<const CPhonePatchHndlr*>(handler) != nullptr;
+}
