@@ -6,6 +6,7 @@
 #include "runtime/keys/audio/CPosVolStore.h"
 #include "runtime/keys/phone/CPhoneLineParts.h"
 #include "runtime/keys/phone/CPhoneLineServices.h"
+#include "runtime/keys/phone/CPhonePatchParts.h"
 #include "runtime/keys/udp/CUdpControlService.h"
 
 class CPicInfo;
@@ -64,6 +65,8 @@ private:
     CAudioKeyParts m_audioParts;
     // The telephone line controller's parts, chained to the speaker keys'.
     CPhoneLineParts m_phoneParts;
+    // The phone patch for the channel operations, installed while it lives.
+    CPhonePatchParts m_phonePatch;
     CToneGenerator* m_pToneGenerator = nullptr;  // not owned
     std::unique_ptr<CPosVolStore> m_posVolStore;
 };

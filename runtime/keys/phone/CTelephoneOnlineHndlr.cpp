@@ -53,3 +53,8 @@ int CTelephoneOnlineHndlr::OnNotify(int functionType, intptr_t bindingKind, intp
     }
     return 0;
 }
+
+void PressKeylessTelephoneOnline() {
+    CTelephoneOnlineHndlr keyless;
+    keyless.OnKey(nullptr, 1, nullptr, 0);
+}

@@ -26,3 +26,6 @@ public:
 // The position's telephone on-line mode.
 int TelephoneOnlineMode();
 void SetTelephoneOnlineMode(int on);
+// Switches telephone on-line on as a press of a key would, for code
+// without a key (the volume macros); the keys follow.
+void PressKeylessTelephoneOnline();
