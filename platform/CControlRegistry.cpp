@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/CRootFolder.h"
+#include "platform/Cp1252Case.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 
@@ -22,18 +23,6 @@ bool IsHex(char c) {
 
 bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char UpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string UpperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = UpperAscii(c);
-    }
-    return out;
 }
 
 // Texts the file holds on one line: no control characters.
@@ -134,7 +123,7 @@ std::optional<std::string> CControlRegistry::NormalizeClassId(std::string_view t
             return std::nullopt;
         }
     }
-    return UpperAscii(text);
+    return ToUpperCp1252(text);
 }
 
 bool CControlRegistry::IsValidProgId(std::string_view text) {
@@ -167,7 +156,7 @@ bool CControlRegistry::SetProgId(std::string_view progId, std::string_view class
     if (!IsValidProgId(progId) || !id) {
         return false;
     }
-    m_progIds[UpperAscii(progId)] = CProgIdEntry{std::string(progId), *id};
+    m_progIds[ToUpperCp1252(progId)] = CProgIdEntry{std::string(progId), *id};
     return true;
 }
 
@@ -188,7 +177,7 @@ void CControlRegistry::RemoveClass(std::string_view classId) {
 }
 
 void CControlRegistry::RemoveProgId(std::string_view progId) {
-    m_progIds.erase(UpperAscii(progId));
+    m_progIds.erase(ToUpperCp1252(progId));
 }
 
 void CControlRegistry::RemoveTypeLib(std::string_view id) {
@@ -210,7 +199,7 @@ std::optional<std::string> CControlRegistry::FindClassIdByProgId(std::string_vie
     if (!IsValidProgId(progId)) {
         return std::nullopt;
     }
-    const auto it = m_progIds.find(UpperAscii(progId));
+    const auto it = m_progIds.find(ToUpperCp1252(progId));
     return it == m_progIds.end() ? std::nullopt : std::optional<std::string>(it->second.classId);
 }
 
