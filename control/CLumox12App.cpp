@@ -67,8 +67,10 @@ HRESULT CLumox12App::RegisterServer(const fs::path& path) const {
 HRESULT CLumox12App::UnregisterServer(const fs::path& path) const {
     CControlRegistry registry;
     if (!LoadForChange(path, registry)) {
-        // Nothing in a refused registry counts as registered.
-        return S_OK;
+        // The entries a refused registry holds count for nothing now, but
+        // come back once it is mended: they were not removed.
+        LogLine("Lumox12: the control registry " + path.string() + " cannot be changed");
+        return SELFREG_E_TYPELIB;
     }
     if (registry.FindTypeLib(Lumox12Ids::kTypeLibId) != nullptr) {
         registry.RemoveTypeLib(Lumox12Ids::kTypeLibId);

@@ -166,7 +166,7 @@ TEST(ControlRegistrationTest, EntryPointResults) {
     fs::create_directories(root / "PROGRAM");
     std::ofstream(root / "PROGRAM" / "Controls.reg") << "[Class x]\n";
     EXPECT_EQ(exports.registerServer(), SELFREG_E_TYPELIB);
-    EXPECT_EQ(exports.unregisterServer(), S_OK);
+    EXPECT_EQ(exports.unregisterServer(), SELFREG_E_TYPELIB);
     std::ifstream in(root / "PROGRAM" / "Controls.reg");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[Class x]\n");
 
