@@ -36,6 +36,7 @@
 #include "runtime/keys/core/CCaptionStatusStack.h"
 #include "runtime/keys/frame/CChannelStatusHandlers.h"
 #include "runtime/keys/frame/CDefaultChannelStatusParts.h"
+#include "runtime/keys/frame/CPhoneStatusHandlers.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
@@ -67,7 +68,7 @@ private:
 
 }  // namespace
 
-class CMainFrame::CFrameStatusParts final : public CDefaultChannelStatusParts {
+class CMainFrame::CFrameStatusParts final : public CDefaultChannelStatusParts, public CPhoneStatusParts {
 public:
     explicit CFrameStatusParts(CMainFrame& frame) : m_frame(frame) {}
     bool IsLoginDialogShowing() override {
@@ -88,6 +89,7 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     setObjectName(QLatin1String(kObjectName));
     m_statusParts = std::make_unique<CFrameStatusParts>(*this);
     m_statusHandlers = std::make_unique<CChannelStatusHandlers>(*m_statusParts);
+    m_phoneHandlers = std::make_unique<CPhoneStatusHandlers>(*m_statusParts, ThePhoneLineManager());
     if (CurrentLayout().IsAlwaysOnTop()) {
         setWindowFlag(Qt::WindowStaysOnTopHint);
     }
@@ -279,6 +281,26 @@ void CMainFrame::OnManualVolumePot(intptr_t param) {
 
 void CMainFrame::OnPhonePatchVox(intptr_t param) {
     m_statusHandlers->OnPhonePatchVox(param);
+}
+
+void CMainFrame::OnPhoneStatus(uint32_t id, intptr_t param) {
+    m_phoneHandlers->OnPhoneStatus(id, param);
+}
+
+void CMainFrame::OnSetPhoneConferenceMode(intptr_t param) {
+    m_phoneHandlers->OnSetPhoneConferenceMode(param);
+}
+
+void CMainFrame::OnQplFailure(intptr_t param) {
+    m_phoneHandlers->OnQplFailure(param);
+}
+
+void CMainFrame::OnTddModeDetected(intptr_t param) {
+    m_phoneHandlers->OnTddModeDetected(param);
+}
+
+void CMainFrame::OnTddModeSet(intptr_t param) {
+    m_phoneHandlers->OnTddModeSet(param);
 }
 
 void CMainFrame::OnLeftFootSwitch(intptr_t param) {

@@ -31,6 +31,7 @@
 
 class CAlarmRelay;
 class CChannelStatusHandlers;
+class CPhoneStatusHandlers;
 class CChildFrameArea;
 class CFrameShutDown;
 class CKelvoNTApp;
@@ -135,6 +136,11 @@ public:
     void OnPushToTalk(intptr_t param) override;
     void OnManualVolumePot(intptr_t param) override;
     void OnPhonePatchVox(intptr_t param) override;
+    void OnPhoneStatus(uint32_t id, intptr_t param) override;
+    void OnSetPhoneConferenceMode(intptr_t param) override;
+    void OnQplFailure(intptr_t param) override;
+    void OnTddModeDetected(intptr_t param) override;
+    void OnTddModeSet(intptr_t param) override;
     void OnLeftFootSwitch(intptr_t param) override;
     void OnSetPatchGroup(intptr_t param) override;
     void OnTalkDelay(intptr_t param) override;
@@ -294,6 +300,7 @@ private:
     CStartUpLogin* m_pLogin = nullptr;                  // the start-up's, not owned
     std::unique_ptr<CFrameStatusParts> m_statusParts;
     std::unique_ptr<CChannelStatusHandlers> m_statusHandlers;
+    std::unique_ptr<CPhoneStatusHandlers> m_phoneHandlers;
 
     CMainStatusBar* m_captionBar = nullptr;
     QStatusBar* m_bottomBar = nullptr;

@@ -1,0 +1,178 @@
+#include "runtime/keys/frame/CPhoneStatusHandlers.h"
+
+#include "model/NotificationIds.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/CPhoneLine.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
+
+namespace {
+
+// Function types told here.
+constexpr int kTypeChangeScreen = 12;
+constexpr int kTypePhoneBookDial = 78;
+constexpr int kTypePhoneCell = 103;
+constexpr int kTypePhoneSpeedDial = 107;
+constexpr int kTypeTddHco = 142;
+constexpr int kTypeTddVco = 143;
+constexpr int kTypeTddMode = 144;
+constexpr int kTypeTddBaudotAscii = 145;
+
+constexpr int kValueRingStarted = 6;
+constexpr int kValueRingStopped = 7;
+constexpr int kValueDialing = 8;
+constexpr int kValueDialingEnded = 9;
+constexpr int kEventFlash = 1;
+constexpr int kEventTddChanged = 26;
+constexpr int kScreenRefresh = 176;
+constexpr uint8_t kLineOnLine = 1;
+
+// The channel joined this position's conference (182) or another's (183).
+constexpr int kEventConference = 14;
+constexpr int kConferenceHere = 182;
+constexpr int kConferenceElsewhere = 183;
+
+constexpr uint16_t kLinesPerCard = 4;
+
+uint8_t Byte(intptr_t param, int n) {
+    return static_cast<uint8_t>((static_cast<uintptr_t>(param) >> (8 * n)) & 0xFF);
+}
+
+uint16_t LowWord(intptr_t param) {
+    return static_cast<uint16_t>(static_cast<uintptr_t>(param) & 0xFFFF);
+}
+
+void Notify(int type, intptr_t first, intptr_t second) {
+    NotifyHandlers(type, first, second, nullptr);
+}
+
+}  // namespace
+
+CPhoneStatusHandlers::CPhoneStatusHandlers(CPhoneStatusParts& parts, CPhoneLineManager& manager)
+    : m_parts(parts), m_manager(manager) {}
+
+bool CPhoneStatusHandlers::IsOnLineHere(const CPhoneLine& line) {
+    return line.GetLineState() == kLineOnLine &&
+           line.GetOwnerPosition() == ThePositionState().GetOwnAddress();
+}
+
+void CPhoneStatusHandlers::OnPhoneStatus(uint32_t id, intptr_t param) {
+    const uint16_t key = LowWord(param);
+    CPhoneLine* line = TheCardTable().FindLineByKey(key);
+    if (line == nullptr) {
+        return;
+    }
+    const uint8_t state = Byte(param, 2);
+    switch (id) {
+        case NotifyId::PhoneRingStatus:
+            OnRingStatus(*line, key, state);
+            break;
+        case NotifyId::PhoneDialingStatus:
+            if (state <= 1) {
+                Notify(kTypePhoneCell, state == 1 ? kValueDialing : kValueDialingEnded, key);
+            }
+            break;
+        case NotifyId::PhoneFlashStatus:
+            if (state == 0) {
+                Notify(kTypePhoneSpeedDial, kEventFlash, key);
+                Notify(kTypePhoneBookDial, kEventFlash, key);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CPhoneStatusHandlers::OnRingStatus(CPhoneLine& line, uint16_t key, int state) {
+    if (state > 1) {
+        return;
+    }
+    const bool started = state == 1;
+    if (started) {
+        // A line announces its ring to the local control peer once.
+        if (line.IsRingAnnounced() == 0) {
+            m_parts.SendLineRinging(line.GetName());
+        }
+        line.SetRinging(1);
+    }
+    Notify(kTypeChangeScreen, 0, kScreenRefresh);
+    if (started) {
+        m_manager.StartRingTone(&line);
+        m_parts.SendLineStatusToServer(key);
+    }
+    Notify(kTypePhoneCell, started ? kValueRingStarted : kValueRingStopped, key);
+}
+
+void CPhoneStatusHandlers::OnSetPhoneConferenceMode(intptr_t param) {
+    const uint16_t key = LowWord(param);
+    const bool on = Byte(param, 2) == 1;
+    const uint8_t letter = Byte(param, 3);
+    if (CPhoneLine* line = TheCardTable().FindLineByKey(key)) {
+        line->SetConferenced(letter);
+        Notify(kTypePhoneCell, kValueConference, key);
+        return;
+    }
+    const uint8_t index = Byte(param, 0);
+    auto* trc = dynamic_cast<CRtTrcInfo*>(TheCardTable().GetCard(index));
+    if (trc == nullptr) {
+        return;
+    }
+    const auto own = static_cast<uint8_t>(m_manager.GetPositionLetter());
+    int value = kConferenceElsewhere;
+    if (on) {
+        trc->SetPatchGroup(letter);
+        if (letter == own) {
+            m_manager.AddConferenceChannel(trc);
+            value = kConferenceHere;
+        }
+    } else {
+        const uint8_t before = trc->GetPatchGroup();
+        trc->SetPatchGroup(0);
+        if (before == own) {
+            value = kConferenceHere;
+        }
+    }
+    NotifyByResource(index, kEventConference, value, 0, nullptr);
+}
+
+void CPhoneStatusHandlers::OnQplFailure(intptr_t param) {
+    const uint8_t index = Byte(param, 0);
+    for (uint16_t n = 0; n < kLinesPerCard; ++n) {
+        const auto key = static_cast<uint16_t>(n << 8 | index);
+        Notify(kTypePhoneCell, kValueCardFailed, key);
+        if (TheCardTable().FindLineByKey(key) != nullptr) {
+            m_parts.SendLineStatusToServer(key);
+        }
+    }
+    const CCardDef* card = TheCardTable().GetCard(index);
+    if (IsControllingPosition() && card != nullptr && card->GetCardType() == kCardTypeQti) {
+        m_parts.SwitchAliController(index);
+    }
+}
+
+void CPhoneStatusHandlers::OnTddModeDetected(intptr_t param) {
+    const uint16_t key = LowWord(param);
+    CPhoneLine* line = TheCardTable().FindLineByKey(key);
+    if (line == nullptr || !line->IsQtiLine()) {
+        return;
+    }
+    const uint8_t mode = Byte(param, 2);
+    // A mode marks TDD detected; 0 clears it.
+    line->SetTddMode(mode, mode);
+    if (IsOnLineHere(*line)) {
+        Notify(kTypeTddMode, kEventTddChanged, key);
+        Notify(kTypeTddBaudotAscii, kEventTddChanged, key);
+    }
+}
+
+void CPhoneStatusHandlers::OnTddModeSet(intptr_t param) {
+    const uint16_t key = LowWord(param);
+    CPhoneLine* line = TheCardTable().FindLineByKey(key);
+    if (line != nullptr && IsOnLineHere(*line)) {
+        Notify(kTypeTddVco, kEventTddChanged, key);
+        Notify(kTypeTddHco, kEventTddChanged, key);
+    }
+}
