@@ -20,35 +20,6 @@
 
 namespace {
 
-// The external inputs and relays of a TRC, TRI, QPL or QTI; null for other cards.
-CAuxIoState* AuxIoOf(CCardDef* card) {
-    switch (card->GetCardType()) {
-        case kCardTypeTrc:
-            if (auto* trc = DynamicDowncast<CRtTrcInfo>(card)) {
-                return &trc->GetAuxIo();
-            }
-            break;
-        case kCardTypeTri:
-            if (auto* tri = DynamicDowncast<CRtTriInfo>(card)) {
-                return &tri->GetAuxIo();
-            }
-            break;
-        case kCardTypeQpl:
-            if (auto* qpl = DynamicDowncast<CRtQplInfo>(card)) {
-                return &qpl->GetAuxIo();
-            }
-            break;
-        case kCardTypeQti:
-            if (auto* qti = DynamicDowncast<CRtQtiInfo>(card)) {
-                return &qti->GetAuxIo();
-            }
-            break;
-        default:
-            break;
-    }
-    return nullptr;
-}
-
 // The voter of a TRC or TRI; null for other cards.
 CVoterState* VoterOf(CCardDef* card) {
     if (card->GetCardType() == kCardTypeTrc) {
@@ -341,7 +312,7 @@ void CStatusProcessHndlr::CallLight(const CStatusPacket& p, uint16_t s) {
 
 void CStatusProcessHndlr::ExternalInputs(const CStatusPacket& p, uint16_t s) {
     CCardDef* card = CardOf(s);
-    CAuxIoState* io = card != nullptr ? AuxIoOf(card) : nullptr;
+    CAuxIoState* io = card != nullptr ? CardAuxIo(card) : nullptr;
     if (io == nullptr || !p.Has(7)) {
         return;
     }
@@ -442,7 +413,7 @@ void CStatusProcessHndlr::DateAndTime(const CStatusPacket& p) {
 
 void CStatusProcessHndlr::RelayOutputs(const CStatusPacket& p, uint16_t s) {
     CCardDef* card = CardOf(s);
-    CAuxIoState* io = card != nullptr ? AuxIoOf(card) : nullptr;
+    CAuxIoState* io = card != nullptr ? CardAuxIo(card) : nullptr;
     if (io == nullptr || !p.Has(7)) {
         return;
     }
