@@ -224,6 +224,38 @@ public:
     // secondary).
     std::array<int32_t, 6>& AliLinkErrors() { return m_aliLinkErrors; }
 
+    // --- the ALI controller pair and ALI requests ---
+
+    // From the system settings: the primary ALI controller's serving QTI
+    // card becomes active, the secondary's (else the same card) secondary;
+    // an empty or unknown primary means no ALI controllers.
+    void ResolveAliControllers();
+    // Command 158/2 (active, secondary) to every QTI card and every other
+    // position card, when there are ALI controllers.
+    void BroadcastAliControllers();
+    // At the SCP: the active controller's card failed; its redundant
+    // partner, else a ready secondary, takes the active role.
+    void SwitchAliController(uint16_t failedCard);
+    // The pair another position announced.
+    void SetAliControllers(uint16_t active, uint16_t secondary);
+    void SendAliControllersTo(uint16_t address);
+    // A configured controller card came back: it takes its role again.
+    void RestoreAliController(uint16_t cardIndex);
+    // Raises or clears the error-log entries 235 to 237 of the controller's
+    // data link, each once per change.
+    void UpdateAliLinkErrors(uint16_t address, int overflow, int notResponding, int carrierLost);
+    // The active controller's card; null without ALI controllers.
+    CCardDef* GetActiveAliControllerCard() const;
+    // Command 94/10 to the active controller asking for the number's ALI;
+    // operator message 1601 or 1602 when it cannot be asked.
+    void RequestAliData(std::string_view number);
+    // '0' to '3' for the system NPD setting the number's area code matches;
+    // 0 for none.
+    static char GetNpdDigit(std::string_view number);
+    // The number to dial back an E911 caller; empty when it would not fit
+    // a buffer of the size (terminating zero included).
+    static std::string MakeDialBackNumber(std::string_view number, size_t size);
+
     // Whether the line has a phone cell key on this position's screens.
     static bool HasPhoneCellHere(const CPhoneLine& line);
     static void SetPhoneCellHere(CPhoneLine& line, bool here);

@@ -46,3 +46,7 @@ void CPhoneLineParts::PressTelephoneOnline() {
 bool CPhoneLineParts::IsTelephoneOnlineHndlr(const CKeyPressHndlr* handler) {
     return dynamic_cast<const CTelephoneOnlineHndlr*>(handler) != nullptr;
 }
+
+void CPhoneLineParts::RestoreAliController(uint16_t cardIndex) {
+    m_manager.RestoreAliController(cardIndex);
+}

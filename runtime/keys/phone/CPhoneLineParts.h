@@ -8,7 +8,8 @@ class CPhoneLineManager;
 // key the phone conference's channels instead, is refused while the
 // conference channels are keyed, and the keys learn whether lines are on
 // line and whether a barge-in holds a line. The phone patch and telephone
-// on-line keys answer through them too. Everything else goes on to the
+// on-line keys answer through them too, and a returning QTI card takes its
+// ALI controller role again. Everything else goes on to the
 // parts these are chained to. Main thread only.
 class CPhoneLineParts : public CChainedLaterKeyParts {
 public:
@@ -19,6 +20,7 @@ public:
     bool CanTransmit(int keyFlag) override;
     bool HasLinesOnline() override;
     bool IsBargeInActive() override;
+    void RestoreAliController(uint16_t cardIndex) override;
 
     // The phone patch, through the keyless phone patch handler.
     int SendPatchTransmit(CCardDef* trc) override;
