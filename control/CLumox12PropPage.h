@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "control/CModuleLock.h"
+#include "control/Lumox12Ids.h"
 
 // The control's only property page, "General" (dialog 101): it holds no
 // controls; a host shows it in its property sheet.
@@ -10,7 +11,7 @@ class CLumox12PropPage : public QWidget {
     Q_OBJECT
 
 public:
-    enum { IDD = 101 };
+    enum { IDD = Lumox12Ids::kPageDialog };
 
     explicit CLumox12PropPage(QWidget* parent = nullptr);
 
