@@ -9,6 +9,7 @@
 #include "runtime/keys/audio/CPosLastCallHndlr.h"
 #include "runtime/keys/audio/CPositionIntercomHndlr.h"
 #include "runtime/keys/radio/CTransmitHndlr.h"
+#include "tests/runtime_keys/CTransmitFamilyTest.h"
 #include "tests/runtime_keys_audio/CAudioKeyTest.h"
 
 namespace {
@@ -73,6 +74,8 @@ protected:
     }
     CTransmitHndlr m_transmit;
     CScreenHost m_host;
+    // The telephone lines, told of each talk as of a transmit key.
+    CRecordingLaterParts m_lines;
 };
 
 TEST_F(IntercomKeysTest, TalkingToAPositionKeysItWhileHeld) {
@@ -86,6 +89,7 @@ TEST_F(IntercomKeysTest, TalkingToAPositionKeysItWhileHeld) {
                                                  {0x00, 0x22, 0x00, 0x34, 0x07, 0x00, 0x01, 0x41}}));
     EXPECT_EQ(m_notifications.Calls(),
               (std::vector<std::string>{"E42@34:0,1+src", "H68:3,0", "E42@34:0,0+src", "H68:4,0"}));
+    EXPECT_EQ(m_lines.m_calls, (std::vector<std::string>{"T1", "T0"}));
 }
 
 TEST_F(IntercomKeysTest, IntercomIsRefusedWhereItCannotTalk) {
@@ -159,6 +163,7 @@ TEST_F(IntercomKeysTest, LastCallTalksBackToTheLastCallerAndPopsItsScreenUp) {
     EXPECT_EQ(PosIntercomTalking(), 0);
     EXPECT_EQ(TakePackets(), (std::vector<Bytes>{{0x00, 0x22, 0x00, 0x34, 0x07, 0x08, 0x01, 0x41},
                                                  {0x00, 0x22, 0x00, 0x34, 0x07, 0x00, 0x01, 0x41}}));
+    EXPECT_EQ(m_lines.m_calls, (std::vector<std::string>{"T1", "T0"}));
 }
 
 }  // namespace

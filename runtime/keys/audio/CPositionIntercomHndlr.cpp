@@ -38,6 +38,8 @@ void AnnounceIntercomTalk(int event) {
     }
     NotifyHandlers(kFunctionAudioDistribution, event == 1 ? kEventTalkStarted : kEventTalkStopped, 0,
                    nullptr);
+    // The telephone lines hear of the talk as of a transmit key.
+    LaterKeyParts().OnTransmitKey(event);
     g_talking = event;
 }
 
