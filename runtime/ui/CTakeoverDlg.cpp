@@ -197,7 +197,6 @@ void CTakeoverDlg::ShowChannelsOf(uint16_t position) {
     }
     SelectRows(*m_channels, rows);
     m_acceptedChannels = SelectedRows(*m_channels);
-    m_nChannelCount = static_cast<int>(m_acceptedChannels.size());
 }
 
 void CTakeoverDlg::ShowSelection() {
@@ -212,14 +211,12 @@ void CTakeoverDlg::ShowSelection() {
     }
     SelectRows(*m_positions, rows);
     m_acceptedPositions = SelectedRows(*m_positions);
-    m_nPositionCount = static_cast<int>(m_acceptedPositions.size());
     if (m_nMode == 0) {
         m_nCurrent = m_acceptedPositions.empty() ? -1 : m_acceptedPositions.front();
     }
     if (m_working.empty()) {
         SelectRows(*m_channels, {});
         m_acceptedChannels.clear();
-        m_nChannelCount = 0;
     } else {
         ShowChannelsOf(m_working.begin()->first);
     }
@@ -247,7 +244,6 @@ void CTakeoverDlg::OnPositionsChanged() {
             return;
         }
         m_acceptedPositions = selected;
-        m_nPositionCount = static_cast<int>(selected.size());
         return;
     }
     // Single mode: one position at a time, each with its own channels.
@@ -273,7 +269,6 @@ void CTakeoverDlg::OnPositionsChanged() {
         ShowChannelsOf(PositionAt(next));
     }
     m_acceptedPositions = SelectedRows(*m_positions);
-    m_nPositionCount = static_cast<int>(m_acceptedPositions.size());
 }
 
 void CTakeoverDlg::OnChannelsChanged() {
@@ -287,14 +282,12 @@ void CTakeoverDlg::OnChannelsChanged() {
         return;
     }
     m_acceptedChannels = selected;
-    m_nChannelCount = static_cast<int>(selected.size());
 }
 
 void CTakeoverDlg::OnSingle() {
     m_nMode = 0;
     SelectRows(*m_positions, {});
     m_acceptedPositions.clear();
-    m_nPositionCount = 0;
     m_nCurrent = -1;
 }
 
@@ -302,7 +295,6 @@ void CTakeoverDlg::OnMultiple() {
     m_nMode = 1;
     SelectRows(*m_positions, {});
     m_acceptedPositions.clear();
-    m_nPositionCount = 0;
     m_working.clear();
 }
 

@@ -76,9 +76,8 @@ private:
     std::array<uint8_t, CTakeoverTable::kPacketSize> m_packet{};
     int m_nMode = 0;
     int m_nCurrent = -1;
-    int m_nPositionCount = 0;
-    int m_nChannelCount = 0;
-    // The selections last accepted, restored when a pick goes over a limit.
+    // The selections last accepted (their sizes are the counts of selected
+    // positions and channels), restored when a pick goes over a limit.
     std::vector<int> m_acceptedPositions;
     std::vector<int> m_acceptedChannels;
     // Set while the dialog itself changes a selection: only the operator's
