@@ -1,0 +1,146 @@
+#include "runtime/keys/phone/CPhoneConfHndlr.h"
+
+#include "model/cards/CCardDef.h"
+#include "runtime/core/CPhoneLine.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/keys/core/CKeyView.h"
+#include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/ChannelChecks.h"
+#include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/phone/PhoneKeyRules.h"
+
+IMPLEMENT_SERIAL_CLASS(CPhoneConfHndlr, CKeyPressHndlr, 0)
+
+using namespace PhoneKeys;
+
+namespace {
+
+constexpr int kTypeChannelCell = 14;
+// A channel's patch group byte: 0 free, 1 to 64 a radio patch, else the
+// letter of the position whose phone conference holds it.
+constexpr uint8_t kLastPatchGroup = 64;
+
+uint8_t LineLetter(const CPhoneLine& line) {
+    uint8_t letter = 0;
+    line.GetConferenced(letter);
+    return letter;
+}
+
+bool IsPatched(const CPhoneLine& line) {
+    uint8_t patch = 0;
+    uint16_t channel = 0;
+    line.GetPatch(patch, channel);
+    return patch != 0;
+}
+
+}  // namespace
+
+int CPhoneConfHndlr::CanPress(int&) {
+    return 1;
+}
+
+int CPhoneConfHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
+    if (CKeyPressHndlr::OnKey(view, event, dc, viewResult) == 0 || event != 1) {
+        return 1;
+    }
+    BeginChannelKeyMode(kFunctionType, 1);
+    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLine* line = manager.FindOwnLineOnline();
+    if (line == nullptr || LineLetter(*line) != 0) {
+        return 1;
+    }
+    if (IsPatched(*line)) {
+        ShowOperatorMessage(kMsgConferencePatchedLine);
+        return 1;
+    }
+    manager.RequestLineConference(line);
+    return 1;
+}
+
+int CPhoneConfHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, int value) {
+    if (other == nullptr || event == 3) {
+        return 1;
+    }
+    if (other == m_pRtFunction) {
+        return CKeyPressHndlr::OnOtherKey(other, event, dc, value);
+    }
+    if (event != 1) {
+        return 1;
+    }
+    EndMode(kFunctionType, 0, this);
+    SetKeyState(0, dc, 1);
+    const CKeyView* otherView = other->GetKeyView();
+    const int type = otherView != nullptr ? otherView->GetFunctionType() : 0;
+    if (type == kTypePhoneCell) {
+        ConferencePhoneCell(other);
+    } else if (type == kTypeChannelCell) {
+        ConferenceChannelCell(other);
+    }
+    return 1;
+}
+
+void CPhoneConfHndlr::ConferencePhoneCell(CRtFunction* other) {
+    CPhoneLine* line = FindKeyLine(other);
+    if (line == nullptr) {
+        return;
+    }
+    CPhoneLineManager& manager = ThePhoneLineManager();
+    const uint8_t letter = LineLetter(*line);
+    const auto own = static_cast<uint8_t>(manager.GetPositionLetter());
+    int refusal = 0;
+    if (letter != 0 && letter == own) {
+        manager.HoldLine(line);
+        manager.RemoveConferenceLine(line);
+    } else if (letter != 0) {
+        refusal = kMsgConferencedElsewhere;
+    } else if (line->IsCardOffline() != 0) {
+        refusal = kMsgCellFailed;
+    } else if (IsPatched(*line)) {
+        refusal = kMsgConferencePatchedLine;
+    } else if (IsOwnLineOnline(*line)) {
+        manager.RequestLineConference(line);
+    } else if (line->GetLineState() == CPhoneLineManager::kLineOnHold) {
+        manager.RequestLineConference(line);
+        uint8_t* packet =
+            NewPacketTo(line->GetCardIndex(), CPhoneLineManager::kOpPhone, CPhoneLineManager::kPhoneTake, 2);
+        packet[CardPacket::kHeaderSize] = static_cast<uint8_t>(line->GetLineIndex());
+        packet[CardPacket::kHeaderSize + 1] = TelephoneAudioSlot();
+        SendCommands();
+    } else {
+        refusal = kMsgConferenceNeedsLine;
+    }
+    if (refusal != 0) {
+        ShowOperatorMessage(refusal);
+    }
+}
+
+void CPhoneConfHndlr::ConferenceChannelCell(CRtFunction* other) {
+    CKeyPressHndlr* handler = other->GetHandler();
+    CCardDef* card = handler != nullptr ? handler->GetCard() : nullptr;
+    if (card == nullptr || (card->GetCardType() != kCardTypeTrc && card->GetCardType() != kCardTypeTri)) {
+        ShowOperatorMessage(kMsgCardMissing);
+        return;
+    }
+    if (card->GetCardType() == kCardTypeTri) {
+        ShowOperatorMessage(kMsgConferenceTri);
+        return;
+    }
+    if (const int unusable = CheckChannelUsable(card); unusable != 0) {
+        ShowOperatorMessage(unusable);
+        return;
+    }
+    const auto* trc = dynamic_cast<const CRtTrcInfo*>(card);
+    const uint8_t group = trc != nullptr ? trc->GetPatchGroup() : 0;
+    CPhoneLineManager& manager = ThePhoneLineManager();
+    if (group == 0) {
+        manager.RequestChannelConference(card);
+    } else if (group <= kLastPatchGroup) {
+        ShowOperatorMessage(kMsgConferencePatchedChannel);
+    } else if (group == static_cast<uint8_t>(manager.GetPositionLetter())) {
+        manager.RemoveConferenceChannel(card, 1);
+    } else {
+        ShowOperatorMessage(kMsgConferencedElsewhere);
+    }
+}

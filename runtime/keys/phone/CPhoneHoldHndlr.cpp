@@ -1,0 +1,32 @@
+#include "runtime/keys/phone/CPhoneHoldHndlr.h"
+
+#include "runtime/core/CPhoneLine.h"
+#include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/phone/PhoneKeyRules.h"
+
+IMPLEMENT_SERIAL_CLASS(CPhoneHoldHndlr, CKeyPressHndlr, 0)
+
+int CPhoneHoldHndlr::CanPress(int& event) {
+    const CPhoneLineManager& manager = ThePhoneLineManager();
+    if (event == 1 && !manager.HasActiveLine() && !manager.HasLinesOnline() &&
+        !manager.IsConferenceActive()) {
+        ShowOperatorMessage(PhoneKeys::kMsgMustBeOnLine);
+        return 0;
+    }
+    return 1;
+}
+
+int CPhoneHoldHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
+    CKeyPressHndlr::OnKey(view, event, dc, viewResult);
+    if (event != 1) {
+        return 1;
+    }
+    CPhoneLineManager& manager = ThePhoneLineManager();
+    if (manager.HasActiveLine()) {
+        manager.ReleaseActiveLine();
+    } else {
+        manager.HoldAllLines();
+    }
+    return 1;
+}

@@ -1,0 +1,67 @@
+#include "runtime/keys/phone/CPhoneMicMuteHndlr.h"
+
+#include "runtime/keys/core/CKeyView.h"
+
+#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/phone/CPhoneKeyHost.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/phone/PhoneKeyRules.h"
+
+IMPLEMENT_SERIAL_CLASS(CPhoneMicMuteHndlr, CKeyPressHndlr, 0)
+
+void CPhoneMicMuteHndlr::InitHandler() {
+    m_pLine = nullptr;
+}
+
+int CPhoneMicMuteHndlr::CanPress(int& event) {
+    if (event != 1) {
+        return 1;
+    }
+    m_pLine = ThePhoneLineManager().FindOwnLineOnline();
+    if (m_pLine == nullptr) {
+        ShowOperatorMessage(PhoneKeys::kMsgMustBeOnLine);
+        return 0;
+    }
+    return 1;
+}
+
+int CPhoneMicMuteHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
+    CKeyPressHndlr::OnKey(view, event, dc, viewResult);
+    CPhoneLineManager& manager = ThePhoneLineManager();
+    // Down mutes, up unmutes: a momentary key while it is held, a latching
+    // key by the look it is left in; a key without a view (the local
+    // control's) toggles on its press.
+    int mute = -1;
+    if (GetKeyView() == nullptr) {
+        mute = event == 1 ? (manager.IsMicrophoneMuted() != 0 ? 0 : 1) : -1;
+    } else if (const int state = GetKeyState(); state == 0 || state == 1) {
+        mute = event == 0 ? state : (state == 1 ? 1 : -1);
+    }
+    if (mute < 0) {
+        return 1;
+    }
+    manager.MuteLineMicrophones(mute, 1);
+    manager.SetMicrophoneMuted(mute);
+    ThePhoneKeyHost().SendMicMuteState(mute);
+    NotifyHandlers(kFunctionType, mute != 0 ? kEventMuted : kEventUnmuted, 0, this);
+    return 1;
+}
+
+int CPhoneMicMuteHndlr::OnNotify(int functionType, intptr_t event, intptr_t value, const void* source) {
+    if (functionType != kFunctionType) {
+        return CKeyPressHndlr::OnNotify(functionType, event, value, source);
+    }
+    if (source == this) {
+        return 0;
+    }
+    if (event == kEventReleased || event == kEventUnmuted) {
+        SetKeyState(0, nullptr, 1);
+        ThePhoneLineManager().SetMicrophoneMuted(0);
+    } else if (event == kEventMuted) {
+        SetKeyState(1, nullptr, 1);
+    } else {
+        return 0;
+    }
+    return 1;
+}

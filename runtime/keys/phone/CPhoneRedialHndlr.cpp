@@ -1,0 +1,28 @@
+#include "runtime/keys/phone/CPhoneRedialHndlr.h"
+
+#include "runtime/core/CPhoneLine.h"
+#include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/phone/PhoneKeyRules.h"
+
+IMPLEMENT_SERIAL_CLASS(CPhoneRedialHndlr, CKeyPressHndlr, 0)
+
+int CPhoneRedialHndlr::CanPress(int& event) {
+    if (event != 1) {
+        return 1;
+    }
+    const int refusal = PhoneKeys::CheckOneLineRule(PhoneKeys::kMsgMustBeOnLineToDial, true);
+    if (refusal != 0) {
+        ShowOperatorMessage(refusal);
+        return 0;
+    }
+    return 1;
+}
+
+int CPhoneRedialHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
+    CKeyPressHndlr::OnKey(view, event, dc, viewResult);
+    if (event == 1) {
+        ThePhoneLineManager().Redial();
+    }
+    return 1;
+}

@@ -1,0 +1,31 @@
+#include "runtime/keys/phone/CPhoneReleaseHndlr.h"
+
+#include "runtime/core/CPhoneLine.h"
+#include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/phone/PhoneKeyRules.h"
+
+IMPLEMENT_SERIAL_CLASS(CPhoneReleaseHndlr, CKeyPressHndlr, 0)
+
+int CPhoneReleaseHndlr::CanPress(int& event) {
+    const CPhoneLineManager& manager = ThePhoneLineManager();
+    if (event == 1 && !manager.HasActiveLine() && !manager.HasLinesOnline()) {
+        ShowOperatorMessage(PhoneKeys::kMsgMustBeOnLine);
+        return 0;
+    }
+    return 1;
+}
+
+int CPhoneReleaseHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
+    CKeyPressHndlr::OnKey(view, event, dc, viewResult);
+    if (event != 1) {
+        return 1;
+    }
+    CPhoneLineManager& manager = ThePhoneLineManager();
+    if (manager.HasActiveLine()) {
+        manager.ReleaseActiveLine();
+    } else {
+        manager.ReleaseLines();
+    }
+    return 1;
+}

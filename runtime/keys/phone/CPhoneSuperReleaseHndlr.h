@@ -1,0 +1,14 @@
+#pragma once
+
+#include "runtime/keys/core/CKeyPressHndlr.h"
+
+// The Phone Supervisory Release key: a press, then a Phone Cell key's press,
+// sends a supervisory release (94/2) for that key's line.
+class CPhoneSuperReleaseHndlr : public CKeyPressHndlr {
+    DECLARE_SERIAL_CLASS(CPhoneSuperReleaseHndlr)
+public:
+    static constexpr int kFunctionType = 110;
+    int CanPress(int& event) override;
+    int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
+    int OnOtherKey(CRtFunction* other, int event, CCanvas* dc, int value) override;
+};

@@ -1,0 +1,71 @@
+#include "runtime/keys/phone/PhoneKeyRules.h"
+
+#include "model/cards/CRtCardDef.h"
+#include "model/functions/CCallerIDDisplay.h"
+#include "model/functions/OneFieldPhoneFunctions.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CFunctionHndlr.h"
+#include "runtime/core/CPhoneLine.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/keys/core/CKeyView.h"
+#include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/OwnPositionCard.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
+
+namespace PhoneKeys {
+
+int CheckOneLineRule(int noLines, bool redial) {
+    CPhoneLineManager& manager = ThePhoneLineManager();
+    if (manager.HasLinesOnline() && !manager.IsConferenceActive()) {
+        return 0;
+    }
+    if (manager.IsConferenceActive()) {
+        if (manager.CountLinesOnline() > 1) {
+            return kMsgTooManyPhones;
+        }
+        if (redial && manager.FindOwnLineOnline() == nullptr) {
+            return kMsgTooManyPhones;
+        }
+    }
+    return manager.HasLinesOnline() ? 0 : noLines;
+}
+
+void SendLineFlash(CFunctionHndlr& sender, const CPhoneLine& line) {
+    const auto interval = static_cast<uint16_t>(line.GetFlashInterval());
+    uint8_t* packet = sender.NewPacketTo(line.GetCardIndex(), CPhoneLineManager::kOpPhone, kPhoneFlash, 3);
+    uint8_t* payload = packet + CardPacket::kHeaderSize;
+    payload[0] = static_cast<uint8_t>(line.GetLineIndex());
+    payload[1] = static_cast<uint8_t>(interval >> 8);
+    payload[2] = static_cast<uint8_t>(interval & 0xFF);
+    sender.SendCommands();
+}
+
+uint8_t TelephoneAudioSlot() {
+    const CRtCardDef* own = GetOwnPositionCard();
+    return own != nullptr ? own->GetAudioSlot(1) : 0;
+}
+
+bool IsOwnLineOnline(const CPhoneLine& line) {
+    return line.GetLineState() == CPhoneLineManager::kLineOnLine &&
+           line.GetOwnerPosition() == ThePositionState().GetOwnAddress();
+}
+
+CPhoneLine* FindKeyLine(const CKeyView* view) {
+    const CData* data = view != nullptr ? view->GetFunctionData() : nullptr;
+    const std::string* name = nullptr;
+    if (const auto* cell = dynamic_cast<const CPhoneCell*>(data)) {
+        name = &cell->m_strLineName;
+    } else if (const auto* display = dynamic_cast<const CCallerIDDisplay*>(data)) {
+        name = &display->m_strLineName;
+    } else if (const auto* clear = dynamic_cast<const CCallerIDClear*>(data)) {
+        name = &clear->m_strLineName;
+    }
+    return name != nullptr && !name->empty() ? TheCardTable().FindLineByName(*name) : nullptr;
+}
+
+CPhoneLine* FindKeyLine(const CRtFunction* key) {
+    return key != nullptr ? FindKeyLine(key->GetKeyView()) : nullptr;
+}
+
+}  // namespace PhoneKeys
