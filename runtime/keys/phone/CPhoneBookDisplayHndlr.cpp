@@ -76,6 +76,11 @@ CPhoneBookDisplayHndlr::CPhoneBookDisplayHndlr() {
 
 CPhoneBookDisplayHndlr::~CPhoneBookDisplayHndlr() {
     m_demoTimer.Stop();
+    // A local dial that waits on this key ends with it: later dials are not
+    // refused as "already dialing".
+    if (m_pendingDial) {
+        ThePositionState().m_nDialInProgress.store(0);
+    }
 }
 
 int CPhoneBookDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t value, const void* source) {
