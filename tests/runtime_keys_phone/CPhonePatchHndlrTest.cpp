@@ -26,6 +26,7 @@
 #include "runtime/keys/phone/CPhonePatchParts.h"
 #include "runtime/keys/phone/CTelephoneOnlineHndlr.h"
 #include "runtime/keys/radio/CTransmitHndlr.h"
+#include "runtime/keys/udp/CUdpControlService.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CRecordingServices.h"
@@ -292,6 +293,28 @@ TEST_F(CPhonePatchTest, TheChannelOperationsReleaseThePatchThroughTheGlobalInsta
     ThePhonePatchControl()->ReleasePhonePatch();
     EXPECT_EQ(Sent(), (std::vector<Bytes>{kPatchUnkey, kPatchOff}));
     EXPECT_FALSE(ThePhonePatchControl()->IsPhonePatchOn());
+}
+
+TEST_F(CPhonePatchTest, TheTelephoneGoingOnHookTurnsThePatchOff) {
+    Select(BIND_TRC, 2);
+    CPhonePatchHndlr& key = PatchKey();
+    ASSERT_EQ(Key(key, 1), 1);
+    ThePhonePatch().SendPatchSetup(Card(kFire));
+    Sent();
+    m_notifications.Clear();
+    CUdpControlService service(CUdpControlSocket::Ports{0, 0});
+    service.PhonePatchOnHook();
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{kPatchUnkey, kPatchOff}));
+    EXPECT_EQ(ThePhonePatch().GetOnFlag(), 0);
+    // The Phone Patch keys follow the keyless handler.
+    EXPECT_EQ(m_notifications.Calls(), (std::vector<std::string>{"H40:40,0+src", "E40@18:0,0+src"}));
+    EXPECT_EQ(
+        key.OnNotify(CPhonePatchHndlr::kFunctionType, CPhonePatchHndlr::kEventPatchKey, 0, &ThePhonePatch()),
+        1);
+    EXPECT_EQ(key.GetOnFlag(), 0);
+    // Already off: nothing more is sent.
+    service.PhonePatchOnHook();
+    EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(CPhonePatchTest, TheLineControllersPartsAnswerForThePatchAndTelephoneOnLine) {

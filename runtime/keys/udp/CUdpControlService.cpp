@@ -2,6 +2,7 @@
 
 #include "runtime/keys/assign/AssignmentOps.h"
 #include "runtime/keys/audio/CAllMuteHndlr.h"
+#include "runtime/keys/phone/CPhonePatchHndlr.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
 
 CUdpControlService::CUdpControlService(CUdpControlSocket::Ports ports) : m_ports(ports) {}
@@ -71,6 +72,10 @@ void CUdpControlService::NotifyBusyGroup(uint32_t channel, int kind, int flag, i
     // 16-29 already.
     CTransmitBaseHndlr::NotifyBusyGroup((channel & 0x3FFFFFFFU) | (kind != 0 ? 0x40000000U : 0U) |
                                         (flag != 0 ? 0x80000000U : 0U));
+}
+
+void CUdpControlService::PhonePatchOnHook() {
+    ThePhonePatch().OnKey(nullptr, 0, nullptr, 0);
 }
 
 void CUdpControlService::SetChannelAssignment(const SRemoteAssignment& record, std::string_view caption) {

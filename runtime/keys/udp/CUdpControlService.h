@@ -36,6 +36,8 @@ public:
     // need no socket.
     void NotifyChannelBusy(intptr_t param) override;
     void NotifyBusyGroup(uint32_t channel, int kind, int flag, int value) override;
+    // The telephone went on hook: the phone patch goes off.
+    void PhonePatchOnHook() override;
     // CNotificationTargets: another position's channel assignment (32825),
     // kept by the assignment keys' operations.
     void SetChannelAssignment(const SRemoteAssignment& record, std::string_view caption) override;
