@@ -330,7 +330,7 @@ HRESULT CLumox12Ctrl::GetStock(DISPID id, CDispValue& value) const {
             value = static_cast<int32_t>(m_clrBackColor);
             return S_OK;
         case DISPID_ENABLED:
-            value = m_bEnabled;
+            value = GetEnabled();
             return S_OK;
         case DISPID_FONT:
             value = m_font;
@@ -547,7 +547,6 @@ void CLumox12Ctrl::SetFont(const CStockFont& font) {
 }
 
 void CLumox12Ctrl::SetEnabled(bool enabled) {
-    m_bEnabled = enabled;
     setEnabled(enabled);
     SetModifiedFlag();
     InvalidateControl();
@@ -573,7 +572,7 @@ void CLumox12Ctrl::WriteProperties(CPropertyBag& bag) const {
     bag.Write("_StockProps", T::Long, kStockPropsMask);
     bag.Write("BackColor", T::Colour, static_cast<int32_t>(m_clrBackColor));
     bag.Write("Font", T::Font, m_font);
-    bag.Write("Enabled", T::Bool, m_bEnabled);
+    bag.Write("Enabled", T::Bool, GetEnabled());
     for (const DISPID id : kPersisted) {
         const CMemberInfo* member = Lumox12TypeInfo::Dispatch().Find(id);
         CDispValue value;

@@ -101,7 +101,8 @@ public:
     void SetBackColor(COLORREF c);
     const CStockFont& GetFont() const { return m_font; }
     void SetFont(const CStockFont& font);
-    bool GetEnabled() const { return m_bEnabled; }
+    // The control's own setting, whatever its parent's.
+    bool GetEnabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
     void SetEnabled(bool enabled);
     // Shows the About box (dialog 100) modally through the message-box host.
     void AboutBox();
@@ -211,7 +212,6 @@ private:
     // Stock properties and host state.
     COLORREF m_clrBackColor = 0x808080;
     CStockFont m_font;
-    bool m_bEnabled = true;
     bool m_bModified = false;
     bool m_bUserMode = true;
     // The left button went down on the control (a press or a double click)

@@ -218,6 +218,21 @@ TEST(CLumox12CtrlDispatchTest, SetSizeAndStockMembers) {
     EXPECT_TRUE(ctrl.IsModified());  // Enabled marks the control modified
     EXPECT_FALSE(ctrl.isEnabled());
 
+    // Enabled is the control's own setting, however it was made, and not
+    // its parent's.
+    {
+        QWidget parent;
+        CLumox12Ctrl child(&parent);
+        parent.setEnabled(false);
+        CDispValue enabled;
+        ASSERT_EQ(child.Get(DISPID_ENABLED, enabled), S_OK);
+        EXPECT_EQ(enabled, CDispValue(true));
+        parent.setEnabled(true);
+        child.setEnabled(false);
+        ASSERT_EQ(child.Get(DISPID_ENABLED, enabled), S_OK);
+        EXPECT_EQ(enabled, CDispValue(false));
+    }
+
     ASSERT_EQ(ctrl.Put(DISPID_BACKCOLOR, int32_t{0x123456}), S_OK);
     EXPECT_EQ(ctrl.GetBackColor(), 0x123456u);
     CDispValue handle;
