@@ -563,3 +563,17 @@ TEST_F(PhoneBookTest, DialKeyDialsOnTheLineOnLineWithThePrefix) {
               "00 26 00 34 5E 18 21 00 39 2C 35 35 35 2D 31 32 31 32");
     EXPECT_EQ(ThePositionState().m_nDialInProgress.load(), 1);
 }
+
+TEST_F(PhoneKeysTest, DialDisplayFollowsTheDialBuffer) {
+    auto key = Key(std::make_unique<CPhoneDisplay>());
+    PutOnLine(Line("P0"));
+    Manager().OnLineTaken("P0");
+
+    Manager().DialNumber("555");
+    Notify(*key, 106, 0, 0);
+    EXPECT_EQ(View(*key).m_text, "555");
+    Notify(*key, 106, 1, '#');
+    EXPECT_EQ(View(*key).m_text, "555#");
+    Notify(*key, 106, 2, 0);
+    EXPECT_EQ(View(*key).m_text, "");
+}

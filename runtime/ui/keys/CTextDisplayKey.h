@@ -3,12 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/keys/phone/CTextDisplayView.h"
 #include "runtime/ui/keys/CTextFaceKey.h"
 
 // The key view of the phone dial display, the caller ID display and the
 // E911 ANI display: a button face with one or two lines of text on it,
-// left aligned and vertically centred, in Arial as high as the line.
-class CTextDisplayKey : public CTextFaceKey {
+// left aligned and vertically centred, in Arial as high as the line. The
+// phone keys write their texts through it.
+class CTextDisplayKey : public CTextFaceKey, public CTextDisplayView {
 public:
     // A line keeps at most this many characters.
     static constexpr size_t kMaxLine = 32;
@@ -20,13 +22,13 @@ public:
     int Setup(int initialValue, QWidget* parentView) override;
 
     // Line 1 (cut to 32 characters); repaints on the view.
-    void SetText(std::string_view text);
+    void SetText(std::string_view text) override;
     // Line 1, and in two-line mode line 2; repaints on the view.
-    void SetTexts(std::string_view first, std::string_view second);
+    void SetTexts(std::string_view first, std::string_view second) override;
     // Appends to line 1 while it holds fewer than 32 characters; repaints.
-    void AppendChar(char c);
+    void AppendChar(char c) override;
     // Empties both lines; repaints.
-    void Clear();
+    void Clear() override;
 
     int LineMode() const { return m_nLineMode; }
     const std::string& Line1() const { return m_strLine1; }
