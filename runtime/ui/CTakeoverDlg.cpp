@@ -214,11 +214,16 @@ void CTakeoverDlg::ShowSelection() {
     if (m_nMode == 0) {
         m_nCurrent = m_acceptedPositions.empty() ? -1 : m_acceptedPositions.front();
     }
-    if (m_working.empty()) {
+    // Single mode shows the channels of the position it selected; a table
+    // entry naming a position not listed here is never shown as if it were
+    // the current one (its channels would be stored under the wrong one).
+    if (m_nMode == 0 && m_nCurrent >= 0) {
+        ShowChannelsOf(PositionAt(m_nCurrent));
+    } else if (m_nMode == 1 && !m_working.empty()) {
+        ShowChannelsOf(m_working.begin()->first);
+    } else {
         SelectRows(*m_channels, {});
         m_acceptedChannels.clear();
-    } else {
-        ShowChannelsOf(m_working.begin()->first);
     }
 }
 

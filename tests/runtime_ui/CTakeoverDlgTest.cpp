@@ -167,6 +167,18 @@ TEST_F(CTakeoverDlgTest, SingleModeKeepsEachPositionsChannels) {
     EXPECT_TRUE(dialog.GetWorkingTable().empty());
 }
 
+TEST_F(CTakeoverDlgTest, SingleModeShowsTheChannelsOfTheListedPositionOnly) {
+    // Stored: Single, Pos 09 (not a position card here: 0x40) with Ch 02,
+    // then Pos 02 (0x11) with Ch 03.
+    m_table.StorePacket(Bytes{0x80, 0x00, 0x00, 0x11, 90,   0x00, 20,   0, 0, 1, 0,    2, 0,
+                              0x40, 0,    1,    0,    0x21, 0,    0x11, 0, 1, 0, 0x22, 0});
+    CTakeoverDlg dialog(m_table);
+    dialog.show();
+    ASSERT_EQ(dialog.GetMode(), 0);
+    EXPECT_EQ(Selected(Positions(dialog)), (std::vector<int>{1}));
+    EXPECT_EQ(Selected(Channels(dialog)), (std::vector<int>{2}));
+}
+
 TEST_F(CTakeoverDlgTest, ClearAllThenOkSendsAnEmptyTableThatStopsTheFlashing) {
     m_table.Publish({{0x10, {0x20}}}, 1, 0);
     m_tx.m_packets.clear();
