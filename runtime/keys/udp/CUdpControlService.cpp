@@ -2,6 +2,7 @@
 
 #include "runtime/keys/assign/AssignmentOps.h"
 #include "runtime/keys/audio/CAllMuteHndlr.h"
+#include "runtime/keys/auxio/CAuxiliaryOutputHndlr.h"
 #include "runtime/keys/phone/CPhonePatchHndlr.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
 
@@ -21,6 +22,7 @@ void CUdpControlService::CreateAndStart() {
         });
         SetAllMuteEndedSink(
             [](void* context) { static_cast<CUdpControlSocket*>(context)->SendAllMuteEnded(); }, socket);
+        SetPositionOutputSink([socket](int port, int on) { socket->SendPositionOutput(port, on); });
     }
     m_socket->Start();
 }
@@ -29,6 +31,7 @@ void CUdpControlService::Delete() {
     if (m_socket) {
         SetSelectEventSink(nullptr);
         SetAllMuteEndedSink(nullptr, nullptr);
+        SetPositionOutputSink(nullptr);
     }
     m_socket.reset();
 }
