@@ -57,7 +57,8 @@ int CardTypeForBinding(int kind) {
     }
 }
 
-// The function data of a runtime function: its key view's, else its handler's.
+}  // namespace
+
 const CData* FunctionDataOf(const CRtFunction* function) {
     if (function == nullptr) {
         return nullptr;
@@ -78,6 +79,8 @@ int BindingKindOf(const CRtFunction* function) {
     const CData* data = FunctionDataOf(function);
     return data != nullptr ? data->m_wBindingKind : 0;
 }
+
+namespace {
 
 bool BindingHasSubIndex(int kind) {
     return kind == BIND_TRI || kind == BIND_TRI_RECEIVERS || kind == BIND_QPL || kind == BIND_QTI;
@@ -488,10 +491,13 @@ std::string CKeyPressHndlr::GetKeyCaptionText() const {
 }
 
 void CKeyPressHndlr::BeginChannelKeyMode(int functionType, int state) {
-    if (state == 1) {
+    // Keys that announce a setting with the mode pack it above the state's
+    // low byte (a frequency, a patch group): a press is a low byte of 1.
+    const bool press = (state & 0xFF) == 1;
+    if (press) {
         SetPendingModeFunction(m_pRtFunction);
     }
-    NotifyHandlers(functionType, kModeEvent, state, state == 1 ? this : nullptr);
+    NotifyHandlers(functionType, kModeEvent, state, press ? this : nullptr);
 }
 
 void CKeyPressHndlr::ReportChannelKeyError(CRtFunction* function, int event) {

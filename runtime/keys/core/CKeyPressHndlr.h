@@ -10,6 +10,7 @@
 
 class CCanvas;
 class CCardDef;
+class CData;
 class CKeyView;
 class CRtFunction;
 
@@ -132,7 +133,8 @@ public:
 
     // --- modes and refusals ---
 
-    // State 1 makes this handler's function the pending mode; the keys of
+    // A press (state 1, or a state whose low byte is 1 with a setting packed
+    // above it) makes this handler's function the pending mode; the keys of
     // the function type that follow modes are told either way.
     void BeginChannelKeyMode(int functionType, int state);
     // For a press (event 1), shows why the function's key has no usable
@@ -167,6 +169,13 @@ protected:
     int m_nOn = 0;
     uint8_t m_byMuteLevel = 0;
 };
+
+// The function data of a runtime function: its key view's, else its
+// handler's; null for none. Its function type id and binding kind (0 without
+// function data).
+const CData* FunctionDataOf(const CRtFunction* function);
+int FunctionTypeOf(const CRtFunction* function);
+int BindingKindOf(const CRtFunction* function);
 
 // Card usability and redundant partners.
 

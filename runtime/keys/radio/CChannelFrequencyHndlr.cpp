@@ -6,9 +6,14 @@
 #include "model/CData.h"
 #include "model/functions/CChannelFrequency.h"
 #include "platform/TickCount.h"
+#include "runtime/core/CCardTable.h"
 #include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/keys/core/CLaterKeyParts.h"
+#include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelChecks.h"
+#include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/radio/ChannelSelection.h"
 
@@ -16,6 +21,14 @@ IMPLEMENT_SERIAL_CLASS(CChannelFrequencyHndlr, CKeyPressHndlr, 0)
 
 namespace {
 constexpr uint8_t kNoReport = 255;
+constexpr int kTypeChannelCell = 14;
+constexpr int kFrequencyShift = 16;
+constexpr int kReportShift = 24;
+
+// The frequency setting a value carries in bits 16 to 23.
+int FrequencyOf(intptr_t value) {
+    return static_cast<int>((static_cast<uint32_t>(value) >> kFrequencyShift) & 0xFF);
+}
 }  // namespace
 
 int CChannelFrequencyHndlr::GetFrequencySetting() const {
@@ -81,7 +94,99 @@ int CChannelFrequencyHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int vi
     if (event == 0 && data != nullptr && data->m_nAutoHide != 0) {
         m_nOn = 0;
         SetKeyState(0, nullptr, 1);
+        LaterKeyParts().HidePopupScreen(m_pRtFunction);
     }
+    return 1;
+}
+
+int CChannelFrequencyHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, int value) {
+    if (event == 3 || other == nullptr || other == m_pRtFunction) {
+        return CKeyPressHndlr::OnOtherKey(other, event, dc, value);
+    }
+    EndMode(kFunctionType, 0, nullptr);
+    const int type = FunctionTypeOf(other);
+    if (type == kTypeChannelCell) {
+        // The cell only names the channel: its own press would key it.
+        if (event != 0) {
+            ChangeCellFrequency(other, event);
+        }
+        return 1;
+    }
+    if (type == kFunctionType && BindingKindOf(other) == BIND_CHANNEL_CELL_CONTROL) {
+        const auto* data = dynamic_cast<const CChannelFrequency*>(FunctionDataOf(other));
+        return data != nullptr && data->m_wFrequency == GetFrequencySetting() ? 1 : 0;
+    }
+    return 0;
+}
+
+void CChannelFrequencyHndlr::ChangeCellFrequency(CRtFunction* cell, int event) {
+    CKeyPressHndlr* handler = cell->GetHandler();
+    uint16_t address = kNoAddress;
+    CCardDef* trc = handler != nullptr ? handler->GetTrcCard(nullptr, &address) : nullptr;
+    if (trc == nullptr) {
+        ReportChannelKeyError(cell, event);
+        return;
+    }
+    int subIndex = 0;
+    CCardDef* channel = handler->GetCard(&subIndex);
+    if (IsSimulSelectMode() && GetChannelSelectState(channel, subIndex) != 0) {
+        ShowOperatorMessage(kMsgSelectedInSimulSelect);
+        return;
+    }
+    if (const int code = CheckChannelUsable(trc); code != 0) {
+        ShowOperatorMessage(code);
+        return;
+    }
+    const int n = GetFrequencySetting();
+    const auto* rt = dynamic_cast<const CRtTrcInfo*>(trc);
+    if (rt != nullptr && n > rt->m_nMaxFrequencies) {
+        ShowOperatorMessage(kMsgFrequencyNotProgrammed);
+        return;
+    }
+    m_pCurrentCard = trc;
+    const int f = ChangeFrequency(trc, n, 1);
+    if (f == 0) {
+        return;
+    }
+    const intptr_t setting = static_cast<intptr_t>(n) << kFrequencyShift;
+    NotifyByResource(address, kFunctionType, 2, setting | static_cast<intptr_t>(f) << kReportShift | 1, trc);
+    NotifyByResource(address, kFunctionType, 2, setting, this);
+}
+
+void CChannelFrequencyHndlr::EndMode(int functionType, int state, CKeyPressHndlr* source) {
+    CKeyPressHndlr::EndMode(functionType, state | GetFrequencySetting() << kFrequencyShift, source);
+}
+
+int CChannelFrequencyHndlr::PrepareCommand(int address, int frequency) {
+    CCardDef* card = TheCardTable().GetCard(address & 0xFF);
+    if (card == nullptr) {
+        return 0;
+    }
+    uint8_t* packet = NewPacket(kOpcodeFrequency, 0, 1, &card->m_card);
+    packet[7] = static_cast<uint8_t>(frequency);
+    return 1;
+}
+
+int CChannelFrequencyHndlr::OnStatus(int event, intptr_t, intptr_t state, const void* source) {
+    if (event != kFunctionType) {
+        return 0;
+    }
+    return OnNotify(kFunctionType, GetBindingKind(), state & 0x00FFFFFF, source);
+}
+
+int CChannelFrequencyHndlr::OnNotify(int functionType, intptr_t bindingKind, intptr_t state,
+                                     const void* source) {
+    if (source == this || functionType != kFunctionType || m_pFunctionData == nullptr ||
+        FrequencyOf(state) != GetFrequencySetting()) {
+        return 0;
+    }
+    // A mode announcement (event 32) reaches the keys bound to "channel
+    // cell control" (kind 32).
+    if (bindingKind != GetBindingKind()) {
+        return 0;
+    }
+    m_nOn = static_cast<int>(state & 0xFFFF) != 0 ? 1 : 0;
+    SetKeyState(static_cast<int>(state & 0xFFFF), nullptr, 1);
     return 1;
 }
 
@@ -106,8 +211,7 @@ int CChannelFrequencyHndlr::ChangeFrequency(CCardDef* card, int n, int press) {
         trc->SetFrequency(wanted);
         return target + 1;
     }
-    uint8_t* packet = NewPacket(kOpcodeFrequency, 0, 1, &trc->m_card);
-    packet[7] = wanted;
+    PrepareCommand(CardDataAddress(trc->m_card), wanted);
     SendCommands();
     trc->SetFrequencyAndReported(kNoReport);
     // The status thread stores the card's report; look for it a few times.

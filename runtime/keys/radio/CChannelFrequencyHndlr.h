@@ -26,6 +26,24 @@ public:
 
     int CanPress(int& event) override;
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
+    // While a "channel cell control" key's mode is pending: the channel cell
+    // pressed next changes its transmit TRC to the key's frequency. Any
+    // other key ends the mode; another such key of the same frequency is
+    // consumed (1), every other key goes on as a press of its own (0).
+    int OnOtherKey(CRtFunction* other, int event, CCanvas* dc, int value) override;
+    // Ends the mode, announcing the state with the key's frequency in bits
+    // 16 to 23.
+    void EndMode(int functionType, int state, CKeyPressHndlr* source) override;
+    // Builds (does not send) the frequency command to the card at the
+    // circuit address: opcode 66, 1 byte: the frequency number (from 0).
+    int PrepareCommand(int address, int frequency) override;
+    // A frequency report of the channel (event 16) becomes OnNotify with the
+    // value's top byte cleared.
+    int OnStatus(int event, intptr_t value, intptr_t state, const void* source) override;
+    // Frequency keys of the same binding kind and frequency (bits 16 to 23
+    // of the value) show the state in the value's low 16 bits: they light
+    // while a key of their frequency is pressed.
+    int OnNotify(int functionType, intptr_t bindingKind, intptr_t state, const void* source) override;
 
     // Changes the TRC's frequency for a press (a release changes nothing and
     // gives 1): to frequency n, or the next one for n = 0. Returns the new
@@ -36,4 +54,9 @@ public:
 
     // The key's frequency setting (0 rotate, 1 to 16).
     int GetFrequencySetting() const;
+
+private:
+    // The channel cell pressed in the mode: refusals, the change and the
+    // announcements to the channel's cells and frequency keys.
+    void ChangeCellFrequency(CRtFunction* cell, int event);
 };
