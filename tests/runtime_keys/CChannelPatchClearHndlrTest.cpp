@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "model/cards/CTrcInfo.h"
+#include "model/cards/CTrcTelInfo.h"
 #include "model/functions/CChannelPatchClear.h"
+#include "runtime/core/CPhoneLine.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
@@ -49,6 +51,30 @@ TEST_F(CChannelPatchClearHndlrTest, PatchClearUnpatchesOnlyTheChannelsStillInIts
     EXPECT_EQ((std::vector<uint8_t>(p.begin() + 7, p.end())),
               (std::vector<uint8_t>{kGroup, 0x00, 0x34, 0x00}));
     ThePatchGroupRegistry().RemoveAll();
+}
+
+TEST_F(CChannelPatchClearHndlrTest, PatchClearUnpatchesTheTelephoneLinesOfItsGroup) {
+    constexpr uint8_t kGroup = 5;
+    AddCard<CPicInfo>("Console", 3, 4);
+    AddCard<CTrcTelInfo>("TEL 1", 2, 3);
+    AddCard<CTrcTelInfo>("TEL 2", 2, 4);
+    Build();
+    TheCardTable().FindLineByName("TEL 1")->SetPatch(kGroup, 0);
+    TheCardTable().FindLineByName("TEL 2")->SetPatch(kGroup + 1, 0);
+
+    auto data = std::make_unique<CChannelPatchClear>();
+    data->m_wPatchGroup = kGroup;
+    data->m_wBindingKind = BIND_NOT_BOUND;
+    CRtFunction key(std::make_unique<CTestKeyView>(std::move(data)));
+    key.CreateHandler(0);
+    CCapturingTxThread tx;
+    key.GetHandler()->OnKey(key.GetKeyView(), 1, nullptr, 1);
+
+    ASSERT_EQ(tx.m_packets.size(), 1U);
+    const std::vector<uint8_t>& p = tx.m_packets[0];
+    EXPECT_EQ((p[0] << 8 | p[1]) & 0x0FFF, 0x23);
+    EXPECT_EQ((std::vector<uint8_t>(p.begin() + 4, p.end())),
+              (std::vector<uint8_t>{0x4C, 0x00, 0x04, 0x00, 0x00, 0x34, 0x00}));
 }
 
 }  // namespace

@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "model/cards/CTrcInfo.h"
+#include "model/cards/CTrcTelInfo.h"
 #include "model/functions/CChannelPatch.h"
+#include "model/functions/OneFieldPhoneFunctions.h"
+#include "runtime/core/CPhoneLine.h"
 #include "runtime/core/ChannelKey.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/KeyPressFlow.h"
+#include "runtime/keys/core/PendingModeFunction.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CTestKeyView.h"
@@ -24,17 +29,24 @@ protected:
     CChannelPatchHndlrTest() {
         AddCard<CPicInfo>("Console", 3, 4);
         AddCard<CTrcInfo>("Fire", 4, 5);
+        AddCard<CTrcTelInfo>("TEL 1", 2, 3);
         Build();
+        m_key = Key(BIND_TRC, m_view);
+        m_handler = dynamic_cast<CChannelPatchHndlr*>(m_key->GetHandler());
+    }
+
+    // A patch key of the test's group, bound by the kind to the channel.
+    static std::unique_ptr<CRtFunction> Key(uint16_t kind, CTestKeyView*& keyView) {
         auto data = std::make_unique<CChannelPatch>();
         data->m_wPatchGroup = kGroup;
-        data->m_wBindingKind = BIND_TRC;
+        data->m_wBindingKind = kind;
         data->m_card.m_wCage = 4;
         data->m_card.m_wSlot = 5;
         auto view = std::make_unique<CTestKeyView>(std::move(data));
-        m_view = view.get();
-        m_key = std::make_unique<CRtFunction>(std::move(view));
-        m_key->CreateHandler(0);
-        m_handler = dynamic_cast<CChannelPatchHndlr*>(m_key->GetHandler());
+        keyView = view.get();
+        auto key = std::make_unique<CRtFunction>(std::move(view));
+        key->CreateHandler(0);
+        return key;
     }
 
     int Press(int event) {
@@ -119,6 +131,83 @@ TEST_F(CChannelPatchHndlrTest, AChannelCellInTheModeJoinsOrLeavesTheGroup) {
     EXPECT_EQ(m_tx.m_packets[1][5], 0x00);  // out again
     EXPECT_EQ(m_tx.m_packets[1][7], kGroup);
     EXPECT_EQ(m_messages.m_codes, (std::vector<int>{1121}));
+}
+
+TEST_F(CChannelPatchHndlrTest, APhoneCellInTheModePatchesItsLineWhenItMay) {
+    CPhoneLine* line = TheCardTable().FindLineByName("TEL 1");
+    ASSERT_NE(line, nullptr);
+    struct Case {
+        const char* name;
+        const char* lineName;
+        uint8_t state;   // 0 idle, 1 on line, 2 on hold
+        uint16_t owner;  // the position that has it on line
+        uint8_t conference;
+        uint8_t patch;  // the line's patch group now
+        int32_t cardState;
+        int message;                   // 0: the command below is sent
+        std::vector<uint8_t> command;  // opcode, sub-type byte, length, payload
+    };
+    const std::vector<Case> cases = {
+        {"on line here: patched in", "TEL 1", 1, 0x34, 0, 0, 0, 0, {0x4C, 0x08, 4, kGroup, 0x00, 0x34, 0}},
+        {"on hold in the group: out", "TEL 1", 2, 0x35, 0, kGroup, 0, 0, {0x4C, 0x00, 4, 0, 0x00, 0x34, 0}},
+        {"on hold in another group: moved",
+         "TEL 1",
+         2,
+         0,
+         0,
+         3,
+         0,
+         0,
+         {0x4C, 0x08, 4, kGroup, 0x00, 0x34, 0}},
+        {"on line at another position", "TEL 1", 1, 0x35, 0, 0, 0, 1102, {}},
+        {"idle", "TEL 1", 0, 0, 0, 0, 0, 1124, {}},
+        {"in a telephone conference", "TEL 1", 1, 0x34, 'A', 0, 0, 1120, {}},
+        {"card off line", "TEL 1", 1, 0x34, 0, 0, 3, 1100, {}},
+        {"no such line", "TEL 9", 1, 0x34, 0, 0, 0, 1100, {}},
+    };
+    CTestKeyView* controlView = nullptr;
+    auto control = Key(BIND_CHANNEL_CELL_CONTROL, controlView);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line->SetOnLine(c.owner);
+        line->SetLineState(c.state);
+        line->SetConferenced(c.conference);
+        line->SetPatch(c.patch, 0);
+        line->GetServingCard()->SetCardState(c.cardState);
+        auto data = std::make_unique<CPhoneCell>();
+        data->m_strLineName = c.lineName;
+        CRtFunction phoneCell(std::make_unique<CTestKeyView>(std::move(data)));
+        phoneCell.CreateHandler(0);
+        m_tx.m_packets.clear();
+        m_messages.m_codes.clear();
+
+        EXPECT_EQ(RunKeyPressFlow(*control, 1, nullptr), 1);
+        ASSERT_EQ(GetPendingModeFunction(), control.get());
+        EXPECT_EQ(RunKeyPressFlow(phoneCell, 1, nullptr), 1);
+        EXPECT_EQ(GetPendingModeFunction(), nullptr);
+        if (c.message != 0) {
+            EXPECT_EQ(m_messages.m_codes, (std::vector<int>{c.message}));
+            EXPECT_TRUE(m_tx.m_packets.empty());
+            continue;
+        }
+        EXPECT_TRUE(m_messages.m_codes.empty());
+        ASSERT_EQ(m_tx.m_packets.size(), 1U);
+        const std::vector<uint8_t>& p = m_tx.m_packets[0];
+        EXPECT_EQ((p[0] << 8 | p[1]) & 0x0FFF, 0x23);
+        EXPECT_EQ((std::vector<uint8_t>(p.begin() + 4, p.end())), c.command);
+    }
+}
+
+TEST_F(CChannelPatchHndlrTest, PrepareCommandPatchesTheCircuitWithTheGroupItCarries) {
+    CChannelPatchHndlr sender;
+    EXPECT_EQ(sender.PrepareCommand(kChannel, 9 << 8 | 1), 1);
+    EXPECT_EQ(sender.PrepareCommand(kChannel, 9 << 8), 1);
+    EXPECT_EQ(sender.PrepareCommand(0x99, 9 << 8 | 1), 0);
+    ASSERT_EQ(m_tx.m_packets.size(), 2U);
+    EXPECT_EQ((std::vector<uint8_t>(m_tx.m_packets[0].begin() + 5, m_tx.m_packets[0].end())),
+              (std::vector<uint8_t>{0x08, 4, 9, 0x00, 0x34, 0}));
+    EXPECT_EQ((std::vector<uint8_t>(m_tx.m_packets[1].begin() + 5, m_tx.m_packets[1].end())),
+              (std::vector<uint8_t>{0x00, 4, 9, 0x00, 0x34, 0}));
 }
 
 }  // namespace

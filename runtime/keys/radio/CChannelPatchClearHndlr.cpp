@@ -1,10 +1,12 @@
 #include "runtime/keys/radio/CChannelPatchClearHndlr.h"
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "model/functions/CChannelPatchClear.h"
 #include "runtime/core/CCardTable.h"
+#include "runtime/core/CPhoneLine.h"
 #include "runtime/core/RuntimeGlobals.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/radio/CChannelPatchHndlr.h"
@@ -30,6 +32,17 @@ int CChannelPatchClearHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int v
         CCardDef* card = TheCardTable().GetCard(channel & 0xFF);
         if (card != nullptr && GetChannelPatchNumber(card, subIndex) == group) {
             ChannelPatchSender().SendPatch(card, subIndex, false, group);
+        }
+    }
+    // Then the telephone lines in the group; the two cards of a redundant
+    // pair serve one line, which is unpatched once.
+    std::set<uint16_t> unpatched;
+    for (const auto& [key, line] : TheCardTable().LinesByKey()) {
+        uint8_t current = 0;
+        uint16_t channel = 0;
+        line->GetPatch(current, channel);
+        if (current == group && unpatched.insert(line->GetLineAddress()).second) {
+            ChannelPatchSender().SendLinePatch(*line, 0);
         }
     }
     return 1;

@@ -3,8 +3,12 @@
 #include "model/CData.h"
 #include "model/cards/CCardDef.h"
 #include "model/functions/CChannelPatch.h"
+#include "model/functions/OneFieldPhoneFunctions.h"
+#include "runtime/core/CCardTable.h"
 #include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/CPhoneLine.h"
 #include "runtime/core/CPositionState.h"
+#include "runtime/core/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/keys/core/CRtFunction.h"
@@ -19,6 +23,11 @@ constexpr int kEventPatchGroupStatus = 162;
 // The patch command: header and its 4 payload bytes.
 constexpr size_t kPatchPacketSize = 11;
 constexpr int kMsgCardFailed = 2;
+constexpr int kTypePhoneCell = 103;
+constexpr uint8_t kLineOnLine = 1;
+constexpr uint8_t kLineOnHold = 2;
+// Conference groups are position letters; patch groups stay below.
+constexpr uint8_t kFirstConferenceGroup = 65;
 }  // namespace
 
 uint8_t CChannelPatchHndlr::GetPatchGroup() const {
@@ -86,16 +95,22 @@ int CChannelPatchHndlr::OnChannelKey(CRtFunction* other, int event) {
     return 1;
 }
 
+uint8_t* CChannelPatchHndlr::NewPatchCommand(CCardDef& card, bool on, uint8_t group, uint8_t index) {
+    const uint16_t own = ThePositionState().GetOwnAddress();
+    uint8_t* packet = NewPacket(kOpcodePatch, on ? 1 : 0, 4, &card.m_card);
+    packet[7] = group;
+    packet[8] = static_cast<uint8_t>(own >> 8);
+    packet[9] = static_cast<uint8_t>(own & 0xFF);
+    packet[10] = index;
+    return packet;
+}
+
 void CChannelPatchHndlr::SendPatch(CCardDef* card, int subIndex, bool on, uint8_t group) {
     if (card == nullptr) {
         return;
     }
-    const uint16_t own = ThePositionState().GetOwnAddress();
-    uint8_t* packet = NewPacket(kOpcodePatch, on ? 1 : 0, 4, &card->m_card);
-    packet[7] = group;
-    packet[8] = static_cast<uint8_t>(own >> 8);
-    packet[9] = static_cast<uint8_t>(own & 0xFF);
-    packet[10] = static_cast<uint8_t>(subIndex > 0 ? subIndex - 1 : 0);
+    const uint8_t* packet =
+        NewPatchCommand(*card, on, group, static_cast<uint8_t>(subIndex > 0 ? subIndex - 1 : 0));
     SendCommands();
     if (ThePositionState().GetState() == PS_DEMO_MODE) {
         SimulateDemoPatch(card, subIndex, std::span<const uint8_t>(packet, kPatchPacketSize));
@@ -116,6 +131,68 @@ void CChannelPatchHndlr::SimulateDemoPatch(CCardDef* card, int subIndex, std::sp
     }
     const auto index = static_cast<uint32_t>(card->m_card.m_wCage * 16 + card->m_card.m_wSlot) & 0xFF;
     SetPatchGroupStatus(static_cast<uint32_t>(subIndex & 0x0F) << 16 | index);
+}
+
+void CChannelPatchHndlr::SendLinePatch(const CPhoneLine& line, uint8_t group) {
+    if (CCardDef* card = line.GetServingCard()) {
+        NewPatchCommand(*card, group != 0, group, static_cast<uint8_t>(line.GetLineIndex()));
+        SendCommands();
+    }
+}
+
+int CChannelPatchHndlr::PrepareCommand(int address, int value) {
+    const auto circuit = static_cast<uint16_t>(address);
+    CCardDef* card = TheCardTable().GetCard(circuit & 0xFF);
+    if (card == nullptr) {
+        return 0;
+    }
+    SendPatch(card, (circuit >> 8) & 0x0F, (value & 0xFF) != 0, static_cast<uint8_t>(value >> 8));
+    return 1;
+}
+
+void CChannelPatchHndlr::EndMode(int functionType, int state, CKeyPressHndlr* source) {
+    CKeyPressHndlr::EndMode(functionType, state | GetPatchGroup() << 8, source);
+}
+
+int CChannelPatchHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, int value) {
+    if (event == 1 && other != nullptr && other != m_pRtFunction && FunctionTypeOf(other) == kTypePhoneCell) {
+        EndMode(kFunctionType, 0, nullptr);
+        // The cell names the line; its own press would take the line.
+        PatchPhoneCellLine(other, event);
+        return 1;
+    }
+    return CKeyPressHndlr::OnOtherKey(other, event, dc, value);
+}
+
+void CChannelPatchHndlr::PatchPhoneCellLine(CRtFunction* cell, int event) {
+    const auto* data = dynamic_cast<const CPhoneCell*>(FunctionDataOf(cell));
+    CPhoneLine* line = data != nullptr ? TheCardTable().FindLineByName(data->m_strLineName) : nullptr;
+    int refusal = 0;
+    uint8_t conference = 0;
+    if (line != nullptr) {
+        line->GetConferenced(conference);
+    }
+    if (line == nullptr || line->IsCardOffline() != 0) {
+        refusal = kMsgPhoneCardFailed;
+    } else if (const uint8_t state = line->GetLineState();
+               state == kLineOnLine && line->GetOwnerPosition() != ThePositionState().GetOwnAddress()) {
+        refusal = kMsgPhoneLineInUse;
+    } else if (state != kLineOnLine && state != kLineOnHold) {
+        refusal = kMsgPhoneLineNotPatchable;
+    } else if (conference >= kFirstConferenceGroup) {
+        refusal = kMsgConferencedLine;
+    }
+    if (refusal != 0) {
+        if (event == 1) {
+            ShowOperatorMessage(refusal);
+        }
+        return;
+    }
+    uint8_t current = 0;
+    uint16_t channel = 0;
+    line->GetPatch(current, channel);
+    const uint8_t group = GetPatchGroup();
+    SendLinePatch(*line, current == group ? 0 : group);
 }
 
 int CChannelPatchHndlr::OnStatus(int event, intptr_t value, intptr_t, const void* source) {

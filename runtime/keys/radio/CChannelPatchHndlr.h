@@ -6,6 +6,7 @@
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CCardDef;
+class CPhoneLine;
 
 // The Channel Patch key: puts its channel into the key's patch group (1 to
 // 64) while on and takes it out when off. A TRC in a telephone conference
@@ -19,6 +20,10 @@ public:
     static constexpr uint8_t kOpcodePatch = 76;
     static constexpr int kLastPatchGroup = 64;
     static constexpr int kMsgConferencedChannel = 1121;
+    static constexpr int kMsgPhoneCardFailed = 1100;
+    static constexpr int kMsgPhoneLineInUse = 1102;
+    static constexpr int kMsgConferencedLine = 1120;
+    static constexpr int kMsgPhoneLineNotPatchable = 1124;
 
     CChannelPatchHndlr() = default;
 
@@ -30,6 +35,17 @@ public:
     // patches it anew when in the group and first takes it out of its
     // current group when not.
     int OnChannelKey(CRtFunction* other, int event) override;
+    // While a "channel cell control" key's mode is pending: a Phone Cell
+    // key pressed next patches its telephone line into the key's group, or
+    // takes it out when it is in it already. Channel cells go on to
+    // OnChannelKey; other keys end the mode as the base does.
+    int OnOtherKey(CRtFunction* other, int event, CCanvas* dc, int value) override;
+    // Ends the mode, announcing the state with the patch group in bits 8 to
+    // 15.
+    void EndMode(int functionType, int state, CKeyPressHndlr* source) override;
+    // Builds and sends the patch command of the channel at the circuit
+    // address: the low byte of `value` on (1) or off, the group above it.
+    int PrepareCommand(int address, int value) override;
     // A patch group report (event 162, value = group << 8 | in patch) for
     // this key's group: the key follows.
     int OnStatus(int event, intptr_t value, intptr_t state, const void* source) override;
@@ -41,10 +57,20 @@ public:
     // TRI). In Demo Mode the channel answers as the card would: its patch
     // state follows the command and the patch group handling runs.
     void SendPatch(CCardDef* card, int subIndex, bool on, uint8_t group);
+    // Sends the telephone line patch command to the line's card: opcode 76,
+    // sub-type 1 patch or 0 unpatch, 4 bytes: the new group (0 to unpatch),
+    // the own position address (high byte, low byte), the line index.
+    void SendLinePatch(const CPhoneLine& line, uint8_t group);
 
     // The key's patch group (1 when it has no function data).
     uint8_t GetPatchGroup() const;
 
 private:
     static void SimulateDemoPatch(CCardDef* card, int subIndex, std::span<const uint8_t> command);
+    // Builds the patch command of the card: sub-type 1 on or 0 off, the
+    // group, the own position address, the receiver or line index.
+    uint8_t* NewPatchCommand(CCardDef& card, bool on, uint8_t group, uint8_t index);
+    // The Phone Cell key pressed in the mode: its line joins or leaves the
+    // group, or the refusal is shown.
+    void PatchPhoneCellLine(CRtFunction* cell, int event);
 };
