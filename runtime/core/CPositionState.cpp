@@ -439,19 +439,23 @@ int CPositionState::SaveLocalVolumes(const std::filesystem::path& path, int forc
     if (m_nVolumeSavingEnabled.load() == 0) {
         return 0;
     }
-    CVolumeMacroItem& item = TheLocalVolumeItem();
-    if (CKeyHandlerServices* services = TheKeyHandlerServices()) {
-        services->CaptureCurrentVolumes(item, argument);
-    }
     {
         std::lock_guard guard(m_lock);
         const uint32_t now = GetTickCount32();
         if (force == 0 && m_bVolumesSaved && now >= m_dwLastVolumeSave &&
             now - m_dwLastVolumeSave < kVolumeSaveIntervalMs) {
+            m_bVolumeCapturePending = true;
+            m_nPendingCaptureArgument |= argument;
             return 0;
         }
         m_bVolumesSaved = true;
         m_dwLastVolumeSave = now;
+        m_bVolumeCapturePending = false;
+        m_nPendingCaptureArgument = 0;
+    }
+    CVolumeMacroItem& item = TheLocalVolumeItem();
+    if (CKeyHandlerServices* services = TheKeyHandlerServices()) {
+        services->CaptureCurrentVolumes(item, argument);
     }
     return StoreArchiveFile(path, [&item](CArchive& ar) { item.Serialize(ar); }) ? 1 : 0;
 }

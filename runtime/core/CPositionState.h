@@ -194,9 +194,11 @@ public:
     // VULOCAL.SET into the local volume item: a missing or damaged file
     // gives the item its defaults. Returns 1.
     int LoadLocalVolumes(const std::filesystem::path& path);
-    // While volume saving is enabled: captures the current volumes into the
-    // local volume item and, when forced or when the last save is at least
-    // 15 s back, writes it to the file. 1 when written, else 0.
+    // While volume saving is enabled and when forced or the last save is at
+    // least 15 s back: captures the current volumes into the local volume
+    // item and writes it to the file; 1 when written, else 0. A save within
+    // the 15 s captures nothing (the capture walks every channel): the item
+    // is brought up to date before it is next applied.
     int SaveLocalVolumes(const std::filesystem::path& path, int force, int argument);
 
     // lassign.set (the path in the current group's folder): the own PIC's 64
@@ -291,6 +293,10 @@ private:
     // Tick of the last local volume save; none before the first.
     bool m_bVolumesSaved = false;
     uint32_t m_dwLastVolumeSave = 0;
+    // A save skipped within the interval left the local volume item behind
+    // the channels (with the channels' entries when it asked for them).
+    bool m_bVolumeCapturePending = false;
+    int m_nPendingCaptureArgument = 0;
 };
 
 // The position's one state object, built first of the runtime globals.

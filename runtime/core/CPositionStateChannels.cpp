@@ -3,6 +3,8 @@
 #include "runtime/core/CPositionState.h"
 
 #include <array>
+#include <mutex>
+#include <utility>
 
 #include "model/CCardArray.h"
 #include "model/cards/CBusyMuteInfo.h"
@@ -198,6 +200,16 @@ void CPositionState::RefreshChannelStatus() {
     }
     if (CKeyHandlerServices* services = TheKeyHandlerServices()) {
         CVolumeMacroItem& item = TheLocalVolumeItem();
+        int argument = 0;
+        bool pending = false;
+        {
+            std::lock_guard guard(m_lock);
+            pending = std::exchange(m_bVolumeCapturePending, false);
+            argument = std::exchange(m_nPendingCaptureArgument, 0);
+        }
+        if (pending) {
+            services->CaptureCurrentVolumes(item, argument);
+        }
         services->ApplyVolumes(item, 0);
         services->ApplyVolumeSelections(item);
     }

@@ -65,8 +65,22 @@ TEST_F(LocalVolumesTest, UnforcedSavesAreFifteenSecondsApart) {
     m_clock.AdvanceTicks(1);
     EXPECT_EQ(m_state.SaveLocalVolumes(File(), 0, 0), 1);
     EXPECT_TRUE(std::filesystem::exists(File()));
-    // Every call captures, written or not.
-    EXPECT_EQ(keys.Calls().size(), 5u);
+    // Only the saves written capture: a held-back one does no work.
+    EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"VCapture:0", "VCapture:0", "VCapture:0"}));
+}
+
+TEST_F(LocalVolumesTest, AHeldBackCaptureIsMadeBeforeTheItemIsApplied) {
+    CRecordingKeyServices keys;
+    m_state.m_nVolumeSavingEnabled = 1;
+    ASSERT_EQ(m_state.SaveLocalVolumes(File(), 0, 0), 1);
+    m_state.RefreshChannelStatus();  // nothing held back: applied as it is
+    m_clock.AdvanceTicks(100);
+    EXPECT_EQ(m_state.SaveLocalVolumes(File(), 0, 1), 0);
+    EXPECT_EQ(m_state.SaveLocalVolumes(File(), 0, 0), 0);
+    m_state.RefreshChannelStatus();
+    m_state.RefreshChannelStatus();  // caught up once
+    EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"VCapture:0", "VApply:0", "VSelections", "VCapture:1",
+                                                      "VApply:0", "VSelections", "VApply:0", "VSelections"}));
 }
 
 TEST_F(LocalVolumesTest, NothingHappensWhileSavingIsDisabled) {
