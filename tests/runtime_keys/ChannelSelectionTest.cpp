@@ -398,4 +398,58 @@ TEST_F(ChannelSelectionTest, ChannelCellControlSelectsTheCellsPressedNext) {
     EXPECT_EQ(GetPendingModeFunction(), nullptr);
 }
 
+TEST_F(ChannelSelectionTest, SimulSelectDrivesThePendingModeOfCellControlSelectKeys) {
+    BuildTrcs(1);
+    auto key = [](uint16_t kind) {
+        auto function = std::make_unique<CRtFunction>(
+            std::make_unique<CButtonKeyView>(Function(kTypeSelect, kind), 1, "Select"));
+        function->CreateHandler(0);
+        return function;
+    };
+    auto control = key(BIND_CHANNEL_CELL_CONTROL);
+    auto plain = key(BIND_TRC);
+    auto other = key(BIND_CHANNEL_CELL_CONTROL);
+    const auto simul = [](int on) { return static_cast<intptr_t>(kTypeSimulSelect << 16 | on); };
+    CSimulSelectHndlr source;
+
+    control->GetHandler()->OnNotify(kTypeSelect, BIND_CHANNEL_CELL_CONTROL, simul(1), &source);
+    EXPECT_EQ(GetPendingModeFunction(), control.get());
+    EXPECT_EQ(control->GetKeyView()->GetState(), 1);
+    // Only the keys bound to "channel cell control" hear it.
+    plain->GetHandler()->OnNotify(kTypeSelect, BIND_CHANNEL_CELL_CONTROL, simul(1), &source);
+    EXPECT_EQ(plain->GetKeyView()->GetState(), 0);
+    // A second such key lights but leaves the mode where it is.
+    other->GetHandler()->OnNotify(kTypeSelect, BIND_CHANNEL_CELL_CONTROL, simul(1), &source);
+    EXPECT_EQ(other->GetKeyView()->GetState(), 1);
+    EXPECT_EQ(GetPendingModeFunction(), control.get());
+    // Off: each key goes dark; only the key holding the mode gives it up.
+    other->GetHandler()->OnNotify(kTypeSelect, BIND_CHANNEL_CELL_CONTROL, simul(0), &source);
+    EXPECT_EQ(GetPendingModeFunction(), control.get());
+    control->GetHandler()->OnNotify(kTypeSelect, BIND_CHANNEL_CELL_CONTROL, simul(0), &source);
+    EXPECT_EQ(GetPendingModeFunction(), nullptr);
+    EXPECT_EQ(control->GetKeyView()->GetState(), 0);
+    EXPECT_EQ(other->GetKeyView()->GetState(), 0);
+    // Its own announcement changes nothing.
+    control->GetHandler()->OnNotify(kTypeSelect, BIND_CHANNEL_CELL_CONTROL, simul(1), control->GetHandler());
+    EXPECT_EQ(GetPendingModeFunction(), nullptr);
+}
+
+TEST_F(ChannelSelectionTest, ATemporarySelectorLeavesTheOtherKeysEntriesAlone) {
+    BuildTrcs(1);
+    auto selected = SelectKey(1);
+    auto noCard = SelectKey(9);  // a key whose card is missing
+    Key(selected->handler, 1);
+    AddToSelection(&noCard->handler);
+    const std::vector<CKeyPressHndlr*> before = Selected();
+    ASSERT_EQ(before.size(), 2U);
+    SetLastSingleSelection(&selected->handler);
+    {
+        CSelectHndlr selector;
+        selector.SelectFromHandler(&selected->handler, Card(0x11), 0, 1);
+    }
+    EXPECT_EQ(Selected(), before);
+    EXPECT_EQ(LastSingleSelection(), &selected->handler);
+    ResetSelectionState();
+}
+
 }  // namespace

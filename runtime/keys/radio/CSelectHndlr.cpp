@@ -1,5 +1,6 @@
 #include "runtime/keys/radio/CSelectHndlr.h"
 
+#include "model/CCardArray.h"
 #include "model/CData.h"
 #include "model/cards/CCardDef.h"
 #include "runtime/core/CCardTable.h"
@@ -29,6 +30,13 @@ CSelectHndlr::CSelectHndlr() = default;
 CSelectHndlr::~CSelectHndlr() {
     if (LastSingleSelection() == this) {
         SetLastSingleSelection(nullptr);
+    }
+    // A selector without function data (the temporaries that send select
+    // commands for other keys) is bound to no channel: only an entry of its
+    // own may go, never the channels of other keys.
+    if (m_pFunctionData == nullptr) {
+        SelectionList().Remove(this);
+        return;
     }
     LeaveSelection(this);
 }
@@ -183,21 +191,23 @@ int CSelectHndlr::OnNotify(int functionType, intptr_t bindingKind, intptr_t stat
         return 0;
     }
     const auto value = static_cast<uint32_t>(state);
-    if ((value >> 16) == static_cast<uint32_t>(kTypeSimulSelect)) {
-        if (GetBindingKind() == BIND_CHANNEL_CELL_CONTROL && bindingKind == BIND_CHANNEL_CELL_CONTROL) {
-            if ((value & 0xFFFF) == 1) {
-                if (GetPendingModeFunction() == nullptr) {
-                    SetPendingModeFunction(GetRtFunction());
-                }
-            } else {
-                SetPendingModeFunction(nullptr);
-            }
-        }
+    if (bindingKind != GetBindingKind()) {
         return 0;
     }
-    if (bindingKind == GetBindingKind()) {
-        m_nOn = static_cast<int>(value & 0xFFFF);
-        SetKeyState(m_nOn, nullptr, 1);
+    m_nOn = static_cast<int>(value & 0xFFFF);
+    SetKeyState(m_nOn, nullptr, 1);
+    // Simultaneous select switched on or off (53 in the high word): the
+    // Select keys bound to "channel cell control" take the pending mode,
+    // when no other key holds it, and give up their own.
+    if ((value >> 16) == static_cast<uint32_t>(kTypeSimulSelect) &&
+        bindingKind == BIND_CHANNEL_CELL_CONTROL) {
+        if (m_nOn == 1) {
+            if (GetPendingModeFunction() == nullptr) {
+                SetPendingModeFunction(GetRtFunction());
+            }
+        } else if (GetPendingModeFunction() == GetRtFunction()) {
+            SetPendingModeFunction(nullptr);
+        }
     }
     return 0;
 }
