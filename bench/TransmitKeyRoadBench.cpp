@@ -1,9 +1,9 @@
-// A Transmit key's press to its key packet at the far side of the card road:
-// the press flow (pending mode, CanPress with the channel checks, OnKey),
-// the key packet built by the transmit keys' base and handed to the main
-// thread's transmit thread, CCICard, the driver daemon's socket, the driver
-// core and the simulated card. Reports the press-to-arrival latency; the
-// target is a p99 under 1 ms.
+// A Transmit key's (or a channel cell's) press to its key packet at the far
+// side of the card road: the press flow (pending mode, CanPress with the
+// channel checks, OnKey), the key packet built by the transmit keys' base
+// and handed to the main thread's transmit thread, CCICard, the driver
+// daemon's socket, the driver core and the simulated card. Reports the
+// press-to-arrival latency; the target is a p99 under 1 ms.
 //
 // Each press is released again (its unkey waited for) and the channel set
 // idle before the next one; the key's clock moves a second per reading so
@@ -22,6 +22,7 @@
 #include "bench/CRoad.h"
 #include "model/FunctionFactory.h"
 #include "model/cards/CTrcInfo.h"
+#include "model/functions/CChannelCell.h"
 #include "platform/TickCount.h"
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/CPositionState.h"
@@ -30,6 +31,7 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/KeyPressFlow.h"
+#include "runtime/keys/radio/CChannelCellHndlr.h"
 #include "runtime/keys/radio/CTransmitHndlr.h"
 
 namespace {
@@ -39,7 +41,23 @@ using Clock = std::chrono::steady_clock;
 constexpr uint8_t kOpcodeKey = 1;
 constexpr uint8_t kOpcodeUnkey = 0;
 
-void BM_TransmitPressToKeyOnFarSide(benchmark::State& state) {
+constexpr uint16_t kTypeChannelCell = 14;
+
+// The function data of a key of the type on the TRC at cage 1 slot 2; a
+// channel cell transmits on the channel it shows.
+std::unique_ptr<CData> KeyFunction(uint16_t type) {
+    std::unique_ptr<CData> function = CreateFunctionObject(type);
+    function->m_wBindingKind = BIND_TRC;
+    function->m_card.m_wCage = 1;
+    function->m_card.m_wSlot = 2;
+    if (auto* cell = dynamic_cast<CChannelCell*>(function.get())) {
+        cell->m_wTxBindingKind = BIND_ABOVE;
+    }
+    return function;
+}
+
+template <class H>
+void PressToKeyOnFarSide(benchmark::State& state, uint16_t type) {
     CRoad road(true);
     if (!road.m_bReady) {
         state.SkipWithError("daemon did not start");
@@ -74,17 +92,15 @@ void BM_TransmitPressToKeyOnFarSide(benchmark::State& state) {
     tx.CreateThread();
     SetFirstTransmitThread(&tx);
 
-    std::unique_ptr<CData> function = CreateFunctionObject(CTransmitBaseHndlr::kTypeTransmit);
-    function->m_wBindingKind = BIND_TRC;
-    function->m_card.m_wCage = 1;
-    function->m_card.m_wSlot = 2;
+    std::unique_ptr<CData> function = KeyFunction(type);
     std::vector<double> latencies;
     {
         CRtFunction key;
-        CTransmitHndlr handler;
+        H handler;
         handler.Attach(&key);
         handler.m_pFunctionData = function.get();
         handler.RegisterHandler();
+        handler.InitHandler();
         uint64_t expected = 0;
         for (auto _ : state) {
             now += 1000;
@@ -131,8 +147,17 @@ void BM_TransmitPressToKeyOnFarSide(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+void BM_TransmitPressToKeyOnFarSide(benchmark::State& state) {
+    PressToKeyOnFarSide<CTransmitHndlr>(state, CTransmitBaseHndlr::kTypeTransmit);
+}
+
+void BM_CellPressToKeyOnFarSide(benchmark::State& state) {
+    PressToKeyOnFarSide<CChannelCellHndlr>(state, kTypeChannelCell);
+}
+
 }  // namespace
 
 BENCHMARK(BM_TransmitPressToKeyOnFarSide)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CellPressToKeyOnFarSide)->UseRealTime()->MinTime(2.0);
 
 BENCHMARK_MAIN();
