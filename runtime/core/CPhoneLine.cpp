@@ -517,6 +517,11 @@ int32_t CPhoneLine::IsTddDetected() const {
     return m_nTddDetected;
 }
 
+int32_t CPhoneLine::GetTddCarryOver() const {
+    LineGuard guard(m_tddLock);
+    return m_nTddModeValue;
+}
+
 char CPhoneLine::DecodeTddChar(uint8_t code) {
     const uint8_t c = code & 0x1F;
     LineGuard guard(m_tddLock);

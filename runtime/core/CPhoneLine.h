@@ -181,6 +181,9 @@ public:
     void SetTddMode(int32_t mode, int32_t value);
     int32_t GetTddMode() const;
     int32_t IsTddDetected() const;
+    // The carry-over mode last reported with the TDD mode: 0 none, 1 HCO,
+    // 2 VCO.
+    int32_t GetTddCarryOver() const;
     // Single-character Baudot decoding with the line's shift state; 0 for a
     // shift code.
     char DecodeTddChar(uint8_t code);

@@ -4,13 +4,14 @@
 
 #include <QPointer>
 
+#include "runtime/keys/e911/CTddTextView.h"
 #include "runtime/ui/keys/CScreenKey.h"
 
 class CTddFormView;
 
 // The key view of the E911 TDD display: the TDD form (received and sent
 // text) as a child window of the screen view over the key's face.
-class CTddFormKey : public CScreenKey {
+class CTddFormKey : public CScreenKey, public CTddTextView {
 public:
     // The form's child window id.
     static constexpr int kFormId = 1000;
@@ -26,10 +27,10 @@ public:
     void Paint(CCanvas* canvas) override;
 
     // The form's operations; nothing before the form exists.
-    void AppendReceivedChar(char c);
-    void AppendSentText(std::string_view text);
-    void ClearTexts();
-    void SetTexts(std::string_view received, std::string_view sent);
+    void AppendReceivedChar(char c) override;
+    void AppendSentText(std::string_view text) override;
+    void ClearTexts() override;
+    void SetTexts(std::string_view received, std::string_view sent) override;
 
     CTddFormView* GetForm() const;
 

@@ -1,0 +1,155 @@
+#include "runtime/keys/e911/CE911TddDisplayHndlr.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "platform/CardPacket.h"
+#include "runtime/core/CPhoneLine.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/keys/core/CKeyView.h"
+#include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/e911/CTddTextView.h"
+#include "runtime/keys/e911/TddCodes.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
+
+IMPLEMENT_SERIAL_CLASS(CE911TddDisplayHndlr, CKeyPressHndlr, 0)
+
+namespace {
+
+constexpr int kMsgNotInTddMode = 1612;
+constexpr int kMsgStillSending = 1613;
+
+// The first line on line here when it is an E911 line; else null.
+CPhoneLine* OwnE911Line() {
+    CPhoneLine* line = ThePhoneLineManager().FindOwnLineOnline();
+    return line != nullptr && line->IsQtiLine() ? line : nullptr;
+}
+
+std::string_view SourceText(const void* source) {
+    return source != nullptr ? std::string_view(static_cast<const char*>(source)) : std::string_view();
+}
+
+}  // namespace
+
+size_t CE911TddDisplayHndlr::EncodeBaudot(std::string_view text, std::span<uint8_t> output) {
+    size_t n = 0;
+    if (output.empty()) {
+        return 0;
+    }
+    output[n++] = kTddShiftLetters;
+    bool figures = false;
+    for (const char c : text) {
+        if (n >= output.size()) {
+            break;
+        }
+        if (c == '\n' || c == '\r' || c == ' ') {
+            output[n++] = c == '\n' ? kTddLineFeed : c == '\r' ? kTddCarriageReturn : kTddSpace;
+            continue;
+        }
+        const bool wantFigures = IsTddFiguresChar(c);
+        if (wantFigures != figures) {
+            // The shift and the character both need room.
+            if (n + 2 > output.size()) {
+                break;
+            }
+            output[n++] = wantFigures ? kTddShiftFigures : kTddShiftLetters;
+            figures = wantFigures;
+        }
+        output[n++] = figures
+                          ? TddFiguresCode(c)
+                          : TddLettersCode(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    }
+    return n;
+}
+
+void CE911TddDisplayHndlr::SendTddText(const CPhoneLine& line, std::string_view text) {
+    if (ThePositionState().GetState() == PS_DEMO_MODE) {
+        return;
+    }
+    uint8_t* packet =
+        NewPacketTo(line.GetCardIndex(), CPhoneLineManager::kOpPhone, kSubTddSend, kTddSendLength);
+    uint8_t* payload = packet + CardPacket::kHeaderSize;
+    std::fill_n(payload, kTddSendLength, uint8_t{0});
+    payload[0] = static_cast<uint8_t>(line.GetLineIndex());
+    const std::span<uint8_t> field(payload + 1, kTddTextMax);
+    if (line.GetTddMode() == CPhoneLine::kTddBaudot) {
+        EncodeBaudot(text, field);
+    } else {
+        const std::string_view sent = text.substr(0, kTddTextMax);
+        std::copy(sent.begin(), sent.end(), field.begin());
+    }
+    SendCommands();
+}
+
+int CE911TddDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t value, const void* source) {
+    if (functionType != kFunctionType) {
+        return 0;
+    }
+    auto* view = dynamic_cast<CTddTextView*>(GetKeyView());
+    switch (event) {
+        case kEventCharReceived:
+            if (OwnE911Line() != nullptr && view != nullptr) {
+                view->AppendReceivedChar(static_cast<char>(value));
+            }
+            return 1;
+        case kEventSendText:
+            if (CPhoneLine* line = OwnE911Line(); line != nullptr && source != nullptr) {
+                SendTddText(*line, SourceText(source));
+            }
+            return 1;
+        case kEventSendMessage:
+            if (source != nullptr) {
+                SendMessage(SourceText(source));
+            }
+            return 1;
+        case kEventLineOnline:
+            ShowLineTexts();
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+void CE911TddDisplayHndlr::SendMessage(std::string_view text) {
+    // The card takes at most 79 characters; the sent pane shows what went.
+    const std::string_view sent = text.substr(0, kTddTextMax);
+    auto* view = dynamic_cast<CTddTextView*>(GetKeyView());
+    if (ThePositionState().GetState() == PS_DEMO_MODE) {
+        if (view != nullptr) {
+            view->AppendSentText(sent);
+        }
+        return;
+    }
+    CPhoneLine* line = OwnE911Line();
+    if (line == nullptr) {
+        return;
+    }
+    if (line->IsTddDetected() == 0) {
+        ShowOperatorMessage(kMsgNotInTddMode);
+        return;
+    }
+    if (line->IsTddSendDone() == 0) {
+        ShowOperatorMessage(kMsgStillSending);
+        return;
+    }
+    line->StartTddSend(static_cast<uint32_t>(sent.size()));
+    SendTddText(*line, sent);
+    if (view != nullptr) {
+        view->AppendSentText(sent);
+    }
+}
+
+void CE911TddDisplayHndlr::ShowLineTexts() {
+    auto* view = dynamic_cast<CTddTextView*>(GetKeyView());
+    if (view == nullptr) {
+        return;
+    }
+    view->ClearTexts();
+    if (const CPhoneLine* line = ThePhoneLineManager().FindOwnLineOnline()) {
+        std::string characters;
+        std::string message;
+        line->GetTddText(characters, message);
+        view->SetTexts(characters, message);
+    }
+}
