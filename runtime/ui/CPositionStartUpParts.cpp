@@ -28,6 +28,14 @@ void CPositionStartUpParts::InitHandler() {
     ThePhoneLineManager().InitHandler();
 }
 
+void CPositionStartUpParts::ResolveAliControllers() {
+    ThePhoneLineManager().ResolveAliControllers();
+}
+
+void CPositionStartUpParts::BroadcastAliControllers() {
+    ThePhoneLineManager().BroadcastAliControllers();
+}
+
 void CPositionStartUpParts::SendLineState(std::string_view line, int value) {
     if (CUdpControlSocket* socket = m_controlSocket.Socket()) {
         socket->SendLineState(line, value);

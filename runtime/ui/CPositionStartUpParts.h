@@ -37,6 +37,10 @@ public:
     // have a Phone Cell key here, then its own set-up.
     void MarkLinesShownHere() override;
     void InitHandler() override;
+    // The ALI controller pair from the settings, announced to the QTI cards
+    // and the other positions.
+    void ResolveAliControllers() override;
+    void BroadcastAliControllers() override;
 
     // What the telephone line controller reports: the line events through
     // the control socket, the ring tone through the tone generator.

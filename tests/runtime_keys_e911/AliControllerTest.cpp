@@ -9,6 +9,7 @@
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/keys/e911/AliNumbers.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/udp/CUdpControlService.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CInstalledService.h"
@@ -295,6 +296,26 @@ TEST_F(CAliControllerTest, LinkErrorsAreRaisedAndClearedOncePerChangeForEachCont
         Manager().UpdateAliLinkErrors(step.address, step.overflow, step.notResponding, step.carrierLost);
         EXPECT_EQ(log.m_calls, step.calls);
     }
+}
+
+TEST_F(CAliControllerTest, MainFrameNotificationsReachTheController) {
+    CRecordingErrorLog log;
+    CErrorLogSinkGuard guard(&log);
+    CUdpControlService service;
+    CNotificationTargets& targets = service;
+
+    // 32923: active << 16 | secondary, as another position announced it.
+    targets.SetAliControllers(kPartner, (intptr_t{kPartner} << 16) | kSecondary);
+    EXPECT_EQ(Pair(), std::make_pair(kPartner, kSecondary));
+    // 32924: the pair to a card that became ready.
+    targets.SendAliControllersTo(kOtherPosition);
+    EXPECT_EQ(TakePackets(), std::vector<std::string>{"00 35 00 34 9E 10 04 00 26 00 28"});
+    // 32925: address, overflow, not responding, carrier lost.
+    targets.UpdateAliLinkErrors(kPartner, 0, 1, 0);
+    EXPECT_EQ(log.m_calls, std::vector<std::string>{"+236@26"});
+    // 32922: the active controller failed.
+    targets.SwitchAliController(kPartner);
+    EXPECT_EQ(Pair(), std::make_pair(kSecondary, kSecondary));
 }
 
 TEST(AliNumbersTest, OnlyTenDigitAnisWithoutPlaceholdersOrEmergencyDigitsAreAskedFor) {

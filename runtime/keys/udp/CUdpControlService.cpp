@@ -3,6 +3,7 @@
 #include "runtime/keys/assign/AssignmentOps.h"
 #include "runtime/keys/audio/CAllMuteHndlr.h"
 #include "runtime/keys/auxio/CAuxiliaryOutputHndlr.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
 #include "runtime/keys/phone/CPhonePatchHndlr.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
 
@@ -87,4 +88,25 @@ void CUdpControlService::SetChannelAssignment(const SRemoteAssignment& record, s
 
 void CUdpControlService::ClearChannelAssignment(const SRemoteAssignment& record) {
     ::ClearChannelAssignment(SAssignmentRecord::FromBytes(record.record));
+}
+
+void CUdpControlService::SwitchAliController(uint16_t cardIndex) {
+    ThePhoneLineManager().SwitchAliController(cardIndex);
+}
+
+void CUdpControlService::SetAliControllers(int highWord, intptr_t param) {
+    // The value carries the active controller in its high word, the
+    // secondary in its low word.
+    ThePhoneLineManager().SetAliControllers(static_cast<uint16_t>(highWord),
+                                            static_cast<uint16_t>(param & 0xFFFF));
+}
+
+void CUdpControlService::SendAliControllersTo(intptr_t param) {
+    ThePhoneLineManager().SendAliControllersTo(static_cast<uint16_t>(param & 0xFFFF));
+}
+
+void CUdpControlService::UpdateAliLinkErrors(uint8_t byte3, uint8_t byte2, uint8_t byte1, uint8_t byte0) {
+    // Controller address, then queue overflow, link not responding and
+    // carrier lost.
+    ThePhoneLineManager().UpdateAliLinkErrors(byte3, byte2, byte1, byte0);
 }

@@ -42,6 +42,12 @@ public:
     // kept by the assignment keys' operations.
     void SetChannelAssignment(const SRemoteAssignment& record, std::string_view caption) override;
     void ClearChannelAssignment(const SRemoteAssignment& record) override;
+    // CNotificationTargets: the ALI controller pair and its data links,
+    // kept by the telephone line controller.
+    void SwitchAliController(uint16_t cardIndex) override;
+    void SetAliControllers(int highWord, intptr_t param) override;
+    void SendAliControllersTo(intptr_t param) override;
+    void UpdateAliLinkErrors(uint8_t byte3, uint8_t byte2, uint8_t byte1, uint8_t byte0) override;
 
     // The socket; null before CreateAndStart and after Delete.
     CUdpControlSocket* Socket() const { return m_socket.get(); }
