@@ -522,6 +522,12 @@ int32_t CPhoneLine::GetTddCarryOver() const {
     return m_nTddModeValue;
 }
 
+void CPhoneLine::SetDetectedTddMode(int32_t mode) {
+    LineGuard guard(m_tddLock);
+    m_nTddMode = mode;
+    m_nTddDetected = mode != 0 ? 1 : 0;
+}
+
 char CPhoneLine::DecodeTddChar(uint8_t code) {
     const uint8_t c = code & 0x1F;
     LineGuard guard(m_tddLock);

@@ -184,6 +184,9 @@ public:
     // The carry-over mode last reported with the TDD mode: 0 none, 1 HCO,
     // 2 VCO.
     int32_t GetTddCarryOver() const;
+    // The card detected TDD in a mode (0: none): mode and detected flag
+    // change, the carry-over mode stays.
+    void SetDetectedTddMode(int32_t mode);
     // Single-character Baudot decoding with the line's shift state; 0 for a
     // shift code.
     char DecodeTddChar(uint8_t code);

@@ -135,9 +135,11 @@ TEST_F(CPhoneStatusHandlersTest, AFailedLineCardMarksItsFourLines) {
 TEST_F(CPhoneStatusHandlersTest, TddModeReachesTheTddKeysOnlyForALineOnLineHere) {
     CPhoneLine* line = Line("E1");
     TakeNotifications();
+    line->SetTddMode(0, 2);  // the card's last mode setting: VCO
     m_handlers.OnTddModeDetected(Param(kE1, 2));
     EXPECT_EQ(line->IsTddDetected(), 1);
     EXPECT_EQ(line->GetTddMode(), 2);
+    EXPECT_EQ(line->GetTddCarryOver(), 2);
     m_handlers.OnTddModeSet(Param(kE1, 0));
     EXPECT_TRUE(TakeNotifications().empty());
 

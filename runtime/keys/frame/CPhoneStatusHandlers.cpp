@@ -16,8 +16,8 @@ constexpr int kTypeChangeScreen = 12;
 constexpr int kTypePhoneBookDial = 78;
 constexpr int kTypePhoneCell = 103;
 constexpr int kTypePhoneSpeedDial = 107;
-constexpr int kTypeTddHco = 142;
-constexpr int kTypeTddVco = 143;
+constexpr int kTypeTddVco = 142;
+constexpr int kTypeTddHco = 143;
 constexpr int kTypeTddMode = 144;
 constexpr int kTypeTddBaudotAscii = 145;
 
@@ -160,8 +160,9 @@ void CPhoneStatusHandlers::OnTddModeDetected(intptr_t param) {
         return;
     }
     const uint8_t mode = Byte(param, 2);
-    // A mode marks TDD detected; 0 clears it.
-    line->SetTddMode(mode, mode);
+    // A mode marks TDD detected; 0 clears it. The carry-over mode the card
+    // reported with the last mode setting stays.
+    line->SetDetectedTddMode(mode);
     if (IsOnLineHere(*line)) {
         Notify(kTypeTddMode, kEventTddChanged, key);
         Notify(kTypeTddBaudotAscii, kEventTddChanged, key);
@@ -172,7 +173,7 @@ void CPhoneStatusHandlers::OnTddModeSet(intptr_t param) {
     const uint16_t key = LowWord(param);
     CPhoneLine* line = TheCardTable().FindLineByKey(key);
     if (line != nullptr && IsOnLineHere(*line)) {
-        Notify(kTypeTddVco, kEventTddChanged, key);
         Notify(kTypeTddHco, kEventTddChanged, key);
+        Notify(kTypeTddVco, kEventTddChanged, key);
     }
 }
