@@ -620,6 +620,35 @@ TEST_F(CChannelCellHndlrTest, AKeyRefusedByAnotherPositionsBusyKeysAgainOnFreeOn
     EXPECT_TRUE(Sent().empty()) << "a released cell keyed again";
 }
 
+TEST_F(CChannelCellHndlrTest, AReleaseIsNeverLeftKeyed) {
+    // A Transmit key that took the position's transmit meanwhile refuses
+    // presses, not the release of the channel the cell keyed.
+    CCell cell = Tac1Cell();
+    Key(cell, 1);
+    ReportBusy(kOwnAddress, true);
+    Sent();
+    CTransmitHndlr transmit;
+    SetTransmitOwner(&transmit);
+    EXPECT_EQ(Key(cell, 0), 1);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"00 12 00 34 00 00 03 00 00 05"});
+    EXPECT_EQ(RequestState(), 1);
+    SetTransmitOwner(nullptr);
+    ReportBusy(kOwnAddress, false);
+
+    // A release refused while the card is failed still lets the key go: a
+    // key refused by another position's busy is not keyed again later.
+    m_clock.AdvanceTicks(2000);
+    ASSERT_EQ(Key(cell, 1), 1);
+    ReportBusy(0x35, true);
+    Sent();
+    Trc(kTac1)->SetCardState(1);
+    EXPECT_EQ(Key(cell, 0), 0);
+    Trc(kTac1)->SetCardState(0);
+    ReportBusy(0x35, false);
+    EXPECT_TRUE(Sent().empty()) << "a released cell keyed again";
+    EXPECT_EQ(Trc(kTac1)->GetTransmitState().m_pHandler, nullptr);
+}
+
 TEST_F(CChannelCellHndlrTest, PressRefusals) {
     CCell cell = Tac1Cell();
     // Another Transmit key holds the position's transmit.

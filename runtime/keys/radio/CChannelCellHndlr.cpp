@@ -260,6 +260,10 @@ int CChannelCellHndlr::CanPress(int& event) {
         return 0;
     }
     if (CTransmitBaseHndlr::CanPress(event) == 0 || GetCurrentCard() == nullptr) {
+        // The operator let go of the key even when its release cannot act.
+        if (event == 0) {
+            m_nOn = 0;
+        }
         return 0;
     }
     int type = 0;
@@ -276,13 +280,19 @@ int CChannelCellHndlr::CanPress(int& event) {
                 code = 0;
             }
         }
-        if (code == 0 && IsTransmitKeyHndlr(TransmitOwner())) {
+        // A Transmit key holding the position's transmit refuses a press;
+        // the release still unkeys what this cell keyed.
+        if (code == 0 && event != 0 && IsTransmitKeyHndlr(TransmitOwner())) {
             code = kMsgTransmitting;
         }
     } else if (type != kReceiveOnlyCardType) {
         code = kMsgChannelFailed;
     }
-    return AcceptCode(code, event == 1 ? 1 : 0);
+    const int accepted = AcceptCode(code, event == 1 ? 1 : 0);
+    if (accepted == 0 && event == 0) {
+        m_nOn = 0;
+    }
+    return accepted;
 }
 
 int CChannelCellHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
@@ -307,7 +317,12 @@ int CChannelCellHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRes
 }
 
 void CChannelCellHndlr::OnTransmitRequest(CCardDef* trc) {
-    if (trc == nullptr || m_nOn == 0) {
+    if (trc == nullptr) {
+        return;
+    }
+    if (m_nOn == 0) {
+        // A cell let go of meanwhile gives the channel up.
+        CTransmitBaseHndlr::OnTransmitRequest(trc);
         return;
     }
     int type = 0;
