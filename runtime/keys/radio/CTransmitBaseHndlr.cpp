@@ -20,6 +20,7 @@
 #include "runtime/core/CKeyHandlerServices.h"
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/CTimedObj.h"
+#include "runtime/core/CTimedObjList.h"
 #include "runtime/core/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
@@ -108,6 +109,9 @@ private:
 };
 
 CDemoAlertRelease& DemoAlertRelease() {
+    // The timers leave the timer list when they go: the list must outlive
+    // them, so it is made before them (statics go in reverse order).
+    TheTimedObjList();
     static CDemoAlertRelease release;
     return release;
 }
