@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/CRoad.h"
+#include "bench/OneTrcRack.h"
 #include "model/CData.h"
 #include "model/cards/CTrcInfo.h"
 #include "runtime/core/CCardTable.h"
@@ -57,14 +58,7 @@ void BM_KeyPressToFarSide(benchmark::State& state) {
         state.SkipWithError("daemon did not start");
         return;
     }
-    // A rack of one TRC at cage 1 slot 2; this position is 0x34.
-    TheCardTable().Clear();
-    auto trc = std::make_unique<CTrcInfo>();
-    trc->m_card.m_wCage = 1;
-    trc->m_card.m_wSlot = 2;
-    TheCardTable().m_qelInfo.SetCard("Fire", std::move(trc));
-    TheCardTable().BuildCardTable(&TheCardTable());
-    ThePositionState().SetOwnAddress(0x34);
+    BuildOneTrcRack();
 
     std::mutex lock;
     std::condition_variable arrived;

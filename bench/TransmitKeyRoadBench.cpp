@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/CRoad.h"
+#include "bench/OneTrcRack.h"
 #include "model/FunctionFactory.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/functions/CChannelCell.h"
@@ -63,14 +64,7 @@ void PressToKeyOnFarSide(benchmark::State& state, uint16_t type) {
         state.SkipWithError("daemon did not start");
         return;
     }
-    // A rack of one TRC at cage 1 slot 2; this position is 0x34.
-    TheCardTable().Clear();
-    auto definition = std::make_unique<CTrcInfo>();
-    definition->m_card.m_wCage = 1;
-    definition->m_card.m_wSlot = 2;
-    TheCardTable().m_qelInfo.SetCard("Fire", std::move(definition));
-    TheCardTable().BuildCardTable(&TheCardTable());
-    ThePositionState().SetOwnAddress(0x34);
+    BuildOneTrcRack();
     auto* trc = dynamic_cast<CRtTrcInfo*>(TheCardTable().GetCard(0x12));
     uint32_t now = 1000;
     SetTickSource([&now] { return now; });
