@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+// Datagrams to the network server: a 32-bit type and a 32-bit length of
+// the bytes after these eight first; every integer little-endian; texts
+// NUL-terminated within fixed fields whose unused bytes are zero.
+namespace ServerDatagram {
+
+inline constexpr size_t kHeaderSize = 8;
+
+// A zeroed datagram of `totalSize` bytes (at least the header) with its
+// type and its length (total − 8) written.
+std::vector<uint8_t> Make(int32_t type, size_t totalSize);
+
+// Little-endian integers at a byte offset; a field that does not fit in
+// the buffer is not written.
+void PutInt16(std::span<uint8_t> bytes, size_t offset, uint16_t value);
+void PutInt32(std::span<uint8_t> bytes, size_t offset, uint32_t value);
+
+// A text in a field of `width` bytes, cut to width − 1 characters so that
+// its NUL always stays inside the field; the rest of the field is zeroed.
+void PutText(std::span<uint8_t> bytes, size_t offset, size_t width, std::string_view text);
+
+// The type and the length of a datagram's header (0 when it is shorter
+// than a header).
+int32_t TypeOf(std::span<const uint8_t> bytes);
+uint32_t LengthOf(std::span<const uint8_t> bytes);
+
+}  // namespace ServerDatagram
