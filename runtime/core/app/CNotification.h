@@ -61,7 +61,8 @@ struct SViewFocusTarget {
 };
 
 // The network server's dropped-call record of "Abandoned Call Data"
-// (32929): the whole datagram as received.
+// (32929): the whole datagram as received. The call queue keys are given
+// this object, never the bare bytes, since the datagram's own count may lie.
 struct SAbandonedCallData {
     std::string datagram;
 };

@@ -505,8 +505,9 @@ void CNotificationDispatcher::Dispatch(const CNotification& notification) {
             frame.OnScreenSaverInput(id, p);
             break;
         case NotifyId::AbandonedCallData:
+            // The whole record, so that its readers know where it ends.
             if (const auto* data = notification.PayloadAs<SAbandonedCallData>()) {
-                Notify(129, 33, reinterpret_cast<intptr_t>(data->datagram.data()));
+                Notify(129, 33, reinterpret_cast<intptr_t>(data));
             }
             break;
         case NotifyId::AddServerErrorMessage:
