@@ -1,0 +1,107 @@
+#include "runtime/keys/e911/CE911BargeInHndlr.h"
+
+#include "model/functions/CE911BargeIn.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CPhoneLine.h"
+#include "runtime/keys/core/CKeyView.h"
+#include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/phone/PhoneKeyRules.h"
+
+IMPLEMENT_SERIAL_CLASS(CE911BargeInHndlr, CKeyPressHndlr, 0)
+
+namespace {
+
+const CE911BargeIn* BargeInData(const CData* data) {
+    return dynamic_cast<const CE911BargeIn*>(data);
+}
+
+}  // namespace
+
+bool CE911BargeInHndlr::UsesPhoneCell() const {
+    const CE911BargeIn* data = BargeInData(m_pFunctionData);
+    return data != nullptr && data->m_strLineName == kE911BargeInPhoneCell;
+}
+
+int CE911BargeInHndlr::IsSilent() const {
+    const CE911BargeIn* data = BargeInData(m_pFunctionData);
+    return data != nullptr && data->m_bSilent != 0 ? 1 : 0;
+}
+
+int CE911BargeInHndlr::CanPress(int& event) {
+    if (BargeInData(m_pFunctionData) == nullptr) {
+        return 0;
+    }
+    if (event == 1 && ThePhoneLineManager().FindOwnLineOnline() != nullptr) {
+        ShowOperatorMessage(kMsgPhoneOnLine);
+        return 0;
+    }
+    return 1;
+}
+
+int CE911BargeInHndlr::CanBargeIn(CPhoneLine* line) {
+    const CPhoneLineManager& manager = ThePhoneLineManager();
+    int refusal = 0;
+    if (line == nullptr) {
+        refusal = kMsgLineMissing;
+    } else if (manager.HasActiveLine()) {
+        refusal = kMsgAlreadyBargedIn;
+    } else if (manager.IsConferenceActive()) {
+        refusal = kMsgConferenced;
+    } else if (line->IsBargeInEnabled() == 0) {
+        refusal = kMsgBargeInDisabled;
+    } else if (line->GetLineState() != CPhoneLineManager::kLineOnLine) {
+        refusal = kMsgLineNotOnLine;
+    }
+    if (refusal != 0) {
+        ShowOperatorMessage(refusal);
+        return 0;
+    }
+    return 1;
+}
+
+int CE911BargeInHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
+    CKeyPressHndlr::OnKey(view, event, dc, viewResult);
+    const CE911BargeIn* data = BargeInData(m_pFunctionData);
+    if (data == nullptr) {
+        return 1;
+    }
+    if (UsesPhoneCell()) {
+        BeginChannelKeyMode(kFunctionType, event);
+        return 1;
+    }
+    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLine* line = TheCardTable().FindLineByName(data->m_strLineName);
+    if (event == 1) {
+        if (CanBargeIn(line) != 0) {
+            manager.SetActiveLine(line, IsSilent());
+        }
+    } else if (event == 0 && manager.IsActiveLine(line)) {
+        // Only the barge-in this key made ends with its release: a press
+        // refused because another barge-in runs leaves that one alone.
+        manager.ReleaseActiveLine();
+    }
+    return 1;
+}
+
+int CE911BargeInHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, int value) {
+    if (event == 3 || other == nullptr || other == m_pRtFunction) {
+        return CKeyPressHndlr::OnOtherKey(other, event, dc, value);
+    }
+    EndMode(kFunctionType, 0, nullptr);
+    SetKeyState(0, dc, 1);
+    m_nOn = 0;
+    if (FunctionTypeOf(other) != PhoneKeys::kTypePhoneCell) {
+        return 0;
+    }
+    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLine* line = PhoneKeys::FindKeyLine(other);
+    if (line != nullptr && manager.IsActiveLine(line)) {
+        manager.ReleaseActiveLine();
+    } else if (CanBargeIn(line) != 0) {
+        manager.SetActiveLine(line, IsSilent());
+    }
+    // The Phone Cell key named the line: it does not act on it itself.
+    return 1;
+}

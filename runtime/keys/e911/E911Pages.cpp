@@ -1,0 +1,51 @@
+#include "runtime/keys/e911/E911Pages.h"
+
+#include <string>
+
+#include "platform/CProfile.h"
+#include "platform/CRootFolder.h"
+#include "platform/ContainedPath.h"
+
+namespace fs = std::filesystem;
+
+namespace E911Pages {
+
+fs::path BlankPage() {
+    return CRootFolder::Map(kBlankPage).value_or(CRootFolder::Get() / "PROGRAM" / "BlankPage.html");
+}
+
+std::optional<fs::path> PageFolder() {
+    const std::string setting =
+        CProfile::ProgramProfile().GetString(kProfileSection, kProfileKey, kDefaultPageFolder);
+    const std::optional<fs::path> folder = CRootFolder::Map(setting);
+    if (!folder) {
+        return std::nullopt;
+    }
+    // The folder itself must not lead out of the root through a link.
+    std::optional<fs::path> resolved = CanonicalPathInside(CRootFolder::Get(), *folder);
+    std::error_code error;
+    if (!resolved || !fs::is_directory(*resolved, error)) {
+        return std::nullopt;
+    }
+    return resolved;
+}
+
+std::optional<fs::path> ResolvePage(std::string_view announced) {
+    const std::optional<fs::path> folder = PageFolder();
+    if (!folder || announced.empty()) {
+        return std::nullopt;
+    }
+    // A path of this system is taken as it is; any other is one under the root.
+    std::optional<fs::path> path;
+    if (announced.front() == '/') {
+        path = fs::path(announced);
+    } else {
+        path = CRootFolder::Map(announced);
+    }
+    if (!path) {
+        return std::nullopt;
+    }
+    return CanonicalPathInside(*folder, *path);
+}
+
+}  // namespace E911Pages

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+// The web pages the site information and call notes display keys show. The
+// network server writes them into the page folder and announces their paths;
+// a key shows (and the call notes display later deletes) only a file inside
+// that folder, and the blank page for anything else.
+namespace E911Pages {
+
+// Where the page folder is set: kelvont.ini, [E911] PageFolder, a path
+// under the root ("c:\vexl\pages" when unset).
+inline constexpr std::string_view kProfileSection = "E911";
+inline constexpr std::string_view kProfileKey = "PageFolder";
+inline constexpr std::string_view kDefaultPageFolder = "c:\\vexl\\pages";
+inline constexpr std::string_view kBlankPage = "c:\\vexl\\program\\BlankPage.html";
+
+// "BlankPage.html" in the program folder under the root.
+std::filesystem::path BlankPage();
+// The configured page folder, resolved; nothing when it is not an existing
+// folder under the root (links followed).
+std::optional<std::filesystem::path> PageFolder();
+// The file an announced page path names (a path under the root as
+// "c:\vexl\..." or relative to it, or a path of this system), resolved;
+// nothing when it is not inside the page folder.
+std::optional<std::filesystem::path> ResolvePage(std::string_view announced);
+
+}  // namespace E911Pages
