@@ -172,6 +172,7 @@ public:
     struct CallFields {
         std::array<int32_t, 5> m_words{};
         std::string m_strText;
+        std::string m_strTransfer;
     };
     CallFields GetCallFields() const;
     void SetCallFields(const CallFields& fields);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -223,6 +224,53 @@ public:
     // link not responding (primary, secondary), carrier lost (primary,
     // secondary).
     std::array<int32_t, 6>& AliLinkErrors() { return m_aliLinkErrors; }
+
+    // --- call recordings and call records ---
+
+    // Names the current call's recording: position name, "_", then (with
+    // lines on line here) the line part, then the time stamp
+    // "hhmmss_MMDDYYYY.wav" of the local time. The line part is the first
+    // own line's name and "M_" during a conference, else the given line's
+    // name (or the first own line's) with "_E_" for an E911 line and "_S_"
+    // for another. Separators in the names become '_', so the name is one
+    // plain path component.
+    void MakeRecordingName(const CPhoneLine* line);
+    // Names the recording and makes its full path into the buffer: in the
+    // server's recording folder when the server has a logging disk and the
+    // folder lies inside the recording mount root, else in the local
+    // "recordings" folder ("Recording On Local Disk" posted once until the
+    // server folder is used again). The line keeps the path for its call
+    // record. 0 without a server link or when the path does not fit.
+    int MakeCallRecordingPath(std::span<char> buffer, CPhoneLine* line);
+    // The recording goes to the local folder after all.
+    void MakeLocalRecordingPath();
+    // Copies the path into the zeroed buffer: its length + 1, or 0 when it
+    // does not fit.
+    int GetRecordingPath(std::span<char> buffer) const;
+    // The call record of a call this position put on hold or released goes
+    // to the server link, when there is one and the line records calls.
+    void SendCallDataToServer(CPhoneLine& line);
+    // Builds the line's call record into the buffer; its total length.
+    size_t BuildCallRecord(std::span<uint8_t> record, CPhoneLine& line);
+    // The ALI text as the server shows it: the text (taken up to size − 1
+    // characters) without its first 4 and last 5 characters, each CR or LF
+    // (and one more right after it) a newline, a newline after 32
+    // characters in a line. Writes at most out.size() − 1 and size − 1
+    // characters and no terminating zero; returns how many it wrote.
+    static size_t FormatAliText(std::span<char> out, std::string_view text, size_t size);
+    // 1 when there is a server link and it is logged in.
+    int IsServerLoggedIn() const;
+    // The dropped-call query {14, 8, a, b}, when logged in.
+    void SendQueueEventToServer(int32_t a, int32_t b);
+    // A dropped call cleared here goes to the server (type 13).
+    void SendQueuedCall(std::string_view number);
+    // The line's transfer number (at most 23 characters) and time, and the
+    // path of its recording, kept for its call record.
+    static void SetTransfer(CPhoneLine& line, std::string_view number, int64_t time);
+    static std::string GetTransferNumber(const CPhoneLine& line);
+    static int64_t GetTransferTime(const CPhoneLine& line);
+    static void SetRecordingFile(CPhoneLine& line, std::string_view path);
+    static std::string GetRecordingFile(const CPhoneLine& line);
 
     // --- the ALI controller pair and ALI requests ---
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 
+class CNetworkManagerDlg;
 class CPhoneLine;
 class CToneGenerator;
 
@@ -27,6 +29,12 @@ public:
     // The call record of a call that this position put on hold or
     // released goes to the network server.
     virtual void SendCallDataToServer(CPhoneLine& /*line*/) {}
+    // The main frame's network server link; null when there is none.
+    virtual CNetworkManagerDlg* GetNetworkLink() { return nullptr; }
+    // The folder under which the server's recording folder must lie to be
+    // used (where the server's share is mounted); empty: none, recordings
+    // stay local.
+    virtual std::filesystem::path GetRecordingMountRoot() { return {}; }
     // The position's ring tone generator; null when there is none.
     virtual CToneGenerator* GetToneGenerator() { return nullptr; }
     // The ring level of the own position card; 0 when there is none.
