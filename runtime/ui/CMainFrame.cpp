@@ -26,6 +26,7 @@
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/app/BottomStatusBar.h"
 #include "runtime/core/app/CAlarmRelay.h"
+#include "runtime/core/app/CE911Utilities.h"
 #include "runtime/core/app/CFrameShutDown.h"
 #include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/core/app/CNotificationPoster.h"
@@ -34,6 +35,7 @@
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
+#include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/frame/CChannelStatusHandlers.h"
 #include "runtime/keys/frame/CDefaultChannelStatusParts.h"
 #include "runtime/keys/frame/CPhoneStatusHandlers.h"
@@ -633,6 +635,15 @@ void CMainFrame::OnEnterDemoMode() {
     ThePositionState().SetState(PS_DEMO_MODE);
     PostCommand(kIdUpdateBottomStatusBar, 0);
     PostCommand(NotifyId::ScreensReady, 0);
+}
+
+void CMainFrame::OnStartE911Utility(intptr_t param) {
+    if (m_utilities == nullptr) {
+        m_utilities = std::make_unique<CE911Utilities>(QDBusConnection::sessionBus());
+    }
+    if (const int message = m_utilities->Start(param); message != 0) {
+        ShowOperatorMessage(message);
+    }
 }
 
 void CMainFrame::OnRefreshPopUps() {

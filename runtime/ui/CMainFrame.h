@@ -30,6 +30,7 @@
 #include "runtime/ui/screens/CScreenFrameHost.h"
 
 class CAlarmRelay;
+class CE911Utilities;
 class CChannelStatusHandlers;
 class CPhoneStatusHandlers;
 class CChildFrameArea;
@@ -154,6 +155,7 @@ public:
     void OnEnterDemoMode() override;
     // 32879: every pop-up screen on top is hidden and shown again.
     void OnRefreshPopUps() override;
+    void OnStartE911Utility(intptr_t param) override;
     // 32888, 32935 and the restart request: exit, and start again.
     void OnRestartRequest() override;
     void OnStatisticsInterval() override;
@@ -321,6 +323,8 @@ private:
     std::unique_ptr<CAlarmBell> m_bell;
     std::unique_ptr<CScpResignation> m_scp;
     std::unique_ptr<CFrameShutDown> m_shutDown;
+    // The outside E911 utilities, made on the first start of one.
+    std::unique_ptr<CE911Utilities> m_utilities;
     std::function<void()> m_appExit;
     std::function<bool(uint32_t)> m_appCommand;
     bool m_appExitDone = false;

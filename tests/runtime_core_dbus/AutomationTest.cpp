@@ -13,6 +13,7 @@
 #include "runtime/core/app/AutomationPath.h"
 #include "runtime/core/app/CAutomationObjects.h"
 #include "runtime/core/app/CDisplayIf.h"
+#include "runtime/core/app/CE911Utilities.h"
 #include "runtime/core/app/CUtilityAppDriver.h"
 #include "tests/support/CLogCapture.h"
 #include "tests/support/CRecordingServices.h"
@@ -123,6 +124,32 @@ TEST(AutomationBus, UtilityDriverInvokesDispatchIdsAsMethods) {
     EXPECT_FALSE(missing.IsConnected());
     EXPECT_FALSE(missing.Start());
     QDBusConnection::disconnectFromBus(QStringLiteral("utility"));
+}
+
+TEST(AutomationBus, E911UtilitiesStartEachTimeOrSayTheyAreNotInstalled) {
+    const QString progId = QStringLiteral("Tallimo.Application");
+    QDBusConnection utilityBus = ClientConnection(QStringLiteral("e911-utility"));
+    CFakeUtility utility;
+    ASSERT_TRUE(utilityBus.registerService(progId));
+    ASSERT_TRUE(
+        utilityBus.registerObject(AutomationObjectPath(progId), &utility, QDBusConnection::ExportAllSlots));
+
+    CE911Utilities utilities(QDBusConnection::sessionBus());
+    EXPECT_EQ(utilities.Start(0), 0);
+    EXPECT_EQ(utilities.Start(0), 0);
+    EXPECT_TRUE(utilities.IsConnected(0));
+    EXPECT_TRUE(WaitWithEvents([&] { return utility.calls.size() == 2; }));
+    EXPECT_EQ(utility.calls, (QStringList{"Start", "Start"}));
+
+    // The others are not installed: each start says so again.
+    for (const int n : {1, 2, 3, 1}) {
+        EXPECT_EQ(utilities.Start(n), 1656 + n);
+        EXPECT_FALSE(utilities.IsConnected(n));
+    }
+    EXPECT_EQ(utilities.Start(4), 0);
+    EXPECT_EQ(utilities.Start(-1), 0);
+    EXPECT_EQ(CE911Utilities::ProgId(3), QStringLiteral("Vitrune.Application"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("e911-utility"));
 }
 
 TEST(AutomationNoBus, RegistrationLogsOnceAndTheProgramRunsOn) {
