@@ -5,6 +5,7 @@
 #include "platform/CProfile.h"
 #include "platform/CRootFolder.h"
 #include "platform/ContainedPath.h"
+#include "runtime/keys/e911/CBrowserView.h"
 
 namespace fs = std::filesystem;
 
@@ -46,6 +47,17 @@ std::optional<fs::path> ResolvePage(std::string_view announced) {
         return std::nullopt;
     }
     return CanonicalPathInside(*folder, *path);
+}
+
+bool IsInside(const fs::path& folder, const fs::path& page) {
+    const std::optional<fs::path> resolved = CanonicalPathInside(folder, page);
+    return resolved && *resolved == page;
+}
+
+void Show(CBrowserView* browser, const std::optional<fs::path>& page) {
+    if (browser != nullptr) {
+        browser->Navigate((page ? *page : BlankPage()).string());
+    }
 }
 
 }  // namespace E911Pages

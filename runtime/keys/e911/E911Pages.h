@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+class CBrowserView;
+
 // The web pages the site information and call notes display keys show. The
 // network server writes them into the page folder and announces their paths;
 // a key shows (and the call notes display later deletes) only a file inside
@@ -26,5 +28,11 @@ std::optional<std::filesystem::path> PageFolder();
 // "c:\vexl\..." or relative to it, or a path of this system), resolved;
 // nothing when it is not inside the page folder.
 std::optional<std::filesystem::path> ResolvePage(std::string_view announced);
+// Whether a resolved page path still lies inside the resolved folder as it
+// is, with no link on the way.
+bool IsInside(const std::filesystem::path& folder, const std::filesystem::path& page);
+// Shows the page on the browser view (none: nothing), or the blank page
+// without one.
+void Show(CBrowserView* browser, const std::optional<std::filesystem::path>& page);
 
 }  // namespace E911Pages
