@@ -583,6 +583,11 @@ int CPositionState::IsAliPending() const {
     return m_nAliPending;
 }
 
+int CPositionState::GetAliRequestGroup() const {
+    std::lock_guard guard(m_lock);
+    return m_nAliTrunk;
+}
+
 int CPositionState::TakeAliData(char* text, size_t textSize, char* number, size_t numberSize) {
     std::lock_guard guard(m_lock);
     if (m_nAliPending == 0 || m_aliText[0] == '\0' || textSize == 0 || numberSize == 0) {

@@ -223,6 +223,8 @@ public:
     void AppendAliText(std::string_view text, size_t count);
     int IsAliPending() const;
     int TakeAliData(char* text, size_t textSize, char* number, size_t numberSize);
+    // The group StartAliRequest last stored (0 before any).
+    int GetAliRequestGroup() const;
 
     // The runtime object of the system's audio distribution card, set by the
     // card table's build (the card table owns it); null when there is none.

@@ -3,11 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/keys/e911/CAliTextView.h"
 #include "runtime/ui/keys/CTextFaceKey.h"
 
 // The key view of the E911 ALI display: the caller's location record on a
-// button face, in Courier New sized for 32 characters across the face.
-class CAliTextKey : public CTextFaceKey {
+// button face, in Courier New sized for 32 characters across the face. The
+// ALI Display key's handler writes the record through it.
+class CAliTextKey : public CTextFaceKey, public CAliTextView {
 public:
     // The text keeps at most this many characters.
     static constexpr size_t kMaxText = 1023;
@@ -19,12 +21,12 @@ public:
     // Bevel looks and the font. Returns ready.
     int Setup(int initialValue, QWidget* parentView) override;
 
-    void ClearText() { m_strText.clear(); }
+    void ClearText() override { m_strText.clear(); }
     // The text becomes the first 1023 characters (nothing is redrawn).
     void SetText(std::string_view text);
     // Stores a raw ALI record as text (FormatAliRecord; nothing is redrawn).
-    void SetAliRecord(std::string_view record);
-    const std::string& GetText() const { return m_strText; }
+    void SetAliRecord(std::string_view record) override;
+    const std::string& GetText() const override { return m_strText; }
 
     // The text of a raw ALI record: its first 4 and last 5 characters
     // dropped, every carriage return, line feed or pair of them a line

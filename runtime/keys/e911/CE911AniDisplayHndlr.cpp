@@ -1,0 +1,200 @@
+#include "runtime/keys/e911/CE911AniDisplayHndlr.h"
+
+#include <algorithm>
+
+#include "model/functions/CE911CallRingBack.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CPhoneLine.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/keys/core/CKeyView.h"
+#include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/e911/AliNumbers.h"
+#include "runtime/keys/e911/E911KeyGroups.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/phone/CTextDisplayView.h"
+#include "runtime/keys/phone/PhoneKeyRules.h"
+
+IMPLEMENT_SERIAL_CLASS(CE911AniDisplayHndlr, CKeyPressHndlr, 0)
+
+namespace {
+
+bool IsDemoMode() {
+    return ThePositionState().GetState() == PS_DEMO_MODE;
+}
+
+}  // namespace
+
+CE911AniDisplayHndlr::CE911AniDisplayHndlr() {
+    m_blinkTimer.SetCallback([this](intptr_t) { OnBlinkTick(); }, 0);
+}
+
+CE911AniDisplayHndlr::~CE911AniDisplayHndlr() {
+    m_blinkTimer.Stop();
+}
+
+int CE911AniDisplayHndlr::GetGroup() const {
+    return E911Keys::GroupOf(m_pFunctionData);
+}
+
+void CE911AniDisplayHndlr::InitHandler() {
+    m_blinkTimer.Stop();
+    m_nBlinkPhase = 0;
+    m_nAniFlag = 0;
+    m_wShownLine = 0xFFFF;
+    m_aniText.fill('\0');
+    m_secondText.fill('\0');
+    m_pRingBackLine = nullptr;
+    m_strRingBackPrefix.clear();
+}
+
+int CE911AniDisplayHndlr::CanPress(int& /*event*/) {
+    if (IsDemoMode()) {
+        if (auto* view = dynamic_cast<CTextDisplayView*>(GetKeyView())) {
+            view->SetTexts(kDemoAni, kDemoSecond);
+        }
+        SetKeyState(1, nullptr, 1);
+    }
+    return 1;
+}
+
+int CE911AniDisplayHndlr::OnKey(CKeyView* /*view*/, int /*event*/, CCanvas* /*dc*/, int /*viewResult*/) {
+    return 1;
+}
+
+int CE911AniDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t value, const void* source) {
+    if (functionType != kFunctionType) {
+        return 0;
+    }
+    switch (event) {
+        case kEventLineStatus:
+            if (m_pRingBackLine != nullptr && value == m_pRingBackLine->GetLineAddress()) {
+                ContinueRingBack(*m_pRingBackLine);
+            }
+            return 1;
+        case kEventLineOnline:
+            if (CPhoneLine* line = TheCardTable().FindLineByKey(static_cast<uint16_t>(value))) {
+                ShowLine(*line);
+            }
+            return 1;
+        case kEventLineIdle:
+        case kEventLineHold:
+            if (value == m_wShownLine) {
+                StopBlinking();
+                SetKeyState(0, nullptr, 1);
+            }
+            return 1;
+        default:
+            break;
+    }
+    if (value != GetGroup()) {
+        return 0;
+    }
+    switch (event) {
+        case kEventClear:
+            if (auto* view = dynamic_cast<CTextDisplayView*>(GetKeyView())) {
+                view->Clear();
+            }
+            StopBlinking();
+            SetKeyState(0, nullptr, 1);
+            return 1;
+        case kEventRefresh:
+            RequestAli();
+            return 1;
+        case kEventRingBack:
+            StartRingBack(static_cast<const CE911CallRingBack*>(source));
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+void CE911AniDisplayHndlr::ShowLine(CPhoneLine& line) {
+    m_wShownLine = line.GetLineAddress();
+    std::array<char, kNumberSize> number{};
+    std::array<char, kNumberSize> second{};
+    const bool e911 = line.IsQtiLine();
+    if (e911) {
+        m_nAniFlag = line.GetAniNumber(number, second);
+    } else {
+        line.GetCallerNumber(number);
+        if (number[0] == '\0') {
+            return;
+        }
+        line.GetCallerName(second);
+        m_nAniFlag = 0;
+    }
+    m_aniText = number;
+    m_secondText = second;
+    if (e911) {
+        E911Keys::NotifyCallerNumber(GetGroup(), m_aniText.data());
+    }
+    if (auto* view = dynamic_cast<CTextDisplayView*>(GetKeyView())) {
+        const std::string secondShown = e911 ? FormatPhoneNumber(m_secondText.data()) : m_secondText.data();
+        view->SetTexts(FormatPhoneNumber(m_aniText.data()), secondShown);
+    }
+    m_nBlinkPhase = 1;
+    SetKeyState(1, nullptr, 1);
+    if (m_nAniFlag != 0) {
+        m_blinkTimer.Start(kBlinkSeconds, false);
+    } else {
+        m_blinkTimer.Stop();
+    }
+}
+
+void CE911AniDisplayHndlr::StopBlinking() {
+    m_blinkTimer.Stop();
+    m_nBlinkPhase = 0;
+}
+
+void CE911AniDisplayHndlr::OnBlinkTick() {
+    m_nBlinkPhase ^= 1;
+    SetKeyState(m_nBlinkPhase, nullptr, 1);
+}
+
+void CE911AniDisplayHndlr::RequestAli() {
+    const std::string ani = m_aniText.data();
+    if (ani.empty() || !IsValidAniForAli(ani)) {
+        ShowOperatorMessage(E911Keys::kMsgNoValidAni);
+        return;
+    }
+    const int group = GetGroup();
+    if (ThePositionState().StartAliRequest(group, ani) == 0) {
+        return;
+    }
+    ThePhoneLineManager().RequestAliData(ani);
+    E911Keys::NotifyCallerNumber(group, m_aniText.data());
+}
+
+void CE911AniDisplayHndlr::StartRingBack(const CE911CallRingBack* data) {
+    if (m_aniText[0] == '\0') {
+        ShowOperatorMessage(E911Keys::kMsgNoNumberToDial);
+        return;
+    }
+    if (m_pRingBackLine != nullptr) {
+        return;
+    }
+    m_strRingBackPrefix = data != nullptr ? data->m_strPrefix : std::string();
+    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLine* line = manager.FindIdleLine(data != nullptr ? data->m_strLineGroup : std::string());
+    if (line == nullptr) {
+        ShowOperatorMessage(E911Keys::kMsgNoRingBackLine);
+        return;
+    }
+    m_pRingBackLine = line;
+    manager.AnswerLine(line);
+}
+
+void CE911AniDisplayHndlr::ContinueRingBack(CPhoneLine& line) {
+    m_pRingBackLine = nullptr;
+    if (line.GetLineState() != CPhoneLineManager::kLineOnLine) {
+        return;
+    }
+    if (PhoneKeys::IsOwnLineOnline(line)) {
+        CPhoneLineManager& manager = ThePhoneLineManager();
+        manager.DialNumber(m_strRingBackPrefix + CPhoneLineManager::MakeDialBackNumber(
+                                                     m_aniText.data(), CPhoneLineManager::kDialBufferSize));
+    } else {
+        ShowOperatorMessage(E911Keys::kMsgNoRingBackLine);
+    }
+}

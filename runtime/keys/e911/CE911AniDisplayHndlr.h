@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "runtime/core/CTimedObj.h"
+#include "runtime/keys/core/CKeyPressHndlr.h"
+
+class CE911CallRingBack;
+class CPhoneLine;
+
+// The E911 ANI Display key: the calling number (and a second number) of the
+// last call taken at this position, blinking while an E911 call that needs
+// attention is on line. It asks for the ALI of the shown number on its
+// group's ALI Display Refresh key and rings the caller back on its group's
+// Call Ring Back key.
+class CE911AniDisplayHndlr : public CKeyPressHndlr {
+    DECLARE_SERIAL_CLASS(CE911AniDisplayHndlr)
+public:
+    static constexpr int kFunctionType = 133;
+    // Events (value: a line key for 0 to 4, the group for 14, 15 and 21).
+    static constexpr int kEventLineStatus = 0;
+    static constexpr int kEventLineOnline = 2;
+    static constexpr int kEventLineIdle = 3;
+    static constexpr int kEventLineHold = 4;
+    static constexpr int kEventClear = 14;
+    static constexpr int kEventRefresh = 15;
+    static constexpr int kEventRingBack = 21;
+    // The blink's half period.
+    static constexpr float kBlinkSeconds = 0.5F;
+    // The ANI and second number texts keep at most 35 characters.
+    static constexpr size_t kNumberSize = 36;
+    // The two sample numbers of Demo Mode.
+    static constexpr const char* kDemoAni = "(406)555-1212";
+    static constexpr const char* kDemoSecond = "(406)555-1234";
+
+    CE911AniDisplayHndlr();
+    ~CE911AniDisplayHndlr() override;
+
+    void InitHandler() override;
+    int CanPress(int& event) override;
+    int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
+    int OnNotify(int functionType, intptr_t event, intptr_t value, const void* source) override;
+
+    // The group of the key's function data; 0 without data.
+    int GetGroup() const;
+    std::string GetAniText() const { return m_aniText.data(); }
+    std::string GetSecondText() const { return m_secondText.data(); }
+    uint16_t GetShownLineKey() const { return m_wShownLine; }
+    bool IsBlinking() const { return m_blinkTimer.IsRegistered(); }
+    const CPhoneLine* GetRingBackLine() const { return m_pRingBackLine; }
+
+private:
+    void ShowLine(CPhoneLine& line);
+    void StopBlinking();
+    void OnBlinkTick();
+    void RequestAli();
+    void StartRingBack(const CE911CallRingBack* data);
+    void ContinueRingBack(CPhoneLine& line);
+
+    int32_t m_nBlinkPhase = 0;
+    int32_t m_nAniFlag = 0;
+    uint16_t m_wShownLine = 0xFFFF;
+    std::array<char, kNumberSize> m_aniText{};
+    std::array<char, kNumberSize> m_secondText{};
+    CPhoneLine* m_pRingBackLine = nullptr;  // not owned
+    std::string m_strRingBackPrefix;
+    CTimedObj m_blinkTimer;
+};

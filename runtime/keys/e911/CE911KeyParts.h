@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+class CNetworkManagerDlg;
+
+// What the E911 ANI and ALI keys ask of program parts built apart from
+// them: the operator dialogs they open, the name of the current screen
+// group and the network server link. Each dialog returns IDOK with the
+// text entered, or IDCANCEL.
+//
+// One object is installed for the program; until then (and in tests that
+// install none) every dialog answers IDCANCEL without showing anything,
+// the group name is empty and there is no server link. Main thread only.
+class CE911KeyParts {
+public:
+    virtual ~CE911KeyParts() = default;
+
+    static constexpr int kMessageEntryDialog = 181;
+    static constexpr int kAliRequestDialog = 176;
+
+    // The message entry dialog ("Enter A Message To Send"): the operator's
+    // free text for a printed or faxed ALI record.
+    virtual int RunMessageEntry(std::string& message);
+    // The ALI request keypad ("ALI Request"): the number whose ALI is
+    // asked for.
+    virtual int RunAliRequest(std::string& number);
+    // The name of the screen group the position shows.
+    virtual std::string GetCurrentGroupName() { return {}; }
+    // The network server link; null when there is none.
+    virtual CNetworkManagerDlg* GetServerLink() { return nullptr; }
+};
+
+// The installed parts, or the defaults when none are installed.
+CE911KeyParts& E911KeyParts();
+// Installs (or removes, with null) them; the caller keeps ownership and
+// removes them before they go.
+void InstallE911KeyParts(CE911KeyParts* parts);

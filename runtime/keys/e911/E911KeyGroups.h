@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+class CData;
+
+// What the E911 ANI and ALI keys share: the group their function data
+// names, and the site information and call notes keys they keep in step.
+namespace E911Keys {
+
+// Function types and events of the site information (154) and call notes
+// display (156) keys: a caller's number to look up (value: the group,
+// source: the number text), and clear.
+inline constexpr int kTypeSiteInfo = 154;
+inline constexpr int kTypeCallNotesDisplay = 156;
+inline constexpr int kSiteInfoNumber = 2;
+inline constexpr int kSiteInfoClear = 3;
+inline constexpr int kCallNotesNumber = 1;
+inline constexpr int kCallNotesClear = 3;
+
+// Operator messages.
+inline constexpr int kMsgNoValidAni = 1600;
+inline constexpr int kMsgNoNumberToDial = 1606;
+inline constexpr int kMsgNoRingBackLine = 1608;
+inline constexpr int kMsgNoPrintServer = 1620;
+inline constexpr int kMsgNoFaxServer = 1621;
+inline constexpr int kMsgNoAliToSend = 1622;
+
+// The group number of an E911 ANI or ALI key's function data (1 to 64);
+// 0 without data or for data of another kind.
+int GroupOf(const CData* data);
+
+// Tells the group's site information and call notes keys the number of
+// the caller now looked at.
+void NotifyCallerNumber(int group, const char* number);
+
+}  // namespace E911Keys
