@@ -22,15 +22,12 @@ public:
     virtual void Hide() = 0;
 };
 
-// What the E911 keys need of the program's windows and links: the network
-// server link and the call notes dialog. The program installs its own;
-// until then there is no server link (requests and notes are not sent) and
-// no dialog. Main thread only.
+// What the E911 keys need of the program's windows: the call notes
+// dialog. The program installs its own; until then there is no dialog.
+// Main thread only.
 class CE911KeyHost {
 public:
     virtual ~CE911KeyHost() = default;
-    // The network server link; null while there is none.
-    virtual CNetworkManagerDlg* GetServerLink() { return nullptr; }
     // A new, hidden call notes dialog reporting to the owner; null when the
     // program has none.
     virtual std::unique_ptr<CCallNotesWindow> CreateCallNotesDialog(CCallNotesEntryHndlr& /*owner*/) {
@@ -43,3 +40,7 @@ CE911KeyHost& TheE911KeyHost();
 // Installs (or removes, with null) it; the caller keeps ownership and
 // removes it before it goes.
 void InstallE911KeyHost(CE911KeyHost* host);
+
+// The network server link the telephone line controller's services offer;
+// null while there is none (requests and notes are then not sent).
+CNetworkManagerDlg* E911ServerLink();
