@@ -7,7 +7,7 @@
 #include "platform/CTime.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
-class CCallNotesWindow;
+#include "runtime/keys/e911/CCallNotesWindow.h"
 
 // The Call Notes Entry key: opens the "Enter Call Notes" dialog for the
 // call last answered at this position; the notes go to the network server.

@@ -1,6 +1,8 @@
 #include "runtime/keys/e911/CE911KeyParts.h"
 
 #include "platform/CMessageBoxHost.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/phone/CPhoneLineServices.h"
 
 namespace {
 CE911KeyParts g_defaults;
@@ -15,6 +17,11 @@ int CE911KeyParts::RunMessageEntry(std::string& message) {
 int CE911KeyParts::RunAliRequest(std::string& number) {
     number.clear();
     return IDCANCEL;
+}
+
+CNetworkManagerDlg* CE911KeyParts::GetServerLink() {
+    CPhoneLineServices* services = ThePhoneLineManager().GetServices();
+    return services != nullptr ? services->GetNetworkLink() : nullptr;
 }
 
 CE911KeyParts& E911KeyParts() {
