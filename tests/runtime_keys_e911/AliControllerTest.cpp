@@ -14,21 +14,11 @@
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CInstalledService.h"
 #include "tests/support/CPhoneLineManagerGuard.h"
+#include "tests/support/HexText.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-std::string Hex(const Bytes& packet) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text;
-    for (const uint8_t byte : packet) {
-        text += text.empty() ? "" : " ";
-        text += kHex[byte >> 4];
-        text += kHex[byte & 0x0F];
-    }
-    return text;
-}
 
 // Keeps raised and cleared errors as "+235@25" and "-235@25".
 class CRecordingErrorLog : public CErrorLogSink {
@@ -96,7 +86,7 @@ protected:
     std::vector<std::string> TakePackets() {
         std::vector<std::string> texts;
         for (const Bytes& packet : m_tx.m_packets) {
-            texts.push_back(Hex(packet));
+            texts.push_back(HexText(packet));
         }
         m_tx.m_packets.clear();
         return texts;
