@@ -39,6 +39,7 @@
 #include "runtime/keys/core/CUIHndlr.h"
 #include "runtime/keys/core/PendingModeFunction.h"
 #include "runtime/ui/CAboutDlg.h"
+#include "runtime/ui/CAppE911KeyParts.h"
 #include "runtime/ui/CAppIntercomHost.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
@@ -111,6 +112,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_app->SetPacketLogPath(PacketLogPath().string());
     m_parts->SetToneGenerator(&m_app->GetToneGenerator());
     m_intercomHost = std::make_unique<CAppIntercomHost>(*m_app);
+    m_e911Parts = std::make_unique<CAppE911KeyParts>(*m_app);
     m_keyServices = std::make_unique<CRegistryKeyServices>();
     InstallKeyHandlerServices(m_keyServices.get());
     m_frame = std::make_unique<CMainFrame>();
@@ -165,6 +167,7 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     m_frame.reset();
     InstallPendingModeKeeper(nullptr);
     InstallKeyHandlerServices(nullptr);
+    m_e911Parts.reset();
     m_intercomHost.reset();
     m_parts->SetToneGenerator(nullptr);
     m_app.reset();

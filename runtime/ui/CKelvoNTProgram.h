@@ -6,6 +6,7 @@
 #include "runtime/core/CWorkerThreads.h"
 #include "runtime/core/app/CProgramOptions.h"
 
+class CAppE911KeyParts;
 class CAppIntercomHost;
 class CKelvoNTApp;
 class CMainFrame;
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<CProgramTakeoverServices> m_takeover;
     std::unique_ptr<CKelvoNTApp> m_app;
     std::unique_ptr<CAppIntercomHost> m_intercomHost;
+    std::unique_ptr<CAppE911KeyParts> m_e911Parts;
     // What the runtime core calls of the key handlers, installed for the run.
     std::unique_ptr<CRegistryKeyServices> m_keyServices;
     std::unique_ptr<CMainFrame> m_frame;
