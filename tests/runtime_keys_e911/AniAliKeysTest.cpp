@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "model/functions/CE911AliDisplayPrint.h"
@@ -406,6 +407,22 @@ TEST_F(CAniAliKeysTest, AliDisplayShowsTheLinesRecordAndItsNumbers) {
     EXPECT_EQ(View(*key).GetState(), 0);
     ali.OnNotify(134, 14, 1, nullptr);
     EXPECT_EQ(View(*key).m_text, "");
+}
+
+TEST(AliNumberTextTest, JoinsTwoFormattedNumbersWithinThirtyFiveCharacters) {
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"4065551212", "", "(406)555-1212"},
+        {"4065551212", "4065551234", "(406)555-1212/(406)555-1234"},
+        {"", "", ""},
+        // Longer numbers than a spill gives are cut, never overflow.
+        {"406555121212345", "406555123412345", "(406)555-121212345/(406)555-1234123"},
+        {std::string(60, '9'), "1", "(999)999-99999999999999999999999999"},
+    };
+    for (const auto& [number, second, text] : cases) {
+        SCOPED_TRACE(number + "/" + second);
+        EXPECT_EQ(CE911AliDisplayHndlr::MakeNumberText(number, second), text);
+        EXPECT_LE(text.size(), 35U);
+    }
 }
 
 TEST_F(CAniAliKeysTest, RequestedAliGoesToTheDisplayOfTheRequestsGroup) {

@@ -140,11 +140,16 @@ void CE911AliDisplayHndlr::ShowLineAli(CPhoneLine& line) {
     std::array<char, kNumberTextMax + 1> number{};
     std::array<char, kNumberTextMax + 1> second{};
     line.GetAniNumber(number, second);
-    m_strNumberText = FormatPhoneNumber(number.data());
-    if (second[0] != '\0') {
-        m_strNumberText += "/" + FormatPhoneNumber(second.data());
+    m_strNumberText = MakeNumberText(number.data(), second.data());
+}
+
+std::string CE911AliDisplayHndlr::MakeNumberText(std::string_view number, std::string_view second) {
+    std::string text = FormatPhoneNumber(number);
+    if (!second.empty()) {
+        text += "/" + FormatPhoneNumber(second);
     }
-    m_strNumberText.resize(std::min(m_strNumberText.size(), kNumberTextMax));
+    text.resize(std::min(text.size(), kNumberTextMax));
+    return text;
 }
 
 void CE911AliDisplayHndlr::ShowRequestedAli() {

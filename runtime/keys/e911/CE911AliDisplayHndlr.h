@@ -52,6 +52,10 @@ public:
     uint32_t GetEventTime() const { return m_dwEventTime; }
     const std::string& GetLineName() const { return m_strLineName; }
 
+    // The number text of a call: the formatted number, then "/" and the
+    // formatted second number when there is one, at most 35 characters.
+    static std::string MakeNumberText(std::string_view number, std::string_view second);
+
     // The demo record Demo Mode shows: 382 characters laid out like a real
     // record.
     static std::string DemoAliRecord();
