@@ -38,6 +38,7 @@
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/frame/CChannelStatusHandlers.h"
 #include "runtime/keys/frame/CDefaultChannelStatusParts.h"
+#include "runtime/keys/frame/CPhoneCallHandlers.h"
 #include "runtime/keys/frame/CPhoneStatusHandlers.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"
 #include "runtime/ui/CChildFrameArea.h"
@@ -70,13 +71,16 @@ private:
 
 }  // namespace
 
-class CMainFrame::CFrameStatusParts final : public CDefaultChannelStatusParts, public CPhoneStatusParts {
+class CMainFrame::CFrameStatusParts final : public CDefaultChannelStatusParts,
+                                            public CPhoneStatusParts,
+                                            public CPhoneCallParts {
 public:
     explicit CFrameStatusParts(CMainFrame& frame) : m_frame(frame) {}
     bool IsLoginDialogShowing() override {
         return m_frame.m_pLogin != nullptr && m_frame.m_pLogin->IsLoginDialogShowing();
     }
     void SendLineStatusToServer(uint16_t lineKey) override { m_frame.SendLineStatusToServer(lineKey); }
+    void RefreshRinging() override { m_frame.UpdateRinging(); }
 
 private:
     CMainFrame& m_frame;
@@ -92,6 +96,7 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     m_statusParts = std::make_unique<CFrameStatusParts>(*this);
     m_statusHandlers = std::make_unique<CChannelStatusHandlers>(*m_statusParts);
     m_phoneHandlers = std::make_unique<CPhoneStatusHandlers>(*m_statusParts, ThePhoneLineManager());
+    m_callHandlers = std::make_unique<CPhoneCallHandlers>(*m_statusParts, ThePhoneLineManager());
     if (CurrentLayout().IsAlwaysOnTop()) {
         setWindowFlag(Qt::WindowStaysOnTopHint);
     }
@@ -286,7 +291,23 @@ void CMainFrame::OnPhonePatchVox(intptr_t param) {
 }
 
 void CMainFrame::OnPhoneStatus(uint32_t id, intptr_t param) {
+    if (id == NotifyId::PhoneLineStatus) {
+        m_callHandlers->OnLineStatus(param);
+        return;
+    }
     m_phoneHandlers->OnPhoneStatus(id, param);
+}
+
+void CMainFrame::OnAliDataReceived(intptr_t param) {
+    m_callHandlers->OnAliDataReceived(param);
+}
+
+void CMainFrame::OnAbandonedCall(intptr_t param) {
+    m_callHandlers->OnAbandonedCall(param);
+}
+
+void CMainFrame::OnPhoneEventTimeSet(intptr_t param) {
+    m_callHandlers->OnPhoneEventTimeSet(param);
 }
 
 void CMainFrame::OnSetPhoneConferenceMode(intptr_t param) {

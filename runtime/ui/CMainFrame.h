@@ -32,6 +32,7 @@
 class CAlarmRelay;
 class CE911Utilities;
 class CChannelStatusHandlers;
+class CPhoneCallHandlers;
 class CPhoneStatusHandlers;
 class CChildFrameArea;
 class CFrameShutDown;
@@ -138,6 +139,9 @@ public:
     void OnManualVolumePot(intptr_t param) override;
     void OnPhonePatchVox(intptr_t param) override;
     void OnPhoneStatus(uint32_t id, intptr_t param) override;
+    void OnAliDataReceived(intptr_t param) override;
+    void OnAbandonedCall(intptr_t param) override;
+    void OnPhoneEventTimeSet(intptr_t param) override;
     void OnSetPhoneConferenceMode(intptr_t param) override;
     void OnQplFailure(intptr_t param) override;
     void OnTddModeDetected(intptr_t param) override;
@@ -303,6 +307,7 @@ private:
     std::unique_ptr<CFrameStatusParts> m_statusParts;
     std::unique_ptr<CChannelStatusHandlers> m_statusHandlers;
     std::unique_ptr<CPhoneStatusHandlers> m_phoneHandlers;
+    std::unique_ptr<CPhoneCallHandlers> m_callHandlers;
 
     CMainStatusBar* m_captionBar = nullptr;
     QStatusBar* m_bottomBar = nullptr;

@@ -54,6 +54,19 @@ void CPositionStartUpParts::SendRingingStopped(std::string_view line) {
     }
 }
 
+void CPositionStartUpParts::SendCallInfo(std::string_view data) {
+    if (CUdpControlSocket* socket = m_controlSocket.Socket()) {
+        socket->SendCallInfo(data);
+    }
+}
+
+void CPositionStartUpParts::SendCallDetails(std::string_view text, std::string_view firstAni,
+                                            std::string_view secondAni, std::string_view line) {
+    if (CUdpControlSocket* socket = m_controlSocket.Socket()) {
+        socket->SendCallDetails(text, text.size(), firstAni, secondAni, line);
+    }
+}
+
 void CPositionStartUpParts::RecreatePositionVolumeStore() {
     InstallPosVolStore(nullptr);
     m_posVolStore.reset();

@@ -47,6 +47,9 @@ public:
     void SendLineState(std::string_view line, int value) override;
     void SendLineAnswered(uint16_t position, std::string_view line) override;
     void SendRingingStopped(std::string_view line) override;
+    void SendCallInfo(std::string_view data) override;
+    void SendCallDetails(std::string_view text, std::string_view firstAni, std::string_view secondAni,
+                         std::string_view line) override;
     CToneGenerator* GetToneGenerator() override { return m_pToneGenerator; }
     // The position's ring tone generator (not owned; null removes it).
     void SetToneGenerator(CToneGenerator* tones) { m_pToneGenerator = tones; }

@@ -34,12 +34,21 @@ public:
     void SendRingingStopped(std::string_view line) override {
         m_calls.push_back("stopped " + std::string(line));
     }
+    // The ALI data and call details, whole, in lists of their own.
+    void SendCallInfo(std::string_view data) override { m_callInfos.emplace_back(data); }
+    void SendCallDetails(std::string_view text, std::string_view firstAni, std::string_view secondAni,
+                         std::string_view line) override {
+        m_callDetails.push_back(std::string(text) + "|" + std::string(firstAni) + "|" +
+                                std::string(secondAni) + "|" + std::string(line));
+    }
     void SendLineStatusToServer(CPhoneLine& line) override { m_calls.push_back("server " + line.GetName()); }
     void SendCallDataToServer(CPhoneLine& line) override { m_calls.push_back("call " + line.GetName()); }
     CToneGenerator* GetToneGenerator() override { return &m_tones; }
     int GetRingLevel() override { return 5; }
 
     std::vector<std::string> m_calls;
+    std::vector<std::string> m_callInfos;
+    std::vector<std::string> m_callDetails;
     CToneGenerator m_tones;
 };
 

@@ -7,6 +7,7 @@
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/keys/frame/StatusParam.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"
 
 namespace {
@@ -37,17 +38,9 @@ constexpr int kConferenceElsewhere = 183;
 
 constexpr uint16_t kLinesPerCard = 4;
 
-uint8_t Byte(intptr_t param, int n) {
-    return static_cast<uint8_t>((static_cast<uintptr_t>(param) >> (8 * n)) & 0xFF);
-}
-
-uint16_t LowWord(intptr_t param) {
-    return static_cast<uint16_t>(static_cast<uintptr_t>(param) & 0xFFFF);
-}
-
-void Notify(int type, intptr_t first, intptr_t second) {
-    NotifyHandlers(type, first, second, nullptr);
-}
+using StatusParam::Byte;
+using StatusParam::LowWord;
+using StatusParam::Notify;
 
 }  // namespace
 

@@ -23,6 +23,11 @@ public:
     virtual void SendLineAnswered(uint16_t /*position*/, std::string_view /*line*/) {}
     // A line stopped ringing.
     virtual void SendRingingStopped(std::string_view /*line*/) {}
+    // The ALI data of an E911 call, and its details (the ALI text with its
+    // check byte, the two ANI numbers and the line's name).
+    virtual void SendCallInfo(std::string_view /*data*/) {}
+    virtual void SendCallDetails(std::string_view /*text*/, std::string_view /*firstAni*/,
+                                 std::string_view /*secondAni*/, std::string_view /*line*/) {}
     // The line's status goes to the network server (when logged in and
     // master of the system).
     virtual void SendLineStatusToServer(CPhoneLine& /*line*/) {}

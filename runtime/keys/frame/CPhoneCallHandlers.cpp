@@ -1,0 +1,499 @@
+#include "runtime/keys/frame/CPhoneCallHandlers.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "model/cards/CPodInfo.h"
+#include "platform/CRootFolder.h"
+#include "platform/CTime.h"
+#include "platform/CardPacket.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CDiagTextRing.h"
+#include "runtime/core/CFunctionHndlr.h"
+#include "runtime/core/CInternalRecorder.h"
+#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/CPhoneLine.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/keys/e911/AliNumbers.h"
+#include "runtime/keys/frame/StatusParam.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/phone/CPhoneLineServices.h"
+#include "runtime/keys/server/CNetworkManagerDlg.h"
+#include "runtime/keys/server/CallDatagrams.h"
+
+namespace {
+
+// Function types told here.
+constexpr int kTypeChangeScreen = 12;
+constexpr int kTypePhoneBookDial = 78;
+constexpr int kTypePhoneCell = 103;
+constexpr int kTypePhoneSpeedDial = 107;
+constexpr int kTypePhoneHoldPickup = 124;
+constexpr int kTypePhoneAnswer = 125;
+constexpr int kTypePhoneOutgoing = 126;
+constexpr int kTypeCallQueueDisplay = 129;
+constexpr int kTypeAniDisplay = 133;
+constexpr int kTypeAliDisplay = 134;
+constexpr int kTypeTddDisplay = 141;
+constexpr int kTypeTddVco = 142;
+constexpr int kTypeTddHco = 143;
+constexpr int kTypeTddMode = 144;
+constexpr int kTypeTddBaudotAscii = 145;
+constexpr int kTypePhoneMicMute = 149;
+constexpr int kTypeCallNotesEntry = 155;
+
+constexpr int kScreenRefresh = 176;
+constexpr int kEventRefresh = 0;
+constexpr int kEventHoldPickupRefresh = 1;
+constexpr int kEventTddOnLine = 26;
+constexpr int kEventTddOffLine = 27;
+constexpr int kEventMicMuteOff = 3;
+constexpr int kEventCallNotesOnLine = 2;
+constexpr int kEventAliData = 13;
+constexpr int kEventAbandoned = 17;
+
+// Line states of the status report.
+constexpr uint8_t kStateIdle = 0;
+constexpr uint8_t kStateOnLine = 1;
+constexpr uint8_t kStateOnHold = 2;
+
+// The answer and release times of a call, to every position.
+constexpr uint8_t kOpcodeLineEventTime = 50;
+constexpr uint8_t kSubtypeLineEventTime = 16;
+
+// The ALI text of a call: at most 999 characters, 767 for the local
+// control peer's call details.
+constexpr size_t kAliTextBuffer = 1000;
+constexpr size_t kCallDetailsMax = 767;
+constexpr size_t kAniBuffer = 32;
+constexpr size_t kPrintLineMax = CDiagTextRing::kLineMax;
+
+using StatusParam::Byte;
+using StatusParam::LowWord;
+using StatusParam::Notify;
+
+uint8_t OwnPositionByte() {
+    return static_cast<uint8_t>(ThePositionState().GetOwnAddress() & 0xFF);
+}
+
+bool IsOwnedHere(const CPhoneLine& line) {
+    return line.GetOwnerPosition() == ThePositionState().GetOwnAddress();
+}
+
+// The SCP or the temporary SCP by their flags.
+bool IsScpOrTemporaryScp() {
+    const CPositionState& state = ThePositionState();
+    return state.IsScp() != 0 || state.IsTemporaryScp() != 0;
+}
+
+std::string OwnAliPositionId() {
+    const CPodInfo* own = ThePositionState().GetOwnPicInfo();
+    return own != nullptr ? own->m_strE911AliPosId : std::string();
+}
+
+std::string AliTextOf(const CPhoneLine& line) {
+    std::array<char, kAliTextBuffer> buffer{};
+    line.GetAliText(buffer);
+    return std::string(buffer.data());
+}
+
+// The check byte that ends the ALI data: the XOR of every character after
+// the first.
+char AliCheckByte(std::string_view text) {
+    uint8_t check = 0;
+    for (size_t i = 1; i < text.size(); ++i) {
+        check ^= static_cast<uint8_t>(text[i]);
+    }
+    return static_cast<char>(check);
+}
+
+struct SAniNumbers {
+    std::array<char, kAniBuffer> first{};
+    std::array<char, kAniBuffer> second{};
+};
+
+SAniNumbers AniNumbersOf(const CPhoneLine& line) {
+    SAniNumbers numbers;
+    line.GetAniNumber(numbers.first, numbers.second);
+    return numbers;
+}
+
+std::span<const uint8_t> Bytes(std::string_view text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+void PutPrintLine(CDiagTextRing& ring, std::string line) {
+    if (line.size() > kPrintLineMax) {
+        line.resize(kPrintLineMax);
+    }
+    ring.Put(line);
+}
+
+// The ALI text for the abandoned-call record and the line's transfer number.
+std::string FormatAliForServer(const std::string& text) {
+    return text.substr(0, CallDatagrams::kAbandonedAliMax - 1);
+}
+std::string TransferNumberOf(const CPhoneLine& line) {
+    return line.GetCallFields().m_strText;
+}
+CTime TransferTimeOf(const CPhoneLine& line) {
+    return CTime(line.GetCallFields().m_words[3]);
+}
+
+}  // namespace
+
+CPhoneCallHandlers::CPhoneCallHandlers(CPhoneCallParts& parts, CPhoneLineManager& manager)
+    : m_parts(parts), m_manager(manager) {}
+
+void CPhoneCallHandlers::OnLineStatus(intptr_t param) {
+    const uint16_t key = LowWord(param);
+    CPhoneLine* found = TheCardTable().FindLineByKey(key);
+    const uint8_t state = Byte(param, 2);
+    if (found == nullptr || state > kStateOnHold) {
+        return;
+    }
+    CPhoneLine& line = *found;
+    const uint8_t position = Byte(param, 3);
+    const bool here = position == OwnPositionByte();
+    CPhoneLineServices* services = m_manager.GetServices();
+
+    const uint8_t old = line.GetLineState();
+    line.SetLineState(state);
+    int value = kValueIdle;
+    switch (state) {
+        case kStateOnLine:
+            OnLineTakenStatus(line, key, position, old == kStateIdle, value);
+            Notify(kTypePhoneAnswer, kValueOnLineHere, param);
+            if (services != nullptr) {
+                services->SendLineAnswered(position, line.GetName());
+            }
+            break;
+        case kStateIdle:
+            value = kValueIdle;
+            Notify(kTypePhoneAnswer, kValueIdle, param);
+            if (here) {
+                DecideRecording(line, ERecording::Released);
+                RecordAnswerOrRelease(line, key, false);
+                // The call data of a call goes on once, when it ends here.
+                if (old != kStateIdle && line.IsCallInfoSent() == 0) {
+                    line.SetCallInfoSent(1);
+                    if (services != nullptr) {
+                        services->SendCallDataToServer(line);
+                    }
+                }
+            } else if (m_manager.IsActiveLine(&line)) {
+                m_manager.ReleaseActiveLine();
+            }
+            PrintE911Call(line, false);
+            if (services != nullptr) {
+                services->SendLineState(line.GetName(), 0);
+            }
+            break;
+        default:
+            value = kValueOnHold;
+            line.StampHold(position);
+            Notify(kTypePhoneAnswer, kValueOnHold, param);
+            if (here) {
+                DecideRecording(line, ERecording::Held);
+            }
+            if (m_manager.IsActiveLine(&line)) {
+                m_manager.ReleaseActiveLine();
+            }
+            if (services != nullptr) {
+                services->SendLineState(line.GetName(), 1);
+            }
+            break;
+    }
+
+    Notify(kTypeChangeScreen, 0, kScreenRefresh);
+    Notify(kTypePhoneCell, value, key);
+    static constexpr std::array<std::pair<int, int>, 7> kRefresh{
+        {{kTypePhoneHoldPickup, kEventHoldPickupRefresh},
+         {kTypePhoneOutgoing, kEventRefresh},
+         {kTypePhoneAnswer, kEventRefresh},
+         {kTypePhoneSpeedDial, kEventRefresh},
+         {kTypeAniDisplay, kEventRefresh},
+         {kTypeCallQueueDisplay, kEventRefresh},
+         {kTypePhoneBookDial, kEventRefresh}}};
+    for (const auto& [type, event] : kRefresh) {
+        Notify(type, event, key);
+    }
+    Notify(kTypeAniDisplay, value, key);
+
+    const bool ownedHere = IsOwnedHere(line);
+    if (state == kStateOnLine && ownedHere) {
+        Notify(kTypeCallNotesEntry, kEventCallNotesOnLine, key);
+    } else if (state != kStateOnLine && ownedHere) {
+        Notify(kTypePhoneMicMute, kEventMicMuteOff, 0);
+    }
+
+    static constexpr std::array<int, 4> kTddKeys{kTypeTddMode, kTypeTddBaudotAscii, kTypeTddHco, kTypeTddVco};
+    if (line.IsQtiLine() && ownedHere) {
+        Notify(kTypeAliDisplay, value, key);
+        if (state == kStateOnLine) {
+            Notify(kTypeTddDisplay, value, key);
+            for (const int type : kTddKeys) {
+                Notify(type, kEventTddOnLine, key);
+            }
+            if (line.IsCallInfoSent() == 0 && line.IsAliComplete() != 0) {
+                SendAliData(line);
+            }
+        } else {
+            for (const int type : kTddKeys) {
+                Notify(type, kEventTddOffLine, key);
+            }
+            Notify(kTypePhoneMicMute, kEventMicMuteOff, 0);
+            SendEndRecord();
+        }
+    }
+    if (line.IsQtiLine()) {
+        Notify(kTypeCallQueueDisplay, value, key);
+    }
+    m_parts.SendLineStatusToServer(key);
+}
+
+void CPhoneCallHandlers::OnLineTakenStatus(CPhoneLine& line, uint16_t key, uint8_t position, bool wasIdle,
+                                           int& value) {
+    line.SetOnLine(position);
+    if (position == OwnPositionByte()) {
+        value = kValueOnLineHere;
+        if (wasIdle) {
+            RecordAnswerOrRelease(line, key, true);
+        }
+        DecideRecording(line, ERecording::Taken);
+    } else {
+        value = kValueOnLineElsewhere;
+    }
+    line.SetOnLine(position);
+    m_parts.RefreshRinging();
+}
+
+void CPhoneCallHandlers::DecideRecording(CPhoneLine& line, ERecording kind) {
+    CInternalRecorder* recorder = m_parts.GetInternalRecorder();
+    const CPodInfo* own = ThePositionState().GetOwnPicInfo();
+    if (recorder == nullptr || own == nullptr ||
+        (own->m_nE911LineLogging == 0 && own->m_nAdminLineLogging == 0)) {
+        return;
+    }
+    const CRecallRecorder* telephone = recorder->GetTelephoneRecorder();
+    const bool recording = telephone != nullptr && telephone->IsRecording();
+    const bool conference = m_manager.IsConferenceActive();
+    const bool recorded = &line == m_pRecordedLine;
+    if (kind == ERecording::Taken) {
+        // A conference keeps its one recording; the recorded line goes on.
+        if (recording && (conference || recorded)) {
+            return;
+        }
+        if (recording) {
+            recorder->StopRecording(CInternalRecorder::kTelephone);
+        }
+        recorder->StartTelephoneRecording(line);
+        m_pRecordedLine = &line;
+        return;
+    }
+    // A line that leaves while the conference still has lines here, or a
+    // line that is not the recorded one, leaves the recording running.
+    if (recording && ((conference && m_manager.CountLinesOnline() > 0) || (!conference && !recorded))) {
+        return;
+    }
+    if (recording) {
+        recorder->StopRecording(CInternalRecorder::kTelephone);
+    }
+    m_pRecordedLine = nullptr;
+}
+
+void CPhoneCallHandlers::RecordAnswerOrRelease(CPhoneLine& line, uint16_t key, bool answer) {
+    const CTime now = CTime::GetCurrentTime();
+    if (answer) {
+        line.SetAnswerTime(now);
+    } else {
+        line.SetReleaseTime(now);
+    }
+    if (!IsScpOrTemporaryScp()) {
+        // The SCP keeps the call records: it hears the time from here.
+        if (ThePositionState().GetState() == PS_DEMO_MODE) {
+            return;
+        }
+        const auto seconds = static_cast<uint32_t>(now.GetTime());
+        CFunctionHndlr sender;
+        uint8_t* packet =
+            sender.NewPacketTo(kAddrAllPositions, kOpcodeLineEventTime, kSubtypeLineEventTime, 7);
+        uint8_t* payload = packet + CardPacket::kHeaderSize;
+        payload[0] = static_cast<uint8_t>(key & 0xFF);
+        payload[1] = static_cast<uint8_t>(key >> 8);
+        payload[2] = answer ? 1 : 0;
+        for (int i = 0; i < 4; ++i) {
+            payload[3 + i] = static_cast<uint8_t>(seconds >> (8 * i));
+        }
+        sender.SendCommands();
+    } else if (!answer) {
+        SendCallRecord(line);
+    }
+}
+
+void CPhoneCallHandlers::OnPhoneEventTimeSet(intptr_t param) {
+    const CPhoneLine* line = TheCardTable().FindLineByKey(LowWord(param));
+    if (line != nullptr && Byte(param, 2) == 0 && IsControllingPosition()) {
+        SendCallRecord(*line);
+    }
+}
+
+void CPhoneCallHandlers::SendCallRecord(const CPhoneLine& line) {
+    const CPodInfo* own = ThePositionState().GetOwnPicInfo();
+    CNetworkManagerDlg* link = m_parts.GetNetworkLink();
+    if (line.IsRecordingEnabled() == 0 || own == nullptr || own->m_nEnableNetwork == 0 || link == nullptr) {
+        return;
+    }
+    const std::vector<uint8_t> summary = CallDatagrams::MakeCallSummary(
+        line.GetName(), line.IsQtiLine(), line.GetAnswerTime(), line.GetReleaseTime());
+    link->SendCallInfo(summary);
+}
+
+void CPhoneCallHandlers::OnAliDataReceived(intptr_t param) {
+    const bool anyLine = param == -1;
+    CPhoneLine* line = anyLine ? nullptr : TheCardTable().FindLineByKey(LowWord(param));
+    if (line != nullptr && line->IsQtiLine()) {
+        if (line->GetLineState() == kStateOnLine && IsOwnedHere(*line)) {
+            SendAliData(*line);
+        }
+        SendCallDetails(*line);
+    }
+    Notify(kTypeAliDisplay, kEventAliData, param);
+    if (!anyLine) {
+        Notify(kTypeCallQueueDisplay, kEventAliData, param);
+    }
+}
+
+void CPhoneCallHandlers::SendAliData(CPhoneLine& line) {
+    std::string data = AliTextOf(line);
+    const std::string id = OwnAliPositionId();
+    // The position's id takes the place of the third and fourth characters
+    // of a text long enough to have them.
+    if (id.size() == 2 && data.size() >= 4) {
+        data[2] = id[0];
+        data[3] = id[1];
+    }
+    data.push_back(AliCheckByte(data));
+    if (CPhoneLineServices* services = m_manager.GetServices()) {
+        services->SendCallInfo(data);
+    }
+    CNetworkManagerDlg* link = m_parts.GetNetworkLink();
+    if (link != nullptr && link->IsLoggedIn()) {
+        link->SendToServer(CallDatagrams::MakeAliData(CallDatagrams::kAliRecord, Bytes(data)));
+        line.SetCallInfoSent(1);
+    }
+}
+
+void CPhoneCallHandlers::SendCallDetails(const CPhoneLine& line) {
+    CPhoneLineServices* services = m_manager.GetServices();
+    if (services == nullptr) {
+        return;
+    }
+    std::string text = AliTextOf(line);
+    if (text.size() > kCallDetailsMax) {
+        text.resize(kCallDetailsMax);
+    }
+    text.push_back(AliCheckByte(text));
+    const SAniNumbers ani = AniNumbersOf(line);
+    services->SendCallDetails(text, ani.first.data(), ani.second.data(), line.GetName());
+}
+
+void CPhoneCallHandlers::SendEndRecord() {
+    CNetworkManagerDlg* link = m_parts.GetNetworkLink();
+    if (link != nullptr && link->IsLoggedIn()) {
+        const std::vector<uint8_t> data = CallDatagrams::MakeEndRecordData(OwnAliPositionId());
+        link->SendToServer(CallDatagrams::MakeAliData(CallDatagrams::kEndRecord, data));
+    }
+}
+
+void CPhoneCallHandlers::OnAbandonedCall(intptr_t param) {
+    const uint16_t key = LowWord(param);
+    CPhoneLine* line = TheCardTable().FindLineByKey(key);
+    if (line != nullptr) {
+        line->SetLineState(kStateIdle);
+        line->SetRinging(0);
+    }
+    Notify(kTypeCallQueueDisplay, kEventAbandoned, param);
+    Notify(kTypePhoneCell, kValueIdle, param);
+    Notify(kTypePhoneAnswer, kEventAbandoned, param);
+    SendAbandonedCallRecord(line, key);
+    if (line != nullptr) {
+        PrintE911Call(*line, true);
+    }
+}
+
+void CPhoneCallHandlers::SendAbandonedCallRecord(CPhoneLine* line, uint16_t key) {
+    CNetworkManagerDlg* link = m_parts.GetNetworkLink();
+    if (!IsScpOrTemporaryScp() || line == nullptr || link == nullptr) {
+        return;
+    }
+    const SAniNumbers ani = AniNumbersOf(*line);
+    const std::string ali = FormatAliForServer(AliTextOf(*line));
+    CallDatagrams::SAbandonedCall call;
+    call.line = line->GetName();
+    call.firstAni = ani.first.data();
+    call.secondAni = ani.second.data();
+    call.callTime = line->GetCallTime();
+    call.ringStartTime = line->GetRingStartTime();
+    call.stateTime = line->GetStateTime();
+    call.aliText = ali;
+    const std::vector<uint8_t> record = CallDatagrams::MakeAbandonedCall(call);
+    if (link->IsLoggedIn()) {
+        link->SendToServer(record);
+        m_parts.SendLineStatusToServer(key);
+    } else {
+        const std::filesystem::path folder =
+            CRootFolder::Map("C:\\VEXL\\PROGRAM").value_or(CRootFolder::Get() / "PROGRAM");
+        CallDatagrams::AppendRecord(folder / kAbandonedCallFile, record);
+    }
+    if (CPhoneLineServices* services = m_manager.GetServices()) {
+        services->SendRingingStopped(line->GetName());
+    }
+}
+
+std::string CPhoneCallHandlers::PositionNameOf(uint16_t address) const {
+    const CCardTable& table = TheCardTable();
+    const auto& positions = table.PositionsByIndex();
+    const auto found = positions.find(static_cast<uint16_t>(address & 0x0FFF));
+    return found != positions.end() && found->second != nullptr ? table.GetCardNameOf(*found->second)
+                                                                : std::string();
+}
+
+void CPhoneCallHandlers::PrintE911Call(const CPhoneLine& line, bool dropped) {
+    const CQelInfo& system = TheCardTable().m_qelInfo;
+    CDiagTextRing* ring = m_parts.GetLogPrinterRing();
+    if (!line.IsQtiLine() || !IsScpOrTemporaryScp() || system.m_nPrintE911CallInfo != 1 || ring == nullptr) {
+        return;
+    }
+    const CNetworkManagerDlg* link = m_parts.GetNetworkLink();
+    constexpr int kPrintAlways = 1;
+    if (system.m_nE911PrintMode != kPrintAlways && link != nullptr && link->IsLoggedIn()) {
+        return;
+    }
+    const SAniNumbers ani = AniNumbersOf(line);
+    const std::string date = CTime::GetCurrentTime().Format("%m/%d/%y");
+    const std::string sz = "SZ=" + line.GetCallTime().Format("%H:%M:%S");
+    const std::string aniText = "ANI=" + FormatPhoneNumber(ani.first.data());
+    const std::string rt = "RT=" + line.GetReleaseTime().Format("%H:%M:%S");
+    const std::string ln = "LN=" + line.GetName();
+    if (dropped) {
+        PutPrintLine(*ring, "Dropped E911: " + date + " " + sz + " " + aniText + " " + rt);
+        PutPrintLine(*ring, "              " + ln + "\r");
+        return;
+    }
+    const std::string pn = "PN=" + PositionNameOf(line.GetOwnerPosition());
+    const std::string at = "AT=" + line.GetStateTime().Format("%H:%M:%S");
+    std::string tt;
+    std::string tn;
+    const std::string transfer = TransferNumberOf(line);
+    if (!transfer.empty()) {
+        tt = "TT=" + TransferTimeOf(line).Format("%H:%M:%S");
+        tn = "TN=" + transfer;
+    }
+    PutPrintLine(*ring, "E911 Call: " + date + " " + sz + " " + aniText + " " + at + " " + pn);
+    PutPrintLine(*ring, "           " + ln + " " + rt + " " + tt + " " + tn + "\r");
+}
