@@ -56,11 +56,11 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
-// Hands the handlers the recording link, recorder and printer ring, and
-// keeps the line status reports ("server 293") and ringing refreshes.
+// Hands the handlers the recording recorder and printer ring, and keeps
+// the line status reports ("server 293") and ringing refreshes. The test's
+// server link is handed through the line controller's services.
 class CRecordingCallParts : public CPhoneCallParts {
 public:
-    CNetworkManagerDlg* GetNetworkLink() override { return hasLink ? &link : nullptr; }
     CInternalRecorder* GetInternalRecorder() override { return hasRecorder ? &recorder : nullptr; }
     CDiagTextRing* GetLogPrinterRing() override { return &printer; }
     void SendLineStatusToServer(uint16_t lineKey) override {
@@ -68,7 +68,6 @@ public:
     }
     void RefreshRinging() override { calls.push_back("ringing"); }
 
-    bool hasLink = true;
     bool hasRecorder = true;
     CRecordingNetworkManager link;
     CRecordingInternalRecorder recorder;
@@ -86,7 +85,9 @@ protected:
         Own().m_nE911LineLogging = 1;
         Own().m_nEnableNetwork = 1;
         Own().m_strE911AliPosId = "AB";
+        m_services.m_link = &m_parts.link;
     }
+    void SetLink(bool present) { m_services.m_link = present ? &m_parts.link : nullptr; }
 
     static CPodInfo& Own() { return *ThePositionState().GetOwnPicInfo(); }
 
@@ -204,6 +205,14 @@ TEST_F(CPhoneCallHandlersTest, AnswerAndReleaseAreRecorded) {
               (std::vector<std::string>{"start P2", "stop 1", "start E1", "stop 1"}));
 }
 
+TEST_F(CPhoneCallHandlersTest, DemoModeTellsTheKeysButSendsNoPacket) {
+    ThePositionState().SetState(PS_DEMO_MODE);
+    Status(kP2, 1);
+    Status(kP2, 0);
+    EXPECT_TRUE(TakePackets().empty());
+    EXPECT_EQ(TakeNotifications().size(), 2 * 12U);
+}
+
 TEST_F(CPhoneCallHandlersTest, CallSummaryNeedsRecordingNetworkAndLink) {
     ThePositionState().SetTemporaryScp();
     m_handlers.OnPhoneEventTimeSet(Param(kP2, 0));
@@ -212,11 +221,11 @@ TEST_F(CPhoneCallHandlersTest, CallSummaryNeedsRecordingNetworkAndLink) {
     Own().m_nEnableNetwork = 0;
     m_handlers.OnPhoneEventTimeSet(Param(kP2, 0));
     Own().m_nEnableNetwork = 1;
-    m_parts.hasLink = false;
+    SetLink(false);
     m_handlers.OnPhoneEventTimeSet(Param(kP2, 0));
     EXPECT_EQ(m_parts.link.callInfos.size(), 1U);
     // Not the SCP: the SCP sends it.
-    m_parts.hasLink = true;
+    SetLink(true);
     ThePositionState().ClearTemporaryScp();
     m_handlers.OnPhoneEventTimeSet(Param(kP2, 0));
     EXPECT_EQ(m_parts.link.callInfos.size(), 1U);
@@ -426,7 +435,7 @@ TEST_F(CAbandonedCallTest, NeedsTheScpAndALink) {
     ThePositionState().ClearScp();
     m_handlers.OnAbandonedCall(kE1);
     ThePositionState().SetScp();
-    m_parts.hasLink = false;
+    SetLink(false);
     m_handlers.OnAbandonedCall(kE1);
     EXPECT_TRUE(m_parts.link.sent.empty());
     EXPECT_TRUE(m_services.m_calls.empty());
@@ -505,7 +514,7 @@ TEST_F(CE911CallPrintTest, PrintsOnlyWhenDue) {
         TheCardTable().m_qelInfo.m_nPrintE911CallInfo = c.print;
         TheCardTable().m_qelInfo.m_nE911PrintMode = c.mode;
         m_parts.link.loggedIn = c.loggedIn;
-        m_parts.hasLink = c.link;
+        SetLink(c.link);
         if (c.scp) {
             ThePositionState().SetScp();
         } else {

@@ -43,12 +43,14 @@ public:
     }
     void SendLineStatusToServer(CPhoneLine& line) override { m_calls.push_back("server " + line.GetName()); }
     void SendCallDataToServer(CPhoneLine& line) override { m_calls.push_back("call " + line.GetName()); }
+    CNetworkManagerDlg* GetNetworkLink() override { return m_link; }
     CToneGenerator* GetToneGenerator() override { return &m_tones; }
     int GetRingLevel() override { return 5; }
 
     std::vector<std::string> m_calls;
     std::vector<std::string> m_callInfos;
     std::vector<std::string> m_callDetails;
+    CNetworkManagerDlg* m_link = nullptr;  // not owned
     CToneGenerator m_tones;
 };
 

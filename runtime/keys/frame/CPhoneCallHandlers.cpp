@@ -149,6 +149,11 @@ CTime TransferTimeOf(const CPhoneLine& line) {
 CPhoneCallHandlers::CPhoneCallHandlers(CPhoneCallParts& parts, CPhoneLineManager& manager)
     : m_parts(parts), m_manager(manager) {}
 
+CNetworkManagerDlg* CPhoneCallHandlers::NetworkLink() const {
+    CPhoneLineServices* services = m_manager.GetServices();
+    return services != nullptr ? services->GetNetworkLink() : nullptr;
+}
+
 void CPhoneCallHandlers::OnLineStatus(intptr_t param) {
     const uint16_t key = LowWord(param);
     CPhoneLine* found = TheCardTable().FindLineByKey(key);
@@ -344,7 +349,7 @@ void CPhoneCallHandlers::OnPhoneEventTimeSet(intptr_t param) {
 
 void CPhoneCallHandlers::SendCallRecord(const CPhoneLine& line) {
     const CPodInfo* own = ThePositionState().GetOwnPicInfo();
-    CNetworkManagerDlg* link = m_parts.GetNetworkLink();
+    CNetworkManagerDlg* link = NetworkLink();
     if (line.IsRecordingEnabled() == 0 || own == nullptr || own->m_nEnableNetwork == 0 || link == nullptr) {
         return;
     }
@@ -381,7 +386,7 @@ void CPhoneCallHandlers::SendAliData(CPhoneLine& line) {
     if (CPhoneLineServices* services = m_manager.GetServices()) {
         services->SendCallInfo(data);
     }
-    CNetworkManagerDlg* link = m_parts.GetNetworkLink();
+    CNetworkManagerDlg* link = NetworkLink();
     if (link != nullptr && link->IsLoggedIn()) {
         link->SendToServer(CallDatagrams::MakeAliData(CallDatagrams::kAliRecord, Bytes(data)));
         line.SetCallInfoSent(1);
@@ -403,7 +408,7 @@ void CPhoneCallHandlers::SendCallDetails(const CPhoneLine& line) {
 }
 
 void CPhoneCallHandlers::SendEndRecord() {
-    CNetworkManagerDlg* link = m_parts.GetNetworkLink();
+    CNetworkManagerDlg* link = NetworkLink();
     if (link != nullptr && link->IsLoggedIn()) {
         const std::vector<uint8_t> data = CallDatagrams::MakeEndRecordData(OwnAliPositionId());
         link->SendToServer(CallDatagrams::MakeAliData(CallDatagrams::kEndRecord, data));
@@ -427,7 +432,7 @@ void CPhoneCallHandlers::OnAbandonedCall(intptr_t param) {
 }
 
 void CPhoneCallHandlers::SendAbandonedCallRecord(CPhoneLine* line, uint16_t key) {
-    CNetworkManagerDlg* link = m_parts.GetNetworkLink();
+    CNetworkManagerDlg* link = NetworkLink();
     if (!IsScpOrTemporaryScp() || line == nullptr || link == nullptr) {
         return;
     }
@@ -469,7 +474,7 @@ void CPhoneCallHandlers::PrintE911Call(const CPhoneLine& line, bool dropped) {
     if (!line.IsQtiLine() || !IsScpOrTemporaryScp() || system.m_nPrintE911CallInfo != 1 || ring == nullptr) {
         return;
     }
-    const CNetworkManagerDlg* link = m_parts.GetNetworkLink();
+    const CNetworkManagerDlg* link = NetworkLink();
     constexpr int kPrintAlways = 1;
     if (system.m_nE911PrintMode != kPrintAlways && link != nullptr && link->IsLoggedIn()) {
         return;

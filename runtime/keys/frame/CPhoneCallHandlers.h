@@ -10,14 +10,14 @@ class CNetworkManagerDlg;
 class CPhoneLine;
 class CPhoneLineManager;
 
-// What the call handlers ask of the program around them: the network
-// server link, the internal recorder and the log printer's text ring (each
-// null while the program has none), the line status report to the server
-// and the main frame's ringing state. Main thread only.
+// What the call handlers ask of the program around them besides the line
+// controller's services (the control peer and the server link): the
+// internal recorder and the log printer's text ring (each null while the
+// program has none), the line status report to the server and the main
+// frame's ringing state. Main thread only.
 class CPhoneCallParts {
 public:
     virtual ~CPhoneCallParts() = default;
-    virtual CNetworkManagerDlg* GetNetworkLink() { return nullptr; }
     virtual CInternalRecorder* GetInternalRecorder() { return nullptr; }
     virtual CDiagTextRing* GetLogPrinterRing() { return nullptr; }
     // The line of the key sends its state to the network server.
@@ -71,6 +71,7 @@ private:
     void SendAbandonedCallRecord(CPhoneLine* line, uint16_t key);
     void PrintE911Call(const CPhoneLine& line, bool dropped);
     std::string PositionNameOf(uint16_t address) const;
+    CNetworkManagerDlg* NetworkLink() const;
 
     CPhoneCallParts& m_parts;
     CPhoneLineManager& m_manager;
