@@ -528,6 +528,11 @@ void CPhoneLine::SetDetectedTddMode(int32_t mode) {
     m_nTddDetected = mode != 0 ? 1 : 0;
 }
 
+void CPhoneLine::SetTddDetected() {
+    LineGuard guard(m_tddLock);
+    m_nTddDetected = 1;
+}
+
 char CPhoneLine::DecodeTddChar(uint8_t code) {
     const uint8_t c = code & 0x1F;
     LineGuard guard(m_tddLock);

@@ -188,6 +188,9 @@ public:
     // The card detected TDD in a mode (0: none): mode and detected flag
     // change, the carry-over mode stays.
     void SetDetectedTddMode(int32_t mode);
+    // TDD detected from received characters: the flag is set, the mode
+    // and the carry-over mode stay.
+    void SetTddDetected();
     // Single-character Baudot decoding with the line's shift state; 0 for a
     // shift code.
     char DecodeTddChar(uint8_t code);

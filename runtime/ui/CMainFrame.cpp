@@ -40,11 +40,13 @@
 #include "runtime/keys/frame/CDefaultChannelStatusParts.h"
 #include "runtime/keys/frame/CPhoneCallHandlers.h"
 #include "runtime/keys/frame/CPhoneStatusHandlers.h"
+#include "runtime/keys/frame/CTddStatusHandlers.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
+#include "runtime/ui/tdd/CFrameTddTextWindows.h"
 
 namespace {
 
@@ -97,6 +99,8 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     m_statusHandlers = std::make_unique<CChannelStatusHandlers>(*m_statusParts);
     m_phoneHandlers = std::make_unique<CPhoneStatusHandlers>(*m_statusParts, ThePhoneLineManager());
     m_callHandlers = std::make_unique<CPhoneCallHandlers>(*m_statusParts, ThePhoneLineManager());
+    m_tddWindows = std::make_unique<CFrameTddTextWindows>(*m_poster);
+    m_tddHandlers = std::make_unique<CTddStatusHandlers>(*m_tddWindows);
     if (CurrentLayout().IsAlwaysOnTop()) {
         setWindowFlag(Qt::WindowStaysOnTopHint);
     }
@@ -316,6 +320,14 @@ void CMainFrame::OnSetPhoneConferenceMode(intptr_t param) {
 
 void CMainFrame::OnQplFailure(intptr_t param) {
     m_phoneHandlers->OnQplFailure(param);
+}
+
+void CMainFrame::OnTddCharReceived(intptr_t param) {
+    m_tddHandlers->OnTddCharReceived(param);
+}
+
+void CMainFrame::OnTddTextWindow(uint32_t id, intptr_t param) {
+    m_tddHandlers->OnTddTextWindow(id, param);
 }
 
 void CMainFrame::OnTddModeDetected(intptr_t param) {

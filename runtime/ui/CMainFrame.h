@@ -34,6 +34,8 @@ class CE911Utilities;
 class CChannelStatusHandlers;
 class CPhoneCallHandlers;
 class CPhoneStatusHandlers;
+class CTddStatusHandlers;
+class CFrameTddTextWindows;
 class CChildFrameArea;
 class CFrameShutDown;
 class CKelvoNTApp;
@@ -144,6 +146,8 @@ public:
     void OnPhoneEventTimeSet(intptr_t param) override;
     void OnSetPhoneConferenceMode(intptr_t param) override;
     void OnQplFailure(intptr_t param) override;
+    void OnTddCharReceived(intptr_t param) override;
+    void OnTddTextWindow(uint32_t id, intptr_t param) override;
     void OnTddModeDetected(intptr_t param) override;
     void OnTddModeSet(intptr_t param) override;
     void OnLeftFootSwitch(intptr_t param) override;
@@ -308,6 +312,8 @@ private:
     std::unique_ptr<CChannelStatusHandlers> m_statusHandlers;
     std::unique_ptr<CPhoneStatusHandlers> m_phoneHandlers;
     std::unique_ptr<CPhoneCallHandlers> m_callHandlers;
+    std::unique_ptr<CFrameTddTextWindows> m_tddWindows;
+    std::unique_ptr<CTddStatusHandlers> m_tddHandlers;
 
     CMainStatusBar* m_captionBar = nullptr;
     QStatusBar* m_bottomBar = nullptr;

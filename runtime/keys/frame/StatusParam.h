@@ -16,6 +16,16 @@ inline uint16_t LowWord(intptr_t param) {
     return static_cast<uint16_t>(static_cast<uintptr_t>(param) & 0xFFFF);
 }
 
+// x in the high word and y in the low word, each a signed screen
+// coordinate.
+inline int SignedHighWord(intptr_t param) {
+    return static_cast<int16_t>((static_cast<uintptr_t>(param) >> 16) & 0xFFFF);
+}
+
+inline int SignedLowWord(intptr_t param) {
+    return static_cast<int16_t>(LowWord(param));
+}
+
 // Tells every handler of the function type the two values, no source.
 inline void Notify(int type, intptr_t first, intptr_t second) {
     NotifyHandlers(type, first, second, nullptr);

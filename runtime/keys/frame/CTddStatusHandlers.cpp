@@ -1,0 +1,101 @@
+#include "runtime/keys/frame/CTddStatusHandlers.h"
+
+#include <algorithm>
+#include <string>
+
+#include "model/NotificationIds.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/CPhoneLine.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/keys/frame/CTddTextWindows.h"
+#include "runtime/keys/frame/StatusParam.h"
+
+using namespace StatusParam;
+
+namespace {
+
+constexpr int kTypeTddDisplay = 141;
+constexpr int kTypeTddMode = 144;
+constexpr int kTypeTddBaudotAscii = 145;
+
+constexpr int kEventCharReceived = 22;
+constexpr int kEventSendMessage = 24;
+constexpr int kEventTddChanged = 26;
+constexpr uint8_t kLineOnLine = 1;
+
+}  // namespace
+
+CTddStatusHandlers::CTddStatusHandlers(CTddTextWindows& windows) : m_windows(windows) {}
+
+CTddStatusHandlers::~CTddStatusHandlers() = default;
+
+void CTddStatusHandlers::OnTddCharReceived(intptr_t param) {
+    const uint16_t key = LowWord(param);
+    CPhoneLine* line = TheCardTable().FindLineByKey(key);
+    if (line == nullptr) {
+        return;
+    }
+    const uint8_t code = Byte(param, 2);
+    const uint8_t kind = Byte(param, 3);
+    char character = 0;
+    if (line->AddTddChar(code, kind, character) == 0 || character == 0) {
+        return;
+    }
+    NotifyHandlers(kTypeTddDisplay, kEventCharReceived, static_cast<unsigned char>(character), nullptr);
+    // A character in another mode than the line's shows the caller talks
+    // TDD before the card reported it: the TDD keys follow.
+    const bool onLineHere =
+        line->GetLineState() == kLineOnLine && line->GetOwnerPosition() == ThePositionState().GetOwnAddress();
+    if (line->IsQtiLine() && onLineHere && line->IsTddDetected() == 0 && line->GetTddMode() != kind) {
+        line->SetTddDetected();
+        NotifyHandlers(kTypeTddMode, kEventTddChanged, key, nullptr);
+        NotifyHandlers(kTypeTddBaudotAscii, kEventTddChanged, key, nullptr);
+    }
+}
+
+void CTddStatusHandlers::OnTddTextWindow(uint32_t id, intptr_t param) {
+    const bool keyboard = id == NotifyId::DisplayKeyboard || id == NotifyId::ProcessKeyboardText ||
+                          id == NotifyId::CloseKeyboard;
+    std::unique_ptr<CTddTextWindow>& window = keyboard ? m_keyboard : m_keyEntry;
+    switch (id) {
+        case NotifyId::DisplayKeyboard:
+        case NotifyId::DisplayKeyEntry:
+            if (window == nullptr) {
+                window = keyboard ? m_windows.CreateTouchKeyboard(kKeyboardCaption)
+                                  : m_windows.CreateTddMessageDlg();
+            }
+            if (window != nullptr) {
+                window->ShowAt(SignedHighWord(param), SignedLowWord(param));
+            }
+            break;
+        case NotifyId::ProcessKeyboardText:
+        case NotifyId::ProcessKeyEntryText:
+            if (window != nullptr) {
+                TakeText(*window);
+                // The dialog stays ready for the next message.
+                if (!keyboard) {
+                    window->Focus();
+                }
+            }
+            break;
+        case NotifyId::CloseKeyboard:
+        case NotifyId::CloseKeyEntry:
+            if (window != nullptr) {
+                window->Hide();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CTddStatusHandlers::TakeText(CTddTextWindow& window) {
+    const std::string text = window.GetText();
+    const size_t n = std::min(text.size(), kTextBufferSize - 1);
+    std::copy_n(text.begin(), n, m_textBuffer.begin());
+    m_textBuffer[n] = '\0';
+    window.ClearText();
+    NotifyHandlers(kTypeTddDisplay, kEventSendMessage, 0, m_textBuffer.data());
+}
