@@ -8,38 +8,20 @@
 #include "model/functions/CChannelCell.h"
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
-#include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/radio/CChannelCellHndlr.h"
 #include "runtime/keys/radio/CChannelCellView.h"
+#include "tests/rack/probe/CProbeKeyView.h"
 #include "tests/rack/probe/CProbeReporter.h"
 
 namespace {
 
 // A channel cell's key view without a screen: it reports the indicator its
 // activity line shows whenever that changes.
-class CProbeCellView final : public CKeyView, public CChannelCellView {
+class CProbeCellView final : public CProbeKeyView, public CChannelCellView {
 public:
     CProbeCellView(CProbeReporter& reporter, std::unique_ptr<CData> function)
-        : m_reporter(reporter), m_function(std::move(function)) {}
-
-    CData* GetFunctionData() const override { return m_function.get(); }
-    int GetFunctionType() const override { return m_function->FunctionTypeId(); }
-    int GetBehaviourKind() const override { return 2; }
-    int HandlePointer(int, CCanvas*) override { return 1; }
-    void SetState(int state, CCanvas*, int) override { m_nState = state; }
-    int GetState() const override { return m_nState; }
-    int SetAttribute(short, short, int) override { return 1; }
-    int SetAttributeText(short, short, std::string_view) override { return 1; }
-    int SetStatusLine(int, std::string_view, uint32_t, uint32_t) override { return 0; }
-    void ClearStatusLine(int) override {}
-    void SetCaption(std::string_view) override {}
-    const char* GetCaption() const override { return ""; }
-    void SetFlashing(int) override {}
-    void SetShown(int) override {}
-    int IsShown() const override { return 1; }
-    QRect GetRect() const override { return {0, 0, 80, 80}; }
-    void InvalidateView() override {}
+        : CProbeKeyView(std::move(function)), m_reporter(reporter) {}
 
     void SetActivityIndicator(int code) override {
         if (code != m_nActivity) {
@@ -54,8 +36,6 @@ public:
 
 private:
     CProbeReporter& m_reporter;
-    std::unique_ptr<CData> m_function;
-    int m_nState = 0;
     int m_nActivity = 179;
 };
 

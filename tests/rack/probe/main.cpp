@@ -6,7 +6,8 @@
 // or the time limit passes. With --takeover, SIGUSR1 makes it publish a
 // channel position takeover, as a supervisor's OK in the takeover dialog;
 // with --transmit, SIGUSR1 presses and then releases a Transmit key on a
-// channel (see CProbeTransmitKey). Integration tests run it against a card
+// channel (see CProbeTransmitKey); with --ali, SIGUSR1 asks for the ALI of
+// a number (see CProbeAliKeys). Integration tests run it against a card
 // rack.
 #include <pthread.h>
 #include <signal.h>
@@ -39,6 +40,7 @@
 #include "runtime/core/startup/CInitStrtThread.h"
 #include "runtime/core/status/CStatusThread.h"
 #include "runtime/keys/takeover/CTakeoverTable.h"
+#include "tests/rack/probe/CProbeAliKeys.h"
 #include "tests/rack/probe/CProbeKeyServices.h"
 #include "tests/rack/probe/CProbeReporter.h"
 #include "tests/rack/probe/CProbeTransmitKey.h"
@@ -68,6 +70,8 @@ struct Options {
     std::optional<uint16_t> transmit;
     // The key --transmit presses is a channel cell of the channel.
     bool cell = false;
+    // The number an ALI Data Request key asks for at SIGUSR1; none when empty.
+    std::string ali;
 };
 
 void Usage() {
@@ -91,6 +95,8 @@ void Usage() {
                  "  --key transmit|cell\n"
                  "                     the key --transmit presses (default transmit; a cell\n"
                  "                     reports its activity line)\n"
+                 "  --ali NUMBER       at SIGUSR1, ask for the number's ALI with an ALI Data Request\n"
+                 "                     key and report what the group's ALI display shows\n"
                  "  --status on        decode card status reports as the position program does\n"
                  "                     (default off: they are taken and dropped)\n");
 }
@@ -171,6 +177,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
                 return std::nullopt;
             }
             options.cell = std::strcmp(value, "cell") == 0;
+        } else if (argument == "--ali") {
+            options.ali = value;
         } else if (argument == "--takeover") {
             if (!ParseTakeover(value, options.takeover)) {
                 return std::nullopt;
@@ -276,6 +284,13 @@ int main(int argc, char** argv) {
         statusSink = transmitKey.get();
         InstallNotificationSink(statusSink);
     }
+    std::unique_ptr<CProbeAliKeys> aliKeys;
+    if (!options->ali.empty()) {
+        keyServices.RouteToKeys();
+        aliKeys = std::make_unique<CProbeAliKeys>(*reporter, options->ali);
+        statusSink = aliKeys.get();
+        InstallNotificationSink(statusSink);
+    }
     CWorkerThreads::Factories factories{
         [&services](CCICard* device) { return MakeInitStrtThread(device, services); },
         [](CCICard* device) { return MakeWorker<CKelvoThread>(device); },
@@ -303,12 +318,19 @@ int main(int argc, char** argv) {
                 transmitKey->Toggle();
                 return;
             }
+            if (aliKeys) {
+                aliKeys->Press();
+                return;
+            }
             const int applied = keyServices.Takeover().Publish(options->takeover, 1, 1);
             reporter->Report("takeover published " + std::to_string(applied));
         },
         [&] {
             if (transmitKey) {
                 transmitKey->RunPending();
+            }
+            if (aliKeys) {
+                aliKeys->RunPending();
             }
         });
     if (timedOut) {
@@ -317,6 +339,7 @@ int main(int argc, char** argv) {
     card.Close();
     threads.StopAll();
     transmitKey.reset();
+    aliKeys.reset();
     ThePositionState().SetStateObserver(nullptr);
     InstallKeyHandlerServices(nullptr);
     InstallNotificationSink(nullptr);

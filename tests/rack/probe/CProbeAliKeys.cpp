@@ -1,0 +1,101 @@
+#include "tests/rack/probe/CProbeAliKeys.h"
+
+#include <string_view>
+#include <utility>
+
+#include "model/NotificationIds.h"
+#include "model/functions/OneFieldE911Functions.h"
+#include "platform/CMessageBoxHost.h"
+#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/e911/CAliTextView.h"
+#include "runtime/keys/e911/CE911AliCommandHndlrs.h"
+#include "runtime/keys/e911/CE911AliDisplayHndlr.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "tests/rack/probe/CProbeKeyView.h"
+#include "tests/rack/probe/CProbeReporter.h"
+
+namespace {
+
+constexpr int kGroup = 1;
+
+// An ALI display's key view: it reports each record it is given.
+class CProbeAliView final : public CProbeKeyView, public CAliTextView {
+public:
+    CProbeAliView(CProbeReporter& reporter, std::unique_ptr<CData> function)
+        : CProbeKeyView(std::move(function)), m_reporter(reporter) {}
+
+    void SetAliRecord(std::string_view record) override {
+        m_text = record;
+        std::string shown;
+        for (const char c : m_text) {
+            shown += c == '\r' || c == '\n' ? std::string("\\n") : std::string(1, c);
+        }
+        m_reporter.Report("ali shown " + shown);
+    }
+    void ClearText() override { m_text.clear(); }
+    const std::string& GetText() const override { return m_text; }
+
+private:
+    CProbeReporter& m_reporter;
+    std::string m_text;
+};
+
+template <class T>
+std::unique_ptr<CRtFunction> MakeKey(CProbeReporter& reporter) {
+    auto data = std::make_unique<T>();
+    data->m_nGroup = kGroup;
+    auto key = std::make_unique<CRtFunction>(std::make_unique<CProbeAliView>(reporter, std::move(data)));
+    key->CreateHandler(0);
+    return key;
+}
+
+}  // namespace
+
+CProbeAliKeys::CProbeAliKeys(CProbeReporter& reporter, std::string number)
+    : m_reporter(reporter), m_strNumber(std::move(number)) {
+    m_requestKey = MakeKey<CE911AliDataRequest>(reporter);
+    m_displayKey = MakeKey<CE911AliDisplay>(reporter);
+    InstallE911KeyParts(this);
+}
+
+CProbeAliKeys::~CProbeAliKeys() {
+    InstallE911KeyParts(nullptr);
+    m_displayKey.reset();
+    m_requestKey.reset();
+}
+
+void CProbeAliKeys::PostNotification(uint32_t id, intptr_t param) {
+    m_reporter.PostNotification(id, param);
+    if (id == NotifyId::AliDataReceived) {
+        std::lock_guard guard(m_lock);
+        m_pending.push_back(param);
+    }
+}
+
+int CProbeAliKeys::RunAliRequest(std::string& number) {
+    number = m_strNumber;
+    return IDOK;
+}
+
+void CProbeAliKeys::Press() {
+    ThePhoneLineManager().ResolveAliControllers();
+    CKeyPressHndlr* handler = m_requestKey->GetHandler();
+    int event = 1;
+    if (handler->CanPress(event) != 0) {
+        handler->OnKey(m_requestKey->GetKeyView(), 1, nullptr, 1);
+    }
+    m_reporter.Report("ali requested");
+}
+
+void CProbeAliKeys::RunPending() {
+    std::vector<intptr_t> pending;
+    {
+        std::lock_guard guard(m_lock);
+        pending.swap(m_pending);
+    }
+    for (const intptr_t param : pending) {
+        NotifyHandlers(CE911AliDisplayHndlr::kFunctionType, CE911AliDisplayHndlr::kEventAliReceived, param,
+                       nullptr);
+    }
+}
