@@ -18,6 +18,7 @@
 #include "runtime/keys/phone/CPhoneBookDisplayHndlr.h"
 #include "runtime/keys/phone/CPhoneBookView.h"
 #include "runtime/keys/phone/CPhoneCellHndlr.h"
+#include "runtime/keys/phone/CPhoneConfHndlr.h"
 #include "runtime/keys/phone/CPhoneHoldPickupHndlr.h"
 #include "runtime/keys/phone/CPhoneKeyHost.h"
 #include "runtime/keys/phone/CPhoneOutgoingHndlr.h"
@@ -314,6 +315,32 @@ TEST_F(PhoneKeysTest, KeypadDigitAndFlashSendToTheLineOnLine) {
     EXPECT_EQ(HexPackets(),
               (std::vector<std::string>{"00 26 00 34 5E 20 03 01 37 01", "00 26 00 34 5E 28 03 01 01 F4"}));
     EXPECT_EQ(Manager().GetDialBuffer(), "7");
+}
+
+// The Conference key asks the card to conference the line on line and
+// counts the conference from then on, so the next line taken does not put
+// this one on hold before the card has answered; a patched line is
+// refused.
+TEST_F(PhoneKeysTest, ConferenceKeyAsksForTheLineOnLineAndCountsTheConferenceFromThen) {
+    for (const bool patched : {false, true}) {
+        SCOPED_TRACE(patched);
+        PutOnLine(Line("P1"));
+        Line("P1")->SetPatch(patched ? 1 : 0, 0);
+        Manager().OnLineTaken("P1");
+        Manager().SetConferenceActive(0);
+        TakePackets();
+        m_messages.m_codes.clear();
+        auto conference = Key(std::make_unique<CPhoneConf>());
+
+        Press(*conference);
+
+        EXPECT_EQ(Manager().IsConferenceActive(), !patched);
+        EXPECT_EQ(HexPackets(), patched ? std::vector<std::string>{}
+                                        : std::vector<std::string>{"00 26 00 34 5E 38 05 01 01 41 00 34"});
+        EXPECT_EQ(m_messages.m_codes, patched ? std::vector<int>{1122} : std::vector<int>{});
+        Handler<CPhoneConfHndlr>(*conference).EndMode(CPhoneConfHndlr::kFunctionType, 0, nullptr);
+    }
+    Line("P1")->SetPatch(0, 0);
 }
 
 TEST_F(PhoneKeysTest, SpeedDialSeizesALineFlashesWaitsAndDials) {

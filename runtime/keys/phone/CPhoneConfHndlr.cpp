@@ -55,6 +55,9 @@ int CPhoneConfHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResul
         ShowOperatorMessage(kMsgConferencePatchedLine);
         return 1;
     }
+    // The conference counts as active from the request on, so taking the
+    // next line does not put this one on hold before the card answers.
+    manager.SetConferenceActive(1);
     manager.RequestLineConference(line);
     return 1;
 }

@@ -154,6 +154,9 @@ public:
     // --- the phone conference ---
 
     bool IsConferenceActive() const { return m_nConference != 0; }
+    // The Conference key sets the flag when it asks for a line's
+    // conference, before the card reports the member.
+    void SetConferenceActive(int active) { m_nConference = active != 0 ? 1 : 0; }
     // 'A' + the own position's place in the position map; 0 before InitHandler.
     char GetPositionLetter() const { return m_chPositionLetter; }
     void RequestLineConference(CPhoneLine* line);
