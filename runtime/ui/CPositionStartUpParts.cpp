@@ -28,6 +28,10 @@ void CPositionStartUpParts::InitHandler() {
     ThePhoneLineManager().InitHandler();
 }
 
+void CPositionStartUpParts::ReinitHandler() {
+    ThePhoneLineManager().ReinitHandler();
+}
+
 void CPositionStartUpParts::ResolveAliControllers() {
     ThePhoneLineManager().ResolveAliControllers();
 }

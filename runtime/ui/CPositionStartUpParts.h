@@ -37,6 +37,7 @@ public:
     // have a Phone Cell key here, then its own set-up.
     void MarkLinesShownHere() override;
     void InitHandler() override;
+    void ReinitHandler() override;
     // The ALI controller pair from the settings, announced to the QTI cards
     // and the other positions.
     void ResolveAliControllers() override;

@@ -280,7 +280,8 @@ void WriteVolumeMacros(const fs::path& folder, int count) {
 
 // A re-initialisation (a second 1041) re-applies the local volumes with
 // their selections, refreshes the handlers and the caption and asks for a
-// login while nobody is logged on; it loads no macros, opens no screens,
+// login while nobody is logged on, and sets the telephone line controller
+// up again; it loads no macros, opens no screens,
 // makes no recorder and raises no channel status events again.
 TEST(StartUpTest, SecondScreensReadyRunsOnlyTheEveryRunPart) {
     CStartUpRig rig;
@@ -304,8 +305,8 @@ TEST(StartUpTest, SecondScreensReadyRunsOnlyTheEveryRunPart) {
     EXPECT_EQ(hookRuns, 2);  // told at the end of every run
     EXPECT_EQ(theVolumeMacroMap.GetCount(), 0u);
     EXPECT_EQ(rig.m_windows.GetDocuments().size(), 3u);
-    EXPECT_EQ(rig.m_parts.Calls(),
-              (std::vector<std::string>{"SaverStop", "SerialPause", "Assignable", "SerialResume", "Socket"}));
+    EXPECT_EQ(rig.m_parts.Calls(), (std::vector<std::string>{"SaverStop", "SerialPause", "PhoneReinit",
+                                                             "Assignable", "SerialResume", "Socket"}));
     // The assignment map's rebuild notifies type 6; the sample's QPL at
     // card 5 has four lines: keys 5, 261, 517, 773.
     EXPECT_EQ(rig.m_keys.Calls(),

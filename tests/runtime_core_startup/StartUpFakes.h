@@ -71,6 +71,7 @@ public:
     std::string LoginName() const override { return m_loginName; }
     void MarkLinesShownHere() override { Record("LinesShown"); }
     void InitHandler() override { Record("PhoneInit"); }
+    void ReinitHandler() override { Record("PhoneReinit"); }
     void ResolveAliControllers() override { Record("AliResolve"); }
     void BroadcastAliControllers() override { Record("AliBroadcast"); }
     void RefreshAssignableChannels() override { Record("Assignable"); }

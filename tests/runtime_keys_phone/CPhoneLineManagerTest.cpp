@@ -344,6 +344,30 @@ TEST_F(CPhoneLineTest, ThePositionLetterFollowsThePositionMapOrder) {
     EXPECT_EQ(TakePackets().size(), 16U);
 }
 
+// Screens ready again (a re-initialisation): the lines not talked on here
+// go back to their speakers; the call on line keeps the headset, and the
+// dialled digits, the conference and the count of lines on line stay.
+TEST_F(CPhoneLineTest, ALaterScreensReadyKeepsTheCallGoing) {
+    Manager().InitHandler();
+    PutOnLine(Line("P1"));
+    Manager().OnLineTaken("P1");
+    Manager().DialDigit('5');
+    Manager().AddConferenceChannel(Card(kTrc));
+    TakePackets();
+
+    Manager().ReinitHandler();
+
+    const std::vector<Bytes> packets = TakePackets();
+    EXPECT_EQ(packets.size(), 14U);  // seven lines, two commands each
+    for (const Bytes& packet : packets) {
+        EXPECT_NE(packet.at(7), 31) << "P1's audio slot";
+    }
+    EXPECT_EQ(Manager().GetPositionLetter(), 'A');
+    EXPECT_EQ(Manager().GetDialBuffer(), "5");
+    EXPECT_TRUE(Manager().IsConferenceActive());
+    EXPECT_EQ(Manager().GetLinesOnline(), 1);
+}
+
 TEST_F(CPhoneLineTest, ConferenceMembersAreConnectedWithEachOtherAndLimitedTo4) {
     Manager().InitHandler();
     TakePackets();

@@ -253,9 +253,12 @@ void CPositionStartUp::EveryScreensReady() {
         position.RefreshChannelStatus();
         m_bFirstRefresh = false;
         m_services.phoneLines->InitHandler();
-    } else if (CKeyHandlerServices* keys = TheKeyHandlerServices(); keys != nullptr) {
-        keys->ApplyVolumes(TheLocalVolumeItem(), 0);
-        keys->ApplyVolumeSelections(TheLocalVolumeItem());
+    } else {
+        m_services.phoneLines->ReinitHandler();
+        if (CKeyHandlerServices* keys = TheKeyHandlerServices(); keys != nullptr) {
+            keys->ApplyVolumes(TheLocalVolumeItem(), 0);
+            keys->ApplyVolumeSelections(TheLocalVolumeItem());
+        }
     }
     NotifyHandlers(kTypePosVolControl, 0, 0, nullptr);
     NotifyHandlers(kTypePosAllMute, 0, 0, nullptr);

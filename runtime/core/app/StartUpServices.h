@@ -97,7 +97,10 @@ public:
     // Sets the shown-here flag of every line (and its partner) that a
     // telephone cell key of an open screen names.
     virtual void MarkLinesShownHere() {}
+    // The telephone line controller when the screens are first ready, and
+    // when they are ready again after a re-initialisation.
     virtual void InitHandler() {}
+    virtual void ReinitHandler() {}
     virtual void ResolveAliControllers() {}
     virtual void BroadcastAliControllers() {}
 };

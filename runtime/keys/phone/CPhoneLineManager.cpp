@@ -209,8 +209,7 @@ void CPhoneLineManager::SetReleasedByCaller(CPhoneLine& line, bool released) {
 
 // --- set-up ---
 
-void CPhoneLineManager::InitHandler() {
-    m_nConference = 0;
+void CPhoneLineManager::TakePositionLetter() {
     m_chPositionLetter = 0;
     const uint16_t own = OwnAddress();
     int before = 0;
@@ -224,6 +223,11 @@ void CPhoneLineManager::InitHandler() {
         }
         ++before;
     }
+}
+
+void CPhoneLineManager::InitHandler() {
+    m_nConference = 0;
+    TakePositionLetter();
     for (const auto& [key, line] : TheCardTable().LinesByKey()) {
         RouteLineToSpeaker(line);
     }
@@ -237,6 +241,16 @@ void CPhoneLineManager::InitHandler() {
     m_pActiveLine = nullptr;
     m_aliLinkErrors.fill(0);
     m_nMicMuted = 0;
+}
+
+void CPhoneLineManager::ReinitHandler() {
+    TakePositionLetter();
+    // A line this position talks on keeps the headset.
+    for (const auto& [key, line] : TheCardTable().LinesByKey()) {
+        if (!IsOwnLineOnline(*line)) {
+            RouteLineToSpeaker(line);
+        }
+    }
 }
 
 // --- audio routing ---

@@ -93,11 +93,15 @@ public:
     void SetServices(CPhoneLineServices* services) { m_pServices = services; }
     CPhoneLineServices* GetServices() const { return m_pServices; }
 
-    // When the screens are ready (and on every later time they are): the
-    // position letter, every line to its default speaker at level 0, empty
-    // dial and redial buffers, no barge-in, microphone not muted, no
-    // conference flag.
+    // When the screens are first ready: the position letter, every line to
+    // its default speaker at level 0, empty dial and redial buffers, no
+    // barge-in, microphone not muted, no conference flag.
     void InitHandler() override;
+    // When the screens are ready again (a re-initialisation): the position
+    // letter is taken again and every line not on line here goes back to
+    // its default speaker at level 0; calls, the conference, a barge-in,
+    // the buffers and the microphone mute go on as they are.
+    void ReinitHandler();
     // Back to how the controller was built: no conference, no lines on
     // line, no ring-muted group, nothing pending.
     void Reset();
@@ -326,6 +330,8 @@ private:
     static uint8_t TelephoneAudioSlot();
     // Whether the line is on line for this position (state 1, owner = own).
     static bool IsOwnLineOnline(const CPhoneLine& line);
+    // 'A' + the number of positions before the own one in the position map.
+    void TakePositionLetter();
     // Sends a command with the payload to the destination.
     void SendCommand(uint16_t destination, uint8_t opcode, uint8_t subtype,
                      std::initializer_list<uint8_t> payload);
