@@ -1,5 +1,7 @@
 #include "runtime/core/CToneGenerator.h"
 
+#include <algorithm>
+
 #include "runtime/core/cards/CardConversions.h"
 
 const std::array<CToneGenerator::Tone, CToneGenerator::kToneCount> CToneGenerator::kTones = {{
@@ -27,6 +29,10 @@ bool IsTone(int tone) {
 
 uint8_t CToneGenerator::LevelByte(int volume) {
     return static_cast<uint8_t>(volume >= 0 && volume <= 10 ? 11 - volume : 11);
+}
+
+int CToneGenerator::VolumeOfPercent(int percent) {
+    return (std::clamp(percent, 0, 100) + 5) / 10;
 }
 
 void CToneGenerator::StartTone(int tone, int priority, int volume) {

@@ -40,6 +40,9 @@ public:
 
     // The level byte of a volume: 11 - volume for 0..10, else 11.
     static uint8_t LevelByte(int volume);
+    // The tone volume 0..10 of a ring volume in percent (the position's
+    // setting), to the nearest step; outside 0..100 the nearer end.
+    static int VolumeOfPercent(int percent);
 
 private:
     void SendTone(int tone, int volume);

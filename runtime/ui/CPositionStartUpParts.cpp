@@ -1,6 +1,7 @@
 #include "runtime/ui/CPositionStartUpParts.h"
 
 #include "model/cards/CPicInfo.h"
+#include "runtime/core/CToneGenerator.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/OwnPositionCard.h"
@@ -98,6 +99,11 @@ void CPositionStartUpParts::RefreshAssignableChannels() {
 
 void CPositionStartUpParts::Configure(CPositionStartUp& startUp) {
     startUp.SetOwnPositionCard(&CPositionStartUpParts::OwnPositionPic);
+}
+
+int CPositionStartUpParts::GetRingLevel() {
+    const CPicInfo* own = OwnPositionPic();
+    return own != nullptr ? CToneGenerator::VolumeOfPercent(own->m_podInfo.m_nRingVolumeDefault) : 0;
 }
 
 const CPicInfo* CPositionStartUpParts::OwnPositionPic() {

@@ -52,6 +52,9 @@ public:
     void SendCallDetails(std::string_view text, std::string_view firstAni, std::string_view secondAni,
                          std::string_view line) override;
     CToneGenerator* GetToneGenerator() override { return m_pToneGenerator; }
+    // The own position's default ring volume as a tone volume; 0 without
+    // an own position card.
+    int GetRingLevel() override;
     // The position's ring tone generator (not owned; null removes it).
     void SetToneGenerator(CToneGenerator* tones) { m_pToneGenerator = tones; }
 

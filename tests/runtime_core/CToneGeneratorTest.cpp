@@ -129,6 +129,19 @@ TEST_F(CToneGeneratorTest, StopToneLeavesATestToneOnlyStopTestToneEndsIt) {
     EXPECT_EQ(Sent().size(), 1u);
 }
 
+// The position's ring volume setting in percent becomes a tone volume to
+// the nearest ten percent, and a volume outside 0 to 100 its nearer end.
+TEST(CToneGeneratorVolumeTest, RingVolumePercentToToneVolume) {
+    const struct {
+        int percent;
+        int volume;
+    } cases[] = {{0, 0},  {4, 0},   {5, 1},    {40, 4},  {44, 4},  {45, 5},
+                 {94, 9}, {95, 10}, {100, 10}, {-20, 0}, {250, 10}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CToneGenerator::VolumeOfPercent(c.percent), c.volume) << c.percent;
+    }
+}
+
 TEST_F(CToneGeneratorTest, AToneOutsideTheTableChangesNothing) {
     for (const int tone : {-1, 12, 100}) {
         m_generator.StartTone(tone, 1, 5);
