@@ -10,6 +10,7 @@
 #include "runtime/ui/keys/CMessageTextKey.h"
 #include "runtime/ui/keys/CRecorderKey.h"
 #include "runtime/ui/keys/CTddFormKey.h"
+#include "runtime/ui/keys/CTddListKey.h"
 #include "runtime/ui/keys/CTextDisplayKey.h"
 #include "runtime/ui/keys/CTimerKey.h"
 
@@ -50,6 +51,8 @@ std::unique_ptr<CScreenKey> CreateKeyView(CKelvoKey& key, CKeyDocument* document
             return std::make_unique<CAliTextKey>(key, document);
         case 141:
             return std::make_unique<CTddFormKey>(key, document);
+        case 147:
+            return std::make_unique<CTddListKey>(key, document);
         default:
             break;
     }

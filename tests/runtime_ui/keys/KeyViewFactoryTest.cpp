@@ -13,6 +13,7 @@
 #include "runtime/ui/keys/CMessageTextKey.h"
 #include "runtime/ui/keys/CRecorderKey.h"
 #include "runtime/ui/keys/CTddFormKey.h"
+#include "runtime/ui/keys/CTddListKey.h"
 #include "runtime/ui/keys/CTextDisplayKey.h"
 #include "runtime/ui/keys/CTimerKey.h"
 #include "tests/runtime_ui/keys/DisplayKeyFixture.h"
@@ -37,10 +38,10 @@ TEST(KeyViewFactoryTest, EachFunctionTypeGetsItsKeyViewClass) {
         {133, typeid(CTextDisplayKey)},
         {134, typeid(CAliTextKey)},
         {141, typeid(CTddFormKey)},
+        {147, typeid(CTddListKey)},
         // Edit, list and browser keys show as plain keys for now.
         {6, typeid(CScreenKey)},
         {31, typeid(CScreenKey)},
-        {147, typeid(CScreenKey)},
         {154, typeid(CScreenKey)},
     };
     for (const auto& c : cases) {
