@@ -232,6 +232,9 @@ public:
     CCardDef* GetAdcCard() const;
 
     uint16_t GetOwnAddress() const { return m_wOwnAddress.load(); }
+    // The card index of the own PIC (the circuit address bits of the own
+    // address), as the card table and the position maps are keyed.
+    uint16_t GetOwnCardIndex() const { return GetOwnAddress() & 0x0FFF; }
     void SetOwnAddress(uint16_t address) { m_wOwnAddress.store(address); }
 
     // Direct fields.

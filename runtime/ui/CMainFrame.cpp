@@ -50,7 +50,6 @@
 
 namespace {
 
-constexpr uint16_t kCardIndexMask = 0x0FFF;
 constexpr const char* kEditorProgram = "kelvowin";
 constexpr const char* kProgramTitle = "KelvoNT";
 
@@ -617,7 +616,7 @@ bool CMainFrame::IsAlarmToneOn() const {
 }
 
 uint16_t CMainFrame::OwnCardIndex() const {
-    return ThePositionState().GetOwnAddress() & kCardIndexMask;
+    return ThePositionState().GetOwnCardIndex();
 }
 
 bool CMainFrame::IsCamDevice() const {

@@ -20,7 +20,7 @@ bool CScpResignation::Announce() {
         return false;
     }
     m_position.SetScpResigned(1);
-    const uint16_t own = m_position.GetOwnAddress() & 0x0FFF;
+    const uint16_t own = m_position.GetOwnCardIndex();
     const CCardDef* successor = nullptr;
     for (const auto& [index, card] : m_cards.PositionsByIndex()) {
         const auto* pic = dynamic_cast<const CRtPicInfo*>(card);

@@ -401,7 +401,7 @@ void CInitStrtProcessHndlr::CheckConfiguredScp() {
         return;
     }
     const CCardDef* scp = Cards().m_qelInfo.LookupCard(name);
-    if (scp != nullptr && scp->m_card.CardIndex() == (Position().GetOwnAddress() & 0x0FFF)) {
+    if (scp != nullptr && scp->m_card.CardIndex() == Position().GetOwnCardIndex()) {
         Position().SetScp();
     }
 }

@@ -53,7 +53,7 @@ int CPosVolControlHndlr::CanPress(int& event) {
         return 0;
     }
     int code = 0;
-    if (index == (ThePositionState().GetOwnAddress() & 0xFF)) {
+    if (index == ThePositionState().GetOwnCardIndex()) {
         code = kMsgOwnPosition;
     } else if (store->IsAllMuted() != 0) {
         code = kMsgAllMuted;

@@ -108,7 +108,7 @@ void CPosVolStore::SyncWithPositions(Map& map) {
 
 int CPosVolStore::OtherPositionIndex(std::string_view name) {
     const int index = TheCardTable().IndexOfName(name);
-    if (index < 0 || index == (ThePositionState().GetOwnAddress() & 0xFF)) {
+    if (index < 0 || index == ThePositionState().GetOwnCardIndex()) {
         return -1;
     }
     return index;

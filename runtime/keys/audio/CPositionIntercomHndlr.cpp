@@ -96,8 +96,7 @@ int CPositionIntercomHndlr::CanPress(int& event) {
         code = kMsgNotAPosition;
     } else if (ThePositionState().GetState() != PS_RUNNING) {
         code = kMsgNotRunning;
-    } else if ((CardDataAddress(m_pCurrentCard->m_card) & 0xFF) ==
-               (ThePositionState().GetOwnAddress() & 0xFF)) {
+    } else if (m_pCurrentCard->m_card.CardIndex() == ThePositionState().GetOwnCardIndex()) {
         code = kMsgOwnPosition;
     } else if (IsAnyChannelTransmitting() != 0) {
         code = kMsgTransmitting;

@@ -92,7 +92,7 @@ void CPhoneLineManager::BroadcastAliControllers() {
     if (m_nAliAvailable == 0) {
         return;
     }
-    const uint16_t own = OwnAddress() & 0x0FFF;
+    const uint16_t own = ThePositionState().GetOwnCardIndex();
     for (const auto& [index, card] : TheCardTable().CardsByIndex()) {
         if (card->GetCardType() == kCardTypeQti) {
             SendAliControllersTo(index);

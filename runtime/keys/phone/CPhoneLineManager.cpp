@@ -211,13 +211,13 @@ void CPhoneLineManager::SetReleasedByCaller(CPhoneLine& line, bool released) {
 
 void CPhoneLineManager::TakePositionLetter() {
     m_chPositionLetter = 0;
-    const uint16_t own = OwnAddress();
+    const uint16_t own = ThePositionState().GetOwnCardIndex();
     int before = 0;
     for (const auto& [index, card] : TheCardTable().PositionsByIndex()) {
         if (card == nullptr) {
             continue;
         }
-        if (index == (own & 0x0FFF)) {
+        if (index == own) {
             m_chPositionLetter = static_cast<char>('A' + before);
             break;
         }

@@ -163,7 +163,7 @@ int CTakeoverTable::Apply() {
     }
     const int result = map.empty() ? 0 : 1;
     ClearTakeoverMarks();
-    const auto own = static_cast<uint16_t>(ThePositionState().GetOwnAddress() & 0x0FFF);
+    const uint16_t own = ThePositionState().GetOwnCardIndex();
     const auto found = map.find(own);
     if (found == map.end()) {
         return result;
