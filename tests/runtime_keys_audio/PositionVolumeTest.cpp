@@ -317,6 +317,39 @@ TEST_F(PositionVolumeTest, PositionAllMuteSilencesTheOthersAndComesBackAfterARes
     EXPECT_EQ(other.view->GetState(), 0);
 }
 
+TEST_F(PositionVolumeTest, PosVolSetIsWrittenOnlyWhenSomethingChanged) {
+    NewStore();
+    CTestKey pressed = MakeKey(kTypePosAllMute);
+    pressed.Event(1);
+    ASSERT_TRUE(std::filesystem::exists(PosVolFile()));
+
+    // Restarted muted: every key's refresh repeats the loaded state, and
+    // the file is left alone.
+    CPosVolStore& store = NewStore();
+    std::filesystem::remove(PosVolFile());
+    CTestKey first = MakeKey(kTypePosAllMute);
+    CTestKey second = MakeKey(kTypePosAllMute);
+    for (CTestKey* key : {&first, &second}) {
+        key->Handler<CPosAllMuteHndlr>()->OnNotify(kTypePosAllMute, 0, 0, nullptr);
+        EXPECT_EQ(key->view->GetState(), 1);
+    }
+    store.MuteAllPositions();
+    EXPECT_FALSE(std::filesystem::exists(PosVolFile()));
+
+    // A level recorded since is saved with the next mute, changed or not.
+    store.SetPositionVolume("North", 4, 1);
+    store.MuteAllPositions();
+    ASSERT_TRUE(std::filesystem::exists(PosVolFile()));
+    EXPECT_EQ(NewStore().GetPositionLevel("North"), 4);
+
+    // A release that unmutes is a change.
+    std::filesystem::remove(PosVolFile());
+    CTestKey key = MakeKey(kTypePosAllMute);
+    key.Event(0);
+    ASSERT_TRUE(std::filesystem::exists(PosVolFile()));
+    EXPECT_EQ(NewStore().IsAllMuted(), 0);
+}
+
 TEST_F(PositionVolumeTest, AMacroWithoutAFileHoldsLevelZeroForEveryPosition) {
     CPosVolStore& store = NewStore();
     store.SetPositionVolume("North", 6, 1);

@@ -87,13 +87,18 @@ void CPosVolStore::Load() {
         LoadArchiveFile(macroPath, [this](CArchive& ar) { m_macro = ReadMap(ar); });
     }
     SyncWithPositions(m_macro);
+    m_bUnsaved = false;
 }
 
 bool CPosVolStore::SavePosVol() {
     const std::filesystem::path path = PosVolPath();
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    return StoreArchiveFile(path, [this](CArchive& ar) { Serialize(ar); });
+    if (!StoreArchiveFile(path, [this](CArchive& ar) { Serialize(ar); })) {
+        return false;
+    }
+    m_bUnsaved = false;
+    return true;
 }
 
 void CPosVolStore::SyncWithPositions(Map& map) {
@@ -138,6 +143,7 @@ void CPosVolStore::SetPositionVolume(std::string_view name, int level, int store
     const auto key = static_cast<uint16_t>(index);
     if (store == 1) {
         if (const auto it = m_positions.find(key); it != m_positions.end()) {
+            m_bUnsaved = m_bUnsaved || it->second->m_wLevel != static_cast<uint16_t>(level);
             it->second->m_wLevel = static_cast<uint16_t>(level);
         }
     }
@@ -152,6 +158,7 @@ void CPosVolStore::SetPositionSpeaker(std::string_view name, int speaker) {
     const auto key = static_cast<uint16_t>(index);
     const auto it = m_positions.find(key);
     if (it != m_positions.end()) {
+        m_bUnsaved = m_bUnsaved || it->second->m_wSpeaker != static_cast<uint16_t>(speaker);
         it->second->m_wSpeaker = static_cast<uint16_t>(speaker);
     }
     if (PositionCard(key) == nullptr) {
@@ -171,23 +178,29 @@ int CPosVolStore::GetPositionLevel(std::string_view name) const {
 }
 
 void CPosVolStore::MuteAllPositions() {
+    m_bUnsaved = m_bUnsaved || m_nAllMuted != 1;
     m_nAllMuted = 1;
     for (const auto& [index, data] : m_positions) {
         if (PositionCard(index) != nullptr) {
             SetPositionVolume(PositionName(index), 0, 0);
         }
     }
-    SavePosVol();
+    if (m_bUnsaved) {
+        SavePosVol();
+    }
 }
 
 void CPosVolStore::UnmuteAllPositions() {
+    m_bUnsaved = m_bUnsaved || m_nAllMuted != 0;
     m_nAllMuted = 0;
     for (const auto& [index, data] : m_positions) {
         if (PositionCard(index) != nullptr) {
             SetPositionVolume(PositionName(index), data->m_wLevel, 0);
         }
     }
-    SavePosVol();
+    if (m_bUnsaved) {
+        SavePosVol();
+    }
 }
 
 void CPosVolStore::ApplyMacro() {

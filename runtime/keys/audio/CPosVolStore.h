@@ -68,7 +68,9 @@ public:
     int GetPositionLevel(std::string_view name) const;
 
     // Silences every other position (level 0, records kept), or gives each
-    // its recorded level back; both save "PosVol.set".
+    // its recorded level back; both save "PosVol.set" when something changed
+    // since it was last read or written (each Position All Mute key's
+    // refresh at start-up only repeats the loaded state).
     void MuteAllPositions();
     void UnmuteAllPositions();
     int IsAllMuted() const { return m_nAllMuted; }
@@ -109,6 +111,9 @@ private:
     Map m_macro;
     std::unique_ptr<CIntercomDialogWindow> m_pDialog;
     int32_t m_nDialogShown = 0;
+    // A level, a speaker or the all-muted state changed since "PosVol.set"
+    // was last read or written.
+    bool m_bUnsaved = false;
 };
 
 // The position's store: null until the screens are ready. The program
