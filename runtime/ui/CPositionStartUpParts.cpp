@@ -1,5 +1,7 @@
 #include "runtime/ui/CPositionStartUpParts.h"
 
+#include "model/NotificationIds.h"
+#include "model/RuntimeServices.h"
 #include "model/cards/CPicInfo.h"
 #include "runtime/core/CToneGenerator.h"
 #include "runtime/diag/CErrorLog.h"
@@ -11,9 +13,13 @@
 CPositionStartUpParts::CPositionStartUpParts() : m_phoneParts(ThePhoneLineManager(), &m_audioParts) {
     InstallLaterKeyParts(&m_phoneParts);
     ThePhoneLineManager().SetServices(this);
+    InstallPhoneKeyHost(this);
 }
 
 CPositionStartUpParts::~CPositionStartUpParts() {
+    if (&ThePhoneKeyHost() == this) {
+        InstallPhoneKeyHost(nullptr);
+    }
     if (ThePhoneLineManager().GetServices() == this) {
         ThePhoneLineManager().SetServices(nullptr);
     }
@@ -50,6 +56,21 @@ void CPositionStartUpParts::SendLineState(std::string_view line, int value) {
 void CPositionStartUpParts::SendLineAnswered(uint16_t position, std::string_view line) {
     if (CUdpControlSocket* socket = m_controlSocket.Socket()) {
         socket->SendLineAnswered(position, line);
+    }
+}
+
+void CPositionStartUpParts::PostDiagnosticsMessage(uint32_t message) {
+    if (message != kLocalDialStart) {
+        return;
+    }
+    if (CNotificationSink* sink = TheNotificationSink()) {
+        sink->PostNotification(NotifyId::OkToDial, 0);
+    }
+}
+
+void CPositionStartUpParts::SendMicMuteState(int muted) {
+    if (CUdpControlSocket* socket = m_controlSocket.Socket()) {
+        socket->SendMicMuteState(muted);
     }
 }
 

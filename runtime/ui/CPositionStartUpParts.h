@@ -4,6 +4,7 @@
 #include "runtime/core/app/StartUpServices.h"
 #include "runtime/keys/audio/CAudioKeyParts.h"
 #include "runtime/keys/audio/CPosVolStore.h"
+#include "runtime/keys/phone/CPhoneKeyHost.h"
 #include "runtime/keys/phone/CPhoneLineParts.h"
 #include "runtime/keys/phone/CPhoneLineServices.h"
 #include "runtime/keys/phone/CPhonePatchParts.h"
@@ -19,7 +20,8 @@ class CToneGenerator;
 class CPositionStartUpParts : public CStartUpStores,
                               public CStartUpKeyRefresh,
                               public CStartUpPhoneLines,
-                              public CPhoneLineServices {
+                              public CPhoneLineServices,
+                              public CPhoneKeyHost {
 public:
     CPositionStartUpParts();
     ~CPositionStartUpParts() override;
@@ -57,6 +59,15 @@ public:
     int GetRingLevel() override;
     // The position's ring tone generator (not owned; null removes it).
     void SetToneGenerator(CToneGenerator* tones) { m_pToneGenerator = tones; }
+
+    // What the telephone keys ask of the program. The background
+    // diagnostics thread does not run the local dialer yet: a number that
+    // waits for it (1047) gets "OK To Dial" posted to the main window at
+    // once, as the thread answers when the dialer is free; the end of a
+    // local dial (1048) leaves nothing to clear. The microphone mute goes
+    // to the local control socket.
+    void PostDiagnosticsMessage(uint32_t message) override;
+    void SendMicMuteState(int muted) override;
 
     CStartUpServices Services();
 

@@ -25,6 +25,7 @@
 #include "runtime/keys/phone/CPhoneSpeedDialHndlr.h"
 #include "runtime/keys/phone/CTextDisplayView.h"
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
+#include "tests/support/CRecordingPhoneKeyHost.h"
 #include "tests/support/CTestKeyView.h"
 
 namespace {
@@ -79,19 +80,6 @@ public:
     std::string m_text;
     std::vector<std::string> m_book;
     std::optional<std::string> m_selected;
-};
-
-class CRecordingPhoneKeyHost : public CPhoneKeyHost {
-public:
-    CRecordingPhoneKeyHost() { InstallPhoneKeyHost(this); }
-    ~CRecordingPhoneKeyHost() override { InstallPhoneKeyHost(nullptr); }
-    CRecordingPhoneKeyHost(const CRecordingPhoneKeyHost&) = delete;
-    CRecordingPhoneKeyHost& operator=(const CRecordingPhoneKeyHost&) = delete;
-    void PostDiagnosticsMessage(uint32_t message) override {
-        m_calls.push_back("post " + std::to_string(message));
-    }
-    void SendMicMuteState(int muted) override { m_calls.push_back("mic " + std::to_string(muted)); }
-    std::vector<std::string> m_calls;
 };
 
 class PhoneKeysTest : public CPhoneLineTest {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "model/NotificationIds.h"
 #include "model/cards/CPicInfo.h"
 #include "runtime/core/CPositionState.h"
+#include "runtime/keys/phone/CPhoneKeyHost.h"
 #include "runtime/ui/CPositionStartUpParts.h"
+#include "tests/support/CRecordingServices.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CardTableTestUtil.h"
 
@@ -25,6 +28,24 @@ TEST(CPositionStartUpPartsTest, TheRingLevelIsTheOwnPositionsDefaultRingVolume) 
     ASSERT_NE(runtime, nullptr);
     runtime->m_podInfo.m_nRingVolumeDefault = 75;
     EXPECT_EQ(parts.GetRingLevel(), 8);
+}
+
+// A phone book number that waits for the local dialer is told at once that
+// it may dial; the end of a local dial asks nothing. The parts answer the
+// telephone keys only while they live.
+TEST(CPositionStartUpPartsTest, AWaitingLocalDialMayDialAtOnce) {
+    CRecordingServices services;
+    {
+        CPositionStartUpParts parts;
+        EXPECT_EQ(&ThePhoneKeyHost(), &parts);
+        ThePhoneKeyHost().PostDiagnosticsMessage(CPhoneKeyHost::kLocalDialStart);
+        ThePhoneKeyHost().PostDiagnosticsMessage(CPhoneKeyHost::kLocalDialEnd);
+        ThePhoneKeyHost().SendMicMuteState(1);  // no control socket yet: nothing
+        EXPECT_EQ(services.Calls(),
+                  std::vector<std::string>{"P" + std::to_string(NotifyId::OkToDial) + ":0"});
+    }
+    ThePhoneKeyHost().PostDiagnosticsMessage(CPhoneKeyHost::kLocalDialStart);
+    EXPECT_EQ(services.Calls().size(), 1U);
 }
 
 }  // namespace
