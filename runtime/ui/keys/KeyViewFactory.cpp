@@ -4,6 +4,7 @@
 
 #include "model/functions/CRecorder.h"
 #include "model/keys/CKelvoKey.h"
+#include "runtime/ui/keys/CAliListKey.h"
 #include "runtime/ui/keys/CAliTextKey.h"
 #include "runtime/ui/keys/CChannelCellKey.h"
 #include "runtime/ui/keys/CIndicatorKey.h"
@@ -47,6 +48,8 @@ std::unique_ptr<CScreenKey> CreateKeyView(CKelvoKey& key, CKeyDocument* document
         case 121:
         case 133:
             return std::make_unique<CTextDisplayKey>(key, document);
+        case 129:
+            return std::make_unique<CAliListKey>(key, document);
         case 134:
             return std::make_unique<CAliTextKey>(key, document);
         case 141:

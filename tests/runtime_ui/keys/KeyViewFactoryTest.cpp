@@ -7,6 +7,7 @@
 
 #include "model/CMessageBoxID2TextMap.h"
 #include "model/functions/CRecorder.h"
+#include "runtime/ui/keys/CAliListKey.h"
 #include "runtime/ui/keys/CAliTextKey.h"
 #include "runtime/ui/keys/CChannelCellKey.h"
 #include "runtime/ui/keys/CIndicatorKey.h"
@@ -35,6 +36,7 @@ TEST(KeyViewFactoryTest, EachFunctionTypeGetsItsKeyViewClass) {
         {84, typeid(CIndicatorKey)},
         {106, typeid(CTextDisplayKey)},
         {121, typeid(CTextDisplayKey)},
+        {129, typeid(CAliListKey)},
         {133, typeid(CTextDisplayKey)},
         {134, typeid(CAliTextKey)},
         {141, typeid(CTddFormKey)},
