@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/keys/core/CRegistryKeyServices.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/takeover/CTakeoverTable.h"
 
@@ -28,7 +29,11 @@ public:
         }
     }
     void RouteToKeys() { m_bRoute = true; }
-    std::optional<std::string> FindAssignableChannelCaption(uint16_t) override { return std::nullopt; }
+    // With RouteToKeys, the caption of the probe's Assignable Channel key of
+    // the channel, as the registries give it.
+    std::optional<std::string> FindAssignableChannelCaption(uint16_t channelValue) override {
+        return OnMainThread() ? m_registry.FindAssignableChannelCaption(channelValue) : std::nullopt;
+    }
     uint16_t GetSelectedAssignablePosition() override { return 0xFFFF; }
     char GetPositionLetter() override { return 0; }
     void UpdateChannelTransmitState(uint32_t) override {}
@@ -44,6 +49,7 @@ public:
 private:
     bool OnMainThread() const { return m_bRoute && std::this_thread::get_id() == m_mainThread; }
 
+    CRegistryKeyServices m_registry;
     CTakeoverTable m_takeover;
     std::thread::id m_mainThread = std::this_thread::get_id();
     bool m_bRoute = false;

@@ -7,8 +7,10 @@
 // channel position takeover, as a supervisor's OK in the takeover dialog;
 // with --transmit, SIGUSR1 presses and then releases a Transmit key on a
 // channel (see CProbeTransmitKey); with --ali, SIGUSR1 asks for the ALI of
-// a number (see CProbeAliKeys). Integration tests run it against a card
-// rack.
+// a number (see CProbeAliKeys); with --place-holder, --assign or
+// --aux-input the position has those keys, the notifications run through
+// its main frame's dispatcher and SIGUSR1 presses them (see CProbeKeys).
+// Integration tests run it against a card rack.
 #include <pthread.h>
 #include <signal.h>
 
@@ -24,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/RuntimeServices.h"
@@ -42,6 +45,8 @@
 #include "runtime/keys/takeover/CTakeoverTable.h"
 #include "tests/rack/probe/CProbeAliKeys.h"
 #include "tests/rack/probe/CProbeKeyServices.h"
+#include "tests/rack/probe/CProbeKeys.h"
+#include "tests/rack/probe/CProbeMainFrame.h"
 #include "tests/rack/probe/CProbeReporter.h"
 #include "tests/rack/probe/CProbeTransmitKey.h"
 #include "tests/rack/probe/CScaledStartUpTiming.h"
@@ -72,6 +77,8 @@ struct Options {
     bool cell = false;
     // The number an ALI Data Request key asks for at SIGUSR1; none when empty.
     std::string ali;
+    // The assignment and auxiliary input keys.
+    SProbeKeyOptions keys;
 };
 
 void Usage() {
@@ -97,6 +104,14 @@ void Usage() {
                  "                     reports its activity line)\n"
                  "  --ali NUMBER       at SIGUSR1, ask for the number's ALI with an ALI Data Request\n"
                  "                     key and report what the group's ALI display shows\n"
+                 "  --place-holder PIC:N\n"
+                 "                     an Assignment Place Holder key of number N (1 to 64) showing\n"
+                 "                     the assignments of the position PIC (its card index)\n"
+                 "  --assign CH        an Assignable Channel key on the channel (its card index);\n"
+                 "                     at SIGUSR1 it assigns the channel to the place holder\n"
+                 "  --aux-input CH:PORT\n"
+                 "                     a latched, cross-indicating Auxiliary Input key on the input\n"
+                 "                     (0 to 5) of the channel; SIGUSR1 acknowledges it\n"
                  "  --status on        decode card status reports as the position program does\n"
                  "                     (default off: they are taken and dropped)\n");
 }
@@ -109,6 +124,21 @@ std::optional<uint32_t> Number(const char* text, uint32_t least, uint32_t most) 
         return std::nullopt;
     }
     return static_cast<uint32_t>(value);
+}
+
+// "A:B", two decimal numbers within their ranges.
+std::optional<std::pair<uint32_t, uint32_t>> NumberPair(const std::string& text, uint32_t mostA,
+                                                        uint32_t leastB, uint32_t mostB) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) {
+        return std::nullopt;
+    }
+    const auto a = Number(text.substr(0, colon).c_str(), 0, mostA);
+    const auto b = Number(text.substr(colon + 1).c_str(), leastB, mostB);
+    if (!a || !b) {
+        return std::nullopt;
+    }
+    return std::make_pair(*a, *b);
 }
 
 // "PIC=CH[,CH...]", decimal card indexes, into the map.
@@ -179,6 +209,26 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.cell = std::strcmp(value, "cell") == 0;
         } else if (argument == "--ali") {
             options.ali = value;
+        } else if (argument == "--place-holder") {
+            const auto pair = NumberPair(value, 255, 1, 64);
+            if (!pair) {
+                return std::nullopt;
+            }
+            options.keys.placeHolder = SProbeKeyOptions::PlaceHolder{static_cast<uint16_t>(pair->first),
+                                                                     static_cast<int>(pair->second)};
+        } else if (argument == "--assign") {
+            const auto channel = Number(value, 0, 255);
+            if (!channel) {
+                return std::nullopt;
+            }
+            options.keys.assignChannel = static_cast<uint16_t>(*channel);
+        } else if (argument == "--aux-input") {
+            const auto pair = NumberPair(value, 255, 0, 5);
+            if (!pair) {
+                return std::nullopt;
+            }
+            options.keys.auxInput = SProbeKeyOptions::AuxInput{static_cast<uint16_t>(pair->first),
+                                                               static_cast<int>(pair->second)};
         } else if (argument == "--takeover") {
             if (!ParseTakeover(value, options.takeover)) {
                 return std::nullopt;
@@ -194,6 +244,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         }
     }
     if (options.device.empty() || options.root.empty()) {
+        return std::nullopt;
+    }
+    // The keys' main frame takes every notification: no other key may.
+    if (options.keys.Any() && (options.transmit || !options.ali.empty())) {
         return std::nullopt;
     }
     return options;
@@ -291,6 +345,15 @@ int main(int argc, char** argv) {
         statusSink = aliKeys.get();
         InstallNotificationSink(statusSink);
     }
+    std::unique_ptr<CProbeMainFrame> mainFrame;
+    std::unique_ptr<CProbeKeys> keys;
+    if (options->keys.Any()) {
+        keyServices.RouteToKeys();
+        mainFrame = std::make_unique<CProbeMainFrame>(*reporter);
+        keys = std::make_unique<CProbeKeys>(*reporter, options->keys);
+        statusSink = mainFrame.get();
+        InstallNotificationSink(statusSink);
+    }
     CWorkerThreads::Factories factories{
         [&services](CCICard* device) { return MakeInitStrtThread(device, services); },
         [](CCICard* device) { return MakeWorker<CKelvoThread>(device); },
@@ -322,6 +385,10 @@ int main(int argc, char** argv) {
                 aliKeys->Press();
                 return;
             }
+            if (keys) {
+                keys->OnSignal();
+                return;
+            }
             const int applied = keyServices.Takeover().Publish(options->takeover, 1, 1);
             reporter->Report("takeover published " + std::to_string(applied));
         },
@@ -332,6 +399,9 @@ int main(int argc, char** argv) {
             if (aliKeys) {
                 aliKeys->RunPending();
             }
+            if (mainFrame) {
+                mainFrame->RunPending();
+            }
         });
     if (timedOut) {
         reporter->Report("probe time limit");
@@ -340,6 +410,8 @@ int main(int argc, char** argv) {
     threads.StopAll();
     transmitKey.reset();
     aliKeys.reset();
+    keys.reset();
+    mainFrame.reset();
     ThePositionState().SetStateObserver(nullptr);
     InstallKeyHandlerServices(nullptr);
     InstallNotificationSink(nullptr);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "tests/rack/probe/CProbeKeyView.h"
+
+class CProbeReporter;
+
+// A latching key view of the probe's keys that keeps its caption and
+// reports each change of what an operator would see, one line each, under
+// the key's name:
+//
+//   NAME state S         the key's state became S (1 latched or lit)
+//   NAME flashing F      the key started (1) or stopped (0) flashing
+//   NAME caption TEXT    the caption of its latched look became TEXT (not
+//                        reported when it is cleared)
+class CProbeReportingView : public CProbeKeyView {
+public:
+    CProbeReportingView(CProbeReporter& reporter, std::string name, std::unique_ptr<CData> function,
+                        std::string caption = {});
+
+    int GetBehaviourKind() const override { return 1; }
+    void SetState(int state, CCanvas* dc, int redraw) override;
+    void SetFlashing(int on) override;
+    int SetAttributeText(short look, short code, std::string_view text) override;
+    void SetCaption(std::string_view text) override;
+    const char* GetCaption() const override { return m_caption.c_str(); }
+
+private:
+    CProbeReporter& m_reporter;
+    std::string m_name;
+    std::string m_caption;
+    std::string m_latchedCaption;
+    int m_nFlashing = 0;
+};
