@@ -171,8 +171,10 @@ public:
     // The telephone line manager's own call fields, kept for it (line lock).
     struct CallFields {
         std::array<int32_t, 5> m_words{};
+        // The transfer number (its time in word 3).
         std::string m_strText;
-        std::string m_strTransfer;
+        // The path of the call's recording.
+        std::string m_strRecordingFile;
     };
     CallFields GetCallFields() const;
     void SetCallFields(const CallFields& fields);

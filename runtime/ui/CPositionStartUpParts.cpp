@@ -3,6 +3,7 @@
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CPicInfo.h"
+#include "platform/CProfile.h"
 #include "runtime/core/CToneGenerator.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/keys/core/HandlerRegistries.h"
@@ -91,6 +92,14 @@ void CPositionStartUpParts::SendCallDetails(std::string_view text, std::string_v
     if (CUdpControlSocket* socket = m_controlSocket.Socket()) {
         socket->SendCallDetails(text, text.size(), firstAni, secondAni, line);
     }
+}
+
+void CPositionStartUpParts::SendCallDataToServer(CPhoneLine& line) {
+    ThePhoneLineManager().SendCallDataToServer(line);
+}
+
+std::filesystem::path CPositionStartUpParts::GetRecordingMountRoot() {
+    return CProfile::ProgramProfile().GetString("intrecorder", "servermountroot", "");
 }
 
 void CPositionStartUpParts::RecreatePositionVolumeStore() {

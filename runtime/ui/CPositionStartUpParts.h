@@ -53,6 +53,10 @@ public:
     void SendCallInfo(std::string_view data) override;
     void SendCallDetails(std::string_view text, std::string_view firstAni, std::string_view secondAni,
                          std::string_view line) override;
+    // The call record goes out through the controller's own server send.
+    void SendCallDataToServer(CPhoneLine& line) override;
+    // The profile's "servermountroot" of section "intrecorder".
+    std::filesystem::path GetRecordingMountRoot() override;
     CToneGenerator* GetToneGenerator() override { return m_pToneGenerator; }
     // The own position's default ring volume as a tone volume; 0 without
     // an own position card.

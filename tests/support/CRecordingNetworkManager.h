@@ -16,6 +16,7 @@ public:
     bool loggedIn = true;
     bool loggingDisk = false;
     std::string operatorName = "Unknown";
+    std::string recordingFolder;
 
     std::vector<std::vector<uint8_t>> sent;
     std::vector<std::vector<uint8_t>> callInfos;
@@ -24,6 +25,7 @@ public:
     bool IsLoggedIn() const override { return loggedIn; }
     bool HasLoggingDisk() const override { return loggingDisk; }
     std::string GetOperatorName() const override { return operatorName; }
+    std::string GetRecordingFolder() const override { return recordingFolder; }
 
     int SendToServer(std::span<const uint8_t> datagram) override {
         sent.emplace_back(datagram.begin(), datagram.end());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 class CNetworkManagerDlg;
@@ -40,6 +41,8 @@ public:
     // used (where the server's share is mounted); empty: none, recordings
     // stay local.
     virtual std::filesystem::path GetRecordingMountRoot() { return {}; }
+    // The operator logged on at this position; empty when nobody is.
+    virtual std::string GetOperatorName() { return {}; }
     // The position's ring tone generator; null when there is none.
     virtual CToneGenerator* GetToneGenerator() { return nullptr; }
     // The ring level of the own position card; 0 when there is none.

@@ -19,6 +19,9 @@ public:
     virtual bool HasLoggingDisk() const = 0;
     // The operator logged on at this position, or "Unknown" when none.
     virtual std::string GetOperatorName() const = 0;
+    // The folder the server keeps the call recordings in, as this position
+    // reaches it; empty when the server named none.
+    virtual std::string GetRecordingFolder() const { return {}; }
 
     // Sends one whole datagram (header included) to the server; the
     // socket's result, which callers do not report.

@@ -1,0 +1,339 @@
+// The telephone line controller's call recordings, call records and the
+// E911 call queue's requests to the network server.
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+#include "model/NotificationIds.h"
+#include "model/RuntimeServices.h"
+#include "platform/CRootFolder.h"
+#include "platform/CTime.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CPhoneLine.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/phone/CPhoneLineServices.h"
+#include "runtime/keys/phone/CallRecord.h"
+#include "runtime/keys/server/CNetworkManagerDlg.h"
+#include "runtime/keys/server/KeyServerMessages.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The local folder of recordings, under the program folder.
+constexpr const char* kLocalRecordingFolder = "c:\\vexl\\program\\recordings";
+// The call record's texts: the ALI text buffer, the E911 ANI numbers (at
+// most 10 characters) and the caller ID texts (at most 31).
+constexpr size_t kAliTextSize = 1024;
+constexpr size_t kAniSize = 11;
+constexpr size_t kCallerIdSize = 32;
+// The transfer number keeps at most 23 characters.
+constexpr size_t kTransferMax = 23;
+// The line's call word that keeps its transfer time.
+constexpr size_t kWordTransferTime = 3;
+
+// A name as one plain path component: separators, drive colons and
+// control characters become '_'.
+std::string PlainName(std::string_view name) {
+    std::string plain(name);
+    for (char& c : plain) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7F) {
+            c = '_';
+        }
+    }
+    return plain;
+}
+
+// The text of a zero-filled buffer, up to its first zero.
+template <size_t N>
+std::string TextOf(const std::array<char, N>& buffer) {
+    return {buffer.data(), strnlen(buffer.data(), N)};
+}
+
+uint32_t Seconds(CTime time) {
+    return static_cast<uint32_t>(time.GetTime());
+}
+
+fs::path LocalRecordingFolder() {
+    return CRootFolder::Map(kLocalRecordingFolder).value_or(CRootFolder::Get() / "PROGRAM" / "recordings");
+}
+
+// Whether the folder is an existing folder inside the mount root, both
+// taken with their links resolved and without "..".
+bool IsInsideMountRoot(const fs::path& folder, const fs::path& mountRoot) {
+    if (folder.empty() || mountRoot.empty() || !folder.is_absolute()) {
+        return false;
+    }
+    std::error_code ec;
+    const fs::path root = fs::canonical(mountRoot, ec);
+    if (ec) {
+        return false;
+    }
+    const fs::path real = fs::canonical(folder, ec);
+    if (ec || !fs::is_directory(real, ec)) {
+        return false;
+    }
+    auto r = root.begin();
+    auto f = real.begin();
+    for (; r != root.end(); ++r, ++f) {
+        if (f == real.end() || *r != *f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsBreak(char c) {
+    return c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+void CPhoneLineManager::MakeRecordingName(const CPhoneLine* line) {
+    std::string name = PlainName(ThePositionState().GetPositionName()) + "_";
+    if (HasLinesOnline()) {
+        const CPhoneLine* own = FindOwnLineOnline();
+        if (IsConferenceActive()) {
+            if (own != nullptr) {
+                name += PlainName(own->GetName());
+            }
+            name += "M_";
+        } else if (const CPhoneLine* named = line != nullptr ? line : own) {
+            name += PlainName(named->GetName()) + (named->IsQtiLine() ? "_E_" : "_S_");
+        }
+    }
+    const CTime now = CTime::GetCurrentTime();
+    std::array<char, 32> stamp{};
+    std::snprintf(stamp.data(), stamp.size(), "%02d%02d%02d_%02d%02d%04d.wav", now.GetHour(), now.GetMinute(),
+                  now.GetSecond(), now.GetMonth(), now.GetDay(), now.GetYear());
+    SetRecordingName(name + stamp.data());
+}
+
+int CPhoneLineManager::MakeCallRecordingPath(std::span<char> buffer, CPhoneLine* line) {
+    m_recordingName.fill('\0');
+    m_recordingPath.fill('\0');
+    std::fill(buffer.begin(), buffer.end(), '\0');
+    MakeRecordingName(line);
+    CNetworkManagerDlg* link = m_pServices != nullptr ? m_pServices->GetNetworkLink() : nullptr;
+    if (link == nullptr) {
+        return 0;
+    }
+    fs::path folder;
+    if (link->HasLoggingDisk()) {
+        const fs::path server(link->GetRecordingFolder());
+        if (IsInsideMountRoot(server, m_pServices->GetRecordingMountRoot())) {
+            folder = server;
+        }
+    }
+    if (!folder.empty()) {
+        m_nLocalNoticePosted = 0;
+        m_nRecordingOnServer = 1;
+    } else {
+        // A server folder that is missing or lies outside the mount root is
+        // never written: the recording stays on this position.
+        if (m_nLocalNoticePosted == 0) {
+            if (CNotificationSink* sink = TheNotificationSink()) {
+                sink->PostNotification(NotifyId::RecordingOnLocalDisk, 0);
+            }
+            m_nLocalNoticePosted = 1;
+        }
+        m_nRecordingOnServer = 0;
+        folder = LocalRecordingFolder();
+    }
+    const std::string path = (folder / std::string(GetRecordingName())).string();
+    if (path.size() + 1 > buffer.size() || path.size() + 1 > m_recordingPath.size()) {
+        return 0;
+    }
+    SetRecordingPath(path);
+    std::copy(path.begin(), path.end(), buffer.begin());
+    if (line != nullptr) {
+        SetRecordingFile(*line, path);
+    }
+    return 1;
+}
+
+void CPhoneLineManager::MakeLocalRecordingPath() {
+    const std::string_view name = GetRecordingName();
+    if (name.empty()) {
+        return;
+    }
+    const std::string old(GetRecordingPath());
+    const std::string path = (LocalRecordingFolder() / std::string(name)).string();
+    m_recordingPath.fill('\0');
+    if (path.size() + 1 <= m_recordingPath.size()) {
+        SetRecordingPath(path);
+    }
+    m_nRecordingOnServer = 0;
+    // The line that was to record on the server records here now.
+    for (const auto& [key, each] : TheCardTable().LinesByKey()) {
+        if (!old.empty() && GetRecordingFile(*each) == old) {
+            SetRecordingFile(*each, GetRecordingPath());
+        }
+    }
+}
+
+int CPhoneLineManager::GetRecordingPath(std::span<char> buffer) const {
+    std::fill(buffer.begin(), buffer.end(), '\0');
+    const std::string_view path = GetRecordingPath();
+    if (path.size() + 1 > buffer.size()) {
+        return 0;
+    }
+    std::copy(path.begin(), path.end(), buffer.begin());
+    return static_cast<int>(path.size() + 1);
+}
+
+void CPhoneLineManager::SendCallDataToServer(CPhoneLine& line) {
+    CNetworkManagerDlg* link = m_pServices != nullptr ? m_pServices->GetNetworkLink() : nullptr;
+    if (link == nullptr || line.IsRecordingEnabled() == 0) {
+        return;
+    }
+    std::vector<uint8_t> record(CallRecord::kBufferSize, 0);
+    const size_t length = BuildCallRecord(record, line);
+    link->SendCallRecording(std::span<const uint8_t>(record).first(length));
+}
+
+size_t CPhoneLineManager::BuildCallRecord(std::span<uint8_t> record, CPhoneLine& line) {
+    CNetworkManagerDlg* link = m_pServices != nullptr ? m_pServices->GetNetworkLink() : nullptr;
+    const CTime now = CTime::GetCurrentTime();
+    const bool e911 = line.IsQtiLine();
+    const std::string position = ThePositionState().GetPositionName();
+
+    CallRecord::Fields fields;
+    fields.lineName = line.GetName();
+    fields.notE911 = e911 ? 0 : 1;
+    if (e911) {
+        std::array<char, kAniSize> ani{};
+        std::array<char, kAniSize> second{};
+        line.GetAniNumber(ani, second);
+        fields.callingNumber = TextOf(ani);
+        fields.secondAni = TextOf(second);
+        fields.callTime = Seconds(line.GetCallTime());
+    } else {
+        std::array<char, kCallerIdSize> number{};
+        std::array<char, kCallerIdSize> name{};
+        line.GetCallerNumber(number);
+        line.GetCallerName(name);
+        fields.callingNumber = TextOf(number);
+        fields.callerName = TextOf(name);
+    }
+    fields.ringStart = Seconds(line.GetRingStartTime());
+    fields.onLineTime = Seconds(line.GetStateTime());
+    fields.positionName = position;
+    if (link != nullptr) {
+        fields.operatorName = link->GetOperatorName();
+    }
+    fields.callKind = line.GetAnswerKind();
+    fields.duration = static_cast<uint32_t>(now.GetTime() - line.GetStateTime().GetTime());
+    if (fields.callKind == CPhoneLine::kAnswerResumed) {
+        fields.holdLength = static_cast<uint32_t>(line.GetHoldDuration());
+    }
+    if (fields.callKind == CPhoneLine::kAnswerSeized) {
+        fields.dialed = std::string(GetDialBuffer());
+    }
+    fields.transferNumber = GetTransferNumber(line);
+    if (!fields.transferNumber.empty()) {
+        fields.transferTime = static_cast<uint32_t>(GetTransferTime(line));
+    }
+    fields.builtTime = Seconds(now);
+    if (line.GetLineState() == kLineOnHold) {
+        fields.releasedBy = "Hold";
+    } else if (IsReleasedByCaller(line)) {
+        fields.releasedBy = "Caller";
+    } else {
+        fields.releasedBy = position;
+    }
+    if (!GetRecordingPath().empty()) {
+        fields.recordingName = GetRecordingFile(line);
+    }
+    if (e911) {
+        std::array<char, kAliTextSize> ali{};
+        line.GetAliText(ali);
+        std::array<char, kAliTextSize> formatted{};
+        const size_t n = FormatAliText(formatted, TextOf(ali), formatted.size());
+        fields.aliText.assign(formatted.data(), n);
+        line.GetTddText(fields.tddChars, fields.tddMessage);
+    }
+    return CallRecord::Build(fields, record);
+}
+
+size_t CPhoneLineManager::FormatAliText(std::span<char> out, std::string_view text, size_t size) {
+    if (out.empty() || size == 0) {
+        return 0;
+    }
+    // The text ends at its first zero and at size - 1 characters; the
+    // output keeps room for the caller's terminating zero.
+    text = text.substr(0, std::min(text.find('\0'), size - 1));
+    const size_t limit = std::min(out.size() - 1, size - 1);
+    const size_t end = text.size() > 5 ? text.size() - 5 : 0;
+    size_t n = 0;
+    size_t column = 0;
+    for (size_t i = 4; i < end && n < limit; ++i) {
+        const char c = text[i];
+        if (IsBreak(c)) {
+            out[n++] = '\n';
+            column = 0;
+            if (i + 1 < text.size() && IsBreak(text[i + 1])) {
+                ++i;
+            }
+            continue;
+        }
+        out[n++] = c;
+        if (++column == 32 && i + 1 < text.size() && !IsBreak(text[i + 1]) && n < limit) {
+            out[n++] = '\n';
+            column = 0;
+        }
+    }
+    return n;
+}
+
+int CPhoneLineManager::IsServerLoggedIn() const {
+    CNetworkManagerDlg* link = m_pServices != nullptr ? m_pServices->GetNetworkLink() : nullptr;
+    return link != nullptr && link->IsLoggedIn() ? 1 : 0;
+}
+
+void CPhoneLineManager::SendQueueEventToServer(int32_t a, int32_t b) {
+    if (IsServerLoggedIn() == 0) {
+        return;
+    }
+    m_pServices->GetNetworkLink()->SendToServer(KeyServerMessages::BuildQueueEvent(a, b));
+}
+
+void CPhoneLineManager::SendQueuedCall(std::string_view number) {
+    if (IsServerLoggedIn() == 0 || number.empty()) {
+        return;
+    }
+    m_pServices->GetNetworkLink()->SendToServer(
+        KeyServerMessages::BuildQueuedCall(number, ThePositionState().GetPositionName(),
+                                           m_pServices->GetOperatorName(), Seconds(CTime::GetCurrentTime())));
+}
+
+void CPhoneLineManager::SetTransfer(CPhoneLine& line, std::string_view number, int64_t time) {
+    CPhoneLine::CallFields fields = line.GetCallFields();
+    fields.m_strText.assign(number.substr(0, kTransferMax));
+    fields.m_words.at(kWordTransferTime) = static_cast<int32_t>(time);
+    line.SetCallFields(fields);
+}
+
+std::string CPhoneLineManager::GetTransferNumber(const CPhoneLine& line) {
+    return line.GetCallFields().m_strText;
+}
+
+int64_t CPhoneLineManager::GetTransferTime(const CPhoneLine& line) {
+    return static_cast<uint32_t>(line.GetCallFields().m_words.at(kWordTransferTime));
+}
+
+void CPhoneLineManager::SetRecordingFile(CPhoneLine& line, std::string_view path) {
+    CPhoneLine::CallFields fields = line.GetCallFields();
+    fields.m_strRecordingFile.assign(path);
+    line.SetCallFields(fields);
+}
+
+std::string CPhoneLineManager::GetRecordingFile(const CPhoneLine& line) {
+    return line.GetCallFields().m_strRecordingFile;
+}
