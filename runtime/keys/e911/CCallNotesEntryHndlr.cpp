@@ -1,0 +1,94 @@
+#include "runtime/keys/e911/CCallNotesEntryHndlr.h"
+
+#include <vector>
+
+#include "model/NotificationIds.h"
+#include "model/RuntimeServices.h"
+#include "runtime/core/CCardTable.h"
+#include "runtime/core/CPhoneLine.h"
+#include "runtime/core/CPositionState.h"
+#include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/e911/CE911KeyParts.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/phone/CPhoneLineServices.h"
+#include "runtime/keys/server/CNetworkManagerDlg.h"
+#include "runtime/keys/server/KeyServerMessages.h"
+
+IMPLEMENT_SERIAL_CLASS(CCallNotesEntryHndlr, CKeyPressHndlr, 0)
+
+CCallNotesEntryHndlr::CCallNotesEntryHndlr() = default;
+
+CCallNotesEntryHndlr::~CCallNotesEntryHndlr() = default;
+
+void CCallNotesEntryHndlr::InitHandler() {
+    if (m_pDialog == nullptr) {
+        m_pDialog = E911KeyParts().CreateCallNotesDialog(*this);
+    }
+}
+
+int CCallNotesEntryHndlr::OnNotify(int functionType, intptr_t event, intptr_t value, const void* /*source*/) {
+    if (functionType != kFunctionType || event != kEventLineAnswered) {
+        return 0;
+    }
+    const CPhoneLine* line = TheCardTable().FindLineByKey(static_cast<uint16_t>(value));
+    if (line == nullptr) {
+        return 0;
+    }
+    m_strLineName = line->GetName();
+    m_callTime = line->GetStateTime();
+    return 1;
+}
+
+int CCallNotesEntryHndlr::CanPress(int& event) {
+    if (event != 1) {
+        return 1;
+    }
+    if (m_nDialogShown != 0) {
+        ShowOperatorMessage(kMsgAlreadyDisplayed);
+        return 0;
+    }
+    if (m_strLineName.empty()) {
+        ShowOperatorMessage(kMsgNoCall);
+        return 0;
+    }
+    return 1;
+}
+
+int CCallNotesEntryHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
+    CKeyPressHndlr::OnKey(view, event, dc, viewResult);
+    if (event != 1 || m_pDialog == nullptr) {
+        return 1;
+    }
+    m_pDialog->SetCall(m_strLineName, m_callTime);
+    m_pDialog->ShowCentred();
+    m_nDialogShown = 1;
+    return 1;
+}
+
+void CCallNotesEntryHndlr::SubmitNotes(std::string_view notes) {
+    if (CNetworkManagerDlg* link = E911KeyParts().GetServerLink(); link != nullptr && !notes.empty()) {
+        KeyServerMessages::CallNotes call;
+        call.lineName = m_strLineName;
+        call.positionName = ThePositionState().GetPositionName();
+        // The operator logged on here; the field stays empty when nobody is.
+        if (CPhoneLineServices* services = ThePhoneLineManager().GetServices()) {
+            call.operatorName = services->GetOperatorName();
+        }
+        call.notes = std::string(notes);
+        call.callTime = static_cast<uint32_t>(m_callTime.GetTime());
+        call.sentTime = static_cast<uint32_t>(CTime::GetCurrentTime().GetTime());
+        const std::vector<uint8_t> datagram = KeyServerMessages::BuildCallNotes(call);
+        link->SendToServer(datagram);
+    }
+    CancelNotes();
+}
+
+void CCallNotesEntryHndlr::CancelNotes() {
+    m_nDialogShown = 0;
+    if (m_pDialog != nullptr) {
+        m_pDialog->Hide();
+    }
+    if (CNotificationSink* sink = TheNotificationSink()) {
+        sink->PostNotification(NotifyId::RefreshPopUps, 0);
+    }
+}
