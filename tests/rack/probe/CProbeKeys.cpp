@@ -8,6 +8,7 @@
 #include "model/cards/CCardDef.h"
 #include "model/functions/CAssignmentPlaceHolder.h"
 #include "model/functions/CAuxiliaryInput.h"
+#include "model/functions/OneFieldPhoneFunctions.h"
 #include "runtime/core/CCardTable.h"
 #include "runtime/keys/assign/AssignmentOps.h"
 #include "runtime/keys/assign/CAssignableChannelHndlr.h"
@@ -15,6 +16,7 @@
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/core/PendingModeFunction.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
 #include "tests/rack/probe/CProbeReporter.h"
 #include "tests/rack/probe/CProbeReportingView.h"
 
@@ -22,6 +24,7 @@ namespace {
 
 // "Latched Input w/ Cross Indicate".
 constexpr uint16_t kLatchedCrossInput = 2;
+constexpr uint16_t kTypePhoneRelease = 104;
 
 // A key on its reporting view, its handler made and registered as the
 // screen's keys are.
@@ -66,10 +69,18 @@ CProbeKeys::CProbeKeys(CProbeReporter& reporter, const SProbeKeyOptions& options
         data->m_wIoPort = static_cast<uint16_t>(options.auxInput->port);
         m_input = MakeKey(reporter, "input", std::move(data));
     }
+    if (!options.phoneLine.empty()) {
+        auto data = std::make_unique<CPhoneCell>();
+        data->m_strLineName = options.phoneLine;
+        m_phoneCell = MakeKey(reporter, "cell", std::move(data));
+        m_phoneRelease = MakeKey(reporter, "release", CreateFunctionObject(kTypePhoneRelease));
+    }
 }
 
 CProbeKeys::~CProbeKeys() {
     SetPendingModeFunction(nullptr);
+    m_phoneRelease.reset();
+    m_phoneCell.reset();
     m_input.reset();
     m_channel.reset();
     m_placeHolder.reset();
@@ -90,5 +101,19 @@ void CProbeKeys::OnSignal() {
         const int taken = RunKeyPressFlow(*m_input, 1, nullptr);
         RunKeyPressFlow(*m_input, 0, nullptr);
         m_reporter.Report("input press " + std::to_string(taken));
+    }
+    if (m_phoneCell) {
+        CRtFunction& key = m_bReleaseNext ? *m_phoneRelease : *m_phoneCell;
+        const int taken = RunKeyPressFlow(key, 1, nullptr);
+        RunKeyPressFlow(key, 0, nullptr);
+        m_reporter.Report(std::string(m_bReleaseNext ? "release" : "cell") + " press " +
+                          std::to_string(taken));
+        m_bReleaseNext = !m_bReleaseNext;
+    }
+}
+
+void CProbeKeys::OnScreensReady() {
+    if (m_phoneCell) {
+        ThePhoneLineManager().InitHandler();
     }
 }

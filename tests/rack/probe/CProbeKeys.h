@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 class CProbeReporter;
 class CRtFunction;
@@ -30,8 +31,12 @@ struct SProbeKeyOptions {
         int port = 0;
     };
     std::optional<AuxInput> auxInput;
+    // A Phone Cell key ("cell") on the telephone line of this name and a
+    // Phone Release key ("release"); the signals press and release them in
+    // turn: the cell (the line taken), then Phone Release.
+    std::string phoneLine;
 
-    bool Any() const { return placeHolder || assignChannel || auxInput; }
+    bool Any() const { return placeHolder || assignChannel || auxInput || !phoneLine.empty(); }
 };
 
 // The keys of SProbeKeyOptions, each on a key view that reports what it
@@ -46,13 +51,21 @@ public:
     CProbeKeys& operator=(const CProbeKeys&) = delete;
 
     // SIGUSR1: the channel assigned to the place holder ("assign A": A 1
-    // when the channel's mode took the place holder's press), and the input
-    // acknowledged ("input press A": A 1 when the press was taken).
+    // when the channel's mode took the place holder's press), the input
+    // acknowledged ("input press A": A 1 when the press was taken), and the
+    // phone cell or, at every second signal, Phone Release pressed and
+    // released ("cell press A", "release press A").
     void OnSignal();
+    // The position is ready: the telephone line controller is set up, as
+    // the position program does when its screens are ready.
+    void OnScreensReady();
 
 private:
     CProbeReporter& m_reporter;
     std::unique_ptr<CRtFunction> m_placeHolder;
     std::unique_ptr<CRtFunction> m_channel;
     std::unique_ptr<CRtFunction> m_input;
+    std::unique_ptr<CRtFunction> m_phoneCell;
+    std::unique_ptr<CRtFunction> m_phoneRelease;
+    bool m_bReleaseNext = false;
 };

@@ -3,13 +3,18 @@
 #include <string>
 #include <utility>
 
+#include "model/NotificationIds.h"
+#include "runtime/keys/phone/CPhoneLineManager.h"
 #include "runtime/keys/udp/CUdpControlService.h"
 #include "tests/rack/probe/CProbeReporter.h"
 
-CProbeMainFrame::CProbeMainFrame(CProbeReporter& reporter)
+CProbeMainFrame::CProbeMainFrame(CProbeReporter& reporter, std::function<void()> onScreensReady)
     : m_reporter(reporter),
       m_targets(std::make_unique<CUdpControlService>()),
-      m_dispatcher(*this, &reporter) {
+      m_dispatcher(*this, &reporter),
+      m_onScreensReady(std::move(onScreensReady)),
+      m_phoneHandlers(m_phoneParts, ThePhoneLineManager()),
+      m_callHandlers(m_callParts, ThePhoneLineManager()) {
     m_dispatcher.SetTargets(m_targets.get());
     InstallOperatorMessageSink(this);
 }
@@ -45,4 +50,26 @@ void CProbeMainFrame::RunPending() {
         }
         m_dispatcher.OnCommand(next);
     }
+}
+
+void CProbeMainFrame::OnScreensReady() {
+    if (m_onScreensReady) {
+        m_onScreensReady();
+    }
+}
+
+void CProbeMainFrame::OnPhoneStatus(uint32_t id, intptr_t param) {
+    if (id == NotifyId::PhoneLineStatus) {
+        m_callHandlers.OnLineStatus(param);
+        return;
+    }
+    m_phoneHandlers.OnPhoneStatus(id, param);
+}
+
+void CProbeMainFrame::OnSetPhoneConferenceMode(intptr_t param) {
+    m_phoneHandlers.OnSetPhoneConferenceMode(param);
+}
+
+void CProbeMainFrame::OnQplFailure(intptr_t param) {
+    m_phoneHandlers.OnQplFailure(param);
 }

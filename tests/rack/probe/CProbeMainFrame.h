@@ -3,6 +3,7 @@
 #include <any>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -11,6 +12,8 @@
 #include "runtime/core/app/CNotification.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/keys/core/COperatorMessageSink.h"
+#include "runtime/keys/frame/CPhoneCallHandlers.h"
+#include "runtime/keys/frame/CPhoneStatusHandlers.h"
 
 class CProbeReporter;
 class CUdpControlService;
@@ -20,16 +23,19 @@ class CUdpControlService;
 // on to the reporter at once and is queued; RunPending, on the main thread,
 // hands the queued ones in order to the main frame's notification
 // dispatcher, as the program's main window does: the keys hear them through
-// the registries, and the assignment notifications reach the assignment
+// the registries, the assignment notifications reach the assignment
 // operations through the control socket's service (which opens no socket
-// here). Each operator message the keys show is reported as
+// here), and the telephone notifications the main frame's telephone status
+// and call handlers (with no recorder, server or printer). "Screens Ready"
+// (1041) runs the given call. Each operator message the keys show is
+// reported as
 // "operator message N". Installs itself as the operator message sink while
 // it lives.
 class CProbeMainFrame final : public CNotificationSink,
                               public CMainFrameHandlers,
                               public COperatorMessageSink {
 public:
-    explicit CProbeMainFrame(CProbeReporter& reporter);
+    CProbeMainFrame(CProbeReporter& reporter, std::function<void()> onScreensReady);
     ~CProbeMainFrame() override;
     CProbeMainFrame(const CProbeMainFrame&) = delete;
     CProbeMainFrame& operator=(const CProbeMainFrame&) = delete;
@@ -43,12 +49,23 @@ public:
     // Dispatches what was posted since, in order (and what that posts).
     void RunPending();
 
+    // CMainFrameHandlers
+    void OnScreensReady() override;
+    void OnPhoneStatus(uint32_t id, intptr_t param) override;
+    void OnSetPhoneConferenceMode(intptr_t param) override;
+    void OnQplFailure(intptr_t param) override;
+
 private:
     CProbeReporter& m_reporter;
     // Held apart: its header brings in Qt, whose keywords the probe's
     // main program does not want.
     std::unique_ptr<CUdpControlService> m_targets;
     CNotificationDispatcher m_dispatcher;
+    std::function<void()> m_onScreensReady;
+    CPhoneStatusParts m_phoneParts;
+    CPhoneCallParts m_callParts;
+    CPhoneStatusHandlers m_phoneHandlers;
+    CPhoneCallHandlers m_callHandlers;
     std::mutex m_lock;
     std::deque<CNotification> m_pending;  // under m_lock
 };

@@ -48,3 +48,18 @@ int CProbeReportingView::SetAttributeText(short look, short code, std::string_vi
 void CProbeReportingView::SetCaption(std::string_view text) {
     m_caption = std::string(text.substr(0, kCaptionSize));
 }
+
+int CProbeReportingView::SetStatusLine(int n, std::string_view text, uint32_t, uint32_t) {
+    auto [line, added] = m_statusLines.try_emplace(n);
+    if (added || line->second != text) {
+        line->second = std::string(text);
+        m_reporter.Report(m_name + " status " + std::to_string(n) + " " + line->second);
+    }
+    return 1;
+}
+
+void CProbeReportingView::ClearStatusLine(int n) {
+    if (m_statusLines.erase(n) != 0) {
+        m_reporter.Report(m_name + " status " + std::to_string(n) + " clear");
+    }
+}

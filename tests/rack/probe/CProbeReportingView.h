@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ class CProbeReporter;
 //   NAME flashing F      the key started (1) or stopped (0) flashing
 //   NAME caption TEXT    the caption of its latched look became TEXT (not
 //                        reported when it is cleared)
+//   NAME status N TEXT   its status line N shows TEXT
+//   NAME status N clear  its status line N was emptied
 class CProbeReportingView : public CProbeKeyView {
 public:
     CProbeReportingView(CProbeReporter& reporter, std::string name, std::unique_ptr<CData> function,
@@ -27,6 +30,8 @@ public:
     int SetAttributeText(short look, short code, std::string_view text) override;
     void SetCaption(std::string_view text) override;
     const char* GetCaption() const override { return m_caption.c_str(); }
+    int SetStatusLine(int n, std::string_view text, uint32_t textColour, uint32_t backColour) override;
+    void ClearStatusLine(int n) override;
 
 private:
     CProbeReporter& m_reporter;
@@ -34,4 +39,5 @@ private:
     std::string m_caption;
     std::string m_latchedCaption;
     int m_nFlashing = 0;
+    std::map<int, std::string> m_statusLines;
 };

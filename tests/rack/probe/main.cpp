@@ -112,6 +112,8 @@ void Usage() {
                  "  --aux-input CH:PORT\n"
                  "                     a latched, cross-indicating Auxiliary Input key on the input\n"
                  "                     (0 to 5) of the channel; SIGUSR1 acknowledges it\n"
+                 "  --phone LINE       a Phone Cell key on the telephone line of this name and a Phone\n"
+                 "                     Release key; SIGUSR1 presses the cell, the next Phone Release\n"
                  "  --status on        decode card status reports as the position program does\n"
                  "                     (default off: they are taken and dropped)\n");
 }
@@ -216,6 +218,11 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             }
             options.keys.placeHolder = SProbeKeyOptions::PlaceHolder{static_cast<uint16_t>(pair->first),
                                                                      static_cast<int>(pair->second)};
+        } else if (argument == "--phone") {
+            if (*value == '\0') {
+                return std::nullopt;
+            }
+            options.keys.phoneLine = value;
         } else if (argument == "--assign") {
             const auto channel = Number(value, 0, 255);
             if (!channel) {
@@ -349,9 +356,15 @@ int main(int argc, char** argv) {
     std::unique_ptr<CProbeKeys> keys;
     if (options->keys.Any()) {
         keyServices.RouteToKeys();
-        mainFrame = std::make_unique<CProbeMainFrame>(*reporter);
+        mainFrame = std::make_unique<CProbeMainFrame>(*reporter, [&keys] {
+            if (keys) {
+                keys->OnScreensReady();
+            }
+        });
         keys = std::make_unique<CProbeKeys>(*reporter, options->keys);
         statusSink = mainFrame.get();
+        // The start-up's "Screens Ready" reaches the keys through the frame.
+        services.notifications = statusSink;
         InstallNotificationSink(statusSink);
     }
     CWorkerThreads::Factories factories{
