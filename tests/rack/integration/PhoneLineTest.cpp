@@ -1,0 +1,64 @@
+// A telephone line taken and released from a position against the rack:
+// the phone cell's release takes the line on its card (opcode 94, sub-type
+// 0), the card's line report lights the cell "On Line", and Phone Release
+// lets the line go (sub-type 1).
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "model/cards/CCardDef.h"
+#include "model/sysmap/CQelMap.h"
+#include "tests/rack/integration/CRackSession.h"
+
+namespace {
+
+// What the probe's phone cell showed in its first status line, in order.
+std::vector<std::string> CellStatus(const CChildProcess& probe) {
+    std::vector<std::string> shown;
+    const std::string prefix = "cell status 1 ";
+    const CProbeLines lines(probe);
+    for (const std::string& line : lines.Lines()) {
+        if (line.rfind(prefix, 0) == 0) {
+            shown.push_back(line.substr(prefix.size()));
+        }
+    }
+    return shown;
+}
+
+TEST(RackPhoneLine, ACellTakesTheLineTheReportLightsItAndPhoneReleaseLetsItGo) {
+    CRackSession session({{"POS 1", kCardTypePic, 0, 1}, {"QTI", kCardTypeQti, 0, 5}}, "");
+    ASSERT_TRUE(session.Ready()) << session.Error();
+    const auto mapPath = session.Root() / "GROUPS" / "QELMAP.DAT";
+    CQelMap map;
+    ASSERT_TRUE(map.Load(mapPath));
+    CCardDef* qti = map.m_qelInfo.LookupCard("QTI");
+    ASSERT_NE(qti, nullptr);
+    qti->SetLineName("911 LINE 3", 3);
+    ASSERT_TRUE(map.Save(mapPath));
+    // The QTI (hardware id 9) reports line 3 (index 2) on line at POS 1 once
+    // it is taken, and idle once it is let go: opcode 0x32, sub-type 1,
+    // line, state, 0, position.
+    ASSERT_TRUE(session.StartRack({"0:1"}, {"every 0:5 5e/0 inject 00 01 90 05 32 08 04 02 01 00 01",
+                                            "every 0:5 5e/1 inject 00 01 90 05 32 08 04 02 00 00 01"}))
+        << session.Describe();
+    CChildProcess& probe = session.StartProbe(0, {"--status", "on", "--phone", "911 LINE 3"});
+    ASSERT_TRUE(WaitForProbeLine(probe, "state 10")) << session.Describe();
+
+    probe.Signal(SIGUSR1);
+    ASSERT_TRUE(WaitForProbeLine(probe, "cell press 1")) << session.Describe();
+    // Take line index 2, with the position's telephone audio slot.
+    EXPECT_TRUE(session.SentStarting("0:1", "00 05 00 01 5E 00 02 02")) << session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(probe, "cell status 1 On Line")) << session.Describe();
+    EXPECT_TRUE(CProbeLines(probe).Has("notify 32884 16843269")) << session.Describe();
+
+    probe.Signal(SIGUSR1);
+    ASSERT_TRUE(WaitForProbeLine(probe, "release press 1")) << session.Describe();
+    EXPECT_TRUE(session.Sent("0:1", "00 05 00 01 5E 08 02 02 00")) << session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(probe, "cell status 1 clear")) << session.Describe();
+    EXPECT_EQ(CellStatus(probe), (std::vector<std::string>{"On Line", "clear"})) << session.Describe();
+}
+
+}  // namespace
