@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -418,6 +419,24 @@ TEST_F(CAbandonedCallTest, GoesToTheServerWhenLoggedIn) {
     EXPECT_EQ(m_services.m_calls.back(), "stopped E1");
 }
 
+TEST_F(CAbandonedCallTest, CarriesTheAliTextAsTheServerShowsIt) {
+    const std::string ali =
+        "\x02"
+        "ABC(406) 555-1212\r\nMAIN ST\r\n" +
+        std::string(900, 'x') + "12345";
+    Line("E1")->AppendAliText(ali);
+    std::array<char, 512> formatted{};
+    const size_t n = CPhoneLineManager::FormatAliText(formatted, ali, formatted.size());
+    ASSERT_GT(n, 0U);
+    m_handlers.OnAbandonedCall(kE1);
+    ASSERT_EQ(m_parts.link.sent.size(), 1U);
+    const std::vector<uint8_t>& sent = m_parts.link.sent[0];
+    EXPECT_EQ(std::string(sent.begin() + 100, sent.begin() + 100 + static_cast<std::ptrdiff_t>(n)),
+              std::string(formatted.data(), n));
+    EXPECT_EQ(sent[100 + n], 0);
+    EXPECT_EQ(sent.back(), 0);
+}
+
 TEST_F(CAbandonedCallTest, IsAppendedToTheFileWhileNotLoggedIn) {
     m_parts.link.loggedIn = false;
     m_handlers.OnAbandonedCall(kE1);
@@ -480,6 +499,12 @@ TEST_F(CE911CallPrintTest, AReleasedCallPrintsTwoLines) {
         m_parts.printer.lines,
         (std::vector<std::string>{"E911 Call: 03/14/26 SZ=09:05:07 ANI=(406)555-1212 AT=09:06:00 PN=Console",
                                   "           LN=E1 RT=09:07:30  \r"}));
+    // A call transferred on prints the number and its time.
+    m_parts.printer.lines.clear();
+    CPhoneLineManager::SetTransfer(*Line("E1"), "5551234", At(9, 6, 30));
+    CallTakenAndReleased();
+    ASSERT_EQ(m_parts.printer.lines.size(), 2U);
+    EXPECT_EQ(m_parts.printer.lines[1], "           LN=E1 RT=09:07:30 TT=09:06:30 TN=5551234\r");
 }
 
 TEST_F(CE911CallPrintTest, ADroppedCallPrintsTwoLines) {

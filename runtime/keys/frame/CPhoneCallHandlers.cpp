@@ -77,7 +77,7 @@ using StatusParam::LowWord;
 using StatusParam::Notify;
 
 uint8_t OwnPositionByte() {
-    return static_cast<uint8_t>(ThePositionState().GetOwnAddress() & 0xFF);
+    return static_cast<uint8_t>(ThePositionState().GetOwnCardIndex());
 }
 
 bool IsOwnedHere(const CPhoneLine& line) {
@@ -133,15 +133,12 @@ void PutPrintLine(CDiagTextRing& ring, std::string line) {
     ring.Put(line);
 }
 
-// The ALI text for the abandoned-call record and the line's transfer number.
+// The ALI text as the server shows it, within the abandoned-call record's
+// field.
 std::string FormatAliForServer(const std::string& text) {
-    return text.substr(0, CallDatagrams::kAbandonedAliMax - 1);
-}
-std::string TransferNumberOf(const CPhoneLine& line) {
-    return line.GetCallFields().m_strText;
-}
-CTime TransferTimeOf(const CPhoneLine& line) {
-    return CTime(line.GetCallFields().m_words[3]);
+    std::array<char, CallDatagrams::kAbandonedAliMax> formatted{};
+    const size_t n = CPhoneLineManager::FormatAliText(formatted, text, formatted.size());
+    return std::string(formatted.data(), n);
 }
 
 }  // namespace
@@ -494,9 +491,9 @@ void CPhoneCallHandlers::PrintE911Call(const CPhoneLine& line, bool dropped) {
     const std::string at = "AT=" + line.GetStateTime().Format("%H:%M:%S");
     std::string tt;
     std::string tn;
-    const std::string transfer = TransferNumberOf(line);
+    const std::string transfer = CPhoneLineManager::GetTransferNumber(line);
     if (!transfer.empty()) {
-        tt = "TT=" + TransferTimeOf(line).Format("%H:%M:%S");
+        tt = "TT=" + CTime(CPhoneLineManager::GetTransferTime(line)).Format("%H:%M:%S");
         tn = "TN=" + transfer;
     }
     PutPrintLine(*ring, "E911 Call: " + date + " " + sz + " " + aniText + " " + at + " " + pn);
