@@ -11,6 +11,7 @@
 #include "model/cards/CQtiInfo.h"
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
+#include "runtime/keys/e911/AliPrintRequest.h"
 #include "runtime/keys/phone/CallRecord.h"
 #include "runtime/keys/server/KeyServerMessages.h"
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
@@ -488,7 +489,7 @@ TEST(KeyServerMessages, CallNotesLayout) {
 }
 
 TEST(KeyServerMessages, AliPrintRequestCutsItsFieldsAndFitsItsParts) {
-    KeyServerMessages::AliPrintRequest in;
+    SAliPrintRequest in;
     in.fax = 1;
     in.faxNumber = std::string(30, '5');
     in.lineName = "E0";
@@ -498,10 +499,10 @@ TEST(KeyServerMessages, AliPrintRequestCutsItsFieldsAndFitsItsParts) {
     in.positionName = "Console";
     in.operatorName = "Pat";
     in.aliText = std::string(1023, 'A');
-    in.tddChars = std::string(600, 'C');
+    in.tddCharacters = std::string(600, 'C');
     in.tddMessage = std::string(626, 'M');  // ends one short of 2500
     in.message = "hi";
-    const Bytes b = KeyServerMessages::BuildAliPrintRequest(in);
+    const Bytes b = BuildAliPrintRequest(in);
     EXPECT_EQ(IntAt(b, 0), 10U);
     EXPECT_EQ(IntAt(b, 8), 1U);
     EXPECT_EQ(TextAt(b, 12, 24), std::string(23, '5'));
@@ -521,7 +522,7 @@ TEST(KeyServerMessages, AliPrintRequestCutsItsFieldsAndFitsItsParts) {
 
     // A print request leaves the fax number out.
     in.fax = 0;
-    const Bytes print = KeyServerMessages::BuildAliPrintRequest(in);
+    const Bytes print = BuildAliPrintRequest(in);
     EXPECT_EQ(IntAt(print, 8), 0U);
     EXPECT_EQ(TextAt(print, 12, 24), "");
 }

@@ -1,8 +1,5 @@
 #include "runtime/keys/server/KeyServerMessages.h"
 
-#include <algorithm>
-#include <array>
-
 #include "runtime/keys/server/ServerDatagram.h"
 
 namespace KeyServerMessages {
@@ -15,11 +12,6 @@ using ServerDatagram::PutText;
 constexpr size_t kNameWidth = 24;
 constexpr size_t kNumberWidth = 32;
 
-// ALI print and fax request.
-constexpr size_t kAliPrintHeader = 248;
-constexpr size_t kAliPrintPartLengths = 232;
-constexpr size_t kAliTextMax = 1023;
-
 // The two 44-byte requests: a 32-bit value at 8, the number at 12.
 std::vector<uint8_t> BuildNumberRequest(int32_t type, int32_t value, std::string_view number) {
     std::vector<uint8_t> bytes = ServerDatagram::Make(type, 44);
@@ -29,42 +21,6 @@ std::vector<uint8_t> BuildNumberRequest(int32_t type, int32_t value, std::string
 }
 
 }  // namespace
-
-std::vector<uint8_t> BuildAliPrintRequest(const AliPrintRequest& request) {
-    std::vector<uint8_t> bytes(kAliPrintBufferSize, 0);
-    PutInt32(bytes, 0, static_cast<uint32_t>(kTypeAliPrint));
-    PutInt32(bytes, 8, static_cast<uint32_t>(request.fax));
-    if (request.fax != 0) {
-        PutText(bytes, 12, kNameWidth, request.faxNumber);
-    }
-    PutText(bytes, 36, kNameWidth, request.lineName);
-    PutText(bytes, 60, kNumberWidth, request.numberText);
-    PutInt32(bytes, 92, request.eventTime);
-    PutText(bytes, 120, kNameWidth, request.groupName);
-    PutText(bytes, 144, kNameWidth, request.positionName);
-    PutText(bytes, 168, 64, request.operatorName);
-
-    // Part 1 always goes (the ALI text with its zero, length 1 when
-    // empty); the others each while the datagram stays below the buffer.
-    size_t total = kAliPrintHeader;
-    const std::string_view ali = std::string_view(request.aliText).substr(0, kAliTextMax);
-    std::copy(ali.begin(), ali.end(), bytes.begin() + static_cast<std::ptrdiff_t>(total));
-    total += ali.size() + 1;
-    PutInt32(bytes, kAliPrintPartLengths, static_cast<uint32_t>(ali.size() + 1));
-    const std::array<const std::string*, 3> parts{&request.tddChars, &request.tddMessage, &request.message};
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const std::string& text = *parts.at(i);
-        if (text.empty() || total + text.size() + 1 >= kAliPrintBufferSize) {
-            continue;
-        }
-        std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(total));
-        total += text.size() + 1;
-        PutInt32(bytes, kAliPrintPartLengths + 4 * (i + 1), static_cast<uint32_t>(text.size() + 1));
-    }
-    bytes.resize(total);
-    PutInt32(bytes, 4, static_cast<uint32_t>(total - ServerDatagram::kHeaderSize));
-    return bytes;
-}
 
 std::vector<uint8_t> BuildQueuedCall(std::string_view number, std::string_view positionName,
                                      std::string_view operatorName, uint32_t now) {

@@ -1,47 +1,26 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The datagrams the key functions send to the network server, each built
-// whole and exactly as long as it goes out. Integers are 32-bit
+// whole and exactly as long as it goes out (the ALI print and fax request
+// is the ALI display's own, AliPrintRequest.h). Integers are 32-bit
 // little-endian, texts zero-terminated within their fields (cut to the
 // field's width − 1), unfilled bytes zero.
 namespace KeyServerMessages {
 
-inline constexpr int32_t kTypeAliPrint = 10;
 inline constexpr int32_t kTypeQueuedCall = 13;
 inline constexpr int32_t kTypeQueueEvent = 14;
 inline constexpr int32_t kTypeSiteInfoRequest = 28;
 inline constexpr int32_t kTypeCallNotes = 30;
 inline constexpr int32_t kTypeCallNotesRequest = 31;
 
-// Most bytes an ALI print or fax request may take.
-inline constexpr size_t kAliPrintBufferSize = 2500;
 // The notes a call notes datagram carries (the field is 2048 bytes).
 inline constexpr size_t kCallNotesWidth = 2048;
-
-// An ALI print (fax 0) or fax (fax 1) request.
-struct AliPrintRequest {
-    int32_t fax = 0;
-    std::string faxNumber;
-    std::string lineName;
-    std::string numberText;
-    uint32_t eventTime = 0;
-    std::string groupName;
-    std::string positionName;
-    std::string operatorName;
-    // Part 1, always sent (cut to 1023 characters); parts 2 to 4 each only
-    // when the datagram with it stays below 2500 bytes.
-    std::string aliText;
-    std::string tddChars;
-    std::string tddMessage;
-    std::string message;
-};
-// Type 10: a 248-byte header, then the parts, each with its zero.
-std::vector<uint8_t> BuildAliPrintRequest(const AliPrintRequest& request);
 
 // Type 13 (100 bytes): a cleared dropped call's number, '(', ')' and '-'
 // dropped from its first 31 characters (from all of them when it has at
