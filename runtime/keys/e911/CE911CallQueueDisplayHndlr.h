@@ -33,8 +33,9 @@ public:
     static constexpr int kEventAniReceived = 16;
     static constexpr int kEventAbandoned = 17;
     static constexpr int kEventClearSelected = 18;
-    // Value: a clear command packet (source: the display key that sent it),
-    // or 0 from the main frame for the packets received from other positions.
+    // Value: a clear command packet in a whole packet buffer (source: the
+    // display key that sent it), or 0 from the main frame for the packets
+    // received from other positions.
     static constexpr int kEventClearDropped = 19;
     static constexpr int kEventAnswerSelected = 20;
     // Source: the ring-back key's function data.
