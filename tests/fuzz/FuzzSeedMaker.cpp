@@ -361,6 +361,29 @@ void PositionVolumes(const fs::path& out) {
     TheCardTable().Clear();
 }
 
+// The server's dropped-call records of group 1: as the server sends them
+// (4016 bytes, three entries), a count that lies, a number that fills its
+// field, and a clear command from another position.
+void DroppedCalls(const fs::path& out) {
+    const auto save = [&out](const std::string& name, const std::vector<uint8_t>& bytes) {
+        Check(SaveFileAtomically(out / name, bytes), out / name);
+    };
+    const auto record = [](int32_t count, const std::vector<std::string>& numbers, size_t entries) {
+        CDatagramBuilder datagram(15);
+        datagram.Int(count).Int(1);
+        for (size_t i = 0; i < entries; ++i) {
+            const auto time = static_cast<int32_t>(1700000000 + 60 * i);
+            datagram.Text(i < numbers.size() ? numbers[i] : "", 32).Int(time).Int(time + 30);
+        }
+        return datagram.Done();
+    };
+    save("server", record(3, {"4065551212", "4065559876", "2125550000"}, 100));
+    save("count-lies", record(1000, {"4065551212"}, 2));
+    save("full-number", record(1, {std::string(32, '5')}, 1));
+    save("clear", {0x80, 0x00, 0x00, 0x35, 94,  14 << 3, 17,  1,   '(', '4', '0', '6',
+                   ')',  '5',  '5',  '5',  '-', '1',     '2', '1', '2', 0,   0,   0});
+}
+
 void DeviceRequests(const fs::path& out) {
     auto request = [&](const std::string& name, uint32_t code, std::vector<uint8_t> input, uint32_t output) {
         CDeviceRequest r;
@@ -411,6 +434,7 @@ int main(int argc, char** argv) {
     DeviceRequests(folder("DeviceRequestFuzz"));
     UdpCommands(folder("UdpCommandFuzz"));
     PositionVolumes(folder("PosVolFuzz"));
+    DroppedCalls(folder("DroppedCallRecordFuzz"));
     fs::remove_all(root);
     return g_failures == 0 ? 0 : 1;
 }
