@@ -9,7 +9,9 @@
 // channel (see CProbeTransmitKey); with --ali, SIGUSR1 asks for the ALI of
 // a number (see CProbeAliKeys); with --place-holder, --assign or
 // --aux-input the position has those keys, the notifications run through
-// its main frame's dispatcher and SIGUSR1 presses them (see CProbeKeys).
+// its main frame's dispatcher and SIGUSR1 presses them (see CProbeKeys);
+// with --dropped the position has a dropped E911 call queue, whose first
+// call SIGUSR1 clears at every position (see CProbeDroppedCalls).
 // Integration tests run it against a card rack.
 #include <pthread.h>
 #include <signal.h>
@@ -44,6 +46,7 @@
 #include "runtime/core/status/CStatusThread.h"
 #include "runtime/keys/takeover/CTakeoverTable.h"
 #include "tests/rack/probe/CProbeAliKeys.h"
+#include "tests/rack/probe/CProbeDroppedCalls.h"
 #include "tests/rack/probe/CProbeKeyServices.h"
 #include "tests/rack/probe/CProbeKeys.h"
 #include "tests/rack/probe/CProbeMainFrame.h"
@@ -79,6 +82,8 @@ struct Options {
     std::string ali;
     // The assignment and auxiliary input keys.
     SProbeKeyOptions keys;
+    // The calling numbers of a dropped E911 call queue; none when empty.
+    std::vector<std::string> dropped;
 };
 
 void Usage() {
@@ -114,6 +119,9 @@ void Usage() {
                  "                     (0 to 5) of the channel; SIGUSR1 acknowledges it\n"
                  "  --phone LINE       a Phone Cell key on the telephone line of this name and a Phone\n"
                  "                     Release key; SIGUSR1 presses the cell, the next Phone Release\n"
+                 "  --dropped NUMBER[,NUMBER...]\n"
+                 "                     a dropped E911 call queue with these callers; at SIGUSR1 the\n"
+                 "                     first is cleared at every position\n"
                  "  --status on        decode card status reports as the position program does\n"
                  "                     (default off: they are taken and dropped)\n");
 }
@@ -211,6 +219,13 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.cell = std::strcmp(value, "cell") == 0;
         } else if (argument == "--ali") {
             options.ali = value;
+        } else if (argument == "--dropped") {
+            const std::string numbers = value;
+            for (size_t at = 0; at <= numbers.size();) {
+                const size_t comma = std::min(numbers.find(',', at), numbers.size());
+                options.dropped.push_back(numbers.substr(at, comma - at));
+                at = comma + 1;
+            }
         } else if (argument == "--place-holder") {
             const auto pair = NumberPair(value, 255, 1, 64);
             if (!pair) {
@@ -255,6 +270,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     }
     // The keys' main frame takes every notification: no other key may.
     if (options.keys.Any() && (options.transmit || !options.ali.empty())) {
+        return std::nullopt;
+    }
+    if (!options.dropped.empty() && (options.keys.Any() || options.transmit || !options.ali.empty())) {
         return std::nullopt;
     }
     return options;
@@ -354,14 +372,19 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<CProbeMainFrame> mainFrame;
     std::unique_ptr<CProbeKeys> keys;
-    if (options->keys.Any()) {
+    std::unique_ptr<CProbeDroppedCalls> droppedCalls;
+    if (options->keys.Any() || !options->dropped.empty()) {
         keyServices.RouteToKeys();
         mainFrame = std::make_unique<CProbeMainFrame>(*reporter, [&keys] {
             if (keys) {
                 keys->OnScreensReady();
             }
         });
-        keys = std::make_unique<CProbeKeys>(*reporter, options->keys);
+        if (options->keys.Any()) {
+            keys = std::make_unique<CProbeKeys>(*reporter, options->keys);
+        } else {
+            droppedCalls = std::make_unique<CProbeDroppedCalls>(*reporter, options->dropped);
+        }
         statusSink = mainFrame.get();
         // The start-up's "Screens Ready" reaches the keys through the frame.
         services.notifications = statusSink;
@@ -402,6 +425,10 @@ int main(int argc, char** argv) {
                 keys->OnSignal();
                 return;
             }
+            if (droppedCalls) {
+                droppedCalls->ClearFirst();
+                return;
+            }
             const int applied = keyServices.Takeover().Publish(options->takeover, 1, 1);
             reporter->Report("takeover published " + std::to_string(applied));
         },
@@ -415,6 +442,9 @@ int main(int argc, char** argv) {
             if (mainFrame) {
                 mainFrame->RunPending();
             }
+            if (droppedCalls) {
+                droppedCalls->ReportRows();
+            }
         });
     if (timedOut) {
         reporter->Report("probe time limit");
@@ -424,6 +454,7 @@ int main(int argc, char** argv) {
     transmitKey.reset();
     aliKeys.reset();
     keys.reset();
+    droppedCalls.reset();
     mainFrame.reset();
     ThePositionState().SetStateObserver(nullptr);
     InstallKeyHandlerServices(nullptr);

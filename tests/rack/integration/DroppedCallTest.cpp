@@ -1,0 +1,38 @@
+// A dropped E911 call cleared at one position against the rack: each row of
+// the caller removed there sends one clear to every position, and each clear
+// removes one row of that caller from the other position's queue.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <string>
+
+#include "model/cards/CCardDef.h"
+#include "tests/rack/integration/CRackSession.h"
+
+namespace {
+
+TEST(RackDroppedCall, ACallClearedAtOnePositionLeavesTheOthersQueue) {
+    CRackSession session({{"POS 1", kCardTypePic, 0, 1}, {"POS 2", kCardTypePic, 0, 2}}, "");
+    ASSERT_TRUE(session.StartRack({"0:1", "0:2"})) << session.Describe();
+    CChildProcess& clearing =
+        session.StartProbe(0, {"--status", "on", "--dropped", "4065551212,4065559999,4065551212"});
+    CChildProcess& other =
+        session.StartProbe(1, {"--status", "on", "--dropped", "4065559999,4065551212,4065551212"});
+    ASSERT_TRUE(WaitForProbeLine(clearing, "state 10")) << session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(other, "state 10")) << session.Describe();
+    ASSERT_TRUE(CProbeLines(other).Has("dropped rows 3")) << session.Describe();
+
+    clearing.Signal(SIGUSR1);
+    ASSERT_TRUE(WaitForProbeLine(clearing, "dropped rows 1")) << session.Describe();
+    // To every position, group 1, "(406)555-1212": once per row removed.
+    const std::string clear = "80 00 00 01 5E 70 11 01 28 34 30 36 29 35 35 35 2D 31 32 31 32 00 00 00";
+    EXPECT_TRUE(session.Sent("0:1", clear)) << session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(other, "dropped rows 1")) << session.Describe();
+    EXPECT_EQ(session.SentCount("0:1", clear), 2U) << session.Describe();
+    EXPECT_EQ(session.SentCount("0:2", "80 00 00 02" + clear.substr(11)), 0U)
+        << "the other position sends nothing back\n"
+        << session.Describe();
+}
+
+}  // namespace
