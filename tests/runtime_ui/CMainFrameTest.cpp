@@ -23,9 +23,11 @@
 
 #include "model/NotificationIds.h"
 #include "model/cards/CPicInfo.h"
+#include "model/cards/CQtiInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "platform/CMessageBox.h"
 #include "platform/CScriptedMessageBoxHost.h"
+#include "runtime/core/CPhoneLine.h"
 #include "runtime/core/CPositionState.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
@@ -585,6 +587,32 @@ TEST_F(CMainFrameTest, ChannelStatusNotificationsReachTheirHandlers) {
     EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"E82@21:1,1+src", "E84@21:1,1+src"}));
     frame.OnCommand(NotifyId::PhonePatchVox, 1);
     EXPECT_EQ(ThePositionState().m_nPhonePatchVox, 1);
+}
+
+TEST_F(CMainFrameTest, TelephoneCallNotificationsReachTheirHandlers) {
+    AddCardDefinition<CPicInfo>("Console", 1, 2);
+    AddCardDefinition<CQtiInfo>("QTI", 2, 5)->GetLineInfo(2)->m_strName = "E1";
+    TheCardTable().BuildCardTable(&TheCardTable());
+    CPhoneLine* line = TheCardTable().FindLineByName("E1");
+    ASSERT_NE(line, nullptr);
+    CRecordingKeyServices keys;
+    CMainFrame& frame = Frame();
+    // E1 (key 0x0125) taken at this position (0x12).
+    frame.OnCommand(NotifyId::PhoneLineStatus, 0x12010125);
+    EXPECT_EQ(line->GetLineState(), 1);
+    EXPECT_EQ(line->GetOwnerPosition(), 0x12);
+    ASSERT_FALSE(keys.Calls().empty());
+    EXPECT_EQ(keys.Calls().back(), "H129:2,293");
+    keys.Clear();
+    frame.OnCommand(NotifyId::AliDataReceived, -1);
+    EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"H134:13,-1"}));
+    keys.Clear();
+    line->SetRinging(1);
+    keys.Clear();
+    frame.OnCommand(NotifyId::AbandonedCall, 0x0125);
+    EXPECT_EQ(line->IsRinging(), 0);
+    EXPECT_EQ(line->GetLineState(), 0);
+    EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"H129:17,293", "H103:3,293", "H125:17,293"}));
 }
 
 TEST_F(CMainFrameTest, ChannelBusyFromAnotherPositionGivesItsAudioToTheHeadset) {
