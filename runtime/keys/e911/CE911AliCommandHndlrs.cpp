@@ -5,9 +5,11 @@
 #include "platform/CMessageBoxHost.h"
 #include "runtime/core/CKeyHandlerServices.h"
 #include "runtime/core/CPositionState.h"
+#include "runtime/keys/e911/CCallNotesDisplayHndlr.h"
 #include "runtime/keys/e911/CE911AliDisplayHndlr.h"
 #include "runtime/keys/e911/CE911AniDisplayHndlr.h"
 #include "runtime/keys/e911/CE911KeyParts.h"
+#include "runtime/keys/e911/CE911SiteInfoHndlr.h"
 #include "runtime/keys/e911/E911KeyGroups.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"
 
@@ -38,8 +40,9 @@ int CE911AniAliDisplayClearHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, 
     }
     NotifyHandlers(CE911AniDisplayHndlr::kFunctionType, CE911AniDisplayHndlr::kEventClear, group, nullptr);
     NotifyHandlers(CE911AliDisplayHndlr::kFunctionType, CE911AliDisplayHndlr::kEventClear, group, nullptr);
-    NotifyHandlers(E911Keys::kTypeSiteInfo, E911Keys::kSiteInfoClear, group, nullptr);
-    NotifyHandlers(E911Keys::kTypeCallNotesDisplay, E911Keys::kCallNotesClear, group, nullptr);
+    NotifyHandlers(CE911SiteInfoHndlr::kFunctionType, CE911SiteInfoHndlr::kEventClear, group, nullptr);
+    NotifyHandlers(CCallNotesDisplayHndlr::kFunctionType, CCallNotesDisplayHndlr::kEventClear, group,
+                   nullptr);
     return 1;
 }
 

@@ -5,6 +5,8 @@
 #include "model/functions/CE911AniDisplay.h"
 #include "model/functions/OneFieldE911Functions.h"
 #include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/keys/e911/CCallNotesDisplayHndlr.h"
+#include "runtime/keys/e911/CE911SiteInfoHndlr.h"
 
 namespace E911Keys {
 
@@ -31,8 +33,9 @@ int GroupOf(const CData* data) {
 }
 
 void NotifyCallerNumber(int group, const char* number) {
-    NotifyHandlers(kTypeSiteInfo, kSiteInfoNumber, group, number);
-    NotifyHandlers(kTypeCallNotesDisplay, kCallNotesNumber, group, number);
+    NotifyHandlers(CE911SiteInfoHndlr::kFunctionType, CE911SiteInfoHndlr::kEventLookUp, group, number);
+    NotifyHandlers(CCallNotesDisplayHndlr::kFunctionType, CCallNotesDisplayHndlr::kEventLookUp, group,
+                   number);
 }
 
 }  // namespace E911Keys

@@ -5,18 +5,9 @@
 class CData;
 
 // What the E911 ANI and ALI keys share: the group their function data
-// names, and the site information and call notes keys they keep in step.
+// names, their operator messages, and the site information and call notes
+// keys they keep in step.
 namespace E911Keys {
-
-// Function types and events of the site information (154) and call notes
-// display (156) keys: a caller's number to look up (value: the group,
-// source: the number text), and clear.
-inline constexpr int kTypeSiteInfo = 154;
-inline constexpr int kTypeCallNotesDisplay = 156;
-inline constexpr int kSiteInfoNumber = 2;
-inline constexpr int kSiteInfoClear = 3;
-inline constexpr int kCallNotesNumber = 1;
-inline constexpr int kCallNotesClear = 3;
 
 // Operator messages.
 inline constexpr int kMsgNoValidAni = 1600;
