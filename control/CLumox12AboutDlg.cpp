@@ -1,7 +1,10 @@
 #include "control/CLumox12AboutDlg.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 
@@ -35,7 +38,14 @@ CLumox12AboutDlg::CLumox12AboutDlg(QWidget* parent) : QDialog(parent) {
 
 int CLumox12AboutDlg::Run(QWidget* parent) {
     return CMessageBox::RunModal(IDD, kCaption, IDOK, [parent] {
-        CLumox12AboutDlg dialog(parent);
-        return dialog.exec();
+        // The control deletes the box with itself should its host delete it
+        // while the box runs; the box is then not deleted a second time here.
+        auto dialog = std::make_unique<CLumox12AboutDlg>(parent);
+        const QPointer<CLumox12AboutDlg> alive(dialog.get());
+        const int result = dialog->exec();
+        if (alive.isNull()) {
+            static_cast<void>(dialog.release());
+        }
+        return result;
     });
 }

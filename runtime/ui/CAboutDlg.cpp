@@ -1,7 +1,10 @@
 #include "runtime/ui/CAboutDlg.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 
@@ -42,7 +45,14 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 
 int CAboutDlg::Run(QWidget* parent) {
     return CMessageBox::RunModal(IDD, kCaption, IDOK, [parent] {
-        CAboutDlg dialog(parent);
-        return dialog.exec();
+        // The parent deletes the box with itself should it go while the box
+        // runs; the box is then not deleted a second time here.
+        auto dialog = std::make_unique<CAboutDlg>(parent);
+        const QPointer<CAboutDlg> alive(dialog.get());
+        const int result = dialog->exec();
+        if (alive.isNull()) {
+            static_cast<void>(dialog.release());
+        }
+        return result;
     });
 }

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
 
 #include "control/CLumox12AboutDlg.h"
 #include "control/CLumox12Ctrl.h"
 #include "control/Lumox12TypeInfo.h"
+#include "platform/CMessageBox.h"
 #include "tests/control/ControlTestUtil.h"
+#include "tests/runtime_ui/DialogTestUtil.h"
 
 namespace {
 
@@ -82,6 +87,16 @@ TEST(CLumox12CtrlRepaintTest, AboutBoxShowsItsLinesAndClosesWithOk) {
     dialog.show();
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), 1);
+}
+
+// The host may delete the control while its About box runs: the box goes
+// with the control and is not deleted a second time.
+TEST(CLumox12CtrlRepaintTest, AnAboutBoxGoesWithAControlDeletedWhileItRuns) {
+    auto ctrl = std::make_unique<CLumox12Ctrl>();
+    auto host = std::make_shared<CRunningHost>([&ctrl](QWidget&) { ctrl.reset(); });
+    CMessageBox::Scope scope(host);
+    EXPECT_EQ(CLumox12AboutDlg::Run(ctrl.get()), QDialog::Rejected);
+    EXPECT_EQ(ctrl, nullptr);
 }
 
 }  // namespace

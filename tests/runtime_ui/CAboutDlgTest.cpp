@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -27,6 +28,16 @@ TEST(CAboutDlgTest, ShowsTheVersionLineAndOkEndsIt) {
     EXPECT_EQ(CAboutDlg::Run(), IDOK);
     ASSERT_EQ(host->m_asked.size(), 1U);
     EXPECT_EQ(host->m_asked[0].dialogId, 100);
+}
+
+// The window the box belongs to may close while the box runs: it takes the
+// box with it, and the box is not deleted a second time.
+TEST(CAboutDlgTest, AParentThatGoesWhileTheBoxRunsTakesTheBoxWithIt) {
+    auto parent = std::make_unique<QWidget>();
+    auto host = std::make_shared<CRunningHost>([&parent](QWidget&) { parent.reset(); });
+    CMessageBox::Scope scope(host);
+    EXPECT_EQ(CAboutDlg::Run(parent.get()), QDialog::Rejected);
+    EXPECT_EQ(parent, nullptr);
 }
 
 }  // namespace
