@@ -13,6 +13,8 @@
 #include "runtime/core/CPhoneLine.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/keys/frame/CPhoneCallHandlers.h"
+#include "runtime/keys/server/CallDatagrams.h"
+#include "runtime/keys/server/ServerDatagram.h"
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
 #include "tests/support/CRecordingNetworkManager.h"
 #include "tests/support/CRecordingRecorders.h"
@@ -365,6 +367,16 @@ TEST_F(CPhoneCallHandlersTest, EndRecordAndAliDataOnTheLineStatus) {
                                               .Zeros(994)
                                               .Done();
     EXPECT_EQ(m_parts.link.sent[1], expected);
+
+    // The next call on the line, with its ALI complete while it rang,
+    // sends its ALI data when it is taken.
+    Line("E1")->SetAliComplete(1);
+    Status(kE1, 1);
+    EXPECT_EQ(m_parts.link.SentTypes(), (std::vector<int32_t>{11, 11, 11}));
+    EXPECT_EQ(ServerDatagram::TypeOf(m_parts.link.sent[2]), 11);
+    EXPECT_EQ(m_parts.link.sent[2][8], CallDatagrams::kAliRecord);
+    Status(kE1, 0);
+    m_parts.link.sent.resize(2);
 
     // Without a two-character id the id bytes are zero.
     Own().m_strE911AliPosId = "ABC";

@@ -180,12 +180,12 @@ void CPhoneCallHandlers::OnLineStatus(intptr_t param) {
             if (here) {
                 DecideRecording(line, ERecording::Released);
                 RecordAnswerOrRelease(line, key, false);
-                // The call data of a call goes on once, when it ends here.
-                if (old != kStateIdle && line.IsCallInfoSent() == 0) {
-                    line.SetCallInfoSent(1);
-                    if (services != nullptr) {
-                        services->SendCallDataToServer(line);
-                    }
+                // The call data of a call goes on once, when the call ends
+                // here (a repeated idle report has no call). The line's
+                // call-information-sent flag is left to the next call's
+                // ALI data, which it would otherwise hold back.
+                if (old != kStateIdle && services != nullptr) {
+                    services->SendCallDataToServer(line);
                 }
             } else if (m_manager.IsActiveLine(&line)) {
                 m_manager.ReleaseActiveLine();
