@@ -207,8 +207,12 @@ public:
 // 0x25 with phone cells here.
 class CCallQueueKeysTest : public CPhoneLineTest {
 protected:
-    // The link goes before the controller's own guard.
-    ~CCallQueueKeysTest() override { Manager().SetServices(&m_services); }
+    // The link goes before the controller's own guard; the system settings
+    // a test changed come back.
+    ~CCallQueueKeysTest() override {
+        Manager().SetServices(&m_services);
+        TheCardTable().m_qelInfo.m_strPsapAreaCode = m_psapAreaCode;
+    }
 
     // The controller reports to a logged-in server link.
     void Link() {
@@ -261,6 +265,7 @@ protected:
 
     CLinkedPhoneServices m_linked;
     CRecordingNetworkManager m_link;
+    std::string m_psapAreaCode = TheCardTable().m_qelInfo.m_strPsapAreaCode;
 };
 
 TEST_F(CCallQueueKeysTest, LineEventsFillAndEmptyEachQueue) {
@@ -626,4 +631,23 @@ TEST_F(CCallQueueKeysTest, AClearedCallGoesToTheServerOnce) {
     const Bytes& queued = m_link.sent[0];
     EXPECT_EQ(std::string(queued.begin() + 8, queued.begin() + 18), "4065551212");
     EXPECT_EQ(queued[18], 0);
+}
+
+TEST_F(CCallQueueKeysTest, InDemoModeARingBackDialsAsSoonAsTheLineIsSeized) {
+    CRegistryKeyServices registry;
+    CKeyHandlerServicesGuard real{&registry};
+    ThePositionState().SetState(PS_DEMO_MODE);
+    TheCardTable().m_qelInfo.m_strPsapAreaCode.clear();
+    auto dropped = Queue(E911_QUEUE_DROPPED);
+    List(*dropped).Put("(406)555-1212");
+    List(*dropped).m_nSelected = 0;
+    CE911CallRingBack data;
+    data.m_strLineGroup = "Admin";
+    data.m_strPrefix = "8";
+
+    Notify(*dropped, Display::kEventRingBack, 1, static_cast<const CData*>(&data));
+    // Without a PSAP area code the number goes whole after a 1.
+    EXPECT_EQ(Manager().GetDialBuffer(), "81(406)555-1212");
+    EXPECT_FALSE(Handler(*dropped).GetRingBack().IsPending());
+    EXPECT_TRUE(m_messages.m_codes.empty());
 }
