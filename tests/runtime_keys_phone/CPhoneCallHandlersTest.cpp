@@ -462,6 +462,26 @@ TEST_F(CAbandonedCallTest, IsAppendedToTheFileWhileNotLoggedIn) {
     EXPECT_EQ(bytes, twice);
 }
 
+TEST_F(CAbandonedCallTest, IsAppendedToTheRecordsAlreadyThere) {
+    // A file copied from the original drive keeps its case; what it holds
+    // stays as it was, the new record after it, and no other file is left.
+    std::filesystem::create_directories(m_root.Path() / "program");
+    const std::filesystem::path file = m_root.Path() / "program" / "ABANDONEDCALLINFO.DAT";
+    const std::vector<uint8_t> old(700, 0x5A);
+    ASSERT_TRUE(SaveFileAtomically(file, old));
+    m_parts.link.loggedIn = false;
+    m_handlers.OnAbandonedCall(kE1);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(file, bytes));
+    std::vector<uint8_t> expected = old;
+    const std::vector<uint8_t> record = Record();
+    expected.insert(expected.end(), record.begin(), record.end());
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_root.Path() / "program"),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
 TEST_F(CAbandonedCallTest, NeedsTheScpAndALink) {
     ThePositionState().ClearScp();
     m_handlers.OnAbandonedCall(kE1);

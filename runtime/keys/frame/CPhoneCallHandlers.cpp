@@ -448,9 +448,11 @@ void CPhoneCallHandlers::SendAbandonedCallRecord(CPhoneLine* line, uint16_t key)
         link->SendToServer(record);
         m_parts.SendLineStatusToServer(key);
     } else {
-        const std::filesystem::path folder =
-            CRootFolder::Map("C:\\VEXL\\PROGRAM").value_or(CRootFolder::Get() / "PROGRAM");
-        CallDatagrams::AppendRecord(folder / kAbandonedCallFile, record);
+        // An existing record file is found whatever the case of its name.
+        const std::filesystem::path file =
+            CRootFolder::Map(std::string("C:\\VEXL\\PROGRAM\\") + kAbandonedCallFile)
+                .value_or(CRootFolder::Get() / "PROGRAM" / kAbandonedCallFile);
+        CallDatagrams::AppendRecord(file, record);
     }
     if (CPhoneLineServices* services = m_manager.GetServices()) {
         services->SendRingingStopped(line->GetName());
