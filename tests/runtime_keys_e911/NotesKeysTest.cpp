@@ -397,13 +397,13 @@ TEST_F(CNotesPagesTest, CallNotesDisplayOwnsThePageItShowsAndDeletesItWhenReplac
 
     notify(2, "c:\\vexl\\pages\\a.html");
     EXPECT_TRUE(fs::exists(a));
-    notify(2, "c:\\vexl\\pages\\a.html");
-    EXPECT_TRUE(fs::exists(a)) << "the same page again stays";
     notify(2, "");
     EXPECT_TRUE(fs::exists(a)) << "an empty path shows the blank page only";
+    notify(2, "c:\\vexl\\pages\\a.html");
+    EXPECT_TRUE(fs::exists(a)) << "the same page again stays, and is shown again";
     notify(2, b.c_str());
     EXPECT_FALSE(fs::exists(a)) << "a new page deletes the one before";
-    EXPECT_EQ(View(*key).m_pages, (std::vector<std::string>{a.string(), Blank(), b.string()}));
+    EXPECT_EQ(View(*key).m_pages, (std::vector<std::string>{a.string(), Blank(), a.string(), b.string()}));
     notify(3, nullptr);
     EXPECT_FALSE(fs::exists(b));
     EXPECT_EQ(View(*key).m_pages.back(), Blank());

@@ -43,13 +43,13 @@ int CCallNotesDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t 
             // A page outside the page folder is neither shown nor taken
             // over: the blank page stands in and the page shown stays owned.
             const std::optional<fs::path> page = E911Pages::ResolvePage(text);
-            if (!page) {
-                E911Pages::Show(browser, std::nullopt);
-            } else if (*page != m_pagePath) {
+            if (page && *page != m_pagePath) {
                 DeletePageFile();
-                E911Pages::Show(browser, page);
                 m_pagePath = *page;
             }
+            // The same page announced again is shown again: the key may
+            // show the blank page meanwhile.
+            E911Pages::Show(browser, page);
             break;
         }
         case kEventClear:
