@@ -1,6 +1,8 @@
 #include "runtime/keys/e911/CE911AniDisplayHndlr.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "model/functions/CE911CallRingBack.h"
 #include "runtime/core/CCardTable.h"
@@ -44,8 +46,7 @@ void CE911AniDisplayHndlr::InitHandler() {
     m_wShownLine = 0xFFFF;
     m_aniText.fill('\0');
     m_secondText.fill('\0');
-    m_pRingBackLine = nullptr;
-    m_strRingBackPrefix.clear();
+    m_ringBack.Forget();
 }
 
 int CE911AniDisplayHndlr::CanPress(int& /*event*/) {
@@ -68,9 +69,8 @@ int CE911AniDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t va
     }
     switch (event) {
         case kEventLineStatus:
-            if (m_pRingBackLine != nullptr && value == m_pRingBackLine->GetLineAddress()) {
-                ContinueRingBack(*m_pRingBackLine);
-            }
+            m_ringBack.OnLineStatus(static_cast<uint16_t>(value),
+                                    [this] { return std::optional<std::string>(m_aniText.data()); });
             return 1;
         case kEventLineOnline:
             if (CPhoneLine* line = TheCardTable().FindLineByKey(static_cast<uint16_t>(value))) {
@@ -171,30 +171,7 @@ void CE911AniDisplayHndlr::StartRingBack(const CE911CallRingBack* data) {
         ShowOperatorMessage(E911Keys::kMsgNoNumberToDial);
         return;
     }
-    if (m_pRingBackLine != nullptr) {
-        return;
-    }
-    m_strRingBackPrefix = data != nullptr ? data->m_strPrefix : std::string();
-    CPhoneLineManager& manager = ThePhoneLineManager();
-    CPhoneLine* line = manager.FindIdleLine(data != nullptr ? data->m_strLineGroup : std::string());
-    if (line == nullptr) {
-        ShowOperatorMessage(E911Keys::kMsgNoRingBackLine);
-        return;
-    }
-    m_pRingBackLine = line;
-    manager.AnswerLine(line);
-}
-
-void CE911AniDisplayHndlr::ContinueRingBack(CPhoneLine& line) {
-    m_pRingBackLine = nullptr;
-    if (line.GetLineState() != CPhoneLineManager::kLineOnLine) {
-        return;
-    }
-    if (PhoneKeys::IsOwnLineOnline(line)) {
-        CPhoneLineManager& manager = ThePhoneLineManager();
-        manager.DialNumber(m_strRingBackPrefix + CPhoneLineManager::MakeDialBackNumber(
-                                                     m_aniText.data(), CPhoneLineManager::kDialBufferSize));
-    } else {
-        ShowOperatorMessage(E911Keys::kMsgNoRingBackLine);
+    if (data != nullptr) {
+        m_ringBack.Start(*data);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "runtime/core/CTimedObj.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
+#include "runtime/keys/e911/CE911RingBackCall.h"
 
 class CE911CallRingBack;
 class CPhoneLine;
@@ -49,7 +50,7 @@ public:
     std::string GetSecondText() const { return m_secondText.data(); }
     uint16_t GetShownLineKey() const { return m_wShownLine; }
     bool IsBlinking() const { return m_blinkTimer.IsRegistered(); }
-    const CPhoneLine* GetRingBackLine() const { return m_pRingBackLine; }
+    const CPhoneLine* GetRingBackLine() const { return m_ringBack.GetLine(); }
 
 private:
     void ShowLine(CPhoneLine& line);
@@ -57,14 +58,12 @@ private:
     void OnBlinkTick();
     void RequestAli();
     void StartRingBack(const CE911CallRingBack* data);
-    void ContinueRingBack(CPhoneLine& line);
 
     int32_t m_nBlinkPhase = 0;
     int32_t m_nAniFlag = 0;
     uint16_t m_wShownLine = 0xFFFF;
     std::array<char, kNumberSize> m_aniText{};
     std::array<char, kNumberSize> m_secondText{};
-    CPhoneLine* m_pRingBackLine = nullptr;  // not owned
-    std::string m_strRingBackPrefix;
+    CE911RingBackCall m_ringBack;
     CTimedObj m_blinkTimer;
 };

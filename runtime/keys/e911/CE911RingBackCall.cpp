@@ -1,18 +1,11 @@
 #include "runtime/keys/e911/CE911RingBackCall.h"
 
 #include "model/functions/CE911CallRingBack.h"
-#include "runtime/core/CCardTable.h"
 #include "runtime/core/CPhoneLine.h"
-#include "runtime/core/CPositionState.h"
 #include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/e911/E911KeyGroups.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"
-
-namespace {
-
-constexpr int kMsgNoNumberToDial = 1606;
-constexpr int kMsgNoLineForRingBack = 1608;
-
-}  // namespace
+#include "runtime/keys/phone/PhoneKeyRules.h"
 
 bool CE911RingBackCall::Start(const CE911CallRingBack& data) {
     if (IsPending()) {
@@ -21,7 +14,7 @@ bool CE911RingBackCall::Start(const CE911CallRingBack& data) {
     CPhoneLineManager& manager = ThePhoneLineManager();
     CPhoneLine* line = manager.FindIdleLine(data.m_strLineGroup);
     if (line == nullptr) {
-        ShowOperatorMessage(kMsgNoLineForRingBack);
+        ShowOperatorMessage(E911Keys::kMsgNoRingBackLine);
         return false;
     }
     m_pLine = line;
@@ -32,24 +25,25 @@ bool CE911RingBackCall::Start(const CE911CallRingBack& data) {
 
 void CE911RingBackCall::OnLineStatus(uint16_t lineKey,
                                      const std::function<std::optional<std::string>()>& number) {
-    if (!IsPending() || TheCardTable().FindLineByKey(lineKey) != m_pLine) {
+    // By the key on the serving card, which a redundant pair's report names.
+    if (!IsPending() || lineKey != m_pLine->GetLineAddress()) {
         return;
     }
     if (m_pLine->GetLineState() == CPhoneLineManager::kLineOnLine) {
-        if (m_pLine->GetOwnerPosition() == ThePositionState().GetOwnAddress()) {
+        if (PhoneKeys::IsOwnLineOnline(*m_pLine)) {
             const std::optional<std::string> caller = number();
             if (!caller.has_value()) {
                 return;
             }
             const std::string dialBack =
-                CPhoneLineManager::MakeDialBackNumber(*caller, CPhoneLineManager::kCallingNumberSize);
+                CPhoneLineManager::MakeDialBackNumber(*caller, CPhoneLineManager::kDialBufferSize);
             if (dialBack.empty()) {
-                ShowOperatorMessage(kMsgNoNumberToDial);
+                ShowOperatorMessage(E911Keys::kMsgNoNumberToDial);
             } else {
                 ThePhoneLineManager().DialNumber(m_strPrefix + dialBack);
             }
         } else {
-            ShowOperatorMessage(kMsgNoLineForRingBack);
+            ShowOperatorMessage(E911Keys::kMsgNoRingBackLine);
         }
     }
     Forget();
