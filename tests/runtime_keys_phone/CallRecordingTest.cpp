@@ -180,6 +180,11 @@ TEST_F(CallRecordingTest, ServerFolderInsideTheMountRootTakesTheRecording) {
     EXPECT_EQ(Manager().GetRecordingPath(), local);
     EXPECT_EQ(Manager().IsRecordingOnServer(), 0);
     EXPECT_EQ(CPhoneLineManager::GetRecordingFile(*Line("E1")), local);
+
+    // The mount root itself may be the server's folder.
+    m_server.m_link.recordingFolder = (m_dir / "mnt").string();
+    EXPECT_EQ(MakePath(Line("E1")), (m_dir / "mnt" / (std::string("Console_E1_E_") + kStamp)).string());
+    EXPECT_EQ(Manager().IsRecordingOnServer(), 1);
 }
 
 TEST_F(CallRecordingTest, ServerFolderOutsideTheMountRootIsNeverUsed) {

@@ -12,6 +12,7 @@
 #include "model/RuntimeServices.h"
 #include "platform/CRootFolder.h"
 #include "platform/CTime.h"
+#include "platform/ContainedPath.h"
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/CPhoneLine.h"
 #include "runtime/core/CPositionState.h"
@@ -64,29 +65,19 @@ fs::path LocalRecordingFolder() {
     return CRootFolder::Map(kLocalRecordingFolder).value_or(CRootFolder::Get() / "PROGRAM" / "recordings");
 }
 
-// Whether the folder is an existing folder inside the mount root, both
-// taken with their links resolved and without "..".
+// Whether the folder is an existing folder inside the mount root (links
+// followed, no ".." on the way), or the mount root itself; a relative
+// folder is never taken.
 bool IsInsideMountRoot(const fs::path& folder, const fs::path& mountRoot) {
-    if (folder.empty() || mountRoot.empty() || !folder.is_absolute()) {
+    if (!folder.is_absolute() || mountRoot.empty()) {
         return false;
     }
     std::error_code ec;
-    const fs::path root = fs::canonical(mountRoot, ec);
-    if (ec) {
+    if (!fs::is_directory(folder, ec)) {
         return false;
     }
-    const fs::path real = fs::canonical(folder, ec);
-    if (ec || !fs::is_directory(real, ec)) {
-        return false;
-    }
-    auto r = root.begin();
-    auto f = real.begin();
-    for (; r != root.end(); ++r, ++f) {
-        if (f == real.end() || *r != *f) {
-            return false;
-        }
-    }
-    return true;
+    return CanonicalPathInside(mountRoot, folder).has_value() ||
+           (fs::equivalent(folder, mountRoot, ec) && !ec);
 }
 
 bool IsBreak(char c) {
