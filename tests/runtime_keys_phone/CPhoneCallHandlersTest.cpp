@@ -393,6 +393,29 @@ TEST_F(CPhoneCallHandlersTest, EndRecordAndAliDataOnTheLineStatus) {
     EXPECT_EQ(m_parts.link.sent.size(), count);
 }
 
+// A call's record goes to the server once: a call released here with the
+// Release key has it from the controller already, so the card's idle
+// report adds none; a call the caller ended has it from the idle report,
+// marked released by the caller.
+TEST_F(CPhoneCallHandlersTest, ACallRecordGoesOnceAndNamesWhoReleased) {
+    auto records = [this] {
+        return std::count(m_services.m_calls.begin(), m_services.m_calls.end(), "call P2");
+    };
+    Status(kP2, 1);
+    Manager().OnLineTaken("P2");
+    Manager().ReleaseLines();
+    ASSERT_EQ(records(), 1);
+    Status(kP2, 0);
+    EXPECT_EQ(records(), 1);
+    EXPECT_FALSE(CPhoneLineManager::IsReleasedByCaller(*Line("P2")));
+
+    Status(kP2, 1);
+    Manager().OnLineTaken("P2");
+    Status(kP2, 0);
+    EXPECT_EQ(records(), 2);
+    EXPECT_TRUE(CPhoneLineManager::IsReleasedByCaller(*Line("P2")));
+}
+
 class CAbandonedCallTest : public CPhoneCallHandlersTest {
 protected:
     CAbandonedCallTest() {

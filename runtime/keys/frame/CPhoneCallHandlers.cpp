@@ -180,12 +180,17 @@ void CPhoneCallHandlers::OnLineStatus(intptr_t param) {
             if (here) {
                 DecideRecording(line, ERecording::Released);
                 RecordAnswerOrRelease(line, key, false);
-                // The call data of a call goes on once, when the call ends
-                // here (a repeated idle report has no call). The line's
-                // call-information-sent flag is left to the next call's
-                // ALI data, which it would otherwise hold back.
-                if (old != kStateIdle && services != nullptr) {
-                    services->SendCallDataToServer(line);
+                // A call goes on once, when it ends here (a repeated idle
+                // report has no call). One the position released has its
+                // record from the controller already; one the caller ended
+                // gets it here, named as released by the caller. The line's
+                // call-information-sent flag is left to the next call's ALI
+                // data, which it would otherwise hold back.
+                if (old != kStateIdle && !CPhoneLineManager::IsReleasedByPosition(line)) {
+                    CPhoneLineManager::SetReleasedByCaller(line, true);
+                    if (services != nullptr) {
+                        services->SendCallDataToServer(line);
+                    }
                 }
             } else if (m_manager.IsActiveLine(&line)) {
                 m_manager.ReleaseActiveLine();
