@@ -22,6 +22,7 @@
 #include "runtime/keys/frame/StatusParam.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"
 #include "runtime/keys/phone/CPhoneLineServices.h"
+#include "runtime/keys/phone/PhoneKeyRules.h"
 #include "runtime/keys/server/CNetworkManagerDlg.h"
 #include "runtime/keys/server/CallDatagrams.h"
 
@@ -364,7 +365,7 @@ void CPhoneCallHandlers::OnAliDataReceived(intptr_t param) {
     const bool anyLine = param == -1;
     CPhoneLine* line = anyLine ? nullptr : TheCardTable().FindLineByKey(LowWord(param));
     if (line != nullptr && line->IsQtiLine()) {
-        if (line->GetLineState() == kStateOnLine && IsOwnedHere(*line)) {
+        if (PhoneKeys::IsOwnLineOnline(*line)) {
             SendAliData(*line);
         }
         SendCallDetails(*line);

@@ -7,10 +7,10 @@
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/CKeyHandlerServices.h"
 #include "runtime/core/CPhoneLine.h"
-#include "runtime/core/CPositionState.h"
 #include "runtime/core/RuntimeGlobals.h"
 #include "runtime/keys/frame/CTddTextWindows.h"
 #include "runtime/keys/frame/StatusParam.h"
+#include "runtime/keys/phone/PhoneKeyRules.h"
 
 using namespace StatusParam;
 
@@ -23,7 +23,6 @@ constexpr int kTypeTddBaudotAscii = 145;
 constexpr int kEventCharReceived = 22;
 constexpr int kEventSendMessage = 24;
 constexpr int kEventTddChanged = 26;
-constexpr uint8_t kLineOnLine = 1;
 
 }  // namespace
 
@@ -46,9 +45,8 @@ void CTddStatusHandlers::OnTddCharReceived(intptr_t param) {
     NotifyHandlers(kTypeTddDisplay, kEventCharReceived, static_cast<unsigned char>(character), nullptr);
     // A character in another mode than the line's shows the caller talks
     // TDD before the card reported it: the TDD keys follow.
-    const bool onLineHere =
-        line->GetLineState() == kLineOnLine && line->GetOwnerPosition() == ThePositionState().GetOwnAddress();
-    if (line->IsQtiLine() && onLineHere && line->IsTddDetected() == 0 && line->GetTddMode() != kind) {
+    if (line->IsQtiLine() && PhoneKeys::IsOwnLineOnline(*line) && line->IsTddDetected() == 0 &&
+        line->GetTddMode() != kind) {
         line->SetTddDetected();
         NotifyHandlers(kTypeTddMode, kEventTddChanged, key, nullptr);
         NotifyHandlers(kTypeTddBaudotAscii, kEventTddChanged, key, nullptr);
