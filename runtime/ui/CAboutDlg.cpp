@@ -1,16 +1,14 @@
 #include "runtime/ui/CAboutDlg.h"
 
-#include <memory>
-
 #include <QApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 
 #include "platform/CMessageBox.h"
 #include "runtime/ui/AddControl.h"
 #include "runtime/ui/CDialogUnits.h"
+#include "runtime/ui/ParentedDialog.h"
 
 namespace {
 
@@ -45,14 +43,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 
 int CAboutDlg::Run(QWidget* parent) {
     return CMessageBox::RunModal(IDD, kCaption, IDOK, [parent] {
-        // The parent deletes the box with itself should it go while the box
-        // runs; the box is then not deleted a second time here.
-        auto dialog = std::make_unique<CAboutDlg>(parent);
-        const QPointer<CAboutDlg> alive(dialog.get());
-        const int result = dialog->exec();
-        if (alive.isNull()) {
-            static_cast<void>(dialog.release());
-        }
-        return result;
+        CParentedDialog<CAboutDlg> dialog(parent);
+        return dialog.Exec();
     });
 }

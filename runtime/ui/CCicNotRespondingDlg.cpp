@@ -6,6 +6,7 @@
 #include "platform/CMessageBox.h"
 #include "runtime/ui/AddControl.h"
 #include "runtime/ui/CDialogUnits.h"
+#include "runtime/ui/ParentedDialog.h"
 
 CCicNotRespondingDlg::CCicNotRespondingDlg(QWidget* parent, EDiagnostics diagnostics)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {
@@ -44,14 +45,14 @@ void CCicNotRespondingDlg::reject() {
 }
 
 int CCicNotRespondingDlg::RunWithDiagnostics(QWidget* parent) {
-    CCicNotRespondingDlg dialog(parent, EDiagnostics::Offered);
-    return dialog.exec();
+    CParentedDialog<CCicNotRespondingDlg> dialog(parent, EDiagnostics::Offered);
+    return dialog.Exec();
 }
 
 int CCicNotRespondingDlg::Ask(QWidget* parent) {
     const int answer = CMessageBox::RunModal(IDD, "", IDOK, [parent] {
-        CCicNotRespondingDlg dialog(parent);
-        return dialog.exec();
+        CParentedDialog<CCicNotRespondingDlg> dialog(parent);
+        return dialog.Exec();
     });
     return answer == IDOK ? IDOK : IDCANCEL;
 }

@@ -46,6 +46,7 @@
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
+#include "runtime/ui/ParentedDialog.h"
 #include "runtime/ui/tdd/CFrameTddTextWindows.h"
 
 namespace {
@@ -586,8 +587,8 @@ void CMainFrame::UpdateBottomStatusBar() {
 }
 
 int CMainFrame::RunCicNotRespondingDialog() {
-    CCicNotRespondingDlg dialog(this);
-    return dialog.exec();
+    CParentedDialog<CCicNotRespondingDlg> dialog(this);
+    return dialog.Exec();
 }
 
 void CMainFrame::PostCommand(uint32_t id, intptr_t param) {

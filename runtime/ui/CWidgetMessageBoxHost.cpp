@@ -15,6 +15,7 @@
 #include "platform/CMessageBox.h"
 #include "platform/Cp1252.h"
 #include "runtime/ui/CMainThreadQueue.h"
+#include "runtime/ui/ParentedDialog.h"
 
 namespace {
 
@@ -65,8 +66,12 @@ QString FromStored(const std::string& text) {
 }
 
 int ShowMessageBox(const CMessageRequest& request) {
-    QMessageBox box(IconOf(request.icon), FromStored(request.caption), FromStored(request.text),
-                    QMessageBox::NoButton, QApplication::activeWindow());
+    // The active window may close while the box runs (a notification
+    // changing screens) and take the box with it.
+    CParentedDialog<QMessageBox> holder(IconOf(request.icon), FromStored(request.caption),
+                                        FromStored(request.text), QMessageBox::NoButton,
+                                        QApplication::activeWindow());
+    QMessageBox& box = *holder.Get();
     const std::vector<SButton> buttons = ButtonsOf(request.buttons);
     for (const SButton& b : buttons) {
         QPushButton* button = box.addButton(b.button);
@@ -76,7 +81,10 @@ int ShowMessageBox(const CMessageRequest& request) {
         }
     }
     // Escape takes Cancel, else No, else the only button, as Qt chooses.
-    box.exec();
+    holder.Exec();
+    if (holder.Get() == nullptr) {
+        return CMessageBox::CarefulAnswer(request.buttons);
+    }
     for (const SButton& b : buttons) {
         if (box.clickedButton() == box.button(b.button)) {
             return b.answer;

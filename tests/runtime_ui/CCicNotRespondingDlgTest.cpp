@@ -73,4 +73,14 @@ TEST(CCicNotRespondingDlgTest, AnswersByScriptWithoutAWindowAndTakesAnyOtherAnsw
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
 }
 
+// The main frame may go while the question runs (the program going down): it
+// takes the dialog with it, and the dialog is not deleted a second time.
+TEST(CCicNotRespondingDlgTest, AParentThatGoesWhileTheQuestionRunsTakesTheDialogWithIt) {
+    auto parent = std::make_unique<QWidget>();
+    auto host = std::make_shared<CRunningHost>([&parent](QWidget&) { parent.reset(); });
+    CMessageBox::Scope scope(host);
+    EXPECT_EQ(CCicNotRespondingDlg::Ask(parent.get()), IDCANCEL);
+    EXPECT_EQ(parent, nullptr);
+}
+
 }  // namespace

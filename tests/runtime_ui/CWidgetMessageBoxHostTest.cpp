@@ -68,4 +68,23 @@ TEST(CWidgetMessageBoxHostTest, ShowsTheStoredTextsAndRunsModalDialogsAsBuilt) {
     EXPECT_EQ(CMessageBox::RunModal(138, "", IDOK, [] { return 1002; }), 1002);
 }
 
+// The window a box belongs to may close while the box runs (a notification
+// changing screens): it takes the box with it, the box is not deleted a
+// second time, and the question takes its most careful answer.
+TEST(CWidgetMessageBoxHostTest, AWindowThatClosesWhileTheBoxRunsTakesTheBoxWithIt) {
+    auto window = std::make_unique<QWidget>();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    CMessageBox::Scope scope(std::make_shared<CWidgetMessageBoxHost>());
+    QTimer::singleShot(0, [&window] {
+        ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget()->parentWidget(), window.get());
+        window.reset();
+    });
+    EXPECT_EQ(CMessageBox::Show("Text", "Title", MessageButtons::YesNo, MessageIcon::Question, IDYES),
+              CMessageBox::CarefulAnswer(MessageButtons::YesNo));
+    EXPECT_EQ(window, nullptr);
+}
+
 }  // namespace
