@@ -9,6 +9,7 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/frame/StatusParam.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/phone/PhoneKeyRules.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ constexpr int kValueDialingEnded = 9;
 constexpr int kEventFlash = 1;
 constexpr int kEventTddChanged = 26;
 constexpr int kScreenRefresh = 176;
-constexpr uint8_t kLineOnLine = 1;
 
 // The channel joined this position's conference (182) or another's (183).
 constexpr int kEventConference = 14;
@@ -46,11 +46,6 @@ using StatusParam::Notify;
 
 CPhoneStatusHandlers::CPhoneStatusHandlers(CPhoneStatusParts& parts, CPhoneLineManager& manager)
     : m_parts(parts), m_manager(manager) {}
-
-bool CPhoneStatusHandlers::IsOnLineHere(const CPhoneLine& line) {
-    return line.GetLineState() == kLineOnLine &&
-           line.GetOwnerPosition() == ThePositionState().GetOwnAddress();
-}
 
 void CPhoneStatusHandlers::OnPhoneStatus(uint32_t id, intptr_t param) {
     const uint16_t key = LowWord(param);
@@ -156,7 +151,7 @@ void CPhoneStatusHandlers::OnTddModeDetected(intptr_t param) {
     // A mode marks TDD detected; 0 clears it. The carry-over mode the card
     // reported with the last mode setting stays.
     line->SetDetectedTddMode(mode);
-    if (IsOnLineHere(*line)) {
+    if (PhoneKeys::IsOwnLineOnline(*line)) {
         Notify(kTypeTddMode, kEventTddChanged, key);
         Notify(kTypeTddBaudotAscii, kEventTddChanged, key);
     }
@@ -165,7 +160,7 @@ void CPhoneStatusHandlers::OnTddModeDetected(intptr_t param) {
 void CPhoneStatusHandlers::OnTddModeSet(intptr_t param) {
     const uint16_t key = LowWord(param);
     CPhoneLine* line = TheCardTable().FindLineByKey(key);
-    if (line != nullptr && IsOnLineHere(*line)) {
+    if (line != nullptr && PhoneKeys::IsOwnLineOnline(*line)) {
         Notify(kTypeTddHco, kEventTddChanged, key);
         Notify(kTypeTddVco, kEventTddChanged, key);
     }

@@ -47,7 +47,6 @@ public:
 
 private:
     void OnRingStatus(CPhoneLine& line, uint16_t key, int state);
-    static bool IsOnLineHere(const CPhoneLine& line);
 
     CPhoneStatusParts& m_parts;
     CPhoneLineManager& m_manager;
