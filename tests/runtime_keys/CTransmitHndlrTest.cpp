@@ -29,6 +29,7 @@
 #include "runtime/keys/radio/TransmitOwnership.h"
 #include "tests/runtime_keys/CButtonKeyView.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
+#include "tests/runtime_keys/CTransmitFamilyTest.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CRecordingServices.h"
 
@@ -735,6 +736,52 @@ TEST_F(CTransmitTest, ReleasesThroughTheKeyViewAndAMacroStep) {
     EXPECT_EQ(Sent(),
               (std::vector<Bytes>{kKeyPolice, {0x00, 0x13, 0x00, 0x34, 0x00, 0x00, 0x03, 0x00, 0x00, 0x05}}));
     EXPECT_EQ(State(kPolice).m_nState, 1);
+}
+
+// The telephone lines hear of each press and release once, as keyed (1) or
+// let go (0), whatever road the key takes: twice would key the conference
+// channels a second time (message 210), and a macro step's latching press
+// told 0 would give the line microphones back while the channel transmits.
+TEST_F(CTransmitTest, TheTelephoneLinesHearEachPressAndReleaseOnce) {
+    CRecordingLaterParts lines;
+
+    auto key = ChannelKey();
+    ASSERT_EQ(Key(key->handler, 1), 1);
+    EXPECT_EQ(lines.m_calls, std::vector<std::string>{"T1"});
+    m_now += 300;
+    ASSERT_EQ(Key(key->handler, 0), 1);
+    EXPECT_EQ(lines.m_calls, (std::vector<std::string>{"T1", "T0"}));
+
+    lines.m_calls.clear();
+    std::unique_ptr<CData> data = TransmitData(BIND_TRC, 3);
+    CRtFunction step;
+    step.CreateHandler(kTypeTransmit);
+    step.GetHandler()->m_pFunctionData = data.get();
+    ASSERT_EQ(RunKeyPressFlow(step, -1, nullptr), 1);
+    EXPECT_EQ(lines.m_calls, std::vector<std::string>{"T1"});
+    m_now += 300;
+    RunKeyPressFlow(step, 0, nullptr);
+    EXPECT_EQ(lines.m_calls, (std::vector<std::string>{"T1", "T0"}));
+
+    // A key on the selected channels with one channel selected.
+    lines.m_calls.clear();
+    Trc(kFire).SetTransmitState({});
+    m_now += 2000;
+    ResetSelectionState();
+    std::unique_ptr<CData> selectData = Function(47, BIND_TRC, 1, 2);
+    CSelectHndlr select;
+    select.m_pFunctionData = selectData.get();
+    select.RegisterHandler();
+    select.InitHandler();
+    ASSERT_EQ(Key(select, 1), 1);
+    auto selected = std::make_unique<CTransmitKey>(TransmitData(BIND_SELECTED_CHANNEL));
+    ASSERT_EQ(Key(selected->handler, 1), 1);
+    EXPECT_EQ(State(kFire).m_nState, 2);
+    EXPECT_EQ(lines.m_calls, std::vector<std::string>{"T1"});
+    m_now += 300;
+    ASSERT_EQ(Key(selected->handler, 0), 1);
+    EXPECT_EQ(lines.m_calls, (std::vector<std::string>{"T1", "T0"}));
+    ResetSelectionState();
 }
 
 // When a channel already transmits, a press is refused with 210, except

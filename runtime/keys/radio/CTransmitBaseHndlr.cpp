@@ -216,7 +216,7 @@ int CTransmitBaseHndlr::TransmitOnChannel(CCardDef* card, int keyFlag, int count
     const char letter = services != nullptr ? services->GetPositionLetter() : 0;
     const bool conferenced = letter != 0 && trc->GetPatchGroup() == static_cast<uint8_t>(letter);
     if (!conferenced && !IsTimedToggleAlert(this) && hold == 0) {
-        LaterKeyParts().OnTransmitKey(keyFlag);
+        TellTransmitKey(keyFlag);
     }
     if (keyFlag == 0 && count != 0) {
         UpdateTransmitCount(0, 0, nullptr);
@@ -267,6 +267,29 @@ int CTransmitBaseHndlr::TransmitOnChannel(CCardDef* card, int keyFlag, int count
     return 0;
 }
 
+int CTransmitBaseHndlr::TellTransmitKey(int keyFlag) {
+    if (m_bTransmitKeyTold) {
+        return 0;
+    }
+    m_bTransmitKeyTold = m_bInKeyEvent;
+    return LaterKeyParts().OnTransmitKey(keyFlag);
+}
+
+CTransmitBaseHndlr::CKeyEventTold::CKeyEventTold(CTransmitBaseHndlr& handler)
+    : m_handler(handler), m_bOuter(!handler.m_bInKeyEvent) {
+    if (m_bOuter) {
+        m_handler.m_bInKeyEvent = true;
+        m_handler.m_bTransmitKeyTold = false;
+    }
+}
+
+CTransmitBaseHndlr::CKeyEventTold::~CKeyEventTold() {
+    if (m_bOuter) {
+        m_handler.m_bInKeyEvent = false;
+        m_handler.m_bTransmitKeyTold = false;
+    }
+}
+
 int CTransmitBaseHndlr::TransmitOnChannels(CCardArray& list, int keyFlag, int count, int preTested) {
     bool refused = false;
     if (preTested == 0) {
@@ -295,7 +318,7 @@ int CTransmitBaseHndlr::TransmitOnChannels(CCardArray& list, int keyFlag, int co
                     keyed += TransmitOnChannel(card, keyFlag, 0, 0);
                 }
             } else {
-                LaterKeyParts().OnTransmitKey(keyFlag);
+                TellTransmitKey(keyFlag);
                 std::array<uint8_t, kListPayloadSize> payload{};
                 size_t packed = 0;
                 uint8_t subtype = kSubtypeListUnkey;

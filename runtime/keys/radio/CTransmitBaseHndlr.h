@@ -168,7 +168,31 @@ protected:
     // its own destructor first.
     void ReleaseHeldTransmit();
 
+    // Tells the telephone lines that this handler keys (1) or unkeys (0):
+    // they mute the line microphones or key the conference channels. Within
+    // one key event (see CKeyEventTold) they hear it once, however many
+    // channels the event keys; the answer is 1 when the conference took the
+    // transmit, 0 otherwise or when already told.
+    int TellTransmitKey(int keyFlag);
+
+    // While alive, the handler's key event is under way: the first
+    // TellTransmitKey of the event reaches the telephone lines, later ones
+    // do not. Nested events keep the outer event's record.
+    class CKeyEventTold {
+    public:
+        explicit CKeyEventTold(CTransmitBaseHndlr& handler);
+        ~CKeyEventTold();
+        CKeyEventTold(const CKeyEventTold&) = delete;
+        CKeyEventTold& operator=(const CKeyEventTold&) = delete;
+
+    private:
+        CTransmitBaseHndlr& m_handler;
+        bool m_bOuter;
+    };
+
 private:
     uint32_t m_dwLastPress = 0;
     bool m_bPressSeen = false;
+    bool m_bInKeyEvent = false;
+    bool m_bTransmitKeyTold = false;
 };

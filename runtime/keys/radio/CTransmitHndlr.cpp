@@ -46,8 +46,11 @@ int CTransmitHndlr::CanPress(int& event) {
 
 int CTransmitHndlr::OnKey(CKeyView* /*view*/, int event, CCanvas* /*dc*/, int /*viewResult*/) {
     m_nOn = event != 0 ? 1 : 0;
+    // The telephone lines hear of this key or release once, whether from
+    // here or from the channel keyed below.
+    const CKeyEventTold told(*this);
     if (GetBindingKind() == BIND_SELECTED_CHANNEL || m_pFunctionData == nullptr) {
-        if (LaterKeyParts().OnTransmitKey(m_nOn) == 0) {
+        if (TellTransmitKey(m_nOn) == 0) {
             NotifyHandlers(GetFunctionType(), BIND_SELECTED_CHANNEL, event, this);
             CCardArray& list = m_pFunctionData == nullptr ? HelperTransmitList() : KeyTransmitList();
             TransmitOnChannels(list, m_nOn, GetFunctionType() == kTypeTransmit ? 1 : 0, 1);
@@ -55,7 +58,7 @@ int CTransmitHndlr::OnKey(CKeyView* /*view*/, int event, CCanvas* /*dc*/, int /*
     } else {
         TransmitOnChannel(m_pCurrentCard, m_nOn, 1, 0);
         if (!IsTimedToggleAlert(this)) {
-            LaterKeyParts().OnTransmitKey(event == 1 ? 1 : 0);
+            TellTransmitKey(m_nOn);
         }
     }
     if (m_nOn == 0 && TransmitOwner() == this) {
