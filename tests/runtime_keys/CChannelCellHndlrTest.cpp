@@ -13,6 +13,7 @@
 #include "runtime/keys/core/CRegistryKeyServices.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"
+#include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/TickTimedObjects.h"
 #include "runtime/keys/radio/ChannelSelection.h"
 #include "runtime/keys/radio/TransmitOwnership.h"
@@ -507,6 +508,40 @@ TEST_F(CChannelCellHndlrTest, AnAssignableXmitChannelIsResolvedFromItsOwnNumber)
     ASSERT_EQ(Key(cell, 1), 1);
     EXPECT_EQ(Sent(), std::vector<std::string>{"00 12 00 34 01 08 07 00 00 00 00 00 00 05"});
     Key(cell, 0);
+}
+
+// A new assignment under the Xmit number (a remote position's, or this
+// one's) moves the cell's transmit channel: it then listens to the new
+// channel, no longer to the old one, and keys the new one.
+TEST_F(CChannelCellHndlrTest, AReassignedXmitChannelMovesTheCellsTransmitChannel) {
+    Assign(2, kTac1);
+    auto data = CellData(BIND_TRC, 1, 3, BIND_ASSIGNABLE);
+    data->m_wTxAssignableChannel = 2;
+    CCell cell = Make(std::move(data));
+    ASSERT_EQ(cell.handler->GetTransmitCard(), Card(kTac1));
+    const int assigned = cell.view->GetChannelAssigned();
+
+    Assign(2, kTac2);
+    RefreshAssignableChannel(2);
+    EXPECT_EQ(cell.handler->GetTransmitCard(), Card(kTac2));
+    EXPECT_EQ(cell.handler->GetTransmitMode(), 1);
+    EXPECT_EQ(cell.view->m_strName, "TAC2 F1");
+    // The view's assigned look belongs to the receive channel's binding.
+    EXPECT_EQ(cell.view->GetChannelAssigned(), assigned);
+    NotifyResourceHandlers(kTac1, 163, 4, 1, nullptr);
+    EXPECT_EQ(Codes(cell.handler->ActivityList()), std::vector<int>{179});
+    ASSERT_EQ(Key(cell, 1), 1);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"00 13 00 34 01 08 07 00 00 00 00 00 00 05"});
+    Key(cell, 0);
+    Sent();
+
+    // Back to TAC1: the cell follows TAC1's transmit again.
+    Assign(2, kTac1);
+    RefreshAssignableChannel(2);
+    EXPECT_EQ(cell.handler->GetTransmitCard(), Card(kTac1));
+    EXPECT_EQ(cell.handler->GetTransmitMode(), 2);
+    NotifyResourceHandlers(kTac1, 163, 4, 1, nullptr);
+    EXPECT_EQ(cell.view->m_nActivity, 170);
 }
 
 TEST_F(CChannelCellHndlrTest, RightButtonSelectsMovingASingleSelection) {

@@ -121,6 +121,9 @@ CChannelCellHndlr::~CChannelCellHndlr() {
     m_patchReminder.SetCallback(nullptr, 0);
     LeaveSelection(this);
     UnregisterTransmitAddress();
+    if (m_bXmitAssignableListed) {
+        AssignableChannelRegistry().Remove(m_wXmitListedChannel, this);
+    }
     m_pTransmitCard = nullptr;
 }
 
@@ -152,6 +155,22 @@ std::string CChannelCellHndlr::FrequencyName(const CCardDef* trc, int n) {
     const auto* info = dynamic_cast<const CTrcInfo*>(trc);
     const CFreqInfo* frequency = info != nullptr ? info->GetFreqInfo(n) : nullptr;
     return frequency != nullptr ? frequency->m_strName : std::string();
+}
+
+void CChannelCellHndlr::RegisterHandler() {
+    CTransmitHndlr::RegisterHandler();
+    const CChannelCell* data = CellData();
+    if (m_bXmitAssignableListed || data == nullptr || data->m_wTxBindingKind != BIND_ASSIGNABLE) {
+        return;
+    }
+    // Listed once: a cell received on the same assignable channel is
+    // refreshed by it already.
+    if (GetBindingKind() == BIND_ASSIGNABLE && data->m_wAssignableChannel == data->m_wTxAssignableChannel) {
+        return;
+    }
+    m_wXmitListedChannel = data->m_wTxAssignableChannel;
+    AssignableChannelRegistry().Add(m_wXmitListedChannel, this);
+    m_bXmitAssignableListed = true;
 }
 
 void CChannelCellHndlr::InitHandler() {
@@ -573,8 +592,14 @@ void CChannelCellHndlr::OnPatchReminder() {
 // --- refresh ---
 
 void CChannelCellHndlr::UpdateCardFlag() {
-    CKeyPressHndlr::UpdateCardFlag();
+    // The view's assigned flag belongs to a cell received on an assignable
+    // channel; one listed only for its Xmit channel keeps it.
+    if (GetBindingKind() == BIND_ASSIGNABLE) {
+        CKeyPressHndlr::UpdateCardFlag();
+    }
     RegisterByResource();
+    // The transmit channel may be an assignable one newly assigned too.
+    InitHandler();
     ResetIndicators();
     SetChannelName("", 1);
     if (IsUnassigned()) {

@@ -51,9 +51,14 @@ public:
     // the unkey packet for the TRC at the card index, built by the keyless
     // Transmit handler and copied here; 0 without function data.
     int PrepareCommand(int cardIndex, int keyFlag) override;
+    // The registries of the binding; a cell whose Xmit channel is an
+    // assignable channel is also listed under that number, so that a new
+    // assignment there refreshes the cell (UpdateCardFlag).
+    void RegisterHandler() override;
     // Resolves the transmit channel (and the transmit mode).
     void InitHandler() override;
-    // Rebuilds everything: card, indicators and name from the channel.
+    // Rebuilds everything: card, transmit channel, indicators and name from
+    // the channels as now assigned.
     void UpdateCardFlag() override;
     // The transmit TRC at press time (the usable card of a redundant pair);
     // null for a receive-only cell (card type 3) or another card type.
@@ -147,6 +152,9 @@ private:
     CCardDef* m_pTransmitCard = nullptr;  // not owned
     uint16_t m_wTransmitAddress = kNoAddress;
     bool m_bTransmitRegistered = false;
+    // Listed under the Xmit assignable channel number (see RegisterHandler).
+    bool m_bXmitAssignableListed = false;
+    uint16_t m_wXmitListedChannel = 0;
     int m_nTransmitMode = kModeNone;
     CIndicatorList m_activity = CIndicatorList::Activity();
     CIndicatorList m_state = CIndicatorList::State();
