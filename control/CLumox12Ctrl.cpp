@@ -613,10 +613,12 @@ COLORREF CLumox12Ctrl::BevelColor(COLORREF face) {
     const int r = GetRValue(face);
     const int g = GetGValue(face);
     const int b = GetBValue(face);
-    if (r == 0 && g == 0 && b == 0) {
+    // Only a face of 0 gets the grey bevel: a colour with the system colour
+    // flag (0x80000000) and no channel set scales its zero channels.
+    if (face == 0) {
         return kGrey;
     }
-    const int m = std::max({r, g, b});
+    const int m = std::max({r, g, b, 1});
     const int top = m >= 200 ? 192 : 255;
     return RGB(r * top / m, g * top / m, b * top / m);
 }
