@@ -4,16 +4,11 @@
 #include <cstring>
 
 #include "platform/CardPacket.h"
+#include "runtime/keys/server/ServerDatagram.h"
 
 namespace DroppedCall {
 
 namespace {
-
-uint32_t Int32At(std::span<const uint8_t> bytes, size_t offset) {
-    return static_cast<uint32_t>(bytes[offset]) | (static_cast<uint32_t>(bytes[offset + 1]) << 8) |
-           (static_cast<uint32_t>(bytes[offset + 2]) << 16) |
-           (static_cast<uint32_t>(bytes[offset + 3]) << 24);
-}
 
 // The text of a field up to its first zero, never past the field.
 std::string TextIn(std::span<const uint8_t> field) {
@@ -49,16 +44,17 @@ bool ParseRecord(std::span<const uint8_t> record, SRecord& out) {
     if (record.size() < kRecordEntriesOffset) {
         return false;
     }
-    const auto count = static_cast<int32_t>(Int32At(record, kRecordCountOffset));
+    const auto count = static_cast<int32_t>(ServerDatagram::GetInt32(record, kRecordCountOffset));
     const size_t room = (record.size() - kRecordEntriesOffset) / kRecordEntrySize;
     const size_t n = count > 0 ? std::min(static_cast<size_t>(count), room) : 0;
     SRecord parsed;
-    parsed.group = static_cast<int32_t>(Int32At(record, kRecordGroupOffset));
+    parsed.group = static_cast<int32_t>(ServerDatagram::GetInt32(record, kRecordGroupOffset));
     parsed.entries.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         const auto entry = record.subspan(kRecordEntriesOffset + i * kRecordEntrySize, kRecordEntrySize);
-        parsed.entries.push_back({TextIn(entry.first(kRecordNumberWidth)), Int32At(entry, kRecordNumberWidth),
-                                  Int32At(entry, kRecordNumberWidth + 4)});
+        parsed.entries.push_back({TextIn(entry.first(kRecordNumberWidth)),
+                                  ServerDatagram::GetInt32(entry, kRecordNumberWidth),
+                                  ServerDatagram::GetInt32(entry, kRecordNumberWidth + 4)});
     }
     out = std::move(parsed);
     return true;

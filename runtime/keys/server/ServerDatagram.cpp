@@ -4,21 +4,6 @@
 
 namespace ServerDatagram {
 
-namespace {
-
-uint32_t ReadInt32(std::span<const uint8_t> bytes, size_t offset) {
-    if (bytes.size() < offset + 4) {
-        return 0;
-    }
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i) {
-        value |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
-    }
-    return value;
-}
-
-}  // namespace
-
 std::vector<uint8_t> Make(int32_t type, size_t totalSize) {
     std::vector<uint8_t> bytes(std::max(totalSize, kHeaderSize), 0);
     PutInt32(bytes, 0, static_cast<uint32_t>(type));
@@ -52,12 +37,23 @@ void PutText(std::span<uint8_t> bytes, size_t offset, size_t width, std::string_
     std::copy_n(text.begin(), count, bytes.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
+uint32_t GetInt32(std::span<const uint8_t> bytes, size_t offset) {
+    if (bytes.size() < offset + 4) {
+        return 0;
+    }
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        value |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
+    }
+    return value;
+}
+
 int32_t TypeOf(std::span<const uint8_t> bytes) {
-    return bytes.size() < kHeaderSize ? 0 : static_cast<int32_t>(ReadInt32(bytes, 0));
+    return bytes.size() < kHeaderSize ? 0 : static_cast<int32_t>(GetInt32(bytes, 0));
 }
 
 uint32_t LengthOf(std::span<const uint8_t> bytes) {
-    return bytes.size() < kHeaderSize ? 0 : ReadInt32(bytes, 4);
+    return bytes.size() < kHeaderSize ? 0 : GetInt32(bytes, 4);
 }
 
 }  // namespace ServerDatagram

@@ -21,6 +21,9 @@ std::vector<uint8_t> Make(int32_t type, size_t totalSize);
 // the buffer is not written.
 void PutInt16(std::span<uint8_t> bytes, size_t offset, uint16_t value);
 void PutInt32(std::span<uint8_t> bytes, size_t offset, uint32_t value);
+// The little-endian 32-bit integer at a byte offset; 0 for a field that
+// does not fit in the bytes.
+uint32_t GetInt32(std::span<const uint8_t> bytes, size_t offset);
 
 // A text in a field of `width` bytes, cut to width − 1 characters so that
 // its NUL always stays inside the field; the rest of the field is zeroed.
