@@ -414,6 +414,18 @@ TEST_F(CPhoneCallHandlersTest, ACallRecordGoesOnceAndNamesWhoReleased) {
     Status(kP2, 0);
     EXPECT_EQ(records(), 2);
     EXPECT_TRUE(CPhoneLineManager::IsReleasedByCaller(*Line("P2")));
+
+    // A call taken without a phone cell (from a queue) after one the
+    // position released: the caller ending it still gives its record.
+    Status(kP2, 1);
+    Manager().OnLineTaken("P2");
+    Manager().ReleaseLines();
+    Status(kP2, 0);
+    ASSERT_EQ(records(), 3);
+    Status(kP2, 1);
+    Status(kP2, 0);
+    EXPECT_EQ(records(), 4);
+    EXPECT_TRUE(CPhoneLineManager::IsReleasedByCaller(*Line("P2")));
 }
 
 class CAbandonedCallTest : public CPhoneCallHandlersTest {

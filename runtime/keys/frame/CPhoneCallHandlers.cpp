@@ -270,6 +270,10 @@ void CPhoneCallHandlers::OnLineTakenStatus(CPhoneLine& line, uint16_t key, uint8
     if (position == OwnPositionByte()) {
         value = kValueOnLineHere;
         if (wasIdle) {
+            // A new call: who released the last one says nothing about it,
+            // whichever key or queue took it.
+            CPhoneLineManager::SetReleasedByPosition(line, false);
+            CPhoneLineManager::SetReleasedByCaller(line, false);
             RecordAnswerOrRelease(line, key, true);
         }
         DecideRecording(line, ERecording::Taken);
