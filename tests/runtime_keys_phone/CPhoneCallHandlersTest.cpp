@@ -10,6 +10,7 @@
 #include "model/cards/CPodInfo.h"
 #include "platform/CTime.h"
 #include "platform/FileSystem.h"
+#include "platform/Log.h"
 #include "runtime/core/CPhoneLine.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/keys/frame/CPhoneCallHandlers.h"
@@ -515,6 +516,18 @@ TEST_F(CAbandonedCallTest, IsAppendedToTheRecordsAlreadyThere) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_root.Path() / "program"),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// A record that cannot be kept is said so in the log, not lost in silence.
+TEST_F(CAbandonedCallTest, ARecordFileThatCannotBeWrittenIsLogged) {
+    ASSERT_TRUE(SaveFileAtomically(m_root.Path() / "PROGRAM", std::vector<uint8_t>{1}));
+    std::vector<std::string> lines;
+    SetLogSink([&lines](std::string_view line) { lines.emplace_back(line); });
+    m_parts.link.loggedIn = false;
+    m_handlers.OnAbandonedCall(kE1);
+    SetLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_NE(lines[0].find("abandoned call on E1 not kept"), std::string::npos) << lines[0];
 }
 
 TEST_F(CAbandonedCallTest, NeedsTheScpAndALink) {

@@ -10,6 +10,7 @@
 #include "platform/CRootFolder.h"
 #include "platform/CTime.h"
 #include "platform/CardPacket.h"
+#include "platform/Log.h"
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/CDiagTextRing.h"
 #include "runtime/core/CFunctionHndlr.h"
@@ -462,7 +463,10 @@ void CPhoneCallHandlers::SendAbandonedCallRecord(CPhoneLine* line, uint16_t key)
         const std::filesystem::path file =
             CRootFolder::Map(std::string("C:\\VEXL\\PROGRAM\\") + kAbandonedCallFile)
                 .value_or(CRootFolder::Get() / "PROGRAM" / kAbandonedCallFile);
-        CallDatagrams::AppendRecord(file, record);
+        if (!CallDatagrams::AppendRecord(file, record)) {
+            LogLine("abandoned call on " + line->GetName() + " not kept: " + file.string() +
+                    " cannot be written");
+        }
     }
     if (CPhoneLineServices* services = m_manager.GetServices()) {
         services->SendRingingStopped(line->GetName());
