@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "model/cards/CCardDef.h"
-#include "model/sysmap/CQelMap.h"
 #include "tests/rack/integration/CRackSession.h"
+#include "tests/rack/integration/RackRoot.h"
 
 namespace {
 
@@ -33,13 +33,8 @@ TEST(RackPhoneLine, ACellTakesTheLineTheReportLightsItAndPhoneReleaseLetsItGo) {
     CRackSession session(
         {{"POS 1", kCardTypePic, 0, 1}, {"POS 2", kCardTypePic, 0, 2}, {"QTI", kCardTypeQti, 0, 5}}, "");
     ASSERT_TRUE(session.Ready()) << session.Error();
-    const auto mapPath = session.Root() / "GROUPS" / "QELMAP.DAT";
-    CQelMap map;
-    ASSERT_TRUE(map.Load(mapPath));
-    CCardDef* qti = map.m_qelInfo.LookupCard("QTI");
-    ASSERT_NE(qti, nullptr);
-    qti->SetLineName("911 LINE 3", 3);
-    ASSERT_TRUE(map.Save(mapPath));
+    std::string error;
+    ASSERT_TRUE(NameRackLine(session.Root(), "QTI", 3, "911 LINE 3", error)) << error;
     // The QTI (hardware id 9) reports line 3 (index 2) to both positions, on
     // line at POS 1 once it is taken, and idle once it is let go: opcode
     // 0x32, sub-type 1, line, state, 0, position.

@@ -110,3 +110,24 @@ bool WriteLineAssignments(const std::filesystem::path& file, int assigned) {
     }
     return static_cast<bool>(out);
 }
+
+bool NameRackLine(const std::filesystem::path& root, const std::string& card, int line,
+                  const std::string& name, std::string& error) {
+    const std::filesystem::path mapPath = root / "GROUPS" / "QELMAP.DAT";
+    CQelMap map;
+    if (!map.Load(mapPath)) {
+        error = "cannot read " + mapPath.string();
+        return false;
+    }
+    CCardDef* def = map.m_qelInfo.LookupCard(card);
+    if (def == nullptr) {
+        error = "no card " + card + " in the system map";
+        return false;
+    }
+    def->SetLineName(name, line);
+    if (!map.Save(mapPath)) {
+        error = "cannot write " + mapPath.string();
+        return false;
+    }
+    return true;
+}

@@ -23,3 +23,9 @@ bool WriteRackRoot(const std::filesystem::path& root, const std::vector<RackCard
 // Writes a position's line assignments file ("lassign.set": 64 records of
 // 12 bytes, low byte first) in which the first `assigned` records are in use.
 bool WriteLineAssignments(const std::filesystem::path& file, int assigned);
+
+// Names line `line` (1 to 4) of the card `card` in the root's system map.
+// False, with the reason, when the map cannot be read or written or holds
+// no such card.
+bool NameRackLine(const std::filesystem::path& root, const std::string& card, int line,
+                  const std::string& name, std::string& error);
