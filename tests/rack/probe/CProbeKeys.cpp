@@ -17,6 +17,7 @@
 #include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/core/PendingModeFunction.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/phone/PhoneLinesShownHere.h"
 #include "tests/rack/probe/CProbeReporter.h"
 #include "tests/rack/probe/CProbeReportingView.h"
 
@@ -114,6 +115,8 @@ void CProbeKeys::OnSignal() {
 
 void CProbeKeys::OnScreensReady() {
     if (m_phoneCell) {
+        // As the position program: the lines with a phone cell here first.
+        MarkPhoneLinesShownHere();
         ThePhoneLineManager().InitHandler();
     }
 }

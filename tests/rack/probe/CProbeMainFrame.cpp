@@ -73,3 +73,7 @@ void CProbeMainFrame::OnSetPhoneConferenceMode(intptr_t param) {
 void CProbeMainFrame::OnQplFailure(intptr_t param) {
     m_phoneHandlers.OnQplFailure(param);
 }
+
+void CProbeMainFrame::OnAbandonedCall(intptr_t param) {
+    m_callHandlers.OnAbandonedCall(param);
+}

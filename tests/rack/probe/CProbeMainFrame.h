@@ -54,6 +54,7 @@ public:
     void OnPhoneStatus(uint32_t id, intptr_t param) override;
     void OnSetPhoneConferenceMode(intptr_t param) override;
     void OnQplFailure(intptr_t param) override;
+    void OnAbandonedCall(intptr_t param) override;
 
 private:
     CProbeReporter& m_reporter;

@@ -82,7 +82,9 @@ struct Options {
     std::string ali;
     // The assignment and auxiliary input keys.
     SProbeKeyOptions keys;
-    // The calling numbers of a dropped E911 call queue; none when empty.
+    // Whether the position has a dropped E911 call queue, and the calling
+    // numbers it starts with.
+    bool droppedQueue = false;
     std::vector<std::string> dropped;
 };
 
@@ -120,8 +122,9 @@ void Usage() {
                  "  --phone LINE       a Phone Cell key on the telephone line of this name and a Phone\n"
                  "                     Release key; SIGUSR1 presses the cell, the next Phone Release\n"
                  "  --dropped NUMBER[,NUMBER...]\n"
-                 "                     a dropped E911 call queue with these callers; at SIGUSR1 the\n"
-                 "                     first is cleared at every position\n"
+                 "                     a dropped E911 call queue with these callers (\"\" for none;\n"
+                 "                     with --phone the line's abandoned calls join it); at SIGUSR1\n"
+                 "                     the first is cleared at every position\n"
                  "  --status on        decode card status reports as the position program does\n"
                  "                     (default off: they are taken and dropped)\n");
 }
@@ -220,8 +223,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         } else if (argument == "--ali") {
             options.ali = value;
         } else if (argument == "--dropped") {
+            options.droppedQueue = true;
             const std::string numbers = value;
-            for (size_t at = 0; at <= numbers.size();) {
+            for (size_t at = 0; at < numbers.size();) {
                 const size_t comma = std::min(numbers.find(',', at), numbers.size());
                 options.dropped.push_back(numbers.substr(at, comma - at));
                 at = comma + 1;
@@ -272,7 +276,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     if (options.keys.Any() && (options.transmit || !options.ali.empty())) {
         return std::nullopt;
     }
-    if (!options.dropped.empty() && (options.keys.Any() || options.transmit || !options.ali.empty())) {
+    // A dropped call queue may sit beside the keys' main frame (a phone cell
+    // lets the queue take the calls of its line), never beside the others.
+    if (options.droppedQueue && (options.transmit || !options.ali.empty())) {
         return std::nullopt;
     }
     return options;
@@ -373,7 +379,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<CProbeMainFrame> mainFrame;
     std::unique_ptr<CProbeKeys> keys;
     std::unique_ptr<CProbeDroppedCalls> droppedCalls;
-    if (options->keys.Any() || !options->dropped.empty()) {
+    if (options->keys.Any() || options->droppedQueue) {
         keyServices.RouteToKeys();
         mainFrame = std::make_unique<CProbeMainFrame>(*reporter, [&keys] {
             if (keys) {
@@ -382,7 +388,8 @@ int main(int argc, char** argv) {
         });
         if (options->keys.Any()) {
             keys = std::make_unique<CProbeKeys>(*reporter, options->keys);
-        } else {
+        }
+        if (options->droppedQueue) {
             droppedCalls = std::make_unique<CProbeDroppedCalls>(*reporter, options->dropped);
         }
         statusSink = mainFrame.get();
@@ -421,12 +428,12 @@ int main(int argc, char** argv) {
                 aliKeys->Press();
                 return;
             }
-            if (keys) {
-                keys->OnSignal();
-                return;
-            }
             if (droppedCalls) {
                 droppedCalls->ClearFirst();
+                return;
+            }
+            if (keys) {
+                keys->OnSignal();
                 return;
             }
             const int applied = keyServices.Takeover().Publish(options->takeover, 1, 1);
