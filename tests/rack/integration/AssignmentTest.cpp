@@ -30,10 +30,11 @@ TEST(RackAssignment, AnAssignmentFromOnePositionLatchesTheOthersPlaceHolder) {
     EXPECT_TRUE(CProbeLines(assigner).Has("holder state 1")) << session.Describe();
     EXPECT_TRUE(CProbeLines(assigner).Has("holder caption FIRE")) << session.Describe();
 
+    // The place holder's caption and its latch are written one after the
+    // other while the notification runs: wait for each.
     ASSERT_TRUE(WaitForProbeLine(other, "holder caption FIRE")) << session.Describe();
-    const CProbeLines seen(other);
-    EXPECT_TRUE(seen.Has("notify 32825 0")) << session.Describe();
-    EXPECT_TRUE(seen.Has("holder state 1")) << session.Describe();
+    EXPECT_TRUE(WaitForProbeLine(other, "holder state 1")) << session.Describe();
+    EXPECT_TRUE(CProbeLines(other).Has("notify 32825 0")) << session.Describe();
     // The other position only follows: it sends no assignment of its own.
     EXPECT_EQ(session.SentCount("0:2", "80 00 00 02 59 08 0A 04 00 05 00 02 00 01 00 00 00"), 0U)
         << session.Describe();
