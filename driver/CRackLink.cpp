@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 CRackLink::CRackLink(CSimulatedCicCard& card) : m_card(card) {}
@@ -26,8 +27,9 @@ CRackLink::~CRackLink() {
     }
 }
 
-bool CRackLink::Start(const std::string& socketPath, std::string* error) {
+bool CRackLink::Start(const std::string& socketPath, std::string* error, std::function<void()> onConnected) {
     m_strSocketPath = socketPath;
+    m_onConnected = std::move(onConnected);
     m_listenFd = ListenSeqPacket(socketPath, error);
     if (!m_listenFd.IsValid() || !MakeWakePipe(&m_wakeRead, &m_wakeWrite, error)) {
         return false;
@@ -74,11 +76,16 @@ void CRackLink::Run() {
         }
         if (fds[1].revents != 0) {
             CUniqueFd accepted(::accept4(m_listenFd.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+            bool taken = false;
             if (accepted.IsValid()) {
                 std::lock_guard lock(m_lock);
                 if (!m_rackFd.IsValid()) {  // one rack at a time: another is closed
                     m_rackFd = std::move(accepted);
+                    taken = true;
                 }
+            }
+            if (taken && m_onConnected) {
+                m_onConnected();
             }
         }
     }

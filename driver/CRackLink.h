@@ -4,6 +4,7 @@
 #include "driver/ICicCardPeer.h"
 #include "platform/CUniqueFd.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,7 +14,8 @@
 // a time. Its thread hands the rack's packets to the card, which raises the
 // card's interrupt on it: it is the daemon's interrupt thread and is raised
 // as CThreadScheduling says. Packets the host sends while no rack is connected are dropped (the
-// card still takes them).
+// card still takes them), so `onConnected` (called on the link's thread once
+// a rack is taken) tells when the host may start.
 class CRackLink final : public ICicCardPeer {
 public:
     explicit CRackLink(CSimulatedCicCard& card);
@@ -21,7 +23,7 @@ public:
     CRackLink(const CRackLink&) = delete;
     CRackLink& operator=(const CRackLink&) = delete;
 
-    bool Start(const std::string& socketPath, std::string* error);
+    bool Start(const std::string& socketPath, std::string* error, std::function<void()> onConnected = {});
     void OnPacketFromHost(std::span<const uint8_t> packet) override;
 
 private:
@@ -29,6 +31,7 @@ private:
 
     CSimulatedCicCard& m_card;
     std::string m_strSocketPath;
+    std::function<void()> m_onConnected;
     CUniqueFd m_listenFd;
     CUniqueFd m_wakeRead;
     CUniqueFd m_wakeWrite;

@@ -63,7 +63,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     CRackLink rack(daemon.Card());
-    if (!rackPath.empty() && !rack.Start(rackPath, &error)) {
+    // A test starts the position only once the rack is taken: what the
+    // position sends before that is lost.
+    const auto connected = [] { std::fprintf(stderr, "ovandra: rack connected\n"); };
+    if (!rackPath.empty() && !rack.Start(rackPath, &error, connected)) {
         std::fprintf(stderr, "ovandra: %s\n", error.c_str());
         return 1;
     }

@@ -123,6 +123,14 @@ bool CRackSession::StartRack(const std::vector<std::string>& pics, const std::ve
         m_error = "vexl-rack did not start:\n" + Joined(m_rack->Lines());
         return false;
     }
+    // The rack's connection is made before the daemon has taken it: a probe
+    // started in between would lose its first packets.
+    for (const Position& position : m_positions) {
+        if (!position.daemon->WaitForLine("ovandra: rack connected", kStartLimit)) {
+            m_error = "ovandra did not take the rack:\n" + Joined(position.daemon->Lines());
+            return false;
+        }
+    }
     return true;
 }
 
