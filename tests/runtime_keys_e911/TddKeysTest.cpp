@@ -21,19 +21,9 @@
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
 #include "tests/support/CRecordingServices.h"
 #include "tests/support/CTestKeyView.h"
+#include "tests/support/HexText.h"
 
 namespace {
-
-std::string Hex(const Bytes& bytes) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text;
-    for (const uint8_t byte : bytes) {
-        text += text.empty() ? "" : " ";
-        text += kHex[byte >> 4];
-        text += kHex[byte & 0x0F];
-    }
-    return text;
-}
 
 Bytes Encode(std::string_view text, size_t size = CE911TddDisplayHndlr::kTddTextMax) {
     Bytes out(size, 0xEE);
@@ -152,7 +142,7 @@ protected:
     std::vector<std::string> Sent() {
         std::vector<std::string> texts;
         for (const Bytes& packet : TakePackets(CPhoneLineManager::kOpPhone)) {
-            texts.push_back(Hex(packet));
+            texts.push_back(HexText(packet));
         }
         return texts;
     }
