@@ -50,16 +50,21 @@ HRESULT CLumox12App::RegisterServer(const fs::path& path) const {
     }
     const CRegisteredTypeLib typeLib{Lumox12Ids::kTypeLibId, CLumox12ClassFactory::TypeLibVersion(),
                                      Lumox12Ids::kTypeLibHelp, library};
-    if (!registry.SetTypeLib(typeLib) || !registry.Save(path)) {
+    if (!registry.SetTypeLib(typeLib)) {
         LogLine("Lumox12: the type library cannot be registered in " + path.string());
         return SELFREG_E_TYPELIB;
     }
     for (const CLumox12ClassFactory* factory : Factories()) {
-        if (!factory->Register(registry, library) || !registry.Save(path)) {
+        if (!factory->Register(registry, library)) {
             LogLine(std::string("Lumox12: the class ") + factory->ClassId() + " cannot be registered in " +
                     path.string());
             return SELFREG_E_CLASS;
         }
+    }
+    // Every entry goes into the file at once, or none does.
+    if (!registry.Save(path)) {
+        LogLine("Lumox12: the control registry " + path.string() + " cannot be written");
+        return SELFREG_E_TYPELIB;
     }
     return S_OK;
 }
@@ -72,16 +77,17 @@ HRESULT CLumox12App::UnregisterServer(const fs::path& path) const {
         LogLine("Lumox12: the control registry " + path.string() + " cannot be changed");
         return SELFREG_E_TYPELIB;
     }
+    bool changed = false;
     if (registry.FindTypeLib(Lumox12Ids::kTypeLibId) != nullptr) {
         registry.RemoveTypeLib(Lumox12Ids::kTypeLibId);
-        if (!registry.Save(path)) {
-            return SELFREG_E_TYPELIB;
-        }
+        changed = true;
     }
     for (const CLumox12ClassFactory* factory : Factories()) {
-        if (factory->Unregister(registry) && !registry.Save(path)) {
-            return SELFREG_E_CLASS;
-        }
+        changed = factory->Unregister(registry) || changed;
+    }
+    // Every entry leaves the file at once; nothing registered, nothing written.
+    if (changed && !registry.Save(path)) {
+        return SELFREG_E_TYPELIB;
     }
     return S_OK;
 }

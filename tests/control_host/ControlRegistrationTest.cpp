@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -148,6 +150,51 @@ TEST(ControlRegistrationTest, RegisterCreateAndUnregisterRoundTrip) {
     EXPECT_EQ(result, CControlHost::REGDB_E_CLASSNOTREG);
     // Unregistering again changes nothing and succeeds.
     EXPECT_EQ(RunTool(VEXL_REGCTL, {"--root", root.Path().string(), "-u", library}).first, 0);
+}
+
+// Registering and unregistering each write the registry once: one
+// replacement of the file holds every entry of the library, or none.
+TEST(ControlRegistrationTest, OneRegistrationWritesTheRegistryOnce) {
+    CExports exports;
+    CTempDir root;
+    CRootFolderGuard guard(root.Path());
+    const fs::path registryPath = CControlRegistry::DefaultPath();
+    fs::create_directories(registryPath.parent_path());
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    // The close after each rename keeps two renames from merging into one
+    // event.
+    ASSERT_GE(inotify_add_watch(watch, registryPath.parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    // The times the registry file was put in place since the last call.
+    auto writes = [&] {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n = 0; (n = read(watch, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if ((event->mask & IN_MOVED_TO) != 0 && event->len > 0 &&
+                    registryPath.filename() == event->name) {
+                    ++count;
+                }
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count;
+    };
+
+    ASSERT_EQ(exports.registerServer(), S_OK);
+    EXPECT_EQ(writes(), 1);
+    CControlRegistry registry;
+    ASSERT_EQ(registry.Load(registryPath), CControlRegistry::LoadResult::Loaded);
+    EXPECT_NE(registry.FindClass(kControl), nullptr);
+    EXPECT_NE(registry.FindClass(kPage), nullptr);
+    EXPECT_NE(registry.FindTypeLib(kTypeLib), nullptr);
+
+    ASSERT_EQ(exports.unregisterServer(), S_OK);
+    EXPECT_EQ(writes(), 1);
+    ASSERT_EQ(registry.Load(registryPath), CControlRegistry::LoadResult::Loaded);
+    EXPECT_TRUE(registry.IsEmpty());
+    close(watch);
 }
 
 TEST(ControlRegistrationTest, EntryPointResults) {
