@@ -344,8 +344,10 @@ std::optional<CControlRegistry> CControlRegistry::FromText(std::string_view text
             continue;
         }
         if (line.front() == '[') {
+            // "[Kind name]": a section without a kind (such as "[ ]") is no
+            // section of the registry.
             const size_t space = line.find(' ');
-            if (line.back() != ']' || space == std::string_view::npos || !finish()) {
+            if (line.back() != ']' || space == std::string_view::npos || space < 2 || !finish()) {
                 return std::nullopt;
             }
             kind = std::string(line.substr(1, space - 1));

@@ -142,6 +142,8 @@ TEST(ControlRegistryTest, DamagedOrForeignFileReadsAsNotRegistered) {
         {"bad class id", replace("[Class {56073AC7", "[Class {56073AC7X")},
         {"relative library", replace("Library=/opt", "Library=opt")},
         {"unknown section", replace("[TypeLib ", "[Interface ")},
+        {"blank section name", good + "[ ]\n"},
+        {"section without a kind", good + "[ x]\n"},
         {"unknown value", replace("Control=1", "Control=1\nServer=/bin/sh")},
         {"value given twice", replace("Control=1", "Control=1\nControl=1")},
         {"control flag not 0 or 1", replace("Control=1", "Control=yes")},
