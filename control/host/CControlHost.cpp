@@ -72,7 +72,11 @@ HRESULT CControlHost::CreateControl(std::string_view classIdOrProgId, QWidget* p
     }
     object.window->setObjectName(QString::number(id));
     object.window->setGeometry(rect);
-    object.window->show();
+    // A control shows inside its container; without one it stays hidden
+    // rather than open a window of its own.
+    if (parent != nullptr) {
+        object.window->show();
+    }
     control = std::make_unique<CHostedControl>(entry->classId, std::move(object.window), object.dispatch);
     return S_OK;
 }

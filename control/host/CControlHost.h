@@ -47,8 +47,9 @@ public:
     static std::filesystem::path DefaultLibraryFolder();
 
     // Creates the control that a class id or ProgID names, as a visible
-    // child of `parent` (may be null) with the rectangle's position and size
-    // and the control id as its object name. Null on any failure, with the
+    // child of `parent` with the rectangle's position and size and the
+    // control id as its object name; without a parent (null) it is made
+    // hidden, for the container that takes it to show. Null on any failure, with the
     // reason in `result` when given.
     std::unique_ptr<CHostedControl> Create(std::string_view classIdOrProgId, QWidget* parent,
                                            const QRect& rect, int id, HRESULT* result = nullptr);

@@ -330,4 +330,12 @@ TEST(ControlRegistrationTest, HostedControlForwardsClickAndOwnsItsWindow) {
     CDispValue value;
     EXPECT_EQ(hosted->Get(16, value), E_FAIL);
     EXPECT_EQ(hosted->Put(16, int16_t{3}), E_FAIL);
+
+    // Without a parent the control is made but not shown as a window of its
+    // own: it waits for the container that takes it.
+    hosted = host.Create(kControl, nullptr, QRect(0, 0, 80, 40), 5);
+    ASSERT_NE(hosted, nullptr);
+    EXPECT_FALSE(hosted->Window()->isVisible());
+    EXPECT_EQ(hosted->Window()->geometry(), QRect(0, 0, 80, 40));
+    hosted.reset();
 }
