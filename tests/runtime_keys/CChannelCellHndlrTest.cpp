@@ -684,6 +684,31 @@ TEST_F(CChannelCellHndlrTest, AReleaseIsNeverLeftKeyed) {
     EXPECT_EQ(Trc(kTac1)->GetTransmitState().m_pHandler, nullptr);
 }
 
+// A card that fails while its channel is keyed refuses the release: the
+// key still shows released, and once the card is ready again its channel
+// is free and keys anew.
+TEST_F(CChannelCellHndlrTest, AKeyHeldWhileItsCardFailsShowsReleased) {
+    CCell cell = Tac1Cell();
+    ASSERT_EQ(Key(cell, 1), 1);
+    cell.view->SetState(1, nullptr, 1);  // the pressed look the view took
+    ReportBusy(kOwnAddress, true);
+    ASSERT_EQ(RequestState(), 4);
+    Sent();
+    Trc(kTac1)->SetCardState(1);
+    EXPECT_EQ(Key(cell, 0), 0);
+    EXPECT_EQ(cell.view->GetState(), 0);
+    ReportBusy(0, false);
+    EXPECT_EQ(cell.view->GetState(), 0);
+    EXPECT_TRUE(Sent().empty());
+
+    Trc(kTac1)->SetCardState(0);
+    Trc(kTac1)->ClearTransmitState();
+    EXPECT_EQ(RequestState(), 0);
+    ASSERT_EQ(Key(cell, 1), 1);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"00 12 00 34 01 08 07 00 00 00 00 00 00 05"});
+    Key(cell, 0);
+}
+
 TEST_F(CChannelCellHndlrTest, PressRefusals) {
     CCell cell = Tac1Cell();
     // Another Transmit key holds the position's transmit.

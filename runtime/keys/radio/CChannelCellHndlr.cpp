@@ -281,7 +281,7 @@ int CChannelCellHndlr::CanPress(int& event) {
     if (CTransmitBaseHndlr::CanPress(event) == 0 || GetCurrentCard() == nullptr) {
         // The operator let go of the key even when its release cannot act.
         if (event == 0) {
-            m_nOn = 0;
+            ShowKeyReleased();
         }
         return 0;
     }
@@ -309,7 +309,7 @@ int CChannelCellHndlr::CanPress(int& event) {
     }
     const int accepted = AcceptCode(code, event == 1 ? 1 : 0);
     if (accepted == 0 && event == 0) {
-        m_nOn = 0;
+        ShowKeyReleased();
     }
     return accepted;
 }

@@ -165,9 +165,10 @@ void CTransmitBaseHndlr::ReleaseHeldTransmit() {
 
 int CTransmitBaseHndlr::CanPress(int& event) {
     if (CKeyPressHndlr::CanPress(event) == 0) {
-        // The operator let go of the key even when its release cannot act.
+        // The operator let go of the key even when its release cannot act
+        // (its card failed, say): it shows released.
         if (event == 0) {
-            m_nOn = 0;
+            ShowKeyReleased();
         }
         return 0;
     }

@@ -80,7 +80,7 @@ public:
 
     // The key handler checks, then (for press modes other than 0 and -1) a
     // press within 250 ms of the last accepted one is refused silently. A
-    // refused release still leaves the key up (on flag 0).
+    // refused release still shows the key released (on flag 0, view up).
     int CanPress(int& event) override;
     // The channel's pending key may go: TransmitOnChannel(card, key, no
     // count, send), while the key is still held; a key let go of meanwhile

@@ -39,7 +39,7 @@ int CTransmitHndlr::CanPress(int& event) {
     }
     const int accepted = AcceptCode(code, press ? 1 : 0);
     if (accepted == 0 && event == 0) {
-        m_nOn = 0;
+        ShowKeyReleased();
     }
     return accepted;
 }
