@@ -103,6 +103,10 @@ bool IsControllingPosition() {
     return ThePositionState().IsControlling();
 }
 
+bool CPositionState::IsScpOrTemporaryScp() const {
+    return IsScp() != 0 || IsTemporaryScp() != 0;
+}
+
 bool CPositionState::IsControlling() const {
     return (IsScp() != 0 && m_nScpActive.load() != 0) || IsTemporaryScp() != 0;
 }

@@ -86,6 +86,9 @@ public:
 
     int IsScp() const;
     int IsTemporaryScp() const;
+    // True for the SCP (by its flag, taken or not) or the temporary SCP: the
+    // position that keeps the system's records and its ALI controllers.
+    bool IsScpOrTemporaryScp() const;
     // True when this position initializes the system: it is the SCP and has
     // taken that role in this start-up, or it is the temporary SCP.
     bool IsControlling() const;

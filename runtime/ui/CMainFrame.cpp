@@ -600,8 +600,7 @@ void CMainFrame::SetKeepAliveStamp(uint32_t tick) {
 }
 
 bool CMainFrame::IsScpOrTemporaryScp() const {
-    const CPositionState& state = ThePositionState();
-    return state.IsScp() != 0 || state.IsTemporaryScp() != 0;
+    return ThePositionState().IsScpOrTemporaryScp();
 }
 
 bool CMainFrame::IsControllingPosition() const {

@@ -484,8 +484,7 @@ void CNotificationDispatcher::Dispatch(const CNotification& notification) {
             break;
         case NotifyId::CheckForAliControllerFailure: {
             const CPositionState& state = ThePositionState();
-            if ((state.IsScp() != 0 || state.IsTemporaryScp() != 0) &&
-                IsType(TheCardTable().GetCard(Byte(p, 0)), {kCardTypeQti})) {
+            if (state.IsScpOrTemporaryScp() && IsType(TheCardTable().GetCard(Byte(p, 0)), {kCardTypeQti})) {
                 Targets().SwitchAliController(Byte(p, 0));
             }
             break;

@@ -284,7 +284,7 @@ void CPositionStartUp::EveryScreensReady() {
         m_host.PostCommand(NotifyId::Login, 0);
     }
     StartNetworkLink();
-    if (position.IsScp() != 0 || position.IsTemporaryScp() != 0) {
+    if (position.IsScpOrTemporaryScp()) {
         m_services.phoneLines->ResolveAliControllers();
         m_services.phoneLines->BroadcastAliControllers();
     }

@@ -191,9 +191,8 @@ void CStatusProcessHndlr::LineEvent(const CStatusPacket& p, uint16_t s) {
 }
 
 void CStatusProcessHndlr::Acknowledge(const CStatusPacket& p, uint16_t s, bool scpFlagSuffices) {
-    const bool controlling = scpFlagSuffices
-                                 ? (m_pPosition->IsScp() != 0 || m_pPosition->IsTemporaryScp() != 0)
-                                 : m_pPosition->IsControlling();
+    const bool controlling =
+        scpFlagSuffices ? m_pPosition->IsScpOrTemporaryScp() : m_pPosition->IsControlling();
     if (!controlling) {
         return;
     }

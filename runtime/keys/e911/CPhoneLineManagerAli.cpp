@@ -60,11 +60,6 @@ uint16_t ServingIndex(CRtQtiInfo& qti) {
     return CardIndexOf(serving != nullptr ? *serving : qti);
 }
 
-bool IsSystemController() {
-    const CPositionState& position = ThePositionState();
-    return position.IsScp() != 0 || position.IsTemporaryScp() != 0;
-}
-
 std::string_view OwnAliPositionId() {
     const auto* pic =
         dynamic_cast<const CPicInfo*>(TheCardTable().GetCard(ThePositionState().GetOwnAddress()));
@@ -106,7 +101,7 @@ void CPhoneLineManager::BroadcastAliControllers() {
 }
 
 void CPhoneLineManager::SwitchAliController(uint16_t failedCard) {
-    if (!IsSystemController() || m_nAliAvailable == 0 || failedCard != m_wActiveAli) {
+    if (!ThePositionState().IsScpOrTemporaryScp() || m_nAliAvailable == 0 || failedCard != m_wActiveAli) {
         return;
     }
     CRtQtiInfo* failed = QtiCardAt(failedCard);

@@ -312,7 +312,7 @@ void CChannelStatusHandlers::OnCardReady(uint16_t cardIndex) {
                 AnnounceLineReady(m_parts, static_cast<uint16_t>(line << 8 | index));
             }
             const CPositionState& state = ThePositionState();
-            if (card->GetCardType() == kCardTypeQti && (state.IsScp() != 0 || state.IsTemporaryScp() != 0)) {
+            if (card->GetCardType() == kCardTypeQti && state.IsScpOrTemporaryScp()) {
                 m_parts.RestoreAliController(index);
             }
             return;

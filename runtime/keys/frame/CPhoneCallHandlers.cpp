@@ -86,12 +86,6 @@ bool IsOwnedHere(const CPhoneLine& line) {
     return line.GetOwnerPosition() == ThePositionState().GetOwnAddress();
 }
 
-// The SCP or the temporary SCP by their flags.
-bool IsScpOrTemporaryScp() {
-    const CPositionState& state = ThePositionState();
-    return state.IsScp() != 0 || state.IsTemporaryScp() != 0;
-}
-
 std::string OwnAliPositionId() {
     const CPodInfo* own = ThePositionState().GetOwnPicInfo();
     return own != nullptr ? own->m_strE911AliPosId : std::string();
@@ -326,7 +320,7 @@ void CPhoneCallHandlers::RecordAnswerOrRelease(CPhoneLine& line, uint16_t key, b
     } else {
         line.SetReleaseTime(now);
     }
-    if (!IsScpOrTemporaryScp()) {
+    if (!ThePositionState().IsScpOrTemporaryScp()) {
         // The SCP keeps the call records: it hears the time from here.
         if (ThePositionState().GetState() == PS_DEMO_MODE) {
             return;
@@ -441,7 +435,7 @@ void CPhoneCallHandlers::OnAbandonedCall(intptr_t param) {
 
 void CPhoneCallHandlers::SendAbandonedCallRecord(CPhoneLine* line, uint16_t key) {
     CNetworkManagerDlg* link = NetworkLink();
-    if (!IsScpOrTemporaryScp() || line == nullptr || link == nullptr) {
+    if (!ThePositionState().IsScpOrTemporaryScp() || line == nullptr || link == nullptr) {
         return;
     }
     const SAniNumbers ani = AniNumbersOf(*line);
@@ -484,7 +478,8 @@ std::string CPhoneCallHandlers::PositionNameOf(uint16_t address) const {
 void CPhoneCallHandlers::PrintE911Call(const CPhoneLine& line, bool dropped) {
     const CQelInfo& system = TheCardTable().m_qelInfo;
     CDiagTextRing* ring = m_parts.GetLogPrinterRing();
-    if (!line.IsQtiLine() || !IsScpOrTemporaryScp() || system.m_nPrintE911CallInfo != 1 || ring == nullptr) {
+    if (!line.IsQtiLine() || !ThePositionState().IsScpOrTemporaryScp() || system.m_nPrintE911CallInfo != 1 ||
+        ring == nullptr) {
         return;
     }
     const CNetworkManagerDlg* link = NetworkLink();
