@@ -108,8 +108,7 @@ std::function<bool(std::string_view)> Text(std::string& out) {
 }  // namespace
 
 fs::path CControlRegistry::DefaultPath() {
-    return CRootFolder::Map("C:\\VEXL\\PROGRAM\\Controls.reg")
-        .value_or(CRootFolder::Get() / "PROGRAM" / "Controls.reg");
+    return CRootFolder::ProgramPath("Controls.reg");
 }
 
 std::optional<std::string> CControlRegistry::NormalizeClassId(std::string_view text) {

@@ -20,4 +20,9 @@ public:
     // from Windows keep their own case; missing components keep the spelling
     // given. Returns nothing for a path outside the root or one with "..".
     static std::optional<std::filesystem::path> Map(std::string_view windowsPath);
+
+    // The program folder ("c:\vexl\program") under the root, or the file or
+    // folder `name` in it, found whatever its case. `name` is one plain
+    // component; anything else gives the program folder itself.
+    static std::filesystem::path ProgramPath(std::string_view name = {});
 };

@@ -61,7 +61,7 @@ namespace {
 // may start from anywhere, so the log goes to that folder, made when
 // missing, and not wherever the program was started from.
 fs::path PacketLogPath() {
-    const fs::path folder = CRootFolder::Map("C:\\VEXL\\PROGRAM").value_or(CRootFolder::Get() / "PROGRAM");
+    const fs::path folder = CRootFolder::ProgramPath();
     std::error_code ignored;
     fs::create_directories(folder, ignored);
     return folder / "Messages.txt";

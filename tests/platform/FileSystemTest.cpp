@@ -58,6 +58,17 @@ TEST(FileSystemTest, MapsWindowsPathsUnderTheRoot) {
     EXPECT_FALSE(CRootFolder::Map("c:\\vexl\\..\\etc\\passwd"));
     EXPECT_FALSE(CRootFolder::Map("groups/../../x"));
 
+    // The program folder and its files, whatever their case; a name that is
+    // no plain component gives the folder itself.
+    fs::create_directories(root / "program");
+    std::ofstream(root / "program" / "posvol.SET") << "x";
+    EXPECT_EQ(CRootFolder::ProgramPath(), root / "program");
+    EXPECT_EQ(CRootFolder::ProgramPath("PosVol.set"), root / "program" / "posvol.SET");
+    EXPECT_EQ(CRootFolder::ProgramPath("recordings"), root / "program" / "recordings");
+    for (const char* name : {"..", ".", "a/b", "..\\x", ""}) {
+        EXPECT_EQ(CRootFolder::ProgramPath(name), root / "program") << name;
+    }
+
     const char* argv[] = {"prog", "--root", "/tmp/elsewhere"};
     EXPECT_EQ(CRootFolder::Choose(3, argv), fs::path("/tmp/elsewhere"));
 }

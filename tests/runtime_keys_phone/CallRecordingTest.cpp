@@ -265,7 +265,7 @@ TEST_F(HostileNamesTest, NamesWithSeparatorsMakeOnePlainComponent) {
     const std::string name = ".._Pos_1__.._a_b_S_050607_03042026.wav";
     EXPECT_EQ(ThePhoneLineManager().GetRecordingName(), name);
     EXPECT_EQ(fs::path(buffer.data()).filename(), name);
-    EXPECT_EQ(fs::path(buffer.data()).parent_path(), CRootFolder::Map("c:\\vexl\\program\\recordings"));
+    EXPECT_EQ(fs::path(buffer.data()).parent_path(), CRootFolder::ProgramPath("recordings"));
 }
 
 TEST_F(CallRecordingTest, OtherLinesRecordWithoutTextParts) {

@@ -60,8 +60,7 @@ CPosVolStore::~CPosVolStore() {
 }
 
 std::filesystem::path CPosVolStore::PosVolPath() {
-    return CRootFolder::Map("C:\\VEXL\\PROGRAM\\PosVol.set")
-        .value_or(CRootFolder::Get() / "PROGRAM" / std::string(kPosVolFile));
+    return CRootFolder::ProgramPath(kPosVolFile);
 }
 
 void CPosVolStore::Serialize(CArchive& ar) {

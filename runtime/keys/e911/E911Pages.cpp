@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace E911Pages {
 
 fs::path BlankPage() {
-    return CRootFolder::Map(kBlankPage).value_or(CRootFolder::Get() / "PROGRAM" / "BlankPage.html");
+    return CRootFolder::ProgramPath(kBlankPage);
 }
 
 std::optional<fs::path> PageFolder() {

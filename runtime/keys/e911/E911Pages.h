@@ -17,7 +17,8 @@ namespace E911Pages {
 inline constexpr std::string_view kProfileSection = "E911";
 inline constexpr std::string_view kProfileKey = "PageFolder";
 inline constexpr std::string_view kDefaultPageFolder = "c:\\vexl\\pages";
-inline constexpr std::string_view kBlankPage = "c:\\vexl\\program\\BlankPage.html";
+// The page shown when there is none, in the program folder.
+inline constexpr std::string_view kBlankPage = "BlankPage.html";
 
 // "BlankPage.html" in the program folder under the root.
 std::filesystem::path BlankPage();

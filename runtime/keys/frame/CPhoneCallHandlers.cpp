@@ -454,9 +454,7 @@ void CPhoneCallHandlers::SendAbandonedCallRecord(CPhoneLine* line, uint16_t key)
         m_parts.SendLineStatusToServer(key);
     } else {
         // An existing record file is found whatever the case of its name.
-        const std::filesystem::path file =
-            CRootFolder::Map(std::string("C:\\VEXL\\PROGRAM\\") + kAbandonedCallFile)
-                .value_or(CRootFolder::Get() / "PROGRAM" / kAbandonedCallFile);
+        const std::filesystem::path file = CRootFolder::ProgramPath(kAbandonedCallFile);
         if (!CallDatagrams::AppendRecord(file, record)) {
             LogLine("abandoned call on " + line->GetName() + " not kept: " + file.string() +
                     " cannot be written");

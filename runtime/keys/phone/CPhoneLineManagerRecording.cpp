@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The local folder of recordings, under the program folder.
-constexpr const char* kLocalRecordingFolder = "c:\\vexl\\program\\recordings";
+constexpr std::string_view kLocalRecordingFolder = "recordings";
 // The call record's texts: the ALI text buffer, the E911 ANI numbers (at
 // most 10 characters) and the caller ID texts (at most 31).
 constexpr size_t kAliTextSize = 1024;
@@ -62,7 +62,7 @@ uint32_t Seconds(CTime time) {
 }
 
 fs::path LocalRecordingFolder() {
-    return CRootFolder::Map(kLocalRecordingFolder).value_or(CRootFolder::Get() / "PROGRAM" / "recordings");
+    return CRootFolder::ProgramPath(kLocalRecordingFolder);
 }
 
 // Whether the folder is an existing folder inside the mount root (links
