@@ -52,6 +52,9 @@ TEST(RackDroppedCall, TheRacksAbandonedCallJoinsBothQueuesAndOneClearEmptiesBoth
     CChildProcess& other = session.StartProbe(1, keys);
     ASSERT_TRUE(WaitForProbeLine(clearing, "state 10")) << session.Describe();
     ASSERT_TRUE(WaitForProbeLine(other, "state 10")) << session.Describe();
+    // The phone cell's line is set up once the screens are ready (1041).
+    ASSERT_TRUE(WaitForProbeLine(clearing, "notify 1041 0")) << session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(other, "notify 1041 0")) << session.Describe();
 
     // The QTI (hardware id 9) reports line 3 (index 2) to both positions:
     // the ANI spill of 4065551212 (opcode 0x32, sub-type 6: two acknowledge

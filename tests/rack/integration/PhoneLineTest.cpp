@@ -49,6 +49,9 @@ TEST(RackPhoneLine, ACellTakesTheLineTheReportLightsItAndPhoneReleaseLetsItGo) {
     CChildProcess& other = session.StartProbe(1, keys);
     ASSERT_TRUE(WaitForProbeLine(probe, "state 10")) << session.Describe();
     ASSERT_TRUE(WaitForProbeLine(other, "state 10")) << session.Describe();
+    // The phone cell's line is set up once the screens are ready (1041).
+    ASSERT_TRUE(WaitForProbeLine(probe, "notify 1041 0")) << session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(other, "notify 1041 0")) << session.Describe();
 
     probe.Signal(SIGUSR1);
     ASSERT_TRUE(WaitForProbeLine(probe, "cell press 1")) << session.Describe();

@@ -28,8 +28,10 @@ void CProbeMainFrame::PostNotification(uint32_t id, intptr_t param) {
 }
 
 void CProbeMainFrame::PostNotificationWithPayload(uint32_t id, intptr_t param, std::any payload) {
-    m_reporter.PostNotification(id, param);
+    // Written and queued under one lock: once a test has read the line, the
+    // notification is queued ahead of whatever the test makes happen next.
     std::lock_guard guard(m_lock);
+    m_reporter.PostNotification(id, param);
     m_pending.emplace_back(id, param, std::move(payload));
 }
 

@@ -297,6 +297,9 @@ bool WaitForEnd(CProbeReporter& reporter, const sigset_t& signals, uint32_t limi
         onSlice();
         const int signal = sigtimedwait(&signals, nullptr, &slice);
         if (signal == SIGUSR1) {
+            // What was posted before the press runs first, as a window's
+            // queued messages run before a later key press.
+            onSlice();
             onUser();
         } else if (signal > 0) {
             return false;
