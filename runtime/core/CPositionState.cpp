@@ -568,6 +568,11 @@ int CPositionState::StartAliRequest(int trunk, std::string_view number) {
     return 1;
 }
 
+void CPositionState::CancelAliRequest() {
+    std::lock_guard guard(m_lock);
+    m_nAliPending = 0;
+}
+
 void CPositionState::ClearAliText() {
     std::lock_guard guard(m_lock);
     m_aliText.fill('\0');

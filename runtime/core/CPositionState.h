@@ -222,6 +222,9 @@ public:
     int GetTransmitCount() const;
 
     int StartAliRequest(int trunk, std::string_view number);
+    // Drops the pending request StartAliRequest began, for a request that
+    // could not be sent: the next one need not wait out the 15 s.
+    void CancelAliRequest();
     void ClearAliText();
     void AppendAliText(std::string_view text, size_t count);
     int IsAliPending() const;

@@ -296,6 +296,40 @@ TEST_F(CAniAliKeysTest, DataRequestAsksForTheTypedNumberAndAlwaysTellsTheSiteKey
     EXPECT_EQ(m_keys.TakeNumbers(), (std::vector<std::string>{"154:2,4=4065550000", "156:1,4=4065550000"}));
 }
 
+// A request that cannot be sent leaves none pending: once the cause is
+// gone the next one goes at once instead of 15 s later.
+TEST_F(CAniAliKeysTest, RequestThatCannotGoLeavesNoneWaiting) {
+    auto request = Key(Data<CE911AliDataRequest>(4));
+    auto* pic = dynamic_cast<CPicInfo*>(Card(kOwnAddress));
+    TheCardTable().m_qelInfo.m_strNpd = {"212", "", "", ""};
+    struct Case {
+        const char* name;
+        const char* posId;
+        int mode;
+        std::vector<int> messages;
+    };
+    for (const Case& c : {Case{"short POS ID", "0", 1, {}}, Case{"no NPD", "01", 0, {1602}}}) {
+        SCOPED_TRACE(c.name);
+        pic->m_podInfo.m_strE911AliPosId = c.posId;
+        TheCardTable().m_qelInfo.m_nAliRequestMode = c.mode;
+        m_host.SetNextAnswer(IDOK, "4065551212");
+        Press(*request);
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_EQ(ThePositionState().IsAliPending(), 0);
+        EXPECT_EQ(m_messages.m_codes, c.messages);
+        m_messages.m_codes.clear();
+
+        pic->m_podInfo.m_strE911AliPosId = "01";
+        TheCardTable().m_qelInfo.m_nAliRequestMode = 1;
+        m_clock.AdvanceTicks(1000);
+        m_host.SetNextAnswer(IDOK, "4065551212");
+        Press(*request);
+        EXPECT_EQ(Sent().size(), 1U);
+        m_clock.AdvanceTicks(15000);
+        m_keys.TakeNumbers();
+    }
+}
+
 TEST_F(CAniAliKeysTest, ClearReachesEveryDisplayOfItsGroupOnAPressOnly) {
     auto clear = Key(Data<CE911AniDisplayClear>(5));
     clear->GetHandler()->OnKey(clear->GetKeyView(), 0, nullptr, 1);

@@ -162,7 +162,9 @@ void CE911AniDisplayHndlr::RequestAli() {
     if (ThePositionState().StartAliRequest(group, ani) == 0) {
         return;
     }
-    ThePhoneLineManager().RequestAliData(ani);
+    if (!ThePhoneLineManager().RequestAliData(ani)) {
+        ThePositionState().CancelAliRequest();
+    }
     E911Keys::NotifyCallerNumber(group, m_aniText.data());
 }
 

@@ -188,24 +188,24 @@ CCardDef* CPhoneLineManager::GetActiveAliControllerCard() const {
     return m_nAliAvailable != 0 ? TheCardTable().GetCard(m_wActiveAli) : nullptr;
 }
 
-void CPhoneLineManager::RequestAliData(std::string_view number) {
+bool CPhoneLineManager::RequestAliData(std::string_view number) {
     const CCardDef* controller = GetActiveAliControllerCard();
     if (controller == nullptr || controller->GetCardState() != CRtCardDef::kCardReady) {
         ShowOperatorMessage(kMsgAliNotAvailable);
-        return;
+        return false;
     }
     // A number too short for the request's digits would send a request
     // for a number nobody called.
     if (number.size() < kTenDigits) {
         ShowOperatorMessage(kMsgNoValidAni);
-        return;
+        return false;
     }
     std::string text;
     if (TheCardTable().m_qelInfo.m_nAliRequestMode == kAliModeSevenDigits) {
         const char npd = GetNpdDigit(number);
         if (npd == 0) {
             ShowOperatorMessage(kMsgNoNpd);
-            return;
+            return false;
         }
         text += npd;
         text += number.substr(kAreaCodeDigits, kSevenDigits);
@@ -213,8 +213,9 @@ void CPhoneLineManager::RequestAliData(std::string_view number) {
         text += number.substr(0, kTenDigits);
     }
     const std::string_view posId = OwnAliPositionId();
+    // Without its two-character id the position has no ALI request to make.
     if (posId.size() < kPosIdChars) {
-        return;
+        return false;
     }
     text += posId.substr(0, kPosIdChars);
     text += "95";
@@ -226,12 +227,15 @@ void CPhoneLineManager::RequestAliData(std::string_view number) {
     payload[4] = static_cast<uint8_t>(OwnAddress() & 0xFF);
     payload[kAliCountOffset] = static_cast<uint8_t>(text.size());
     std::copy(text.begin(), text.end(), payload.begin() + kAliTextOffset);
+    // The demonstration has no controller to ask; its record is shown as
+    // though one had answered.
     if (IsDemoMode()) {
-        return;
+        return true;
     }
     uint8_t* packet = NewPacketTo(CardIndexOf(*controller), kOpPhone, kPhoneAliRequest, kAliRequestLength);
     std::copy(payload.begin(), payload.end(), packet + CardPacket::kHeaderSize);
     SendCommands();
+    return true;
 }
 
 char CPhoneLineManager::GetNpdDigit(std::string_view number) {

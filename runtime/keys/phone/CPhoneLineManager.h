@@ -302,8 +302,9 @@ public:
     // The active controller's card; null without ALI controllers.
     CCardDef* GetActiveAliControllerCard() const;
     // Command 94/10 to the active controller asking for the number's ALI;
-    // operator message 1601 or 1602 when it cannot be asked.
-    void RequestAliData(std::string_view number);
+    // operator message 1601 or 1602 when it cannot be asked. False when
+    // nothing was asked, so the caller can drop the request it started.
+    bool RequestAliData(std::string_view number);
     // '0' to '3' for the system NPD setting the number's area code matches;
     // 0 for none.
     static char GetNpdDigit(std::string_view number);
