@@ -561,8 +561,10 @@ int CPositionState::StartAliRequest(int trunk, std::string_view number) {
     m_nAliPending = 1;
     m_nAliTrunk = trunk;
     m_dwAliRequestTick = now;
+    // A number too long to keep is not kept at all: the ALI that comes
+    // back must not be shown beside the previous request's number.
+    m_aliNumber.fill('\0');
     if (number.size() < kAliNumberSize) {
-        m_aliNumber.fill('\0');
         std::copy(number.begin(), number.end(), m_aliNumber.begin());
     }
     return 1;

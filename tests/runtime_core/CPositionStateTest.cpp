@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,15 @@ TEST(PositionStateTest, AliRequestHoldAndCopies) {
     ps.AppendAliText("x", 1);
     EXPECT_EQ(ps.TakeAliData(text, sizeof text, number, sizeof number), 1);
     EXPECT_STREQ(number, "555123456");  // 9 digits in a 10-byte destination
+
+    // A number too long to keep leaves no earlier number beside the new ALI.
+    clock.AdvanceTicks(16000);
+    EXPECT_EQ(ps.StartAliRequest(1, std::string(36, '7')), 1);
+    ps.ClearAliText();
+    ps.AppendAliText("y", 1);
+    EXPECT_EQ(ps.TakeAliData(all.data(), all.size(), num.data(), num.size()), 1);
+    EXPECT_STREQ(all.data(), "y");
+    EXPECT_STREQ(num.data(), "");
 }
 
 TEST(PositionStateTest, RevisionsNeedAllEightLines) {
