@@ -23,8 +23,12 @@ void CE911AliTextDefs::Serialize(CArchive& ar) {
     }
 }
 
+std::optional<std::filesystem::path> CE911AliTextDefs::FilePath() {
+    return CRootFolder::Map(kAliDefsFile);
+}
+
 int CE911AliTextDefs::Load() {
-    const std::optional<std::filesystem::path> path = CRootFolder::Map(kAliDefsFile);
+    const std::optional<std::filesystem::path> path = FilePath();
     return path ? LoadFile(*path) : 0;
 }
 
@@ -33,7 +37,7 @@ int CE911AliTextDefs::LoadFile(const std::filesystem::path& path) {
 }
 
 int CE911AliTextDefs::Save() {
-    const std::optional<std::filesystem::path> path = CRootFolder::Map(kAliDefsFile);
+    const std::optional<std::filesystem::path> path = FilePath();
     return path ? SaveFile(*path) : 0;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,8 @@ public:
     // fields read before the damage are then held).
     int Load();
     int LoadFile(const std::filesystem::path& path);
+    // Where Load reads: the layout file under the root; none without a root.
+    static std::optional<std::filesystem::path> FilePath();
     // Writes the definitions atomically; 1 on success, 0 leaves the old file.
     int Save();
     int SaveFile(const std::filesystem::path& path);

@@ -1,6 +1,11 @@
 #include "runtime/ui/keys/CAliListKey.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
@@ -27,6 +32,51 @@ std::string FromQt(const QString& text) {
     return Utf8ToCp1252(text.toStdString());
 }
 
+// What tells one version of the layout file from another: a save replaces
+// the file, so a new file is a new inode.
+struct LayoutStamp {
+    std::filesystem::path path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    bool operator==(const LayoutStamp& other) const {
+        return path == other.path && device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+// The ALI layout all call queue keys show, read once and again only when
+// the file changes; null when there is none or it is damaged (the keys then
+// show their fixed columns only). Keys hold their layout, so one read
+// anew leaves the fields of keys made before it valid.
+std::shared_ptr<const CE911AliTextDefs> SharedLayout() {
+    static std::optional<LayoutStamp> s_stamp;
+    static std::shared_ptr<const CE911AliTextDefs> s_layout;
+
+    LayoutStamp stamp;
+    const std::optional<std::filesystem::path> path = CE911AliTextDefs::FilePath();
+    struct stat info {};
+    if (!path || ::stat(path->c_str(), &info) != 0) {
+        s_stamp.reset();
+        s_layout.reset();
+        return nullptr;
+    }
+    stamp.path = *path;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modified = info.st_mtim;
+    if (s_stamp == stamp) {
+        return s_layout;
+    }
+    auto layout = std::make_shared<CE911AliTextDefs>();
+    s_layout = layout->LoadFile(*path) != 0 ? std::move(layout) : nullptr;
+    s_stamp = std::move(stamp);
+    return s_layout;
+}
+
 }  // namespace
 
 CAliListKey::CAliListKey(CKelvoKey& key, CKeyDocument* document) : CScreenKey(key, document) {}
@@ -43,9 +93,7 @@ int CAliListKey::Setup(int initialValue, QWidget* parentView) {
     }
     delete m_pList.data();
     m_shownFields.clear();
-    m_layout = std::make_unique<CE911AliTextDefs>();
-    // A missing or damaged layout shows the fixed columns only.
-    const bool layoutRead = m_layout->Load() != 0;
+    m_layout = SharedLayout();
     m_nQueueMode = data->m_nQueueType;
 
     m_pList = new QTreeWidget(parentView);
@@ -71,7 +119,7 @@ int CAliListKey::Setup(int initialValue, QWidget* parentView) {
                   QStringLiteral("Dropped Time")};
         widths = {12 * cx, 12 * cx, 12 * cx};
     }
-    if (layoutRead) {
+    if (m_layout != nullptr) {
         for (const auto& column : data->m_columns) {
             const CE911AliField* field = m_layout->FindField(column->m_nAliField);
             if (field == nullptr) {

@@ -62,7 +62,8 @@ private:
     // The list is a child of the screen view, which deletes it when it goes
     // first.
     QPointer<QTreeWidget> m_pList;
-    std::unique_ptr<CE911AliTextDefs> m_layout;
+    // The ALI layout shared by the call queue keys; null without one.
+    std::shared_ptr<const CE911AliTextDefs> m_layout;
     // The ALI fields of the columns from 3 on, in column order (owned by
     // the layout).
     std::vector<const CE911AliField*> m_shownFields;

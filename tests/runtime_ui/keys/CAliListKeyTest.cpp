@@ -77,6 +77,32 @@ TEST_F(CAliListKeyTest, ColumnsFollowTheQueueAndTheFieldsTheLayoutHolds) {
     EXPECT_EQ(list->columnWidth(3) * 10, list->columnWidth(4) * 8);
 }
 
+// The keys share one reading of the layout; a changed file is read again
+// for the keys made after it, and the keys made before keep theirs.
+TEST_F(CAliListKeyTest, KeysMadeAfterTheLayoutChangesShowTheNewLayout) {
+    WriteLayout();
+    auto first = MakeKey(E911_QUEUE_RINGING);
+    auto second = MakeKey(E911_QUEUE_RINGING);
+    EXPECT_EQ(second->ColumnTitles(), first->ColumnTitles());
+
+    CE911AliTextDefs changed;
+    changed.SetField(Field("Location", 7, 1, 4));
+    ASSERT_EQ(changed.SaveFile(m_root / "GROUPS" / "AliDefs.dat"), 1);
+    auto after = MakeKey(E911_QUEUE_RINGING);
+    EXPECT_EQ(after->ColumnTitles(), (std::vector<std::string>{"Trunk", "Time", "Calling Number.", "Place"}));
+    after->AddRow("E1", "(406)555-1212", "10:15:00");
+    after->SetAliColumns(0, "HHHHWEST......");
+    EXPECT_EQ(after->CellText(0, 3), "WEST");
+
+    // The first key still shows the fields of the layout it was made with.
+    first->AddRow("E1", "(406)555-1212", "10:15:00");
+    first->SetAliColumns(0, "HHHH" + std::string(9, '.') + "MAIN ST " + std::string(40, '.'));
+    EXPECT_EQ(first->CellText(0, 3), "MAIN ST ");
+
+    std::filesystem::remove(m_root / "GROUPS" / "AliDefs.dat");
+    EXPECT_EQ(MakeKey(E911_QUEUE_RINGING)->ColumnTitles().size(), 3U);
+}
+
 TEST_F(CAliListKeyTest, RowsAreFoundByTheirWholeFirstColumnAndTakeTheAliFieldsThatFit) {
     WriteLayout();
     auto key = MakeKey(E911_QUEUE_ON_HOLD);
