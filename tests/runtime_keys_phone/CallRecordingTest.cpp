@@ -15,6 +15,7 @@
 #include "runtime/keys/phone/CallRecord.h"
 #include "runtime/keys/server/KeyServerMessages.h"
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
+#include "tests/support/CLogCapture.h"
 #include "tests/support/CRecordingNetworkManager.h"
 #include "tests/support/CRecordingServices.h"
 #include "tests/support/CRootFolderGuard.h"
@@ -297,6 +298,29 @@ TEST_F(CallRecordingTest, OtherLinesRecordWithoutTextParts) {
     EXPECT_EQ(TextAt(r, 300, 24), "Console");
     EXPECT_EQ(TextAt(r, 348, 128), "");
     EXPECT_EQ(Bytes(r.begin() + 476, r.end()), Le({0, 0, 0}));
+}
+
+// A recording path longer than the record's field goes in as far as it
+// fits, and the technician is told which path was cut.
+TEST_F(CallRecordingTest, ARecordingPathLongerThanItsFieldIsCutAndLogged) {
+    const fs::path folder = m_dir / "mnt" / std::string(120, 'r');
+    fs::create_directories(folder);
+    m_server.m_mountRoot = m_dir / "mnt";
+    m_server.m_link.loggingDisk = true;
+    m_server.m_link.recordingFolder = folder.string();
+    Qti().SetAniData(0, AniSpill("4065551212"));
+    Line("E0")->SetRinging(1);
+    TakeLine("E0");
+    const std::string path = MakePath(Line("E0"));
+    ASSERT_GT(path.size(), 127U);
+
+    CLogCapture log;
+    Manager().ReleaseLines();
+    ASSERT_EQ(Records().size(), 1U);
+    EXPECT_EQ(TextAt(Records()[0], 348, 128), path.substr(0, 127));
+    const std::vector<std::string> lines = log.Take();
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_NE(lines[0].find(path), std::string::npos);
 }
 
 TEST_F(CallRecordingTest, HoldAndPickupSendTwoRecordsOfAnE911Call) {

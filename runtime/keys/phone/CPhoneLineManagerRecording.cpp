@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/CRootFolder.h"
 #include "platform/CTime.h"
 #include "platform/ContainedPath.h"
+#include "platform/Log.h"
 #include "runtime/core/CCardTable.h"
 #include "runtime/core/CPhoneLine.h"
 #include "runtime/core/CPositionState.h"
@@ -241,6 +243,12 @@ size_t CPhoneLineManager::BuildCallRecord(std::span<uint8_t> record, CPhoneLine&
     }
     if (!GetRecordingPath().empty()) {
         fields.recordingName = GetRecordingFile(line);
+        // The record's field holds what fits; say so when the server is
+        // told less than the whole path of the recording.
+        if (fields.recordingName.size() >= CallRecord::kRecordingWidth) {
+            LogLine("call record of " + line.GetName() + ": recording path cut to " +
+                    std::to_string(CallRecord::kRecordingWidth - 1) + " characters: " + fields.recordingName);
+        }
     }
     if (e911) {
         std::array<char, kAliTextSize> ali{};
