@@ -64,8 +64,10 @@ TEST(RackAliRequest, TheRequestReachesTheQtiAndItsAnswerShowsOnTheGroupsDisplay)
     ASSERT_TRUE(session.StartRack(
         {"0:1", "0:2"}, {"on 0:5 5e/a inject to 0:1 " + report, "on 0:5 5e/a inject to 0:2 " + report}))
         << session.Describe();
-    CChildProcess& asking = session.StartProbe(0, {"--status", "on", "--ali", "4065551212"});
-    CChildProcess& other = session.StartProbe(1, {"--status", "on", "--ali", "4065550000"});
+    CChildProcess& asking =
+        session.StartProbe(0, {"--status", "on", "--ali", "4065551212"}, CRackSession::kFeatureSpeed);
+    CChildProcess& other =
+        session.StartProbe(1, {"--status", "on", "--ali", "4065550000"}, CRackSession::kFeatureSpeed);
     ASSERT_TRUE(WaitForProbeLine(asking, "state 10")) << session.Describe();
     ASSERT_TRUE(WaitForProbeLine(other, "state 10")) << session.Describe();
 
@@ -95,7 +97,8 @@ TEST(RackAliRequest, CardsOutsideTheFirstCageAreAddressedByTheirWholeIndex) {
     const std::string record = "    (406)555-1212 14:25 04/12 HELENA MT";
     ASSERT_TRUE(session.StartRack({"3:4"}, {"on 2:5 5e/a inject to 3:4 " + AliReport(0x34, 0x25, record)}))
         << session.Describe();
-    CChildProcess& asking = session.StartProbe(0, {"--status", "on", "--ali", "4065551212"});
+    CChildProcess& asking =
+        session.StartProbe(0, {"--status", "on", "--ali", "4065551212"}, CRackSession::kFeatureSpeed);
     ASSERT_TRUE(WaitForProbeLine(asking, "state 10")) << session.Describe();
 
     asking.Signal(SIGUSR1);

@@ -17,8 +17,8 @@ TEST(RackAssignment, AnAssignmentFromOnePositionLatchesTheOthersPlaceHolder) {
     // Both show place holder 5 of POS 2 (card index 2) and have an
     // Assignable Channel key on FIRE (card index 5); POS 1 assigns.
     const std::vector<std::string> keys{"--status", "on", "--place-holder", "2:5", "--assign", "5"};
-    CChildProcess& assigner = session.StartProbe(0, keys);
-    CChildProcess& other = session.StartProbe(1, keys);
+    CChildProcess& assigner = session.StartProbe(0, keys, CRackSession::kFeatureSpeed);
+    CChildProcess& other = session.StartProbe(1, keys, CRackSession::kFeatureSpeed);
     ASSERT_TRUE(WaitForProbeLine(assigner, "state 10")) << session.Describe();
     ASSERT_TRUE(WaitForProbeLine(other, "state 10")) << session.Describe();
 

@@ -18,8 +18,8 @@ TEST(RackAuxiliaryInput, ACrossAcknowledgeFromOnePositionStopsTheOthersFlashWith
         {{"POS 1", kCardTypePic, 0, 1}, {"POS 2", kCardTypePic, 0, 2}, {"FIRE", kCardTypeTrc, 0, 5}}, "");
     ASSERT_TRUE(session.StartRack({"0:1", "0:2"})) << session.Describe();
     const std::vector<std::string> keys{"--status", "on", "--aux-input", "5:0"};
-    CChildProcess& first = session.StartProbe(0, keys);
-    CChildProcess& second = session.StartProbe(1, keys);
+    CChildProcess& first = session.StartProbe(0, keys, CRackSession::kFeatureSpeed);
+    CChildProcess& second = session.StartProbe(1, keys, CRackSession::kFeatureSpeed);
     ASSERT_TRUE(WaitForProbeLine(first, "state 10")) << session.Describe();
     ASSERT_TRUE(WaitForProbeLine(second, "state 10")) << session.Describe();
 

@@ -134,11 +134,11 @@ bool CRackSession::StartRack(const std::vector<std::string>& pics, const std::ve
     return true;
 }
 
-CChildProcess& CRackSession::StartProbe(size_t index, const std::vector<std::string>& options) {
+CChildProcess& CRackSession::StartProbe(size_t index, const std::vector<std::string>& options, int speed) {
     Position& position = m_positions.at(index);
     std::vector<std::string> arguments = {
         "--device", position.device.string(), "--root",  m_root.string(),
-        "--speed",  std::to_string(kSpeed),   "--limit", kProbeLimitSeconds};
+        "--speed",  std::to_string(speed),    "--limit", kProbeLimitSeconds};
     arguments.insert(arguments.end(), options.begin(), options.end());
     position.probe = std::make_unique<CChildProcess>(POSITION_PROBE_PROGRAM, arguments);
     return *position.probe;

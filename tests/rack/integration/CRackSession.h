@@ -24,6 +24,10 @@ public:
     // wait that must not run out (the CIC's first second) is 200 ms of real
     // time, room enough for a loaded machine or a sanitizer's build.
     static constexpr int kSpeed = 5;
+    // The speed of cases between positions that time no start-up: their
+    // system start-up waits for every card's answer, and at 2 its shortest
+    // wait (500 ms of real time) holds on a loaded 2-core sanitizer run too.
+    static constexpr int kFeatureSpeed = 2;
 
     // Writes the root; Ready() says whether that worked.
     CRackSession(const std::vector<RackCardSpec>& cards, const std::string& scp);
@@ -42,8 +46,8 @@ public:
     // False, with Error() set, when a process did not come up.
     bool StartRack(const std::vector<std::string>& pics, const std::vector<std::string>& script = {});
     // Starts the probe of the position at `index` (the order of StartRack)
-    // with further options (--cic-dialog ...).
-    CChildProcess& StartProbe(size_t index, const std::vector<std::string>& options = {});
+    // with further options (--cic-dialog ...), its clock at `speed`.
+    CChildProcess& StartProbe(size_t index, const std::vector<std::string>& options = {}, int speed = kSpeed);
     // Sends script lines to the running rack; its answer ("ok" or "error: ...").
     std::string Command(const std::string& lines) const;
 

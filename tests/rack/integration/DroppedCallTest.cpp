@@ -17,10 +17,10 @@ namespace {
 TEST(RackDroppedCall, ACallClearedAtOnePositionLeavesTheOthersQueue) {
     CRackSession session({{"POS 1", kCardTypePic, 0, 1}, {"POS 2", kCardTypePic, 0, 2}}, "");
     ASSERT_TRUE(session.StartRack({"0:1", "0:2"})) << session.Describe();
-    CChildProcess& clearing =
-        session.StartProbe(0, {"--status", "on", "--dropped", "4065551212,4065559999,4065551212"});
-    CChildProcess& other =
-        session.StartProbe(1, {"--status", "on", "--dropped", "4065559999,4065551212,4065551212"});
+    CChildProcess& clearing = session.StartProbe(
+        0, {"--status", "on", "--dropped", "4065551212,4065559999,4065551212"}, CRackSession::kFeatureSpeed);
+    CChildProcess& other = session.StartProbe(
+        1, {"--status", "on", "--dropped", "4065559999,4065551212,4065551212"}, CRackSession::kFeatureSpeed);
     ASSERT_TRUE(WaitForProbeLine(clearing, "state 10")) << session.Describe();
     ASSERT_TRUE(WaitForProbeLine(other, "state 10")) << session.Describe();
     ASSERT_TRUE(CProbeLines(other).Has("dropped rows 3")) << session.Describe();
@@ -48,8 +48,8 @@ TEST(RackDroppedCall, TheRacksAbandonedCallJoinsBothQueuesAndOneClearEmptiesBoth
     ASSERT_TRUE(NameRackLine(session.Root(), "QTI", 3, "911 LINE 3", error)) << error;
     ASSERT_TRUE(session.StartRack({"0:1", "0:2"})) << session.Describe();
     const std::vector<std::string> keys{"--status", "on", "--phone", "911 LINE 3", "--dropped", ""};
-    CChildProcess& clearing = session.StartProbe(0, keys);
-    CChildProcess& other = session.StartProbe(1, keys);
+    CChildProcess& clearing = session.StartProbe(0, keys, CRackSession::kFeatureSpeed);
+    CChildProcess& other = session.StartProbe(1, keys, CRackSession::kFeatureSpeed);
     ASSERT_TRUE(WaitForProbeLine(clearing, "state 10")) << session.Describe();
     ASSERT_TRUE(WaitForProbeLine(other, "state 10")) << session.Describe();
     // The phone cell's line is set up once the screens are ready (1041).

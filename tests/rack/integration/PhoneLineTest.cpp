@@ -45,8 +45,8 @@ TEST(RackPhoneLine, ACellTakesTheLineTheReportLightsItAndPhoneReleaseLetsItGo) {
                                            "every 0:5 5e/1 inject to 0:2 00 02 90 05 32 08 04 02 00 00 01"}))
         << session.Describe();
     const std::vector<std::string> keys{"--status", "on", "--phone", "911 LINE 3"};
-    CChildProcess& probe = session.StartProbe(0, keys);
-    CChildProcess& other = session.StartProbe(1, keys);
+    CChildProcess& probe = session.StartProbe(0, keys, CRackSession::kFeatureSpeed);
+    CChildProcess& other = session.StartProbe(1, keys, CRackSession::kFeatureSpeed);
     ASSERT_TRUE(WaitForProbeLine(probe, "state 10")) << session.Describe();
     ASSERT_TRUE(WaitForProbeLine(other, "state 10")) << session.Describe();
     // The phone cell's line is set up once the screens are ready (1041).

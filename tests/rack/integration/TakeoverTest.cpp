@@ -18,8 +18,8 @@ TEST(RackTakeover, ATakeoverFromOnePositionMarksAndMutesAtTheOther) {
         {{"POS 1", kCardTypePic, 0, 1}, {"POS 2", kCardTypePic, 0, 2}, {"FIRE", kCardTypeTrc, 0, 5}}, "");
     ASSERT_TRUE(session.StartRack({"0:1", "0:2"})) << session.Describe();
     // The supervisor at POS 1 blocks FIRE (card index 5) at POS 2 (index 2).
-    CChildProcess& supervisor = session.StartProbe(0, {"--takeover", "2=5"});
-    CChildProcess& other = session.StartProbe(1, {"--status", "on"});
+    CChildProcess& supervisor = session.StartProbe(0, {"--takeover", "2=5"}, CRackSession::kFeatureSpeed);
+    CChildProcess& other = session.StartProbe(1, {"--status", "on"}, CRackSession::kFeatureSpeed);
     ASSERT_TRUE(WaitForProbeLine(supervisor, "state 10")) << session.Describe();
     ASSERT_TRUE(WaitForProbeLine(other, "state 10")) << session.Describe();
 
