@@ -69,10 +69,7 @@ CProbeDroppedCalls::CProbeDroppedCalls(CProbeReporter& reporter, const std::vect
     ReportRows();
 }
 
-CProbeDroppedCalls::~CProbeDroppedCalls() {
-    m_clearKey.reset();
-    m_queueKey.reset();
-}
+CProbeDroppedCalls::~CProbeDroppedCalls() = default;
 
 void CProbeDroppedCalls::ClearFirst() {
     dynamic_cast<CProbeQueueView&>(*m_queueKey->GetKeyView()).m_nSelected = 0;
