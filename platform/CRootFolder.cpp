@@ -69,9 +69,7 @@ fs::path CRootFolder::Get() {
 
 fs::path CRootFolder::ProgramPath(std::string_view name) {
     const fs::path folder = Map("C:\\VEXL\\PROGRAM").value_or(Get() / "PROGRAM");
-    const bool plain =
-        !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
-    return plain ? ResolveCaseInsensitive(folder, name) : folder;
+    return IsSinglePlainComponent(name) ? ResolveCaseInsensitive(folder, name) : folder;
 }
 
 std::optional<fs::path> CRootFolder::Map(std::string_view windowsPath) {
