@@ -29,10 +29,6 @@ namespace {
 constexpr size_t kDemoRecordLength = 382;
 constexpr size_t kRequestNumberSize = 36;
 
-bool IsDemoMode() {
-    return ThePositionState().GetState() == PS_DEMO_MODE;
-}
-
 }  // namespace
 
 std::string CE911AliDisplayHndlr::DemoAliRecord() {
@@ -71,7 +67,7 @@ void CE911AliDisplayHndlr::InitHandler() {
 }
 
 int CE911AliDisplayHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
-    if (event == 1 && IsDemoMode()) {
+    if (event == 1 && CPhoneLineManager::IsDemoMode()) {
         if (auto* text = dynamic_cast<CAliTextView*>(GetKeyView())) {
             text->SetAliRecord(DemoAliRecord());
         }

@@ -19,14 +19,6 @@
 
 IMPLEMENT_SERIAL_CLASS(CE911AniDisplayHndlr, CKeyPressHndlr, 0)
 
-namespace {
-
-bool IsDemoMode() {
-    return ThePositionState().GetState() == PS_DEMO_MODE;
-}
-
-}  // namespace
-
 CE911AniDisplayHndlr::CE911AniDisplayHndlr() {
     m_blinkTimer.SetCallback([this](intptr_t) { OnBlinkTick(); }, 0);
 }
@@ -50,7 +42,7 @@ void CE911AniDisplayHndlr::InitHandler() {
 }
 
 int CE911AniDisplayHndlr::CanPress(int& /*event*/) {
-    if (IsDemoMode()) {
+    if (CPhoneLineManager::IsDemoMode()) {
         if (auto* view = dynamic_cast<CTextDisplayView*>(GetKeyView())) {
             view->SetTexts(kDemoAni, kDemoSecond);
         }

@@ -321,10 +321,12 @@ public:
     static void SetReleasedByPosition(CPhoneLine& line, bool released);
     static void SetReleasedByCaller(CPhoneLine& line, bool released);
 
+    // Whether the position runs in Demo Mode.
+    static bool IsDemoMode();
+
 private:
     // Running (1), Demo Mode (0), or neither (-1).
     static int PlayMode();
-    static bool IsDemoMode();
     // The own position's address and its telephone audio slot (slot 1 of
     // the own position card; 0 without one).
     static uint16_t OwnAddress();
