@@ -275,7 +275,6 @@ void CPhoneCallHandlers::OnLineTakenStatus(CPhoneLine& line, uint16_t key, uint8
     } else {
         value = kValueOnLineElsewhere;
     }
-    line.SetOnLine(position);
     m_parts.RefreshRinging();
 }
 
