@@ -171,7 +171,6 @@ void CPhoneCallHandlers::OnLineStatus(intptr_t param) {
             }
             break;
         case kStateIdle:
-            value = kValueIdle;
             Notify(kTypePhoneAnswer, kValueIdle, param);
             if (here) {
                 DecideRecording(line, ERecording::Released);
