@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "model/FunctionTypeIds.h"
+
 // One key-function type: its id, the class that holds it, the name the
 // editor shows (null for the two types the editor does not offer) and the
 // binding mask its class passes to CData.
@@ -22,7 +24,7 @@ struct FunctionNameEntry {
 constexpr uint16_t kFirstFunctionTypeId = 1;
 constexpr uint16_t kLastFunctionTypeId = 156;
 constexpr uint16_t kFunctionListEndId = 1000;
-constexpr uint16_t kMapDisplayFunctionId = 157;
+constexpr uint16_t kMapDisplayFunctionId = FunctionTypeId::MapDisplay;
 
 // Every assigned id, ascending (ids 7, 15, 35, 41, 64 and 65 are not assigned).
 std::span<const FunctionTypeInfo> FunctionTypes();
