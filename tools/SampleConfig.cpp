@@ -1,6 +1,8 @@
 #include "tools/SampleConfig.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <span>
 #include <system_error>
@@ -79,7 +81,17 @@ std::filesystem::path ScreenPath(const std::filesystem::path& groupFolder, std::
     return groupFolder / (std::string(screen) + ".SCN");
 }
 
-bool SaveScreen(const CScreenFile& screen, const std::filesystem::path& groupFolder, std::string& error) {
+// Every key carries the text of its screen ("<GROUP> - <screen>") and the
+// ProgID of the key button control that shows it in the editor, as the
+// editor writes them.
+bool SaveScreen(CScreenFile& screen, const std::filesystem::path& groupFolder, std::string& error) {
+    std::string name = screen.m_info.m_strName;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (auto& key : screen.Keys()) {
+        key->m_strKeyLabel = groupFolder.filename().string() + " - " + name;
+        key->m_strKeyTextE = kKeyButtonProgId;
+    }
     const auto path = ScreenPath(groupFolder, screen.m_info.m_strName);
     return screen.SaveFile(path) || Fail(error, "cannot write " + path.string());
 }

@@ -22,6 +22,9 @@ inline constexpr std::string_view kSampleMainScreen = "DISPATCH";
 inline constexpr std::string_view kSamplePhoneScreen = "PHONES";
 inline constexpr std::string_view kSamplePopupScreen = "TOOLS";
 
+// The ProgID of the key button control that every sample key names.
+inline constexpr const char* kKeyButtonProgId = "LUMOX12.Lumox12Ctrl.1";
+
 // The folder of the system map and the group registry under a root.
 std::filesystem::path SampleGroupsFolder(const std::filesystem::path& root);
 

@@ -27,17 +27,18 @@ CQelInfo& CQelInfo::operator=(CQelInfo&&) noexcept = default;
 
 void CQelInfo::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
+        // The diagnostics print switch is always stored as 0.
+        m_wDiagPrintSwitch = 0;
         Store(ar);
     } else {
         LoadFrom(ar);
     }
 }
 
-void CQelInfo::Store(CArchive& ar) {
-    m_wDiagPrintSwitch = 0;
+void CQelInfo::Store(CArchive& ar) const {
     ar << kVersion << m_wCageCount << m_wCardCount[0] << m_wCardCount[1] << m_wCardCount[2] << m_wCardCount[3]
        << m_wCardCount[kCardTypeAdc];
-    ar << m_wDiagPrintSwitch << m_wReservedA << m_strDiagPrintPrimary << m_strDiagPrintSecondary;
+    ar << static_cast<uint16_t>(0) << m_wReservedA << m_strDiagPrintPrimary << m_strDiagPrintSecondary;
     ar << m_wStatsPrintInterval << m_wShiftDuration << m_wShiftStartTime << m_wStatsPrintSwitch
        << m_wReservedB;
     ar << m_strStatsPrintPrimary << m_strStatsPrintSecondary << m_strScpPosition << m_strScpPosition2;
@@ -190,6 +191,30 @@ bool CQelInfo::Load(const std::filesystem::path& path) {
     }
     *this = std::move(loaded);
     return true;
+}
+
+CQelInfo& CQelInfo::CopyFrom(const CQelInfo& other) {
+    if (&other == this) {
+        return *this;
+    }
+    // The archive form holds every object of the map, so a store and a load
+    // give copies of all of them; the values the form leaves out or narrows
+    // are copied as they are.
+    CArchive store;
+    other.Store(store);
+    CQelInfo copy;
+    CArchive load(store.Buffer());
+    copy.LoadFrom(load);
+    copy.m_wCardCount = other.m_wCardCount;
+    copy.m_wDiagPrintSwitch = other.m_wDiagPrintSwitch;
+    copy.m_nEfjEnabled = other.m_nEfjEnabled;
+    copy.m_nNetclockEnabled = other.m_nNetclockEnabled;
+    copy.m_nPrintPositionStats = other.m_nPrintPositionStats;
+    copy.m_nPrintAllChannels = other.m_nPrintAllChannels;
+    copy.m_nCadEnabled = other.m_nCadEnabled;
+    copy.m_nPrintE911CallInfo = other.m_nPrintE911CallInfo;
+    *this = std::move(copy);
+    return *this;
 }
 
 bool CQelInfo::Save(const std::filesystem::path& path) {

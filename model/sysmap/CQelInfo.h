@@ -87,6 +87,12 @@ public:
     // Writes the system map atomically; false leaves the old file as it was.
     bool Save(const std::filesystem::path& path);
 
+    // A deep copy of everything the other map holds (cards, key defaults,
+    // ANI lists, every setting, the card counts that are not stored too);
+    // nothing when `other` is this map. The copy shares no object with the
+    // other.
+    CQelInfo& CopyFrom(const CQelInfo& other);
+
     // Card definitions by card name (exact key).
     const CardMap& Cards() const { return m_cards; }
     CCardDef* LookupCard(std::string_view name) const;
@@ -149,7 +155,7 @@ public:
     int32_t m_nE911PrintMode = 0;
 
 private:
-    void Store(CArchive& ar);
+    void Store(CArchive& ar) const;
     void LoadFrom(CArchive& ar);
     // Items of a version 6 file and later (netclock onwards), by version.
     void LoadLaterItems(CArchive& ar, int32_t version);

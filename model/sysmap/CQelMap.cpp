@@ -54,6 +54,25 @@ bool CQelMap::Save(const std::filesystem::path& path) {
     return KeepCopyOfUnreadableFile(path, readable) && m_qelInfo.Save(path);
 }
 
+CQelMap& CQelMap::CopyFrom(const CQelMap& other) {
+    m_qelInfo.CopyFrom(other.m_qelInfo);
+    return *this;
+}
+
+std::unique_ptr<CKeyDefault> CQelMap::GetKeyDefault(uint16_t functionTypeId, int* source) const {
+    const auto& defaults = m_qelInfo.KeyDefaults();
+    if (const auto it = defaults.find(functionTypeId); it != defaults.end()) {
+        if (source != nullptr) {
+            *source = kStoredDefault;
+        }
+        return std::make_unique<CKeyDefault>(it->second.get());
+    }
+    if (source != nullptr) {
+        *source = kBuiltInDefault;
+    }
+    return std::make_unique<CKeyDefault>(functionTypeId, nullptr);
+}
+
 CCardDef* CQelMap::FindCard(std::string_view name, int* match) const {
     if (name.empty()) {
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,16 @@ public:
     // as a system map is first kept beside it as "<name>.unreadable"; when
     // that copy cannot be made nothing is written and false returned.
     bool Save(const std::filesystem::path& path);
+
+    // A deep copy of the other map's system map; nothing for this map itself.
+    CQelMap& CopyFrom(const CQelMap& other);
+
+    // Where a key default came from.
+    enum EKeyDefaultSource { kBuiltInDefault = 1, kStoredDefault = 2 };
+    // A new key default of a function type: a copy of the stored one (an
+    // empty one for a null entry; source 2), else the built-in default of the
+    // type (source 1). `source` may be null.
+    std::unique_ptr<CKeyDefault> GetKeyDefault(uint16_t functionTypeId, int* source = nullptr) const;
 
     // The card definition that answers to a name, null when none (and for
     // an empty name). The definitions are walked in key order; for each:

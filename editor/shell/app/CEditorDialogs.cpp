@@ -1,0 +1,125 @@
+#include "editor/shell/app/CEditorDialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "drawing/ColorRef.h"
+#include "editor/shell/design/ScreenFileUtils.h"
+#include "platform/CMessageBoxHost.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kScreenFilter = QStringLiteral("VEXL Files (*.scn)");
+
+}  // namespace
+
+std::optional<fs::path> CEditorDialogs::ChooseOpenFile(QWidget* parent, const fs::path& folder) {
+    const QString file = QFileDialog::getOpenFileName(parent, QStringLiteral("Open"),
+                                                      QString::fromStdString(folder.string()), kScreenFilter);
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return fs::path(file.toStdString());
+}
+
+std::optional<fs::path> CEditorDialogs::ChooseSaveFile(QWidget* parent, const fs::path& folder,
+                                                       const std::string& name) {
+    const QString file = QFileDialog::getSaveFileName(
+        parent, QStringLiteral("Save As"), QString::fromStdString((folder / name).string()), kScreenFilter);
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return fs::path(file.toStdString());
+}
+
+std::optional<uint32_t> CEditorDialogs::ChooseColour(QWidget* parent, uint32_t initial) {
+    const QColor colour = QColorDialog::getColor(ColorRefToQColor(initial), parent);
+    if (!colour.isValid()) {
+        return std::nullopt;
+    }
+    return QColorToColorRef(colour);
+}
+
+bool CEditorDialogs::ChoosePrinter(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<CEditorDialogs::CScreenChoice> CEditorDialogs::ScreenOpen(QWidget* parent,
+                                                                        const std::string& group,
+                                                                        const std::string&) {
+    fs::path folder = GroupsFolder();
+    if (!group.empty()) {
+        folder /= group;
+    }
+    const std::optional<fs::path> file = ChooseOpenFile(parent, folder);
+    if (!file) {
+        return std::nullopt;
+    }
+    return CScreenChoice{GetGroupOfPath(*file), *file};
+}
+
+std::optional<CEditorDialogs::CScreenChoice> CEditorDialogs::ScreenSaveAs(QWidget* parent,
+                                                                          const std::string& group,
+                                                                          const std::string& screen) {
+    fs::path folder = GroupsFolder();
+    if (!group.empty()) {
+        folder /= group;
+    }
+    const std::optional<fs::path> file =
+        ChooseSaveFile(parent, folder, screen.empty() ? "" : screen + ".scn");
+    if (!file) {
+        return std::nullopt;
+    }
+    fs::path path = *file;
+    if (path.extension().empty()) {
+        path += ".scn";
+    }
+    return CScreenChoice{GetGroupOfPath(path), path};
+}
+
+std::optional<std::string> CEditorDialogs::NewGroup(QWidget*) {
+    return std::nullopt;
+}
+
+int CEditorDialogs::SetUserGroup(QWidget*, CEditorData&) {
+    return IDCANCEL;
+}
+
+int CEditorDialogs::ScreenCopy(QWidget*, const std::string&, const std::string&) {
+    return IDCANCEL;
+}
+
+int CEditorDialogs::ScreenDelete(QWidget*, const std::string&, const std::string&) {
+    return IDCANCEL;
+}
+
+CEditorDialogs::CRestoreResult CEditorDialogs::ConfigBackup(QWidget*, bool) {
+    return {};
+}
+
+std::optional<fs::path> CEditorDialogs::ZipTarget(QWidget*, bool) {
+    return std::nullopt;
+}
+
+int CEditorDialogs::Zip(const fs::path&) {
+    return 1;
+}
+
+int CEditorDialogs::Unzip(const fs::path&) {
+    return 1;
+}
+
+int CEditorDialogs::KeySheet(QWidget*, CKelvoKey&, bool) {
+    return IDOK;
+}
+
+int CEditorDialogs::CardSheet(QWidget*, uint32_t, CQelMap&) {
+    return IDCANCEL;
+}
+
+void CEditorDialogs::Report(QWidget*, uint32_t) {}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+struct CEditorData;
+class CKelvoKey;
+class CQelMap;
+class QPrinter;
+class QWidget;
+
+// Where the editor asks the user for files, colours and printers and runs
+// the dialogs and sheets of its screens, groups, backups, keys and cards.
+// The editor holds one; tests give it one that answers by script. The
+// stand-ins here open and save screens through a file chooser on the groups
+// folder, answer a key's sheet with OK and leave it unchanged, and cancel
+// everything else.
+class CEditorDialogs {
+public:
+    virtual ~CEditorDialogs() = default;
+
+    // Choosers.
+    virtual std::optional<std::filesystem::path> ChooseOpenFile(QWidget* parent,
+                                                                const std::filesystem::path& folder);
+    virtual std::optional<std::filesystem::path> ChooseSaveFile(QWidget* parent,
+                                                                const std::filesystem::path& folder,
+                                                                const std::string& name);
+    virtual std::optional<uint32_t> ChooseColour(QWidget* parent, uint32_t initial);
+    virtual bool ChoosePrinter(QWidget* parent, QPrinter& printer);
+
+    // A screen chosen in the Screen Open or Save As dialog: its group and
+    // file; an empty path opens a new screen.
+    struct CScreenChoice {
+        std::string group;
+        std::filesystem::path path;
+    };
+    virtual std::optional<CScreenChoice> ScreenOpen(QWidget* parent, const std::string& group,
+                                                    const std::string& screen);
+    virtual std::optional<CScreenChoice> ScreenSaveAs(QWidget* parent, const std::string& group,
+                                                      const std::string& screen);
+    // The New Group dialog in its create mode: the new group's name.
+    virtual std::optional<std::string> NewGroup(QWidget* parent);
+    // Set User Group; IDOK when the registry's current group was set.
+    virtual int SetUserGroup(QWidget* parent, CEditorData& data);
+    virtual int ScreenCopy(QWidget* parent, const std::string& group, const std::string& screen);
+    virtual int ScreenDelete(QWidget* parent, const std::string& group, const std::string& screen);
+
+    // Configuration backup and restore.
+    struct CRestoreResult {
+        bool started = false;
+        bool finished = false;
+    };
+    virtual CRestoreResult ConfigBackup(QWidget* parent, bool restore);
+    // The archive of a compressed backup or restore; none for Cancel.
+    virtual std::optional<std::filesystem::path> ZipTarget(QWidget* parent, bool restore);
+    // Compresses the configuration into the archive, or expands it; 0 on success.
+    virtual int Zip(const std::filesystem::path& archive);
+    virtual int Unzip(const std::filesystem::path& archive);
+
+    // The key's "Button Function and Color Setup" sheet on a working copy of
+    // the key; IDOK, IDCANCEL, or 32808 when "Start List" ended it.
+    virtual int KeySheet(QWidget* parent, CKelvoKey& key, bool startFunction);
+    // A card sheet (by its menu command) or the card cage assignment dialog
+    // on a working map; IDOK or IDCANCEL.
+    virtual int CardSheet(QWidget* parent, uint32_t command, CQelMap& map);
+    // A report command: writes its report and shows it.
+    virtual void Report(QWidget* parent, uint32_t command);
+};

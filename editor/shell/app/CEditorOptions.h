@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The editor's command line:
+//   kelvowin [--root DIR] [NoTimer | SCREEN] [--help] [--version]
+// "NoTimer" alone runs without the preview timer; any other text is a
+// screen file to open at start.
+struct CEditorOptions {
+    enum class Action { Run, Help, Version, Error };
+
+    static constexpr int kUnreadableRoot = 1;
+    static constexpr int kBadOption = 2;
+
+    Action action = Action::Run;
+    std::filesystem::path root;  // empty: $VEXL_ROOT, else ~/VEXL
+    bool noTimer = false;
+    std::string commandLine;  // the screen file to open; empty for none
+    std::string error;
+
+    static CEditorOptions Parse(const std::vector<std::string>& arguments);
+    static std::string Usage();
+    static std::string VersionLine();
+};

@@ -1,0 +1,53 @@
+#include "editor/shell/app/CKelvowinProgram.h"
+
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+
+#include "editor/shell/app/CEditorMessageBoxHost.h"
+#include "editor/shell/app/CEditorOptions.h"
+#include "editor/shell/app/CKelvowinApp.h"
+#include "platform/CMessageBox.h"
+#include "platform/CRootFolder.h"
+
+namespace fs = std::filesystem;
+
+int CKelvowinProgram::Main(int argc, char** argv) {
+    const CEditorOptions options = CEditorOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    switch (options.action) {
+        case CEditorOptions::Action::Help:
+            std::fputs(CEditorOptions::Usage().c_str(), stdout);
+            return 0;
+        case CEditorOptions::Action::Version:
+            std::fputs(CEditorOptions::VersionLine().c_str(), stdout);
+            return 0;
+        case CEditorOptions::Action::Error:
+            std::fprintf(stderr, "kelvowin: %s\nTry 'kelvowin --help'.\n", options.error.c_str());
+            return CEditorOptions::kBadOption;
+        case CEditorOptions::Action::Run:
+            break;
+    }
+    std::error_code ec;
+    fs::path root = options.root.empty() ? CRootFolder::Get() : options.root;
+    if (!fs::is_directory(root, ec)) {
+        std::fprintf(stderr, "kelvowin: the root folder %s cannot be read\n", root.string().c_str());
+        return CEditorOptions::kUnreadableRoot;
+    }
+    root = fs::absolute(root, ec);
+    CRootFolder::Set(root);
+
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kelvowin"));
+    std::setlocale(LC_NUMERIC, "C");
+    CMessageBox::Scope messages(std::make_shared<CEditorMessageBoxHost>());
+    CKelvowinApp app;
+    if (!app.InitInstance(options.noTimer, options.commandLine)) {
+        return 1;
+    }
+    return QApplication::exec();
+}

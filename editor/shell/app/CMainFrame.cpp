@@ -1,0 +1,748 @@
+#include "editor/shell/app/CMainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "editor/shell/app/CEditorData.h"
+#include "editor/shell/app/CEditorDialogs.h"
+#include "editor/shell/app/CKelvowinApp.h"
+#include "editor/shell/app/CommandIds.h"
+#include "editor/shell/design/CKelvowinDoc.h"
+#include "editor/shell/design/CKelvowinFrame.h"
+#include "editor/shell/design/CKelvowinView.h"
+#include "editor/shell/design/CLumox12.h"
+#include "editor/shell/design/KeyOperations.h"
+#include "editor/shell/design/ScreenFileUtils.h"
+#include "editor/shell/toolbox/CToolBox.h"
+#include "model/keys/CKelvoKey.h"
+#include "model/screens/GroupPaths.h"
+#include "platform/CMessageBox.h"
+#include "platform/CRootFolder.h"
+#include "platform/Cp1252.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CCommandText {
+    uint32_t id;
+    const char* text;
+    const char* shortcut;  // null for none
+};
+
+// Every command's menu text and first accelerator.
+constexpr CCommandText kCommands[] = {
+    {kCmdFileNew, "&New", "Ctrl+N"},
+    {kCmdFileOpen, "&Open...", "Ctrl+O"},
+    {kCmdFileClose, "&Close", nullptr},
+    {kCmdFileSave, "&Save", "Ctrl+S"},
+    {kCmdFileSaveAs, "Save &As...", nullptr},
+    {kCmdScreenType, "Screen &Type...", nullptr},
+    {kCmdFilePrint, "&Print...", "Ctrl+P"},
+    {kCmdFilePrintPreview, "Print Pre&view", nullptr},
+    {kCmdFilePrintSetup, "P&rint Setup...", nullptr},
+    {kCmdViewToolBar, "&Toolbar", nullptr},
+    {kCmdViewStatusBar, "&Status Bar", nullptr},
+    {kCmdToolBox, "Tool &Box", nullptr},
+    {kCmdFullScreen, "&Full Screen", "Alt+F"},
+    {kCmdGrid, "&Grid", nullptr},
+    {kCmdGridSettings, "Grid Setting...", nullptr},
+    {kCmdEditUndo, "&Undo", "Ctrl+Z"},
+    {kCmdEditCut, "Cu&t", "Ctrl+X"},
+    {kCmdEditCopy, "&Copy", "Ctrl+C"},
+    {kCmdEditPaste, "&Paste", "Ctrl+V"},
+    {kCmdEditClear, "Delete", "Del"},
+    {kCmdEditSelectAll, "Select &All", nullptr},
+    {kCmdCopyFunction, "Copy Function", nullptr},
+    {kCmdPasteFunction, "Paste Function", nullptr},
+    {kCmdLockButtons, "&Lock Buttons", nullptr},
+    {kCmdBackgroundColour, "&Background Color", nullptr},
+    {kCmdCardCage, "&Card Cage Assignment", nullptr},
+    {kCmdPositionSetup, "&Operator Position", nullptr},
+    {kCmdTrcSetup, "&Transmit Receive", nullptr},
+    {kCmdTriSetup, "Tr&i-Receive", nullptr},
+    {kCmdAudioDistSetup, "&Audio Distribution", nullptr},
+    {kCmdTrTelSetup, "TRC Telephone Interface", nullptr},
+    {kCmdQplSetup, "Quad Phone Line", nullptr},
+    {kCmdQtiSetup, "Quad Trunk Interface", nullptr},
+    {kCmdAdvancedSetup, "Advanced Setup", nullptr},
+    {kCmdTrunking, "Trunking", nullptr},
+    {kCmdSetUserGroup, "Set User &Group", nullptr},
+    {kCmdTriEfjSetup, "TRI-EFJ", nullptr},
+    {kCmdTrcEfjSetup, "TRC-EFJ", nullptr},
+    {kCmdScreenCopy, "Copy...", nullptr},
+    {kCmdScreenDelete, "Delete...", nullptr},
+    {kCmdBackup, "&Backup Configuration...", nullptr},
+    {kCmdRestore, "&Restore Configuration...", nullptr},
+    {kCmdBackupZip, "Backup With Compression...", nullptr},
+    {kCmdRestoreZip, "Restore Compressed Configuration...", nullptr},
+    {kCmdReportCardCage, "Card Cage Assignment", nullptr},
+    {kCmdReportPosition, "Operator Position", "Ctrl+B"},
+    {kCmdReportTrc, "Transmit Receive", nullptr},
+    {kCmdReportTri, "Tri-Receive", nullptr},
+    {kCmdReportTrTel, "TR-TEL Report", nullptr},
+    {kCmdReportQpl, "QPL Report", nullptr},
+    {kCmdReportQti, "QTI Report", nullptr},
+    {kCmdReportEncoder, "Encode Single Buttons", nullptr},
+    {kCmdReportRelay, "Relay Buttons", nullptr},
+    {kCmdReportPunch, "Punch Block", nullptr},
+    {kCmdReportAll, "All of the above", nullptr},
+    {kCmdAppAbout, "&About Kelvowin...", nullptr},
+    {kCmdRunMode, "&Run Mode", "Alt+R"},
+    {kCmdExitToWindows, "E&xit", "Alt+X"},
+    {kCmdAppExit, "Exit", nullptr},
+    {kCmdMacroStart, "OPFN_DLG_MACRO_START", nullptr},
+    {kCmdDisableEfjMenus, "Disable EFJ Menus", nullptr},
+    {kCmdEnableEfjMenus, "Enable EFJ Menus", nullptr},
+    {kCmdAltD, "", "Alt+D"},
+    {kCmdHelp, "&Help Topics", "F1"},
+    {kCmdContextHelp, "Help", "Shift+F1"},
+    {kCmdNextPane, "", "F6"},
+    {kCmdPrevPane, "", "Shift+F6"},
+};
+
+// The second accelerators of commands that have two.
+constexpr CCommandText kMoreShortcuts[] = {
+    {kCmdEditUndo, nullptr, "Alt+Backspace"},
+    {kCmdEditCut, nullptr, "Shift+Del"},
+};
+
+// The toolbar's 20 buttons; 0 is a separator.
+constexpr uint32_t kToolBarButtons[] = {kCmdFileNew,
+                                        kCmdFileOpen,
+                                        kCmdFileSave,
+                                        0,
+                                        0,
+                                        0,
+                                        0,
+                                        kCmdEditCut,
+                                        kCmdEditCopy,
+                                        kCmdEditPaste,
+                                        0,
+                                        0,
+                                        kCmdToolBox,
+                                        kCmdBackgroundColour,
+                                        kCmdGrid,
+                                        kCmdLockButtons,
+                                        0,
+                                        0,
+                                        kCmdAppAbout,
+                                        kCmdContextHelp};
+
+}  // namespace
+
+CMainFrame::CMainFrame(CKelvowinApp& app) : m_app(app), m_mdiArea(new QMdiArea(this)) {
+    setObjectName(QStringLiteral("mainFrame"));
+    setWindowTitle(QStringLiteral("Varenta NT"));
+    m_mdiArea->setObjectName(QStringLiteral("mdiClient"));
+    setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);
+    connect(this, &CMainFrame::CommandPosted, this, &CMainFrame::OnCommand, Qt::QueuedConnection);
+    CreateActions();
+}
+
+CMainFrame::~CMainFrame() {
+    // The screens go while the frame is whole: their end updates the menus.
+    m_destroying = true;
+    disconnect(m_mdiArea, nullptr, this, nullptr);
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
+        delete sub;
+    }
+}
+
+void CMainFrame::CreateActions() {
+    for (const CCommandText& command : kCommands) {
+        auto* action = new QAction(QString::fromLatin1(command.text), this);
+        action->setObjectName(QString::number(command.id));
+        if (command.shortcut != nullptr) {
+            QList<QKeySequence> keys{QKeySequence(QString::fromLatin1(command.shortcut))};
+            for (const CCommandText& more : kMoreShortcuts) {
+                if (more.id == command.id) {
+                    keys.append(QKeySequence(QString::fromLatin1(more.shortcut)));
+                }
+            }
+            action->setShortcuts(keys);
+        }
+        const uint32_t id = command.id;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        // Shortcuts work with the menu bar hidden (full screen) too.
+        addAction(action);
+        m_actions[id] = action;
+    }
+    for (uint32_t id : {kCmdViewToolBar, kCmdViewStatusBar, kCmdToolBox, kCmdGrid, kCmdLockButtons}) {
+        m_actions[id]->setCheckable(true);
+    }
+    m_actions[kCmdTrunking]->setEnabled(false);
+}
+
+QAction* CMainFrame::Action(uint32_t id) const {
+    const auto it = m_actions.find(id);
+    return it != m_actions.end() ? it->second : nullptr;
+}
+
+QMenu* CMainFrame::BuildMenu(const QString& title, const std::vector<uint32_t>& ids) {
+    auto* menu = new QMenu(title, this);
+    for (uint32_t id : ids) {
+        if (id == 0) {
+            menu->addSeparator();
+        } else {
+            menu->addAction(Action(id));
+        }
+    }
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+    return menu;
+}
+
+void CMainFrame::BuildMenus() {
+    const std::vector<uint32_t> fileNoScreen{kCmdFileNew, kCmdFileOpen,     0, kCmdFilePrintSetup,
+                                             0,           kCmdExitToWindows};
+    const std::vector<uint32_t> fileScreen{kCmdFileNew,        kCmdFileOpen,
+                                           kCmdFileClose,      kCmdFileSave,
+                                           kCmdFileSaveAs,     0,
+                                           kCmdScreenType,     0,
+                                           kCmdFilePrint,      kCmdFilePrintPreview,
+                                           kCmdFilePrintSetup, 0,
+                                           kCmdExitToWindows};
+    const std::vector<uint32_t> view{kCmdViewToolBar, kCmdViewStatusBar, kCmdToolBox, kCmdFullScreen};
+    const std::vector<uint32_t> edit{kCmdEditUndo,
+                                     0,
+                                     kCmdEditCut,
+                                     kCmdEditCopy,
+                                     kCmdEditPaste,
+                                     kCmdEditClear,
+                                     kCmdEditSelectAll,
+                                     0,
+                                     kCmdCopyFunction,
+                                     kCmdPasteFunction,
+                                     0,
+                                     kCmdGrid,
+                                     kCmdGridSettings,
+                                     kCmdLockButtons,
+                                     kCmdBackgroundColour};
+    const std::vector<uint32_t> system{kCmdCardCage,      kCmdPositionSetup,  kCmdTrcSetup,
+                                       kCmdTriSetup,      kCmdAudioDistSetup, kCmdTrTelSetup,
+                                       kCmdQplSetup,      kCmdQtiSetup,       0,
+                                       kCmdAdvancedSetup, kCmdTrunking,       0,
+                                       kCmdSetUserGroup};
+    const std::vector<uint32_t> utility{kCmdScreenCopy, kCmdScreenDelete, 0, kCmdBackup, kCmdRestore, 0,
+                                        kCmdBackupZip,  kCmdRestoreZip};
+    const std::vector<uint32_t> report{kCmdReportCardCage,
+                                       kCmdReportPosition,
+                                       kCmdReportTrc,
+                                       kCmdReportTri,
+                                       kCmdReportTrTel,
+                                       kCmdReportQpl,
+                                       kCmdReportQti,
+                                       kCmdReportEncoder,
+                                       kCmdReportRelay,
+                                       kCmdReportPunch,
+                                       0,
+                                       kCmdReportAll};
+    const std::vector<uint32_t> help{kCmdAppAbout};
+
+    m_menuNoScreen = new QMenuBar(this);
+    m_menuNoScreen->setObjectName(QStringLiteral("2"));
+    m_menuScreen = new QMenuBar(this);
+    m_menuScreen->setObjectName(QStringLiteral("3"));
+    for (QMenuBar* bar : {m_menuNoScreen, m_menuScreen}) {
+        const bool screen = bar == m_menuScreen;
+        bar->addMenu(BuildMenu(QStringLiteral("&File"), screen ? fileScreen : fileNoScreen));
+        bar->addMenu(BuildMenu(QStringLiteral("&View"), view));
+        if (screen) {
+            bar->addMenu(BuildMenu(QStringLiteral("&Edit"), edit));
+        }
+        bar->addMenu(BuildMenu(QStringLiteral("&System"), system));
+        bar->addMenu(BuildMenu(QStringLiteral("&Utility"), utility));
+        bar->addMenu(BuildMenu(QStringLiteral("Report"), report));
+        if (screen) {
+            QMenu* window = BuildMenu(QStringLiteral("&Window"), {});
+            connect(window, &QMenu::aboutToShow, this, [this, window] {
+                window->clear();
+                for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
+                    window->addAction(sub->windowTitle(), this,
+                                      [this, sub] { m_mdiArea->setActiveSubWindow(sub); });
+                }
+            });
+            bar->addMenu(window);
+        }
+        bar->addMenu(BuildMenu(QStringLiteral("&Help"), help));
+        bar->addAction(Action(kCmdRunMode));
+        bar->addAction(Action(kCmdExitToWindows));
+        bar->hide();
+    }
+}
+
+QMenuBar* CMainFrame::CurrentMenuBar() const {
+    return m_screenMenus ? m_menuScreen : m_menuNoScreen;
+}
+
+void CMainFrame::UpdateMenus() {
+    const bool screen = !m_mdiArea->subWindowList().isEmpty();
+    if (screen == m_screenMenus && menuWidget() == CurrentMenuBar()) {
+        return;
+    }
+    const bool efj = m_efjInserted;
+    if (efj) {
+        RemoveEfjMenus();
+    }
+    m_screenMenus = screen;
+    QMenuBar* bar = CurrentMenuBar();
+    // The menu bar not shown stays the frame's child; setMenuWidget would
+    // delete the one it replaces.
+    if (QWidget* old = menuWidget(); old != nullptr && old != bar) {
+        old->hide();
+        old->setParent(this);
+    }
+    setMenuWidget(bar);
+    bar->setVisible(m_bFullScreen == 0);
+    if (efj) {
+        InsertEfjMenus();
+    }
+}
+
+bool CMainFrame::Create(bool previewTimer) {
+    m_bPreviewTimer = previewTimer ? 1 : 0;
+    BuildMenus();
+    m_wndToolBar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_wndToolBar->setObjectName(QString::number(kCmdViewToolBar));
+    m_wndToolBar->setMovable(false);
+    int index = 0;
+    for (uint32_t id : kToolBarButtons) {
+        if (id != 0) {
+            m_wndToolBar->addAction(Action(id));
+        } else if (index == 4) {
+            m_wndScreenCombo = new QComboBox(m_wndToolBar);
+            m_wndScreenCombo->setObjectName(QString::number(kScreenSelectorId));
+            m_wndScreenCombo->setToolTip(QStringLiteral("Select different screen"));
+            m_wndScreenCombo->setFixedWidth(200);
+            m_wndScreenCombo->setMaxVisibleItems(8);
+            connect(m_wndScreenCombo, &QComboBox::activated, this, &CMainFrame::OnScreenSelected);
+            m_wndToolBar->addWidget(m_wndScreenCombo);
+        } else {
+            m_wndToolBar->addSeparator();
+        }
+        ++index;
+    }
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+
+    QStatusBar* status = statusBar();
+    status->setObjectName(QString::number(kCmdViewStatusBar));
+    m_statusMessage = new QLabel(status);
+    m_statusMessage->setObjectName(QStringLiteral("0"));
+    status->addWidget(m_statusMessage, 1);
+    const std::pair<const char*, const char*> panes[] = {
+        {"59137", "CAP"}, {"59138", "NUM"}, {"59142", "      "}, {"59143", "    "}};
+    for (const auto& [id, text] : panes) {
+        auto* pane = new QLabel(QString::fromLatin1(text), status);
+        pane->setObjectName(QLatin1String(id));
+        status->addPermanentWidget(pane);
+        if (std::string_view(id) == "59143") {
+            m_pointerPane = pane;
+            pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QStringLiteral("33333333")));
+        }
+    }
+
+    // The operator status bar preview of full screen: a hidden bar of three
+    // panes above the screens.
+    auto* preview = new QToolBar(QStringLiteral("Preview"), this);
+    preview->setObjectName(QStringLiteral("601"));
+    preview->setMovable(false);
+    for (const char* id : {"59152", "0", "59153"}) {
+        auto* pane = new QLabel(preview);
+        pane->setObjectName(QLatin1String(id));
+        preview->addWidget(pane);
+    }
+    addToolBar(Qt::TopToolBarArea, preview);
+    preview->hide();
+    m_pPreviewBar = preview;
+    if (m_bPreviewTimer != 0) {
+        m_nTimer = new QTimer(this);
+        m_nTimer->setTimerType(Qt::PreciseTimer);
+        m_nTimer->setInterval(100);
+        connect(m_nTimer, &QTimer::timeout, this, &CMainFrame::OnPreviewTimer);
+        m_nTimer->start();
+    }
+
+    m_wndToolBox = new CToolBox(m_app, this);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect geometry = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+    m_wndToolBox->move(geometry.width() * 2 / 3, geometry.height() / 4);
+    m_wndToolBox->Fill(m_app.Data().TrunkingEnabled());
+    UpdateMenus();
+    return true;
+}
+
+void CMainFrame::OnPreviewTimer() {
+    // The preview bar advances its display only while the screen is shown full.
+    if (m_bFullScreen == 0) {
+        return;
+    }
+}
+
+void CMainFrame::LoadStartupData() {
+    CEditorData& data = m_app.Data();
+    m_bLoaded = 1;
+    if (const std::optional<fs::path> path = GroupRegistryPath(); path && data.m_groups.Load(*path)) {
+        data.m_strRunGroup = data.m_groups.m_strCurrentGroup;
+        data.m_strWorkGroup = data.m_groups.m_strCurrentGroup;
+        if (const CGroupData* group = data.m_groups.FindGroup(data.m_strRunGroup)) {
+            data.m_strUserName = group->m_strUserName;
+        }
+    }
+    if (data.TrunkingEnabled()) {
+        data.m_efj.Load();
+    }
+}
+
+// Commands.
+
+void CMainFrame::PostCommand(uint32_t id) {
+    emit CommandPosted(id);
+}
+
+void CMainFrame::OnCommand(uint32_t id) {
+    // The flags of the bars and the grid follow every one of their commands.
+    if (id == kCmdViewToolBar) {
+        m_bToolBarShown = m_bToolBarShown != 0 ? 0 : 1;
+    } else if (id == kCmdViewStatusBar) {
+        m_bStatusBarShown = m_bStatusBarShown != 0 ? 0 : 1;
+    } else if (id == kCmdGrid) {
+        m_bGridShown = m_bGridShown != 0 ? 0 : 1;
+    }
+    if (CKelvowinView* view = ActiveView(); view != nullptr && view->OnCommand(id)) {
+        UpdateCommandUI();
+        return;
+    }
+    if (CKelvowinDoc* doc = ActiveDocument()) {
+        switch (id) {
+            case kCmdFileSave:
+                doc->OnFileSave();
+                UpdateCommandUI();
+                return;
+            case kCmdFileSaveAs:
+                doc->SaveScreenAs();
+                UpdateCommandUI();
+                return;
+            case kCmdScreenType:
+                doc->OnScreenType();
+                return;
+            case kCmdFileClose:
+                if (CKelvowinFrame* frame = FrameOf(doc)) {
+                    frame->close();
+                }
+                return;
+            default:
+                break;
+        }
+    }
+    if (OnFrameCommand(id) || OnSetupCommand(id)) {
+        UpdateCommandUI();
+        return;
+    }
+    m_app.OnCommand(id);
+    UpdateCommandUI();
+}
+
+bool CMainFrame::OnFrameCommand(uint32_t id) {
+    switch (id) {
+        case kCmdViewToolBar:
+            m_wndToolBar->setVisible(m_bToolBarShown != 0);
+            return true;
+        case kCmdViewStatusBar:
+            statusBar()->setVisible(m_bStatusBarShown != 0);
+            return true;
+        case kCmdToolBox:
+            ShowToolBox(!m_wndToolBox->isVisible());
+            return true;
+        case kCmdFullScreen:
+            OnFullScreen();
+            return true;
+        case kCmdDisableEfjMenus:
+            RemoveEfjMenus();
+            return true;
+        case kCmdEnableEfjMenus:
+            InsertEfjMenus();
+            return true;
+        case kCmdMacroStart:
+            m_bMacroRecording = 1;
+            if (CKelvowinView* view = ActiveView()) {
+                view->m_nMode = CKelvowinView::kMacro;
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CMainFrame::UpdateCommandUI() {
+    CKelvowinView* view = ActiveView();
+    for (const auto& [id, action] : m_actions) {
+        if (view != nullptr && view->UpdateCommand(id, *action)) {
+            continue;
+        }
+        switch (id) {
+            case kCmdViewToolBar:
+                action->setChecked(m_wndToolBar != nullptr && m_wndToolBar->isVisible());
+                break;
+            case kCmdViewStatusBar:
+                action->setChecked(statusBar()->isVisible());
+                break;
+            case kCmdToolBox:
+                action->setChecked(m_wndToolBox != nullptr && m_wndToolBox->isVisible());
+                break;
+            case kCmdTrunking:
+                action->setEnabled(false);
+                break;
+            case kCmdEditCopy:
+            case kCmdEditCut:
+            case kCmdEditClear:
+            case kCmdEditPaste:
+            case kCmdEditUndo:
+            case kCmdCopyFunction:
+            case kCmdPasteFunction:
+            case kCmdFileSave:
+            case kCmdFileSaveAs:
+            case kCmdFileClose:
+            case kCmdScreenType:
+            case kCmdFilePrint:
+            case kCmdFilePrintPreview:
+            case kCmdBackgroundColour:
+            case kCmdGridSettings:
+                action->setEnabled(view != nullptr);
+                break;
+            default:
+                action->setEnabled(true);
+                break;
+        }
+    }
+}
+
+// Screens.
+
+CKelvowinFrame* CMainFrame::AddScreen(std::unique_ptr<CKelvowinDoc> doc) {
+    auto* frame = new CKelvowinFrame(std::move(doc), m_mdiArea);
+    m_mdiArea->addSubWindow(frame);
+    connect(frame, &QObject::destroyed, this, [this] {
+        if (m_destroying) {
+            return;
+        }
+        UpdateMenus();
+        if (CKelvowinDoc* active = ActiveDocument()) {
+            SelectScreenTitle(active->m_strTitleText);
+        }
+    });
+    frame->showMaximized();
+    UpdateMenus();
+    return frame;
+}
+
+std::vector<CKelvowinDoc*> CMainFrame::Documents() const {
+    std::vector<CKelvowinDoc*> docs;
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
+        if (auto* frame = qobject_cast<CKelvowinFrame*>(sub)) {
+            docs.push_back(&frame->Document());
+        }
+    }
+    return docs;
+}
+
+CKelvowinDoc* CMainFrame::ActiveDocument() const {
+    auto* frame = qobject_cast<CKelvowinFrame*>(m_mdiArea->activeSubWindow());
+    if (frame == nullptr) {
+        // Offscreen or before activation: the most recent screen.
+        const QList<QMdiSubWindow*> list = m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+        frame = list.isEmpty() ? nullptr : qobject_cast<CKelvowinFrame*>(list.back());
+    }
+    return frame != nullptr ? &frame->Document() : nullptr;
+}
+
+CKelvowinView* CMainFrame::ActiveView() const {
+    CKelvowinDoc* doc = ActiveDocument();
+    return doc != nullptr ? doc->GetFirstView() : nullptr;
+}
+
+CKelvowinFrame* CMainFrame::FrameOf(const CKelvowinDoc* doc) const {
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
+        if (auto* frame = qobject_cast<CKelvowinFrame*>(sub); frame != nullptr && &frame->Document() == doc) {
+            return frame;
+        }
+    }
+    return nullptr;
+}
+
+void CMainFrame::CloseScreen(CKelvowinDoc* doc) {
+    if (CKelvowinFrame* frame = FrameOf(doc)) {
+        frame->CloseWithoutQuestion();
+    }
+}
+
+void CMainFrame::OnSubWindowActivated() {
+    if (CKelvowinView* view = ActiveView()) {
+        view->OnActivate();
+    }
+    UpdateCommandUI();
+}
+
+void CMainFrame::AddScreenTitle(const std::string& title, bool select) {
+    const QString text = QString::fromStdString(Cp1252ToUtf8(title));
+    if (m_wndScreenCombo->findText(text, Qt::MatchFixedString) < 0) {
+        // A sorted list.
+        int at = 0;
+        while (at < m_wndScreenCombo->count() &&
+               QString::compare(m_wndScreenCombo->itemText(at), text, Qt::CaseInsensitive) < 0) {
+            ++at;
+        }
+        m_wndScreenCombo->insertItem(at, text);
+    }
+    if (select) {
+        SelectScreenTitle(title);
+    }
+}
+
+void CMainFrame::RemoveScreenTitle(const std::string& title) {
+    const int at =
+        m_wndScreenCombo->findText(QString::fromStdString(Cp1252ToUtf8(title)), Qt::MatchFixedString);
+    if (at >= 0) {
+        m_wndScreenCombo->removeItem(at);
+    }
+}
+
+void CMainFrame::SelectScreenTitle(const std::string& title) {
+    const int at =
+        m_wndScreenCombo->findText(QString::fromStdString(Cp1252ToUtf8(title)), Qt::MatchFixedString);
+    if (at >= 0) {
+        m_wndScreenCombo->setCurrentIndex(at);
+    }
+}
+
+void CMainFrame::OnScreenSelected() {
+    const QString text = m_wndScreenCombo->currentText();
+    for (CKelvowinDoc* doc : Documents()) {
+        if (QString::fromStdString(Cp1252ToUtf8(doc->m_strTitleText)).compare(text, Qt::CaseInsensitive) ==
+            0) {
+            if (CKelvowinFrame* frame = FrameOf(doc)) {
+                m_mdiArea->setActiveSubWindow(frame);
+                frame->raise();
+            }
+            return;
+        }
+    }
+}
+
+void CMainFrame::SetStatusText(const std::string& text) {
+    m_statusMessage->setText(QString::fromStdString(Cp1252ToUtf8(text)));
+}
+
+std::string CMainFrame::StatusText() const {
+    return Utf8ToCp1252(m_statusMessage->text().toStdString());
+}
+
+void CMainFrame::ShowPointerPos(int x, int y) {
+    if (m_bLoaded != 0) {
+        m_pointerPane->setText(QStringLiteral("%1,%2").arg(x).arg(y));
+    }
+}
+
+void CMainFrame::ShowToolBox(bool show) {
+    m_wndToolBox->setVisible(show);
+    if (QAction* action = Action(kCmdToolBox)) {
+        action->setChecked(show);
+    }
+}
+
+void CMainFrame::OnFullScreen() {
+    if (m_bFullScreen == 0) {
+        m_bFullScreen = 1;
+        CurrentMenuBar()->hide();
+        if (m_bToolBarShown != 0) {
+            OnCommand(kCmdViewToolBar);
+            m_toolBarHiddenByFullScreen = true;
+        }
+        if (m_bStatusBarShown != 0) {
+            OnCommand(kCmdViewStatusBar);
+            m_statusBarHiddenByFullScreen = true;
+        }
+        ShowToolBox(true);
+        m_pPreviewBar->show();
+    } else {
+        m_bFullScreen = 0;
+        CurrentMenuBar()->show();
+        // Only the bars that full screen hid come back.
+        if (m_toolBarHiddenByFullScreen && m_bToolBarShown == 0) {
+            OnCommand(kCmdViewToolBar);
+        }
+        if (m_statusBarHiddenByFullScreen && m_bStatusBarShown == 0) {
+            OnCommand(kCmdViewStatusBar);
+        }
+        m_toolBarHiddenByFullScreen = false;
+        m_statusBarHiddenByFullScreen = false;
+        m_pPreviewBar->hide();
+    }
+    const std::vector<CKelvowinDoc*> docs = Documents();
+    if (!docs.empty()) {
+        CKelvowinDoc* first = docs.front();
+        for (const auto& key : first->Keys()) {
+            if (CKelvowinView* view = first->GetFirstView()) {
+                view->update(ToQRect(KeyArea(*key)));
+            }
+            if (CLumox12* control = KeyControl(*key)) {
+                control->SetEnabled(false);
+            }
+        }
+    }
+}
+
+void CMainFrame::InsertEfjMenus() {
+    if (!m_app.Data().TrunkingEnabled() || m_efjInserted) {
+        return;
+    }
+    const QList<QAction*> tops = CurrentMenuBar()->actions();
+    if (tops.size() < 3 || tops[2]->menu() == nullptr) {
+        return;
+    }
+    QMenu* menu = tops[2]->menu();
+    const auto insertAt = [menu](int position, QAction* action) {
+        const QList<QAction*> items = menu->actions();
+        menu->insertAction(position < items.size() ? items[position] : nullptr, action);
+    };
+    insertAt(7, Action(kCmdTriEfjSetup));
+    insertAt(8, Action(kCmdTrcEfjSetup));
+    m_efjInserted = true;
+}
+
+void CMainFrame::RemoveEfjMenus() {
+    for (QMenuBar* bar : {m_menuNoScreen, m_menuScreen}) {
+        const QList<QAction*> tops = bar->actions();
+        if (tops.size() >= 3 && tops[2]->menu() != nullptr) {
+            tops[2]->menu()->removeAction(Action(kCmdTriEfjSetup));
+            tops[2]->menu()->removeAction(Action(kCmdTrcEfjSetup));
+        }
+    }
+    m_efjInserted = false;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    for (CKelvowinDoc* doc : Documents()) {
+        if (!doc->SaveModified()) {
+            event->ignore();
+            return;
+        }
+    }
+    for (CKelvowinDoc* doc : Documents()) {
+        CloseScreen(doc);
+    }
+    m_wndToolBox->hide();
+    event->accept();
+    QApplication::quit();
+}

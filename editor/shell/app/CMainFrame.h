@@ -1,0 +1,137 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+#include <QPointer>
+
+class CKelvowinApp;
+class CKelvowinDoc;
+class CKelvowinFrame;
+class CKelvowinView;
+class CToolBox;
+class QAction;
+class QComboBox;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QTimer;
+class QToolBar;
+
+// The editor's main window: the screens in child windows of its client
+// area, the menus (one set while no screen is open, one while one is), the
+// toolbar with the screen selector, the status bar, the Tool Box and the
+// full-screen preview. Every command is a QAction named by its command id.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit CMainFrame(CKelvowinApp& app);
+    ~CMainFrame() override;
+
+    // Builds the bars, the preview bar and the Tool Box; false ends start-up.
+    bool Create(bool previewTimer);
+    // The start-up load of the data the editor keeps for its whole run.
+    void LoadStartupData();
+
+    // Runs a command as the menus do: the active view, its document, the
+    // frame, then the application.
+    void OnCommand(uint32_t id);
+    // Posts a command to run once the current one has ended.
+    void PostCommand(uint32_t id);
+    QAction* Action(uint32_t id) const;
+    // Enables and checks the actions for the present state.
+    void UpdateCommandUI();
+
+    // Screens.
+    CKelvowinFrame* AddScreen(std::unique_ptr<CKelvowinDoc> doc);
+    std::vector<CKelvowinDoc*> Documents() const;
+    CKelvowinDoc* ActiveDocument() const;
+    CKelvowinView* ActiveView() const;
+    CKelvowinFrame* FrameOf(const CKelvowinDoc* doc) const;
+    // Closes a screen's window without asking to save.
+    void CloseScreen(CKelvowinDoc* doc);
+    QMdiArea* MdiArea() const { return m_mdiArea; }
+
+    // The screen selector.
+    void AddScreenTitle(const std::string& title, bool select);
+    void RemoveScreenTitle(const std::string& title);
+    void SelectScreenTitle(const std::string& title);
+    QComboBox* ScreenCombo() const { return m_wndScreenCombo; }
+    void OnScreenSelected();
+
+    // The status bar.
+    void SetStatusText(const std::string& text);
+    void ShowPointerPos(int x, int y);
+    std::string StatusText() const;
+
+    void ShowToolBox(bool show);
+    CToolBox* ToolBox() const { return m_wndToolBox; }
+    void OnFullScreen();
+    void InsertEfjMenus();
+    void RemoveEfjMenus();
+    // The menus of the present state (with or without a screen).
+    void UpdateMenus();
+    QMenuBar* CurrentMenuBar() const;
+
+    // The 100 ms preview timer's step.
+    void OnPreviewTimer();
+
+    int m_bToolBarShown = 1;
+    int m_bStatusBarShown = 1;
+    int m_bGridShown = 1;
+    int m_bLoaded = 0;
+    int m_bFullScreen = 0;
+    int m_bPreviewTimer = 1;
+    int m_bMacroRecording = 0;
+    int m_nToolBoxButtons = 7;
+
+signals:
+    void CommandPosted(uint32_t id);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateActions();
+    void BuildMenus();
+    bool OnFrameCommand(uint32_t id);
+    QMenu* BuildMenu(const QString& title, const std::vector<uint32_t>& ids);
+    void OnSubWindowActivated();
+    // Main frame commands: card sheets, system setup, groups, backups, reports, Run Mode.
+    bool OnSetupCommand(uint32_t id);
+    void OnCardSheet(uint32_t id);
+    void OnWorkingCopyDialog(uint32_t id);
+    void OnSetUserGroup();
+    void OnScreenCopyOrDelete(uint32_t id);
+    void OnRestore();
+    void OnBackupZip(bool restore);
+    void OnRunMode();
+    void ReloadConfiguration();
+    // Saves the editor's map to QELMAP.DAT; one message naming the file on failure.
+    bool SaveSystemMap();
+    bool SaveGroupRegistry();
+
+    CKelvowinApp& m_app;
+    QMdiArea* m_mdiArea;
+    QToolBar* m_wndToolBar = nullptr;
+    QComboBox* m_wndScreenCombo = nullptr;
+    QLabel* m_statusMessage = nullptr;
+    QLabel* m_pointerPane = nullptr;
+    QWidget* m_pPreviewBar = nullptr;
+    CToolBox* m_wndToolBox = nullptr;
+    QTimer* m_nTimer = nullptr;
+    QMenuBar* m_menuNoScreen = nullptr;
+    QMenuBar* m_menuScreen = nullptr;
+    std::map<uint32_t, QAction*> m_actions;
+    bool m_efjInserted = false;
+    bool m_toolBarHiddenByFullScreen = false;
+    bool m_statusBarHiddenByFullScreen = false;
+    bool m_screenMenus = false;
+    bool m_destroying = false;
+};

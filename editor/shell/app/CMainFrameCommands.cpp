@@ -1,0 +1,311 @@
+// The main frame's commands of the System, Utility and Report menus, the
+// screen copy and delete, and Run Mode.
+#include <QApplication>
+#include <QCursor>
+
+#include "editor/shell/app/CEditorData.h"
+#include "editor/shell/app/CEditorDialogs.h"
+#include "editor/shell/app/CKelvowinApp.h"
+#include "editor/shell/app/CMainFrame.h"
+#include "editor/shell/app/CommandIds.h"
+#include "editor/shell/design/CKelvowinDoc.h"
+#include "editor/shell/design/ScreenFileUtils.h"
+#include "model/screens/GroupPaths.h"
+#include "platform/CMessageBox.h"
+#include "platform/CProcessLauncher.h"
+#include "platform/CRootFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kAppTitle = "Varenta NT";
+
+const char* StartFailureText(int result) {
+    switch (result) {
+        case 0:
+        case 8:
+            return "Insufficient memory for";
+        case 2:
+        case 3:
+            return "Can not found";
+        case 10:
+        case 12:
+        case 13:
+            return "Incorrect operating system for";
+        case 11:
+        case 14:
+        case 15:
+        case 19:
+            return "Invalid";
+        case 20:
+        case 21:
+            return "Missing some files for";
+        default:
+            return "Incorrect file configuration for";
+    }
+}
+
+bool IsCardSheet(uint32_t id) {
+    switch (id) {
+        case kCmdPositionSetup:
+        case kCmdTrcSetup:
+        case kCmdTriSetup:
+        case kCmdAudioDistSetup:
+        case kCmdTrTelSetup:
+        case kCmdQplSetup:
+        case kCmdQtiSetup:
+        case kCmdTriEfjSetup:
+        case kCmdTrcEfjSetup:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsReport(uint32_t id) {
+    switch (id) {
+        case kCmdReportCardCage:
+        case kCmdReportPosition:
+        case kCmdReportTrc:
+        case kCmdReportTri:
+        case kCmdReportTrTel:
+        case kCmdReportQpl:
+        case kCmdReportQti:
+        case kCmdReportEncoder:
+        case kCmdReportRelay:
+        case kCmdReportPunch:
+        case kCmdReportAll:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string ScreenCaption(const std::string& verb) {
+    return "Varenta NT - Screen " + verb;
+}
+
+// The group and screen name of the active screen; empty when none or when
+// its file lies in no group folder.
+std::pair<std::string, std::string> ActiveScreenNames(CKelvowinDoc* doc) {
+    if (doc == nullptr) {
+        return {};
+    }
+    const std::string group = GetGroupOfPath(doc->GetPathName());
+    if (group.empty()) {
+        return {};
+    }
+    std::string name = doc->GetTitle();
+    StripExtension(name);
+    return {group, name};
+}
+
+}  // namespace
+
+bool CMainFrame::OnSetupCommand(uint32_t id) {
+    if (IsCardSheet(id)) {
+        OnCardSheet(id);
+        return true;
+    }
+    if (IsReport(id)) {
+        m_app.Dialogs().Report(this, id);
+        return true;
+    }
+    switch (id) {
+        case kCmdAdvancedSetup:
+        case kCmdCardCage:
+            OnWorkingCopyDialog(id);
+            return true;
+        case kCmdSetUserGroup:
+            OnSetUserGroup();
+            return true;
+        case kCmdScreenCopy:
+        case kCmdScreenDelete:
+            OnScreenCopyOrDelete(id);
+            return true;
+        case kCmdBackup:
+            m_app.Dialogs().ConfigBackup(this, false);
+            return true;
+        case kCmdRestore:
+            OnRestore();
+            return true;
+        case kCmdBackupZip:
+            OnBackupZip(false);
+            return true;
+        case kCmdRestoreZip:
+            OnBackupZip(true);
+            return true;
+        case kCmdRunMode:
+            OnRunMode();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CMainFrame::SaveSystemMap() {
+    CEditorData& data = m_app.Data();
+    const fs::path path = CQelMap::SystemMapPath();
+    // A file there that does not read as a system map is kept aside by the save.
+    if (data.m_map.Save(path)) {
+        data.m_bMapUnreadable = false;
+        return true;
+    }
+    CMessageBox::Show("The system map could not be written to " + path.string() + ".", kAppTitle,
+                      MessageButtons::Ok, MessageIcon::Error);
+    return false;
+}
+
+bool CMainFrame::SaveGroupRegistry() {
+    const std::optional<fs::path> path = GroupRegistryPath();
+    if (path && m_app.Data().m_groups.Save(*path)) {
+        return true;
+    }
+    CMessageBox::Show(
+        "The group list could not be written to " + (path ? path->string() : "GROUPS.DAT") + ".", kAppTitle,
+        MessageButtons::Ok, MessageIcon::Error);
+    return false;
+}
+
+void CMainFrame::OnCardSheet(uint32_t id) {
+    CEditorData& data = m_app.Data();
+    CQelMap working;
+    if (data.m_pWorkingCardMap == nullptr) {
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        working.CopyFrom(data.m_map);
+        QApplication::restoreOverrideCursor();
+        data.m_pWorkingCardMap = &working;
+    }
+    // The sheet takes the working map and clears the hand-over.
+    CQelMap* edited = data.m_pWorkingCardMap;
+    data.m_pWorkingCardMap = nullptr;
+    if (m_app.Dialogs().CardSheet(this, id, *edited) == IDOK) {
+        data.m_map.CopyFrom(*edited);
+        SaveSystemMap();
+    }
+}
+
+void CMainFrame::OnWorkingCopyDialog(uint32_t id) {
+    CEditorData& data = m_app.Data();
+    CQelMap working;
+    working.CopyFrom(data.m_map);
+    if (m_app.Dialogs().CardSheet(this, id, working) == IDOK) {
+        data.m_map.CopyFrom(working);
+        SaveSystemMap();
+    }
+}
+
+void CMainFrame::OnSetUserGroup() {
+    CEditorData& data = m_app.Data();
+    if (CountSubfolders(GroupsFolder()) == 0) {
+        const std::optional<std::string> group = m_app.Dialogs().NewGroup(this);
+        if (!group || group->empty()) {
+            return;
+        }
+        data.m_strWorkGroup = *group;
+    }
+    if (m_app.Dialogs().SetUserGroup(this, data) != IDOK) {
+        return;
+    }
+    data.m_strRunGroup = data.m_groups.m_strCurrentGroup;
+    if (const CGroupData* group = data.m_groups.FindGroup(data.m_strRunGroup)) {
+        data.m_strUserName = group->m_strUserName;
+    }
+    if (data.m_strWorkGroup.empty()) {
+        data.m_strWorkGroup = data.m_strRunGroup;
+    }
+}
+
+void CMainFrame::OnScreenCopyOrDelete(uint32_t id) {
+    const int groups = CountSubfolders(GroupsFolder());
+    const auto [group, screen] = ActiveScreenNames(ActiveDocument());
+    if (id == kCmdScreenCopy) {
+        if (groups >= 2) {
+            m_app.Dialogs().ScreenCopy(this, group, screen);
+        } else {
+            CMessageBox::Show("Need at least two groups to do screen copy.", ScreenCaption("Copy"),
+                              MessageButtons::Ok, MessageIcon::Information);
+        }
+        return;
+    }
+    if (groups >= 1) {
+        m_app.Dialogs().ScreenDelete(this, group, screen);
+    } else {
+        CMessageBox::Show("No screens to delete, because\nno groups were found.", ScreenCaption("Delete"),
+                          MessageButtons::Ok, MessageIcon::Information);
+    }
+}
+
+void CMainFrame::ReloadConfiguration() {
+    CEditorData& data = m_app.Data();
+    data.m_bMapUnreadable =
+        !data.m_map.Load(CQelMap::SystemMapPath()) && fs::exists(CQelMap::SystemMapPath());
+    if (const std::optional<fs::path> path = GroupRegistryPath()) {
+        data.m_groups.Load(*path);
+    }
+}
+
+void CMainFrame::OnRestore() {
+    const CEditorDialogs::CRestoreResult result = m_app.Dialogs().ConfigBackup(this, true);
+    if (!result.started) {
+        return;
+    }
+    if (result.finished) {
+        ReloadConfiguration();
+    } else {
+        SaveSystemMap();
+        SaveGroupRegistry();
+    }
+}
+
+void CMainFrame::OnBackupZip(bool restore) {
+    const std::optional<fs::path> archive = m_app.Dialogs().ZipTarget(this, restore);
+    if (!archive) {
+        return;
+    }
+    if (!restore) {
+        if (m_app.Dialogs().Zip(*archive) != 0) {
+            CMessageBox::Show(
+                "Error detected while zipping program mode files. If backing up to floppy disk, make "
+                "sure a disk is inserted into the drive and try again.",
+                kAppTitle);
+        }
+        return;
+    }
+    if (m_app.Dialogs().Unzip(*archive) != 0) {
+        CMessageBox::Show(
+            "Error unzipping program mode files. If restoring from floppy disk, make sure that the "
+            "disk is inserted into the drive and try again.",
+            kAppTitle);
+    }
+    ReloadConfiguration();
+}
+
+void CMainFrame::OnRunMode() {
+    CEditorData& data = m_app.Data();
+    if (data.m_groups.m_strCurrentGroup.empty()) {
+        CMessageBox::Show("Please set user group in the System menu.", kAppTitle);
+        return;
+    }
+    if (CMessageBox::Show("Proceed to Run Mode?", kAppTitle, MessageButtons::YesNo, MessageIcon::Question,
+                          IDNO) != IDYES) {
+        return;
+    }
+    for (CKelvowinDoc* doc : Documents()) {
+        if (!doc->SaveModified()) {
+            return;
+        }
+    }
+    const fs::path program = CProcessLauncher::OwnExecutable().parent_path() / "kelvont";
+    std::string error;
+    if (m_app.Launcher().Start(program, {"--root", CRootFolder::Get().string()}, error)) {
+        PostCommand(kCmdAppExit);
+        return;
+    }
+    std::error_code ec;
+    const int result = fs::exists(program, ec) ? 31 : 2;
+    CMessageBox::Show(std::string("Unable to start Run Mode.\n") + StartFailureText(result) +
+                          " run-mode application.  (" + std::to_string(result) + ")",
+                      kAppTitle, MessageButtons::Ok, MessageIcon::Error);
+}
