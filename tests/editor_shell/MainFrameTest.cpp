@@ -1,0 +1,254 @@
+// The main frame's start-up, splash, Run Mode, card sheets on working
+// copies, full screen and the trunking menu items.
+#include <QAction>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "editor/shell/app/CEditorOptions.h"
+#include "editor/shell/app/CMainFrame.h"
+#include "editor/shell/design/CKelvowinDoc.h"
+#include "editor/shell/toolbox/CToolBox.h"
+#include "model/screens/GroupPaths.h"
+#include "platform/CProfile.h"
+#include "platform/FileSystem.h"
+#include "tests/editor_shell/EditorFixture.h"
+#include "tests/support/CClockGuard.h"
+#include "tools/SampleConfig.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MainFrameTest : public CEditorFixture {
+protected:
+    void Command(uint32_t id) { m_app->Frame().OnCommand(id); }
+    std::vector<uint8_t> MapBytes() const {
+        std::vector<uint8_t> bytes;
+        ReadWholeFile(CQelMap::SystemMapPath(), bytes);
+        return bytes;
+    }
+};
+
+TEST(EditorOptionsTest, CommandLines) {
+    const struct {
+        std::vector<std::string> arguments;
+        CEditorOptions::Action action;
+        bool noTimer;
+        const char* commandLine;
+        const char* root;
+    } cases[] = {
+        {{}, CEditorOptions::Action::Run, false, "", ""},
+        {{"NoTimer"}, CEditorOptions::Action::Run, true, "", ""},
+        {{"--root", "/r", "NoTimer"}, CEditorOptions::Action::Run, true, "", "/r"},
+        {{"--root=/r", "a.scn"}, CEditorOptions::Action::Run, false, "a.scn", "/r"},
+        {{"my", "screen.scn"}, CEditorOptions::Action::Run, false, "my screen.scn", ""},
+        {{"notimer"}, CEditorOptions::Action::Run, false, "notimer", ""},
+        {{"--help"}, CEditorOptions::Action::Help, false, "", ""},
+        {{"--version"}, CEditorOptions::Action::Version, false, "", ""},
+        {{"--root"}, CEditorOptions::Action::Error, false, "", ""},
+        {{"--what"}, CEditorOptions::Action::Error, false, "", ""},
+    };
+    for (const auto& c : cases) {
+        const CEditorOptions options = CEditorOptions::Parse(c.arguments);
+        EXPECT_EQ(options.action, c.action) << testing::PrintToString(c.arguments);
+        if (options.action == CEditorOptions::Action::Run) {
+            EXPECT_EQ(options.noTimer, c.noTimer);
+            EXPECT_EQ(options.commandLine, c.commandLine);
+            EXPECT_EQ(options.root.string(), c.root);
+        }
+    }
+}
+
+TEST_F(MainFrameTest, SplashClosesOnAMoveAfterTwoSecondsOrByItselfAfterFifteen) {
+    CClockGuard clock(1000);
+    ASSERT_TRUE(StartEditor());
+    // StartEditor closed the splash; start one again as start-up made it.
+    const struct {
+        uint32_t elapsed;
+        bool moved;
+        bool closes;
+    } cases[] = {{1000, true, false}, {2000, true, false},   {2001, false, false},
+                 {2001, true, true},  {15000, false, false}, {15001, false, true}};
+    for (const auto& c : cases) {
+        m_app.reset();
+        ASSERT_TRUE(m_app == nullptr);
+        m_app = std::make_unique<CKelvowinApp>();
+        clock.SetTicks(1000);
+        ASSERT_TRUE(m_app->InitInstance(true, ""));
+        ASSERT_NE(m_app->Splash(), nullptr);
+        EXPECT_EQ(m_app->Splash()->objectName(), QStringLiteral("103"));
+        clock.SetTicks(1000 + c.elapsed);
+        m_app->OnIdle(c.moved);
+        EXPECT_EQ(m_app->Splash() == nullptr, c.closes) << c.elapsed << (c.moved ? " moved" : "");
+    }
+}
+
+TEST_F(MainFrameTest, CommandLineOpensTheScreenAndShowsNoSplash) {
+    const fs::path screen = SampleScreenPath("PHONES");
+    m_app = std::make_unique<CKelvowinApp>();
+    ASSERT_TRUE(m_app->InitInstance(false, screen.string()));
+    EXPECT_EQ(m_app->Splash(), nullptr);
+    const auto asked = m_boxes->Asked();
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_EQ(asked[0].caption, "CommandLine");
+    EXPECT_EQ(asked[0].text, screen.string());
+    EXPECT_EQ(asked[0].icon, MessageIcon::Information);
+    ASSERT_NE(m_app->Frame().ActiveDocument(), nullptr);
+    EXPECT_EQ(m_app->Frame().ActiveDocument()->m_strTitleText, "SAMPLE - phones");
+    // The profile beside the position program's.
+    EXPECT_EQ(CKelvowinApp::EditorProfile().GetString("Groups", "LastSelected", "x"), "");
+    EXPECT_EQ(CKelvowinApp::EditorProfile().Path().filename(), "kelvowin.ini");
+}
+
+TEST_F(MainFrameTest, RunModeAsksSavesAndStartsThePositionProgram) {
+    ASSERT_TRUE(StartEditor());
+    CKelvowinDoc* doc = OpenSampleScreen("DISPATCH");
+    ASSERT_NE(doc, nullptr);
+    doc->SetModifiedFlag();
+
+    // No: nothing. A cancelled save prompt: nothing.
+    m_boxes->SetNextAnswer(IDNO);
+    Command(32785);
+    m_boxes->SetNextAnswer(IDYES);
+    m_boxes->SetNextAnswer(IDCANCEL);
+    Command(32785);
+    EXPECT_TRUE(m_launcher->started.empty());
+    EXPECT_TRUE(doc->IsModified());
+
+    // Yes and Yes: the screen is saved and kelvont starts on the same root.
+    m_boxes->SetNextAnswer(IDYES);
+    m_boxes->SetNextAnswer(IDYES);
+    Command(32785);
+    ASSERT_EQ(m_launcher->started.size(), 1U);
+    EXPECT_EQ(m_launcher->started[0].filename(), "kelvont");
+    EXPECT_EQ(m_launcher->lastArguments, (std::vector<std::string>{"--root", Root().string()}));
+    EXPECT_FALSE(doc->IsModified());
+    const auto asked = m_boxes->Asked();
+    ASSERT_GE(asked.size(), 2U);
+    EXPECT_EQ(asked[0].text, "Proceed to Run Mode?");
+    EXPECT_EQ(asked[0].defaultAnswer, IDNO);
+
+    // A start that fails says so and the editor stays.
+    m_launcher->succeed = false;
+    m_boxes->SetNextAnswer(IDYES);
+    Command(32785);
+    EXPECT_EQ(m_boxes->Asked().back().text.rfind("Unable to start Run Mode.\n", 0), 0U);
+
+    // Without a current group only string 108 is shown.
+    m_app->Data().m_groups.m_strCurrentGroup.clear();
+    const size_t before = m_boxes->Asked().size();
+    Command(32785);
+    ASSERT_EQ(m_boxes->Asked().size(), before + 1);
+    EXPECT_EQ(m_boxes->Asked().back().text, "Please set user group in the System menu.");
+}
+
+TEST_F(MainFrameTest, CardSheetsWorkOnACopy) {
+    ASSERT_TRUE(StartEditor());
+    const std::vector<uint8_t> original = MapBytes();
+    CQelMap* edited = nullptr;
+    m_dialogs->cardSheet = [&edited](uint32_t, CQelMap& map) {
+        edited = &map;
+        map.m_qelInfo.m_strServerName = "changed";
+        return IDCANCEL;
+    };
+    for (uint32_t id : {32776U, 32777U, 32813U, 32825U, 32775U}) {
+        Command(id);
+        ASSERT_NE(edited, nullptr);
+        EXPECT_NE(edited, &m_app->Data().m_map) << id;
+        EXPECT_EQ(MapBytes(), original) << id;
+        EXPECT_NE(m_app->Data().m_map.m_qelInfo.m_strServerName, "changed");
+    }
+    m_dialogs->cardSheet = [](uint32_t, CQelMap& map) {
+        map.m_qelInfo.m_strServerName = "changed";
+        return IDOK;
+    };
+    Command(32777);
+    EXPECT_EQ(m_app->Data().m_map.m_qelInfo.m_strServerName, "changed");
+    CQelMap reread;
+    ASSERT_TRUE(reread.Load(CQelMap::SystemMapPath()));
+    EXPECT_EQ(reread.m_qelInfo.m_strServerName, "changed");
+    EXPECT_EQ(m_app->Data().m_pWorkingCardMap, nullptr);
+}
+
+TEST_F(MainFrameTest, UnreadableSystemMapIsReportedOnceAndKeptAsideByTheFirstSave) {
+    const fs::path map = CQelMap::SystemMapPath();
+    const std::vector<uint8_t> damaged{1, 2, 3};
+    ASSERT_TRUE(SaveFileAtomically(map, damaged));
+    ASSERT_TRUE(StartEditor());
+    ASSERT_EQ(m_boxes->Asked().size(), 1U);
+    EXPECT_NE(m_boxes->Asked()[0].text.find("could not be read"), std::string::npos);
+    m_dialogs->cardSheet = [](uint32_t, CQelMap&) { return IDOK; };
+    Command(32776);
+    std::vector<uint8_t> kept;
+    ASSERT_TRUE(ReadWholeFile(fs::path(map.string() + ".unreadable"), kept));
+    EXPECT_EQ(kept, damaged);
+    EXPECT_EQ(m_boxes->Asked().size(), 1U);
+}
+
+TEST_F(MainFrameTest, FullScreenHidesTheBarsAndGivesBackOnlyThoseItHid) {
+    ASSERT_TRUE(StartEditor());
+    CMainFrame& frame = m_app->Frame();
+    QToolBar* toolBar = frame.findChild<QToolBar*>(QStringLiteral("59392"));
+    ASSERT_NE(toolBar, nullptr);
+    Command(59393);  // the status bar hidden before
+    EXPECT_FALSE(frame.statusBar()->isVisible());
+    Command(32791);
+    EXPECT_EQ(frame.m_bFullScreen, 1);
+    EXPECT_FALSE(toolBar->isVisible());
+    EXPECT_FALSE(frame.CurrentMenuBar()->isVisible());
+    EXPECT_TRUE(frame.ToolBox()->isVisible());
+    Command(32791);
+    EXPECT_EQ(frame.m_bFullScreen, 0);
+    EXPECT_TRUE(toolBar->isVisible());
+    EXPECT_FALSE(frame.statusBar()->isVisible());
+    EXPECT_TRUE(frame.CurrentMenuBar()->isVisible());
+    EXPECT_TRUE(frame.ToolBox()->isVisible());
+}
+
+TEST_F(MainFrameTest, TrunkingItemsFollowTheFlag) {
+    ASSERT_TRUE(StartEditor());
+    CMainFrame& frame = m_app->Frame();
+    const auto inThirdMenu = [&frame](uint32_t id) {
+        const QList<QAction*> tops = frame.CurrentMenuBar()->actions();
+        return tops.size() >= 3 && tops[2]->menu()->actions().contains(frame.Action(id));
+    };
+    EXPECT_FALSE(inThirdMenu(32813));
+    m_app->Data().m_map.m_qelInfo.m_nEfjEnabled = 1;
+    Command(32816);
+    EXPECT_TRUE(inThirdMenu(32813));
+    EXPECT_TRUE(inThirdMenu(32814));
+    EXPECT_EQ(frame.CurrentMenuBar()->actions()[2]->menu()->actions().indexOf(frame.Action(32813)), 7);
+    Command(32815);
+    EXPECT_FALSE(inThirdMenu(32813));
+    EXPECT_FALSE(inThirdMenu(32814));
+}
+
+// Save and Save As write through a temporary file: a write that fails
+// keeps the old file whole and says so.
+TEST_F(MainFrameTest, FailedSaveKeepsTheOldFileAndSaysSo) {
+    ASSERT_TRUE(StartEditor());
+    CKelvowinDoc* doc = OpenSampleScreen("TOOLS");
+    ASSERT_NE(doc, nullptr);
+    const fs::path path = SampleScreenPath("TOOLS");
+    std::vector<uint8_t> before;
+    ASSERT_TRUE(ReadWholeFile(path, before));
+    doc->Keys().clear();
+    doc->SetModifiedFlag();
+    // The temporary file goes missing before it can take the old one's place.
+    SetSaveBeforeRenameHook([](const fs::path& temp) { fs::remove(temp); });
+    const bool saved = doc->OnFileSave();
+    m_dialogs->saveFiles.push_back(path);
+    const bool savedAs = doc->SaveScreenAs();
+    SetSaveBeforeRenameHook(nullptr);
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(savedAs);
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(ReadWholeFile(path, after));
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(m_boxes->Asked().size(), 2U);
+    EXPECT_NE(m_boxes->Asked()[0].text.find("keeps its previous contents"), std::string::npos);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+}  // namespace
