@@ -82,6 +82,11 @@ bool CKelvowinApp::InitInstance(bool noTimer, const std::string& commandLine) {
     if (!m_frame->Create(!noTimer)) {
         return false;
     }
+    // Without a window manager "maximised" means nothing: the frame takes
+    // the screen's free area itself.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        m_frame->setGeometry(screen->availableGeometry());
+    }
     m_frame->showMaximized();
     m_frame->update();
     if (m_data.m_bMapUnreadable) {
