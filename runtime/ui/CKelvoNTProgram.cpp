@@ -30,7 +30,7 @@
 #include "runtime/core/app/CNotification.h"
 #include "runtime/core/app/CPositionStartUp.h"
 #include "runtime/core/app/CRestartOptionsLauncher.h"
-#include "runtime/core/app/CSignalBridge.h"
+#include "widgets/CSignalBridge.h"
 #include "runtime/core/startup/CInitStrtThread.h"
 #include "runtime/core/status/CStatusThread.h"
 #include "runtime/diag/CErrorLog.h"

@@ -12,7 +12,7 @@
 #include "model/RuntimeServices.h"
 #include "runtime/keys/core/CSustainTimerTarget.h"
 #include "runtime/ui/AddControl.h"
-#include "runtime/ui/CPictureButton.h"
+#include "widgets/CPictureButton.h"
 #include "runtime/ui/CStatusBarHost.h"
 #include "runtime/ui/CStatusPaneButton.h"
 

@@ -14,7 +14,7 @@
 #include <QWidget>
 
 #include "platform/CTime.h"
-#include "runtime/ui/CBarMeter.h"
+#include "widgets/CBarMeter.h"
 #include "runtime/ui/CStatusCountdown.h"
 #include "runtime/ui/CStatusText.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/ui/CPictureButton.h"
+#include "widgets/CPictureButton.h"
 
 struct CStatusText;
 

@@ -11,7 +11,7 @@
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "runtime/keys/core/CSustainTimerTarget.h"
-#include "runtime/ui/CPictureButton.h"
+#include "widgets/CPictureButton.h"
 #include "runtime/ui/CStatusBarHost.h"
 #include "tests/runtime_ui/StatusBarTestUtil.h"
 

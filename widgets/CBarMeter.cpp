@@ -1,10 +1,10 @@
-#include "runtime/ui/CBarMeter.h"
+#include "widgets/CBarMeter.h"
 
 #include <algorithm>
 
 #include <QPainter>
 
-#include "runtime/ui/CPictureButton.h"
+#include "widgets/CPictureButton.h"
 
 void CBarMeterCell::Draw(QPainter& painter, QColor colour, bool lit) const {
     painter.fillRect(m_rect, colour);

@@ -1,10 +1,10 @@
-#include "runtime/ui/CPictureButton.h"
+#include "widgets/CPictureButton.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/ui/CBarMeter.h"
-#include "runtime/ui/CResourceException.h"
 #include "tests/runtime_ui/StatusBarTestUtil.h"
+#include "widgets/CBarMeter.h"
+#include "widgets/CResourceException.h"
 
 namespace {
 

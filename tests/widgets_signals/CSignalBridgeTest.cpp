@@ -1,4 +1,4 @@
-#include "runtime/core/app/CSignalBridge.h"
+#include "widgets/CSignalBridge.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "runtime/ui/CPictureButton.h"
+#include "widgets/CPictureButton.h"
 
 #include <QPainter>
 
-#include "runtime/ui/CResourceException.h"
+#include "widgets/CResourceException.h"
 
 CPictureButton::CPictureButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
