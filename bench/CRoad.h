@@ -10,7 +10,7 @@
 
 #include "driver/CCardFarSide.h"
 #include "driver/COvandraDaemon.h"
-#include "runtime/core/CCICard.h"
+#include "runtime/core/device/CCICard.h"
 
 // A daemon on a socket in a fresh folder, its far side and an open card.
 class CRoad {

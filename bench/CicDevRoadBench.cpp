@@ -12,7 +12,7 @@
 #include "driver/CCardFarSide.h"
 #include "driver/COvandraDaemon.h"
 #include "platform/CardPacket.h"
-#include "runtime/core/CCICard.h"
+#include "runtime/core/device/CCICard.h"
 
 #include <benchmark/benchmark.h>
 #include <pthread.h>

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "model/cards/CTrcInfo.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CCardTable.h"
 
 // The card table of the road benchmarks: a rack of one TRC ("Fire") at
 // cage 1 slot 2, card index 0x12; this position is 0x34.

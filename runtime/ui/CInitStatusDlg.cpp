@@ -7,7 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/startup/CInitStatusDisplay.h"
 #include "runtime/ui/AddControl.h"
 #include "runtime/ui/CDialogUnits.h"

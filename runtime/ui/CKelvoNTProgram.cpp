@@ -22,15 +22,14 @@
 #include "platform/CPresetAnswerHost.h"
 #include "platform/CRootFolder.h"
 #include "platform/Log.h"
-#include "runtime/core/CCICard.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/CStatisticsStore.h"
 #include "runtime/core/app/BottomStatusBar.h"
 #include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/core/app/CNotification.h"
 #include "runtime/core/app/CPositionStartUp.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/CRestartOptionsLauncher.h"
-#include "widgets/CSignalBridge.h"
+#include "runtime/core/app/CStatisticsStore.h"
+#include "runtime/core/device/CCICard.h"
 #include "runtime/core/startup/CInitStrtThread.h"
 #include "runtime/core/status/CStatusThread.h"
 #include "runtime/diag/CErrorLog.h"
@@ -51,6 +50,7 @@
 #include "runtime/ui/CWidgetMessageBoxHost.h"
 #include "runtime/ui/screens/CQtScreenWindows.h"
 #include "runtime/ui/screens/CScreenKeyRouter.h"
+#include "widgets/CSignalBridge.h"
 
 namespace fs = std::filesystem;
 

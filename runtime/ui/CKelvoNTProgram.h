@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "runtime/core/CWorkerThreads.h"
 #include "runtime/core/app/CProgramOptions.h"
+#include "runtime/core/threads/CWorkerThreads.h"
 
 class CAppE911KeyParts;
 class CAppIntercomHost;

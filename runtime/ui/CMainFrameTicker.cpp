@@ -1,8 +1,8 @@
 #include "runtime/ui/CMainFrameTicker.h"
 
 #include "platform/TickCount.h"
-#include "runtime/core/CKeyHandlerServices.h"
-#include "runtime/core/CTimedObjList.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/threads/CTimedObjList.h"
 #include "runtime/keys/core/TickTimedObjects.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "model/RuntimeServices.h"
 #include "model/cards/CPicInfo.h"
 #include "platform/CProfile.h"
-#include "runtime/core/CToneGenerator.h"
+#include "runtime/core/device/CToneGenerator.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/OwnPositionCard.h"

@@ -16,7 +16,7 @@
 #include "model/cards/CCardDef.h"
 #include "platform/CMessageBox.h"
 #include "platform/Cp1252.h"
-#include "runtime/core/CCardTable.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/ui/AddControl.h"
 #include "runtime/ui/CDialogUnits.h"

@@ -12,7 +12,7 @@
 
 #include "model/cards/CPicInfo.h"
 #include "model/sidefiles/OwnedMapArchive.h"
-#include "runtime/core/CCardTable.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/keys/audio/CPosVolStore.h"
 #include "runtime/keys/core/CMainFrameCalls.h"
 #include "tests/fuzz/FuzzScratch.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "model/cards/CPicInfo.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "tests/fuzz/FuzzScratch.h"
 
 namespace {

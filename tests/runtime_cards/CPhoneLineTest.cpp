@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/TickCount.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPhoneLine.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/core/cards/CRtTrcTelInfo.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "tests/support/CRecordingKeyServices.h"
 #include "tests/support/CardPacketBuilder.h"
 

@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/ChannelStatus.h"
-#include "runtime/core/RtCardFactory.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/core/cards/CRtTrcTelInfo.h"
+#include "runtime/core/cards/ChannelStatus.h"
+#include "runtime/core/cards/RtCardFactory.h"
 #include "tests/runtime_cards/RadioCardTestUtil.h"
 #include "tests/support/CCardLockProbe.h"
 #include "tests/support/CRecordingServices.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "model/cards/CTriInfo.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CFunctionHndlr.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/RtCardFactory.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
+#include "runtime/core/cards/RtCardFactory.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 #include "tests/runtime_cards/RadioCardTestUtil.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CCardLockProbe.h"

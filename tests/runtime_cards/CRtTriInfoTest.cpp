@@ -7,9 +7,9 @@
 #include <tuple>
 #include <vector>
 
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/RtCardFactory.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTriInfo.h"
+#include "runtime/core/cards/RtCardFactory.h"
 #include "tests/runtime_cards/RadioCardTestUtil.h"
 #include "tests/support/CRecordingServices.h"
 

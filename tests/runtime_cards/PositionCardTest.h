@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "tests/support/CRecordingServices.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CardPacketBuilder.h"

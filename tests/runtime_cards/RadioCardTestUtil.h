@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/CFunctionHndlr.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 #include "tests/support/CRecordingServices.h"
 #include "tests/support/CardPacketBuilder.h"
 

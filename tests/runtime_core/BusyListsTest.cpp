@@ -9,7 +9,7 @@
 #include "model/cards/CBusyMuteInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "tests/runtime_core/CProgramTableTest.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/core/CAssignmentMap.h"
+#include "runtime/core/cards/CAssignmentMap.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/cards/CPicInfo.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "tests/runtime_core/CProgramTableTest.h"
 #include "tests/support/CRecordingKeyServices.h"

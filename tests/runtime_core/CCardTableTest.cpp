@@ -16,9 +16,9 @@
 #include "model/cards/CardServices.h"
 #include "model/functions/CEncoderSingleButton.h"
 #include "platform/Log.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/RtCardFactory.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/cards/RtCardFactory.h"
 #include "tests/support/CardTableTestUtil.h"
 
 namespace {

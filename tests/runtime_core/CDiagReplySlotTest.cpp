@@ -1,4 +1,4 @@
-#include "runtime/core/CDiagReplySlot.h"
+#include "runtime/core/threads/CDiagReplySlot.h"
 
 #include <array>
 #include <memory>

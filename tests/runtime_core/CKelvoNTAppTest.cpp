@@ -8,7 +8,7 @@
 
 #include "model/screens/CGroupInfo.h"
 #include "platform/ThreadPriority.h"
-#include "runtime/core/CCICard.h"
+#include "runtime/core/device/CCICard.h"
 #include "tests/support/CFakeScreenWindows.h"
 #include "tests/support/CRecordingProcessLauncher.h"
 #include "tests/support/CRootFolderGuard.h"

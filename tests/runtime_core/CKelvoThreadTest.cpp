@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "platform/CardPacket.h"
-#include "runtime/core/CCICard.h"
-#include "runtime/core/CKelvoThread.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/CProcessHndlr.h"
-#include "runtime/core/CThreadAttacher.h"
-#include "runtime/core/CTxPcktNQThread.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/device/CCICard.h"
+#include "runtime/core/threads/CKelvoThread.h"
+#include "runtime/core/threads/CProcessHndlr.h"
+#include "runtime/core/threads/CThreadAttacher.h"
+#include "runtime/core/threads/CTxPcktNQThread.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CardPacketBuilder.h"
 #include "tests/support/WaitFor.h"

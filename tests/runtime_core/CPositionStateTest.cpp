@@ -1,4 +1,4 @@
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -8,8 +8,8 @@
 
 #include "model/cards/CCardDef.h"
 #include "platform/CRootFolder.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"

@@ -1,10 +1,10 @@
-#include "runtime/core/CToneGenerator.h"
+#include "runtime/core/device/CToneGenerator.h"
 
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 

@@ -1,13 +1,13 @@
-#include "runtime/core/CWorkerThreads.h"
+#include "runtime/core/threads/CWorkerThreads.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
-#include "runtime/core/CCICard.h"
-#include "runtime/core/CFunctionHndlr.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/device/CCICard.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/WaitFor.h"

@@ -8,8 +8,8 @@
 
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CTrcInfo.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/RuntimeGlobals.h"
 #include "tests/runtime_core/CProgramTableTest.h"
 #include "tests/support/CRecordingServices.h"
 

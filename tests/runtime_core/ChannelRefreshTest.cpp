@@ -9,10 +9,10 @@
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/ChannelStatus.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
+#include "runtime/core/cards/ChannelStatus.h"
 #include "tests/runtime_core/CProgramTableTest.h"
 #include "tests/support/CRecordingKeyServices.h"
 

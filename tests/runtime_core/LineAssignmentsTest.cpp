@@ -9,7 +9,7 @@
 
 #include "model/cards/CPicInfo.h"
 #include "platform/FileSystem.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "tests/runtime_core/CProgramTableTest.h"
 #include "tests/support/CByteBuilder.h"

@@ -7,9 +7,9 @@
 #include "model/CCardData.h"
 #include "model/cards/CTrcInfo.h"
 #include "platform/CardPacket.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CFunctionHndlr.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CardTableTestUtil.h"
 

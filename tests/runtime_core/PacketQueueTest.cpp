@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/CardPacket.h"
-#include "runtime/core/CPacketRing.h"
+#include "runtime/core/threads/CPacketRing.h"
 
 namespace {
 

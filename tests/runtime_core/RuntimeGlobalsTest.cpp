@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "model/cards/CardServices.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/ChannelKey.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/ChannelKey.h"
 
 // A reset builds every global anew in place: references taken before see the
 // fresh objects, and the revision check the position state installs is the

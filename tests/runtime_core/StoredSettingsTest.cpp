@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "model/macros/CVolumeMacroItem.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/RuntimeGlobals.h"
 #include "tests/support/CLogCapture.h"
 
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/core/CThreadSafeObList.h"
-#include "runtime/core/CThreadSafePtrList.h"
+#include "runtime/core/threads/CThreadSafeObList.h"
+#include "runtime/core/threads/CThreadSafePtrList.h"
 
 namespace {
 

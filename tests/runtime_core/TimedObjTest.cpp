@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/core/CTimedObj.h"
-#include "runtime/core/CTimedObjList.h"
+#include "runtime/core/threads/CTimedObj.h"
+#include "runtime/core/threads/CTimedObjList.h"
 
 namespace {
 

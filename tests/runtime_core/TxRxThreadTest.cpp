@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "platform/CardPacket.h"
-#include "runtime/core/CCICard.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/CRxPcktDQThread.h"
-#include "runtime/core/CTxPcktNQThread.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/device/CCICard.h"
+#include "runtime/core/threads/CRxPcktDQThread.h"
+#include "runtime/core/threads/CTxPcktNQThread.h"
 #include "tests/support/CRecordingServices.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"

@@ -1,7 +1,7 @@
 // CCICard against a hostile peer on the device socket: a fake daemon that
 // answers reads with whatever packets a case gives it, well formed or not.
 #include "platform/CardPacket.h"
-#include "runtime/core/CCICard.h"
+#include "runtime/core/device/CCICard.h"
 #include "tests/support/CLogCapture.h"
 #include "tests/support/CTempDir.h"
 

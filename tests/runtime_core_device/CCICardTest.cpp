@@ -2,7 +2,7 @@
 // driver and the simulated card, with the test as the card's far side.
 #include "cicdev/DeviceSpinTime.h"
 #include "platform/CardPacket.h"
-#include "runtime/core/CCICard.h"
+#include "runtime/core/device/CCICard.h"
 #include "tests/support/CardPacketBuilder.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/driver/CCicDevTestDaemon.h"

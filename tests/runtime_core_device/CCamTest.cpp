@@ -1,7 +1,7 @@
 // The USB audio module device on a fake USB transport.
 #include "platform/CardPacket.h"
-#include "runtime/core/CCam.h"
-#include "runtime/core/CLibUsbTransport.h"
+#include "runtime/core/device/CCam.h"
+#include "runtime/core/device/CLibUsbTransport.h"
 
 #include <gtest/gtest.h>
 

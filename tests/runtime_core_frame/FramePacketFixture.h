@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/RuntimeGlobals.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 

@@ -10,9 +10,9 @@
 
 #include "model/MacroMaps.h"
 #include "model/macros/CMacroRunModeItem.h"
-#include "runtime/core/CCardTable.h"
 #include "runtime/core/app/CFrameShutDownHooks.h"
 #include "runtime/core/app/CScpResignation.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "tests/runtime_core_frame/FramePacketFixture.h"
 #include "tests/support/CTempDir.h"
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "model/cards/CPicInfo.h"
-#include "runtime/core/CCardTable.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "tests/runtime_core_frame/FramePacketFixture.h"
 #include "tests/support/CardTableTestUtil.h"

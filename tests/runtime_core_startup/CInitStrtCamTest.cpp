@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/CCICard.h"
-#include "runtime/core/CKelvoThread.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
+#include "runtime/core/device/CCICard.h"
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
+#include "runtime/core/threads/CKelvoThread.h"
 #include "tests/support/CClockGuard.h"
 #include "tests/support/CFakeInitStatusDisplay.h"
 #include "tests/support/CFakeStartUpTiming.h"

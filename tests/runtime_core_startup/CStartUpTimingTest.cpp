@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/core/CKelvoThread.h"
 #include "runtime/core/startup/CStartUpTiming.h"
+#include "runtime/core/threads/CKelvoThread.h"
 
 namespace {
 

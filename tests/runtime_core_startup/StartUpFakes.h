@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "runtime/core/CCICard.h"
 #include "runtime/core/app/CPositionStartUp.h"
+#include "runtime/core/device/CCICard.h"
 #include "tests/support/CCallLog.h"
 
 // The main window's side of the start-up, recorded: "Caption", "Title:<t>",

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/CCICard.h"
-#include "runtime/core/CRxPcktDQThread.h"
-#include "runtime/core/CTxPcktNQThread.h"
+#include "runtime/core/device/CCICard.h"
 #include "runtime/core/status/CStatusThread.h"
+#include "runtime/core/threads/CRxPcktDQThread.h"
+#include "runtime/core/threads/CTxPcktNQThread.h"
 #include "tests/runtime_core_status/StatusTestFixture.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/CardPacketBuilder.h"

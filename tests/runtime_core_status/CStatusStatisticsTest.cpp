@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/CStatisticsStore.h"
+#include "runtime/core/app/CStatisticsStore.h"
 #include "runtime/core/startup/CInitStrtServices.h"
 #include "runtime/core/startup/CInitStrtThread.h"
 #include "tests/runtime_core_status/StatusTestFixture.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "model/functions/CAlert.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/CTimedObjList.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/threads/CTimedObjList.h"
 #include "runtime/keys/core/PendingModeFunction.h"
 #include "tests/runtime_keys/CTransmitFamilyTest.h"
 #include "tests/support/CRecordingServices.h"

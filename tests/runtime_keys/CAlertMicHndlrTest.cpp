@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/functions/CAlertMic.h"
-#include "runtime/core/CCardTable.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "tests/runtime_keys/CTransmitFamilyTest.h"
 
 namespace {

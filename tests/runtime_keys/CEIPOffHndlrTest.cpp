@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "model/functions/PlainTransmitFunctions.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/CTimedObjList.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/threads/CTimedObjList.h"
 #include "tests/runtime_keys/CTransmitFamilyTest.h"
 #include "tests/support/CRecordingServices.h"
 

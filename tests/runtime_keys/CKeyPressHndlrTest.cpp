@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/CCardArray.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"

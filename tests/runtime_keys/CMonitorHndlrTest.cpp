@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/functions/PlainTransmitFunctions.h"
-#include "runtime/core/CTimedObjList.h"
+#include "runtime/core/threads/CTimedObjList.h"
 #include "tests/runtime_keys/CTransmitFamilyTest.h"
 
 namespace {

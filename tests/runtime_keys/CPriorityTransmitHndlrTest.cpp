@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/functions/PlainTransmitFunctions.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
 #include "tests/runtime_keys/CTransmitFamilyTest.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "model/functions/PlainTransmitFunctions.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "tests/runtime_keys/CTransmitFamilyTest.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "model/functions/CMacroDesignMode.h"
 #include "model/functions/PlainEfjFunctions.h"
 #include "model/functions/PlainMacroSelectFunctions.h"
-#include "runtime/core/CFunctionHndlr.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CRegistryKeyServices.h"
 #include "runtime/keys/core/HandlerRegistries.h"

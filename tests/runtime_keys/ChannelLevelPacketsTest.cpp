@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/CardPacket.h"
-#include "runtime/core/CFunctionHndlr.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CRegistryKeyServices.h"
 #include "runtime/keys/core/CRtFunction.h"

@@ -9,8 +9,8 @@
 
 #include "model/functions/CAniMessageDisplay.h"
 #include "model/functions/CAniVotedDisplay.h"
-#include "runtime/core/CTimedObjList.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/threads/CTimedObjList.h"
 #include "runtime/keys/ani/AniCallers.h"
 #include "runtime/keys/ani/CAniEIndicatorHndlr.h"
 #include "runtime/keys/ani/CAniVotedDisplayHndlr.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "model/NotificationIds.h"
-#include "runtime/core/CPhoneLine.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/frame/CPhoneStatusHandlers.h"
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
 

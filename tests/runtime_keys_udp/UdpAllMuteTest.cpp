@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/cards/CSpkrOptionData.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/keys/audio/CAllMuteHndlr.h"
 #include "runtime/keys/udp/CUdpControlService.h"
 #include "tests/runtime_keys_udp/CUdpControlTestFixture.h"

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
 #include "tests/runtime_ui/DialogTestUtil.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 

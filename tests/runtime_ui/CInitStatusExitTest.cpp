@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/startup/CInitStrtThread.h"
 #include "runtime/core/startup/CStartUpTiming.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/CTimedObj.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/threads/CTimedObj.h"
 #include "runtime/ui/CMainFrameTicker.h"
 #include "tests/support/CRecordingKeyServices.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"

@@ -2,7 +2,7 @@
 
 #include "model/NotificationIds.h"
 #include "model/cards/CPicInfo.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/keys/phone/CPhoneKeyHost.h"
 #include "runtime/ui/CPositionStartUpParts.h"
 #include "tests/support/CRecordingServices.h"

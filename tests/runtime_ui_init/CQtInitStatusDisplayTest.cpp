@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/ui/CInitStatusDlg.h"
 #include "tests/runtime_ui/DialogTestUtil.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"

@@ -8,9 +8,9 @@
 
 #include "platform/CMessageBox.h"
 #include "platform/CScriptedMessageBoxHost.h"
-#include "runtime/core/CCICard.h"
-#include "runtime/core/CPositionState.h"
 #include "runtime/core/app/CKelvoNTApp.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/device/CCICard.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/CMainStatusBar.h"

@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 
 #include "model/NotificationIds.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "tests/support/CRootFolderGuard.h"

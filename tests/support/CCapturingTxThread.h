@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "runtime/core/CFunctionHndlr.h"
-#include "runtime/core/CKelvoThread.h"
+#include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/threads/CKelvoThread.h"
 
 // A transmit thread that keeps what it is handed; installed as the first
 // transmit thread (the main thread's) while it lives.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/core/CBackgroundDiagnostics.h"
+#include "runtime/core/threads/CBackgroundDiagnostics.h"
 #include "tests/support/CCallLog.h"
 
 // Background diagnostics that keep what they were asked: "suspend",

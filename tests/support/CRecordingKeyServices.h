@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/macros/CVolumeMacroItem.h"
-#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
 #include "tests/support/CCallLog.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/core/CDiagTextRing.h"
-#include "runtime/core/CInternalRecorder.h"
-#include "runtime/core/CPhoneLine.h"
+#include "runtime/core/device/CInternalRecorder.h"
+#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/threads/CDiagTextRing.h"
 #include "tests/support/CCallLog.h"
 
 // A recall recorder whose recording state the test (or the recorder

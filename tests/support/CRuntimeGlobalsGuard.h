@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CKeyHandlerServices.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "tests/support/CInstalledService.h"
 
 // Starts a test with the program's card table empty and every runtime

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/core/CCardTable.h"
+#include "runtime/core/cards/CCardTable.h"
 
 // Adds a card definition of class D at cage/slot to a system map (the
 // program's card table when none is given), to be built by the test;

@@ -1,6 +1,6 @@
 #include "runtime/core/app/BottomStatusBar.h"
 
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
 
 CBottomStatusTexts BottomStatusTexts(const CPositionState& position) {
     CBottomStatusTexts texts{" ", " "};

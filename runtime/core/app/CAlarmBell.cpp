@@ -1,7 +1,7 @@
 #include "runtime/core/app/CAlarmBell.h"
 
-#include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/app/CAlarmRelay.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 
 CAlarmBell::CAlarmBell(CAlarmBellIndicator& indicator, CAlarmRelay& relay, CAlarmToneControl& tone)
     : m_indicator(indicator), m_relay(relay), m_tone(tone) {}

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "model/cards/CPicInfo.h"
-#include "runtime/core/CFunctionHndlr.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 
 CAlarmRelay::CAlarmRelay(CPositionState& position, CRtLocalCicInfo& localCic, OwnCardLookup ownCard)
     : m_position(position), m_localCic(localCic), m_ownCard(std::move(ownCard)) {

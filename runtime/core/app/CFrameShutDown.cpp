@@ -1,8 +1,8 @@
 #include "runtime/core/app/CFrameShutDown.h"
 
 #include "model/MacroMaps.h"
-#include "runtime/core/CPositionState.h"
 #include "runtime/core/app/CFrameShutDownHooks.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/CScpResignation.h"
 
 CFrameShutDown::CFrameShutDown(CFrameShutDownHooks& hooks, CPositionState& position, CScpResignation& scp)

@@ -12,10 +12,10 @@
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/ThreadPriority.h"
-#include "runtime/core/CCICard.h"
 #include "runtime/core/app/CAppFrame.h"
 #include "runtime/core/app/CAutomationObjects.h"
 #include "runtime/core/app/CScreenWindows.h"
+#include "runtime/core/device/CCICard.h"
 
 namespace {
 

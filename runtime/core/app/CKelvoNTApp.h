@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "model/screens/CGroupData.h"
-#include "runtime/core/CCICard.h"
-#include "runtime/core/CKelvoThread.h"
-#include "runtime/core/CThreadAttacher.h"
-#include "runtime/core/CToneGenerator.h"
-#include "runtime/core/CWorkerThreads.h"
+#include "runtime/core/device/CCICard.h"
+#include "runtime/core/device/CToneGenerator.h"
+#include "runtime/core/threads/CKelvoThread.h"
+#include "runtime/core/threads/CThreadAttacher.h"
+#include "runtime/core/threads/CWorkerThreads.h"
 
 class CAppFrame;
 class CAutomationObjects;

@@ -5,16 +5,16 @@
 
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
-#include "runtime/core/CAssignmentMap.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CFunctionHndlr.h"
-#include "runtime/core/CKeyHandlerServices.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/CTimedObjList.h"
-#include "runtime/core/ChannelStatus.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
 #include "runtime/core/app/CMainFrameHandlers.h"
 #include "runtime/core/app/CNotificationTargets.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/NotificationRoutes.h"
+#include "runtime/core/cards/CAssignmentMap.h"
+#include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/cards/ChannelStatus.h"
+#include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/threads/CTimedObjList.h"
 
 namespace {
 

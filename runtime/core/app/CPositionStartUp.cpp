@@ -15,15 +15,15 @@
 #include "platform/Cp1252Case.h"
 #include "platform/Log.h"
 #include "platform/TickCount.h"
-#include "runtime/core/CCICard.h"
-#include "runtime/core/CCam.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CFunctionHndlr.h"
-#include "runtime/core/CKeyHandlerServices.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/RuntimeGlobals.h"
 #include "runtime/core/app/CKelvoNTApp.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
+#include "runtime/core/device/CCICard.h"
+#include "runtime/core/device/CCam.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 
 namespace {
 

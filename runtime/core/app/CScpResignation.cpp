@@ -3,10 +3,10 @@
 #include <thread>
 #include <utility>
 
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CFunctionHndlr.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtPicInfo.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 
 CScpResignation::CScpResignation(CPositionState& position, const CCardTable& cards, Sleeper sleep)
     : m_position(position), m_cards(cards), m_sleep(std::move(sleep)) {

@@ -1,6 +1,6 @@
 #include "runtime/core/app/StatisticsInterval.h"
 
-#include "runtime/core/CFunctionHndlr.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 
 int SendStatisticsIntervals(const StatisticsIntervals& intervals) {
     CFunctionHndlr sender;

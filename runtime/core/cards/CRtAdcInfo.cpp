@@ -3,9 +3,9 @@
 #include <mutex>
 #include <string>
 
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/RtCardFactory.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CardConversions.h"
+#include "runtime/core/cards/RtCardFactory.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/core/CCardTable.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/core/cards/CardConversions.h"

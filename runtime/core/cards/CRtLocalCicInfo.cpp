@@ -3,8 +3,8 @@
 #include <mutex>
 
 #include "model/cards/CPicInfo.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CardConversions.h"
 #include "runtime/core/cards/CardStatusChecks.h"
 

@@ -2,9 +2,9 @@
 
 #include <mutex>
 
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/RtCardFactory.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CardConversions.h"
+#include "runtime/core/cards/RtCardFactory.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "model/sysmap/CQelMap.h"
 #include "platform/CardPacket.h"
 #include "platform/TickCount.h"
-#include "runtime/core/RtCardFactory.h"
 #include "runtime/core/cards/CAuxIoState.h"
 #include "runtime/core/cards/CVoterState.h"
 #include "runtime/core/cards/CardStatusChecks.h"
+#include "runtime/core/cards/RtCardFactory.h"
 
 // Selection and volume of one radio channel at this position (a TRC's one
 // channel, each receiver of a TRI). Guarded by the owning card's lock.

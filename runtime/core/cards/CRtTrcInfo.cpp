@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CFunctionHndlr.h"
-#include "runtime/core/CKeyHandlerServices.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CardConversions.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "runtime/core/CFunctionHndlr.h"
 #include "runtime/core/cards/CardConversions.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 
 namespace {
 

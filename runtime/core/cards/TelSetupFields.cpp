@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/CardPacket.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
 
 void PutReceiveGainPair(float level, uint8_t& first, uint8_t& second) {
     const double gain = std::pow(10.0, (-static_cast<double>(level) - 9.0) / 20.0);

@@ -10,11 +10,11 @@
 
 #include "model/cards/CCardDef.h"
 #include "platform/CMessageBox.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/RtCardFactory.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
+#include "runtime/core/cards/RtCardFactory.h"
 #include "runtime/core/startup/InitPacketHelpers.h"
 
 namespace {

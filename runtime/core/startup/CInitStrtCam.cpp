@@ -12,11 +12,11 @@
 #include "platform/CRootFolder.h"
 #include "platform/Log.h"
 #include "platform/TickCount.h"
-#include "runtime/core/CCICard.h"
-#include "runtime/core/CKelvoThread.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
+#include "runtime/core/device/CCICard.h"
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
 #include "runtime/core/startup/IntelHexFile.h"
+#include "runtime/core/threads/CKelvoThread.h"
 
 namespace {
 

@@ -15,8 +15,7 @@
 #include "platform/CTime.h"
 #include "platform/CardPacket.h"
 #include "platform/TickCount.h"
-#include "runtime/core/CBackgroundDiagnostics.h"
-#include "runtime/core/CCardTable.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtAdcInfo.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
@@ -27,6 +26,7 @@
 #include "runtime/core/cards/CardConversions.h"
 #include "runtime/core/startup/CInitStatusDisplay.h"
 #include "runtime/core/startup/InitPacketHelpers.h"
+#include "runtime/core/threads/CBackgroundDiagnostics.h"
 
 // The card side of the start-up: logging each card of the rack on, checking
 // and loading its configuration, giving it its audio slots and putting it on

@@ -21,9 +21,8 @@
 #include "model/cards/CPicInfo.h"
 #include "platform/CardPacket.h"
 #include "platform/Log.h"
-#include "runtime/core/CBackgroundDiagnostics.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CStatisticsStore.h"
+#include "runtime/core/app/CStatisticsStore.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtAdcInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/cards/CRtQplInfo.h"
@@ -34,6 +33,7 @@
 #include "runtime/core/cards/CardConversions.h"
 #include "runtime/core/startup/CStartUpTiming.h"
 #include "runtime/core/startup/InitPacketHelpers.h"
+#include "runtime/core/threads/CBackgroundDiagnostics.h"
 
 namespace {
 

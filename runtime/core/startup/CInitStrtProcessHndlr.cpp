@@ -9,14 +9,14 @@
 #include "model/cards/CPicInfo.h"
 #include "platform/CMessageBox.h"
 #include "platform/CTime.h"
-#include "runtime/core/CBackgroundDiagnostics.h"
-#include "runtime/core/CCICard.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CKelvoThread.h"
-#include "runtime/core/CStatisticsStore.h"
+#include "runtime/core/app/CStatisticsStore.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
+#include "runtime/core/device/CCICard.h"
 #include "runtime/core/startup/CInitStatusDisplay.h"
 #include "runtime/core/startup/CStartUpTiming.h"
+#include "runtime/core/threads/CBackgroundDiagnostics.h"
+#include "runtime/core/threads/CKelvoThread.h"
 
 CInitStrtProcessHndlr::CInitStrtProcessHndlr(CKelvoThread* owner, CInitStrtServices services)
     : CProcessHndlr(owner), m_services(std::move(services)) {

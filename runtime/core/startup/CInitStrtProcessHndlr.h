@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/CardPacket.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/CProcessHndlr.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/startup/CInitStrtServices.h"
+#include "runtime/core/threads/CProcessHndlr.h"
 
 class CBackgroundDiagnostics;
 class CCardDef;

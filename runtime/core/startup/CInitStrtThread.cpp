@@ -1,9 +1,9 @@
 #include "runtime/core/startup/CInitStrtThread.h"
 
 #include "model/cards/CAdcInfo.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/CStatisticsStore.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/CStatisticsStore.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "model/NotificationIds.h"
-#include "runtime/core/CCardTable.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/status/CStatusProcessHndlr.h"
 

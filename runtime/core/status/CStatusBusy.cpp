@@ -4,9 +4,9 @@
 
 #include "model/NotificationIds.h"
 #include "model/cards/CBusyMuteInfo.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/CStatisticsStore.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/CStatisticsStore.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/status/CStatusProcessHndlr.h"

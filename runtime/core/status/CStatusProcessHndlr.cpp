@@ -5,18 +5,18 @@
 #include "model/MacroMaps.h"
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CKelvoThread.h"
-#include "runtime/core/CKeyHandlerServices.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/CStatisticsStore.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
 #include "runtime/core/app/CNotification.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/CStatisticsStore.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/status/CClockSetter.h"
+#include "runtime/core/threads/CKelvoThread.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <span>
 #include <string_view>
 
-#include "runtime/core/CProcessHndlr.h"
 #include "runtime/core/status/CStatusPacket.h"
 #include "runtime/core/status/CStatusServices.h"
+#include "runtime/core/threads/CProcessHndlr.h"
 
 class CCardDef;
 class CRtTrcInfo;

@@ -5,12 +5,12 @@
 
 #include "model/NotificationIds.h"
 #include "model/cards/CPodInfo.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPhoneLine.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/CStatisticsStore.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/CStatisticsStore.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/core/status/CStatusProcessHndlr.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "model/sysmap/CQelInfo.h"
 #include "platform/CTime.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 
 namespace {

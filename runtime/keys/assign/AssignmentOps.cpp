@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CKeyHandlerServices.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 

@@ -1,10 +1,10 @@
 #include "runtime/keys/assign/CAssignablePositionHndlr.h"
 
 #include "model/CData.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CKeyHandlerServices.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/keys/assign/AssignmentOps.h"
 #include "runtime/keys/core/OperatorMessages.h"
 

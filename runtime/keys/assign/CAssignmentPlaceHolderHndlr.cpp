@@ -7,7 +7,7 @@
 #include "model/CData.h"
 #include "model/functions/CAssignmentPlaceHolder.h"
 #include "platform/CardPacket.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/keys/assign/CAssignableChannelHndlr.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/OperatorMessages.h"

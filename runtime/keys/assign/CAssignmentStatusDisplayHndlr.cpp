@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "runtime/core/CAssignmentMap.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CAssignmentMap.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/keys/assign/AssignmentOps.h"
 #include "runtime/keys/assign/CAssignmentListView.h"

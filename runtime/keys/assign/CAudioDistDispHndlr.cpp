@@ -3,8 +3,8 @@
 #include <string>
 
 #include "model/cards/CCardDef.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/CListControlView.h"
 #include "runtime/keys/core/ChannelState.h"

@@ -4,9 +4,9 @@
 
 #include "model/functions/CAudioDistribution.h"
 #include "platform/CardPacket.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CKeyHandlerServices.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtAdcInfo.h"
 #include "runtime/keys/assign/CAudioDistDispHndlr.h"
 #include "runtime/keys/core/ChannelState.h"

@@ -1,6 +1,6 @@
 #include "runtime/keys/audio/CAudioKeyParts.h"
 
-#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
 #include "runtime/keys/audio/CAllMuteHndlr.h"
 #include "runtime/keys/radio/VolumeMacroOps.h"
 

@@ -2,7 +2,7 @@
 
 #include "model/functions/CPosLastCall.h"
 #include "platform/Cp1252Case.h"
-#include "runtime/core/CCardTable.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/keys/audio/CIntercomHost.h"
 #include "runtime/keys/audio/CPositionIntercomHndlr.h"
 #include "runtime/keys/core/CKeyView.h"

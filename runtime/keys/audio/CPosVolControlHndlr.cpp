@@ -4,10 +4,10 @@
 
 #include "model/functions/CPosVolControl.h"
 #include "platform/TickCount.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CKeyHandlerServices.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/keys/audio/CPosVolStore.h"
 #include "runtime/keys/audio/CPositionIntercomHndlr.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "runtime/core/CFunctionHndlr.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/keys/audio/CPosVolData.h"
 
 class CArchive;

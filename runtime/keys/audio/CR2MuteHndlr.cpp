@@ -1,7 +1,7 @@
 #include "runtime/keys/audio/CR2MuteHndlr.h"
 
 #include "model/cards/CCardDef.h"
-#include "runtime/core/CCardTable.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/OperatorMessages.h"
 

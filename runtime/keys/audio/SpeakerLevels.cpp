@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "runtime/core/CFunctionHndlr.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 
 namespace {
 constexpr int kMaxMagnitude = 127;

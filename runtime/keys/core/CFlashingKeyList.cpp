@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/core/CTimedObj.h"
+#include "runtime/core/threads/CTimedObj.h"
 
 void CFlashingKeyList::Add(CTimedObj* timer) {
     if (timer != nullptr && !Contains(timer)) {

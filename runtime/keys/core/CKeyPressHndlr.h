@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/core/CFunctionHndlr.h"
-#include "runtime/core/ChannelStatus.h"
+#include "runtime/core/cards/ChannelStatus.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/keys/core/CSustainTimerTarget.h"
 
 class CCanvas;

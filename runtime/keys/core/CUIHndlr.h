@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/core/CProcessHndlr.h"
+#include "runtime/core/threads/CProcessHndlr.h"
 
 class CCanvas;
 class CRtFunction;

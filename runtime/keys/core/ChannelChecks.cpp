@@ -1,8 +1,8 @@
 #include "runtime/keys/core/ChannelChecks.h"
 
 #include "model/CCardArray.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/COperatorMessageSink.h"

@@ -1,8 +1,8 @@
 #include "runtime/keys/core/ChannelState.h"
 
 #include "model/cards/CTriRcvrData.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/keys/core/CMainFrameCalls.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "runtime/core/ChannelStatus.h"
+#include "runtime/core/cards/ChannelStatus.h"
 
 class CCardDef;
 

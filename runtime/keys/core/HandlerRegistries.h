@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "model/CWordListMapOf.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/RuntimeGlobals.h"
 
 class CKeyPressHndlr;
 

@@ -1,9 +1,9 @@
 #include "runtime/keys/core/OwnPositionCard.h"
 
 #include "model/cards/CCardDef.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CCardTable.h"
 
 CRtCardDef* GetOwnPositionCard() {
     CPositionState& position = ThePositionState();

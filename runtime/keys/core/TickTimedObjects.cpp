@@ -1,8 +1,8 @@
 #include "runtime/keys/core/TickTimedObjects.h"
 
 #include "model/CCardArray.h"
-#include "runtime/core/CTimedObj.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/threads/CTimedObj.h"
 #include "runtime/keys/core/CFlashingKeyList.h"
 
 void TickTimedObjects() {

@@ -4,9 +4,9 @@
 
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPhoneLine.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/e911/CE911KeyParts.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"

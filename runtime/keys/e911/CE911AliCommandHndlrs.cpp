@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/CMessageBoxHost.h"
-#include "runtime/core/CKeyHandlerServices.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/keys/e911/CCallNotesDisplayHndlr.h"
 #include "runtime/keys/e911/CE911AliDisplayHndlr.h"
 #include "runtime/keys/e911/CE911AniDisplayHndlr.h"

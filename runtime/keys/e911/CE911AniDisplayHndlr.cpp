@@ -5,10 +5,10 @@
 #include <string>
 
 #include "model/functions/CE911CallRingBack.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPhoneLine.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/e911/AliNumbers.h"

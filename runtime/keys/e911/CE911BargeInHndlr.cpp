@@ -1,8 +1,8 @@
 #include "runtime/keys/e911/CE911BargeInHndlr.h"
 
 #include "model/functions/CE911BargeIn.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPhoneLine.h"
+#include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/OperatorMessages.h"

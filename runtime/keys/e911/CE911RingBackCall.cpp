@@ -1,7 +1,7 @@
 #include "runtime/keys/e911/CE911RingBackCall.h"
 
 #include "model/functions/CE911CallRingBack.h"
-#include "runtime/core/CPhoneLine.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/e911/E911KeyGroups.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"

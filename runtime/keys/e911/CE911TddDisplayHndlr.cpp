@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/CardPacket.h"
-#include "runtime/core/CPhoneLine.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/e911/CTddTextView.h"

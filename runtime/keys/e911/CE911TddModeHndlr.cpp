@@ -1,9 +1,9 @@
 #include "runtime/keys/e911/CE911TddModeHndlr.h"
 
 #include "platform/CardPacket.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPhoneLine.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"
 

@@ -1,7 +1,7 @@
 #include "runtime/keys/frame/CDefaultChannelStatusParts.h"
 
 #include "model/CCardArray.h"
-#include "runtime/core/CCardTable.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/audio/CAllMuteHndlr.h"
 #include "runtime/keys/audio/CPositionIntercomHndlr.h"

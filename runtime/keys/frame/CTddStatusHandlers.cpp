@@ -4,10 +4,10 @@
 #include <string>
 
 #include "model/NotificationIds.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CKeyHandlerServices.h"
-#include "runtime/core/CPhoneLine.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/frame/CTddTextWindows.h"
 #include "runtime/keys/frame/StatusParam.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"

@@ -1,7 +1,7 @@
 #include "runtime/keys/phone/CCallerIDClearHndlr.h"
 
-#include "runtime/core/CKeyHandlerServices.h"
-#include "runtime/core/CPhoneLine.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"

@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPhoneLine.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/phone/CTextDisplayView.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
 

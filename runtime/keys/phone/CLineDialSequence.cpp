@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPhoneLine.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
 
 CLineDialSequence::CLineDialSequence(std::function<void()> dial) : m_dial(std::move(dial)) {

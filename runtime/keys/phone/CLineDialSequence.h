@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "runtime/core/CTimedObj.h"
+#include "runtime/core/threads/CTimedObj.h"
 
 class CFunctionHndlr;
 class CPhoneLine;

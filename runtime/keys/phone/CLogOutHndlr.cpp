@@ -4,8 +4,8 @@
 #include "model/RuntimeServices.h"
 #include "model/cards/CPodInfo.h"
 #include "platform/CMessageBox.h"
-#include "runtime/core/CKeyHandlerServices.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CPositionState.h"
 
 IMPLEMENT_SERIAL_CLASS(CLogOutHndlr, CKeyPressHndlr, 0)
 

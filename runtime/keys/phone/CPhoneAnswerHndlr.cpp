@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "model/functions/CPhoneAnswer.h"
-#include "runtime/core/CPhoneLine.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/audio/CIntercomHost.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/OperatorMessages.h"

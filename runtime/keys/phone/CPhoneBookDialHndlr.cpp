@@ -1,9 +1,9 @@
 #include "runtime/keys/phone/CPhoneBookDialHndlr.h"
 
 #include "model/functions/CPhoneBookDial.h"
-#include "runtime/core/CKeyHandlerServices.h"
-#include "runtime/core/CPhoneLine.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/phone/CPhoneBookDisplayHndlr.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "runtime/core/CKeyHandlerServices.h"
-#include "runtime/core/CPhoneLine.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"

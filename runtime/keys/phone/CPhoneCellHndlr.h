@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "runtime/core/CTimedObj.h"
+#include "runtime/core/threads/CTimedObj.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CPhoneLine;

@@ -1,9 +1,9 @@
 #include "runtime/keys/phone/CPhoneConfHndlr.h"
 
 #include "model/cards/CCardDef.h"
-#include "runtime/core/CPhoneLine.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelChecks.h"

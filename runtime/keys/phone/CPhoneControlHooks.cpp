@@ -1,6 +1,6 @@
 #include "runtime/keys/phone/CPhoneControlHooks.h"
 
-#include "runtime/core/CPhoneLine.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"
 
 void CPhoneControlHooks::TakeLine(CPhoneLine& line) {

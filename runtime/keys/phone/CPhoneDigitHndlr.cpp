@@ -1,7 +1,7 @@
 #include "runtime/keys/phone/CPhoneDigitHndlr.h"
 
 #include "model/functions/OneFieldPhoneFunctions.h"
-#include "runtime/core/CPhoneLine.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"

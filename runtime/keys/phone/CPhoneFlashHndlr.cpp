@@ -1,6 +1,6 @@
 #include "runtime/keys/phone/CPhoneFlashHndlr.h"
 
-#include "runtime/core/CPhoneLine.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"

@@ -1,8 +1,8 @@
 #include "runtime/keys/phone/CPhoneSuperReleaseHndlr.h"
 
-#include "runtime/core/CKeyHandlerServices.h"
-#include "runtime/core/CPhoneLine.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "model/functions/OneFieldPhoneFunctions.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPhoneLine.h"
+#include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"
 

@@ -5,8 +5,8 @@
 #include <span>
 
 #include "model/functions/CAlertMic.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CFunctionHndlr.h"
+#include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
 
 IMPLEMENT_SERIAL_CLASS(CAlertMicHndlr, CKeyPressHndlr, 0)

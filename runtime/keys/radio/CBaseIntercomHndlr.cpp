@@ -2,7 +2,7 @@
 
 #include "model/CData.h"
 #include "model/cards/CCardDef.h"
-#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CLaterKeyParts.h"
 #include "runtime/keys/core/CRtFunction.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model/functions/CBurstToneKey.h"
-#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CLaterKeyParts.h"
 #include "runtime/keys/core/OperatorMessages.h"

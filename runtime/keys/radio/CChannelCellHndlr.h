@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "runtime/core/CTimedObj.h"
+#include "runtime/core/threads/CTimedObj.h"
 #include "runtime/keys/radio/CIndicatorList.h"
 #include "runtime/keys/radio/CTransmitHndlr.h"
 

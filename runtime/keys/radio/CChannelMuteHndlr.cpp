@@ -2,8 +2,8 @@
 
 #include "model/CData.h"
 #include "model/cards/CCardDef.h"
-#include "runtime/core/CFunctionHndlr.h"
-#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/core/OperatorMessages.h"

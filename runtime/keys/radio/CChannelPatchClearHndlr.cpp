@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "model/functions/CChannelPatchClear.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CPhoneLine.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/radio/CChannelPatchHndlr.h"
 #include "runtime/keys/radio/ChannelPatchSender.h"

@@ -2,10 +2,10 @@
 
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CFunctionHndlr.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 
 IMPLEMENT_SERIAL_CLASS(CEIPOffHndlr, CKeyPressHndlr, 0)
 

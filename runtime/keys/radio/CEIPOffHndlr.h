@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "runtime/core/CTimedObj.h"
+#include "runtime/core/threads/CTimedObj.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The EIP Alert Off key: its release stops every EIP tone this position

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/core/CTimedObj.h"
+#include "runtime/core/threads/CTimedObj.h"
 #include "runtime/keys/radio/CBaseIntercomHndlr.h"
 
 class CRtTrcInfo;

@@ -1,7 +1,7 @@
 #include "runtime/keys/radio/CPriorityTransmitHndlr.h"
 
-#include "runtime/core/CKeyHandlerServices.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CPositionState.h"
 
 IMPLEMENT_SERIAL_CLASS(CPriorityTransmitHndlr, CKeyPressHndlr, 0)
 

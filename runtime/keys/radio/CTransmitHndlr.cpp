@@ -5,7 +5,7 @@
 
 #include "model/CData.h"
 #include "model/functions/CTransmit.h"
-#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CLaterKeyParts.h"
 #include "runtime/keys/radio/TransmitOwnership.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "runtime/core/CFunctionHndlr.h"
-#include "runtime/core/CPositionState.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 
 std::vector<ChannelLevelsPayload> BuildChannelLevelsPayloads(std::span<const ChannelLevelSlot> slots) {
     std::vector<ChannelLevelsPayload> payloads;

@@ -2,7 +2,7 @@
 
 #include "model/CCardArray.h"
 #include "model/functions/CTransmit.h"
-#include "runtime/core/CCardTable.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/keys/radio/CTransmitHndlr.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CRtCardDef.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CFunctionHndlr.h"
-#include "runtime/core/CPositionState.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/keys/core/OwnPositionCard.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "runtime/keys/voting/CSelectMonitorHndlr.h"
 
-#include "runtime/core/CFunctionHndlr.h"
-#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 
 IMPLEMENT_SERIAL_CLASS(CSelectMonitorHndlr, CKeyPressHndlr, 0)
 

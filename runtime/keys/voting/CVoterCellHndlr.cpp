@@ -6,10 +6,10 @@
 
 #include "model/CData.h"
 #include "model/functions/CVoterCell.h"
-#include "runtime/core/CCardTable.h"
-#include "runtime/core/CFunctionHndlr.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/OperatorMessages.h"
 

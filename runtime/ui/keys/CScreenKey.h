@@ -11,7 +11,7 @@
 #include <QRect>
 
 #include "drawing/CanvasTypes.h"
-#include "runtime/core/CTimedObj.h"
+#include "runtime/core/threads/CTimedObj.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/ui/keys/CKeyLook.h"
 #include "runtime/ui/keys/CKeyStatusLine.h"

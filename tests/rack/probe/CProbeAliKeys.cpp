@@ -6,7 +6,7 @@
 #include "model/NotificationIds.h"
 #include "model/functions/OneFieldE911Functions.h"
 #include "platform/CMessageBoxHost.h"
-#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/e911/CAliTextView.h"
 #include "runtime/keys/e911/CE911AliCommandHndlrs.h"

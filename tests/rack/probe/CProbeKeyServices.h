@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "runtime/core/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerServices.h"
 #include "runtime/keys/core/CRegistryKeyServices.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/takeover/CTakeoverTable.h"

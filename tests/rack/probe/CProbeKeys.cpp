@@ -9,7 +9,7 @@
 #include "model/functions/CAssignmentPlaceHolder.h"
 #include "model/functions/CAuxiliaryInput.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
-#include "runtime/core/CCardTable.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/keys/assign/AssignmentOps.h"
 #include "runtime/keys/assign/CAssignableChannelHndlr.h"
 #include "runtime/keys/auxio/CAuxiliaryInputHndlr.h"

@@ -6,7 +6,7 @@
 #include "model/NotificationIds.h"
 #include "model/cards/CCardDef.h"
 #include "model/functions/CChannelCell.h"
-#include "runtime/core/CCardTable.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/radio/CChannelCellHndlr.h"

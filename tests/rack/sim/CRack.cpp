@@ -7,7 +7,7 @@
 
 #include "model/sysmap/CQelInfo.h"
 #include "platform/CardPacket.h"
-#include "runtime/core/CFunctionHndlr.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 #include "tests/rack/sim/CRackTranscript.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/ICamUsbTransport.h"
+#include "runtime/core/device/ICamUsbTransport.h"
 
 // The USB audio module (CAM) in software, served to a CCam through an
 // in-process ICamUsbTransport (MakeTransport). It answers its own logon and

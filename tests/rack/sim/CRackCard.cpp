@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/CardPacket.h"
-#include "runtime/core/CFunctionHndlr.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 
 uint16_t CRackCard::SourceAddress() const {
     if (m_nCardType == 4) {

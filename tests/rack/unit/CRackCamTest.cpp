@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "runtime/core/CCam.h"
+#include "runtime/core/device/CCam.h"
 
 namespace {
 

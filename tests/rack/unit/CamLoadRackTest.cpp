@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/CCam.h"
-#include "runtime/core/CKelvoThread.h"
-#include "runtime/core/RuntimeGlobals.h"
+#include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
+#include "runtime/core/device/CCam.h"
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
+#include "runtime/core/threads/CKelvoThread.h"
 #include "tests/rack/sim/CRackCam.h"
 #include "tests/support/CClockGuard.h"
 #include "tests/support/CFakeStartUpTiming.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/CCICard.h"
+#include "runtime/core/device/CCICard.h"
 #include "tests/rack/sim/RackControl.h"
 #include "tests/support/CChildProcess.h"
 #include "tests/support/CTempDir.h"

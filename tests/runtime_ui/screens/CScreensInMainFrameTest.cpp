@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-#include "runtime/core/CCICard.h"
 #include "runtime/core/app/CKelvoNTApp.h"
+#include "runtime/core/device/CCICard.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/screens/CChildFrame.h"

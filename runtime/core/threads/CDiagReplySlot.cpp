@@ -1,0 +1,49 @@
+#include "runtime/core/threads/CDiagReplySlot.h"
+
+#include <algorithm>
+
+CDiagReplySlot DamAudioReplySlot;
+CDiagReplySlot LoopTestReplySlot;
+CDiagReplySlot ToneTestReplySlot;
+CDiagReplySlot T1TestReplySlot;
+CDiagReplySlot DownloadReplySlot;
+CDiagReplySlot LineTestReplySlot;
+
+namespace {
+
+// Header and payload by the length byte, within the packet maximum.
+size_t StoredLength(const uint8_t* packet) {
+    return std::min(CardPacket::kHeaderSize + packet[6], CDiagReplySlot::kMaxPacket);
+}
+
+}  // namespace
+
+void CDiagReplySlot::SetWindow(QObject* window) {
+    const std::lock_guard lock(m_lock);
+    m_window = window;
+}
+
+QObject* CDiagReplySlot::GetWindow() const {
+    const std::lock_guard lock(m_lock);
+    return m_window.data();
+}
+
+bool CDiagReplySlot::StorePacket(std::span<const uint8_t> packet) {
+    if (packet.size() < CardPacket::kHeaderSize) {
+        return false;
+    }
+    const size_t length = StoredLength(packet.data());
+    if (packet.size() < length) {
+        return false;
+    }
+    const std::lock_guard lock(m_lock);
+    std::copy_n(packet.begin(), length, m_packet);
+    return true;
+}
+
+size_t CDiagReplySlot::GetPacket(std::span<uint8_t> buffer) const {
+    const std::lock_guard lock(m_lock);
+    const size_t length = std::min(StoredLength(m_packet), buffer.size());
+    std::copy_n(m_packet, length, buffer.begin());
+    return length;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "cicdev/CThreadScheduling.h"
+#include "platform/CardPacket.h"
+#include "runtime/core/threads/CKelvoThread.h"
+
+// Which worker an inbound packet goes to.
+enum class ERxRoute { startUp, status, diagnostics };
+
+// The routing of the receive thread by opcode and sub-type; first match wins.
+ERxRoute RouteOfPacket(uint8_t opcode, uint8_t subtype);
+
+// The receive thread: reads every packet from the card device and posts it
+// to the start-up, status or background diagnostics thread. It also keeps
+// the packet log of the telephone line packets (opcode 0x32, sub-type 5).
+class CRxPcktDQThread : public CKelvoThread {
+public:
+    static constexpr int kMaxLogLines = 400000;
+
+    // The packet log is created (emptied) at once; "Messages.txt" in the
+    // current folder unless a path is given.
+    explicit CRxPcktDQThread(CCICard* device = nullptr, const std::string& logPath = "Messages.txt");
+
+    void SetRoutes(CKelvoThread* startUp, CKelvoThread* status, CKelvoThread* diagnostics);
+    // Logs and routes the packet in the receive buffer.
+    void DispatchRxPacket();
+    std::span<uint8_t> ReceiveBuffer() { return m_receiveBuffer; }
+    int GetLoggedLineCount() const { return m_nLoggedLines; }
+    bool IsLogOpen() const { return m_logFile != nullptr; }
+
+    // How long one device read waits before the loop looks at its flags
+    // again; a read that times out stays pending in the driver, so no
+    // packet is lost between two reads.
+    static constexpr uint32_t kReadWaitMs = 250;
+
+    // The loop raises its thread (CThreadScheduling, at the receiver's
+    // priority) as it starts, unless SetRaiseScheduling(false) came first.
+    void SetRaiseScheduling(bool raise) { m_bRaiseScheduling = raise; }
+    // What the loop got; inherited until it has started or when not asked.
+    CThreadScheduling::EKind SchedulingKind() const { return m_schedulingKind.load(); }
+
+protected:
+    int Run() override;
+
+private:
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+
+    void LogPacket(std::span<const uint8_t> packet);
+    // Tells the main frame once that the card device is gone (receive
+    // thread only: the flag has no lock).
+    void ReportLostDevice();
+
+    CardPacket::Buffer m_receiveBuffer{};
+    std::unique_ptr<std::FILE, FileCloser> m_logFile;
+    int m_nLoggedLines = 0;
+    bool m_bLostReported = false;
+    bool m_bRaiseScheduling = true;
+    std::atomic<CThreadScheduling::EKind> m_schedulingKind{CThreadScheduling::EKind::inherited};
+    CKelvoThread* m_pStartUp = nullptr;
+    CKelvoThread* m_pStatus = nullptr;
+    CKelvoThread* m_pDiagnostics = nullptr;
+};

@@ -1,0 +1,79 @@
+#include "runtime/core/threads/CTxPcktNQThread.h"
+
+#include <array>
+#include <mutex>
+
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/device/CCICard.h"
+
+namespace {
+std::mutex g_stopperLock;
+std::function<void()> g_audioBusTestStopper;
+}  // namespace
+
+void CTxPcktNQThread::SetAudioBusTestStopper(std::function<void()> stopper) {
+    std::lock_guard guard(g_stopperLock);
+    g_audioBusTestStopper = std::move(stopper);
+}
+
+void CTxPcktNQThread::CheckAudioBusTest(std::span<const uint8_t> packet) {
+    if (packet.size() < CardPacket::kHeaderSize || CardPacket::Opcode(packet) >= 0x20 ||
+        CardPacket::SubType(packet) != 1) {
+        return;
+    }
+    const CPositionState& ps = ThePositionState();
+    if (ps.GetState() != PS_RUNNING || ps.IsAudioBusTestEnabled() == 0) {
+        return;
+    }
+    std::function<void()> stopper;
+    {
+        std::lock_guard guard(g_stopperLock);
+        stopper = g_audioBusTestStopper;
+    }
+    if (stopper) {
+        stopper();
+    }
+}
+
+int CTxPcktNQThread::SendPacket(std::span<const uint8_t> packet, int /*code*/) {
+    if (ThePositionState().GetState() == PS_DEMO_MODE) {
+        return 1;  // Demo Mode: nothing reaches the cards
+    }
+    CheckAudioBusTest(packet);
+    m_transmitQueue.Enqueue(packet);
+    ResumeUntilRunning(0);
+    return 1;
+}
+
+int CTxPcktNQThread::Run() {
+    CardPacket::Buffer packet{};
+    while (m_nStopFlag.load() == 0) {
+        // Suspended (Demo Mode) it waits here; a packet sent to it resumes it.
+        WaitWhileSuspended();
+        if (m_nPauseFlag.load() != 0) {
+            IdleFor(std::chrono::milliseconds(10));
+            continue;
+        }
+        if (!m_transmitQueue.Dequeue(packet)) {
+            // Wait for the next post rather than spinning; a post wakes us.
+            IdleFor(std::chrono::milliseconds(100));
+            continue;
+        }
+        if (m_nPauseFlag.load() != 0) {
+            continue;  // paused meanwhile: the packet is dropped
+        }
+        for (int attempt = 1; attempt <= kTries; ++attempt) {
+            if (m_pCard != nullptr && m_pCard->SendPacket(packet.data(), 100) == 1) {
+                break;
+            }
+            std::this_thread::sleep_for(m_retryWait);
+            if (attempt < kTries) {
+                std::this_thread::sleep_for(m_retryWait);
+            }
+            if (m_nPauseFlag.load() != 0) {
+                break;
+            }
+        }
+    }
+    return 0;
+}
