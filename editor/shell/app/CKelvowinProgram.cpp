@@ -1,6 +1,7 @@
 #include "editor/shell/app/CKelvowinProgram.h"
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,8 +12,12 @@
 #include "editor/shell/app/CEditorMessageBoxHost.h"
 #include "editor/shell/app/CEditorOptions.h"
 #include "editor/shell/app/CKelvowinApp.h"
+#include "editor/shell/app/CMainFrame.h"
+#include "editor/shell/app/CommandIds.h"
 #include "platform/CMessageBox.h"
 #include "platform/CRootFolder.h"
+#include "platform/Log.h"
+#include "widgets/CSignalBridge.h"
 
 namespace fs = std::filesystem;
 
@@ -49,5 +54,15 @@ int CKelvowinProgram::Main(int argc, char** argv) {
     if (!app.InitInstance(options.noTimer, options.commandLine)) {
         return 1;
     }
+    LogLine("kelvowin: started on " + root.string());
+    // SIGTERM and SIGINT take the framework's exit command, which asks to
+    // save every changed screen first.
+    CSignalBridge bridge([&app](int signal) {
+        LogLine(std::string("kelvowin: ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + " received, exiting");
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
+        app.Frame().PostCommand(kCmdAppExit);
+    });
     return QApplication::exec();
 }

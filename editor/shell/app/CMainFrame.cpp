@@ -251,20 +251,18 @@ void CMainFrame::BuildMenus() {
                                        kCmdReportAll};
     const std::vector<uint32_t> help{kCmdAppAbout};
 
-    m_menuNoScreen = new QMenuBar(this);
-    m_menuNoScreen->setObjectName(QStringLiteral("2"));
-    m_menuScreen = new QMenuBar(this);
-    m_menuScreen->setObjectName(QStringLiteral("3"));
-    for (QMenuBar* bar : {m_menuNoScreen, m_menuScreen}) {
-        const bool screen = bar == m_menuScreen;
-        bar->addMenu(BuildMenu(QStringLiteral("&File"), screen ? fileScreen : fileNoScreen));
-        bar->addMenu(BuildMenu(QStringLiteral("&View"), view));
+    // The two menu sets share one menu bar; their top-level items are
+    // swapped when the first screen opens and when the last one closes.
+    for (const bool screen : {false, true}) {
+        std::vector<QAction*>& tops = screen ? m_topsScreen : m_topsNoScreen;
+        tops.push_back(BuildMenu(QStringLiteral("&File"), screen ? fileScreen : fileNoScreen)->menuAction());
+        tops.push_back(BuildMenu(QStringLiteral("&View"), view)->menuAction());
         if (screen) {
-            bar->addMenu(BuildMenu(QStringLiteral("&Edit"), edit));
+            tops.push_back(BuildMenu(QStringLiteral("&Edit"), edit)->menuAction());
         }
-        bar->addMenu(BuildMenu(QStringLiteral("&System"), system));
-        bar->addMenu(BuildMenu(QStringLiteral("&Utility"), utility));
-        bar->addMenu(BuildMenu(QStringLiteral("Report"), report));
+        tops.push_back(BuildMenu(QStringLiteral("&System"), system)->menuAction());
+        tops.push_back(BuildMenu(QStringLiteral("&Utility"), utility)->menuAction());
+        tops.push_back(BuildMenu(QStringLiteral("Report"), report)->menuAction());
         if (screen) {
             QMenu* window = BuildMenu(QStringLiteral("&Window"), {});
             connect(window, &QMenu::aboutToShow, this, [this, window] {
@@ -274,22 +272,22 @@ void CMainFrame::BuildMenus() {
                                       [this, sub] { m_mdiArea->setActiveSubWindow(sub); });
                 }
             });
-            bar->addMenu(window);
+            tops.push_back(window->menuAction());
         }
-        bar->addMenu(BuildMenu(QStringLiteral("&Help"), help));
-        bar->addAction(Action(kCmdRunMode));
-        bar->addAction(Action(kCmdExitToWindows));
-        bar->hide();
+        tops.push_back(BuildMenu(QStringLiteral("&Help"), help)->menuAction());
+        tops.push_back(Action(kCmdRunMode));
+        tops.push_back(Action(kCmdExitToWindows));
     }
 }
 
 QMenuBar* CMainFrame::CurrentMenuBar() const {
-    return m_screenMenus ? m_menuScreen : m_menuNoScreen;
+    return menuBar();
 }
 
 void CMainFrame::UpdateMenus() {
     const bool screen = !m_mdiArea->subWindowList().isEmpty();
-    if (screen == m_screenMenus && menuWidget() == CurrentMenuBar()) {
+    QMenuBar* bar = menuBar();
+    if (screen == m_screenMenus && !bar->actions().isEmpty()) {
         return;
     }
     const bool efj = m_efjInserted;
@@ -297,14 +295,11 @@ void CMainFrame::UpdateMenus() {
         RemoveEfjMenus();
     }
     m_screenMenus = screen;
-    QMenuBar* bar = CurrentMenuBar();
-    // The menu bar not shown stays the frame's child; setMenuWidget would
-    // delete the one it replaces.
-    if (QWidget* old = menuWidget(); old != nullptr && old != bar) {
-        old->hide();
-        old->setParent(this);
+    bar->clear();
+    bar->setObjectName(QStringLiteral("%1").arg(screen ? 3 : 2));
+    for (QAction* top : screen ? m_topsScreen : m_topsNoScreen) {
+        bar->addAction(top);
     }
-    setMenuWidget(bar);
     bar->setVisible(m_bFullScreen == 0);
     if (efj) {
         InsertEfjMenus();
@@ -722,11 +717,10 @@ void CMainFrame::InsertEfjMenus() {
 }
 
 void CMainFrame::RemoveEfjMenus() {
-    for (QMenuBar* bar : {m_menuNoScreen, m_menuScreen}) {
-        const QList<QAction*> tops = bar->actions();
-        if (tops.size() >= 3 && tops[2]->menu() != nullptr) {
-            tops[2]->menu()->removeAction(Action(kCmdTriEfjSetup));
-            tops[2]->menu()->removeAction(Action(kCmdTrcEfjSetup));
+    for (const std::vector<QAction*>* tops : {&m_topsNoScreen, &m_topsScreen}) {
+        if (tops->size() >= 3 && (*tops)[2]->menu() != nullptr) {
+            (*tops)[2]->menu()->removeAction(Action(kCmdTriEfjSetup));
+            (*tops)[2]->menu()->removeAction(Action(kCmdTrcEfjSetup));
         }
     }
     m_efjInserted = false;

@@ -126,8 +126,9 @@ private:
     QWidget* m_pPreviewBar = nullptr;
     CToolBox* m_wndToolBox = nullptr;
     QTimer* m_nTimer = nullptr;
-    QMenuBar* m_menuNoScreen = nullptr;
-    QMenuBar* m_menuScreen = nullptr;
+    // The top-level items of the menu bar without and with a screen open.
+    std::vector<QAction*> m_topsNoScreen;
+    std::vector<QAction*> m_topsScreen;
     std::map<uint32_t, QAction*> m_actions;
     bool m_efjInserted = false;
     bool m_toolBarHiddenByFullScreen = false;

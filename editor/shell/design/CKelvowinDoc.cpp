@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include <QApplication>
@@ -99,6 +100,9 @@ bool CKelvowinDoc::ValidateAllKeys() {
     if (m_bNoControls != 0) {
         return true;
     }
+    // One wait cursor and one raise of the selection marks for the whole screen.
+    CWaitCursor wait;
+    m_bMakingControls = true;
     std::vector<CKelvoKey*> failed;
     for (const auto& key : m_file.Keys()) {
         HRESULT result = S_OK;
@@ -108,6 +112,7 @@ bool CKelvowinDoc::ValidateAllKeys() {
         if (ControlUnavailable(result) && EqualsIgnoreAsciiCase(KeyProgId(*key), CLumox12::kProgId)) {
             // The key button control cannot be made at all: the screen is not
             // opened rather than emptied of its keys.
+            m_bMakingControls = false;
             for (const auto& other : m_file.Keys()) {
                 other->m_pControl.reset();
             }
@@ -119,6 +124,10 @@ bool CKelvowinDoc::ValidateAllKeys() {
             return false;
         }
         failed.push_back(key.get());
+    }
+    m_bMakingControls = false;
+    if (m_pView != nullptr) {
+        m_pView->RaiseOverlay();
     }
     for (CKelvoKey* key : failed) {
         LogLine("kelvowin: a key of " + m_path.string() + " whose control \"" + key->m_strKeyTextE +
@@ -284,7 +293,10 @@ CKelvoKey* CKelvowinDoc::AddKey(const std::string& progId, int x, int y, const C
 }
 
 bool CKelvowinDoc::CreateKeyControl(CKelvoKey& key, const std::string& progId, HRESULT* result) {
-    CWaitCursor wait;
+    std::optional<CWaitCursor> wait;
+    if (!m_bMakingControls) {
+        wait.emplace();
+    }
     key.m_pControl.reset();
     QWidget* parent = m_pView != nullptr ? m_pView->KeyParent() : nullptr;
     const CRect rect = GetKeyRect(key);
@@ -299,7 +311,7 @@ bool CKelvowinDoc::CreateKeyControl(CKelvoKey& key, const std::string& progId, H
     key.m_pControl = std::move(control);
     key.m_strKeyTextE = progId;
     key.m_strKeyLabel = m_strTitleText;
-    if (m_pView != nullptr) {
+    if (m_pView != nullptr && !m_bMakingControls) {
         m_pView->RaiseOverlay();
     }
     return true;

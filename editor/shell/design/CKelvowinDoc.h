@@ -107,4 +107,6 @@ private:
     std::filesystem::path m_path;
     std::string m_strTitle;
     bool m_bModified = false;
+    // While a loaded screen's controls are made: one wait cursor for all.
+    bool m_bMakingControls = false;
 };

@@ -148,9 +148,18 @@ void CToolBox::mousePressEvent(QMouseEvent* event) {
 
 QPoint CToolBox::DropPoint(const CKelvowinView& view, const QPoint& global) const {
     // The pointer stays where the whole new key fits in the view.
+    // With snapping on, the last place is a grid line, so the snap that
+    // places the key cannot push it out again.
     const QPoint p = view.mapFromGlobal(global);
-    return {std::clamp(p.x(), 0, std::max(view.width() - m_cxNewKey, 0)),
-            std::clamp(p.y(), 0, std::max(view.height() - m_cyNewKey, 0))};
+    const CSnapGrid grid = view.Grid();
+    const bool snapping = grid.snap && grid.gridShown && grid.gridX > 0 && grid.gridY > 0;
+    int maxX = std::max(view.width() - m_cxNewKey, 0);
+    int maxY = std::max(view.height() - m_cyNewKey, 0);
+    if (snapping) {
+        maxX = maxX / grid.gridX * grid.gridX;
+        maxY = maxY / grid.gridY * grid.gridY;
+    }
+    return {std::clamp(p.x(), 0, maxX), std::clamp(p.y(), 0, maxY)};
 }
 
 void CToolBox::mouseMoveEvent(QMouseEvent* event) {
