@@ -8,11 +8,12 @@ class CMainFrameHandlers;
 class CNotificationTargets;
 class CNotificationSink;
 
-// The main frame's command handling of internal notifications: decodes each
-// id's parameter and hands it to the key handlers (by function type or by
-// card and channel resource), to the main frame's handlers or to the other
-// callees, as the route table (NotificationRoutes.h) gives. Main thread
-// only; worker threads reach it through CNotificationPoster.
+// The main frame's command handling of internal notifications: looks each
+// id up in the route table (NotificationRoutes.h) and runs its row's
+// action, which decodes the parameter and hands it to the key handlers (by
+// function type or by card and channel resource), to the main frame's
+// handlers or to the other callees. Main thread only; worker threads reach
+// it through CNotificationPoster.
 //
 // Once the shut-down flag is set (never cleared), ids 32796 to 33000 are
 // dropped and every other id is passed on unhandled, so that the caller's
@@ -41,9 +42,15 @@ public:
     int InputAlarmCount() const { return m_inputAlarmCount; }
     bool IsInputAlarmTimerRunning() const { return m_inputAlarmTimerRunning; }
 
+    // The dispatcher's own work for the route table's actions: the exit
+    // after a lost CAM goes to the self sink (else the exit handler runs at
+    // once); an input alarm comes (the first starts timer 4) or goes (the
+    // last stops it).
+    void PostExit();
+    void StartInputAlarm();
+    void StopInputAlarm();
+
 private:
-    void Dispatch(const CNotification& notification);
-    void RemoteAssignment(const CNotification& notification);
     CNotificationTargets& Targets();
 
     CMainFrameHandlers& m_handlers;

@@ -4,9 +4,18 @@
 #include <span>
 #include <string_view>
 
+#include "runtime/core/app/CNotification.h"
+
+class CMainFrameHandlers;
+class CNotificationDispatcher;
+class CNotificationTargets;
+struct SNotificationRoute;
+
 // The route table of the internal notification ids: for every id the main
 // frame receives (0, 1041, 1042 and 32769 to 32941, in id order) how its
-// parameter P is read and where the main frame's dispatcher sends it.
+// parameter P is read, where the main frame's dispatcher sends it and the
+// action that does it. Each id is written here once; the dispatcher only
+// looks its row up and runs the action.
 
 // How the parameter of an id is read.
 enum class ENotifyParam : uint8_t {
@@ -29,6 +38,23 @@ enum class ENotifyParam : uint8_t {
     ViewHandle,      // the screen view to focus
 };
 
+// One dispatch of a notification: the notification, its row, and the
+// callees its action may call.
+struct SNotificationCall {
+    const CNotification& notification;
+    const SNotificationRoute& route;
+    CMainFrameHandlers& frame;
+    CNotificationTargets& targets;
+    CNotificationDispatcher& dispatcher;
+
+    uint32_t Id() const { return notification.Id(); }
+    intptr_t Param() const { return notification.Param(); }
+};
+
+// What the dispatcher does for an id: reads the parameter as the row says
+// and makes the id's calls, the first of them with the row's code.
+using FNotificationAction = void (*)(const SNotificationCall& call);
+
 // Where the dispatcher sends an id.
 enum class ENotifyRoute : uint8_t {
     NotHandled,  // not handled by the main frame: passed on to the caller's own routing
@@ -50,6 +76,9 @@ struct SNotificationRoute {
     int code;
     // The handler or callee named (Handler, Callee), else empty.
     std::string_view target;
+    // The id's calls; null for the ids passed on or claimed (NotHandled,
+    // Nothing).
+    FNotificationAction action;
 };
 
 // Every row, in id order.
