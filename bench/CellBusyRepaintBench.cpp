@@ -155,6 +155,7 @@ void BM_BusyStatusToCellRepaint(benchmark::State& state) {
     CRecordingFrameHandlers frame;
     CDirectSink sink;
     CNotificationDispatcher dispatcher(frame, &sink);
+    frame.AttachTo(dispatcher);
     sink.m_dispatcher = &dispatcher;
     CStillClock clock;
     CRtLocalCicInfo localCic;

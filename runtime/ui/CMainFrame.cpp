@@ -39,6 +39,7 @@
 #include "runtime/keys/frame/CChannelStatusHandlers.h"
 #include "runtime/keys/frame/CDefaultChannelStatusParts.h"
 #include "runtime/keys/frame/CPhoneCallHandlers.h"
+#include "runtime/keys/frame/CPhoneNotifyHandlers.h"
 #include "runtime/keys/frame/CPhoneStatusHandlers.h"
 #include "runtime/keys/frame/CTddStatusHandlers.h"
 #include "runtime/keys/phone/CPhoneLineManager.h"
@@ -101,6 +102,9 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     m_callHandlers = std::make_unique<CPhoneCallHandlers>(*m_statusParts, ThePhoneLineManager());
     m_tddWindows = std::make_unique<CFrameTddTextWindows>(*m_poster);
     m_tddHandlers = std::make_unique<CTddStatusHandlers>(*m_tddWindows);
+    m_phoneNotify = std::make_unique<CPhoneNotifyHandlers>(*m_phoneHandlers, *m_callHandlers, *m_tddHandlers);
+    m_dispatcher.SetChannelStatusHost(m_statusHandlers.get());
+    m_dispatcher.SetPhoneHost(m_phoneNotify.get());
     if (CurrentLayout().IsAlwaysOnTop()) {
         setWindowFlag(Qt::WindowStaysOnTopHint);
     }
@@ -157,6 +161,8 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
 CMainFrame::~CMainFrame() {
     // Nothing is posted to the frame once it starts going.
     m_poster->Detach();
+    m_dispatcher.SetChannelStatusHost(nullptr);
+    m_dispatcher.SetPhoneHost(nullptr);
     m_uiTimer.stop();
     m_inputAlarmTimer.stop();
     SetWaitCursor(false);
@@ -268,98 +274,6 @@ void CMainFrame::OnTransmitIntercomAnother(intptr_t param) {
     } else {
         NotifyHandlers(kFunctionPositionVolume, 0, 0, nullptr);
     }
-}
-
-void CMainFrame::OnPhonePatchRekey() {
-    m_statusHandlers->OnPhonePatchRekey();
-}
-
-void CMainFrame::OnChannelBusyAudio(intptr_t param) {
-    m_statusHandlers->OnChannelBusyAudio(param);
-}
-
-void CMainFrame::OnEipToneEnded(intptr_t param) {
-    m_statusHandlers->OnEipToneEnded(param);
-}
-
-void CMainFrame::OnPushToTalk(intptr_t param) {
-    m_statusHandlers->OnPushToTalk(param);
-}
-
-void CMainFrame::OnManualVolumePot(intptr_t param) {
-    m_statusHandlers->OnManualVolumePot(param);
-}
-
-void CMainFrame::OnPhonePatchVox(intptr_t param) {
-    m_statusHandlers->OnPhonePatchVox(param);
-}
-
-void CMainFrame::OnPhoneStatus(uint32_t id, intptr_t param) {
-    if (id == NotifyId::PhoneLineStatus) {
-        m_callHandlers->OnLineStatus(param);
-        return;
-    }
-    m_phoneHandlers->OnPhoneStatus(id, param);
-}
-
-void CMainFrame::OnAliDataReceived(intptr_t param) {
-    m_callHandlers->OnAliDataReceived(param);
-}
-
-void CMainFrame::OnAbandonedCall(intptr_t param) {
-    m_callHandlers->OnAbandonedCall(param);
-}
-
-void CMainFrame::OnPhoneEventTimeSet(intptr_t param) {
-    m_callHandlers->OnPhoneEventTimeSet(param);
-}
-
-void CMainFrame::OnSetPhoneConferenceMode(intptr_t param) {
-    m_phoneHandlers->OnSetPhoneConferenceMode(param);
-}
-
-void CMainFrame::OnQplFailure(intptr_t param) {
-    m_phoneHandlers->OnQplFailure(param);
-}
-
-void CMainFrame::OnTddCharReceived(intptr_t param) {
-    m_tddHandlers->OnTddCharReceived(param);
-}
-
-void CMainFrame::OnTddTextWindow(uint32_t id, intptr_t param) {
-    m_tddHandlers->OnTddTextWindow(id, param);
-}
-
-void CMainFrame::OnTddModeDetected(intptr_t param) {
-    m_phoneHandlers->OnTddModeDetected(param);
-}
-
-void CMainFrame::OnTddModeSet(intptr_t param) {
-    m_phoneHandlers->OnTddModeSet(param);
-}
-
-void CMainFrame::OnLeftFootSwitch(intptr_t param) {
-    m_statusHandlers->OnLeftFootSwitch(param);
-}
-
-void CMainFrame::OnSetPatchGroup(intptr_t param) {
-    m_statusHandlers->OnSetPatchGroup(param);
-}
-
-void CMainFrame::OnTalkDelay(intptr_t param) {
-    m_statusHandlers->OnTalkDelay(param);
-}
-
-void CMainFrame::OnCardReady(uint16_t cardIndex) {
-    m_statusHandlers->OnCardReady(cardIndex);
-}
-
-void CMainFrame::OnAniEmerMessageClear() {
-    m_statusHandlers->OnAniEmerMessageClear();
-}
-
-void CMainFrame::OnUpdateSelectedStatus() {
-    m_statusHandlers->OnUpdateSelectedStatus();
 }
 
 void CMainFrame::SetMessagePaneText(std::string_view text) {

@@ -33,6 +33,7 @@ class CAlarmRelay;
 class CE911Utilities;
 class CChannelStatusHandlers;
 class CPhoneCallHandlers;
+class CPhoneNotifyHandlers;
 class CPhoneStatusHandlers;
 class CTddStatusHandlers;
 class CFrameTddTextWindows;
@@ -132,30 +133,6 @@ public:
     // the keys that follow the last caller (112) and the position volumes
     // (114) are told.
     void OnTransmitIntercomAnother(intptr_t param) override;
-    // The channel, card and position status notifications that need more
-    // than a line (CChannelStatusHandlers does the work).
-    void OnPhonePatchRekey() override;
-    void OnChannelBusyAudio(intptr_t param) override;
-    void OnEipToneEnded(intptr_t param) override;
-    void OnPushToTalk(intptr_t param) override;
-    void OnManualVolumePot(intptr_t param) override;
-    void OnPhonePatchVox(intptr_t param) override;
-    void OnPhoneStatus(uint32_t id, intptr_t param) override;
-    void OnAliDataReceived(intptr_t param) override;
-    void OnAbandonedCall(intptr_t param) override;
-    void OnPhoneEventTimeSet(intptr_t param) override;
-    void OnSetPhoneConferenceMode(intptr_t param) override;
-    void OnQplFailure(intptr_t param) override;
-    void OnTddCharReceived(intptr_t param) override;
-    void OnTddTextWindow(uint32_t id, intptr_t param) override;
-    void OnTddModeDetected(intptr_t param) override;
-    void OnTddModeSet(intptr_t param) override;
-    void OnLeftFootSwitch(intptr_t param) override;
-    void OnSetPatchGroup(intptr_t param) override;
-    void OnTalkDelay(intptr_t param) override;
-    void OnCardReady(uint16_t cardIndex) override;
-    void OnAniEmerMessageClear() override;
-    void OnUpdateSelectedStatus() override;
     // 32841: the bottom bar's panes show the position's role and Demo Mode.
     void OnUpdateBottomStatusBar() override;
     // 32842: the notice's Demo Mode button: the position goes to Demo Mode
@@ -314,6 +291,8 @@ private:
     std::unique_ptr<CPhoneCallHandlers> m_callHandlers;
     std::unique_ptr<CFrameTddTextWindows> m_tddWindows;
     std::unique_ptr<CTddStatusHandlers> m_tddHandlers;
+    // The telephone, E911 and TDD handlers as the dispatcher calls them.
+    std::unique_ptr<CPhoneNotifyHandlers> m_phoneNotify;
 
     CMainStatusBar* m_captionBar = nullptr;
     QStatusBar* m_bottomBar = nullptr;

@@ -54,6 +54,7 @@ protected:
         AddCard<CQtiInfo>("Lines", 0, kQti);
         Build();
         m_dispatcher.SetTargets(&m_targets);
+        m_frame.AttachTo(m_dispatcher);
     }
 
     bool Post(uint32_t id, intptr_t param = 0) { return m_dispatcher.OnCommand(id, param); }

@@ -207,6 +207,7 @@ TEST_F(AssignmentKeysTest, ARemoteAssignmentOfIndex64ThroughTheMainFrameChangesN
     CRecordingFrameHandlers frame;
     CUdpControlService targets;
     CNotificationDispatcher dispatcher(frame);
+    frame.AttachTo(dispatcher);
     dispatcher.SetTargets(&targets);
     Press(*m_otherPosition);
     for (const uint16_t index : {uint16_t{64}, uint16_t{4}}) {

@@ -147,6 +147,7 @@ TEST_F(CUdpControlTest, TheDispatchersNotificationsReachTheCompanion) {
     CUdpControlService service(CUdpControlSocket::Ports{0, m_peer.localPort()});
     CRecordingFrameHandlers frame;
     CNotificationDispatcher dispatcher(frame);
+    frame.AttachTo(dispatcher);
     dispatcher.SetTargets(&service);
     auto* trc = dynamic_cast<CRtTrcInfo*>(Card(kTac1));
     ASSERT_NE(trc, nullptr);

@@ -4,16 +4,30 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/app/CChannelStatusNotifyHost.h"
 #include "runtime/core/app/CMainFrameHandlers.h"
+#include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/core/app/CNotificationTargets.h"
+#include "runtime/core/app/CPhoneNotifyHost.h"
 #include "tests/support/CCallLog.h"
 
-// Recording stand-ins for the main frame's handlers and the dispatcher's
+// Recording stand-ins for the main frame's handlers, the key layer's
+// channel status and telephone handlers (in one log) and the dispatcher's
 // other callees. Each call is kept as its operation's name, followed by
 // ":" and its values where it has any ("OnCardReady:5",
 // "UpdateStatusBar:32777,0,1", "SetChannelAssignment:cap").
-class CRecordingFrameHandlers : public CMainFrameHandlers, public CCallLog {
+class CRecordingFrameHandlers : public CMainFrameHandlers,
+                                public CChannelStatusNotifyHost,
+                                public CPhoneNotifyHost,
+                                public CCallLog {
 public:
+    // Registers the channel status and telephone handlers with the
+    // dispatcher, which must not outlive this recorder.
+    void AttachTo(CNotificationDispatcher& dispatcher) {
+        dispatcher.SetChannelStatusHost(this);
+        dispatcher.SetPhoneHost(this);
+    }
+
     void ShowCamDisconnected() override { Record("ShowCamDisconnected"); }
     void OnScreensReady() override { Record("OnScreensReady"); }
     void OnPhonePatchRekey() override { Record("OnPhonePatchRekey"); }

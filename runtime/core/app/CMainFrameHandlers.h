@@ -5,7 +5,9 @@
 #include "runtime/core/app/CNotification.h"
 
 // What the notification dispatcher calls of the main frame: one operation
-// per id (or group of ids) that the main frame handles itself. Each does
+// per id (or group of ids) that the main frame handles itself (the key
+// layer's channel status and telephone handlers register with the
+// dispatcher on their own: CChannelStatusNotifyHost, CPhoneNotifyHost). Each does
 // nothing until the main frame, or the later subsystem behind it, fills it
 // in. The parameter is handed on as posted (the id's row of the route table
 // says how it is read) unless the operation says otherwise. All calls come
@@ -20,8 +22,6 @@ public:
     virtual void ShowCamDisconnected() {}
     // 1041: the screens are open and the start-up may go on.
     virtual void OnScreensReady() {}
-    // 1042: the phone patch handler's patch setup goes to its TRC card again.
-    virtual void OnPhonePatchRekey() {}
     // 32772: the caption bar's alarm bell button.
     virtual void OnAlarmButton() {}
     // 32773: the caption bar's diagnostics button.
@@ -61,54 +61,8 @@ public:
     // 32851: raise the view's frame among its siblings, show it and give
     // the view the input focus; nothing when the view is gone.
     virtual void SetViewFocus(void* /*view*/) {}
-
-    // --- channel, card and position status ----------------------------
-    // 32797: the busy-audio rule; the handler checks that the own
-    // position's settings ask for it.
-    virtual void OnChannelBusyAudio(intptr_t /*param*/) {}
-    // 32799 with high word 0: the tone on the card at the low word ended.
-    virtual void OnEipToneEnded(intptr_t /*param*/) {}
-    // 32805: push-to-talk pressed (non-zero) or released (0).
-    virtual void OnPushToTalk(intptr_t /*param*/) {}
-    // 32809: a manual volume pot moved.
-    virtual void OnManualVolumePot(intptr_t /*param*/) {}
-    // 32810: phone patch vox on / off.
-    virtual void OnPhonePatchVox(intptr_t /*param*/) {}
-    // 32813: left foot switch pressed / released.
-    virtual void OnLeftFootSwitch(intptr_t /*param*/) {}
-    // 32823: a patch group of a card line or sub-channel.
-    virtual void OnSetPatchGroup(intptr_t /*param*/) {}
-    // 32827: talk delay of the card at the low word.
-    virtual void OnTalkDelay(intptr_t /*param*/) {}
-    // 32834 (and 32830, 32831): the card at the card index is ready.
-    virtual void OnCardReady(uint16_t /*cardIndex*/) {}
     // 32836: intercom from another position.
     virtual void OnTransmitIntercomAnother(intptr_t /*param*/) {}
-    // 32873: an emergency ANI message was cleared.
-    virtual void OnAniEmerMessageClear() {}
-    // 32939: the selected channels' status.
-    virtual void OnUpdateSelectedStatus() {}
-
-    // --- telephone, E911 and TDD ---------------------------------------
-    // 32883-32886: ring, line, dialing and flash status of a line.
-    virtual void OnPhoneStatus(uint32_t /*id*/, intptr_t /*param*/) {}
-    // 32887: conference mode.
-    virtual void OnSetPhoneConferenceMode(intptr_t /*param*/) {}
-    // 32892: a QPL card failed.
-    virtual void OnQplFailure(intptr_t /*param*/) {}
-    // 32909: ALI data of a line (or -1: a data request).
-    virtual void OnAliDataReceived(intptr_t /*param*/) {}
-    // 32910: a call was abandoned.
-    virtual void OnAbandonedCall(intptr_t /*param*/) {}
-    // 32911: a line's event time.
-    virtual void OnPhoneEventTimeSet(intptr_t /*param*/) {}
-    // 32913: a TDD character arrived.
-    virtual void OnTddCharReceived(intptr_t /*param*/) {}
-    // 32914-32919: the TDD keyboard and key entry windows.
-    virtual void OnTddTextWindow(uint32_t /*id*/, intptr_t /*param*/) {}
-    // 32920 / 32921: TDD mode detected / set.
-    virtual void OnTddModeDetected(intptr_t /*param*/) {}
-    virtual void OnTddModeSet(intptr_t /*param*/) {}
 
     // --- network server link, uploads, outside utilities ---------------
     // 32852: date and time to the recorders and the server.

@@ -3,7 +3,6 @@
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "runtime/core/app/CMainFrameHandlers.h"
-#include "runtime/core/app/CNotificationTargets.h"
 #include "runtime/core/app/NotificationRoutes.h"
 
 CNotificationDispatcher::CNotificationDispatcher(CMainFrameHandlers& handlers, CNotificationSink* self)
@@ -14,8 +13,7 @@ void CNotificationDispatcher::SetTargets(CNotificationTargets* targets) {
 }
 
 CNotificationTargets& CNotificationDispatcher::Targets() {
-    static CNotificationTargets none;
-    return m_targets != nullptr ? *m_targets : none;
+    return m_targets != nullptr ? *m_targets : m_noTargets;
 }
 
 bool CNotificationDispatcher::OnCommand(const CNotification& notification) {
@@ -28,7 +26,9 @@ bool CNotificationDispatcher::OnCommand(const CNotification& notification) {
         return false;
     }
     if (route->action != nullptr) {
-        route->action(SNotificationCall{notification, *route, m_handlers, Targets(), *this});
+        route->action(SNotificationCall{notification, *route, m_handlers,
+                                        m_channels != nullptr ? *m_channels : m_noChannels,
+                                        m_phone != nullptr ? *m_phone : m_noPhone, Targets(), *this});
     }
     return true;
 }

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
+#include "runtime/core/app/CChannelStatusNotifyHost.h"
 #include "runtime/core/app/CNotification.h"
+#include "runtime/core/app/CNotificationTargets.h"
+#include "runtime/core/app/CPhoneNotifyHost.h"
 
 class CMainFrameHandlers;
 class CNotificationTargets;
@@ -37,6 +40,11 @@ public:
     // The installed callees outside the key handlers and the main frame;
     // null (the default) makes their calls do nothing.
     void SetTargets(CNotificationTargets* targets);
+    // The key layer's channel status and telephone handlers, registered by
+    // whoever builds them; they outlive the dispatcher or are unregistered
+    // (null, the default: their notifications do nothing).
+    void SetChannelStatusHost(CChannelStatusNotifyHost* host) { m_channels = host; }
+    void SetPhoneHost(CPhoneNotifyHost* host) { m_phone = host; }
 
     // Number of active input alarms, and whether timer 4 runs for them.
     int InputAlarmCount() const { return m_inputAlarmCount; }
@@ -56,6 +64,12 @@ private:
     CMainFrameHandlers& m_handlers;
     CNotificationSink* m_self;
     CNotificationTargets* m_targets = nullptr;
+    CChannelStatusNotifyHost* m_channels = nullptr;
+    CPhoneNotifyHost* m_phone = nullptr;
+    // What a call goes to while nothing is installed: nothing is done.
+    CNotificationTargets m_noTargets;
+    CChannelStatusNotifyHost m_noChannels;
+    CPhoneNotifyHost m_noPhone;
     bool m_shutDown = false;
     int m_inputAlarmCount = 0;
     bool m_inputAlarmTimerRunning = false;

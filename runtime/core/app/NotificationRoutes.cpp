@@ -7,10 +7,12 @@
 
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
+#include "runtime/core/app/CChannelStatusNotifyHost.h"
 #include "runtime/core/app/CKeyHandlerServices.h"
 #include "runtime/core/app/CMainFrameHandlers.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/core/app/CNotificationTargets.h"
+#include "runtime/core/app/CPhoneNotifyHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CAssignmentMap.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -136,14 +138,14 @@ constexpr SNotificationRoute Callee(uint32_t id, bool map, P param, std::string_
 
 // The actions shared by several ids.
 constexpr A kCardReady = [](const SNotificationCall& c) {
-    c.frame.OnCardReady(static_cast<uint16_t>(LowWord(c.Param()) & 0x0FFF));
+    c.channels.OnCardReady(static_cast<uint16_t>(LowWord(c.Param()) & 0x0FFF));
 };
 constexpr A kAlarmBell = [](const SNotificationCall& c) { c.frame.OnAlarmBell(c.Id()); };
 constexpr A kRecorderCommand = [](const SNotificationCall& c) {
     c.frame.OnRecorderCommand(c.Id(), c.Param());
 };
-constexpr A kPhoneStatus = [](const SNotificationCall& c) { c.frame.OnPhoneStatus(c.Id(), c.Param()); };
-constexpr A kTddTextWindow = [](const SNotificationCall& c) { c.frame.OnTddTextWindow(c.Id(), c.Param()); };
+constexpr A kPhoneStatus = [](const SNotificationCall& c) { c.phone.OnPhoneStatus(c.Id(), c.Param()); };
+constexpr A kTddTextWindow = [](const SNotificationCall& c) { c.phone.OnTddTextWindow(c.Id(), c.Param()); };
 constexpr A kScreenSaverInput = [](const SNotificationCall& c) {
     c.frame.OnScreenSaverInput(c.Id(), c.Param());
 };
@@ -187,7 +189,7 @@ constexpr std::array kRoutes{
     Handler(NotifyId::ScreensReady, kMap, P::None, "OnScreensReady",
             [](const SNotificationCall& c) { c.frame.OnScreensReady(); }),
     Handler(NotifyId::PhonePatchRekey, kMap, P::None, "OnPhonePatchRekey",
-            [](const SNotificationCall& c) { c.frame.OnPhonePatchRekey(); }),
+            [](const SNotificationCall& c) { c.channels.OnPhonePatchRekey(); }),
     Pass(32769),  // Esc accelerator of the embedded menu
     Pass(32770),
     Pass(32771),
@@ -239,7 +241,7 @@ constexpr std::array kRoutes{
                        keys->UpdateChannelTransmitState(Bits(c.Param()));
                    }
                    c.targets.SendChannelTxStatus(c.Param());
-                   c.frame.OnChannelBusyAudio(c.Param());
+                   c.channels.OnChannelBusyAudio(c.Param());
                }
            }),
     Event(NotifyId::VoterInputStatus, P::CardIndex, 62, kChannelInput),
@@ -247,7 +249,7 @@ constexpr std::array kRoutes{
           [](const SNotificationCall& c) {
               ToResource(LowWord(c.Param()), c.route.code, 180, SignedHighWord(c.Param()));
               if (SignedHighWord(c.Param()) == 0) {
-                  c.frame.OnEipToneEnded(c.Param());
+                  c.channels.OnEipToneEnded(c.Param());
               }
           }),
     Pass(32800),
@@ -271,7 +273,7 @@ constexpr std::array kRoutes{
                 }
             }),
     Handler(NotifyId::PushToTalkDetected, kDispatch, P::Value, "OnPushToTalk",
-            [](const SNotificationCall& c) { c.frame.OnPushToTalk(c.Param()); }),
+            [](const SNotificationCall& c) { c.channels.OnPushToTalk(c.Param()); }),
     Claim(32806, kDispatch),
     Claim(32807, kDispatch),
     Notify(NotifyId::HeadsetPluggedIn, P::Flag, 9,
@@ -280,16 +282,16 @@ constexpr std::array kRoutes{
                ToType(c.route.code, 2, c.Param());
            }),
     Handler(NotifyId::ManualVolumePotChange, kDispatch, P::CardHighWord, "OnManualVolumePot",
-            [](const SNotificationCall& c) { c.frame.OnManualVolumePot(c.Param()); }),
+            [](const SNotificationCall& c) { c.channels.OnManualVolumePot(c.Param()); }),
     Handler(NotifyId::PhonePatchVox, kDispatch, P::Flag, "OnPhonePatchVox",
-            [](const SNotificationCall& c) { c.frame.OnPhonePatchVox(c.Param()); }),
+            [](const SNotificationCall& c) { c.channels.OnPhonePatchVox(c.Param()); }),
     Handler(
         NotifyId::VuMeterChange, kDispatch, P::Value, "UpdateStatusBar",
         [](const SNotificationCall& c) { c.frame.UpdateStatusBar(NotifyId::VuMeterChange, 0, c.Param()); }),
     Notify(NotifyId::ChannelMessage, P::Value, 71,
            [](const SNotificationCall& c) { ToType(c.route.code, c.Param(), 0); }),
     Handler(NotifyId::LeftFootSwitch, kDispatch, P::Flag, "OnLeftFootSwitch",
-            [](const SNotificationCall& c) { c.frame.OnLeftFootSwitch(c.Param()); }),
+            [](const SNotificationCall& c) { c.channels.OnLeftFootSwitch(c.Param()); }),
     Event(NotifyId::ExternalInput, P::CardHighWord, 8,
           [](const SNotificationCall& c) {
               if (CCardDef* card = CardAt(c.Param());
@@ -314,7 +316,7 @@ constexpr std::array kRoutes{
                }
            }),
     Handler(NotifyId::SetPatchGroup, kDispatch, P::CardBytes, "OnSetPatchGroup",
-            [](const SNotificationCall& c) { c.frame.OnSetPatchGroup(c.Param()); }),
+            [](const SNotificationCall& c) { c.channels.OnSetPatchGroup(c.Param()); }),
     Event(NotifyId::ChangeVoterStatus, P::CardIndex, 62,
           [](const SNotificationCall& c) {
               const intptr_t p = c.Param();
@@ -327,7 +329,7 @@ constexpr std::array kRoutes{
            RemoteAssignment),
     Claim(32826, kDispatch),
     Handler(NotifyId::TalkDelay, kDispatch, P::CardIndex, "OnTalkDelay",
-            [](const SNotificationCall& c) { c.frame.OnTalkDelay(c.Param()); }),
+            [](const SNotificationCall& c) { c.channels.OnTalkDelay(c.Param()); }),
     Event(NotifyId::TrcFailure, P::CardIndex, 159,
           [](const SNotificationCall& c) {
               if (CCardDef* card = CardAt(c.Param());
@@ -431,7 +433,7 @@ constexpr std::array kRoutes{
               ToResource(LowWord(c.Param()), 84, 0, HighWord(c.Param()));
           }),
     Handler(NotifyId::AniEmerMessageClear, kDispatch, P::None, "OnAniEmerMessageClear",
-            [](const SNotificationCall& c) { c.frame.OnAniEmerMessageClear(); }),
+            [](const SNotificationCall& c) { c.channels.OnAniEmerMessageClear(); }),
     Handler(NotifyId::PlaySound, kDispatch, P::Value, "PlayAlertSound",
             [](const SNotificationCall& c) { c.frame.PlayAlertSound(static_cast<int>(c.Param())); }),
     Event(NotifyId::ChangeR2Mute, P::CardIndex, 44, kCardSetting),
@@ -454,7 +456,7 @@ constexpr std::array kRoutes{
     Handler(NotifyId::PhoneDialingStatus, kDispatch, P::LineKeyBytes, "OnPhoneStatus", kPhoneStatus),
     Handler(NotifyId::PhoneFlashStatus, kDispatch, P::LineKeyBytes, "OnPhoneStatus", kPhoneStatus),
     Handler(NotifyId::SetPhoneConferenceMode, kDispatch, P::LineKeyBytes, "OnSetPhoneConferenceMode",
-            [](const SNotificationCall& c) { c.frame.OnSetPhoneConferenceMode(c.Param()); }),
+            [](const SNotificationCall& c) { c.phone.OnSetPhoneConferenceMode(c.Param()); }),
     Handler(NotifyId::ChangeScreenGroup, kDispatch, P::None, "OnRestartRequest", kRestartRequest),
     Notify(NotifyId::QelCadMessageReceived, P::None, 51,
            [](const SNotificationCall& c) { ToType(c.route.code, 0, 0); }),
@@ -467,7 +469,7 @@ constexpr std::array kRoutes{
     Notify(NotifyId::AlertLiveComplete, P::None, 120,
            [](const SNotificationCall& c) { ToType(c.route.code, 0, 0); }),
     Handler(NotifyId::QplFailure, kDispatch, P::CardIndexByte, "OnQplFailure",
-            [](const SNotificationCall& c) { c.frame.OnQplFailure(c.Param()); }),
+            [](const SNotificationCall& c) { c.phone.OnQplFailure(c.Param()); }),
     Notify(NotifyId::CallerIdReceived, P::Value, 121,
            [](const SNotificationCall& c) { ToType(c.route.code, 1, c.Param()); }),
     Handler(NotifyId::Login, kMap, P::None, "OnLogin", [](const SNotificationCall& c) { c.frame.OnLogin(); }),
@@ -497,15 +499,15 @@ constexpr std::array kRoutes{
                }
            }),
     Handler(NotifyId::AliDataReceived, kDispatch, P::LineKey, "OnAliDataReceived",
-            [](const SNotificationCall& c) { c.frame.OnAliDataReceived(c.Param()); }),
+            [](const SNotificationCall& c) { c.phone.OnAliDataReceived(c.Param()); }),
     Handler(NotifyId::AbandonedCall, kDispatch, P::LineKey, "OnAbandonedCall",
-            [](const SNotificationCall& c) { c.frame.OnAbandonedCall(c.Param()); }),
+            [](const SNotificationCall& c) { c.phone.OnAbandonedCall(c.Param()); }),
     Handler(NotifyId::PhoneEventTimeSet, kDispatch, P::LineKeyBytes, "OnPhoneEventTimeSet",
-            [](const SNotificationCall& c) { c.frame.OnPhoneEventTimeSet(c.Param()); }),
+            [](const SNotificationCall& c) { c.phone.OnPhoneEventTimeSet(c.Param()); }),
     Notify(NotifyId::ClearDroppedCall, P::None, 129,
            [](const SNotificationCall& c) { ToType(c.route.code, 19, 0); }),
     Handler(NotifyId::E911TddCharReceived, kDispatch, P::LineKeyBytes, "OnTddCharReceived",
-            [](const SNotificationCall& c) { c.frame.OnTddCharReceived(c.Param()); }),
+            [](const SNotificationCall& c) { c.phone.OnTddCharReceived(c.Param()); }),
     Handler(NotifyId::ProcessKeyboardText, kDispatch, P::None, "OnTddTextWindow", kTddTextWindow),
     Handler(NotifyId::CloseKeyboard, kDispatch, P::None, "OnTddTextWindow", kTddTextWindow),
     Handler(NotifyId::DisplayKeyboard, kDispatch, P::PointXY, "OnTddTextWindow", kTddTextWindow),
@@ -513,9 +515,9 @@ constexpr std::array kRoutes{
     Handler(NotifyId::CloseKeyEntry, kDispatch, P::None, "OnTddTextWindow", kTddTextWindow),
     Handler(NotifyId::ProcessKeyEntryText, kDispatch, P::None, "OnTddTextWindow", kTddTextWindow),
     Handler(NotifyId::TddModeDetected, kDispatch, P::LineKeyBytes, "OnTddModeDetected",
-            [](const SNotificationCall& c) { c.frame.OnTddModeDetected(c.Param()); }),
+            [](const SNotificationCall& c) { c.phone.OnTddModeDetected(c.Param()); }),
     Handler(NotifyId::TddModeSet, kDispatch, P::LineKey, "OnTddModeSet",
-            [](const SNotificationCall& c) { c.frame.OnTddModeSet(c.Param()); }),
+            [](const SNotificationCall& c) { c.phone.OnTddModeSet(c.Param()); }),
     Callee(NotifyId::CheckForAliControllerFailure, kDispatch, P::CardIndexByte, "SwitchAliController",
            [](const SNotificationCall& c) {
                const uint8_t cardIndex = Byte(c.Param(), 0);
@@ -561,7 +563,7 @@ constexpr std::array kRoutes{
     Handler(NotifyId::E911TestCall, kDispatch, P::LineKey, "OnE911TestCall",
             [](const SNotificationCall& c) { c.frame.OnE911TestCall(c.Param()); }),
     Handler(NotifyId::UpdateSelectedStatus, kDispatch, P::None, "OnUpdateSelectedStatus",
-            [](const SNotificationCall& c) { c.frame.OnUpdateSelectedStatus(); }),
+            [](const SNotificationCall& c) { c.channels.OnUpdateSelectedStatus(); }),
     Notify(NotifyId::SiteInformationReady, P::Record, 154, kServerPage),
     Notify(NotifyId::CallNotesReady, P::Record, 156, kServerPage),
 };

@@ -6,9 +6,11 @@
 
 #include "runtime/core/app/CNotification.h"
 
+class CChannelStatusNotifyHost;
 class CMainFrameHandlers;
 class CNotificationDispatcher;
 class CNotificationTargets;
+class CPhoneNotifyHost;
 struct SNotificationRoute;
 
 // The route table of the internal notification ids: for every id the main
@@ -44,6 +46,8 @@ struct SNotificationCall {
     const CNotification& notification;
     const SNotificationRoute& route;
     CMainFrameHandlers& frame;
+    CChannelStatusNotifyHost& channels;
+    CPhoneNotifyHost& phone;
     CNotificationTargets& targets;
     CNotificationDispatcher& dispatcher;
 
@@ -61,7 +65,8 @@ enum class ENotifyRoute : uint8_t {
     Nothing,     // handled, nothing is done
     Event,       // NotifyByResource with event `code` on the resource P gives
     Notify,      // NotifyHandlers with function type `code`
-    Handler,     // the main frame's handler `target` (CMainFrameHandlers)
+    Handler,     // the handler `target` of the main frame (CMainFrameHandlers) or of the
+                 // key layer's channel status or telephone handlers
     Callee,      // the other callee `target` (CNotificationTargets) or the dispatcher's own work
 };
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "runtime/core/app/CChannelStatusNotifyHost.h"
+
 class CCardDef;
 class CKeyPressHndlr;
 class CRtTrcInfo;
@@ -75,9 +77,9 @@ void SetPatchGroupStatus(uint32_t location);
 // Busy", the end of an EIP tone, push-to-talk and the left foot switch with
 // their debounce, the manual volume pots, the phone patch VOX, patch
 // groups, talk delay, card ready, cleared emergency ANI messages and the
-// selected-channel report. The notification dispatcher calls them by id
-// through the main frame. Main thread only.
-class CChannelStatusHandlers {
+// selected-channel report. Whoever builds them registers them with the
+// notification dispatcher, which calls them by id. Main thread only.
+class CChannelStatusHandlers : public CChannelStatusNotifyHost {
 public:
     // A press within this time after the last accepted one is ignored.
     static constexpr uint32_t kDebounceMs = 500;
@@ -88,29 +90,29 @@ public:
     explicit CChannelStatusHandlers(CChannelStatusParts& parts);
 
     // 32797: the busy audio of a channel busy report (P: the status value).
-    void OnChannelBusyAudio(intptr_t param);
+    void OnChannelBusyAudio(intptr_t param) override;
     // 32799 with high word 0: the EIP tone on the TRC at the low word ended.
-    void OnEipToneEnded(intptr_t param);
+    void OnEipToneEnded(intptr_t param) override;
     // 32805: push-to-talk pressed (non-zero) or released (0).
-    void OnPushToTalk(intptr_t param);
+    void OnPushToTalk(intptr_t param) override;
     // 32809: manual volume pot moved (high word control, low word 0-255).
-    void OnManualVolumePot(intptr_t param);
+    void OnManualVolumePot(intptr_t param) override;
     // 32810: phone patch VOX on (non-zero) or off.
-    void OnPhonePatchVox(intptr_t param);
+    void OnPhonePatchVox(intptr_t param) override;
     // 1042: the phone patch setup goes to the phone patch's TRC again.
-    void OnPhonePatchRekey();
+    void OnPhonePatchRekey() override;
     // 32813: left foot switch pressed (1) or released (0).
-    void OnLeftFootSwitch(intptr_t param);
+    void OnLeftFootSwitch(intptr_t param) override;
     // 32823: the patch group of a card line or channel changed.
-    void OnSetPatchGroup(intptr_t param);
+    void OnSetPatchGroup(intptr_t param) override;
     // 32827: the talk delay of the TRC at the low word ended.
-    void OnTalkDelay(intptr_t param);
+    void OnTalkDelay(intptr_t param) override;
     // 32834 (and 32830, 32831): the card at the card index is ready.
-    void OnCardReady(uint16_t cardIndex);
+    void OnCardReady(uint16_t cardIndex) override;
     // 32873: the emergency ANI messages cleared at the status thread.
-    void OnAniEmerMessageClear();
+    void OnAniEmerMessageClear() override;
     // 32939: the selected channels to the local control socket.
-    void OnUpdateSelectedStatus();
+    void OnUpdateSelectedStatus() override;
 
 private:
     // True when a press at `now` falls within the debounce time of the last

@@ -16,6 +16,7 @@ CProbeMainFrame::CProbeMainFrame(CProbeReporter& reporter, std::function<void()>
       m_phoneHandlers(m_phoneParts, ThePhoneLineManager()),
       m_callHandlers(m_callParts, ThePhoneLineManager()) {
     m_dispatcher.SetTargets(m_targets.get());
+    m_dispatcher.SetPhoneHost(this);
     InstallOperatorMessageSink(this);
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/core/app/CMainFrameHandlers.h"
 #include "runtime/core/app/CNotification.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
+#include "runtime/core/app/CPhoneNotifyHost.h"
 #include "runtime/keys/core/COperatorMessageSink.h"
 #include "runtime/keys/frame/CPhoneCallHandlers.h"
 #include "runtime/keys/frame/CPhoneStatusHandlers.h"
@@ -33,6 +34,7 @@ class CUdpControlService;
 // it lives.
 class CProbeMainFrame final : public CNotificationSink,
                               public CMainFrameHandlers,
+                              public CPhoneNotifyHost,
                               public COperatorMessageSink {
 public:
     CProbeMainFrame(CProbeReporter& reporter, std::function<void()> onScreensReady);
@@ -51,6 +53,7 @@ public:
 
     // CMainFrameHandlers
     void OnScreensReady() override;
+    // CPhoneNotifyHost (registered with the dispatcher)
     void OnPhoneStatus(uint32_t id, intptr_t param) override;
     void OnSetPhoneConferenceMode(intptr_t param) override;
     void OnQplFailure(intptr_t param) override;
