@@ -42,7 +42,7 @@
 #include "runtime/keys/frame/CPhoneNotifyHandlers.h"
 #include "runtime/keys/frame/CPhoneStatusHandlers.h"
 #include "runtime/keys/frame/CTddStatusHandlers.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CMainStatusBar.h"

@@ -8,7 +8,7 @@
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/OwnPositionCard.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneLinesShownHere.h"
 
 CPositionStartUpParts::CPositionStartUpParts() : m_phoneParts(ThePhoneLineManager(), &m_audioParts) {

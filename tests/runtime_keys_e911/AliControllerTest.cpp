@@ -8,7 +8,7 @@
 #include "model/cards/CQtiInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/keys/e911/AliNumbers.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/udp/CUdpControlService.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CCapturingTxThread.h"

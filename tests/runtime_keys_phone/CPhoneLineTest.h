@@ -12,7 +12,7 @@
 #include "runtime/core/device/CToneGenerator.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/core/threads/CTimedObjList.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CPhoneLineServices.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CCapturingTxThread.h"

@@ -12,7 +12,7 @@
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/keys/e911/AliPrintRequest.h"
-#include "runtime/keys/phone/CallRecord.h"
+#include "runtime/keys/lines/CallRecord.h"
 #include "runtime/keys/server/KeyServerMessages.h"
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
 #include "tests/support/CLogCapture.h"

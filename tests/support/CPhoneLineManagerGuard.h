@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CPhoneLineServices.h"
 
 // Starts a test with the program's telephone line controller as built,

@@ -3,7 +3,7 @@
 #include "runtime/keys/assign/AssignmentOps.h"
 #include "runtime/keys/assign/CAssignableChannelHndlr.h"
 #include "runtime/keys/core/HandlerRegistries.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
 #include "runtime/keys/radio/VolumeMacroOps.h"
 #include "runtime/keys/takeover/CTakeoverServices.h"

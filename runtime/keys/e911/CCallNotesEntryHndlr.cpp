@@ -9,7 +9,7 @@
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/e911/CE911KeyParts.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CPhoneLineServices.h"
 #include "runtime/keys/server/CNetworkManagerDlg.h"
 #include "runtime/keys/server/KeyServerMessages.h"

@@ -11,7 +11,7 @@
 #include "runtime/keys/e911/CE911KeyParts.h"
 #include "runtime/keys/e911/CE911SiteInfoHndlr.h"
 #include "runtime/keys/e911/E911KeyGroups.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 
 IMPLEMENT_SERIAL_CLASS(CE911AniAliDisplayClearHndlr, CKeyPressHndlr, 0)
 IMPLEMENT_SERIAL_CLASS(CE911AliDisplayPrintHndlr, CKeyPressHndlr, 0)

@@ -18,7 +18,7 @@
 #include "runtime/keys/e911/CAliTextView.h"
 #include "runtime/keys/e911/CE911KeyParts.h"
 #include "runtime/keys/e911/E911KeyGroups.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
 #include "runtime/keys/server/CNetworkManagerDlg.h"
 

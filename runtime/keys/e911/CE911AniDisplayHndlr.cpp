@@ -13,7 +13,7 @@
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/e911/AliNumbers.h"
 #include "runtime/keys/e911/E911KeyGroups.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CTextDisplayView.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
 

@@ -20,7 +20,7 @@
 #include "runtime/keys/e911/AliNumbers.h"
 #include "runtime/keys/e911/CAliListView.h"
 #include "runtime/keys/e911/DroppedCallRecord.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 
 IMPLEMENT_SERIAL_CLASS(CE911CallQueueDisplayHndlr, CKeyPressHndlr, 0)
 

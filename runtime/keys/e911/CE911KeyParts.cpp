@@ -1,7 +1,7 @@
 #include "runtime/keys/e911/CE911KeyParts.h"
 
 #include "platform/CMessageBoxHost.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CPhoneLineServices.h"
 
 namespace {

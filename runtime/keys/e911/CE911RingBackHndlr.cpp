@@ -5,7 +5,7 @@
 #include "runtime/core/app/CKeyHandlerServices.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/e911/CE911CallQueueDisplayHndlr.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 
 IMPLEMENT_SERIAL_CLASS(CE911RingBackHndlr, CKeyPressHndlr, 0)
 

@@ -11,7 +11,7 @@
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/e911/CTddTextView.h"
 #include "runtime/keys/e911/TddCodes.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 
 IMPLEMENT_SERIAL_CLASS(CE911TddDisplayHndlr, CKeyPressHndlr, 0)
 

@@ -5,7 +5,7 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 
 IMPLEMENT_SERIAL_CLASS(CE911TddModeKeyHndlr, CKeyPressHndlr, 0)
 IMPLEMENT_SERIAL_CLASS(CE911TddCarryOverHndlr, CKeyPressHndlr, 0)

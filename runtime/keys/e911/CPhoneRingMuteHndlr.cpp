@@ -2,7 +2,7 @@
 
 #include "model/functions/CPhoneRingMute.h"
 #include "runtime/core/app/CKeyHandlerServices.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 
 IMPLEMENT_SERIAL_CLASS(CPhoneRingMuteHndlr, CKeyPressHndlr, 0)
 

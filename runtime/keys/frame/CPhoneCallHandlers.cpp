@@ -21,7 +21,7 @@
 #include "runtime/core/threads/CDiagTextRing.h"
 #include "runtime/keys/e911/AliNumbers.h"
 #include "runtime/keys/frame/StatusParam.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CPhoneLineServices.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
 #include "runtime/keys/server/CNetworkManagerDlg.h"

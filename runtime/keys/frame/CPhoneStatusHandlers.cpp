@@ -8,7 +8,7 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/frame/StatusParam.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
 
 namespace {

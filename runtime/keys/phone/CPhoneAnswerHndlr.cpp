@@ -8,7 +8,7 @@
 #include "runtime/keys/audio/CIntercomHost.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/OperatorMessages.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
 
 IMPLEMENT_SERIAL_CLASS(CPhoneAnswerHndlr, CKeyPressHndlr, 0)

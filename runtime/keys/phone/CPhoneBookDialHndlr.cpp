@@ -5,8 +5,8 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CPhoneBookDisplayHndlr.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
 
 IMPLEMENT_SERIAL_CLASS(CPhoneBookDialHndlr, CKeyPressHndlr, 0)

@@ -10,9 +10,9 @@
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/CMainFrameCalls.h"
 #include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CPhoneBookView.h"
 #include "runtime/keys/phone/CPhoneKeyHost.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
 
 IMPLEMENT_SERIAL_CLASS(CPhoneBookDisplayHndlr, CKeyPressHndlr, 0)

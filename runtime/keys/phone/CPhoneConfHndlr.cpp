@@ -8,7 +8,7 @@
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelChecks.h"
 #include "runtime/keys/core/OperatorMessages.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
 
 IMPLEMENT_SERIAL_CLASS(CPhoneConfHndlr, CKeyPressHndlr, 0)

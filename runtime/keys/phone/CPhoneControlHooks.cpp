@@ -1,7 +1,7 @@
 #include "runtime/keys/phone/CPhoneControlHooks.h"
 
 #include "runtime/core/lines/CPhoneLine.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 
 void CPhoneControlHooks::TakeLine(CPhoneLine& line) {
     const uint8_t state = line.GetLineState();

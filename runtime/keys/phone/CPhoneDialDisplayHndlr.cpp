@@ -2,7 +2,7 @@
 
 #include "runtime/keys/core/CKeyView.h"
 
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CTextDisplayView.h"
 
 IMPLEMENT_SERIAL_CLASS(CPhoneDialDisplayHndlr, CKeyPressHndlr, 0)

@@ -1,6 +1,6 @@
 #include "runtime/keys/phone/CPhoneLineParts.h"
 
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CPhonePatchHndlr.h"
 #include "runtime/keys/phone/CTelephoneOnlineHndlr.h"
 

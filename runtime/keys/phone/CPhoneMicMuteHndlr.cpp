@@ -4,8 +4,8 @@
 
 #include "runtime/core/app/CKeyHandlerServices.h"
 #include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CPhoneKeyHost.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
 
 IMPLEMENT_SERIAL_CLASS(CPhoneMicMuteHndlr, CKeyPressHndlr, 0)

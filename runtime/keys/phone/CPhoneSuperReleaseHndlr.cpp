@@ -5,7 +5,7 @@
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/CRtFunction.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
 
 IMPLEMENT_SERIAL_CLASS(CPhoneSuperReleaseHndlr, CKeyPressHndlr, 0)

@@ -11,7 +11,7 @@
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/OwnPositionCard.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 
 namespace PhoneKeys {
 

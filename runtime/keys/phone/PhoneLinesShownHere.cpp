@@ -6,7 +6,7 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/HandlerRegistries.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 
 void MarkPhoneLinesShownHere() {
     const CCardTable& table = TheCardTable();

@@ -3,7 +3,7 @@
 #include "runtime/keys/assign/AssignmentOps.h"
 #include "runtime/keys/audio/CAllMuteHndlr.h"
 #include "runtime/keys/auxio/CAuxiliaryOutputHndlr.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CPhonePatchHndlr.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
 

@@ -11,7 +11,7 @@
 #include "runtime/keys/e911/CAliTextView.h"
 #include "runtime/keys/e911/CE911AliCommandHndlrs.h"
 #include "runtime/keys/e911/CE911AliDisplayHndlr.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "tests/rack/probe/CProbeKeyView.h"
 #include "tests/rack/probe/CProbeReporter.h"
 

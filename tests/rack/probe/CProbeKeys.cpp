@@ -16,7 +16,7 @@
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/core/PendingModeFunction.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneLinesShownHere.h"
 #include "tests/rack/probe/CProbeReporter.h"
 #include "tests/rack/probe/CProbeReportingView.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "model/NotificationIds.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/udp/CUdpControlService.h"
 #include "tests/rack/probe/CProbeReporter.h"
 

@@ -13,7 +13,7 @@
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/e911/AliNumbers.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 
 namespace {
 

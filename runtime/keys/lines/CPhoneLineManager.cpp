@@ -1,4 +1,4 @@
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
 
 #include <algorithm>
 #include <cstring>

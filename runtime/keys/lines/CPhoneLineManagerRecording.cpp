@@ -18,9 +18,9 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/lines/CPhoneLine.h"
-#include "runtime/keys/phone/CPhoneLineManager.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
+#include "runtime/keys/lines/CallRecord.h"
 #include "runtime/keys/phone/CPhoneLineServices.h"
-#include "runtime/keys/phone/CallRecord.h"
 #include "runtime/keys/server/CNetworkManagerDlg.h"
 #include "runtime/keys/server/KeyServerMessages.h"
 

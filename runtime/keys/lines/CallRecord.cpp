@@ -1,4 +1,4 @@
-#include "runtime/keys/phone/CallRecord.h"
+#include "runtime/keys/lines/CallRecord.h"
 
 #include <algorithm>
 #include <array>
