@@ -136,7 +136,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_screens->SetCommandSender([this](const CNotification& command) { m_frame->OnCommand(command); });
     m_app->SetScreenWindows(m_screens.get());
 
-    theErrorLog.SetHost(m_frame.get());
+    theErrorLog.SetHost(&m_frame->ErrorLogHost());
     InstallErrorLogSink(&theErrorLog);
     InstallNotificationSink(&m_frame->Commands());
     // The key handlers' pending mode lives in the application object; their

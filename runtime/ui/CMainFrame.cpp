@@ -45,6 +45,7 @@
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
+#include "runtime/ui/CFrameErrorLogHost.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
 #include "runtime/ui/ParentedDialog.h"
@@ -97,6 +98,7 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
       m_ticker(*this, GetTickCount32()) {
     setObjectName(QLatin1String(kObjectName));
     m_statusParts = std::make_unique<CFrameStatusParts>(*this);
+    m_errorLogHost = std::make_unique<CFrameErrorLogHost>(*this);
     m_statusHandlers = std::make_unique<CChannelStatusHandlers>(*m_statusParts);
     m_phoneHandlers = std::make_unique<CPhoneStatusHandlers>(*m_statusParts, ThePhoneLineManager());
     m_callHandlers = std::make_unique<CPhoneCallHandlers>(*m_statusParts, ThePhoneLineManager());
@@ -513,53 +515,8 @@ void CMainFrame::SetKeepAliveStamp(uint32_t tick) {
     m_ticker.ResetKeepAlive(tick);
 }
 
-bool CMainFrame::IsScpOrTemporaryScp() const {
-    return ThePositionState().IsScpOrTemporaryScp();
-}
-
-bool CMainFrame::IsControllingPosition() const {
-    return ::IsControllingPosition();
-}
-
-bool CMainFrame::IsRunning() const {
-    return ThePositionState().GetState() == PS_RUNNING;
-}
-
-bool CMainFrame::IsAlarmToneOn() const {
-    return ThePositionState().IsAlarmToneEnabled() != 0;
-}
-
-uint16_t CMainFrame::OwnCardIndex() const {
-    return ThePositionState().GetOwnCardIndex();
-}
-
-bool CMainFrame::IsCamDevice() const {
-    return m_app != nullptr && dynamic_cast<const CCam*>(m_app->GetCardDevice()) != nullptr;
-}
-
-std::optional<CErrorLogHost::CardInfo> CMainFrame::FindCard(uint16_t cardIndex) const {
-    const CCardDef* card = TheCardTable().GetCard(cardIndex);
-    if (card == nullptr) {
-        return std::nullopt;
-    }
-    return CardInfo{card->GetCardType(), TheCardTable().GetCardNameOf(*card)};
-}
-
-bool CMainFrame::IsPicReady(uint16_t cardIndex) const {
-    const auto* pic = dynamic_cast<const CRtPicInfo*>(TheCardTable().GetCard(cardIndex));
-    return pic != nullptr && pic->IsReady() != 0 && pic->GetCardState() == 0;
-}
-
-void CMainFrame::ClearStatusBarAlarms() {
-    auto clear = [this] {
-        m_captionBar->ClearErrorAlarms();
-        m_captionBar->ClearCautionAlarms();
-    };
-    if (QThread::currentThread() == thread()) {
-        clear();
-    } else {
-        QMetaObject::invokeMethod(this, clear, Qt::QueuedConnection);
-    }
+CErrorLogHost& CMainFrame::ErrorLogHost() {
+    return *m_errorLogHost;
 }
 
 void CMainFrame::OnAlarmButton() {

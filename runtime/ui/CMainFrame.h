@@ -23,7 +23,6 @@
 #include "runtime/core/app/CPopupDrag.h"
 #include "runtime/core/app/CPositionStartUp.h"
 #include "runtime/core/app/StatisticsInterval.h"
-#include "runtime/diag/CErrorLogHost.h"
 #include "runtime/keys/core/CMainFrameCalls.h"
 #include "runtime/ui/CMainFrameTicker.h"
 #include "runtime/ui/CStatusBarHost.h"
@@ -38,6 +37,8 @@ class CPhoneStatusHandlers;
 class CTddStatusHandlers;
 class CFrameTddTextWindows;
 class CChildFrameArea;
+class CErrorLogHost;
+class CFrameErrorLogHost;
 class CFrameShutDown;
 class CKelvoNTApp;
 class CMainStatusBar;
@@ -62,7 +63,6 @@ class CMainFrame : public QMainWindow,
                    public CMainFrameHandlers,
                    public CStatusBarHost,
                    public CStartUpHost,
-                   public CErrorLogHost,
                    public CScreenFrameHost,
                    public CMainFrameCalls,
                    protected CMainFrameTickHooks,
@@ -216,22 +216,9 @@ public:
     void PostCommand(uint32_t id, intptr_t param) override;
     void SetKeepAliveStamp(uint32_t tick) override;
 
-    // CErrorLogHost: the position state and the card table answer; called
-    // from any thread.
-    bool IsScpOrTemporaryScp() const override;
-    bool IsControllingPosition() const override;
-    bool IsRunning() const override;
-    bool IsAlarmToneOn() const override;
-    uint16_t OwnCardIndex() const override;
-    bool IsCamDevice() const override;
-    std::optional<CardInfo> FindCard(uint16_t cardIndex) const override;
-    bool IsPicReady(uint16_t cardIndex) const override;
-    void StartAlarm() override {}
-    void StopAlarm() override {}
-    void QueueForPrinting(const CErrorRecord& record) override { static_cast<void>(record); }
-    // On the main thread at once; from another thread after what the main
-    // thread has been posted already.
-    void ClearStatusBarAlarms() override;
+    // The error log's host: the position state and the card table answer,
+    // the caption bar shows the alarm counts; called from any thread.
+    CErrorLogHost& ErrorLogHost();
 
 protected:
     // CMainFrameTickHooks
@@ -313,6 +300,7 @@ private:
     std::unique_ptr<CAlarmBell> m_bell;
     std::unique_ptr<CScpResignation> m_scp;
     std::unique_ptr<CFrameShutDown> m_shutDown;
+    std::unique_ptr<CFrameErrorLogHost> m_errorLogHost;
     // The outside E911 utilities, made on the first start of one.
     std::unique_ptr<CE911Utilities> m_utilities;
     std::function<void()> m_appExit;

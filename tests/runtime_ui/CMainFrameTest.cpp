@@ -1,3 +1,4 @@
+#include "runtime/diag/CErrorLogHost.h"
 #include "runtime/ui/CMainFrame.h"
 
 #include <algorithm>
@@ -422,7 +423,7 @@ TEST_F(CMainFrameTest, ErrorLogHostAnswersFromThePositionAndTheCards) {
     auto* other = dynamic_cast<CRtPicInfo*>(TheCardTable().GetCard(0x13));
     ASSERT_NE(other, nullptr);
     CMainFrame& frame = Frame();
-    CErrorLogHost& host = frame;
+    CErrorLogHost& host = frame.ErrorLogHost();
 
     EXPECT_EQ(host.OwnCardIndex(), 0x12);
     const std::optional<CErrorLogHost::CardInfo> card = host.FindCard(0x13);

@@ -8,6 +8,7 @@
 
 #include "model/NotificationIds.h"
 #include "runtime/core/app/CPositionState.h"
+#include "runtime/diag/CErrorLogHost.h"
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "tests/support/CRootFolderGuard.h"
@@ -29,7 +30,7 @@ TEST_F(CMainFrameThreadsTest, ErrorLogClearsTheCaptionBarsCountsOnTheMainThread)
     m_frame.ShowCaptionBar();
     bar.RaiseAlarm(CMainStatusBar::AlarmError);
     bar.RaiseAlarm(CMainStatusBar::AlarmCaution);
-    CErrorLogHost& host = m_frame;
+    CErrorLogHost& host = m_frame.ErrorLogHost();
     std::thread worker([&host] { host.ClearStatusBarAlarms(); });
     worker.join();
     EXPECT_EQ(bar.GetErrorAlarmCount(), 1U);  // not touched from the worker
