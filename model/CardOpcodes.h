@@ -1,0 +1,229 @@
+#pragma once
+
+#include <cstdint>
+
+// The card packet opcodes (header byte 4) and their sub-types (byte 5, bits
+// 7-3), as the position program, the cards and the other positions speak
+// them. Each number is written here once; the packet layout is in
+// platform/CardPacket.h. Where one opcode serves both directions, the name
+// says what it carries, not who sends it.
+namespace CardOp {
+// Channel transmit: key and unkey a TRC, and the list transmit of a group.
+inline constexpr uint8_t Unkey = 0x00;
+inline constexpr uint8_t Key = 0x01;
+inline constexpr uint8_t PagingEncoder = 0x02;
+inline constexpr uint8_t Alert = 0x04;
+inline constexpr uint8_t Intercom = 0x06;
+inline constexpr uint8_t IntercomTalk = 0x07;
+inline constexpr uint8_t EipTone = 0x08;
+inline constexpr uint8_t MorseId = 0x0A;
+inline constexpr uint8_t AlertLive = 0x0B;
+inline constexpr uint8_t ListTransmit = 0x0C;
+
+// Reports of the cards (status thread).
+inline constexpr uint8_t CallLight = 0x20;
+inline constexpr uint8_t ChannelBusy = 0x21;
+inline constexpr uint8_t ExternalInputs = 0x22;
+inline constexpr uint8_t VoterInputs = 0x23;
+inline constexpr uint8_t EipToneStatus = 0x24;
+inline constexpr uint8_t LocalRelayInputs = 0x26;
+inline constexpr uint8_t TelephoneOffHook = 0x27;
+inline constexpr uint8_t PushToTalk = 0x28;
+inline constexpr uint8_t EncoderPushToTalk = 0x29;
+inline constexpr uint8_t HeadsetPlugged = 0x2B;
+inline constexpr uint8_t ManualVolumePot = 0x2C;
+inline constexpr uint8_t PhonePatchVox = 0x2D;
+inline constexpr uint8_t VuMeter = 0x2E;
+inline constexpr uint8_t ChannelMessage = 0x2F;
+inline constexpr uint8_t LeftFootSwitch = 0x30;
+inline constexpr uint8_t Recorder = 0x31;
+// Telephone call records between positions (the line event time among them).
+inline constexpr uint8_t Telephone = 0x32;
+
+// Commands to the cards and the own position.
+inline constexpr uint8_t DateTime = 0x40;
+// The channel frequency; without a payload it has a TRC start again.
+inline constexpr uint8_t Frequency = 0x42;
+inline constexpr uint8_t R2Mute = 0x43;
+inline constexpr uint8_t ChannelRepeater = 0x44;
+inline constexpr uint8_t ChannelSelfRepeat = 0x45;
+// Select a channel, or route a line's audio to the position.
+inline constexpr uint8_t Select = 0x48;
+inline constexpr uint8_t AudioDistribution = 0x49;
+inline constexpr uint8_t Monitor = 0x4A;
+inline constexpr uint8_t CardRelays = 0x4B;
+inline constexpr uint8_t ChannelPatch = 0x4C;
+inline constexpr uint8_t PhonePatch = 0x4D;
+inline constexpr uint8_t LocalDial = 0x4E;
+inline constexpr uint8_t RelayOutputs = 0x50;
+// The level (and mute level) of a channel, a line or the position.
+inline constexpr uint8_t Level = 0x51;
+inline constexpr uint8_t SpeakerOverride = 0x52;
+// The speaker of a channel or a line, and the side tone.
+inline constexpr uint8_t Speaker = 0x53;
+inline constexpr uint8_t SpeakerLevel = 0x54;
+inline constexpr uint8_t TelephoneOnline = 0x55;
+inline constexpr uint8_t SelectMonitor = 0x56;
+inline constexpr uint8_t VoterControl = 0x57;
+inline constexpr uint8_t DamMask = 0x58;
+inline constexpr uint8_t Assignment = 0x59;
+inline constexpr uint8_t Takeover = 0x5A;
+inline constexpr uint8_t MuteList = 0x5B;
+inline constexpr uint8_t EmergencyAcknowledged = 0x5C;
+inline constexpr uint8_t VotedAcknowledged = 0x5D;
+// Telephone line commands and line events.
+inline constexpr uint8_t Phone = 0x5E;
+inline constexpr uint8_t Tone = 0x5F;
+
+// The start-up protocol.
+inline constexpr uint8_t Password = 0x80;
+inline constexpr uint8_t DiagSettings = 0x81;
+inline constexpr uint8_t InitComplete = 0x82;
+inline constexpr uint8_t AudioSlots = 0x84;
+inline constexpr uint8_t Bid = 0x85;
+inline constexpr uint8_t OnLine = 0x86;
+inline constexpr uint8_t PositionReady = 0x87;
+inline constexpr uint8_t ScpTakeover = 0x88;
+inline constexpr uint8_t TrcConfig = 0x89;
+inline constexpr uint8_t TriConfig = 0x8A;
+inline constexpr uint8_t CicConfig = 0x8B;
+inline constexpr uint8_t PicConfig = 0x8C;
+inline constexpr uint8_t AdcSettings = 0x8D;
+inline constexpr uint8_t Logon = 0x8E;
+inline constexpr uint8_t PositionData = 0x94;
+inline constexpr uint8_t LineAssignments = 0x99;
+inline constexpr uint8_t Netclock = 0x9B;
+inline constexpr uint8_t QplConfig = 0x9C;
+inline constexpr uint8_t QtiConfig = 0x9E;
+inline constexpr uint8_t E911Acknowledge = 0xA3;
+inline constexpr uint8_t AlarmSilenced = 0xE2;
+}  // namespace CardOp
+
+// Sub-types, by the opcode they go with.
+namespace CardSub {
+namespace Key {
+inline constexpr uint8_t Key = 1;
+}
+namespace ListTransmit {
+inline constexpr uint8_t Unkey = 31;
+}
+namespace PagingEncoder {
+inline constexpr uint8_t OnePlusOne = 1;
+inline constexpr uint8_t TwoPlusTwo = 2;
+inline constexpr uint8_t FiveSix = 3;
+inline constexpr uint8_t DtmfStore = 5;
+inline constexpr uint8_t Rotary = 6;
+inline constexpr uint8_t Custom = 8;
+}  // namespace PagingEncoder
+namespace ExternalInputs {
+inline constexpr uint8_t Acknowledge = 1;
+}
+namespace Telephone {
+inline constexpr uint8_t LineEventTime = 16;
+}
+namespace AudioDistribution {
+inline constexpr uint8_t Start = 0;
+// Stops the distribution; to the audio distribution card, a reset.
+inline constexpr uint8_t Stop = 1;
+inline constexpr uint8_t IntercomLevel = 4;
+}  // namespace AudioDistribution
+namespace Level {
+inline constexpr uint8_t ChannelLevels = 2;
+}
+namespace Assignment {
+inline constexpr uint8_t Assign = 1;
+}
+// Telephone line commands and the line events the cards report back.
+namespace Phone {
+inline constexpr uint8_t Take = 0;
+inline constexpr uint8_t ReleaseOrHold = 1;
+inline constexpr uint8_t SuperRelease = 2;
+inline constexpr uint8_t DialNumber = 3;
+inline constexpr uint8_t DialDigit = 4;
+inline constexpr uint8_t Flash = 5;
+inline constexpr uint8_t MicMute = 6;
+inline constexpr uint8_t Conference = 7;
+inline constexpr uint8_t Connect = 8;
+inline constexpr uint8_t AliRequest = 10;
+inline constexpr uint8_t TddMode = 11;
+inline constexpr uint8_t TddSend = 13;
+inline constexpr uint8_t DroppedCall = 14;
+inline constexpr uint8_t Headset = 16;
+}  // namespace Phone
+namespace Tone {
+inline constexpr uint8_t On = 0;
+inline constexpr uint8_t Off = 1;
+}  // namespace Tone
+namespace DiagSettings {
+inline constexpr uint8_t Settings = 0;
+inline constexpr uint8_t GscCardTest = 1;
+inline constexpr uint8_t GscPositionTest = 2;
+}  // namespace DiagSettings
+namespace InitComplete {
+inline constexpr uint8_t Complete = 1;
+inline constexpr uint8_t CardOnLine = 2;
+inline constexpr uint8_t PositionInitialized = 3;
+}  // namespace InitComplete
+namespace AudioSlots {
+inline constexpr uint8_t Slots = 0;
+inline constexpr uint8_t SlotsTaken = 1;
+inline constexpr uint8_t SlotTable = 2;
+inline constexpr uint8_t SlotTableTaken = 3;
+inline constexpr uint8_t LineSlots = 4;
+}  // namespace AudioSlots
+namespace Bid {
+inline constexpr uint8_t ControlsSystem = 1;
+inline constexpr uint8_t Candidate = 2;
+inline constexpr uint8_t Scp = 3;
+}  // namespace Bid
+namespace OnLine {
+inline constexpr uint8_t Active = 0;
+inline constexpr uint8_t Standby = 1;
+}  // namespace OnLine
+namespace ScpTakeover {
+inline constexpr uint8_t Takeover = 1;
+inline constexpr uint8_t NoScp = 2;
+inline constexpr uint8_t Successor = 4;
+}  // namespace ScpTakeover
+// The card configuration opcodes (TRC, TRI, CIC, PIC, QPL, QTI).
+namespace Config {
+inline constexpr uint8_t Load = 0;
+inline constexpr uint8_t Request = 1;
+inline constexpr uint8_t Report = 2;
+inline constexpr uint8_t QtiAliControllers = 2;
+inline constexpr uint8_t Accepted = 3;
+inline constexpr uint8_t Failed = 4;
+inline constexpr uint8_t CadBaudRate = 5;
+inline constexpr uint8_t Recorders = 5;
+inline constexpr uint8_t TrcTelephone = 5;
+inline constexpr uint8_t Taken = 6;
+inline constexpr uint8_t Relays = 6;
+}  // namespace Config
+namespace AdcSettings {
+inline constexpr uint8_t LoopTest = 1;
+}
+namespace Logon {
+inline constexpr uint8_t Request = 0;
+inline constexpr uint8_t Reply = 1;
+inline constexpr uint8_t Image = 2;
+inline constexpr uint8_t Ready = 3;
+inline constexpr uint8_t CpldTaken = 4;
+}  // namespace Logon
+namespace PositionData {
+inline constexpr uint8_t ConfigRecords = 0;
+inline constexpr uint8_t CardRevision = 1;
+inline constexpr uint8_t ConfigRecordsTaken = 3;
+inline constexpr uint8_t Statistics = 4;
+inline constexpr uint8_t StatisticsTaken = 5;
+inline constexpr uint8_t ProgramFileQuery = 6;
+inline constexpr uint8_t ProgramFileReply = 7;
+// The statistics print intervals, three words low byte first.
+inline constexpr uint8_t PrintIntervals = 8;
+}  // namespace PositionData
+namespace LineAssignments {
+inline constexpr uint8_t Taken = 1;
+}
+namespace QtiConfig {
+inline constexpr uint8_t AliPairAnnounce = 2;
+}
+}  // namespace CardSub
