@@ -34,14 +34,14 @@
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/status/CClockSetter.h"
 #include "runtime/core/status/CStatusProcessHndlr.h"
-#include "runtime/keys/core/CRegistryKeyServices.h"
+#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/radio/CChannelCellHndlr.h"
 #include "runtime/ui/keys/CChannelCellKey.h"
 #include "runtime/ui/screens/CKelvoNTDoc.h"
 #include "runtime/ui/screens/CKelvoNTView.h"
-#include "tests/support/CRecordingFrameHandlers.h"
+#include "tests/support/CRecordingDispatchFrameHost.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/CardPacketBuilder.h"
 #include "tools/SampleConfig.h"
@@ -62,7 +62,7 @@ public:
 };
 
 // Hands every post to the dispatcher at once.
-class CDirectSink : public CNotificationSink {
+class CDirectNotificationHost : public CNotificationHost {
 public:
     CNotificationDispatcher* m_dispatcher = nullptr;
     void PostNotification(uint32_t id, intptr_t param) override {
@@ -103,15 +103,15 @@ void BM_BusyStatusToCellRepaint(benchmark::State& state) {
     if (!table.PositionsByIndex().empty()) {
         ThePositionState().SetOwnAddress(table.PositionsByIndex().begin()->first);
     }
-    CRegistryKeyServices keys;
-    InstallKeyHandlerServices(&keys);
+    CRegistryKeyHost keys;
+    InstallKeyHandlerHost(&keys);
 
     CKelvoNTDoc doc;
     CKelvoNTView view(doc);
     const auto file = SampleGroupsFolder(root) / kGroup / "S000.SCN";
     if (!doc.OnOpenDocument(file, kViewSize)) {
         state.SkipWithError("cannot open the screen");
-        InstallKeyHandlerServices(nullptr);
+        InstallKeyHandlerHost(nullptr);
         return;
     }
     view.resize(kViewSize);
@@ -134,7 +134,7 @@ void BM_BusyStatusToCellRepaint(benchmark::State& state) {
     }
     if (cell == nullptr || cellView == nullptr) {
         state.SkipWithError("no channel cell on a TRC");
-        InstallKeyHandlerServices(nullptr);
+        InstallKeyHandlerHost(nullptr);
         return;
     }
     // range(1) 0 keeps every cell of the channel listening; 1 only the first
@@ -152,8 +152,8 @@ void BM_BusyStatusToCellRepaint(benchmark::State& state) {
         }
         ++cells;
     }
-    CRecordingFrameHandlers frame;
-    CDirectSink sink;
+    CRecordingDispatchFrameHost frame;
+    CDirectNotificationHost sink;
     CNotificationDispatcher dispatcher(frame, &sink);
     frame.AttachTo(dispatcher);
     sink.m_dispatcher = &dispatcher;
@@ -208,7 +208,7 @@ void BM_BusyStatusToCellRepaint(benchmark::State& state) {
     state.counters["packets"] = static_cast<double>(packets);
     state.counters["cells"] = cells;
     state.counters["target_p99_ms"] = 2;
-    InstallKeyHandlerServices(nullptr);
+    InstallKeyHandlerHost(nullptr);
     table.Clear();
 }
 

@@ -42,9 +42,9 @@ public:
 
 // Counts the posts; for the volume pot reports (the numbered packets of a
 // stream) notes when each number arrived.
-class CTimingSink : public CNotificationSink {
+class CTimingNotificationHost : public CNotificationHost {
 public:
-    explicit CTimingSink(size_t numbers = 0) : m_arrivals(numbers) {}
+    explicit CTimingNotificationHost(size_t numbers = 0) : m_arrivals(numbers) {}
     void PostNotification(uint32_t id, intptr_t param) override {
         m_posts.fetch_add(1, std::memory_order_relaxed);
         if (id == NotifyId::ManualVolumePotChange) {
@@ -105,7 +105,7 @@ std::vector<std::vector<uint8_t>> MixedStream() {
     };
 }
 
-CStatusServices Services(CNotificationSink& sink, CStillClock& clock, CRtLocalCicInfo& localCic) {
+CStatusServices Services(CNotificationHost& sink, CStillClock& clock, CRtLocalCicInfo& localCic) {
     CStatusServices services;
     services.notifications = &sink;
     services.clock = &clock;
@@ -119,7 +119,7 @@ CStatusServices Services(CNotificationSink& sink, CStillClock& clock, CRtLocalCi
 // Decoding alone, on the calling thread.
 static void BM_DecodeMixedStream(benchmark::State& state) {
     BuildRack();
-    CTimingSink sink;
+    CTimingNotificationHost sink;
     CStillClock clock;
     CRtLocalCicInfo localCic;
     localCic.ResetStatus();
@@ -160,7 +160,7 @@ static void BM_RoadToNotification(benchmark::State& state) {
     int64_t sentAll = 0;
     double seconds = 0;
     for (auto _ : state) {
-        CTimingSink sink(static_cast<size_t>(numbered));
+        CTimingNotificationHost sink(static_cast<size_t>(numbered));
         auto status = MakeWorker<CStatusThread>(nullptr, Services(sink, clock, localCic));
         auto receive = MakeWorker<CRxPcktDQThread>(&road.m_card, (road.m_dir / "Messages.txt").string());
         receive->SetRoutes(nullptr, status.get(), nullptr);

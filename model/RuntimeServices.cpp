@@ -3,24 +3,24 @@
 #include <atomic>
 
 namespace {
-std::atomic<CErrorLogSink*> g_errorLog{nullptr};
-std::atomic<CNotificationSink*> g_poster{nullptr};
+std::atomic<CErrorReportHost*> g_errorLog{nullptr};
+std::atomic<CNotificationHost*> g_poster{nullptr};
 std::atomic<CMacroHandlerBuilder*> g_macroBuilder{nullptr};
 }  // namespace
 
-CErrorLogSink* TheErrorLogSink() {
+CErrorReportHost* TheErrorReportHost() {
     return g_errorLog.load();
 }
-CNotificationSink* TheNotificationSink() {
+CNotificationHost* TheNotificationHost() {
     return g_poster.load();
 }
 CMacroHandlerBuilder* TheMacroHandlerBuilder() {
     return g_macroBuilder.load();
 }
-void InstallErrorLogSink(CErrorLogSink* sink) {
+void InstallErrorReportHost(CErrorReportHost* sink) {
     g_errorLog.store(sink);
 }
-void InstallNotificationSink(CNotificationSink* sink) {
+void InstallNotificationHost(CNotificationHost* sink) {
     g_poster.store(sink);
 }
 void InstallMacroHandlerBuilder(CMacroHandlerBuilder* builder) {

@@ -17,9 +17,9 @@ class CObject;
 
 // Numbered errors raised and cleared at a card location (cage * 16 + slot;
 // 0xFFFE for the local interface card).
-class CErrorLogSink {
+class CErrorReportHost {
 public:
-    virtual ~CErrorLogSink() = default;
+    virtual ~CErrorReportHost() = default;
     virtual void RaiseError(int code, uint8_t detail, uint16_t location, CTime time) = 0;
     virtual void ClearError(int code, uint8_t detail, uint16_t location) = 0;
     // Clears every active error of a location; with keepSelfTest the
@@ -31,9 +31,9 @@ public:
 
 // Posts an internal notification id with its parameter to the main frame.
 // The post never waits for the main thread.
-class CNotificationSink {
+class CNotificationHost {
 public:
-    virtual ~CNotificationSink() = default;
+    virtual ~CNotificationHost() = default;
     virtual void PostNotification(uint32_t id, intptr_t param) = 0;
     // Posts an id whose data travels by value with it, owned by the
     // notification (the poster's own record may be overwritten before the
@@ -57,11 +57,11 @@ public:
 };
 
 // The installed services, or null.
-CErrorLogSink* TheErrorLogSink();
-CNotificationSink* TheNotificationSink();
+CErrorReportHost* TheErrorReportHost();
+CNotificationHost* TheNotificationHost();
 CMacroHandlerBuilder* TheMacroHandlerBuilder();
 // Installs (or removes, with null) the services; the caller keeps ownership
 // and removes them before they go.
-void InstallErrorLogSink(CErrorLogSink* sink);
-void InstallNotificationSink(CNotificationSink* sink);
+void InstallErrorReportHost(CErrorReportHost* sink);
+void InstallNotificationHost(CNotificationHost* sink);
 void InstallMacroHandlerBuilder(CMacroHandlerBuilder* builder);

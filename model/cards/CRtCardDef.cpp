@@ -193,10 +193,10 @@ void CRtCardDef::SetFaultBits(int which, uint8_t mask) {
 }
 
 void CRtCardDef::ClearFaultBits(int which, uint8_t mask) {
-    ClearFaultBits(which, mask, GetOwnLocation(), TheErrorLogSink());
+    ClearFaultBits(which, mask, GetOwnLocation(), TheErrorReportHost());
 }
 
-void CRtCardDef::ClearFaultBits(int which, uint8_t mask, uint16_t location, CErrorLogSink* log) {
+void CRtCardDef::ClearFaultBits(int which, uint8_t mask, uint16_t location, CErrorReportHost* log) {
     bool allClear = false;
     bool becameReady = false;
     {
@@ -230,7 +230,7 @@ void CRtCardDef::ResetFaults() {
 }
 
 void CRtCardDef::UpdateFaultBit(uint8_t newBits, uint8_t oldBits, uint8_t mask, int which, uint16_t location,
-                                int code, CErrorLogSink* log) {
+                                int code, CErrorReportHost* log) {
     const bool isUp = (newBits & mask) != 0;
     const bool wasUp = (oldBits & mask) != 0;
     if (isUp && !wasUp) {
@@ -302,7 +302,7 @@ void CRtCardDef::TakeStatus(std::span<const uint8_t> packet) {
     m_bySelfTest2 = packet[12];
 }
 
-void CRtCardDef::CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardType) {
+void CRtCardDef::CheckSelfTest(CErrorReportHost* log, uint16_t location, int cardType) {
     uint8_t selfTest1 = 0;
     uint8_t selfTest2 = 0;
     std::string revision;
@@ -331,7 +331,7 @@ void CRtCardDef::CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardTy
     }
 }
 
-void CRtCardDef::CheckStatusChange(CErrorLogSink* log, uint16_t location, int cardType,
+void CRtCardDef::CheckStatusChange(CErrorReportHost* log, uint16_t location, int cardType,
                                    std::span<const uint8_t> packet) {
     if (packet.size() < 9) {
         return;
@@ -386,7 +386,7 @@ void CRtCardDef::CheckStatusChange(CErrorLogSink* log, uint16_t location, int ca
     }
 }
 
-void CRtCardDef::ApplyPowerSupplies(uint8_t statusA, uint16_t location, CErrorLogSink* log) {
+void CRtCardDef::ApplyPowerSupplies(uint8_t statusA, uint16_t location, CErrorReportHost* log) {
     const bool failedA = (statusA & kSupplyA) != 0;
     const bool failedB = (statusA & kSupplyB) != 0;
     if (failedA && !failedB) {
@@ -459,20 +459,20 @@ intptr_t CRtCardDef::GetNotifyParam() const {
     return 0;
 }
 
-void CRtCardDef::RaiseCardError(CErrorLogSink* log, int code, uint16_t location) {
+void CRtCardDef::RaiseCardError(CErrorReportHost* log, int code, uint16_t location) {
     if (log != nullptr) {
         log->RaiseError(code, 0, location, CTime::GetCurrentTime());
     }
 }
 
-void CRtCardDef::ClearCardError(CErrorLogSink* log, int code, uint16_t location) {
+void CRtCardDef::ClearCardError(CErrorReportHost* log, int code, uint16_t location) {
     if (log != nullptr) {
         log->ClearError(code, 0, location);
     }
 }
 
 void CRtCardDef::PostCardNotification(uint32_t id) const {
-    if (CNotificationSink* poster = TheNotificationSink()) {
+    if (CNotificationHost* poster = TheNotificationHost()) {
         poster->PostNotification(id, GetNotifyParam());
     }
 }

@@ -10,7 +10,7 @@
 
 #include "platform/CObject.h"
 
-class CErrorLogSink;
+class CErrorReportHost;
 
 // The runtime state of a real card as the position program tracks it: what
 // the card last reported (revisions, self-test results, raised status bits),
@@ -83,13 +83,13 @@ public:
     // indicators refreshed when it was ready already). The short form uses
     // the card's own location and the installed error log.
     void ClearFaultBits(int which, uint8_t mask);
-    void ClearFaultBits(int which, uint8_t mask, uint16_t location, CErrorLogSink* log);
+    void ClearFaultBits(int which, uint8_t mask, uint16_t location, CErrorReportHost* log);
     // Fault byte 1 = 0, fault byte 2 = 0x80 (the marker every fault test ignores).
     void ResetFaults();
     // Edge step: a bit that came up is set and its error raised; a bit that
     // went down is cleared (with the all-clear step) and its error cleared.
     void UpdateFaultBit(uint8_t newBits, uint8_t oldBits, uint8_t mask, int which, uint16_t location,
-                        int code, CErrorLogSink* log);
+                        int code, CErrorReportHost* log);
 
     // Packs and unpacks the 14-byte status (no lock: the caller holds it).
     void SaveStatus(std::span<uint8_t, kPackedStatusSize> buffer) const;
@@ -99,8 +99,8 @@ public:
     virtual void ResetStatus();
     // Takes revisions and self-test bytes from a status report (bytes 7 to 12).
     virtual void TakeStatus(std::span<const uint8_t> packet);
-    virtual void CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardType);
-    virtual void CheckStatusChange(CErrorLogSink* log, uint16_t location, int cardType,
+    virtual void CheckSelfTest(CErrorReportHost* log, uint16_t location, int cardType);
+    virtual void CheckStatusChange(CErrorReportHost* log, uint16_t location, int cardType,
                                    std::span<const uint8_t> packet);
     virtual int StatusChanged(std::span<const uint8_t> packet) const;
     virtual uint16_t SetAudioSlots(uint8_t slot0, uint8_t slot1, uint8_t slot2, uint8_t slot3);
@@ -119,11 +119,11 @@ protected:
 
     // Raises or clears a numbered error at a location with detail 0; skipped
     // without a log. Never called with the lock held.
-    static void RaiseCardError(CErrorLogSink* log, int code, uint16_t location);
-    static void ClearCardError(CErrorLogSink* log, int code, uint16_t location);
+    static void RaiseCardError(CErrorReportHost* log, int code, uint16_t location);
+    static void ClearCardError(CErrorReportHost* log, int code, uint16_t location);
     void PostCardNotification(uint32_t id) const;
     // The power-supply bits of status byte A, applied on every report.
-    void ApplyPowerSupplies(uint8_t statusA, uint16_t location, CErrorLogSink* log);
+    void ApplyPowerSupplies(uint8_t statusA, uint16_t location, CErrorReportHost* log);
 
     mutable std::recursive_mutex m_lock;
     int32_t m_nInService = 0;

@@ -201,7 +201,7 @@ intptr_t CErrorLog::ServerParam(int code, uint8_t detail, uint16_t location) {
 }
 
 void CErrorLog::Post(uint32_t id, intptr_t param) const {
-    if (CNotificationSink* sink = TheNotificationSink(); sink != nullptr) {
+    if (CNotificationHost* sink = TheNotificationHost(); sink != nullptr) {
         sink->PostNotification(id, param);
     }
 }

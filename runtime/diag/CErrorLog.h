@@ -22,7 +22,7 @@ class CErrorLogHost;
 // that a reader can hold it (Lock/Unlock) across a walk of GetCount and
 // GetRecord. It is held only while the records are read or changed: the host
 // is asked and the notification sink is called only outside it.
-class CErrorLog : public CErrorLogSink {
+class CErrorLog : public CErrorReportHost {
 public:
     static constexpr int kRecordCount = 5000;
     static constexpr size_t kFileSize = 4 + kRecordCount * CErrorRecord::kSize;  // 100004

@@ -33,19 +33,19 @@
 #include "runtime/core/startup/CInitStrtThread.h"
 #include "runtime/core/status/CStatusThread.h"
 #include "runtime/diag/CErrorLog.h"
-#include "runtime/keys/core/CMainFrameCalls.h"
-#include "runtime/keys/core/CRegistryKeyServices.h"
+#include "runtime/keys/core/CMainFrameHost.h"
+#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CUIHndlr.h"
 #include "runtime/keys/core/PendingModeFunction.h"
 #include "runtime/ui/CAboutDlg.h"
-#include "runtime/ui/CAppE911KeyParts.h"
+#include "runtime/ui/CAppE911KeyHost.h"
 #include "runtime/ui/CAppIntercomHost.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
-#include "runtime/ui/CPositionStartUpParts.h"
-#include "runtime/ui/CProgramTakeoverServices.h"
+#include "runtime/ui/CPositionStartUpServices.h"
+#include "runtime/ui/CProgramTakeoverHost.h"
 #include "runtime/ui/CQtInitStatusDisplay.h"
 #include "runtime/ui/CWidgetMessageBoxHost.h"
 #include "runtime/ui/screens/CQtScreenWindows.h"
@@ -104,22 +104,22 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_launcher = std::make_unique<CRestartOptionsLauncher>(
         *m_detachedLauncher,
         m_options.demo ? std::vector<std::string>{"--demo"} : std::vector<std::string>{});
-    m_parts = std::make_unique<CPositionStartUpParts>();
+    m_parts = std::make_unique<CPositionStartUpServices>();
     m_initStatus = std::make_unique<CQtInitStatusDisplay>(ThePositionState());
     m_statistics = std::make_unique<CMemoryStatisticsStore>();
-    m_takeover = std::make_unique<CProgramTakeoverServices>();
+    m_takeover = std::make_unique<CProgramTakeoverHost>();
     m_app = std::make_unique<CKelvoNTApp>(*m_launcher);
     m_app->SetPacketLogPath(PacketLogPath().string());
     m_parts->SetToneGenerator(&m_app->GetToneGenerator());
     m_intercomHost = std::make_unique<CAppIntercomHost>(*m_app);
-    m_e911Parts = std::make_unique<CAppE911KeyParts>(*m_app);
-    m_keyServices = std::make_unique<CRegistryKeyServices>();
-    InstallKeyHandlerServices(m_keyServices.get());
+    m_e911Parts = std::make_unique<CAppE911KeyHost>(*m_app);
+    m_keyServices = std::make_unique<CRegistryKeyHost>();
+    InstallKeyHandlerHost(m_keyServices.get());
     m_frame = std::make_unique<CMainFrame>();
     m_frame->SetApplication(*m_app, *m_launcher, m_parts->Services());
     m_app->SetThreadFactories(ThreadFactories());
     m_frame->Dispatcher().SetTargets(&m_parts->ControlSocket());
-    CPositionStartUpParts::Configure(*m_frame->GetStartUp());
+    CPositionStartUpServices::Configure(*m_frame->GetStartUp());
     // Noted from the event loop, after the start's own log lines.
     m_frame->GetStartUp()->SetScreensReadyHook([this] {
         QMetaObject::invokeMethod(
@@ -137,12 +137,12 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_app->SetScreenWindows(m_screens.get());
 
     theErrorLog.SetHost(&m_frame->ErrorLogHost());
-    InstallErrorLogSink(&theErrorLog);
-    InstallNotificationSink(&m_frame->Commands());
+    InstallErrorReportHost(&theErrorLog);
+    InstallNotificationHost(&m_frame->Commands());
     // The key handlers' pending mode lives in the application object; their
     // status bar and cursor calls go to the main frame.
     InstallPendingModeKeeper(m_app.get());
-    InstallMainFrameCalls(m_frame.get());
+    InstallMainFrameHost(m_frame.get());
     m_frame->SetAppCommandHandler([this](uint32_t id) { return OnAppCommand(id); });
     m_frame->installEventFilter(new CCloseToExit(*m_frame));
     m_signals = std::make_unique<CSignalBridge>([this](int signal) { OnSignal(signal); });
@@ -153,9 +153,9 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     // more: the windows it would ask in go first.
     CMessageBox::ReleaseWaitingThreads();
     m_signals.reset();
-    InstallMainFrameCalls(nullptr);
-    InstallNotificationSink(nullptr);
-    InstallErrorLogSink(nullptr);
+    InstallMainFrameHost(nullptr);
+    InstallNotificationHost(nullptr);
+    InstallErrorReportHost(nullptr);
     theErrorLog.SetHost(nullptr);
     m_app->SetScreenWindows(nullptr);
     if (m_screens) {
@@ -166,7 +166,7 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     m_uiHandler.reset();
     m_frame.reset();
     InstallPendingModeKeeper(nullptr);
-    InstallKeyHandlerServices(nullptr);
+    InstallKeyHandlerHost(nullptr);
     m_e911Parts.reset();
     m_intercomHost.reset();
     m_parts->SetToneGenerator(nullptr);

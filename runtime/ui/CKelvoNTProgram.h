@@ -6,16 +6,16 @@
 #include "runtime/core/app/CProgramOptions.h"
 #include "runtime/core/threads/CWorkerThreads.h"
 
-class CAppE911KeyParts;
+class CAppE911KeyHost;
 class CAppIntercomHost;
 class CKelvoNTApp;
 class CMainFrame;
-class CPositionStartUpParts;
+class CPositionStartUpServices;
 class CProcessLauncher;
 class CQtInitStatusDisplay;
 class CQtScreenWindows;
-class CProgramTakeoverServices;
-class CRegistryKeyServices;
+class CProgramTakeoverHost;
+class CRegistryKeyHost;
 class CScreenKeyRouter;
 class CSignalBridge;
 class CStatisticsStore;
@@ -64,19 +64,19 @@ private:
     std::unique_ptr<CQtInitStatusDisplay> m_initStatus;
     std::unique_ptr<CProcessLauncher> m_detachedLauncher;
     std::unique_ptr<CProcessLauncher> m_launcher;  // starts through m_detachedLauncher
-    std::unique_ptr<CPositionStartUpParts> m_parts;
+    std::unique_ptr<CPositionStartUpServices> m_parts;
     // The one statistics store: the start-up thread builds its records, the
     // status thread counts in it. Made before the application object, whose
     // worker threads use it, and freed after it.
     std::unique_ptr<CStatisticsStore> m_statistics;
     // The takeover table the status thread and the takeover keys share;
     // freed after the application object, whose worker threads use it.
-    std::unique_ptr<CProgramTakeoverServices> m_takeover;
+    std::unique_ptr<CProgramTakeoverHost> m_takeover;
     std::unique_ptr<CKelvoNTApp> m_app;
     std::unique_ptr<CAppIntercomHost> m_intercomHost;
-    std::unique_ptr<CAppE911KeyParts> m_e911Parts;
+    std::unique_ptr<CAppE911KeyHost> m_e911Parts;
     // What the runtime core calls of the key handlers, installed for the run.
-    std::unique_ptr<CRegistryKeyServices> m_keyServices;
+    std::unique_ptr<CRegistryKeyHost> m_keyServices;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CUIHndlr> m_uiHandler;
     std::unique_ptr<CScreenKeyRouter> m_keyRouter;

@@ -25,7 +25,7 @@
 #include "runtime/core/app/CE911Utilities.h"
 #include "runtime/core/app/CFrameShutDown.h"
 #include "runtime/core/app/CKelvoNTApp.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CNotificationPoster.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/CScpResignation.h"
@@ -37,7 +37,7 @@
 #include "runtime/keys/core/CCaptionStatusStack.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/frame/CChannelStatusHandlers.h"
-#include "runtime/keys/frame/CDefaultChannelStatusParts.h"
+#include "runtime/keys/frame/CDefaultChannelStatusHost.h"
 #include "runtime/keys/frame/CPhoneCallHandlers.h"
 #include "runtime/keys/frame/CPhoneNotifyHandlers.h"
 #include "runtime/keys/frame/CPhoneStatusHandlers.h"
@@ -75,11 +75,11 @@ private:
 
 }  // namespace
 
-class CMainFrame::CFrameStatusParts final : public CDefaultChannelStatusParts,
-                                            public CPhoneStatusParts,
-                                            public CPhoneCallParts {
+class CMainFrame::CFrameStatusHost final : public CDefaultChannelStatusHost,
+                                           public CPhoneStatusHost,
+                                           public CPhoneCallHost {
 public:
-    explicit CFrameStatusParts(CMainFrame& frame) : m_frame(frame) {}
+    explicit CFrameStatusHost(CMainFrame& frame) : m_frame(frame) {}
     bool IsLoginDialogShowing() override {
         return m_frame.m_pLogin != nullptr && m_frame.m_pLogin->IsLoginDialogShowing();
     }
@@ -97,7 +97,7 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
       m_profile(std::move(profile)),
       m_ticker(*this, GetTickCount32()) {
     setObjectName(QLatin1String(kObjectName));
-    m_statusParts = std::make_unique<CFrameStatusParts>(*this);
+    m_statusParts = std::make_unique<CFrameStatusHost>(*this);
     m_errorLogHost = std::make_unique<CFrameErrorLogHost>(*this);
     m_statusHandlers = std::make_unique<CChannelStatusHandlers>(*m_statusParts);
     m_phoneHandlers = std::make_unique<CPhoneStatusHandlers>(*m_statusParts, ThePhoneLineManager());
@@ -149,7 +149,7 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     m_relay = std::make_unique<CAlarmRelay>(ThePositionState(), TheLocalCicInfo());
     m_bell = std::make_unique<CAlarmBell>(*m_bellIndicator, *m_relay, m_alarmTone);
     m_scp = std::make_unique<CScpResignation>(ThePositionState(), TheCardTable());
-    CFrameShutDownHooks& shutDownHooks = *this;
+    CFrameShutDownHost& shutDownHooks = *this;
     m_shutDown = std::make_unique<CFrameShutDown>(shutDownHooks, ThePositionState(), *m_scp);
 
     m_uiTimer.setTimerType(Qt::PreciseTimer);
@@ -176,7 +176,7 @@ CMainFrame::~CMainFrame() {
     m_captionBar = nullptr;
 }
 
-CNotificationSink& CMainFrame::Commands() {
+CNotificationHost& CMainFrame::Commands() {
     return *m_poster;
 }
 

@@ -16,14 +16,14 @@
 #include "platform/CProfile.h"
 #include "runtime/core/app/CAlarmBell.h"
 #include "runtime/core/app/CAppFrame.h"
-#include "runtime/core/app/CFrameShutDownHooks.h"
-#include "runtime/core/app/CMainFrameHandlers.h"
+#include "runtime/core/app/CDispatchFrameHost.h"
+#include "runtime/core/app/CFrameShutDownHost.h"
 #include "runtime/core/app/CMainFrameLayout.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/core/app/CPopupDrag.h"
 #include "runtime/core/app/CPositionStartUp.h"
 #include "runtime/core/app/StatisticsInterval.h"
-#include "runtime/keys/core/CMainFrameCalls.h"
+#include "runtime/keys/core/CMainFrameHost.h"
 #include "runtime/ui/CMainFrameTicker.h"
 #include "runtime/ui/CStatusBarHost.h"
 #include "runtime/ui/screens/CScreenFrameHost.h"
@@ -43,7 +43,7 @@ class CFrameShutDown;
 class CKelvoNTApp;
 class CMainStatusBar;
 class CNotificationPoster;
-class CNotificationSink;
+class CNotificationHost;
 class CPositionNotRespondingDlg;
 class CProcessLauncher;
 class CScpResignation;
@@ -60,14 +60,14 @@ class QStatusBar;
 // notification sink.
 class CMainFrame : public QMainWindow,
                    public CAppFrame,
-                   public CMainFrameHandlers,
+                   public CDispatchFrameHost,
                    public CStatusBarHost,
                    public CStartUpHost,
                    public CScreenFrameHost,
-                   public CMainFrameCalls,
-                   protected CMainFrameTickHooks,
-                   protected CFrameShutDownHooks,
-                   protected CStatisticsIntervalHooks {
+                   public CMainFrameHost,
+                   protected CMainFrameTickHost,
+                   protected CFrameShutDownHost,
+                   protected CStatisticsIntervalHost {
 public:
     static constexpr const char* kObjectName = "CMainFrame";
     // The framework's exit command, posted when the frame's way out is done.
@@ -99,7 +99,7 @@ public:
 
     // Where notifications for this frame are posted from any thread; the
     // caption bar, the dialogs and the accelerators post their commands here.
-    CNotificationSink& Commands();
+    CNotificationHost& Commands();
 
     CMainStatusBar* GetCaptionBar() const { return m_captionBar; }
     QStatusBar* GetBottomBar() const { return m_bottomBar; }
@@ -116,7 +116,7 @@ public:
     bool OnCommand(uint32_t id, intptr_t param);
     bool OnCommand(const CNotification& notification);
 
-    // CMainFrameHandlers: the frame's own commands.
+    // CDispatchFrameHost: the frame's own commands.
     void ShowCamDisconnected() override;
     void OnScreensReady() override;
     void OnAlarmButton() override;
@@ -147,7 +147,7 @@ public:
     // Forwards a pane update to the caption bar.
     void UpdateStatusBar(uint32_t pane, int count, intptr_t value) override;
 
-    // CMainFrameCalls (the key handlers' calls; UpdateStatusBar above).
+    // CMainFrameHost (the key handlers' calls; UpdateStatusBar above).
     // The wait cursor over the whole program while a key handler waits
     // (a held press-and-hold key); turning it on twice shows it once.
     void SetWaitCursor(bool on) override;
@@ -221,12 +221,12 @@ public:
     CErrorLogHost& ErrorLogHost();
 
 protected:
-    // CMainFrameTickHooks
+    // CMainFrameTickHost
     void TickCaptionBar() override;
     // The telephone line controller's ring supervision.
     bool UpdateRinging() override;
 
-    // CFrameShutDownHooks
+    // CFrameShutDownHost
     void ShowExitWarning() override {}
     void ShutDownApplication() override;
     std::filesystem::path MakeGroupPath(std::string_view fileName) override;
@@ -238,7 +238,7 @@ protected:
     void StopTone() override;
     void DeleteLocalControlSocket() override;
 
-    // CStatisticsIntervalHooks
+    // CStatisticsIntervalHost
     void RefreshPopups() override { OnRefreshPopUps(); }
 
     void showEvent(QShowEvent* event) override;
@@ -249,7 +249,7 @@ protected:
 
 private:
     // The status handlers' parts: the program's, with the frame's login.
-    class CFrameStatusParts;
+    class CFrameStatusHost;
 
     // The frame's own commands, after the dispatcher passed them on.
     bool OnFrameCommand(uint32_t id);
@@ -272,7 +272,7 @@ private:
     std::unique_ptr<CPositionStartUp> m_startUp;
     CStartUpControlSocket* m_pControlSocket = nullptr;  // the start-up's, not owned
     CStartUpLogin* m_pLogin = nullptr;                  // the start-up's, not owned
-    std::unique_ptr<CFrameStatusParts> m_statusParts;
+    std::unique_ptr<CFrameStatusHost> m_statusParts;
     std::unique_ptr<CChannelStatusHandlers> m_statusHandlers;
     std::unique_ptr<CPhoneStatusHandlers> m_phoneHandlers;
     std::unique_ptr<CPhoneCallHandlers> m_callHandlers;
@@ -295,7 +295,7 @@ private:
     QPointer<QWidget> m_dragFrame;
 
     std::unique_ptr<CAlarmBellIndicator> m_bellIndicator;
-    CAlarmToneControl m_alarmTone;
+    CAlarmToneHost m_alarmTone;
     std::unique_ptr<CAlarmRelay> m_relay;
     std::unique_ptr<CAlarmBell> m_bell;
     std::unique_ptr<CScpResignation> m_scp;

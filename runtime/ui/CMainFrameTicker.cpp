@@ -1,7 +1,7 @@
 #include "runtime/ui/CMainFrameTicker.h"
 
 #include "platform/TickCount.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/threads/CTimedObjList.h"
 #include "runtime/keys/core/TickTimedObjects.h"
 
@@ -14,7 +14,7 @@ constexpr int kRingMuteType = 125;
 
 }  // namespace
 
-CMainFrameTicker::CMainFrameTicker(CMainFrameTickHooks& hooks, uint32_t now)
+CMainFrameTicker::CMainFrameTicker(CMainFrameTickHost& hooks, uint32_t now)
     : m_hooks(hooks), m_lastStep(now), m_lastRingCheck(now), m_lastKeepAlive(now) {}
 
 int CMainFrameTicker::OnTimer(uint32_t now) {

@@ -6,9 +6,9 @@
 // caption bar, and the subsystems that run beside the screens (encoder call
 // stack, screen saver, telephone ring supervision, network keep-alive).
 // Each does nothing until the frame has the subsystem.
-class CMainFrameTickHooks {
+class CMainFrameTickHost {
 public:
-    virtual ~CMainFrameTickHooks() = default;
+    virtual ~CMainFrameTickHost() = default;
     virtual void TickCaptionBar() {}
     // The five timers of the encoder call stack.
     virtual void TickEncoderCallStack() {}
@@ -37,7 +37,7 @@ public:
     static constexpr uint32_t kMaxCatchUp = 10;
 
     // The stamps start at `now` (the frame's construction).
-    CMainFrameTicker(CMainFrameTickHooks& hooks, uint32_t now);
+    CMainFrameTicker(CMainFrameTickHost& hooks, uint32_t now);
 
     // A timer event at tick count `now`: one step for every whole tenth
     // since the last one, at least one. Returns the number of steps run.
@@ -50,7 +50,7 @@ public:
     bool IsRinging() const { return m_ringing; }
 
 private:
-    CMainFrameTickHooks& m_hooks;
+    CMainFrameTickHost& m_hooks;
     uint32_t m_lastStep;
     uint32_t m_lastRingCheck;
     uint32_t m_lastKeepAlive;

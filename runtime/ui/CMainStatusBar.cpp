@@ -12,9 +12,9 @@
 #include "model/RuntimeServices.h"
 #include "runtime/keys/core/CSustainTimerTarget.h"
 #include "runtime/ui/AddControl.h"
-#include "widgets/CPictureButton.h"
 #include "runtime/ui/CStatusBarHost.h"
 #include "runtime/ui/CStatusPaneButton.h"
+#include "widgets/CPictureButton.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ CStatusText MakeText(const char* text, const QFont* font, QColor colour, QColor 
 
 }  // namespace
 
-CMainStatusBar::CMainStatusBar(CStatusBarHost& host, CNotificationSink& commands,
+CMainStatusBar::CMainStatusBar(CStatusBarHost& host, CNotificationHost& commands,
                                std::function<CTime()> clock, QWidget* parent)
     : QWidget(parent),
       m_host(host),

@@ -14,11 +14,11 @@
 #include <QWidget>
 
 #include "platform/CTime.h"
-#include "widgets/CBarMeter.h"
 #include "runtime/ui/CStatusCountdown.h"
 #include "runtime/ui/CStatusText.h"
+#include "widgets/CBarMeter.h"
 
-class CNotificationSink;
+class CNotificationHost;
 class CPictureButton;
 class CStatusBarHost;
 class CStatusPaneButton;
@@ -39,7 +39,7 @@ public:
     // Clock modes.
     enum { Clock24Hour = 0, Clock12Hour = 1, ClockOff = 2 };
 
-    CMainStatusBar(CStatusBarHost& host, CNotificationSink& commands,
+    CMainStatusBar(CStatusBarHost& host, CNotificationHost& commands,
                    std::function<CTime()> clock = &CTime::GetCurrentTime, QWidget* parent = nullptr);
     ~CMainStatusBar() override;
 
@@ -90,7 +90,7 @@ private:
     QRect PaneRect(int pane) const;
 
     CStatusBarHost& m_host;
-    CNotificationSink& m_commands;
+    CNotificationHost& m_commands;
     std::function<CTime()> m_clock;
 
     QFont m_boldFont;   // bold 12-pixel Arial

@@ -27,7 +27,7 @@ constexpr SChoice kChoices[] = {
 
 }  // namespace
 
-CPositionNotRespondingDlg::CPositionNotRespondingDlg(CNotificationSink& mainFrame, QWidget* parent)
+CPositionNotRespondingDlg::CPositionNotRespondingDlg(CNotificationHost& mainFrame, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {
     setObjectName(QString::number(IDD));
     setModal(false);

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class CNotificationSink;
+class CNotificationHost;
 
 // The modeless notice the main frame shows while the position interface card
 // does not answer. Its buttons post their commands to the main frame
@@ -13,7 +13,7 @@ class CPositionNotRespondingDlg : public QDialog {
 public:
     enum { IDD = 136, IDC_EXIT = 1004, IDC_DIAGNOSTICS = 1003, IDC_DEMO_MODE = 1005 };
 
-    CPositionNotRespondingDlg(CNotificationSink& mainFrame, QWidget* parent = nullptr);
+    CPositionNotRespondingDlg(CNotificationHost& mainFrame, QWidget* parent = nullptr);
 
     // Shows the notice at its place on the screen, keeping its size.
     void ShowNotice();

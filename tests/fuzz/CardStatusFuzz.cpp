@@ -20,7 +20,7 @@
 
 namespace {
 
-class CDiscardingLog : public CErrorLogSink {
+class CDiscardingLog : public CErrorReportHost {
 public:
     void RaiseError(int, uint8_t, uint16_t, CTime) override {}
     void ClearError(int, uint8_t, uint16_t) override {}

@@ -14,13 +14,13 @@
 #include "model/sidefiles/OwnedMapArchive.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/keys/audio/CPosVolStore.h"
-#include "runtime/keys/core/CMainFrameCalls.h"
+#include "runtime/keys/core/CMainFrameHost.h"
 #include "tests/fuzz/FuzzScratch.h"
 
 namespace {
 
 // The group folder of the scratch root for the macro file.
-class CScratchFrameCalls : public CMainFrameCalls {
+class CScratchMainFrameHost : public CMainFrameHost {
 public:
     void UpdateStatusBar(uint32_t, int, intptr_t) override {}
     void SetWaitCursor(bool) override {}
@@ -42,8 +42,8 @@ void SetUp() {
             TheCardTable().m_qelInfo.SetCard(name, std::move(pic));
         }
         TheCardTable().BuildCardTable(&TheCardTable());
-        static CScratchFrameCalls calls;
-        InstallMainFrameCalls(&calls);
+        static CScratchMainFrameHost calls;
+        InstallMainFrameHost(&calls);
         return true;
     }();
     (void)done;

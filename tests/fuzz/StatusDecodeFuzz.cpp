@@ -26,7 +26,7 @@
 namespace {
 
 // Takes every post and drops it.
-class CNullSink : public CNotificationSink {
+class CNullNotificationHost : public CNotificationHost {
 public:
     void PostNotification(uint32_t, intptr_t) override {}
 };
@@ -52,7 +52,7 @@ D* AddCard(const char* name, uint16_t slot) {
 constexpr uint16_t kSources[] = {2, 5, 6, 7, 8, 9, 10, 11, 12, 0xFFFD, 0xFFFE, 3};
 
 struct CRack {
-    CNullSink sink;
+    CNullNotificationHost sink;
     CStillClock clock;
     CRtLocalCicInfo localCic;
     std::unique_ptr<CStatusProcessHndlr> handler;

@@ -27,7 +27,7 @@ namespace {
 
 constexpr uint16_t kOwnPosition = 0x12;
 
-class CDiscardingSink : public CNotificationSink {
+class CDiscardingNotificationHost : public CNotificationHost {
 public:
     void PostNotification(uint32_t, intptr_t) override {}
 };
@@ -54,8 +54,8 @@ void SetUpOnce() {
         AddCard<CTrcInfo>("MAIN B", 0, 8)->SetBackupName("MAIN");
         TheCardTable().BuildCardTable(&TheCardTable());
         ThePositionState().SetOwnAddress(kOwnPosition);
-        static CDiscardingSink sink;
-        InstallNotificationSink(&sink);
+        static CDiscardingNotificationHost sink;
+        InstallNotificationHost(&sink);
         return true;
     }();
     (void)done;

@@ -252,7 +252,7 @@ TEST(CardStatusTest, StatusChangeRaisesClearsAndPosts) {
         card->SetFaultBits(1, c.fault1);
         card->SetFaultBits(2, c.fault2);
         card->SetCardState(c.cardState);
-        card->CheckStatusChange(TheErrorLogSink(), kLocation, c.type, StatusPacket(c.statusA, c.statusB));
+        card->CheckStatusChange(TheErrorReportHost(), kLocation, c.type, StatusPacket(c.statusA, c.statusB));
         EXPECT_EQ(services.Calls(), c.calls);
         EXPECT_EQ(card->GetFaultByte(1), c.fault1After);
         EXPECT_EQ(card->GetFaultByte(2), c.fault2After);
@@ -275,7 +275,7 @@ TEST(CardStatusTest, ShortReportChangesNothing) {
     auto card = MakeCard(kCardTypeTrc);
     card->SetFaultBits(1, 0x01);
     const std::vector<uint8_t> shortPacket = {0, 0, 0, 0, 0x20, 0, 1, 0};
-    card->CheckStatusChange(TheErrorLogSink(), kLocation, kCardTypeTrc, shortPacket);
+    card->CheckStatusChange(TheErrorReportHost(), kLocation, kCardTypeTrc, shortPacket);
     card->TakeStatus(shortPacket);
     EXPECT_TRUE(services.Calls().empty());
     EXPECT_EQ(card->GetFaultByte(1), 0x01);
@@ -285,10 +285,10 @@ TEST(CardStatusTest, ShortReportChangesNothing) {
 TEST(CardStatusTest, EdgeStepAndFaultSelectors) {
     CRecordingServices services;
     auto card = MakeCard(kCardTypeTrc);
-    card->UpdateFaultBit(0x04, 0x00, 0x04, 2, kLocation, 213, TheErrorLogSink());
-    card->UpdateFaultBit(0x04, 0x04, 0x04, 2, kLocation, 213, TheErrorLogSink());  // no edge
+    card->UpdateFaultBit(0x04, 0x00, 0x04, 2, kLocation, 213, TheErrorReportHost());
+    card->UpdateFaultBit(0x04, 0x04, 0x04, 2, kLocation, 213, TheErrorReportHost());  // no edge
     EXPECT_EQ(card->GetFaultByte(2), 0x04);
-    card->UpdateFaultBit(0x00, 0x04, 0x04, 2, kLocation, 213, TheErrorLogSink());
+    card->UpdateFaultBit(0x00, 0x04, 0x04, 2, kLocation, 213, TheErrorReportHost());
     EXPECT_EQ(services.Calls(), (std::vector<std::string>{"R213@37", "L@37", "P32871:37", "C213@37"}));
 
     card->SetFaultBits(3, 0xFF);
@@ -365,7 +365,7 @@ TEST(CardStatusTest, SelfTestRaisesFailedTests) {
                                              c.selfTest1,
                                              c.selfTest2};
         card->TakeStatus(report);
-        card->CheckSelfTest(TheErrorLogSink(), kLocation, c.type);
+        card->CheckSelfTest(TheErrorReportHost(), kLocation, c.type);
         EXPECT_EQ(services.Calls(), c.calls);
         EXPECT_EQ(card->GetHardwareRevision(), 7);
         EXPECT_EQ(card->GetSoftwareRevision(), revision);
@@ -380,9 +380,9 @@ TEST(CardStatusTest, CardLockIsFreeWhileCallingOut) {
     probe.Watch(card.get());
     card->SetCardState(1);
     card->SetFaultBits(1, 0x23);
-    card->CheckStatusChange(TheErrorLogSink(), kLocation, kCardTypePic, StatusPacket(0x50, 0x03));
-    card->CheckStatusChange(TheErrorLogSink(), kLocation, kCardTypePic, StatusPacket(0, 0));
-    card->CheckSelfTest(TheErrorLogSink(), kLocation, kCardTypePic);
+    card->CheckStatusChange(TheErrorReportHost(), kLocation, kCardTypePic, StatusPacket(0x50, 0x03));
+    card->CheckStatusChange(TheErrorReportHost(), kLocation, kCardTypePic, StatusPacket(0, 0));
+    card->CheckSelfTest(TheErrorReportHost(), kLocation, kCardTypePic);
     EXPECT_GT(services.Calls().size(), 10u);
     EXPECT_EQ(probe.LockedCalls(), 0);
 }

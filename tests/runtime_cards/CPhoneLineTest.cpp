@@ -13,7 +13,7 @@
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/core/cards/CRtTrcTelInfo.h"
 #include "runtime/core/lines/CPhoneLine.h"
-#include "tests/support/CRecordingKeyServices.h"
+#include "tests/support/CRecordingKeyHost.h"
 #include "tests/support/CardPacketBuilder.h"
 
 namespace {
@@ -232,7 +232,7 @@ TEST_F(CPhoneLineTest, AniNumbers) {
 }
 
 TEST_F(CPhoneLineTest, RingingAnnouncesEachCallOnce) {
-    CRecordingKeyServices keys;
+    CRecordingKeyHost keys;
     CPhoneLine& line = Line("911-2");
     line.SetRinging(1);
     const uint32_t firstTick = line.GetRingTick();

@@ -17,7 +17,7 @@
 #include "tests/runtime_cards/RadioCardTestUtil.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CCardLockProbe.h"
-#include "tests/support/CRecordingKeyServices.h"
+#include "tests/support/CRecordingKeyHost.h"
 #include "tests/support/CRecordingServices.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 
@@ -616,7 +616,7 @@ TEST_F(CTrcPairTest, TransmitStateGoesToTheBackup) {
 }
 
 TEST_F(CTrcPairTest, ClearingTheTransmitStateAnnouncesItAndClearsTheBackup) {
-    CRecordingKeyServices keys;
+    CRecordingKeyHost keys;
     CTrcTransmitState state;
     state.m_nState = 7;
     m_a->SetTransmitState(state);

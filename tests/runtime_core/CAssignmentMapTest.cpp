@@ -9,7 +9,7 @@
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "tests/runtime_core/CProgramTableTest.h"
-#include "tests/support/CRecordingKeyServices.h"
+#include "tests/support/CRecordingKeyHost.h"
 
 TEST(AssignmentMapTest, RecordValueBecomesTheChannelValue) {
     struct Case {
@@ -23,7 +23,7 @@ TEST(AssignmentMapTest, RecordValueBecomesTheChannelValue) {
 }
 
 TEST(AssignmentMapTest, ShowClearsThePlaceHoldersThenShowsEachAssignment) {
-    CRecordingKeyServices keys;
+    CRecordingKeyHost keys;
     keys.SetCaption(0x0123, "Fire Main");
     CAssignmentMap map;
     map.SetAt(5, 3, ChannelKeyItem(0x0456));  // no Assignable Channel key: no caption
@@ -58,7 +58,7 @@ TEST_F(AssignmentRebuildTest, RebuildTakesTheAssignedRecordsOfEveryPosition) {
     CAssignmentMap& map = TheAssignmentMap();
     map.SetAt(0x50, 1, ChannelKeyItem(9));  // stale
 
-    CRecordingKeyServices keys;
+    CRecordingKeyHost keys;
     keys.SetCaption(0x0AC5, "Police");
     keys.SetSelectedPosition(0x12);
     map.Rebuild();

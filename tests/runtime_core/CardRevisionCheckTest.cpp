@@ -60,7 +60,7 @@ TEST_F(CardRevisionCheckTest, OutOfDateCardSoftwareRaises401) {
     pic->TakeStatus(StatusReport("P20"));
 
     CRecordingServices services;
-    trc->CheckSelfTest(TheErrorLogSink(), 0x13, kCardTypeTrc);
+    trc->CheckSelfTest(TheErrorReportHost(), 0x13, kCardTypeTrc);
     EXPECT_EQ(services.Calls(), std::vector<std::string>{}) << "no revisions read yet";
 
     std::filesystem::create_directories(m_root.Path() / "PROGRAM");
@@ -71,7 +71,7 @@ TEST_F(CardRevisionCheckTest, OutOfDateCardSoftwareRaises401) {
     ThePositionState().LoadSoftwareRevisions();
     ASSERT_TRUE(ThePositionState().AreRevisionsRead());
 
-    trc->CheckSelfTest(TheErrorLogSink(), 0x13, kCardTypeTrc);
-    pic->CheckSelfTest(TheErrorLogSink(), 0x14, kCardTypePic);
+    trc->CheckSelfTest(TheErrorReportHost(), 0x13, kCardTypeTrc);
+    pic->CheckSelfTest(TheErrorReportHost(), 0x14, kCardTypePic);
     EXPECT_EQ(services.Calls(), std::vector<std::string>{"R401@19"});
 }

@@ -14,7 +14,7 @@
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/cards/ChannelStatus.h"
 #include "tests/runtime_core/CProgramTableTest.h"
-#include "tests/support/CRecordingKeyServices.h"
+#include "tests/support/CRecordingKeyHost.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::vector<uint16_t> GroupOf(uint8_t group) {
 
 class ChannelRefreshTest : public CProgramTableTest {
 protected:
-    CRecordingKeyServices m_keys;
+    CRecordingKeyHost m_keys;
     CPositionState m_state;
 };
 

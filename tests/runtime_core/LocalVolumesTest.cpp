@@ -10,7 +10,7 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "tests/support/CClockGuard.h"
-#include "tests/support/CRecordingKeyServices.h"
+#include "tests/support/CRecordingKeyHost.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 
@@ -31,7 +31,7 @@ protected:
 }  // namespace
 
 TEST_F(LocalVolumesTest, SavedItemLoadsBack) {
-    CRecordingKeyServices keys;
+    CRecordingKeyHost keys;
     m_state.m_nVolumeSavingEnabled = 1;
     CVolumeMacroItem& item = TheLocalVolumeItem();
     item.m_speakerVolumes[3] = 77;
@@ -51,7 +51,7 @@ TEST_F(LocalVolumesTest, SavedItemLoadsBack) {
 }
 
 TEST_F(LocalVolumesTest, UnforcedSavesAreFifteenSecondsApart) {
-    CRecordingKeyServices keys;
+    CRecordingKeyHost keys;
     m_state.m_nVolumeSavingEnabled = 1;
     EXPECT_EQ(m_state.SaveLocalVolumes(File(), 0, 0), 1);  // the first save is never held back
     std::filesystem::remove(File());
@@ -70,7 +70,7 @@ TEST_F(LocalVolumesTest, UnforcedSavesAreFifteenSecondsApart) {
 }
 
 TEST_F(LocalVolumesTest, AHeldBackCaptureIsMadeBeforeTheItemIsApplied) {
-    CRecordingKeyServices keys;
+    CRecordingKeyHost keys;
     m_state.m_nVolumeSavingEnabled = 1;
     ASSERT_EQ(m_state.SaveLocalVolumes(File(), 0, 0), 1);
     m_state.RefreshChannelStatus();  // nothing held back: applied as it is
@@ -84,7 +84,7 @@ TEST_F(LocalVolumesTest, AHeldBackCaptureIsMadeBeforeTheItemIsApplied) {
 }
 
 TEST_F(LocalVolumesTest, NothingHappensWhileSavingIsDisabled) {
-    CRecordingKeyServices keys;
+    CRecordingKeyHost keys;
     EXPECT_EQ(m_state.SaveLocalVolumes(File(), 1, 1), 0);
     EXPECT_FALSE(std::filesystem::exists(File()));
     EXPECT_TRUE(keys.Calls().empty());
@@ -96,7 +96,7 @@ TEST_F(LocalVolumesTest, UnwritablePathGivesZero) {
 }
 
 TEST_F(LocalVolumesTest, MissingOrDamagedFileGivesTheDefaults) {
-    CRecordingKeyServices keys;
+    CRecordingKeyHost keys;
     keys.SetDefaultVolume(61);
     m_state.m_nVolumeSavingEnabled = 1;
     TheLocalVolumeItem().m_speakerVolumes[5] = 90;

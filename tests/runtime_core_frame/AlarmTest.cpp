@@ -31,7 +31,7 @@ public:
     int m_state = BellGreen;
 };
 
-class CCountingTone : public CAlarmToneControl {
+class CCountingTone : public CAlarmToneHost {
 public:
     void StopAlarmTone() override { ++m_stops; }
     int m_stops = 0;

@@ -10,7 +10,7 @@
 
 #include "model/MacroMaps.h"
 #include "model/macros/CMacroRunModeItem.h"
-#include "runtime/core/app/CFrameShutDownHooks.h"
+#include "runtime/core/app/CFrameShutDownHost.h"
 #include "runtime/core/app/CScpResignation.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "tests/runtime_core_frame/FramePacketFixture.h"
@@ -23,9 +23,9 @@ using Steps = std::vector<std::string>;
 // Every step as a word, in order; the SCP's announcement shows as
 // "scp:<packets sent>" through its wait, the saves by the group files asked
 // for (and the files they leave).
-class CRecordingHooks : public CFrameShutDownHooks {
+class CRecordingShutDownHost : public CFrameShutDownHost {
 public:
-    explicit CRecordingHooks(const std::filesystem::path& group) : m_group(group) {}
+    explicit CRecordingShutDownHost(const std::filesystem::path& group) : m_group(group) {}
 
     void ShowExitWarning() override { m_steps.push_back("warning"); }
     void ShutDownApplication() override {
@@ -83,7 +83,7 @@ protected:
 
     CTempDir m_group;
     CCardTable m_cards;
-    CRecordingHooks m_hooks;
+    CRecordingShutDownHost m_hooks;
     CScpResignation m_scp;
     CFrameShutDown m_shutDown;
 };

@@ -9,7 +9,7 @@
 
 namespace {
 
-class CFakeStatisticsHooks : public CStatisticsIntervalHooks {
+class CFakeStatisticsHost : public CStatisticsIntervalHost {
 public:
     StatisticsIntervals GetPrintIntervals() override {
         m_steps.push_back("get");
@@ -37,7 +37,7 @@ public:
 using StatisticsIntervalTest = FramePacketTest;
 
 TEST_F(StatisticsIntervalTest, AcceptedIntervalsAreStoredAndSentLowByteFirst) {
-    CFakeStatisticsHooks hooks;
+    CFakeStatisticsHost hooks;
     RunStatisticsInterval(hooks);
     EXPECT_EQ(hooks.m_steps, (std::vector<std::string>{"get", "dialog:15", "set", "refresh"}));
     EXPECT_EQ(hooks.m_stored, hooks.m_edited);
@@ -47,7 +47,7 @@ TEST_F(StatisticsIntervalTest, AcceptedIntervalsAreStoredAndSentLowByteFirst) {
 }
 
 TEST_F(StatisticsIntervalTest, CancelledDialogSendsNothingButRefreshes) {
-    CFakeStatisticsHooks hooks;
+    CFakeStatisticsHost hooks;
     hooks.m_accept = false;
     RunStatisticsInterval(hooks);
     EXPECT_EQ(hooks.m_steps, (std::vector<std::string>{"get", "dialog:15", "refresh"}));

@@ -17,8 +17,8 @@
 #include "runtime/core/threads/CTimedObj.h"
 #include "runtime/core/threads/CTimedObjList.h"
 #include "tests/runtime_core/CProgramTableTest.h"
-#include "tests/support/CRecordingFrameHandlers.h"
-#include "tests/support/CRecordingKeyServices.h"
+#include "tests/support/CRecordingDispatchFrameHost.h"
+#include "tests/support/CRecordingKeyHost.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr int kTri = 8;
 constexpr int kQti = 9;
 
 // A notification sink that keeps what was posted.
-class CRecordingSink : public CNotificationSink, public CCallLog {
+class CRecordingNotificationHost : public CNotificationHost, public CCallLog {
 public:
     void PostNotification(uint32_t id, intptr_t param) override {
         Record(std::to_string(id) + ":" + std::to_string(param));
@@ -69,10 +69,10 @@ protected:
         return m_keys.Calls().empty() && m_frame.Calls().empty() && m_targets.Calls().empty();
     }
 
-    CRecordingKeyServices m_keys;
-    CRecordingFrameHandlers m_frame;
-    CRecordingNotificationTargets m_targets;
-    CRecordingSink m_self;
+    CRecordingKeyHost m_keys;
+    CRecordingDispatchFrameHost m_frame;
+    CRecordingDispatchTargetHost m_targets;
+    CRecordingNotificationHost m_self;
     CNotificationDispatcher m_dispatcher{m_frame, &m_self};
 };
 

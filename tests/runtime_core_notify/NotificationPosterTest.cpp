@@ -11,7 +11,7 @@
 #include "model/NotificationIds.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/core/app/CNotificationPoster.h"
-#include "tests/support/CRecordingFrameHandlers.h"
+#include "tests/support/CRecordingDispatchFrameHost.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 
 namespace {
@@ -64,7 +64,7 @@ struct STokenPayload {
 class NotificationPosterTest : public ::testing::Test {
 protected:
     CRuntimeGlobalsGuard m_globals;
-    CRecordingFrameHandlers m_frame;
+    CRecordingDispatchFrameHost m_frame;
     CNotificationDispatcher m_dispatcher{m_frame};
     std::unique_ptr<CTarget> m_target = std::make_unique<CTarget>(m_dispatcher);
     CNotificationPoster m_poster{*m_target};
@@ -75,7 +75,7 @@ protected:
 TEST_F(NotificationPosterTest, ManyThreadsPostAndTheMainThreadHandlesEachInPostingOrder) {
     constexpr int kThreads = 8;
     constexpr int kPosts = 400;
-    CNotificationSink& sink = m_poster;
+    CNotificationHost& sink = m_poster;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&sink, t] {

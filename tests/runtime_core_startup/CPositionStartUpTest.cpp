@@ -27,7 +27,7 @@
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "tests/runtime_core_startup/StartUpFakes.h"
 #include "tests/support/CFakeScreenWindows.h"
-#include "tests/support/CRecordingKeyServices.h"
+#include "tests/support/CRecordingKeyHost.h"
 #include "tests/support/CRecordingProcessLauncher.h"
 #include "tests/support/CRecordingServices.h"
 #include "tests/support/CRootFolderGuard.h"
@@ -118,14 +118,14 @@ public:
     CRootFolderGuard m_rootGuard{m_root.Path()};
     CRuntimeGlobalsGuard m_globals;
     CRecordingServices m_services;
-    CRecordingKeyServices m_keys;
-    CKeyHandlerServicesGuard m_keysGuard{&m_keys};
+    CRecordingKeyHost m_keys;
+    CKeyHandlerHostGuard m_keysGuard{&m_keys};
     std::shared_ptr<CScriptedMessageBoxHost> m_messages = std::make_shared<CScriptedMessageBoxHost>();
     CMessageBox::Scope m_messageScope{m_messages};
     CRecordingProcessLauncher m_launcher;
     CFakeScreenWindows m_windows;
     CRecordingStartUpHost m_host;
-    CRecordingStartUpParts m_parts;
+    CRecordingStartUpServices m_parts;
     int m_camsMade = 0;
     std::unique_ptr<CKelvoNTApp> m_app;
     std::unique_ptr<CPositionStartUp> m_startUp;

@@ -36,17 +36,17 @@ public:
 // "Recorder:<select><telephone><demo>", "RecorderDiscard", "ErrorLog",
 // "EncoderHistory", "PosVolStore", "LinesShown", "PhoneInit", "AliResolve",
 // "AliBroadcast", "Assignable", "Supervision", "Socket", "Network".
-class CRecordingStartUpParts : public CStartUpStores,
-                               public CStartUpSerialPorts,
-                               public CStartUpRecorder,
-                               public CStartUpScreenSaver,
-                               public CStartUpNetworkLink,
-                               public CStartUpControlSocket,
-                               public CStartUpLogin,
-                               public CStartUpPhoneLines,
-                               public CStartUpKeyRefresh,
-                               public CStartUpDiagnostics,
-                               public CCallLog {
+class CRecordingStartUpServices : public CStartUpStores,
+                                  public CStartUpSerialPorts,
+                                  public CStartUpRecorder,
+                                  public CStartUpScreenSaver,
+                                  public CStartUpNetworkLink,
+                                  public CStartUpControlSocket,
+                                  public CStartUpLogin,
+                                  public CStartUpPhoneLines,
+                                  public CStartUpKeyRefresh,
+                                  public CStartUpDiagnostics,
+                                  public CCallLog {
 public:
     CStartUpServices Services() { return {this, this, this, this, this, this, this, this, this, this}; }
 

@@ -30,7 +30,7 @@
 
 // The posts a status decoder makes, each as "id:HEX" with the 32-bit
 // parameter, and the payloads that travelled with them.
-class CPostLog : public CNotificationSink {
+class CPostLog : public CNotificationHost {
 public:
     void PostNotification(uint32_t id, intptr_t param) override {
         std::lock_guard lock(m_mutex);

@@ -20,7 +20,7 @@
 
 namespace {
 
-class CRecordingPoster : public CNotificationSink {
+class CRecordingPoster : public CNotificationHost {
 public:
     // Posts come from any thread.
     void PostNotification(uint32_t id, intptr_t param) override {
@@ -108,7 +108,7 @@ protected:
     }
 
     CRecordingPoster poster;
-    CNotificationSinkGuard m_posterGuard{&poster};
+    CNotificationHostGuard m_posterGuard{&poster};
     CFakeHost host;
     std::unique_ptr<CErrorLog> log;
 };
@@ -511,12 +511,12 @@ TEST_F(CErrorLogFileTest, LoadAndSaveThroughRootFolder) {
 // Raises and clears from several threads at once, through the installed
 // sink as the card objects call it, keep the ring consistent.
 TEST_F(CErrorLogTest, ConcurrentRaisesAndClearsThroughTheSink) {
-    CErrorLogSinkGuard installed(log.get());
+    CErrorReportHostGuard installed(log.get());
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {
             for (int i = 0; i < 1500; ++i) {
-                CErrorLogSink* sink = TheErrorLogSink();
+                CErrorReportHost* sink = TheErrorReportHost();
                 sink->RaiseError(201, 0, static_cast<uint16_t>(t), kRaised);
                 if (i % 3 == 0) {
                     sink->ClearError(201, 0, static_cast<uint16_t>(t));

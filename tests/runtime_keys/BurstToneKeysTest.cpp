@@ -67,11 +67,11 @@ TEST_F(BurstToneKeysTest, AutoHideHidesThePopUpHoldingTheKey) {
     auto data = ToneData(1200.0F, "Short");
     Key plain = MakeKey(ToneData(1200.0F, "Short"));
     Event(plain, 1);
-    EXPECT_TRUE(m_later.m_calls.empty());
+    EXPECT_TRUE(m_familyHost.m_calls.empty());
     data->m_bAutoHide = 1;
     Key hiding = MakeKey(std::move(data));
     Event(hiding, 1);
-    EXPECT_EQ(m_later.m_calls, (std::vector<std::string>{"Hide"}));
+    EXPECT_EQ(m_familyHost.m_calls, (std::vector<std::string>{"Hide"}));
 }
 
 TEST_F(BurstToneKeysTest, AChannelWithoutBurstDurationWarnsButTakesTheBurst) {

@@ -83,8 +83,8 @@ TEST_F(CAlertHndlrTest, ATimedToggleAlertIsRefusedWhileAPhoneIsOnLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.operation << c.linesOnline << c.bargeIn);
-        m_later.m_linesOnline = c.linesOnline;
-        m_later.m_bargeIn = c.bargeIn;
+        m_familyHost.m_linesOnline = c.linesOnline;
+        m_familyHost.m_bargeIn = c.bargeIn;
         m_messages.m_codes.clear();
         Key key = MakeKey(AlertData(c.operation));
         EXPECT_EQ(Event(key, 1), c.code == 0 ? 1 : 0);

@@ -10,7 +10,7 @@
 #include "model/functions/CChannelCell.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
-#include "runtime/keys/core/CRegistryKeyServices.h"
+#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/core/HandlerRegistries.h"
@@ -125,8 +125,8 @@ protected:
 
     CCapturingTxThread m_tx;
     // Notifications reach the handlers as in the program.
-    CRegistryKeyServices m_registry;
-    CKeyHandlerServicesGuard m_registryGuard{&m_registry};
+    CRegistryKeyHost m_registry;
+    CKeyHandlerHostGuard m_registryGuard{&m_registry};
     // Presses are more than the repeat guard apart unless a test says so.
     CClockGuard m_clock{100000};
 };

@@ -8,7 +8,7 @@
 #include "model/cards/CTrcInfo.h"
 #include "model/functions/CChannelFrequency.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
-#include "runtime/keys/core/CLaterKeyParts.h"
+#include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelChecks.h"
 #include "runtime/keys/core/ChannelState.h"
@@ -67,12 +67,12 @@ protected:
 };
 
 // Remembers the keys whose pop-up screen was to be hidden.
-class CHidingParts : public CLaterKeyParts {
+class CHidingFamilyHost : public CKeyFamilyHost {
 public:
-    CHidingParts() { InstallLaterKeyParts(this); }
-    ~CHidingParts() override { InstallLaterKeyParts(nullptr); }
-    CHidingParts(const CHidingParts&) = delete;
-    CHidingParts& operator=(const CHidingParts&) = delete;
+    CHidingFamilyHost() { InstallKeyFamilyHost(this); }
+    ~CHidingFamilyHost() override { InstallKeyFamilyHost(nullptr); }
+    CHidingFamilyHost(const CHidingFamilyHost&) = delete;
+    CHidingFamilyHost& operator=(const CHidingFamilyHost&) = delete;
     void HidePopupScreen(CRtFunction* key) override { m_hidden.push_back(key); }
     std::vector<CRtFunction*> m_hidden;
 };
@@ -215,7 +215,7 @@ TEST_F(CChannelFrequencyHndlrTest, FrequencyKeysLightWhileAKeyOfTheirFrequencyIs
 
 TEST_F(CChannelFrequencyHndlrTest, AutoHideReleasesTheKeyAndHidesItsPopUp) {
     SetUpChannel(true);
-    CHidingParts parts;
+    CHidingFamilyHost parts;
     auto hiding = Key(1, BIND_TRC, 1);
     auto plain = Key(2);
     for (auto* key : {hiding.get(), plain.get()}) {

@@ -18,10 +18,10 @@
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtPicInfo.h"
-#include "runtime/keys/core/CMainFrameCalls.h"
-#include "runtime/keys/core/COperatorMessageSink.h"
+#include "runtime/keys/core/CMainFrameHost.h"
+#include "runtime/keys/core/COperatorMessageHost.h"
 #include "runtime/keys/core/HandlerRegistries.h"
-#include "tests/support/CRecordingKeyServices.h"
+#include "tests/support/CRecordingKeyHost.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CardTableTestUtil.h"
 
@@ -35,12 +35,12 @@ inline std::vector<CKeyPressHndlr*> Listed(CHandlerListMap& registry, uint16_t k
 }
 
 // Keeps the operator messages shown, in order.
-class CRecordingMessageSink : public COperatorMessageSink {
+class CRecordingMessageHost : public COperatorMessageHost {
 public:
-    CRecordingMessageSink() { InstallOperatorMessageSink(this); }
-    ~CRecordingMessageSink() override { InstallOperatorMessageSink(nullptr); }
-    CRecordingMessageSink(const CRecordingMessageSink&) = delete;
-    CRecordingMessageSink& operator=(const CRecordingMessageSink&) = delete;
+    CRecordingMessageHost() { InstallOperatorMessageHost(this); }
+    ~CRecordingMessageHost() override { InstallOperatorMessageHost(nullptr); }
+    CRecordingMessageHost(const CRecordingMessageHost&) = delete;
+    CRecordingMessageHost& operator=(const CRecordingMessageHost&) = delete;
     void ShowOperatorMessage(int code) override { m_codes.push_back(code); }
     std::vector<int> m_codes;
 };
@@ -49,12 +49,12 @@ public:
 // (pane, count), "W1" / "W0" for the wait cursor, "S1" / "S0" for the main
 // window restored or minimised; remembers the value of the last countdown
 // start and the texts the message pane showed.
-class CRecordingFrameCalls : public CMainFrameCalls {
+class CRecordingMainFrameHost : public CMainFrameHost {
 public:
-    CRecordingFrameCalls() { InstallMainFrameCalls(this); }
-    ~CRecordingFrameCalls() override { InstallMainFrameCalls(nullptr); }
-    CRecordingFrameCalls(const CRecordingFrameCalls&) = delete;
-    CRecordingFrameCalls& operator=(const CRecordingFrameCalls&) = delete;
+    CRecordingMainFrameHost() { InstallMainFrameHost(this); }
+    ~CRecordingMainFrameHost() override { InstallMainFrameHost(nullptr); }
+    CRecordingMainFrameHost(const CRecordingMainFrameHost&) = delete;
+    CRecordingMainFrameHost& operator=(const CRecordingMainFrameHost&) = delete;
     void UpdateStatusBar(uint32_t pane, int count, intptr_t value) override {
         m_calls.push_back("P" + std::to_string(pane) + ":" + std::to_string(count));
         // Only a countdown start carries a handler's place; the pane text
@@ -112,8 +112,8 @@ protected:
     }
 
     CRuntimeGlobalsGuard m_globals;
-    CRecordingKeyServices m_notifications;
-    CKeyHandlerServicesGuard m_servicesGuard{&m_notifications};
-    CRecordingMessageSink m_messages;
-    CRecordingFrameCalls m_frame;
+    CRecordingKeyHost m_notifications;
+    CKeyHandlerHostGuard m_servicesGuard{&m_notifications};
+    CRecordingMessageHost m_messages;
+    CRecordingMainFrameHost m_frame;
 };

@@ -19,7 +19,7 @@
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/device/CFunctionHndlr.h"
-#include "runtime/keys/core/COperatorMessageSink.h"
+#include "runtime/keys/core/COperatorMessageHost.h"
 #include "tests/runtime_core/CProgramTableTest.h"
 #include "tests/support/ToneStepTestUtil.h"
 
@@ -59,10 +59,10 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
-class CRecordingMessages : public COperatorMessageSink {
+class CRecordingMessages : public COperatorMessageHost {
 public:
-    CRecordingMessages() { InstallOperatorMessageSink(this); }
-    ~CRecordingMessages() override { InstallOperatorMessageSink(nullptr); }
+    CRecordingMessages() { InstallOperatorMessageHost(this); }
+    ~CRecordingMessages() override { InstallOperatorMessageHost(nullptr); }
     CRecordingMessages(const CRecordingMessages&) = delete;
     CRecordingMessages& operator=(const CRecordingMessages&) = delete;
     void ShowOperatorMessage(int code) override { m_codes.push_back(code); }

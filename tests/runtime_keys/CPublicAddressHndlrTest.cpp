@@ -45,7 +45,7 @@ TEST_F(CPublicAddressHndlrTest, PressSwitchesThePathOnAndReleaseOff) {
     EXPECT_EQ(Event(m_key, 0), 1);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{kPaOff}));
     EXPECT_TRUE(m_messages.m_codes.empty());
-    EXPECT_EQ(m_later.m_calls, (std::vector<std::string>{"T1", "T0"}));
+    EXPECT_EQ(m_familyHost.m_calls, (std::vector<std::string>{"T1", "T0"}));
 }
 
 TEST_F(CPublicAddressHndlrTest, PriorityTransmitIsFlaggedInBothCommands) {

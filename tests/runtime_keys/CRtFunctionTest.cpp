@@ -18,7 +18,7 @@
 #include "model/functions/PlainMacroSelectFunctions.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
-#include "runtime/keys/core/CRegistryKeyServices.h"
+#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/HandlerTypes.h"
 #include "runtime/keys/core/MacroStepHandlers.h"
@@ -252,8 +252,8 @@ TEST_F(CRtFunctionTest, ABuiltMacroStepHearsNoNotification) {
 // with its on flag.
 TEST_F(CRtFunctionTest, NotificationsReachKeysButNotBuiltSteps) {
     constexpr uint16_t kPlainType = 90;
-    CRegistryKeyServices services;
-    CKeyHandlerServicesGuard installed(&services);
+    CRegistryKeyHost services;
+    CKeyHandlerHostGuard installed(&services);
     for (uint16_t kind : {BIND_NOT_BOUND, BIND_TRC}) {
         SCOPED_TRACE(kind);
         auto function = std::make_unique<CEFJEmergency>();

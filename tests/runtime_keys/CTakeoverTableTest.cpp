@@ -9,10 +9,10 @@
 
 #include "model/cards/CTrcInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
-#include "runtime/keys/core/CRegistryKeyServices.h"
+#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/takeover/CChannelPositionTakeoverHndlr.h"
-#include "runtime/keys/takeover/CTakeoverServices.h"
+#include "runtime/keys/takeover/CTakeoverHost.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CRecordingServices.h"
@@ -208,12 +208,12 @@ TEST_F(CTakeoverTableTest, ATableTooLargeForOnePacketIsNotPublished) {
 
 // The program's takeover services: this test's table, and a dialog that
 // only counts its runs.
-class CTestTakeoverServices : public CTakeoverServices {
+class CTestTakeoverHost : public CTakeoverHost {
 public:
-    explicit CTestTakeoverServices(CTakeoverTable& table) : m_table(table) { InstallTakeoverServices(this); }
-    ~CTestTakeoverServices() override { InstallTakeoverServices(nullptr); }
-    CTestTakeoverServices(const CTestTakeoverServices&) = delete;
-    CTestTakeoverServices& operator=(const CTestTakeoverServices&) = delete;
+    explicit CTestTakeoverHost(CTakeoverTable& table) : m_table(table) { InstallTakeoverHost(this); }
+    ~CTestTakeoverHost() override { InstallTakeoverHost(nullptr); }
+    CTestTakeoverHost(const CTestTakeoverHost&) = delete;
+    CTestTakeoverHost& operator=(const CTestTakeoverHost&) = delete;
     CTakeoverTable& GetTakeoverTable() override { return m_table; }
     int RunTakeoverDialog() override { return ++m_runs; }
     CTakeoverTable& m_table;
@@ -221,17 +221,17 @@ public:
 };
 
 TEST_F(CTakeoverTableTest, TheStatusRoadReachesTheInstalledTable) {
-    CRegistryKeyServices keys;
+    CRegistryKeyHost keys;
     keys.StoreTakeoverPacket(Packet({0, 0, 1, kOwnAddress, 1, 5}));
     EXPECT_EQ(keys.ApplyTakeover(), 0);  // no table installed: nothing kept
-    CTestTakeoverServices services(m_table);
+    CTestTakeoverHost services(m_table);
     keys.StoreTakeoverPacket(Packet({0, 0, 1, kOwnAddress, 1, 5}));
     EXPECT_EQ(keys.ApplyTakeover(), 1);
     EXPECT_EQ(Marked(), (std::vector<int>{5}));
 }
 
 TEST_F(CTakeoverTableTest, TheKeyOpensTheDialogAndFlashesWhileATakeoverIsInForce) {
-    CTestTakeoverServices services(m_table);
+    CTestTakeoverHost services(m_table);
     CRtFunction key(std::make_unique<CTestKeyView>(Function(20, BIND_NOT_BOUND), 2));
     key.CreateHandler(0);
     CKeyPressHndlr* handler = key.GetHandler();

@@ -10,7 +10,7 @@
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
-#include "runtime/keys/core/CLaterKeyParts.h"
+#include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
@@ -21,12 +21,12 @@
 // The later key parts as the transmit keys see them: "T1" / "T0" for a
 // transmit told to the telephone lines, "Hide" for a pop-up hidden; the
 // lines' answers are what the test sets.
-class CRecordingLaterParts : public CLaterKeyParts {
+class CRecordingKeyFamilyHost : public CKeyFamilyHost {
 public:
-    CRecordingLaterParts() { InstallLaterKeyParts(this); }
-    ~CRecordingLaterParts() override { InstallLaterKeyParts(nullptr); }
-    CRecordingLaterParts(const CRecordingLaterParts&) = delete;
-    CRecordingLaterParts& operator=(const CRecordingLaterParts&) = delete;
+    CRecordingKeyFamilyHost() { InstallKeyFamilyHost(this); }
+    ~CRecordingKeyFamilyHost() override { InstallKeyFamilyHost(nullptr); }
+    CRecordingKeyFamilyHost(const CRecordingKeyFamilyHost&) = delete;
+    CRecordingKeyFamilyHost& operator=(const CRecordingKeyFamilyHost&) = delete;
 
     int OnTransmitKey(int keyFlag) override {
         m_calls.push_back(keyFlag != 0 ? "T1" : "T0");
@@ -120,7 +120,7 @@ protected:
     CTrcTransmitState TransmitState(uint16_t channel = kTrc) { return Trc(channel).GetTransmitState(); }
 
     CClockGuard m_clock{100000};
-    CRecordingLaterParts m_later;
+    CRecordingKeyFamilyHost m_familyHost;
     CCapturingTxThread m_tx;
 };
 

@@ -18,8 +18,8 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/threads/CTimedObjList.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
-#include "runtime/keys/core/CLaterKeyParts.h"
-#include "runtime/keys/core/CPhonePatchControl.h"
+#include "runtime/keys/core/CKeyFamilyHost.h"
+#include "runtime/keys/core/CPhonePatchHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/HandlerTypes.h"
 #include "runtime/keys/core/KeyPressFlow.h"
@@ -70,20 +70,20 @@ int Key(CKeyPressHndlr& handler, int event) {
 }
 
 // The phone patch takes every key offered to it.
-class CKeyingPhonePatch : public CLaterKeyParts {
+class CKeyingPhonePatch : public CKeyFamilyHost {
 public:
-    CKeyingPhonePatch() { InstallLaterKeyParts(this); }
-    ~CKeyingPhonePatch() override { InstallLaterKeyParts(nullptr); }
+    CKeyingPhonePatch() { InstallKeyFamilyHost(this); }
+    ~CKeyingPhonePatch() override { InstallKeyFamilyHost(nullptr); }
     CKeyingPhonePatch(const CKeyingPhonePatch&) = delete;
     CKeyingPhonePatch& operator=(const CKeyingPhonePatch&) = delete;
     int SendPatchTransmit(CCardDef* /*trc*/) override { return 1; }
 };
 
 // A phone patch that is on and patches one TRC.
-class CPatchOn : public CPhonePatchControl {
+class CPatchOn : public CPhonePatchHost {
 public:
-    explicit CPatchOn(CCardDef* trc) : m_trc(trc) { InstallPhonePatchControl(this); }
-    ~CPatchOn() override { InstallPhonePatchControl(nullptr); }
+    explicit CPatchOn(CCardDef* trc) : m_trc(trc) { InstallPhonePatchHost(this); }
+    ~CPatchOn() override { InstallPhonePatchHost(nullptr); }
     CPatchOn(const CPatchOn&) = delete;
     CPatchOn& operator=(const CPatchOn&) = delete;
     bool IsPhonePatchOn() override { return true; }
@@ -743,7 +743,7 @@ TEST_F(CTransmitTest, ReleasesThroughTheKeyViewAndAMacroStep) {
 // channels a second time (message 210), and a macro step's latching press
 // told 0 would give the line microphones back while the channel transmits.
 TEST_F(CTransmitTest, TheTelephoneLinesHearEachPressAndReleaseOnce) {
-    CRecordingLaterParts lines;
+    CRecordingKeyFamilyHost lines;
 
     auto key = ChannelKey();
     ASSERT_EQ(Key(key->handler, 1), 1);
@@ -788,10 +788,10 @@ TEST_F(CTransmitTest, TheTelephoneLinesHearEachPressAndReleaseOnce) {
 // that the phone patch or an EIP alert holding it lets other keys on, and a
 // release always goes ahead.
 TEST_F(CTransmitTest, TransmittingRefusesAPressUnlessThePatchOrAnEipAlertHoldsIt) {
-    class CPatchKeys : public CLaterKeyParts {
+    class CPatchKeys : public CKeyFamilyHost {
     public:
-        explicit CPatchKeys(const CKeyPressHndlr* patch) : m_patch(patch) { InstallLaterKeyParts(this); }
-        ~CPatchKeys() override { InstallLaterKeyParts(nullptr); }
+        explicit CPatchKeys(const CKeyPressHndlr* patch) : m_patch(patch) { InstallKeyFamilyHost(this); }
+        ~CPatchKeys() override { InstallKeyFamilyHost(nullptr); }
         CPatchKeys(const CPatchKeys&) = delete;
         CPatchKeys& operator=(const CPatchKeys&) = delete;
         bool IsPhonePatchHndlr(const CKeyPressHndlr* handler) override { return handler == m_patch; }

@@ -10,7 +10,7 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
-#include "runtime/keys/core/CPhonePatchControl.h"
+#include "runtime/keys/core/CPhonePatchHost.h"
 #include "runtime/keys/core/ChannelChecks.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
@@ -21,10 +21,10 @@ namespace {
 constexpr uint16_t kTypeSelect = 47;
 
 // A phone patch on a TRC, released by the channel operations.
-class CFakePhonePatch : public CPhonePatchControl {
+class CFakePhonePatch : public CPhonePatchHost {
 public:
-    explicit CFakePhonePatch(CCardDef* trc) : m_trc(trc) { InstallPhonePatchControl(this); }
-    ~CFakePhonePatch() override { InstallPhonePatchControl(nullptr); }
+    explicit CFakePhonePatch(CCardDef* trc) : m_trc(trc) { InstallPhonePatchHost(this); }
+    ~CFakePhonePatch() override { InstallPhonePatchHost(nullptr); }
     CFakePhonePatch(const CFakePhonePatch&) = delete;
     CFakePhonePatch& operator=(const CFakePhonePatch&) = delete;
     bool IsPhonePatchOn() override { return m_on; }

@@ -206,8 +206,8 @@ TEST_F(ChannelSelectionTest, ControlSocketDeselectsEverything) {
     SetSelectEventSink([&events](std::string_view name, int selected, int simul) {
         events.push_back(std::string(name) + ":" + std::to_string(selected) + ":" + std::to_string(simul));
     });
-    CSelectionControlHooks hooks;
-    static_cast<CUdpControlHooks&>(hooks).DeselectAll();
+    CSelectionControlHost hooks;
+    static_cast<CUdpControlHost&>(hooks).DeselectAll();
     SetSelectEventSink(nullptr);
     EXPECT_TRUE(Selected().empty());
     EXPECT_EQ(events, (std::vector<std::string>{"Ch1:0:1", "Ch2:0:1"}));

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
-#include "runtime/keys/core/CRegistryKeyServices.h"
+#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/OwnPositionCard.h"
@@ -67,8 +67,8 @@ protected:
     }
 
     // The registries behind the core's notification calls, as the program has them.
-    CRegistryKeyServices m_registries;
-    CKeyHandlerServicesGuard m_registriesGuard{&m_registries};
+    CRegistryKeyHost m_registries;
+    CKeyHandlerHostGuard m_registriesGuard{&m_registries};
 };
 
 }  // namespace

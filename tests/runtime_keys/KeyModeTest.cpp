@@ -26,10 +26,10 @@ constexpr uint16_t kTypePlainKey = 87;
 
 // Records the notifications and delivers those by function type to the
 // handlers listed under the type, as the program's registries do.
-class CDeliveringKeyServices : public CRecordingKeyServices {
+class CDeliveringKeyHost : public CRecordingKeyHost {
 public:
     intptr_t NotifyHandlers(int functionType, intptr_t first, intptr_t second, const void* source) override {
-        CRecordingKeyServices::NotifyHandlers(functionType, first, second, source);
+        CRecordingKeyHost::NotifyHandlers(functionType, first, second, source);
         intptr_t result = 0;
         CHandlerListMap& registry = FunctionTypeRegistry();
         for (auto pos = registry.GetHeadPosition(static_cast<uint16_t>(functionType)); pos;) {
@@ -64,8 +64,8 @@ protected:
         Handler(key).BeginChannelKeyMode(kTypeModeKey, 1);
     }
 
-    CDeliveringKeyServices m_delivering;
-    CKeyHandlerServicesGuard m_deliveringGuard{&m_delivering};
+    CDeliveringKeyHost m_delivering;
+    CKeyHandlerHostGuard m_deliveringGuard{&m_delivering};
 };
 
 }  // namespace

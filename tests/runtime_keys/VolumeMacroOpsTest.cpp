@@ -15,7 +15,7 @@
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
-#include "runtime/keys/core/CRegistryKeyServices.h"
+#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/radio/ChannelSelection.h"
@@ -254,12 +254,12 @@ TEST_F(VolumeMacroOpsTest, AFirstVersionLocalFileComesBackInSingleSelectAtItsLev
                   static_cast<std::streamsize>(bytes.Get().size()));
     }
     SetSimulSelectMode(1);
-    CRegistryKeyServices services;
-    InstallKeyHandlerServices(&services);
+    CRegistryKeyHost services;
+    InstallKeyHandlerHost(&services);
     // The recording services come back however the test ends.
     struct CRestore {
-        CKeyHandlerServices* services;
-        ~CRestore() { InstallKeyHandlerServices(services); }
+        CKeyHandlerHost* services;
+        ~CRestore() { InstallKeyHandlerHost(services); }
     } restore{&m_notifications};
     ASSERT_EQ(ThePositionState().LoadLocalVolumes(dir / "VULOCAL.SET"), 1);
     CVolumeMacroItem& item = TheLocalVolumeItem();

@@ -17,7 +17,7 @@
 #include "runtime/keys/ani/CCallerIdListView.h"
 #include "runtime/keys/ani/CEmergencyIndicatorView.h"
 #include "runtime/keys/core/CListControlView.h"
-#include "runtime/keys/core/CRegistryKeyServices.h"
+#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/core/KeyPressFlow.h"
@@ -119,8 +119,8 @@ protected:
     CRtTrcInfo& Trc(uint16_t index = kChannel) { return dynamic_cast<CRtTrcInfo&>(*Card(index)); }
     std::vector<std::string> Posted() const { return m_posts.Calls(); }
 
-    CRegistryKeyServices m_registry;
-    CKeyHandlerServicesGuard m_routing{&m_registry};
+    CRegistryKeyHost m_registry;
+    CKeyHandlerHostGuard m_routing{&m_registry};
     CCapturingTxThread m_tx;
     CRecordingServices m_posts;
     CClockGuard m_clock{0, 1'000'000};

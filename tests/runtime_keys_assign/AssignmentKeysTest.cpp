@@ -13,7 +13,7 @@
 #include "runtime/keys/assign/CAssignmentPlaceHolderHndlr.h"
 #include "runtime/keys/udp/CUdpControlService.h"
 #include "tests/runtime_keys_assign/CAssignKeyTest.h"
-#include "tests/support/CRecordingFrameHandlers.h"
+#include "tests/support/CRecordingDispatchFrameHost.h"
 
 namespace {
 
@@ -204,7 +204,7 @@ TEST_F(AssignmentKeysTest, AnAssignmentIndexOutsideTheTableChangesNothing) {
 // index of 64 leaves the map, the card and the place holders as they were.
 TEST_F(AssignmentKeysTest, ARemoteAssignmentOfIndex64ThroughTheMainFrameChangesNothing) {
     auto holder = PlaceHolder(5);
-    CRecordingFrameHandlers frame;
+    CRecordingDispatchFrameHost frame;
     CUdpControlService targets;
     CNotificationDispatcher dispatcher(frame);
     frame.AttachTo(dispatcher);

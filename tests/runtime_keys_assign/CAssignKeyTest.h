@@ -8,7 +8,7 @@
 #include "runtime/keys/assign/AssignmentOps.h"
 #include "runtime/keys/assign/CAssignmentListView.h"
 #include "runtime/keys/core/CListControlView.h"
-#include "runtime/keys/core/CRegistryKeyServices.h"
+#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/core/PendingModeFunction.h"
@@ -76,7 +76,7 @@ protected:
     static int Press(CRtFunction& key) { return RunKeyPressFlow(key, 1, nullptr); }
     static int Release(CRtFunction& key) { return RunKeyPressFlow(key, 0, nullptr); }
 
-    CRegistryKeyServices m_registry;
-    CKeyHandlerServicesGuard m_routing{&m_registry};
+    CRegistryKeyHost m_registry;
+    CKeyHandlerHostGuard m_routing{&m_registry};
     CCapturingTxThread m_tx;
 };

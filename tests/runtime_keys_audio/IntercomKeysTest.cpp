@@ -75,7 +75,7 @@ protected:
     CTransmitHndlr m_transmit;
     CScreenHost m_host;
     // The telephone lines, told of each talk as of a transmit key.
-    CRecordingLaterParts m_lines;
+    CRecordingKeyFamilyHost m_lines;
 };
 
 TEST_F(IntercomKeysTest, TalkingToAPositionKeysItWhileHeld) {

@@ -8,12 +8,12 @@
 #include "model/functions/CSpeakerVolume.h"
 #include "model/macros/CVolumeMacroItem.h"
 #include "runtime/keys/audio/CAllMuteHndlr.h"
-#include "runtime/keys/audio/CAudioKeyParts.h"
+#include "runtime/keys/audio/CAudioKeyHost.h"
 #include "runtime/keys/audio/CSpeakerOverrideHndlr.h"
 #include "runtime/keys/audio/CSpeakerVolumeHndlr.h"
 #include "runtime/keys/audio/SpeakerLevels.h"
-#include "runtime/keys/core/CRegistryKeyServices.h"
-#include "runtime/keys/frame/CDefaultChannelStatusParts.h"
+#include "runtime/keys/core/CRegistryKeyHost.h"
+#include "runtime/keys/frame/CDefaultChannelStatusHost.h"
 #include "runtime/keys/radio/VolumeMacroOps.h"
 #include "tests/runtime_keys_audio/CAudioKeyTest.h"
 
@@ -198,8 +198,8 @@ TEST_F(SpeakerKeysTest, AllMuteLowersOnlyTheUnselectAndScreenControlledMonitorSp
 }
 
 TEST_F(SpeakerKeysTest, ASecondAllMuteIsRefusedAndTheFirstReleaseReleasesBoth) {
-    CRegistryKeyServices registry;
-    CKeyHandlerServicesGuard dispatch{&registry};
+    CRegistryKeyHost registry;
+    CKeyHandlerHostGuard dispatch{&registry};
     CTestKey first = AllMuteKey(-10.0F, 30, 0);
     CTestKey second = AllMuteKey(-20.0F, 30, 0);
     first.view->SetState(1, nullptr, 0);
@@ -265,8 +265,8 @@ TEST_F(SpeakerKeysTest, TheEndOfAnAllMuteIsToldOnce) {
 }
 
 TEST_F(SpeakerKeysTest, VolumeSetUpsSetTheSpeakersThroughTheKeylessHandler) {
-    CAudioKeyParts parts;
-    InstallLaterKeyParts(&parts);
+    CAudioKeyHost parts;
+    InstallKeyFamilyHost(&parts);
     CTestKey mute = AllMuteKey(-10.0F, 30, 0);
     mute.Event(1);
     TakePackets();
@@ -275,7 +275,7 @@ TEST_F(SpeakerKeysTest, VolumeSetUpsSetTheSpeakersThroughTheKeylessHandler) {
         item.m_speakerVolumes[n] = static_cast<uint8_t>(n * 5);
     }
     VolumeMacro::ApplySpeakerLevels(item, false);
-    InstallLaterKeyParts(nullptr);
+    InstallKeyFamilyHost(nullptr);
     // Speaker 6 is on a potentiometer; speaker 14 goes again at the end.
     std::vector<std::string> expected;
     for (int n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 14}) {
@@ -344,16 +344,16 @@ TEST_F(SpeakerKeysTest, APotentiometerFindsTheFirstSpeakerItControls) {
 }
 
 TEST_F(SpeakerKeysTest, APotentiometerSetsItsSpeakerAndEndsAnAllMuteHoldingIt) {
-    CAudioKeyParts parts;
-    InstallLaterKeyParts(&parts);
-    CDefaultChannelStatusParts frameParts;
+    CAudioKeyHost parts;
+    InstallKeyFamilyHost(&parts);
+    CDefaultChannelStatusHost frameParts;
     CChannelStatusHandlers handlers(frameParts);
     CTestKey mute = AllMuteKey(-10.0F, 30, 1);
     mute.Event(1);
     TakePackets();
     handlers.OnManualVolumePot(3 << 16 | 255);  // potentiometer 3 controls speaker 6
     handlers.OnManualVolumePot(9 << 16 | 255);  // controls nothing
-    InstallLaterKeyParts(nullptr);
+    InstallKeyFamilyHost(nullptr);
     std::vector<std::string> levels = Levels();
     ASSERT_FALSE(levels.empty());
     EXPECT_EQ(levels.back(), "4:127");

@@ -13,7 +13,7 @@
 #include "runtime/keys/audio/CIntercomHost.h"
 #include "runtime/keys/auxio/CAuxiliaryInputHndlr.h"
 #include "runtime/keys/auxio/CAuxiliaryOutputHndlr.h"
-#include "runtime/keys/core/CRegistryKeyServices.h"
+#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/KeyPressFlow.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
@@ -114,8 +114,8 @@ protected:
         return posts;
     }
 
-    CRegistryKeyServices m_registry;
-    CKeyHandlerServicesGuard m_routing{&m_registry};
+    CRegistryKeyHost m_registry;
+    CKeyHandlerHostGuard m_routing{&m_registry};
     CRecordingServices m_posts;
     CScreenHost m_screens;
     CCapturingTxThread m_tx;

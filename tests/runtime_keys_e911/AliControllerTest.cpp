@@ -21,7 +21,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // Keeps raised and cleared errors as "+235@25" and "-235@25".
-class CRecordingErrorLog : public CErrorLogSink {
+class CRecordingErrorLog : public CErrorReportHost {
 public:
     void RaiseError(int code, uint8_t, uint16_t location, CTime) override { Add('+', code, location); }
     void ClearError(int code, uint8_t, uint16_t location) override { Add('-', code, location); }
@@ -265,7 +265,7 @@ TEST_F(CAliControllerTest, ReturningControllersTakeTheirRolesBack) {
 
 TEST_F(CAliControllerTest, LinkErrorsAreRaisedAndClearedOncePerChangeForEachController) {
     CRecordingErrorLog log;
-    CErrorLogSinkGuard guard(&log);
+    CErrorReportHostGuard guard(&log);
     Manager().ResolveAliControllers();
 
     const struct {
@@ -290,9 +290,9 @@ TEST_F(CAliControllerTest, LinkErrorsAreRaisedAndClearedOncePerChangeForEachCont
 
 TEST_F(CAliControllerTest, MainFrameNotificationsReachTheController) {
     CRecordingErrorLog log;
-    CErrorLogSinkGuard guard(&log);
+    CErrorReportHostGuard guard(&log);
     CUdpControlService service;
-    CNotificationTargets& targets = service;
+    CDispatchTargetHost& targets = service;
 
     // 32923: active << 16 | secondary, as another position announced it.
     targets.SetAliControllers(kPartner, (intptr_t{kPartner} << 16) | kSecondary);

@@ -22,7 +22,7 @@
 #include "runtime/keys/e911/CE911AniDisplayHndlr.h"
 #include "runtime/keys/phone/CTextDisplayView.h"
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
-#include "tests/support/CFakeE911KeyParts.h"
+#include "tests/support/CFakeE911KeyHost.h"
 #include "tests/support/CTestKeyView.h"
 #include "tests/support/HexText.h"
 
@@ -78,16 +78,16 @@ public:
     std::string m_text;
 };
 
-// Notifications as CRecordingKeyServices keeps them; the site information
+// Notifications as CRecordingKeyHost keeps them; the site information
 // and call notes keys' number texts besides, as "154:2,1=4065551212".
-class CNumberKeyServices : public CRecordingKeyServices {
+class CNumberKeyHost : public CRecordingKeyHost {
 public:
     intptr_t NotifyHandlers(int type, intptr_t first, intptr_t second, const void* source) override {
         if ((type == 154 || type == 156) && source != nullptr) {
             m_numbers.push_back(std::to_string(type) + ":" + std::to_string(first) + "," +
                                 std::to_string(second) + "=" + static_cast<const char*>(source));
         }
-        return CRecordingKeyServices::NotifyHandlers(type, first, second, source);
+        return CRecordingKeyHost::NotifyHandlers(type, first, second, source);
     }
     std::vector<std::string> TakeNumbers() { return std::exchange(m_numbers, {}); }
 
@@ -158,8 +158,8 @@ protected:
         return texts;
     }
 
-    CNumberKeyServices m_keys;
-    CFakeE911KeyParts m_host;
+    CNumberKeyHost m_keys;
+    CFakeE911KeyHost m_host;
 };
 
 TEST_F(CAniAliKeysTest, AniDisplayShowsTheE911CallerAndBlinksWhileTheCallNeedsAttention) {

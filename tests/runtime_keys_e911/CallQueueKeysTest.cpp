@@ -14,7 +14,7 @@
 #include "model/functions/OneFieldE911Functions.h"
 #include "runtime/core/app/CNotification.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
-#include "runtime/keys/core/CRegistryKeyServices.h"
+#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/e911/CAliListView.h"
 #include "runtime/keys/e911/CE911CallQueueCommandHndlr.h"
@@ -197,7 +197,7 @@ TEST(DroppedCallRecordTest, AClearCommandCarriesTheNumberWithinItsField) {
 }
 
 // The controller's services with a network server link.
-class CLinkedPhoneServices : public CRecordingPhoneServices {
+class CLinkedPhoneLineHost : public CRecordingPhoneLineHost {
 public:
     CNetworkManagerDlg* GetNetworkLink() override { return m_pLink; }
     CNetworkManagerDlg* m_pLink = nullptr;
@@ -263,7 +263,7 @@ protected:
         return clears;
     }
 
-    CLinkedPhoneServices m_linked;
+    CLinkedPhoneLineHost m_linked;
     CRecordingNetworkManager m_link;
     std::string m_psapAreaCode = TheCardTable().m_qelInfo.m_strPsapAreaCode;
 };
@@ -344,8 +344,8 @@ TEST_F(CCallQueueKeysTest, AliFieldsGoToTheLinesRow) {
 }
 
 TEST_F(CCallQueueKeysTest, ClearingADroppedCallRemovesEveryRowOfTheCallerEverywhere) {
-    CRegistryKeyServices registry;
-    CKeyHandlerServicesGuard real{&registry};
+    CRegistryKeyHost registry;
+    CKeyHandlerHostGuard real{&registry};
     auto dropped = Queue(E911_QUEUE_DROPPED, 3);
     auto otherGroup = Queue(E911_QUEUE_DROPPED, 4);
     auto ringing = Queue(E911_QUEUE_RINGING, 3);
@@ -382,8 +382,8 @@ TEST_F(CCallQueueKeysTest, ClearingADroppedCallRemovesEveryRowOfTheCallerEverywh
 }
 
 TEST_F(CCallQueueKeysTest, ClearsFromOtherPositionsAreDrainedOnce) {
-    CRegistryKeyServices registry;
-    CKeyHandlerServicesGuard real{&registry};
+    CRegistryKeyHost registry;
+    CKeyHandlerHostGuard real{&registry};
     auto first = Queue(E911_QUEUE_DROPPED, 1);
     auto second = Queue(E911_QUEUE_DROPPED, 2);
     for (auto* key : {first.get(), second.get()}) {
@@ -634,8 +634,8 @@ TEST_F(CCallQueueKeysTest, AClearedCallGoesToTheServerOnce) {
 }
 
 TEST_F(CCallQueueKeysTest, InDemoModeARingBackDialsAsSoonAsTheLineIsSeized) {
-    CRegistryKeyServices registry;
-    CKeyHandlerServicesGuard real{&registry};
+    CRegistryKeyHost registry;
+    CKeyHandlerHostGuard real{&registry};
     ThePositionState().SetState(PS_DEMO_MODE);
     TheCardTable().m_qelInfo.m_strPsapAreaCode.clear();
     auto dropped = Queue(E911_QUEUE_DROPPED);

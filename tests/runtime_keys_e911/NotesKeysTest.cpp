@@ -22,7 +22,7 @@
 #include "runtime/keys/e911/CCallNotesDisplayHndlr.h"
 #include "runtime/keys/e911/CCallNotesEntryHndlr.h"
 #include "runtime/keys/e911/CE911BargeInHndlr.h"
-#include "runtime/keys/e911/CE911KeyParts.h"
+#include "runtime/keys/e911/CE911KeyHost.h"
 #include "runtime/keys/e911/CE911SiteInfoHndlr.h"
 #include "runtime/keys/e911/CE911UtilityHndlr.h"
 #include "runtime/keys/e911/CPhoneRingMuteHndlr.h"
@@ -71,15 +71,15 @@ private:
 // The program's side for the E911 keys, installed while it lives:
 // recording call notes dialogs, and the recording server link (or none)
 // offered through the telephone line controller's services.
-class CTestE911Host : public CE911KeyParts, public CRecordingPhoneServices {
+class CTestE911Host : public CE911KeyHost, public CRecordingPhoneLineHost {
 public:
     CTestE911Host() {
-        InstallE911KeyParts(this);
+        InstallE911KeyHost(this);
         ThePhoneLineManager().SetServices(this);
     }
     ~CTestE911Host() override {
         ThePhoneLineManager().SetServices(nullptr);
-        InstallE911KeyParts(nullptr);
+        InstallE911KeyHost(nullptr);
     }
     CTestE911Host(const CTestE911Host&) = delete;
     CTestE911Host& operator=(const CTestE911Host&) = delete;

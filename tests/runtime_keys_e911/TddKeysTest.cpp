@@ -10,7 +10,7 @@
 #include "model/functions/CE911TddKeyboard.h"
 #include "model/functions/CE911TddMessageList.h"
 #include "model/functions/OneFieldE911Functions.h"
-#include "runtime/keys/core/CRegistryKeyServices.h"
+#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/e911/CE911TddDisplayHndlr.h"
 #include "runtime/keys/e911/CE911TddMessageListHndlr.h"
@@ -375,8 +375,8 @@ TEST_F(CTddKeysTest, KeyboardKeysOpenTheirWindowAtTheKeysPlace) {
 }
 
 TEST_F(CTddKeysTest, MessageSendSendsTheSelectedMessageOfItsGroupOnly) {
-    CRegistryKeyServices registry;
-    CKeyHandlerServicesGuard routing{&registry};
+    CRegistryKeyHost registry;
+    CKeyHandlerHostGuard routing{&registry};
     auto display = Key(Function(CE911TddDisplayHndlr::kFunctionType, BIND_NONE));
     auto listData = std::make_unique<CE911TddMessageList>();
     listData->m_nGroup = 2;

@@ -31,7 +31,7 @@ constexpr uint8_t kOtherSlot = 0x2A;
 
 // What the handlers asked of the other key families, as short texts, and
 // the answers the test gives.
-class CFakeParts : public CChannelStatusParts {
+class CFakeStatusHost : public CChannelStatusHost {
 public:
     bool IsLoginDialogShowing() override { return m_login; }
     bool IsAnyChannelTransmitting() override { return m_transmitting; }
@@ -126,7 +126,7 @@ protected:
 
     CCapturingTxThread m_tx;
     CClockGuard m_clock{100000};
-    CFakeParts m_parts;
+    CFakeStatusHost m_parts;
     CChannelStatusHandlers m_handlers{m_parts};
 };
 
@@ -221,7 +221,7 @@ TEST_F(CChannelStatusHandlersTest, PushToTalkKeysTheSelectionUnlessSomethingElse
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CFakeParts parts;
+        CFakeStatusHost parts;
         parts.m_login = c.login;
         parts.m_transmitting = c.transmitting;
         parts.m_encoderBusy = c.encoder;
@@ -246,7 +246,7 @@ TEST_F(CChannelStatusHandlersTest, PushToTalkPressesWithin500MsOfTheLastAccepted
     for (const Case& c : {Case{1000, 300, 1}, Case{1000, 600, 2}, Case{0xFFFFFF00U, 300, 1},
                           Case{0xFFFFFF00U, 600, 2}, Case{0, 499, 1}, Case{0, 500, 2}}) {
         SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.gap));
-        CFakeParts parts;
+        CFakeStatusHost parts;
         CChannelStatusHandlers handlers(parts);
         m_clock.SetTicks(c.start);
         handlers.OnPushToTalk(1);
@@ -298,7 +298,7 @@ TEST_F(CChannelStatusHandlersTest, APotCancelsTheAllMuteThatHoldsItsSpeakerDown)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.allMute) + std::to_string(c.speakers) + " speaker " +
                      std::to_string(c.speaker));
-        CFakeParts parts;
+        CFakeStatusHost parts;
         parts.m_allMute = c.allMute;
         parts.m_allMuteSpeakers = c.speakers;
         parts.m_speaker = c.speaker;
@@ -531,19 +531,19 @@ TEST_F(CChannelStatusHandlersTest, OnlyTheControllingRoleRestoresTheAliControlle
 // --- cleared emergency ANI messages ----------------------------------------
 
 // Keeps the text each ANI event came with.
-class CAniTextServices : public CRecordingKeyServices {
+class CAniTextKeyHost : public CRecordingKeyHost {
 public:
     void NotifyByResource(uint32_t resource, int event, intptr_t first, intptr_t second,
                           const void* source) override {
-        CRecordingKeyServices::NotifyByResource(resource, event, first, second, source);
+        CRecordingKeyHost::NotifyByResource(resource, event, first, second, source);
         m_texts.emplace_back(source != nullptr ? static_cast<const char*>(source) : "(none)");
     }
     std::vector<std::string> m_texts;
 };
 
 TEST_F(CChannelStatusHandlersTest, ClearedEmergencyAniMessagesReadTheirTextWithinThePacket) {
-    CAniTextServices services;
-    CKeyHandlerServicesGuard installed{&services};
+    CAniTextKeyHost services;
+    CKeyHandlerHostGuard installed{&services};
     CSmallTSafeMsgQueue& queue = ThePositionState().m_aniEmergencyClearQueue;
     std::vector<uint8_t> hostile(2 + 200, 'X');  // a text of 200 bytes, no end
     hostile[0] = 0x01;

@@ -63,7 +63,7 @@ private:
 // Hands the handlers the recording recorder and printer ring, and keeps
 // the line status reports ("server 293") and ringing refreshes. The test's
 // server link is handed through the line controller's services.
-class CRecordingCallParts : public CPhoneCallParts {
+class CRecordingCallHost : public CPhoneCallHost {
 public:
     CInternalRecorder* GetInternalRecorder() override { return hasRecorder ? &recorder : nullptr; }
     CDiagTextRing* GetLogPrinterRing() override { return &printer; }
@@ -110,7 +110,7 @@ protected:
 
     CRtQtiInfo& Qti() { return *dynamic_cast<CRtQtiInfo*>(Card(kQti)); }
 
-    CRecordingCallParts m_parts;
+    CRecordingCallHost m_parts;
     CPhoneCallHandlers m_handlers{m_parts, ThePhoneLineManager()};
 };
 

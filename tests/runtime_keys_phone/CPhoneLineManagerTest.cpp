@@ -3,8 +3,8 @@
 
 #include "model/functions/OneFieldPhoneFunctions.h"
 #include "runtime/keys/core/CRtFunction.h"
-#include "runtime/keys/phone/CPhoneControlHooks.h"
-#include "runtime/keys/phone/CPhoneLineParts.h"
+#include "runtime/keys/phone/CPhoneControlHost.h"
+#include "runtime/keys/phone/CPhoneLineKeyHost.h"
 #include "runtime/keys/phone/PhoneLinesShownHere.h"
 #include "runtime/keys/radio/CTransmitHndlr.h"
 #include "runtime/keys/radio/TransmitOwnership.h"
@@ -476,7 +476,7 @@ TEST_F(CPhoneLineTest, TheControlSocketTakesALineOnlyWhenItIsIdleOrOnHold) {
     const std::vector<Case> cases = {{CPhoneLineManager::kLineIdle, 1},
                                      {CPhoneLineManager::kLineOnHold, 1},
                                      {CPhoneLineManager::kLineOnLine, 0}};
-    CPhoneControlHooks hooks;
+    CPhoneControlHost hooks;
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));
         PutOnLine(Line("P2"), 0x0056);
@@ -494,14 +494,14 @@ TEST_F(CPhoneLineTest, TheControlSocketTakesALineOnlyWhenItIsIdleOrOnHold) {
 
 TEST_F(CPhoneLineTest, ATransmitKeyThatKeyedTheConferenceUnkeysItOnRelease) {
     // The program's chain: the line controller's parts before the defaults.
-    struct CInstalledParts {
-        explicit CInstalledParts(CLaterKeyParts* parts) { InstallLaterKeyParts(parts); }
-        ~CInstalledParts() { InstallLaterKeyParts(nullptr); }
-        CInstalledParts(const CInstalledParts&) = delete;
-        CInstalledParts& operator=(const CInstalledParts&) = delete;
+    struct CInstalledFamilyHost {
+        explicit CInstalledFamilyHost(CKeyFamilyHost* parts) { InstallKeyFamilyHost(parts); }
+        ~CInstalledFamilyHost() { InstallKeyFamilyHost(nullptr); }
+        CInstalledFamilyHost(const CInstalledFamilyHost&) = delete;
+        CInstalledFamilyHost& operator=(const CInstalledFamilyHost&) = delete;
     };
-    CPhoneLineParts parts(Manager());
-    const CInstalledParts installed(&parts);
+    CPhoneLineKeyHost parts(Manager());
+    const CInstalledFamilyHost installed(&parts);
     PutOnLine(Line("E0"));
     Manager().OnLineTaken("E0");
     Manager().AddConferenceChannel(Card(kTrc));

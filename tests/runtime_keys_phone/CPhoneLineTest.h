@@ -13,7 +13,7 @@
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/core/threads/CTimedObjList.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
-#include "runtime/keys/phone/CPhoneLineServices.h"
+#include "runtime/keys/phone/CPhoneLineHost.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CClockGuard.h"
@@ -23,7 +23,7 @@ using Bytes = std::vector<uint8_t>;
 
 // Keeps what the controller reports outside the keys as short texts:
 // "state E3=1", "answered E3@52", "stopped E3", "server E3", "call E3".
-class CRecordingPhoneServices : public CPhoneLineServices {
+class CRecordingPhoneLineHost : public CPhoneLineHost {
 public:
     void SendLineState(std::string_view line, int value) override {
         m_calls.push_back("state " + std::string(line) + "=" + std::to_string(value));
@@ -131,6 +131,6 @@ protected:
 
     CClockGuard m_clock{50000, 1000};
     CCapturingTxThread m_tx;
-    CRecordingPhoneServices m_services;
+    CRecordingPhoneLineHost m_services;
     CPhoneLineManagerGuard m_manager{&m_services};
 };

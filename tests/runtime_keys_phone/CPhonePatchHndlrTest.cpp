@@ -17,13 +17,13 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
-#include "runtime/keys/core/CLaterKeyParts.h"
+#include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/ChannelChecks.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CLogOutHndlr.h"
-#include "runtime/keys/phone/CPhoneLineParts.h"
+#include "runtime/keys/phone/CPhoneKeysPatchHost.h"
+#include "runtime/keys/phone/CPhoneLineKeyHost.h"
 #include "runtime/keys/phone/CPhonePatchHndlr.h"
-#include "runtime/keys/phone/CPhonePatchParts.h"
 #include "runtime/keys/phone/CTelephoneOnlineHndlr.h"
 #include "runtime/keys/radio/CTransmitHndlr.h"
 #include "runtime/keys/udp/CUdpControlService.h"
@@ -49,10 +49,10 @@ const Bytes kPatchKey = {0x00, 0x12, 0x00, 0x34, 0x01, 0x08, 0x07,
 const Bytes kPatchUnkey = {0x00, 0x12, 0x00, 0x34, 0x00, 0x00, 0x03, 0x00, 0x01, kSlot0};
 
 // Telephone lines on line, as the line controller would answer.
-class CLinesOnline : public CLaterKeyParts {
+class CLinesOnline : public CKeyFamilyHost {
 public:
-    CLinesOnline() { InstallLaterKeyParts(this); }
-    ~CLinesOnline() override { InstallLaterKeyParts(nullptr); }
+    CLinesOnline() { InstallKeyFamilyHost(this); }
+    ~CLinesOnline() override { InstallKeyFamilyHost(nullptr); }
     CLinesOnline(const CLinesOnline&) = delete;
     CLinesOnline& operator=(const CLinesOnline&) = delete;
     bool HasLinesOnline() override { return true; }
@@ -130,7 +130,7 @@ public:
 
     uint32_t m_now = 50000;
     CCapturingTxThread m_tx;
-    CPhonePatchParts m_patchParts;
+    CPhoneKeysPatchHost m_patchParts;
     std::vector<std::unique_ptr<CKey<CKeyPressHndlr>>> m_selected;
     std::vector<std::unique_ptr<CKey<CPhonePatchHndlr>>> m_keys;
 };
@@ -192,7 +192,7 @@ TEST_F(CPhonePatchTest, PartySpeakingKeysAndStoppingUnkeysTheChannel) {
     EXPECT_EQ(Sent(), std::vector<Bytes>{kPatchOn});
     // The global instance now holds the patch for the main frame.
     EXPECT_EQ(ThePhonePatch().GetOnFlag(), 1);
-    EXPECT_EQ(ThePhonePatchControl()->GetPhonePatchTrc(), Card(kFire));
+    EXPECT_EQ(ThePhonePatchHost()->GetPhonePatchTrc(), Card(kFire));
     // The other Phone Patch keys and the channel's keys are told.
     EXPECT_EQ(m_notifications.Calls(), (std::vector<std::string>{"H40:40,1+src", "E40@18:1,0+src"}));
 
@@ -228,7 +228,7 @@ TEST_F(CPhonePatchTest, ReleasedWhileThePartySpeaksUnkeysBeforeThePatchGoesOff) 
     EXPECT_EQ(Sent(), (std::vector<Bytes>{kPatchUnkey, kPatchOff}));
     EXPECT_EQ(State(kFire).m_pHandler, nullptr);
     EXPECT_EQ(ThePhonePatch().GetOnFlag(), 0);
-    EXPECT_EQ(ThePhonePatchControl()->GetPhonePatchTrc(), nullptr);
+    EXPECT_EQ(ThePhonePatchHost()->GetPhonePatchTrc(), nullptr);
 }
 
 TEST_F(CPhonePatchTest, VoxOfAnotherChannelOrAChannelAnotherKeyOwnsIsIgnored) {
@@ -289,10 +289,10 @@ TEST_F(CPhonePatchTest, TheChannelOperationsReleaseThePatchThroughTheGlobalInsta
     ASSERT_EQ(Key(key, 1), 1);
     ThePhonePatch().SendPatchSetup(Card(kFire));
     Sent();
-    ASSERT_TRUE(ThePhonePatchControl()->IsPhonePatchOn());
-    ThePhonePatchControl()->ReleasePhonePatch();
+    ASSERT_TRUE(ThePhonePatchHost()->IsPhonePatchOn());
+    ThePhonePatchHost()->ReleasePhonePatch();
     EXPECT_EQ(Sent(), (std::vector<Bytes>{kPatchUnkey, kPatchOff}));
-    EXPECT_FALSE(ThePhonePatchControl()->IsPhonePatchOn());
+    EXPECT_FALSE(ThePhonePatchHost()->IsPhonePatchOn());
 }
 
 TEST_F(CPhonePatchTest, TheTelephoneGoingOnHookTurnsThePatchOff) {
@@ -318,7 +318,7 @@ TEST_F(CPhonePatchTest, TheTelephoneGoingOnHookTurnsThePatchOff) {
 }
 
 TEST_F(CPhonePatchTest, TheLineControllersPartsAnswerForThePatchAndTelephoneOnLine) {
-    CPhoneLineParts parts(ThePhoneLineManager());
+    CPhoneLineKeyHost parts(ThePhoneLineManager());
     Select(BIND_TRC, 2);
     CPhonePatchHndlr& key = PatchKey();
     ASSERT_EQ(Key(key, 1), 1);

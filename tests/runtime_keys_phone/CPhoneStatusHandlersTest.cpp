@@ -15,7 +15,7 @@ namespace {
 
 // Keeps what the handlers ask of the program: "ringing E1", "server 293",
 // "ali 37".
-class CRecordingPhoneStatusParts : public CPhoneStatusParts {
+class CRecordingPhoneStatusHost : public CPhoneStatusHost {
 public:
     void SendLineRinging(std::string_view line) override {
         m_calls.push_back("ringing " + std::string(line));
@@ -38,7 +38,7 @@ protected:
                                      key);
     }
 
-    CRecordingPhoneStatusParts m_parts;
+    CRecordingPhoneStatusHost m_parts;
     CPhoneStatusHandlers m_handlers{m_parts, ThePhoneLineManager()};
 };
 

@@ -62,14 +62,14 @@ std::vector<uint8_t> AniSpill(std::string_view digits) {
 
 // The controller's services with a server link, a recording mount root
 // and a logged-on operator.
-class CServerPhoneServices : public CRecordingPhoneServices {
+class CServerPhoneLineHost : public CRecordingPhoneLineHost {
 public:
     CNetworkManagerDlg* GetNetworkLink() override { return m_hasLink ? &m_link : nullptr; }
     fs::path GetRecordingMountRoot() override { return m_mountRoot; }
     std::string GetOperatorName() override { return m_operator; }
     // As the program does: the controller's report reaches its own send.
     void SendCallDataToServer(CPhoneLine& line) override {
-        CRecordingPhoneServices::SendCallDataToServer(line);
+        CRecordingPhoneLineHost::SendCallDataToServer(line);
         ThePhoneLineManager().SendCallDataToServer(line);
     }
 
@@ -122,7 +122,7 @@ protected:
     CTempDir m_dir;
     CRootFolderGuard m_root{m_dir.Path()};
     CRecordingServices m_posts;
-    CServerPhoneServices m_server;
+    CServerPhoneLineHost m_server;
 };
 
 TEST_F(CallRecordingTest, RecordingNamesFollowTheLinesOnLineHere) {
@@ -251,7 +251,7 @@ protected:
     CTempDir m_dir;
     CRootFolderGuard m_root{m_dir.Path()};
     CRecordingServices m_posts;
-    CServerPhoneServices m_services;
+    CServerPhoneLineHost m_services;
     CPhoneLineManagerGuard m_manager{&m_services};
 };
 

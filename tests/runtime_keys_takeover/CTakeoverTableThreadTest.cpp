@@ -40,7 +40,7 @@ public:
     std::atomic<int> m_count{0};
 };
 
-class CCountingSink : public CNotificationSink {
+class CCountingNotificationHost : public CNotificationHost {
 public:
     void PostNotification(uint32_t, intptr_t) override { ++m_count; }
     std::atomic<int> m_count{0};
@@ -55,8 +55,8 @@ TEST(CTakeoverTableThreadTest, ReceivedAndPublishedTablesMeetOnlyUnderTheLock) {
     TheCardTable().BuildCardTable(&TheCardTable());
     ThePositionState().SetOwnAddress(0x11);
     CCountingTxThread tx;
-    CCountingSink sink;
-    InstallNotificationSink(&sink);
+    CCountingNotificationHost sink;
+    InstallNotificationHost(&sink);
 
     CTakeoverTable table;
     // Received from POS 2: FIRE taken over here; published here: POLICE.
@@ -78,7 +78,7 @@ TEST(CTakeoverTableThreadTest, ReceivedAndPublishedTablesMeetOnlyUnderTheLock) {
     EXPECT_EQ(dynamic_cast<CRtTrcInfo*>(TheCardTable().GetCard(5))->IsTakenOver(), 0);
     EXPECT_EQ(dynamic_cast<CRtTrcInfo*>(TheCardTable().GetCard(6))->IsTakenOver(), 1);
     EXPECT_GT(tx.m_count.load(), 300);
-    InstallNotificationSink(nullptr);
+    InstallNotificationHost(nullptr);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/keys/udp/CUdpControlService.h"
 #include "tests/runtime_keys_udp/CUdpControlTestFixture.h"
-#include "tests/support/CRecordingFrameHandlers.h"
+#include "tests/support/CRecordingDispatchFrameHost.h"
 #include "tests/support/CardPacketBuilder.h"
 
 namespace {
@@ -145,7 +145,7 @@ TEST_F(CUdpControlTest, TheServiceDropsEventsWithoutASocketAndForwardsThemWithOn
 
 TEST_F(CUdpControlTest, TheDispatchersNotificationsReachTheCompanion) {
     CUdpControlService service(CUdpControlSocket::Ports{0, m_peer.localPort()});
-    CRecordingFrameHandlers frame;
+    CRecordingDispatchFrameHost frame;
     CNotificationDispatcher dispatcher(frame);
     frame.AttachTo(dispatcher);
     dispatcher.SetTargets(&service);

@@ -34,7 +34,7 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
-#include "runtime/keys/core/CMainFrameCalls.h"
+#include "runtime/keys/core/CMainFrameHost.h"
 #include "runtime/keys/core/CSustainTimerTarget.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/ui/CChildFrameArea.h"
@@ -44,7 +44,7 @@
 #include "tests/runtime_ui/StatusBarTestUtil.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CClockGuard.h"
-#include "tests/support/CRecordingKeyServices.h"
+#include "tests/support/CRecordingKeyHost.h"
 #include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
@@ -180,7 +180,7 @@ TEST_F(CMainFrameTest, PicMessageShowsAtItsPlaceAndGoesAgain) {
 // living poster.
 TEST_F(CMainFrameTest, CaptionBarAndPicNoticeGoBeforeThePosterTheyHold) {
     CMainFrame& frame = Frame();
-    CNotificationSink& commands = frame.Commands();
+    CNotificationHost& commands = frame.Commands();
     const QObject* whole = &frame;
     std::vector<QString> goneWhileWhole;
     for (QObject* child :
@@ -515,7 +515,7 @@ TEST_F(CMainFrameTest, ExitRunsOnceAndEndsTheApplication) {
 
 TEST_F(CMainFrameTest, WaitCursorIsShownOnceAndTakenAwayOnce) {
     CMainFrame& frame = Frame();
-    CMainFrameCalls& calls = frame;
+    CMainFrameHost& calls = frame;
     calls.SetWaitCursor(true);
     calls.SetWaitCursor(true);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
@@ -531,7 +531,7 @@ TEST_F(CMainFrameTest, WaitCursorIsShownOnceAndTakenAwayOnce) {
 
 TEST_F(CMainFrameTest, KeyHandlersShowMessagesAndCaptionStatusThroughTheFrame) {
     CMainFrame& frame = Frame();
-    InstallMainFrameCalls(&frame);
+    InstallMainFrameHost(&frame);
     ShowOperatorMessage(1102);
     EXPECT_EQ(frame.GetMessageText(), "Phone line is in use by another position");
     ShowOperatorMessage(0);
@@ -551,13 +551,13 @@ TEST_F(CMainFrameTest, KeyHandlersShowMessagesAndCaptionStatusThroughTheFrame) {
     EXPECT_EQ(pane.m_text, "");
     EXPECT_FALSE(pane.m_active);
     stack.Reset();
-    InstallMainFrameCalls(nullptr);
+    InstallMainFrameHost(nullptr);
 }
 
 TEST_F(CMainFrameTest, IntercomFromAnotherPositionShowsItsNameInTheCaptionStatus) {
     AddCardDefinition<CPicInfo>("Console 3", 0, 3);
     AddCardDefinition<CPicInfo>("Console 7", 0, 7);
-    CRecordingKeyServices keys;
+    CRecordingKeyHost keys;
     CMainFrame& frame = Frame();
     CCaptionStatusStack& stack = CaptionStatusStack();
     frame.OnCommand(NotifyId::TransmitIntercomAnother, 1 << 16 | 0x003);
@@ -576,7 +576,7 @@ TEST_F(CMainFrameTest, IntercomFromAnotherPositionShowsItsNameInTheCaptionStatus
 TEST_F(CMainFrameTest, ChannelStatusNotificationsReachTheirHandlers) {
     AddCardDefinition<CTrcInfo>("Fire", 1, 5);
     TheCardTable().BuildCardTable(&TheCardTable());
-    CRecordingKeyServices keys;
+    CRecordingKeyHost keys;
     CMainFrame& frame = Frame();
     frame.OnCommand(NotifyId::CardReady, 0x15);
     ASSERT_FALSE(keys.Calls().empty());
@@ -596,7 +596,7 @@ TEST_F(CMainFrameTest, TelephoneCallNotificationsReachTheirHandlers) {
     TheCardTable().BuildCardTable(&TheCardTable());
     CPhoneLine* line = TheCardTable().FindLineByName("E1");
     ASSERT_NE(line, nullptr);
-    CRecordingKeyServices keys;
+    CRecordingKeyHost keys;
     CMainFrame& frame = Frame();
     // E1 (key 0x0125) taken at this position (0x12).
     frame.OnCommand(NotifyId::PhoneLineStatus, 0x12010125);
@@ -628,7 +628,7 @@ TEST_F(CMainFrameTest, ChannelBusyFromAnotherPositionGivesItsAudioToTheHeadset) 
     ASSERT_NE(fire, nullptr);
     fire->TakeBusyStatus(CardPacketOf(0x21, 1, {0, 0x00, 0x35, 1}));
     fire->SetSelected(1);
-    CRecordingKeyServices keys;
+    CRecordingKeyHost keys;
     CMainFrame& frame = Frame();
     m_tx.m_packets.clear();
     frame.OnCommand(NotifyId::ChannelBusy, 0x15);
@@ -640,7 +640,7 @@ TEST_F(CMainFrameTest, ChannelBusyFromAnotherPositionGivesItsAudioToTheHeadset) 
 
 TEST_F(CMainFrameTest, KeyHandlersMinimiseAndRestoreTheMainWindow) {
     CMainFrame& frame = Frame();
-    CMainFrameCalls& calls = frame;
+    CMainFrameHost& calls = frame;
     calls.ShowMainWindow(false);
     EXPECT_TRUE(frame.windowState().testFlag(Qt::WindowMinimized));
     calls.ShowMainWindow(true);

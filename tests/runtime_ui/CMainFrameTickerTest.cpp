@@ -6,13 +6,13 @@
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/threads/CTimedObj.h"
 #include "runtime/ui/CMainFrameTicker.h"
-#include "tests/support/CRecordingKeyServices.h"
+#include "tests/support/CRecordingKeyHost.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 
 namespace {
 
 // Notes each hook; the ring state it reports is the test's.
-class CRecordingTickHooks : public CMainFrameTickHooks {
+class CRecordingTickHost : public CMainFrameTickHost {
 public:
     void TickCaptionBar() override { m_log.push_back("caption"); }
     void TickEncoderCallStack() override { m_log.push_back("encoder"); }
@@ -30,9 +30,9 @@ public:
 class CMainFrameTickerTest : public testing::Test {
 protected:
     CRuntimeGlobalsGuard m_globals;
-    CRecordingKeyServices m_keys;
-    CKeyHandlerServicesGuard m_services{&m_keys};
-    CRecordingTickHooks m_hooks;
+    CRecordingKeyHost m_keys;
+    CKeyHandlerHostGuard m_services{&m_keys};
+    CRecordingTickHost m_hooks;
 };
 
 TEST_F(CMainFrameTickerTest, StepTicksEverythingInOrder) {

@@ -11,13 +11,13 @@
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "runtime/keys/core/CSustainTimerTarget.h"
-#include "widgets/CPictureButton.h"
 #include "runtime/ui/CStatusBarHost.h"
 #include "tests/runtime_ui/StatusBarTestUtil.h"
+#include "widgets/CPictureButton.h"
 
 namespace {
 
-class CFakeHost : public CStatusBarHost, public CNotificationSink {
+class CFakeHost : public CStatusBarHost, public CNotificationHost {
 public:
     std::string FormatCaptionStatus(const std::string& text) override {
         return m_caption.empty() ? std::string() : m_caption + " " + text;

@@ -21,7 +21,7 @@
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
-#include "runtime/ui/CProgramTakeoverServices.h"
+#include "runtime/ui/CProgramTakeoverHost.h"
 #include "tests/runtime_ui/DialogTestUtil.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CRecordingServices.h"
@@ -229,7 +229,7 @@ TEST_F(CTakeoverDlgTest, ATableTooLargeForOnePacketIsRefusedAndTheDialogStays) {
 }
 
 TEST_F(CTakeoverDlgTest, CancelSendsNothingAndTheKeyRunsTheDialogThroughTheModalSeam) {
-    CProgramTakeoverServices services;
+    CProgramTakeoverHost services;
     m_table.StorePacket(Bytes{0x80, 0x00, 0x00, 0x11, 90, 0x00, 6, 0, 0, 0, 0, 0, 0});
     auto host = std::make_shared<CRunningHost>([](QWidget& d) {
         Control<QListWidget>(d, "1020").item(2)->setSelected(true);

@@ -14,7 +14,7 @@
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/CMainStatusBar.h"
-#include "runtime/ui/CPositionStartUpParts.h"
+#include "runtime/ui/CPositionStartUpServices.h"
 #include "runtime/ui/screens/CQtScreenWindows.h"
 #include "tests/support/CRecordingProcessLauncher.h"
 #include "tests/support/CRecordingServices.h"
@@ -44,7 +44,7 @@ protected:
         m_app.SetScreenWindows(&m_windows);
         m_app.SetPacketLogPath((m_root.Path() / "Messages.txt").string());
         m_frame.SetApplication(m_app, m_launcher);
-        CPositionStartUpParts::Configure(*m_frame.GetStartUp());
+        CPositionStartUpServices::Configure(*m_frame.GetStartUp());
         m_frame.GetStartUp()->SetCamFactory([] { return std::make_unique<CAbsentDevice>(); });
         m_frame.SetAppExitHandler([this] { ++m_exits; });
     }

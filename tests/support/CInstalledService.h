@@ -18,9 +18,10 @@ private:
     T* m_previous;
 };
 
-using CErrorLogSinkGuard = CInstalledService<CErrorLogSink, &TheErrorLogSink, &InstallErrorLogSink>;
-using CNotificationSinkGuard =
-    CInstalledService<CNotificationSink, &TheNotificationSink, &InstallNotificationSink>;
+using CErrorReportHostGuard =
+    CInstalledService<CErrorReportHost, &TheErrorReportHost, &InstallErrorReportHost>;
+using CNotificationHostGuard =
+    CInstalledService<CNotificationHost, &TheNotificationHost, &InstallNotificationHost>;
 using CCardRevisionCheckGuard =
     CInstalledService<CCardRevisionCheck, &TheCardRevisionCheck, &InstallCardRevisionCheck>;
 using CCardNameLookupGuard =

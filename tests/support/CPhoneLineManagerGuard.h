@@ -1,14 +1,14 @@
 #pragma once
 
 #include "runtime/keys/lines/CPhoneLineManager.h"
-#include "runtime/keys/phone/CPhoneLineServices.h"
+#include "runtime/keys/phone/CPhoneLineHost.h"
 
 // Starts a test with the program's telephone line controller as built,
 // reporting to the given services (none when null), and leaves it so for
 // the next test, also when an assertion ends this one early.
 class CPhoneLineManagerGuard {
 public:
-    explicit CPhoneLineManagerGuard(CPhoneLineServices* services = nullptr) {
+    explicit CPhoneLineManagerGuard(CPhoneLineHost* services = nullptr) {
         ThePhoneLineManager().Reset();
         ThePhoneLineManager().SetServices(services);
     }

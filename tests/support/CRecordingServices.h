@@ -15,7 +15,7 @@
 // the whole expected sequence. An optional probe runs on every call (for
 // example to check that no card lock is held). Installing it replaces the
 // program's services until it goes.
-class CRecordingServices : public CErrorLogSink, public CNotificationSink, public CCallLog {
+class CRecordingServices : public CErrorReportHost, public CNotificationHost, public CCallLog {
 public:
     CRecordingServices() = default;
     CRecordingServices(const CRecordingServices&) = delete;
@@ -48,6 +48,6 @@ private:
 
     std::function<void()> m_probe;
     // Last, so the services are removed before anything else goes.
-    CErrorLogSinkGuard m_errorLogGuard{this};
-    CNotificationSinkGuard m_notificationGuard{this};
+    CErrorReportHostGuard m_errorLogGuard{this};
+    CNotificationHostGuard m_notificationGuard{this};
 };

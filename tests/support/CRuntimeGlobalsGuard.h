@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "tests/support/CInstalledService.h"
@@ -23,5 +23,4 @@ private:
     }
 };
 
-using CKeyHandlerServicesGuard =
-    CInstalledService<CKeyHandlerServices, &TheKeyHandlerServices, &InstallKeyHandlerServices>;
+using CKeyHandlerHostGuard = CInstalledService<CKeyHandlerHost, &TheKeyHandlerHost, &InstallKeyHandlerHost>;

@@ -3,7 +3,7 @@
 #include "runtime/core/app/CAlarmRelay.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 
-CAlarmBell::CAlarmBell(CAlarmBellIndicator& indicator, CAlarmRelay& relay, CAlarmToneControl& tone)
+CAlarmBell::CAlarmBell(CAlarmBellIndicator& indicator, CAlarmRelay& relay, CAlarmToneHost& tone)
     : m_indicator(indicator), m_relay(relay), m_tone(tone) {}
 
 void CAlarmBell::OnErrorAlarm() {

@@ -24,9 +24,9 @@ public:
 
 // The background diagnostics processor's alarm tone (silenced by the alarm
 // button); does nothing until the diagnostics fill it.
-class CAlarmToneControl {
+class CAlarmToneHost {
 public:
-    virtual ~CAlarmToneControl() = default;
+    virtual ~CAlarmToneHost() = default;
     virtual void StopAlarmTone() {}
 };
 
@@ -50,7 +50,7 @@ public:
     static constexpr uint8_t kOpcodeAlarmSilenced = 226;
 
     // All outlive the bell.
-    CAlarmBell(CAlarmBellIndicator& indicator, CAlarmRelay& relay, CAlarmToneControl& tone);
+    CAlarmBell(CAlarmBellIndicator& indicator, CAlarmRelay& relay, CAlarmToneHost& tone);
 
     void OnErrorAlarm();
     void OnCautionAlarm();
@@ -62,5 +62,5 @@ public:
 private:
     CAlarmBellIndicator& m_indicator;
     CAlarmRelay& m_relay;
-    CAlarmToneControl& m_tone;
+    CAlarmToneHost& m_tone;
 };

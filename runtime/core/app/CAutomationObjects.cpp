@@ -7,7 +7,7 @@
 #include "runtime/core/app/AutomationPath.h"
 #include "runtime/core/app/CDisplayIf.h"
 
-CAutomationObjects::CAutomationObjects(CNotificationSink& sink)
+CAutomationObjects::CAutomationObjects(CNotificationHost& sink)
     : m_displayIf(std::make_unique<CDisplayIf>(sink)) {
     Add(QString::fromLatin1(CDisplayIf::kProgId), *m_displayIf);
 }

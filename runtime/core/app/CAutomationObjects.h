@@ -7,7 +7,7 @@
 #include <vector>
 
 class CDisplayIf;
-class CNotificationSink;
+class CNotificationHost;
 
 // The position program's automation objects and their registration on the
 // session bus, done once at start-up. Each object is published under its
@@ -16,7 +16,7 @@ class CNotificationSink;
 // must not refuse to start for want of outside clients.
 class CAutomationObjects {
 public:
-    explicit CAutomationObjects(CNotificationSink& sink);
+    explicit CAutomationObjects(CNotificationHost& sink);
     ~CAutomationObjects();
     CAutomationObjects(const CAutomationObjects&) = delete;
     CAutomationObjects& operator=(const CAutomationObjects&) = delete;

@@ -3,7 +3,7 @@
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 
-CDisplayIf::CDisplayIf(CNotificationSink& sink) : m_sink(sink) {}
+CDisplayIf::CDisplayIf(CNotificationHost& sink) : m_sink(sink) {}
 
 void CDisplayIf::RefreshPopUps() {
     m_sink.PostNotification(NotifyId::RefreshPopUps, 0);

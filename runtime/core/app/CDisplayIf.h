@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class CNotificationSink;
+class CNotificationHost;
 
 // The position program's own automation object, "KelvoNT.DisplayIf": outside
 // programs ask it over the session bus to refresh the pop-up screens. It
@@ -17,12 +17,12 @@ public:
     static constexpr const char* kProgId = "KelvoNT.DisplayIf";
 
     // Notifications go to the sink, which outlives the object.
-    explicit CDisplayIf(CNotificationSink& sink);
+    explicit CDisplayIf(CNotificationHost& sink);
 
 public Q_SLOTS:
     // Posts "Refresh Pop Ups" (32879, parameter 0) to the main frame.
     void RefreshPopUps();
 
 private:
-    CNotificationSink& m_sink;
+    CNotificationHost& m_sink;
 };

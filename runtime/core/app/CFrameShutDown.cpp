@@ -1,11 +1,11 @@
 #include "runtime/core/app/CFrameShutDown.h"
 
 #include "model/MacroMaps.h"
-#include "runtime/core/app/CFrameShutDownHooks.h"
+#include "runtime/core/app/CFrameShutDownHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/CScpResignation.h"
 
-CFrameShutDown::CFrameShutDown(CFrameShutDownHooks& hooks, CPositionState& position, CScpResignation& scp)
+CFrameShutDown::CFrameShutDown(CFrameShutDownHost& hooks, CPositionState& position, CScpResignation& scp)
     : m_hooks(hooks), m_position(position), m_scp(scp) {}
 
 bool CFrameShutDown::Begin() {

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-class CFrameShutDownHooks;
+class CFrameShutDownHost;
 class CPositionState;
 class CScpResignation;
 
@@ -42,7 +42,7 @@ public:
     static constexpr std::chrono::milliseconds kToneStopWait{200};
 
     // All outlive this object.
-    CFrameShutDown(CFrameShutDownHooks& hooks, CPositionState& position, CScpResignation& scp);
+    CFrameShutDown(CFrameShutDownHost& hooks, CPositionState& position, CScpResignation& scp);
 
     // Each returns false when a way out had already begun (nothing done).
     bool ProgramMode();
@@ -59,7 +59,7 @@ private:
     void ExitCleanUp();
     void DeleteRuntimeMacros();
 
-    CFrameShutDownHooks& m_hooks;
+    CFrameShutDownHost& m_hooks;
     CPositionState& m_position;
     CScpResignation& m_scp;
     bool m_begun = false;

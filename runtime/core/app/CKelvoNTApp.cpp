@@ -37,7 +37,7 @@ void CKelvoNTApp::SetShutDownSteps(CAppShutDownSteps* steps) {
     m_pSteps = steps != nullptr ? steps : &m_noSteps;
 }
 
-bool CKelvoNTApp::InitInstance(CAppFrame& frame, CNotificationSink& sink) {
+bool CKelvoNTApp::InitInstance(CAppFrame& frame, CNotificationHost& sink) {
     // The automation objects serve outside clients only; without a session
     // bus the registration logs and the console runs on.
     m_automation = std::make_unique<CAutomationObjects>(sink);

@@ -17,7 +17,7 @@
 
 class CAppFrame;
 class CAutomationObjects;
-class CNotificationSink;
+class CNotificationHost;
 class CProcessLauncher;
 class CRtFunction;
 class CScreenDocument;
@@ -66,7 +66,7 @@ public:
     // logged, and the program runs on), creates the main frame and shows it
     // maximised, then runs the frame's start-up step. False when the frame
     // cannot be created.
-    bool InitInstance(CAppFrame& frame, CNotificationSink& sink);
+    bool InitInstance(CAppFrame& frame, CNotificationHost& sink);
     // Takes the automation objects off the bus, frees the resources and,
     // when a restart was requested, starts the program again on its root
     // folder. Returns the exit code (0).

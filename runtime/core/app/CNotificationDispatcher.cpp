@@ -2,17 +2,17 @@
 
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
-#include "runtime/core/app/CMainFrameHandlers.h"
+#include "runtime/core/app/CDispatchFrameHost.h"
 #include "runtime/core/app/NotificationRoutes.h"
 
-CNotificationDispatcher::CNotificationDispatcher(CMainFrameHandlers& handlers, CNotificationSink* self)
+CNotificationDispatcher::CNotificationDispatcher(CDispatchFrameHost& handlers, CNotificationHost* self)
     : m_handlers(handlers), m_self(self) {}
 
-void CNotificationDispatcher::SetTargets(CNotificationTargets* targets) {
+void CNotificationDispatcher::SetTargets(CDispatchTargetHost* targets) {
     m_targets = targets;
 }
 
-CNotificationTargets& CNotificationDispatcher::Targets() {
+CDispatchTargetHost& CNotificationDispatcher::Targets() {
     return m_targets != nullptr ? *m_targets : m_noTargets;
 }
 
@@ -34,7 +34,7 @@ bool CNotificationDispatcher::OnCommand(const CNotification& notification) {
 }
 
 void CNotificationDispatcher::PostExit() {
-    CNotificationSink* self = m_self != nullptr ? m_self : TheNotificationSink();
+    CNotificationHost* self = m_self != nullptr ? m_self : TheNotificationHost();
     if (self != nullptr) {
         self->PostNotification(NotifyId::Exit, 0);
     } else {

@@ -3,13 +3,13 @@
 #include <cstdint>
 
 #include "runtime/core/app/CChannelStatusNotifyHost.h"
+#include "runtime/core/app/CDispatchTargetHost.h"
 #include "runtime/core/app/CNotification.h"
-#include "runtime/core/app/CNotificationTargets.h"
 #include "runtime/core/app/CPhoneNotifyHost.h"
 
-class CMainFrameHandlers;
-class CNotificationTargets;
-class CNotificationSink;
+class CDispatchFrameHost;
+class CDispatchTargetHost;
+class CNotificationHost;
 
 // The main frame's command handling of internal notifications: looks each
 // id up in the route table (NotificationRoutes.h) and runs its row's
@@ -26,7 +26,7 @@ public:
     // The handlers outlive the dispatcher. Self-posted commands (the exit
     // after a lost CAM) go to the sink, or to the installed notification
     // sink when none is given.
-    explicit CNotificationDispatcher(CMainFrameHandlers& handlers, CNotificationSink* self = nullptr);
+    explicit CNotificationDispatcher(CDispatchFrameHost& handlers, CNotificationHost* self = nullptr);
 
     // Handles a notification; true when it was handled (or dropped during
     // shut-down), false when the caller's own routing should see it.
@@ -39,7 +39,7 @@ public:
 
     // The installed callees outside the key handlers and the main frame;
     // null (the default) makes their calls do nothing.
-    void SetTargets(CNotificationTargets* targets);
+    void SetTargets(CDispatchTargetHost* targets);
     // The key layer's channel status and telephone handlers, registered by
     // whoever builds them; they outlive the dispatcher or are unregistered
     // (null, the default: their notifications do nothing).
@@ -59,15 +59,15 @@ public:
     void StopInputAlarm();
 
 private:
-    CNotificationTargets& Targets();
+    CDispatchTargetHost& Targets();
 
-    CMainFrameHandlers& m_handlers;
-    CNotificationSink* m_self;
-    CNotificationTargets* m_targets = nullptr;
+    CDispatchFrameHost& m_handlers;
+    CNotificationHost* m_self;
+    CDispatchTargetHost* m_targets = nullptr;
     CChannelStatusNotifyHost* m_channels = nullptr;
     CPhoneNotifyHost* m_phone = nullptr;
     // What a call goes to while nothing is installed: nothing is done.
-    CNotificationTargets m_noTargets;
+    CDispatchTargetHost m_noTargets;
     CChannelStatusNotifyHost m_noChannels;
     CPhoneNotifyHost m_noPhone;
     bool m_shutDown = false;

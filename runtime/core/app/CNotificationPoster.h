@@ -37,14 +37,14 @@ private:
 // payloads freed); Detach waits for a post under way, so the target may be
 // destroyed right after it. The owner removes the poster from the installed
 // sink before the poster itself goes.
-class CNotificationPoster : public CNotificationSink {
+class CNotificationPoster : public CNotificationHost {
 public:
     explicit CNotificationPoster(QObject& target);
     ~CNotificationPoster() override;
     CNotificationPoster(const CNotificationPoster&) = delete;
     CNotificationPoster& operator=(const CNotificationPoster&) = delete;
 
-    // CNotificationSink: posts the id with its 32-bit or pointer-sized value.
+    // CNotificationHost: posts the id with its 32-bit or pointer-sized value.
     void PostNotification(uint32_t id, intptr_t param) override;
     void PostNotificationWithPayload(uint32_t id, intptr_t param, std::any payload) override;
     // Posts a notification with its payload (the ids that carry a record).

@@ -16,7 +16,7 @@
 #include "platform/Log.h"
 #include "platform/TickCount.h"
 #include "runtime/core/app/CKelvoNTApp.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -149,7 +149,7 @@ bool CPositionStartUp::OpenCardDevice() {
         return true;
     }
 
-    if (CErrorLogSink* log = TheErrorLogSink(); log != nullptr) {
+    if (CErrorReportHost* log = TheErrorReportHost(); log != nullptr) {
         log->RaiseError(kErrCicDeviceDriver, 0, CRtLocalCicInfo::kLocation, CTime::GetCurrentTime());
     }
     TheLocalCicInfo().SetCardState(1);
@@ -255,7 +255,7 @@ void CPositionStartUp::EveryScreensReady() {
         m_services.phoneLines->InitHandler();
     } else {
         m_services.phoneLines->ReinitHandler();
-        if (CKeyHandlerServices* keys = TheKeyHandlerServices(); keys != nullptr) {
+        if (CKeyHandlerHost* keys = TheKeyHandlerHost(); keys != nullptr) {
             keys->ApplyVolumes(TheLocalVolumeItem(), 0);
             keys->ApplyVolumeSelections(TheLocalVolumeItem());
         }

@@ -16,7 +16,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/TickCount.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
@@ -431,7 +431,7 @@ int CPositionState::LoadLocalVolumes(const std::filesystem::path& path) {
         item = std::move(loaded);
         return 1;
     }
-    if (CKeyHandlerServices* services = TheKeyHandlerServices()) {
+    if (CKeyHandlerHost* services = TheKeyHandlerHost()) {
         services->SetVolumeDefaults(item);
     } else {
         item = CVolumeMacroItem();
@@ -458,7 +458,7 @@ int CPositionState::SaveLocalVolumes(const std::filesystem::path& path, int forc
         m_nPendingCaptureArgument = 0;
     }
     CVolumeMacroItem& item = TheLocalVolumeItem();
-    if (CKeyHandlerServices* services = TheKeyHandlerServices()) {
+    if (CKeyHandlerHost* services = TheKeyHandlerHost()) {
         services->CaptureCurrentVolumes(item, argument);
     }
     return StoreArchiveFile(path, [&item](CArchive& ar) { item.Serialize(ar); }) ? 1 : 0;

@@ -10,7 +10,7 @@
 #include "model/cards/CBusyMuteInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/macros/CVolumeMacroItem.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -198,7 +198,7 @@ void CPositionState::RefreshChannelStatus() {
             RefreshTriStatus(*tri, index);
         }
     }
-    if (CKeyHandlerServices* services = TheKeyHandlerServices()) {
+    if (CKeyHandlerHost* services = TheKeyHandlerHost()) {
         CVolumeMacroItem& item = TheLocalVolumeItem();
         int argument = 0;
         bool pending = false;
@@ -223,7 +223,7 @@ void CPositionState::RefreshTrcStatus(CRtTrcInfo& card, uint16_t k) {
     Raise(k, kEventIndication, kIndicatorClearPatch, 0);
     Raise(k, kEventFrequency, 0, static_cast<intptr_t>((card.GetFrequency() & 0xFF) + 1) << 24 | 1, &card);
 
-    CKeyHandlerServices* services = TheKeyHandlerServices();
+    CKeyHandlerHost* services = TheKeyHandlerHost();
     const uint8_t group = packed[8];
     if (group >= 1 && group <= kLastPatchGroup) {
         EnterPatchGroup(group, k);

@@ -8,10 +8,10 @@
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "runtime/core/app/CChannelStatusNotifyHost.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
-#include "runtime/core/app/CMainFrameHandlers.h"
+#include "runtime/core/app/CDispatchFrameHost.h"
+#include "runtime/core/app/CDispatchTargetHost.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
-#include "runtime/core/app/CNotificationTargets.h"
 #include "runtime/core/app/CPhoneNotifyHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CAssignmentMap.h"
@@ -237,7 +237,7 @@ constexpr std::array kRoutes{
     Callee(NotifyId::ChannelBusy, kDispatch, P::CardSubChannel, "UpdateChannelTransmitState",
            [](const SNotificationCall& c) {
                if (CardAt(c.Param()) != nullptr) {
-                   if (CKeyHandlerServices* keys = TheKeyHandlerServices()) {
+                   if (CKeyHandlerHost* keys = TheKeyHandlerHost()) {
                        keys->UpdateChannelTransmitState(Bits(c.Param()));
                    }
                    c.targets.SendChannelTxStatus(c.Param());

@@ -7,9 +7,9 @@
 #include "runtime/core/app/CNotification.h"
 
 class CChannelStatusNotifyHost;
-class CMainFrameHandlers;
+class CDispatchFrameHost;
 class CNotificationDispatcher;
-class CNotificationTargets;
+class CDispatchTargetHost;
 class CPhoneNotifyHost;
 struct SNotificationRoute;
 
@@ -45,10 +45,10 @@ enum class ENotifyParam : uint8_t {
 struct SNotificationCall {
     const CNotification& notification;
     const SNotificationRoute& route;
-    CMainFrameHandlers& frame;
+    CDispatchFrameHost& frame;
     CChannelStatusNotifyHost& channels;
     CPhoneNotifyHost& phone;
-    CNotificationTargets& targets;
+    CDispatchTargetHost& targets;
     CNotificationDispatcher& dispatcher;
 
     uint32_t Id() const { return notification.Id(); }
@@ -65,9 +65,9 @@ enum class ENotifyRoute : uint8_t {
     Nothing,     // handled, nothing is done
     Event,       // NotifyByResource with event `code` on the resource P gives
     Notify,      // NotifyHandlers with function type `code`
-    Handler,     // the handler `target` of the main frame (CMainFrameHandlers) or of the
+    Handler,     // the handler `target` of the main frame (CDispatchFrameHost) or of the
                  // key layer's channel status or telephone handlers
-    Callee,      // the other callee `target` (CNotificationTargets) or the dispatcher's own work
+    Callee,      // the other callee `target` (CDispatchTargetHost) or the dispatcher's own work
 };
 
 struct SNotificationRoute {

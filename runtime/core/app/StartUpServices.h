@@ -106,7 +106,7 @@ public:
 };
 
 // The key handler services the screens-ready handling needs beyond
-// CKeyHandlerServices.
+// CKeyHandlerHost.
 class CStartUpKeyRefresh {
 public:
     virtual ~CStartUpKeyRefresh() = default;

@@ -14,7 +14,7 @@ int SendStatisticsIntervals(const StatisticsIntervals& intervals) {
     return sender.SendCommands();
 }
 
-void RunStatisticsInterval(CStatisticsIntervalHooks& hooks) {
+void RunStatisticsInterval(CStatisticsIntervalHost& hooks) {
     StatisticsIntervals intervals = hooks.GetPrintIntervals();
     if (hooks.EditPrintIntervals(intervals)) {
         hooks.SetPrintIntervals(intervals);

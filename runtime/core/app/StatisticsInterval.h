@@ -8,9 +8,9 @@
 // nothing and the dialog is never accepted.
 using StatisticsIntervals = std::array<uint16_t, 3>;
 
-class CStatisticsIntervalHooks {
+class CStatisticsIntervalHost {
 public:
-    virtual ~CStatisticsIntervalHooks() = default;
+    virtual ~CStatisticsIntervalHost() = default;
     virtual StatisticsIntervals GetPrintIntervals() { return {}; }
     virtual void SetPrintIntervals(const StatisticsIntervals&) {}
     // Shows the dialog modally with the values; true (and the edited values)
@@ -31,4 +31,4 @@ int SendStatisticsIntervals(const StatisticsIntervals& intervals);
 
 // "Statistics Set Interval": the dialog with the stored values; on OK the
 // values are stored and sent; in any case the pop-ups are refreshed.
-void RunStatisticsInterval(CStatisticsIntervalHooks& hooks);
+void RunStatisticsInterval(CStatisticsIntervalHost& hooks);

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 
@@ -32,7 +32,7 @@ void CAssignmentMap::Rebuild() {
         }
     }
     NotifyHandlers(kAssignmentStatusFunction, 0, 0, nullptr);
-    CKeyHandlerServices* services = TheKeyHandlerServices();
+    CKeyHandlerHost* services = TheKeyHandlerHost();
     ShowAssignments(services == nullptr ? kNoPosition : services->GetSelectedAssignablePosition());
 }
 
@@ -52,6 +52,6 @@ void CAssignmentMap::ShowAssignments(uint16_t position) const {
 }
 
 std::optional<std::string> CAssignmentMap::GetChannelCaption(uint16_t channel) {
-    CKeyHandlerServices* services = TheKeyHandlerServices();
+    CKeyHandlerHost* services = TheKeyHandlerHost();
     return services == nullptr ? std::nullopt : services->FindAssignableChannelCaption(channel);
 }

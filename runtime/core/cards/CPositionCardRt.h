@@ -47,7 +47,7 @@ public:
     }
 
     // The base checks, then the volume RAM (self-test byte 2 bit 4).
-    void CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardType) override {
+    void CheckSelfTest(CErrorReportHost* log, uint16_t location, int cardType) override {
         CRtCardDef::CheckSelfTest(log, location, cardType);
         if ((this->GetSelfTestByte(2) & 0x10) == 0) {
             CRtCardDef::RaiseCardError(log, kErrVolumeRam, location);
@@ -89,7 +89,7 @@ protected:
     }
 
     // The edge step of the DAB clock bit (status byte B bit 2, fault byte 2).
-    void UpdateDabClockFault(uint8_t statusB, uint8_t fault2, uint16_t location, CErrorLogSink* log) {
+    void UpdateDabClockFault(uint8_t statusB, uint8_t fault2, uint16_t location, CErrorReportHost* log) {
         this->UpdateFaultBit(statusB, fault2, 0x04, 2, location, kErrDabClock, log);
     }
 };

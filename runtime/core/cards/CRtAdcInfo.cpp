@@ -48,7 +48,7 @@ void CRtAdcInfo::ResetStatus() {
     CRtCardDef::ResetStatus();
 }
 
-void CRtAdcInfo::CheckStatusChange(CErrorLogSink* log, uint16_t location, int cardType,
+void CRtAdcInfo::CheckStatusChange(CErrorReportHost* log, uint16_t location, int cardType,
                                    std::span<const uint8_t> packet) {
     if (packet.size() < 9) {
         return;

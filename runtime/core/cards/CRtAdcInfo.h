@@ -19,7 +19,7 @@ public:
     // Resolves the channel names (through the program's card table), then
     // the base reset.
     void ResetStatus() override;
-    void CheckStatusChange(CErrorLogSink* log, uint16_t location, int cardType,
+    void CheckStatusChange(CErrorReportHost* log, uint16_t location, int cardType,
                            std::span<const uint8_t> packet) override;
 
     // Both channel names are configured.

@@ -212,7 +212,7 @@ void CRtFourLineCard<D, R>::ResetFourLineState() {
 }
 
 template <class D, class R>
-void CRtFourLineCard<D, R>::RaiseLinePathErrors(CErrorLogSink* log, uint16_t location) const {
+void CRtFourLineCard<D, R>::RaiseLinePathErrors(CErrorReportHost* log, uint16_t location) const {
     const uint8_t byte2 = GetTestByte(2);
     const uint8_t byte3 = GetTestByte(3);
     for (int bit = 7; bit >= 0; --bit) {

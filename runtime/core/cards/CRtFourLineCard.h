@@ -77,7 +77,7 @@ protected:
     void ResetFourLineState();
     // Errors 150 to 157 for the clear bits of test byte 2 and 158 to 161 for
     // bits 0 to 3 of test byte 3 (line source and destination tests).
-    void RaiseLinePathErrors(CErrorLogSink* log, uint16_t location) const;
+    void RaiseLinePathErrors(CErrorReportHost* log, uint16_t location) const;
     // The line record of line n (0 to 3), null for another n.
     const auto* LineRecord(int n) const { return n >= 0 && n < 4 ? this->GetLineInfo(n + 1) : nullptr; }
 

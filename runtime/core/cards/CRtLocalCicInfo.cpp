@@ -51,7 +51,7 @@ int CRtLocalCicInfo::IsCam() const {
     return m_nCam;
 }
 
-void CRtLocalCicInfo::CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardType) {
+void CRtLocalCicInfo::CheckSelfTest(CErrorReportHost* log, uint16_t location, int cardType) {
     const uint8_t selfTest2 = GetSelfTestByte(2);
     if (IsCam() != 0) {
         // The module's four codecs, self-test byte 2 bits 2 to 5.
@@ -71,7 +71,7 @@ void CRtLocalCicInfo::CheckSelfTest(CErrorLogSink* log, uint16_t location, int c
     }
 }
 
-void CRtLocalCicInfo::CheckStatusChange(CErrorLogSink* log, uint16_t, int cardType,
+void CRtLocalCicInfo::CheckStatusChange(CErrorReportHost* log, uint16_t, int cardType,
                                         std::span<const uint8_t> packet) {
     if (packet.size() < 9) {
         return;
@@ -141,7 +141,7 @@ int CRtLocalCicInfo::ConfigMatches(std::span<const uint8_t> block) const {
     return ConfigBlockMatches(*this, block);
 }
 
-void CRtLocalCicInfo::CheckDamPresence(CErrorLogSink* log, uint16_t location) {
+void CRtLocalCicInfo::CheckDamPresence(CErrorReportHost* log, uint16_t location) {
     const CPicInfo* pic = OwnPositionCard();
     if (pic == nullptr) {
         return;

@@ -28,9 +28,9 @@ public:
 
     // Resets the local I/O (owned by this object), then the base reset.
     void ResetStatus() override;
-    void CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardType) override;
+    void CheckSelfTest(CErrorReportHost* log, uint16_t location, int cardType) override;
     // Raises and clears at 0xFFFE whatever location is given.
-    void CheckStatusChange(CErrorLogSink* log, uint16_t location, int cardType,
+    void CheckStatusChange(CErrorReportHost* log, uint16_t location, int cardType,
                            std::span<const uint8_t> packet) override;
     int StatusChanged(std::span<const uint8_t> packet) const override;
     // The 23-byte position audio block; 0 (no block) when the own PIC is not
@@ -43,7 +43,7 @@ public:
 
     // Marks DAM 2 and DAM 3 present when the own PIC's speakers need them
     // and raises their absence from self-test byte 2 (a CIC only).
-    void CheckDamPresence(CErrorLogSink* log, uint16_t location);
+    void CheckDamPresence(CErrorReportHost* log, uint16_t location);
     // 1 for a CAM; else DAM n = 1, 2, 3: bit 5, 6, 7 of self-test byte 2;
     // another n: any of its bits set in self-test byte 2.
     int IsDamBitSet(int n) const;

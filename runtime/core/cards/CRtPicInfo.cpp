@@ -51,7 +51,7 @@ void CRtPicInfo::ResetStatus() {
     CRtCardDef::ResetStatus();
 }
 
-void CRtPicInfo::CheckStatusChange(CErrorLogSink* log, uint16_t location, int cardType,
+void CRtPicInfo::CheckStatusChange(CErrorReportHost* log, uint16_t location, int cardType,
                                    std::span<const uint8_t> packet) {
     if (packet.size() < 9) {
         return;

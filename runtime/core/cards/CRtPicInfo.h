@@ -28,7 +28,7 @@ public:
     CRtPicInfo();
 
     void ResetStatus() override;
-    void CheckStatusChange(CErrorLogSink* log, uint16_t location, int cardType,
+    void CheckStatusChange(CErrorReportHost* log, uint16_t location, int cardType,
                            std::span<const uint8_t> packet) override;
     int StatusChanged(std::span<const uint8_t> packet) const override;
     // 0, 0, the low byte of the "Leased T1" setting.

@@ -34,7 +34,7 @@ void CRtQplInfo::ResetStatus() {
     m_callerNames = {};
 }
 
-void CRtQplInfo::CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardType) {
+void CRtQplInfo::CheckSelfTest(CErrorReportHost* log, uint16_t location, int cardType) {
     CQplInfo::CheckSelfTest(log, location, cardType);
     const uint8_t sideTone = GetTestByte(1);
     for (int bit = 3; bit >= 0; --bit) {

@@ -29,7 +29,7 @@ public:
     void ResetStatus() override;
     // The base checks, the side tone tests of test byte 1 (errors 142 to
     // 145) and the line path tests of test bytes 2 and 3.
-    void CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardType) override;
+    void CheckSelfTest(CErrorReportHost* log, uint16_t location, int cardType) override;
     // 1 when the RAM, CPLD or DSP download test of self-test byte 1 failed.
     int HasFault() const override;
     // The line settings (opcode 156, sub-type 0, payload 120) from this

@@ -63,7 +63,7 @@ void CRtQtiInfo::ResetStatus() {
     m_lineData = {};
 }
 
-void CRtQtiInfo::CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardType) {
+void CRtQtiInfo::CheckSelfTest(CErrorReportHost* log, uint16_t location, int cardType) {
     CQtiInfo::CheckSelfTest(log, location, cardType);
     const uint8_t selfTest2 = GetSelfTestByte(2);
     for (const auto& bit : kSelfTestBits) {
@@ -74,7 +74,7 @@ void CRtQtiInfo::CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardTy
     RaiseLinePathErrors(log, location);
 }
 
-void CRtQtiInfo::CheckStatusChange(CErrorLogSink* log, uint16_t location, int cardType,
+void CRtQtiInfo::CheckStatusChange(CErrorReportHost* log, uint16_t location, int cardType,
                                    std::span<const uint8_t> packet) {
     if (packet.size() < 9) {
         return;

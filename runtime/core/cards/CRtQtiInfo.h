@@ -32,10 +32,10 @@ public:
     void ResetStatus() override;
     // The base checks, the battery and DSP tests of self-test byte 2
     // (errors 162 to 164) and the line path tests of test bytes 2 and 3.
-    void CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardType) override;
+    void CheckSelfTest(CErrorReportHost* log, uint16_t location, int cardType) override;
     // The DSP time-out (status byte A bit 7, error 232) and battery supply
     // bits (status byte B bits 0 and 1, errors 233 and 234), then the base.
-    void CheckStatusChange(CErrorLogSink* log, uint16_t location, int cardType,
+    void CheckStatusChange(CErrorReportHost* log, uint16_t location, int cardType,
                            std::span<const uint8_t> packet) override;
     int StatusChanged(std::span<const uint8_t> packet) const override;
     // 0 only when the RAM, CPLD and DSP download tests of self-test byte 1

@@ -130,7 +130,7 @@ protected:
     }
 
     // Raises the error of every listed bit of self-test byte 2 that is clear.
-    void RaiseSelfTestBitErrors(std::span<const CSelfTestBitError> bits, CErrorLogSink* log,
+    void RaiseSelfTestBitErrors(std::span<const CSelfTestBitError> bits, CErrorReportHost* log,
                                 uint16_t location) const {
         const uint8_t selfTest2 = this->GetSelfTestByte(2);
         for (const auto& bit : bits) {
@@ -158,7 +158,7 @@ protected:
             m_voter.SetInputStatus(first, second, isDown ? 0x00 : 0xFF);
         }
         if (!isDown) {
-            if (CNotificationSink* poster = TheNotificationSink()) {
+            if (CNotificationHost* poster = TheNotificationHost()) {
                 poster->PostNotification(NotifyId::CardReady, location);
             }
         }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CardConversions.h"
@@ -118,7 +118,7 @@ bool CRtTrcInfo::UsesDcKeying() const {
     });
 }
 
-void CRtTrcInfo::CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardType) {
+void CRtTrcInfo::CheckSelfTest(CErrorReportHost* log, uint16_t location, int cardType) {
     CTrcInfo::CheckSelfTest(log, location, cardType);
     const uint8_t selfTest2 = GetSelfTestByte(2);
     if ((selfTest2 & kSelfTestDcKeying) == 0 && UsesDcKeying()) {
@@ -131,7 +131,7 @@ void CRtTrcInfo::CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardTy
     SetLoopTestBits(loop.m_byBits);
 }
 
-void CRtTrcInfo::CheckStatusChange(CErrorLogSink* log, uint16_t location, int cardType,
+void CRtTrcInfo::CheckStatusChange(CErrorReportHost* log, uint16_t location, int cardType,
                                    std::span<const uint8_t> packet) {
     if (packet.size() < 9) {
         return;

@@ -32,7 +32,7 @@ void CRtTrcTelInfo::ResetStatus() {
     m_byLoopTestBits = kLoopAllPassed;
 }
 
-void CRtTrcTelInfo::CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardType) {
+void CRtTrcTelInfo::CheckSelfTest(CErrorReportHost* log, uint16_t location, int cardType) {
     CTrcTelInfo::CheckSelfTest(log, location, cardType);
     const CLoopTestResult loop = CheckLoopTests(GetSelfTestByte(2));
     for (size_t i = 0; i < loop.m_nErrors; ++i) {

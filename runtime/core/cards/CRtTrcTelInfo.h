@@ -30,7 +30,7 @@ public:
     void ResetStatus() override;
     // The base checks, then the transmit, receive and logging loop tests
     // of self-test byte 2 (errors 109 to 111), which set the loop bits.
-    void CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardType) override;
+    void CheckSelfTest(CErrorReportHost* log, uint16_t location, int cardType) override;
     // Stores the first slot as audio slot 0; returns 1.
     uint16_t SetAudioSlots(uint8_t slot0, uint8_t slot1, uint8_t slot2, uint8_t slot3) override;
     int ConfigMatches(std::span<const uint8_t> block) const override;

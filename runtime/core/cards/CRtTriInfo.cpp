@@ -32,12 +32,12 @@ void CRtTriInfo::ResetStatus() {
     ResetRadioState(kLoopAllPassed);
 }
 
-void CRtTriInfo::CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardType) {
+void CRtTriInfo::CheckSelfTest(CErrorReportHost* log, uint16_t location, int cardType) {
     CTriInfo::CheckSelfTest(log, location, cardType);
     RaiseSelfTestBitErrors(kLoopTestErrors, log, location);
 }
 
-void CRtTriInfo::CheckStatusChange(CErrorLogSink* log, uint16_t location, int cardType,
+void CRtTriInfo::CheckStatusChange(CErrorReportHost* log, uint16_t location, int cardType,
                                    std::span<const uint8_t> packet) {
     if (packet.size() < 9) {
         return;

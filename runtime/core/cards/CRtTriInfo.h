@@ -27,8 +27,8 @@ public:
 
     // Runtime operations.
     void ResetStatus() override;
-    void CheckSelfTest(CErrorLogSink* log, uint16_t location, int cardType) override;
-    void CheckStatusChange(CErrorLogSink* log, uint16_t location, int cardType,
+    void CheckSelfTest(CErrorReportHost* log, uint16_t location, int cardType) override;
+    void CheckStatusChange(CErrorReportHost* log, uint16_t location, int cardType,
                            std::span<const uint8_t> packet) override;
     int StatusChanged(std::span<const uint8_t> packet) const override;
     // Stores the slots of receivers 1 to 3; returns 3.

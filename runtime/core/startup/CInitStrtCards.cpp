@@ -449,7 +449,7 @@ void CInitStrtProcessHndlr::StartCard(CCardDef& card, uint16_t address) {
                     Send();
                 } else {
                     if (Position().GetInitMode() == 2) {
-                        if (CErrorLogSink* log = ErrorLog()) {
+                        if (CErrorReportHost* log = ErrorLog()) {
                             log->ClearLocationErrors(address, false);
                         }
                         RaiseError(kErrInitializingCard, address);

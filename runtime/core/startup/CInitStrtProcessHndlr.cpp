@@ -43,26 +43,26 @@ CInitStrtProcessHndlr::CInitStrtProcessHndlr(CKelvoThread* owner, CInitStrtServi
 
 CInitStrtProcessHndlr::~CInitStrtProcessHndlr() = default;
 
-CErrorLogSink* CInitStrtProcessHndlr::ErrorLog() const {
-    return m_services.errorLog != nullptr ? m_services.errorLog : TheErrorLogSink();
+CErrorReportHost* CInitStrtProcessHndlr::ErrorLog() const {
+    return m_services.errorLog != nullptr ? m_services.errorLog : TheErrorReportHost();
 }
 
 void CInitStrtProcessHndlr::Post(uint32_t id, intptr_t param) const {
-    CNotificationSink* sink =
-        m_services.notifications != nullptr ? m_services.notifications : TheNotificationSink();
+    CNotificationHost* sink =
+        m_services.notifications != nullptr ? m_services.notifications : TheNotificationHost();
     if (sink != nullptr) {
         sink->PostNotification(id, param);
     }
 }
 
 void CInitStrtProcessHndlr::RaiseError(int code, uint16_t location) const {
-    if (CErrorLogSink* log = ErrorLog(); log != nullptr) {
+    if (CErrorReportHost* log = ErrorLog(); log != nullptr) {
         log->RaiseError(code, 0, location, CTime::GetCurrentTime());
     }
 }
 
 void CInitStrtProcessHndlr::ClearError(int code, uint16_t location) const {
-    if (CErrorLogSink* log = ErrorLog(); log != nullptr) {
+    if (CErrorReportHost* log = ErrorLog(); log != nullptr) {
         log->ClearError(code, 0, location);
     }
 }
@@ -375,7 +375,7 @@ int CInitStrtProcessHndlr::PicLogonStep() {
     if (m_nPicMessageShown != 0) {
         Post(NotifyId::ID_DESTROY_PIC_MESSAGE);
         m_nPicMessageShown = 0;
-        if (CErrorLogSink* log = ErrorLog(); log != nullptr) {
+        if (CErrorReportHost* log = ErrorLog(); log != nullptr) {
             log->ClearLocationErrors(address, false);
             log->ClearLocationErrors(kAddrLocalCic, true);
         }
@@ -472,7 +472,7 @@ void CInitStrtProcessHndlr::Restart() {
     for (const auto& [index, card] : Cards().CardsByIndex()) {
         card->ResetStatus();
     }
-    if (CErrorLogSink* log = ErrorLog(); log != nullptr) {
+    if (CErrorReportHost* log = ErrorLog(); log != nullptr) {
         log->ClearAllErrors();
     }
     SetState(PS_STARTING_LOCAL_INIT);

@@ -15,7 +15,7 @@
 class CBackgroundDiagnostics;
 class CCardDef;
 class CCardTable;
-class CErrorLogSink;
+class CErrorReportHost;
 class CInitStatusDisplay;
 class CPicInfo;
 class CPodInfo;
@@ -278,7 +278,7 @@ public:
     CPositionState& Position() const { return *m_pPositionState; }
     CRtLocalCicInfo& LocalCic() const { return *m_pLocalCic; }
     // The error log (null when none is installed).
-    CErrorLogSink* ErrorLog() const;
+    CErrorReportHost* ErrorLog() const;
     const CInitStrtServices& Services() const { return m_services; }
 
     // Posts a command to the main window (skipped without a sink).

@@ -5,9 +5,9 @@
 
 class CBackgroundDiagnostics;
 class CCardTable;
-class CErrorLogSink;
+class CErrorReportHost;
 class CInitStatusDisplay;
-class CNotificationSink;
+class CNotificationHost;
 class CPositionState;
 class CRtLocalCicInfo;
 class CStartUpTiming;
@@ -19,8 +19,8 @@ class CStatisticsStore;
 // own: the real clock's waits, no status window, an in-memory statistics
 // store, no background diagnostics. Tests pass fakes. Nothing here is owned.
 struct CInitStrtServices {
-    CErrorLogSink* errorLog = nullptr;
-    CNotificationSink* notifications = nullptr;
+    CErrorReportHost* errorLog = nullptr;
+    CNotificationHost* notifications = nullptr;
     CStartUpTiming* timing = nullptr;
     CInitStatusDisplay* display = nullptr;
     CStatisticsStore* statistics = nullptr;

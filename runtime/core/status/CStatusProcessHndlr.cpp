@@ -5,7 +5,7 @@
 #include "model/MacroMaps.h"
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CNotification.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/CStatisticsStore.h"
@@ -99,7 +99,7 @@ void CStatusProcessHndlr::HandlePacket(std::span<const uint8_t> buffer) {
 }
 
 void CStatusProcessHndlr::Post(uint32_t id, uint32_t lParam) const {
-    CNotificationSink* sink = m_pNotifications != nullptr ? m_pNotifications : TheNotificationSink();
+    CNotificationHost* sink = m_pNotifications != nullptr ? m_pNotifications : TheNotificationHost();
     if (sink != nullptr) {
         // The 32-bit value as the window message carries it.
         sink->PostNotification(id, static_cast<intptr_t>(static_cast<int32_t>(lParam)));
@@ -110,8 +110,8 @@ CCardDef* CStatusProcessHndlr::CardOf(uint16_t s) const {
     return s == kAddrOwnPosition || s == kAddrLocalCic ? nullptr : m_pCards->GetCard(s);
 }
 
-CKeyHandlerServices* CStatusProcessHndlr::KeyHandlers() const {
-    return m_services.keyHandlers != nullptr ? m_services.keyHandlers : TheKeyHandlerServices();
+CKeyHandlerHost* CStatusProcessHndlr::KeyHandlers() const {
+    return m_services.keyHandlers != nullptr ? m_services.keyHandlers : TheKeyHandlerHost();
 }
 
 void CStatusProcessHndlr::QueueWhole(CSmallTSafeMsgQueue& queue, const CStatusPacket& p) {
@@ -479,7 +479,7 @@ void CStatusProcessHndlr::RemoteAssignment(const CStatusPacket& p) {
     r[7] = p.B(14);
     r[8] = p.B(15);
     r[9] = p.B(16);
-    CNotificationSink* sink = m_pNotifications != nullptr ? m_pNotifications : TheNotificationSink();
+    CNotificationHost* sink = m_pNotifications != nullptr ? m_pNotifications : TheNotificationHost();
     if (sink != nullptr) {
         sink->PostNotificationWithPayload(NotifyId::RemotePositionAssignment, 0, assignment);
     }
@@ -487,7 +487,7 @@ void CStatusProcessHndlr::RemoteAssignment(const CStatusPacket& p) {
 
 void CStatusProcessHndlr::Takeover(const CStatusPacket& p) {
     int applied = 0;
-    if (CKeyHandlerServices* handlers = KeyHandlers()) {
+    if (CKeyHandlerHost* handlers = KeyHandlers()) {
         handlers->StoreTakeoverPacket(p.Bytes());
         applied = handlers->ApplyTakeover();
     }

@@ -93,12 +93,12 @@ private:
     void Post(uint32_t id, uint32_t lParam) const;
     CCardDef* CardOf(uint16_t s) const;
     // The key handler services, or null.
-    CKeyHandlerServices* KeyHandlers() const;
+    CKeyHandlerHost* KeyHandlers() const;
     // Queues a whole packet in one of the position state's small queues.
     static void QueueWhole(CSmallTSafeMsgQueue& queue, const CStatusPacket& p);
 
     CStatusServices m_services;
-    CNotificationSink* m_pNotifications = nullptr;
+    CNotificationHost* m_pNotifications = nullptr;
     CCardTable* m_pCards;
     CPositionState* m_pPosition;
     CRtLocalCicInfo* m_pLocalCic;

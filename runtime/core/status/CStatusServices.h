@@ -6,8 +6,8 @@
 
 class CCardTable;
 class CClockSetter;
-class CKeyHandlerServices;
-class CNotificationSink;
+class CKeyHandlerHost;
+class CNotificationHost;
 class CPositionState;
 class CRtLocalCicInfo;
 class CStatisticsStore;
@@ -17,8 +17,8 @@ class CStatisticsStore;
 // table, position state, local interface card, the system clock); a null
 // statistics store counts nothing. Nothing here is owned.
 struct CStatusServices {
-    CNotificationSink* notifications = nullptr;
-    CKeyHandlerServices* keyHandlers = nullptr;
+    CNotificationHost* notifications = nullptr;
+    CKeyHandlerHost* keyHandlers = nullptr;
     CCardTable* cardTable = nullptr;
     CPositionState* positionState = nullptr;
     CRtLocalCicInfo* localCic = nullptr;

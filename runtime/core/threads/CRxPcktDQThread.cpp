@@ -117,7 +117,7 @@ void CRxPcktDQThread::ReportLostDevice() {
         return;
     }
     m_bLostReported = true;
-    if (CNotificationSink* sink = TheNotificationSink()) {
+    if (CNotificationHost* sink = TheNotificationHost()) {
         sink->PostNotification(NotifyId::CamDisconnected, 0);
     }
 }

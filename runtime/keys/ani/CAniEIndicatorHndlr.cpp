@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/ani/AniCallers.h"
 #include "runtime/keys/ani/CAniMessageDisplayHndlr.h"
 #include "runtime/keys/ani/CEmergencyIndicatorView.h"

@@ -7,7 +7,7 @@
 #include "model/RuntimeServices.h"
 #include "model/functions/CAniVotedDisplay.h"
 #include "platform/CardPacket.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -46,7 +46,7 @@ constexpr int kImageEmergency = 0;
 constexpr int kImageOrdinary = 1;
 
 void PostPlaySound(intptr_t sound) {
-    if (CNotificationSink* sink = TheNotificationSink()) {
+    if (CNotificationHost* sink = TheNotificationHost()) {
         sink->PostNotification(NotifyId::PlaySound, sound);
     }
 }

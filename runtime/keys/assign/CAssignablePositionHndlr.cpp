@@ -1,7 +1,7 @@
 #include "runtime/keys/assign/CAssignablePositionHndlr.h"
 
 #include "model/CData.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"

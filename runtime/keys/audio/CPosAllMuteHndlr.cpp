@@ -1,6 +1,6 @@
 #include "runtime/keys/audio/CPosAllMuteHndlr.h"
 
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/audio/CPosVolStore.h"
 
 IMPLEMENT_SERIAL_CLASS(CPosAllMuteHndlr, CKeyPressHndlr, 0)

@@ -6,12 +6,12 @@
 #include "platform/CArchive.h"
 #include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/keys/audio/CIntercomHost.h"
-#include "runtime/keys/core/CMainFrameCalls.h"
+#include "runtime/keys/core/CMainFrameHost.h"
 
 namespace {
 

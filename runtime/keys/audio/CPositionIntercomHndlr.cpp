@@ -1,12 +1,12 @@
 #include "runtime/keys/audio/CPositionIntercomHndlr.h"
 
 #include "model/cards/CCardDef.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
-#include "runtime/keys/core/CLaterKeyParts.h"
+#include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/core/OwnPositionCard.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
@@ -39,7 +39,7 @@ void AnnounceIntercomTalk(int event) {
     NotifyHandlers(kFunctionAudioDistribution, event == 1 ? kEventTalkStarted : kEventTalkStopped, 0,
                    nullptr);
     // The telephone lines hear of the talk as of a transmit key.
-    LaterKeyParts().OnTransmitKey(event);
+    KeyFamilyHost().OnTransmitKey(event);
     g_talking = event;
 }
 

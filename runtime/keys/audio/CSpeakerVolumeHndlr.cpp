@@ -7,12 +7,12 @@
 #include "model/cards/CSpkrOptionData.h"
 #include "model/functions/CSpeakerVolume.h"
 #include "platform/TickCount.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/keys/audio/CAllMuteHndlr.h"
 #include "runtime/keys/audio/SpeakerLevels.h"
-#include "runtime/keys/core/CMainFrameCalls.h"
+#include "runtime/keys/core/CMainFrameHost.h"
 #include "runtime/keys/core/OwnPositionCard.h"
 
 IMPLEMENT_SERIAL_CLASS(CSpeakerVolumeHndlr, CKeyPressHndlr, 0)

@@ -25,7 +25,7 @@ constexpr int kMsgInputIndicatorOnly = 600;
 constexpr intptr_t kSoundAuxiliaryInput = 3;
 
 void PostToMainWindow(uint32_t id, intptr_t param) {
-    if (CNotificationSink* sink = TheNotificationSink()) {
+    if (CNotificationHost* sink = TheNotificationHost()) {
         sink->PostNotification(id, param);
     }
 }

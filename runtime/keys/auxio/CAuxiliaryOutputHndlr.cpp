@@ -5,7 +5,7 @@
 #include "model/CData.h"
 #include "model/cards/CCardDef.h"
 #include "model/functions/CAuxiliaryOutput.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CAuxIoState.h"
 #include "runtime/core/cards/CCardTable.h"

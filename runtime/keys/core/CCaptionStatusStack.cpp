@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "model/NotificationIds.h"
-#include "runtime/keys/core/CMainFrameCalls.h"
+#include "runtime/keys/core/CMainFrameHost.h"
 
 namespace {
 

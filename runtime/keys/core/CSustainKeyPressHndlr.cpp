@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "runtime/keys/core/CCaptionStatusStack.h"
-#include "runtime/keys/core/CMainFrameCalls.h"
+#include "runtime/keys/core/CMainFrameHost.h"
 
 IMPLEMENT_SERIAL_CLASS(CSustainKeyPressHndlr, CKeyPressHndlr, 0)
 

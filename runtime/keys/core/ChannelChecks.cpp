@@ -5,8 +5,8 @@
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
-#include "runtime/keys/core/COperatorMessageSink.h"
-#include "runtime/keys/core/CPhonePatchControl.h"
+#include "runtime/keys/core/COperatorMessageHost.h"
+#include "runtime/keys/core/CPhonePatchHost.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ int BuildSelectedChannelList(CCardArray& cards, bool checkBusy) {
 void SetSimulSelectMode(bool on) {
     const bool switchedOn = on && !g_simulSelect;
     g_simulSelect = on;
-    CPhonePatchControl* patch = ThePhonePatchControl();
+    CPhonePatchHost* patch = ThePhonePatchHost();
     if (switchedOn && patch != nullptr && patch->IsPhonePatchOn()) {
         patch->ReleasePhonePatch();
         ShowOperatorMessage(kMsgPhonePatchCanceled);

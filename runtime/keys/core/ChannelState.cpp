@@ -5,9 +5,9 @@
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
-#include "runtime/keys/core/CMainFrameCalls.h"
-#include "runtime/keys/core/COperatorMessageSink.h"
-#include "runtime/keys/core/CPhonePatchControl.h"
+#include "runtime/keys/core/CMainFrameHost.h"
+#include "runtime/keys/core/COperatorMessageHost.h"
+#include "runtime/keys/core/CPhonePatchHost.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void SetChannelSelectState(int on, CCardDef* card, int n) {
     WriteChannel(
         card, n, [on](CRtTrcInfo& trc) { trc.SetSelected(on); },
         [on](CRtTriInfo& tri, int r) { tri.SetSelected(r, on); });
-    CPhonePatchControl* patch = ThePhonePatchControl();
+    CPhonePatchHost* patch = ThePhonePatchHost();
     if (on != 0 && patch != nullptr && patch->IsPhonePatchOn()) {
         const CCardDef* patched = patch->GetPhonePatchTrc();
         if (patched != card && patched != GetLinkedCard(card)) {

@@ -6,8 +6,8 @@
 #include "model/NotificationIds.h"
 #include "model/OperatorMessageIds.h"
 #include "model/RuntimeServices.h"
-#include "runtime/keys/core/CMainFrameCalls.h"
-#include "runtime/keys/core/COperatorMessageSink.h"
+#include "runtime/keys/core/CMainFrameHost.h"
+#include "runtime/keys/core/COperatorMessageHost.h"
 
 namespace {
 
@@ -192,7 +192,7 @@ void ShowOperatorMessage(int code) {
     text = text.substr(0, kOperatorMessageTextSize - 1);
     SetMessagePaneText(text);
     if (!IsSilentOperatorMessage(code)) {
-        if (CNotificationSink* sink = TheNotificationSink()) {
+        if (CNotificationHost* sink = TheNotificationHost()) {
             sink->PostNotification(NotifyId::PlaySound, 0);
         }
     }

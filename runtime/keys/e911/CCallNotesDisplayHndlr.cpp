@@ -6,7 +6,7 @@
 
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/e911/CBrowserView.h"
-#include "runtime/keys/e911/CE911KeyParts.h"
+#include "runtime/keys/e911/CE911KeyHost.h"
 #include "runtime/keys/e911/E911Pages.h"
 #include "runtime/keys/server/CNetworkManagerDlg.h"
 #include "runtime/keys/server/KeyServerMessages.h"
@@ -34,7 +34,7 @@ int CCallNotesDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t 
     auto* browser = dynamic_cast<CBrowserView*>(GetKeyView());
     switch (event) {
         case kEventLookUp:
-            if (CNetworkManagerDlg* link = E911KeyParts().GetServerLink(); link != nullptr && !text.empty()) {
+            if (CNetworkManagerDlg* link = E911KeyHost().GetServerLink(); link != nullptr && !text.empty()) {
                 const std::vector<uint8_t> request = KeyServerMessages::BuildCallNotesRequest(text);
                 link->SendToServer(request);
             }

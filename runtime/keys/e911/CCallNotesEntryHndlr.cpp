@@ -8,9 +8,9 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
-#include "runtime/keys/e911/CE911KeyParts.h"
+#include "runtime/keys/e911/CE911KeyHost.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
-#include "runtime/keys/phone/CPhoneLineServices.h"
+#include "runtime/keys/phone/CPhoneLineHost.h"
 #include "runtime/keys/server/CNetworkManagerDlg.h"
 #include "runtime/keys/server/KeyServerMessages.h"
 
@@ -22,7 +22,7 @@ CCallNotesEntryHndlr::~CCallNotesEntryHndlr() = default;
 
 void CCallNotesEntryHndlr::InitHandler() {
     if (m_pDialog == nullptr) {
-        m_pDialog = E911KeyParts().CreateCallNotesDialog(*this);
+        m_pDialog = E911KeyHost().CreateCallNotesDialog(*this);
     }
 }
 
@@ -66,12 +66,12 @@ int CCallNotesEntryHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int view
 }
 
 void CCallNotesEntryHndlr::SubmitNotes(std::string_view notes) {
-    if (CNetworkManagerDlg* link = E911KeyParts().GetServerLink(); link != nullptr && !notes.empty()) {
+    if (CNetworkManagerDlg* link = E911KeyHost().GetServerLink(); link != nullptr && !notes.empty()) {
         KeyServerMessages::CallNotes call;
         call.lineName = m_strLineName;
         call.positionName = ThePositionState().GetPositionName();
         // The operator logged on here; the field stays empty when nobody is.
-        if (CPhoneLineServices* services = ThePhoneLineManager().GetServices()) {
+        if (CPhoneLineHost* services = ThePhoneLineManager().GetServices()) {
             call.operatorName = services->GetOperatorName();
         }
         call.notes = std::string(notes);
@@ -88,7 +88,7 @@ void CCallNotesEntryHndlr::CancelNotes() {
     if (m_pDialog != nullptr) {
         m_pDialog->Hide();
     }
-    if (CNotificationSink* sink = TheNotificationSink()) {
+    if (CNotificationHost* sink = TheNotificationHost()) {
         sink->PostNotification(NotifyId::RefreshPopUps, 0);
     }
 }

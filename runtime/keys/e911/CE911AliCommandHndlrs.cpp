@@ -3,12 +3,12 @@
 #include <string>
 
 #include "platform/CMessageBoxHost.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/keys/e911/CCallNotesDisplayHndlr.h"
 #include "runtime/keys/e911/CE911AliDisplayHndlr.h"
 #include "runtime/keys/e911/CE911AniDisplayHndlr.h"
-#include "runtime/keys/e911/CE911KeyParts.h"
+#include "runtime/keys/e911/CE911KeyHost.h"
 #include "runtime/keys/e911/CE911SiteInfoHndlr.h"
 #include "runtime/keys/e911/E911KeyGroups.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
@@ -76,7 +76,7 @@ int CE911AliDataRequestHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int 
         return 1;
     }
     std::string number;
-    if (E911KeyParts().RunAliRequest(number) != IDOK) {
+    if (E911KeyHost().RunAliRequest(number) != IDOK) {
         return 1;
     }
     // The site information and call notes keys look the number up even

@@ -16,7 +16,7 @@
 #include "runtime/keys/e911/AliNumbers.h"
 #include "runtime/keys/e911/AliPrintRequest.h"
 #include "runtime/keys/e911/CAliTextView.h"
-#include "runtime/keys/e911/CE911KeyParts.h"
+#include "runtime/keys/e911/CE911KeyHost.h"
 #include "runtime/keys/e911/E911KeyGroups.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
@@ -180,14 +180,14 @@ void CE911AliDisplayHndlr::OnPrintOrFax(int fax, const void* source) {
         faxNumber = sendFax->m_strFaxNumber;
     }
     std::string message;
-    if (prompt != 0 && E911KeyParts().RunMessageEntry(message) != IDOK) {
+    if (prompt != 0 && E911KeyHost().RunMessageEntry(message) != IDOK) {
         message.clear();
     }
     SendAliToServer(fax, faxNumber, message);
 }
 
 void CE911AliDisplayHndlr::SendAliToServer(int fax, std::string_view faxNumber, std::string_view message) {
-    CE911KeyParts& parts = E911KeyParts();
+    CE911KeyHost& parts = E911KeyHost();
     CNetworkManagerDlg* link = parts.GetServerLink();
     if (link == nullptr || !link->HasLoggingDisk()) {
         ShowOperatorMessage(fax != 0 ? E911Keys::kMsgNoFaxServer : E911Keys::kMsgNoPrintServer);

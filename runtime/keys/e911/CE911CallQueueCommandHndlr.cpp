@@ -1,7 +1,7 @@
 #include "runtime/keys/e911/CE911CallQueueCommandHndlr.h"
 
 #include "model/functions/OneFieldE911Functions.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/e911/CE911CallQueueDisplayHndlr.h"
 
 IMPLEMENT_SERIAL_CLASS(CE911CallQueueAnswerHndlr, CKeyPressHndlr, 0)

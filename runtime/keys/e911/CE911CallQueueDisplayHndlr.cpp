@@ -10,7 +10,7 @@
 #include "model/functions/E911Choices.h"
 #include "platform/CTime.h"
 #include "platform/CardPacket.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CNotification.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"

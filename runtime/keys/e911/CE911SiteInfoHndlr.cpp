@@ -6,7 +6,7 @@
 #include "model/functions/OneFieldE911Functions.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/e911/CBrowserView.h"
-#include "runtime/keys/e911/CE911KeyParts.h"
+#include "runtime/keys/e911/CE911KeyHost.h"
 #include "runtime/keys/e911/E911Pages.h"
 #include "runtime/keys/server/CNetworkManagerDlg.h"
 #include "runtime/keys/server/KeyServerMessages.h"
@@ -24,7 +24,7 @@ int CE911SiteInfoHndlr::OnNotify(int functionType, intptr_t event, intptr_t valu
             E911Pages::Show(dynamic_cast<CBrowserView*>(GetKeyView()), E911Pages::ResolvePage(text));
             break;
         case kEventLookUp:
-            if (CNetworkManagerDlg* link = E911KeyParts().GetServerLink(); link != nullptr && !text.empty()) {
+            if (CNetworkManagerDlg* link = E911KeyHost().GetServerLink(); link != nullptr && !text.empty()) {
                 const std::vector<uint8_t> request =
                     KeyServerMessages::BuildSiteInfoRequest(data->m_nGroup, text);
                 link->SendToServer(request);

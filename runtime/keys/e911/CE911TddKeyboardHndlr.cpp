@@ -27,7 +27,7 @@ int CE911TddKeyboardHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int vie
     if (event != 1) {
         return 1;
     }
-    if (CNotificationSink* sink = TheNotificationSink()) {
+    if (CNotificationHost* sink = TheNotificationHost()) {
         sink->PostNotification(WindowCommand(), PackedPosition());
     }
     return 1;

@@ -12,7 +12,7 @@ int CE911UtilityHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRes
     if (event != 0 || data == nullptr) {
         return 1;
     }
-    if (CNotificationSink* sink = TheNotificationSink()) {
+    if (CNotificationHost* sink = TheNotificationHost()) {
         sink->PostNotification(NotifyId::StartE911Utility, data->m_nUtility);
     }
     return 1;

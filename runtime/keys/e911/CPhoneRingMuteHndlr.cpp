@@ -1,7 +1,7 @@
 #include "runtime/keys/e911/CPhoneRingMuteHndlr.h"
 
 #include "model/functions/CPhoneRingMute.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 
 IMPLEMENT_SERIAL_CLASS(CPhoneRingMuteHndlr, CKeyPressHndlr, 0)

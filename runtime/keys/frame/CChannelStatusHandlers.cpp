@@ -9,7 +9,7 @@
 #include "model/cards/CTrcInfo.h"
 #include "platform/CardPacket.h"
 #include "platform/TickCount.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -98,7 +98,7 @@ bool IsStandbyLineCard(const CCardDef& card) {
 
 // The telephone line keys of a card's line are told it is ready, and the
 // line reports its state to the network server.
-void AnnounceLineReady(CChannelStatusParts& parts, uint16_t lineKey) {
+void AnnounceLineReady(CChannelStatusHost& parts, uint16_t lineKey) {
     NotifyHandlers(kFunctionTelephoneLine, kLineReady, lineKey, nullptr);
     parts.SendLineStatusToServer(lineKey);
 }
@@ -129,7 +129,7 @@ void SetPatchGroupStatus(uint32_t location) {
     }
 }
 
-CChannelStatusHandlers::CChannelStatusHandlers(CChannelStatusParts& parts) : m_parts(parts) {}
+CChannelStatusHandlers::CChannelStatusHandlers(CChannelStatusHost& parts) : m_parts(parts) {}
 
 bool CChannelStatusHandlers::IsBounce(uint32_t& stamp, bool& stamped, uint32_t now) {
     if (stamped && TickDiff(stamp, now) < kDebounceMs) {

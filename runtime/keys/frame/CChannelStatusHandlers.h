@@ -12,11 +12,11 @@ class CRtTrcInfo;
 // parts other key families own (transmit, telephone, phone patch, encoder
 // call stack, position intercom, speakers, the login dialog) and of the
 // main frame itself. Every operation answers "not in use" until its owner
-// fills it in; CDefaultChannelStatusParts fills in those that are built.
+// fills it in; CDefaultChannelStatusHost fills in those that are built.
 // Main thread only.
-class CChannelStatusParts {
+class CChannelStatusHost {
 public:
-    virtual ~CChannelStatusParts() = default;
+    virtual ~CChannelStatusHost() = default;
 
     // The operator login dialog is on the screen.
     virtual bool IsLoginDialogShowing() { return false; }
@@ -87,7 +87,7 @@ public:
     static constexpr int kAniTextMax = 32;
 
     // The parts outlive the handlers.
-    explicit CChannelStatusHandlers(CChannelStatusParts& parts);
+    explicit CChannelStatusHandlers(CChannelStatusHost& parts);
 
     // 32797: the busy audio of a channel busy report (P: the status value).
     void OnChannelBusyAudio(intptr_t param) override;
@@ -119,7 +119,7 @@ private:
     // accepted one (stamp); otherwise the stamp becomes `now`.
     static bool IsBounce(uint32_t& stamp, bool& stamped, uint32_t now);
 
-    CChannelStatusParts& m_parts;
+    CChannelStatusHost& m_parts;
     uint32_t m_pushToTalkStamp = 0;
     uint32_t m_footSwitchStamp = 0;
     bool m_pushToTalkStamped = false;

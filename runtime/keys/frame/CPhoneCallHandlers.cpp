@@ -11,7 +11,7 @@
 #include "platform/CTime.h"
 #include "platform/CardPacket.h"
 #include "platform/Log.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -22,7 +22,7 @@
 #include "runtime/keys/e911/AliNumbers.h"
 #include "runtime/keys/frame/StatusParam.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
-#include "runtime/keys/phone/CPhoneLineServices.h"
+#include "runtime/keys/phone/CPhoneLineHost.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
 #include "runtime/keys/server/CNetworkManagerDlg.h"
 #include "runtime/keys/server/CallDatagrams.h"
@@ -139,11 +139,11 @@ std::string FormatAliForServer(const std::string& text) {
 
 }  // namespace
 
-CPhoneCallHandlers::CPhoneCallHandlers(CPhoneCallParts& parts, CPhoneLineManager& manager)
+CPhoneCallHandlers::CPhoneCallHandlers(CPhoneCallHost& parts, CPhoneLineManager& manager)
     : m_parts(parts), m_manager(manager) {}
 
 CNetworkManagerDlg* CPhoneCallHandlers::NetworkLink() const {
-    CPhoneLineServices* services = m_manager.GetServices();
+    CPhoneLineHost* services = m_manager.GetServices();
     return services != nullptr ? services->GetNetworkLink() : nullptr;
 }
 
@@ -157,7 +157,7 @@ void CPhoneCallHandlers::OnLineStatus(intptr_t param) {
     CPhoneLine& line = *found;
     const uint8_t position = Byte(param, 3);
     const bool here = position == OwnPositionByte();
-    CPhoneLineServices* services = m_manager.GetServices();
+    CPhoneLineHost* services = m_manager.GetServices();
 
     const uint8_t old = line.GetLineState();
     line.SetLineState(state);
@@ -383,7 +383,7 @@ void CPhoneCallHandlers::SendAliData(CPhoneLine& line) {
         data[3] = id[1];
     }
     data.push_back(AliCheckByte(data));
-    if (CPhoneLineServices* services = m_manager.GetServices()) {
+    if (CPhoneLineHost* services = m_manager.GetServices()) {
         services->SendCallInfo(data);
     }
     CNetworkManagerDlg* link = NetworkLink();
@@ -394,7 +394,7 @@ void CPhoneCallHandlers::SendAliData(CPhoneLine& line) {
 }
 
 void CPhoneCallHandlers::SendCallDetails(const CPhoneLine& line) {
-    CPhoneLineServices* services = m_manager.GetServices();
+    CPhoneLineHost* services = m_manager.GetServices();
     if (services == nullptr) {
         return;
     }
@@ -458,7 +458,7 @@ void CPhoneCallHandlers::SendAbandonedCallRecord(CPhoneLine* line, uint16_t key)
                     " cannot be written");
         }
     }
-    if (CPhoneLineServices* services = m_manager.GetServices()) {
+    if (CPhoneLineHost* services = m_manager.GetServices()) {
         services->SendRingingStopped(line->GetName());
     }
 }

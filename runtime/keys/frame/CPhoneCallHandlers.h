@@ -15,9 +15,9 @@ class CPhoneLineManager;
 // internal recorder and the log printer's text ring (each null while the
 // program has none), the line status report to the server and the main
 // frame's ringing state. Main thread only.
-class CPhoneCallParts {
+class CPhoneCallHost {
 public:
-    virtual ~CPhoneCallParts() = default;
+    virtual ~CPhoneCallHost() = default;
     virtual CInternalRecorder* GetInternalRecorder() { return nullptr; }
     virtual CDiagTextRing* GetLogPrinterRing() { return nullptr; }
     // The line of the key sends its state to the network server.
@@ -44,7 +44,7 @@ public:
     // The record files of the program folder.
     static constexpr const char* kAbandonedCallFile = "AbandonedCallInfo.dat";
 
-    CPhoneCallHandlers(CPhoneCallParts& parts, CPhoneLineManager& manager);
+    CPhoneCallHandlers(CPhoneCallHost& parts, CPhoneLineManager& manager);
 
     // 32884 "Phone Line Status".
     void OnLineStatus(intptr_t param);
@@ -73,7 +73,7 @@ private:
     std::string PositionNameOf(uint16_t address) const;
     CNetworkManagerDlg* NetworkLink() const;
 
-    CPhoneCallParts& m_parts;
+    CPhoneCallHost& m_parts;
     CPhoneLineManager& m_manager;
     CPhoneLine* m_pRecordedLine = nullptr;  // not owned
 };

@@ -1,7 +1,7 @@
 #include "runtime/keys/frame/CPhoneStatusHandlers.h"
 
 #include "model/NotificationIds.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -44,7 +44,7 @@ using StatusParam::Notify;
 
 }  // namespace
 
-CPhoneStatusHandlers::CPhoneStatusHandlers(CPhoneStatusParts& parts, CPhoneLineManager& manager)
+CPhoneStatusHandlers::CPhoneStatusHandlers(CPhoneStatusHost& parts, CPhoneLineManager& manager)
     : m_parts(parts), m_manager(manager) {}
 
 void CPhoneStatusHandlers::OnPhoneStatus(uint32_t id, intptr_t param) {

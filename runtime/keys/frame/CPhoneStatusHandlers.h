@@ -10,9 +10,9 @@ class CPhoneLineManager;
 // local control socket's ringing event, the network server's line status
 // and the ALI controller switch. Every call goes nowhere until the program
 // overrides it. Main thread only.
-class CPhoneStatusParts {
+class CPhoneStatusHost {
 public:
-    virtual ~CPhoneStatusParts() = default;
+    virtual ~CPhoneStatusHost() = default;
     // The local control event of a ringing line.
     virtual void SendLineRinging(std::string_view /*line*/) {}
     // The line of the key sends its state to the network server.
@@ -33,7 +33,7 @@ public:
     static constexpr int kValueCardFailed = 10;
     static constexpr int kValueConference = 12;
 
-    CPhoneStatusHandlers(CPhoneStatusParts& parts, CPhoneLineManager& manager);
+    CPhoneStatusHandlers(CPhoneStatusHost& parts, CPhoneLineManager& manager);
 
     // 32883 ring, 32885 dialing and 32886 flash status; other ids nothing.
     void OnPhoneStatus(uint32_t id, intptr_t param);
@@ -48,6 +48,6 @@ public:
 private:
     void OnRingStatus(CPhoneLine& line, uint16_t key, int state);
 
-    CPhoneStatusParts& m_parts;
+    CPhoneStatusHost& m_parts;
     CPhoneLineManager& m_manager;
 };

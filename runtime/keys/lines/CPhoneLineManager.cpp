@@ -7,18 +7,18 @@
 #include "model/cards/CRtCardDef.h"
 #include "platform/CNoDestructor.h"
 #include "platform/TickCount.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/device/CToneGenerator.h"
 #include "runtime/core/lines/CPhoneLine.h"
-#include "runtime/keys/core/CLaterKeyParts.h"
+#include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/core/OwnPositionCard.h"
-#include "runtime/keys/phone/CPhoneLineServices.h"
+#include "runtime/keys/phone/CPhoneLineHost.h"
 #include "runtime/keys/radio/CTransmitHndlr.h"
 #include "runtime/keys/radio/TransmitOwnership.h"
 
@@ -754,7 +754,7 @@ int CPhoneLineManager::OnTransmitKey(int on) {
         return 0;
     }
     if (HasActiveLine() && m_nBargeInConnected != 0) {
-        if (!(LaterKeyParts().IsTelephoneOnlineMode() && m_nMicMuted == 0) && m_pActiveLine != nullptr) {
+        if (!(KeyFamilyHost().IsTelephoneOnlineMode() && m_nMicMuted == 0) && m_pActiveLine != nullptr) {
             SendLineCommand(*m_pActiveLine, kPhoneConnect,
                             {static_cast<uint8_t>(m_pActiveLine->GetLineIndex()),
                              static_cast<uint8_t>(on != 0 ? 0 : 1), 0, TelephoneAudioSlot()});
@@ -800,7 +800,7 @@ int CPhoneLineManager::CanTransmit(int on) {
 }
 
 void CPhoneLineManager::MuteLineMicrophones(int mute, int forced) {
-    if (forced == 0 && mute == 1 && LaterKeyParts().IsTelephoneOnlineMode()) {
+    if (forced == 0 && mute == 1 && KeyFamilyHost().IsTelephoneOnlineMode()) {
         return;
     }
     for (const auto& [key, line] : TheCardTable().LinesByKey()) {

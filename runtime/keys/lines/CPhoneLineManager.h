@@ -15,7 +15,7 @@
 
 class CCardDef;
 class CPhoneLine;
-class CPhoneLineServices;
+class CPhoneLineHost;
 
 // The single controller of this position's telephone lines. It is the one
 // place that commands the telephone cards to take, release, hold and dial
@@ -90,8 +90,8 @@ public:
     CPhoneLineManager& operator=(const CPhoneLineManager&) = delete;
 
     // The program parts the controller reports to (null: none).
-    void SetServices(CPhoneLineServices* services) { m_pServices = services; }
-    CPhoneLineServices* GetServices() const { return m_pServices; }
+    void SetServices(CPhoneLineHost* services) { m_pServices = services; }
+    CPhoneLineHost* GetServices() const { return m_pServices; }
 
     // When the screens are first ready: the position letter, every line to
     // its default speaker at level 0, empty dial and redial buffers, no
@@ -345,7 +345,7 @@ private:
     void RemoveFromConferenceLines(const CPhoneLine* line);
     void UpdateConferenceFlag();
 
-    CPhoneLineServices* m_pServices = nullptr;  // not owned
+    CPhoneLineHost* m_pServices = nullptr;  // not owned
 
     char m_chPositionLetter = 0;
     int32_t m_nConference = 0;

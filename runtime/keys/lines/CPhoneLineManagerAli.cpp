@@ -165,7 +165,7 @@ void CPhoneLineManager::UpdateAliLinkErrors(uint16_t address, int overflow, int 
     // Flags in pairs per condition: primary, then secondary.
     const size_t side = address == m_wSecondaryAli && address != m_wActiveAli ? 1 : 0;
     const std::array<int, 3> reported = {overflow, notResponding, carrierLost};
-    CErrorLogSink* log = TheErrorLogSink();
+    CErrorReportHost* log = TheErrorReportHost();
     for (size_t i = 0; i < reported.size(); ++i) {
         int32_t& flag = m_aliLinkErrors.at(2 * i + side);
         const int32_t now = reported.at(i) != 0 ? 1 : 0;

@@ -20,7 +20,7 @@
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/lines/CallRecord.h"
-#include "runtime/keys/phone/CPhoneLineServices.h"
+#include "runtime/keys/phone/CPhoneLineHost.h"
 #include "runtime/keys/server/CNetworkManagerDlg.h"
 #include "runtime/keys/server/KeyServerMessages.h"
 
@@ -131,7 +131,7 @@ int CPhoneLineManager::MakeCallRecordingPath(std::span<char> buffer, CPhoneLine*
         // A server folder that is missing or lies outside the mount root is
         // never written: the recording stays on this position.
         if (m_nLocalNoticePosted == 0) {
-            if (CNotificationSink* sink = TheNotificationSink()) {
+            if (CNotificationHost* sink = TheNotificationHost()) {
                 sink->PostNotification(NotifyId::RecordingOnLocalDisk, 0);
             }
             m_nLocalNoticePosted = 1;

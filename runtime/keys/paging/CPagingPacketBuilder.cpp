@@ -18,7 +18,7 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/keys/core/CLoadedService.h"
-#include "runtime/keys/core/COperatorMessageSink.h"
+#include "runtime/keys/core/COperatorMessageHost.h"
 #include "runtime/keys/core/OwnPositionCard.h"
 #include "runtime/keys/paging/EncoderToneTables.h"
 

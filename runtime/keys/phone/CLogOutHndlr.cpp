@@ -4,7 +4,7 @@
 #include "model/RuntimeServices.h"
 #include "model/cards/CPodInfo.h"
 #include "platform/CMessageBox.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 
 IMPLEMENT_SERIAL_CLASS(CLogOutHndlr, CKeyPressHndlr, 0)
@@ -37,7 +37,7 @@ int CLogOutHndlr::OnKey(CKeyView*, int event, CCanvas*, int) {
     }
     m_nOn = 0;
     SetKeyState(0, nullptr, 1);
-    if (CNotificationSink* sink = TheNotificationSink()) {
+    if (CNotificationHost* sink = TheNotificationHost()) {
         sink->PostNotification(NotifyId::LogOut, 0);
     }
     return 1;

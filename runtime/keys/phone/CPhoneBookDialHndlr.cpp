@@ -1,7 +1,7 @@
 #include "runtime/keys/phone/CPhoneBookDialHndlr.h"
 
 #include "model/functions/CPhoneBookDial.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"

@@ -2,7 +2,7 @@
 
 #include "runtime/keys/core/CKeyView.h"
 
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CPhoneKeyHost.h"

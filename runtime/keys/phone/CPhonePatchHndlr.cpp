@@ -6,11 +6,11 @@
 #include "model/CData.h"
 #include "model/cards/CCardDef.h"
 #include "platform/TickCount.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/ChannelStatus.h"
-#include "runtime/keys/core/CLaterKeyParts.h"
+#include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/ChannelChecks.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/core/OwnPositionCard.h"
@@ -114,7 +114,7 @@ int CPhonePatchHndlr::CanPress(int& event) {
     int code = 0;
     if (ThePositionState().m_nOffHook.load() == 0) {
         code = kMsgTelephoneOnHook;
-    } else if (LaterKeyParts().HasLinesOnline()) {
+    } else if (KeyFamilyHost().HasLinesOnline()) {
         code = kMsgLinesOnline;
     } else if (IsSimulSelectMode()) {
         code = kMsgSimulSelectOn;

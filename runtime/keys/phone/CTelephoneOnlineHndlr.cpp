@@ -1,6 +1,6 @@
 #include "runtime/keys/phone/CTelephoneOnlineHndlr.h"
 
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 
 IMPLEMENT_SERIAL_CLASS(CTelephoneOnlineHndlr, CKeyPressHndlr, 0)
 

@@ -6,8 +6,8 @@
 #include "model/CData.h"
 #include "model/functions/CAlert.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/CKeyView.h"
-#include "runtime/keys/core/CLaterKeyParts.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/core/PendingModeFunction.h"
@@ -35,7 +35,7 @@ int CAlertHndlr::CanPress(int& event) {
         return 0;
     }
     if ((event == 1 || event == -1) && IsTimedToggleAlert(this)) {
-        CLaterKeyParts& later = LaterKeyParts();
+        CKeyFamilyHost& later = KeyFamilyHost();
         if (later.IsBargeInActive() || later.HasLinesOnline()) {
             ShowOperatorMessage(kMsgTimedToggleOnLine);
             return 0;

@@ -2,9 +2,9 @@
 
 #include "model/CData.h"
 #include "model/cards/CCardDef.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
-#include "runtime/keys/core/CLaterKeyParts.h"
+#include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelChecks.h"
 #include "runtime/keys/core/OperatorMessages.h"
@@ -61,7 +61,7 @@ int CBaseIntercomHndlr::OnChannelKey(CRtFunction* other, int event) {
     int code = CheckChannelUsable(trc);
     if (code == kMsgTransmitting) {
         const CTrcTransmitState state = static_cast<CRtTrcInfo*>(trc)->GetTransmitState();
-        CLaterKeyParts& later = LaterKeyParts();
+        CKeyFamilyHost& later = KeyFamilyHost();
         const bool patchOrEip = later.IsPhonePatchHndlr(state.m_pHandler) ||
                                 later.IsPhonePatchHndlr(TransmitOwner()) || state.m_pEipOwner != nullptr;
         if (!press || (patchOrEip && !IsEipAlertHndlr(this))) {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "model/functions/CBurstToneKey.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
-#include "runtime/keys/core/CLaterKeyParts.h"
+#include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/OperatorMessages.h"
 
 IMPLEMENT_SERIAL_CLASS(CBurstToneKeyHndlr, CKeyPressHndlr, 0)
@@ -33,7 +33,7 @@ int CBurstToneKeyHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRe
     NotifyByResource(m_wAddress, kFunctionType, m_wAddress, 1, this);
     NotifyByResource(m_wAddress, kEventBurstDisplay, m_wAddress, 0, nullptr);
     if (AutoHide()) {
-        LaterKeyParts().HidePopupScreen(GetRtFunction());
+        KeyFamilyHost().HidePopupScreen(GetRtFunction());
     }
     return 1;
 }

@@ -8,14 +8,14 @@
 #include "model/cards/CTrcInfo.h"
 #include "model/functions/CChannelCell.h"
 #include "model/functions/CTransmit.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/ChannelStatus.h"
+#include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/CKeyView.h"
-#include "runtime/keys/core/CLaterKeyParts.h"
-#include "runtime/keys/core/CPhonePatchControl.h"
+#include "runtime/keys/core/CPhonePatchHost.h"
 #include "runtime/keys/core/ChannelChecks.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/core/HandlerRegistries.h"
@@ -293,8 +293,8 @@ int CChannelCellHndlr::CanPress(int& event) {
         if (code == kMsgTransmitting) {
             const CTrcTransmitState state =
                 AsTrc(trc) != nullptr ? AsTrc(trc)->GetTransmitState() : CTrcTransmitState{};
-            const bool patchHolds = LaterKeyParts().IsPhonePatchHndlr(state.m_pHandler) ||
-                                    LaterKeyParts().IsPhonePatchHndlr(TransmitOwner());
+            const bool patchHolds = KeyFamilyHost().IsPhonePatchHndlr(state.m_pHandler) ||
+                                    KeyFamilyHost().IsPhonePatchHndlr(TransmitOwner());
             if (event != 1 || patchHolds || state.m_pEipOwner != nullptr) {
                 code = 0;
             }
@@ -630,7 +630,7 @@ void CChannelCellHndlr::RefreshFromTrc(CCardDef* card) {
     SetChannelName(FrequencyName(card, trc->GetFrequency() + 1), 1);
     RefreshCallLight(card, 0);
     RefreshListenStates(card, 0);
-    CPhonePatchControl* patch = ThePhonePatchControl();
+    CPhonePatchHost* patch = ThePhonePatchHost();
     if (patch != nullptr && patch->IsPhonePatchOn()) {
         CCardDef* patchTrc = patch->GetPhonePatchTrc();
         if (patchTrc != nullptr && (patchTrc == card || patchTrc == GetLinkedCard(card))) {

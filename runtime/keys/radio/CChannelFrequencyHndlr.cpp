@@ -6,11 +6,11 @@
 #include "model/CData.h"
 #include "model/functions/CChannelFrequency.h"
 #include "platform/TickCount.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
-#include "runtime/keys/core/CLaterKeyParts.h"
+#include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelChecks.h"
 #include "runtime/keys/core/ChannelState.h"
@@ -94,7 +94,7 @@ int CChannelFrequencyHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int vi
     if (event == 0 && data != nullptr && data->m_nAutoHide != 0) {
         m_nOn = 0;
         SetKeyState(0, nullptr, 1);
-        LaterKeyParts().HidePopupScreen(m_pRtFunction);
+        KeyFamilyHost().HidePopupScreen(m_pRtFunction);
     }
     return 1;
 }

@@ -2,7 +2,7 @@
 
 #include "model/CData.h"
 #include "model/cards/CCardDef.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"

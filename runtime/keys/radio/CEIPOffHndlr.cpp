@@ -54,7 +54,7 @@ int CEIPOffHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) 
             continue;
         }
         if (demo) {
-            if (CNotificationSink* sink = TheNotificationSink()) {
+            if (CNotificationHost* sink = TheNotificationHost()) {
                 sink->PostNotification(NotifyId::EipToneInProgress, index);
             }
             continue;

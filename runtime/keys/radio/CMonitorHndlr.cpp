@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/CData.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 
 IMPLEMENT_SERIAL_CLASS(CMonitorHndlr, CBaseIntercomHndlr, 0)

@@ -1,6 +1,6 @@
 #include "runtime/keys/radio/CPriorityTransmitHndlr.h"
 
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 
 IMPLEMENT_SERIAL_CLASS(CPriorityTransmitHndlr, CKeyPressHndlr, 0)

@@ -9,7 +9,7 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/device/CFunctionHndlr.h"
-#include "runtime/keys/core/CLaterKeyParts.h"
+#include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
 
@@ -103,7 +103,7 @@ int CPublicAddressHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewR
     // The telephone conference hears of the microphone going out on the
     // public address, as of any transmit.
     SendPath(m_nOn != 0);
-    LaterKeyParts().OnTransmitKey(m_nOn != 0 ? 1 : 0);
+    KeyFamilyHost().OnTransmitKey(m_nOn != 0 ? 1 : 0);
     return 1;
 }
 

@@ -3,7 +3,7 @@
 #include "model/CCardArray.h"
 #include "model/CData.h"
 #include "model/cards/CCardDef.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/keys/core/CRtFunction.h"

@@ -1,7 +1,7 @@
 #include "runtime/keys/radio/CSimulSelectHndlr.h"
 
 #include "model/CData.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/radio/CSelectHndlr.h"
 #include "runtime/keys/radio/ChannelSelection.h"
 

@@ -16,7 +16,7 @@
 #include "model/functions/CAlert.h"
 #include "platform/CardPacket.h"
 #include "platform/TickCount.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -24,9 +24,9 @@
 #include "runtime/core/threads/CTimedObj.h"
 #include "runtime/core/threads/CTimedObjList.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
-#include "runtime/keys/core/CLaterKeyParts.h"
-#include "runtime/keys/core/CMainFrameCalls.h"
-#include "runtime/keys/core/CPhonePatchControl.h"
+#include "runtime/keys/core/CKeyFamilyHost.h"
+#include "runtime/keys/core/CMainFrameHost.h"
+#include "runtime/keys/core/CPhonePatchHost.h"
 #include "runtime/keys/core/ChannelChecks.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/core/OwnPositionCard.h"
@@ -79,7 +79,7 @@ void ForEachTrc(Visit visit) {
 }
 
 void PostNotification(uint32_t id, intptr_t param) {
-    if (CNotificationSink* sink = TheNotificationSink()) {
+    if (CNotificationHost* sink = TheNotificationHost()) {
         sink->PostNotification(id, param);
     }
 }
@@ -213,7 +213,7 @@ int CTransmitBaseHndlr::TransmitOnChannel(CCardDef* card, int keyFlag, int count
         }
         return 0;
     }
-    CKeyHandlerServices* services = TheKeyHandlerServices();
+    CKeyHandlerHost* services = TheKeyHandlerHost();
     const char letter = services != nullptr ? services->GetPositionLetter() : 0;
     const bool conferenced = letter != 0 && trc->GetPatchGroup() == static_cast<uint8_t>(letter);
     if (!conferenced && !IsTimedToggleAlert(this) && hold == 0) {
@@ -226,7 +226,7 @@ int CTransmitBaseHndlr::TransmitOnChannel(CCardDef* card, int keyFlag, int count
     int phonePatch = 0;
     bool settled = false;
     if (keyFlag != 0) {
-        phonePatch = LaterKeyParts().SendPatchTransmit(trc);
+        phonePatch = KeyFamilyHost().SendPatchTransmit(trc);
         settled = phonePatch != 0 || IsUnkeySettled(trc);
     }
     const CTrcTransmitState state = trc->GetTransmitState();
@@ -273,7 +273,7 @@ int CTransmitBaseHndlr::TellTransmitKey(int keyFlag) {
         return 0;
     }
     m_bTransmitKeyTold = m_bInKeyEvent;
-    return LaterKeyParts().OnTransmitKey(keyFlag);
+    return KeyFamilyHost().OnTransmitKey(keyFlag);
 }
 
 CTransmitBaseHndlr::CKeyEventTold::CKeyEventTold(CTransmitBaseHndlr& handler)
@@ -400,7 +400,7 @@ int CTransmitBaseHndlr::GetTransmitCode(int pressMode, CTransmitBaseHndlr* handl
             return 0;
         }
         const CTrcTransmitState state = static_cast<CRtTrcInfo*>(trc)->GetTransmitState();
-        CLaterKeyParts& later = LaterKeyParts();
+        CKeyFamilyHost& later = KeyFamilyHost();
         const bool patchHolds =
             later.IsPhonePatchHndlr(state.m_pHandler) || later.IsPhonePatchHndlr(TransmitOwner());
         const bool eipHolds = state.m_pEipOwner != nullptr;
@@ -538,11 +538,11 @@ void CTransmitBaseHndlr::UpdateChannelTransmitState(uint16_t cardIndex) {
             switch (before) {
                 case kEncoderPage:
                     if (state.m_nWord5 == 0) {
-                        LaterKeyParts().OnEncoderTransmitEnded(trc);
+                        KeyFamilyHost().OnEncoderTransmitEnded(trc);
                     }
                     break;
                 case kLiveDtmf:
-                    LaterKeyParts().OnEncoderLiveTransmitOff(trc);
+                    KeyFamilyHost().OnEncoderLiveTransmitOff(trc);
                     break;
                 case kKeySent:
                 case kPhonePatchKeySent:
@@ -649,7 +649,7 @@ void CTransmitBaseHndlr::NotifyBusyGroup(uint32_t value) {
 }
 
 void CTransmitBaseHndlr::RequestPhonePatchRekey(CCardDef* card) {
-    CPhonePatchControl* patch = ThePhonePatchControl();
+    CPhonePatchHost* patch = ThePhonePatchHost();
     if (card == nullptr || patch == nullptr || !patch->IsPhonePatchOn()) {
         return;
     }

@@ -5,9 +5,9 @@
 
 #include "model/CData.h"
 #include "model/functions/CTransmit.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
-#include "runtime/keys/core/CLaterKeyParts.h"
+#include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/radio/TransmitOwnership.h"
 
 IMPLEMENT_SERIAL_CLASS(CTransmitHndlr, CTransmitBaseHndlr, 0)
@@ -26,7 +26,7 @@ CTransmitHndlr::CTransmitHndlr() = default;
 CTransmitHndlr::~CTransmitHndlr() = default;
 
 int CTransmitHndlr::CanPress(int& event) {
-    if (!LaterKeyParts().CanTransmit(event == 1 || event == -1 ? 1 : 0)) {
+    if (!KeyFamilyHost().CanTransmit(event == 1 || event == -1 ? 1 : 0)) {
         return 0;
     }
     if (CTransmitBaseHndlr::CanPress(event) == 0) {

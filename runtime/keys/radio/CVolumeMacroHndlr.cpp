@@ -8,7 +8,7 @@
 #include "model/macros/CVolumeMacroItem.h"
 #include "model/macros/MacroFiles.h"
 #include "runtime/keys/core/CKeyView.h"
-#include "runtime/keys/core/CMainFrameCalls.h"
+#include "runtime/keys/core/CMainFrameHost.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/radio/VolumeMacroOps.h"
 

@@ -4,7 +4,7 @@
 
 #include "model/CData.h"
 #include "model/cards/CCardDef.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -291,6 +291,6 @@ CKeyPressHndlr* FindSelectableHandler(uint16_t address) {
     return nullptr;
 }
 
-void CSelectionControlHooks::DeselectAll() {
+void CSelectionControlHost::DeselectAll() {
     ::DeselectAll();
 }

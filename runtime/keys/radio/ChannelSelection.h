@@ -88,7 +88,7 @@ CChannelCellSelection& ChannelCellSelection();
 CCardDef* SelectionTransmitCard(CKeyPressHndlr& entry);
 
 // The local control socket's request to unselect every channel.
-class CSelectionControlHooks : public CUdpControlHooks {
+class CSelectionControlHost : public CUdpControlHost {
 public:
     void DeselectAll() override;
 };

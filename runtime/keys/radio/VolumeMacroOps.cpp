@@ -5,7 +5,7 @@
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CSpkrOptionData.h"
 #include "model/macros/CVolumeMacroItem.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -32,8 +32,8 @@ constexpr int kTriReceivers = 3;
 constexpr int kControlScreen = 0;
 constexpr int kControlNone = 1;
 
-CVolumeMacroHooks& Hooks() {
-    static CVolumeMacroHooks hooks;
+CVolumeMacroHost& Hooks() {
+    static CVolumeMacroHost hooks;
     return hooks;
 }
 
@@ -98,7 +98,7 @@ void SetSimulSelectAndTell(bool on) {
 
 }  // namespace
 
-void InstallVolumeMacroHooks(const CVolumeMacroHooks& hooks) {
+void InstallVolumeMacroHost(const CVolumeMacroHost& hooks) {
     Hooks() = hooks;
 }
 

@@ -8,7 +8,7 @@ class CVolumeMacroItem;
 // What applying a volume set-up needs of the speaker and telephone on-line
 // keys. Until those keys install theirs, every hook is empty: no speaker
 // level is sent, and telephone on-line reads off and is never pressed.
-struct CVolumeMacroHooks {
+struct CVolumeMacroHost {
     // Sends speaker n's volume (percent); with notify the Speaker Volume keys
     // of that speaker follow.
     std::function<void(int speaker, uint8_t volume, bool notify)> applySpeaker;
@@ -18,7 +18,7 @@ struct CVolumeMacroHooks {
 };
 
 // Installs the hooks (a copy is kept); empty hooks put back the defaults.
-void InstallVolumeMacroHooks(const CVolumeMacroHooks& hooks);
+void InstallVolumeMacroHost(const CVolumeMacroHost& hooks);
 
 // The operations on a volume set-up that need the running position.
 namespace VolumeMacro {

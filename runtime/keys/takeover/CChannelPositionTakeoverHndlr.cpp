@@ -1,14 +1,14 @@
 #include "runtime/keys/takeover/CChannelPositionTakeoverHndlr.h"
 
 #include "runtime/keys/core/CKeyView.h"
-#include "runtime/keys/takeover/CTakeoverServices.h"
+#include "runtime/keys/takeover/CTakeoverHost.h"
 
 IMPLEMENT_SERIAL_CLASS(CChannelPositionTakeoverHndlr, CKeyPressHndlr, 0)
 
 int CChannelPositionTakeoverHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
     if (event == 1) {
-        if (CTakeoverServices* services = TheTakeoverServices()) {
+        if (CTakeoverHost* services = TheTakeoverHost()) {
             services->RunTakeoverDialog();
         }
     }

@@ -38,7 +38,7 @@ size_t PacketEnd(std::span<const uint8_t> packet) {
     return std::min({packet.size(), CTakeoverTable::kHeaderSize + packet[6], CTakeoverTable::kPacketSize});
 }
 void Post(uint32_t id, intptr_t param) {
-    if (CNotificationSink* sink = TheNotificationSink()) {
+    if (CNotificationHost* sink = TheNotificationHost()) {
         sink->PostNotification(id, param);
     }
 }

@@ -3,16 +3,16 @@
 #include <cstdint>
 #include <memory>
 
-#include "runtime/core/app/CNotificationTargets.h"
+#include "runtime/core/app/CDispatchTargetHost.h"
 #include "runtime/core/app/StartUpServices.h"
-#include "runtime/keys/phone/CPhoneControlHooks.h"
+#include "runtime/keys/phone/CPhoneControlHost.h"
 #include "runtime/keys/udp/CUdpControlSocket.h"
 
 // The position's control socket as the program holds it: the start-up
 // creates and starts it once the screens are ready, the notification
 // dispatcher reaches its events through it, and the shut-down deletes it.
 // Every event is dropped while there is no socket. Main thread only.
-class CUdpControlService : public CStartUpControlSocket, public CNotificationTargets {
+class CUdpControlService : public CStartUpControlSocket, public CDispatchTargetHost {
 public:
     explicit CUdpControlService(CUdpControlSocket::Ports ports = CUdpControlSocket::Ports::FromEnvironment());
     ~CUdpControlService() override;
@@ -26,23 +26,23 @@ public:
     void CreateAndStart() override;
     void Delete() override;
 
-    // CNotificationTargets: the socket's events.
+    // CDispatchTargetHost: the socket's events.
     void SendChannelRxState(intptr_t param) override;
     void SendChannelTxStatus(intptr_t param) override;
     void SendPositionInput(int input) override;
     void SendCardInputState(intptr_t param, int input) override;
     void SendCardOutputStates(intptr_t param) override;
-    // CNotificationTargets: the transmit keys' busy notifications, which
+    // CDispatchTargetHost: the transmit keys' busy notifications, which
     // need no socket.
     void NotifyChannelBusy(intptr_t param) override;
     void NotifyBusyGroup(uint32_t channel, int kind, int flag, int value) override;
     // The telephone went on hook: the phone patch goes off.
     void PhonePatchOnHook() override;
-    // CNotificationTargets: another position's channel assignment (32825),
+    // CDispatchTargetHost: another position's channel assignment (32825),
     // kept by the assignment keys' operations.
     void SetChannelAssignment(const SRemoteAssignment& record, std::string_view caption) override;
     void ClearChannelAssignment(const SRemoteAssignment& record) override;
-    // CNotificationTargets: the ALI controller pair and its data links,
+    // CDispatchTargetHost: the ALI controller pair and its data links,
     // kept by the telephone line controller.
     void SwitchAliController(uint16_t cardIndex) override;
     void SetAliControllers(int highWord, intptr_t param) override;
@@ -57,6 +57,6 @@ private:
     // The selection's and the telephone keys' side of the socket: the
     // deselect and take-line commands, and the select events the selection
     // sends through the socket.
-    CPhoneControlHooks m_selectionHooks;
+    CPhoneControlHost m_selectionHooks;
     std::unique_ptr<CUdpControlSocket> m_socket;
 };

@@ -28,7 +28,7 @@
 #include "model/functions/CPhoneSpeedDial.h"
 #include "model/functions/CTransmit.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -36,7 +36,7 @@
 #include "runtime/core/cards/ChannelStatus.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
-#include "runtime/keys/core/CMainFrameCalls.h"
+#include "runtime/keys/core/CMainFrameHost.h"
 #include "runtime/keys/core/CSustainKeyPressHndlr.h"
 #include "runtime/keys/core/ChannelChecks.h"
 #include "runtime/keys/core/HandlerRegistries.h"
@@ -183,7 +183,7 @@ uint16_t PortFromEnvironment(const char* name, uint16_t fallback) {
     return *end == '\0' && value >= 1 && value <= 65535 ? static_cast<uint16_t>(value) : fallback;
 }
 
-CUdpControlHooks g_noHooks;
+CUdpControlHost g_noHooks;
 
 }  // namespace
 
@@ -203,7 +203,7 @@ void CUdpControlSocket::SetHandlerFactory(HandlerFactory factory) {
     m_factory = factory ? std::move(factory) : HandlerFactory(&NewHandlerOfType);
 }
 
-void CUdpControlSocket::SetHooks(CUdpControlHooks* hooks) {
+void CUdpControlSocket::SetHooks(CUdpControlHost* hooks) {
     m_pHooks = hooks != nullptr ? hooks : &g_noHooks;
 }
 
@@ -607,7 +607,7 @@ void CUdpControlSocket::Execute(int32_t type, std::span<const uint8_t> d) {
             break;
         case 5:
         case 7:
-            if (CNotificationSink* sink = TheNotificationSink()) {
+            if (CNotificationHost* sink = TheNotificationHost()) {
                 sink->PostNotification(NotifyId::PushToTalkDetected, type == 5 ? 1 : 0);
             }
             break;
@@ -821,7 +821,7 @@ void CUdpControlSocket::Execute(int32_t type, std::span<const uint8_t> d) {
             }
             break;
         case 27:
-            if (CMainFrameCalls* frame = TheMainFrameCalls()) {
+            if (CMainFrameHost* frame = TheMainFrameHost()) {
                 frame->ShowMainWindow(IntAt(d, 8) == 1);
             }
             break;
@@ -845,7 +845,7 @@ void CUdpControlSocket::Execute(int32_t type, std::span<const uint8_t> d) {
             break;
         }
         case 31:
-            if (CNotificationSink* sink = TheNotificationSink()) {
+            if (CNotificationHost* sink = TheNotificationHost()) {
                 sink->PostNotification(NotifyId::UpdateSelectedStatus, 0);
             }
             break;

@@ -18,9 +18,9 @@ class QUdpSocket;
 
 // What the control commands ask of handler families that come later: each
 // does nothing until its family installs its own.
-class CUdpControlHooks {
+class CUdpControlHost {
 public:
-    virtual ~CUdpControlHooks() = default;
+    virtual ~CUdpControlHost() = default;
     // Unselects every selected channel.
     virtual void DeselectAll() {}
     // Takes the line at this position when it is idle or on hold.
@@ -101,7 +101,7 @@ public:
 
     // Replaceable for tests; the default makes the function type's handler class.
     void SetHandlerFactory(HandlerFactory factory);
-    void SetHooks(CUdpControlHooks* hooks);
+    void SetHooks(CUdpControlHost* hooks);
 
     // --- events ---
     void SendIdentity();
@@ -146,7 +146,7 @@ private:
     Ports m_ports;
     std::unique_ptr<QUdpSocket> m_socket;
     HandlerFactory m_factory;
-    CUdpControlHooks* m_pHooks;
+    CUdpControlHost* m_pHooks;
     bool m_bCreated = false;
     bool m_bPeerSeen = false;
     int m_nRead = 0;

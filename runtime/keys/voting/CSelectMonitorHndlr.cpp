@@ -1,6 +1,6 @@
 #include "runtime/keys/voting/CSelectMonitorHndlr.h"
 
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 
 IMPLEMENT_SERIAL_CLASS(CSelectMonitorHndlr, CKeyPressHndlr, 0)

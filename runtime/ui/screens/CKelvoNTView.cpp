@@ -338,7 +338,7 @@ void CKelvoNTView::OnMouseMove(QPoint point, bool ctrlHeld) {
 void CKelvoNTView::OnRightButton(QPoint point, bool down) {
     switch (RightMouseMode()) {
         case RightMousePtt:
-            if (CNotificationSink* sink = TheNotificationSink()) {
+            if (CNotificationHost* sink = TheNotificationHost()) {
                 sink->PostNotification(kPushToTalkDetected, down ? 1 : 0);
             }
             break;

@@ -10,7 +10,7 @@ namespace {
 // owns the dialog, a top-level window of its own.
 class CTddMessageWindow final : public CTddTextWindow {
 public:
-    explicit CTddMessageWindow(CNotificationSink& mainFrame)
+    explicit CTddMessageWindow(CNotificationHost& mainFrame)
         : m_dialog(std::make_unique<CTddMessageDlg>(mainFrame)) {
         m_dialog->Create();
     }

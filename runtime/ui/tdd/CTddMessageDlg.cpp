@@ -18,7 +18,7 @@ constexpr int kTemplatePoints = 10;
 
 }  // namespace
 
-CTddMessageDlg::CTddMessageDlg(CNotificationSink& mainFrame)
+CTddMessageDlg::CTddMessageDlg(CNotificationHost& mainFrame)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mainFrame(mainFrame) {
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("TDD Message"));

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-class CNotificationSink;
+class CNotificationHost;
 class QLineEdit;
 
 // The small modeless "TDD Message" dialog in which the operator types a
@@ -17,7 +17,7 @@ class CTddMessageDlg : public QDialog {
 public:
     enum { IDD = 179, IDC_MESSAGE = 1129, IDC_SEND = 1127, IDC_CLEAR = 1016, IDC_CLOSE = 1005 };
 
-    explicit CTddMessageDlg(CNotificationSink& mainFrame);
+    explicit CTddMessageDlg(CNotificationHost& mainFrame);
 
     // Makes the dialog a modeless top-level window of its own (no parent).
     void Create();
@@ -46,7 +46,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    CNotificationSink& m_mainFrame;
+    CNotificationHost& m_mainFrame;
     QLineEdit* m_pEdit;
     std::string m_strMessage;
 };

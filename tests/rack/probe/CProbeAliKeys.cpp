@@ -6,7 +6,7 @@
 #include "model/NotificationIds.h"
 #include "model/functions/OneFieldE911Functions.h"
 #include "platform/CMessageBoxHost.h"
-#include "runtime/core/app/CKeyHandlerServices.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/e911/CAliTextView.h"
 #include "runtime/keys/e911/CE911AliCommandHndlrs.h"
@@ -56,11 +56,11 @@ CProbeAliKeys::CProbeAliKeys(CProbeReporter& reporter, std::string number)
     : m_reporter(reporter), m_strNumber(std::move(number)) {
     m_requestKey = MakeKey<CE911AliDataRequest>(reporter);
     m_displayKey = MakeKey<CE911AliDisplay>(reporter);
-    InstallE911KeyParts(this);
+    InstallE911KeyHost(this);
 }
 
 CProbeAliKeys::~CProbeAliKeys() {
-    InstallE911KeyParts(nullptr);
+    InstallE911KeyHost(nullptr);
     m_displayKey.reset();
     m_requestKey.reset();
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/RuntimeServices.h"
-#include "runtime/keys/e911/CE911KeyParts.h"
+#include "runtime/keys/e911/CE911KeyHost.h"
 
 class CProbeReporter;
 class CRtFunction;
@@ -21,7 +21,7 @@ class CRtFunction;
 // are told), and each record the display shows is reported ("ali shown
 // TEXT", line breaks as \n). Every notification also goes on to the
 // reporter.
-class CProbeAliKeys final : public CNotificationSink, public CE911KeyParts {
+class CProbeAliKeys final : public CNotificationHost, public CE911KeyHost {
 public:
     CProbeAliKeys(CProbeReporter& reporter, std::string number);
     ~CProbeAliKeys() override;

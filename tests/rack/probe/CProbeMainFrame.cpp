@@ -17,11 +17,11 @@ CProbeMainFrame::CProbeMainFrame(CProbeReporter& reporter, std::function<void()>
       m_callHandlers(m_callParts, ThePhoneLineManager()) {
     m_dispatcher.SetTargets(m_targets.get());
     m_dispatcher.SetPhoneHost(this);
-    InstallOperatorMessageSink(this);
+    InstallOperatorMessageHost(this);
 }
 
 CProbeMainFrame::~CProbeMainFrame() {
-    InstallOperatorMessageSink(nullptr);
+    InstallOperatorMessageHost(nullptr);
 }
 
 void CProbeMainFrame::PostNotification(uint32_t id, intptr_t param) {

@@ -8,11 +8,11 @@
 #include <mutex>
 
 #include "model/RuntimeServices.h"
-#include "runtime/core/app/CMainFrameHandlers.h"
+#include "runtime/core/app/CDispatchFrameHost.h"
 #include "runtime/core/app/CNotification.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/core/app/CPhoneNotifyHost.h"
-#include "runtime/keys/core/COperatorMessageSink.h"
+#include "runtime/keys/core/COperatorMessageHost.h"
 #include "runtime/keys/frame/CPhoneCallHandlers.h"
 #include "runtime/keys/frame/CPhoneStatusHandlers.h"
 
@@ -32,10 +32,10 @@ class CUdpControlService;
 // reported as
 // "operator message N". Installs itself as the operator message sink while
 // it lives.
-class CProbeMainFrame final : public CNotificationSink,
-                              public CMainFrameHandlers,
+class CProbeMainFrame final : public CNotificationHost,
+                              public CDispatchFrameHost,
                               public CPhoneNotifyHost,
-                              public COperatorMessageSink {
+                              public COperatorMessageHost {
 public:
     CProbeMainFrame(CProbeReporter& reporter, std::function<void()> onScreensReady);
     ~CProbeMainFrame() override;
@@ -51,7 +51,7 @@ public:
     // Dispatches what was posted since, in order (and what that posts).
     void RunPending();
 
-    // CMainFrameHandlers
+    // CDispatchFrameHost
     void OnScreensReady() override;
     // CPhoneNotifyHost (registered with the dispatcher)
     void OnPhoneStatus(uint32_t id, intptr_t param) override;
@@ -66,8 +66,8 @@ private:
     std::unique_ptr<CUdpControlService> m_targets;
     CNotificationDispatcher m_dispatcher;
     std::function<void()> m_onScreensReady;
-    CPhoneStatusParts m_phoneParts;
-    CPhoneCallParts m_callParts;
+    CPhoneStatusHost m_phoneParts;
+    CPhoneCallHost m_callParts;
     CPhoneStatusHandlers m_phoneHandlers;
     CPhoneCallHandlers m_callHandlers;
     std::mutex m_lock;

@@ -27,7 +27,7 @@
 // the probe's faster clock) in milliseconds since the reporter was made.
 // It stands in for the main window: the exit notification (32791) ends the
 // probe's wait.
-class CProbeReporter final : public CErrorLogSink, public CNotificationSink, public CMessageBoxHost {
+class CProbeReporter final : public CErrorReportHost, public CNotificationHost, public CMessageBoxHost {
 public:
     static constexpr uint32_t kExitNotification = 32791;
     // The answer the probe gives the "Computer interface not responding"

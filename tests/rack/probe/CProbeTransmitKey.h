@@ -23,7 +23,7 @@ class CRtFunction;
 // As a channel cell (cell set), the key is a channel cell of the channel
 // transmitting on it, on a key view that reports each indicator shown in its
 // activity line ("cell activity N", 179 blank).
-class CProbeTransmitKey final : public CNotificationSink {
+class CProbeTransmitKey final : public CNotificationHost {
 public:
     CProbeTransmitKey(CProbeReporter& reporter, uint16_t cardIndex, bool cell = false);
     ~CProbeTransmitKey() override;

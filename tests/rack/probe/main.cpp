@@ -47,7 +47,7 @@
 #include "runtime/keys/takeover/CTakeoverTable.h"
 #include "tests/rack/probe/CProbeAliKeys.h"
 #include "tests/rack/probe/CProbeDroppedCalls.h"
-#include "tests/rack/probe/CProbeKeyServices.h"
+#include "tests/rack/probe/CProbeKeyHost.h"
 #include "tests/rack/probe/CProbeKeys.h"
 #include "tests/rack/probe/CProbeMainFrame.h"
 #include "tests/rack/probe/CProbeReporter.h"
@@ -329,11 +329,11 @@ int main(int argc, char** argv) {
     ThePositionState().ReadVersionInformation();
     CScaledStartUpTiming timing(options->speed);
     auto reporter = std::make_shared<CProbeReporter>(stdout, options->cicDialogAnswer);
-    InstallErrorLogSink(reporter.get());
-    InstallNotificationSink(reporter.get());
+    InstallErrorReportHost(reporter.get());
+    InstallNotificationHost(reporter.get());
     CMessageBox::Scope messageBoxes(reporter);
-    CProbeKeyServices keyServices;
-    InstallKeyHandlerServices(&keyServices);
+    CProbeKeyHost keyServices;
+    InstallKeyHandlerHost(&keyServices);
 
     CCardTable& table = TheCardTable();
     if (!table.Load(CQelMap::SystemMapPath())) {
@@ -363,21 +363,21 @@ int main(int argc, char** argv) {
     services.timing = &timing;
     services.lineAssignmentsFile = options->lineAssignments;
     std::unique_ptr<CProbeTransmitKey> transmitKey;
-    CNotificationSink* statusSink = reporter.get();
+    CNotificationHost* statusSink = reporter.get();
     if (options->transmit) {
         if (options->cell) {
             keyServices.RouteToKeys();
         }
         transmitKey = std::make_unique<CProbeTransmitKey>(*reporter, *options->transmit, options->cell);
         statusSink = transmitKey.get();
-        InstallNotificationSink(statusSink);
+        InstallNotificationHost(statusSink);
     }
     std::unique_ptr<CProbeAliKeys> aliKeys;
     if (!options->ali.empty()) {
         keyServices.RouteToKeys();
         aliKeys = std::make_unique<CProbeAliKeys>(*reporter, options->ali);
         statusSink = aliKeys.get();
-        InstallNotificationSink(statusSink);
+        InstallNotificationHost(statusSink);
     }
     std::unique_ptr<CProbeMainFrame> mainFrame;
     std::unique_ptr<CProbeKeys> keys;
@@ -398,7 +398,7 @@ int main(int argc, char** argv) {
         statusSink = mainFrame.get();
         // The start-up's "Screens Ready" reaches the keys through the frame.
         services.notifications = statusSink;
-        InstallNotificationSink(statusSink);
+        InstallNotificationHost(statusSink);
     }
     CWorkerThreads::Factories factories{
         [&services](CCICard* device) { return MakeInitStrtThread(device, services); },
@@ -467,8 +467,8 @@ int main(int argc, char** argv) {
     droppedCalls.reset();
     mainFrame.reset();
     ThePositionState().SetStateObserver(nullptr);
-    InstallKeyHandlerServices(nullptr);
-    InstallNotificationSink(nullptr);
-    InstallErrorLogSink(nullptr);
+    InstallKeyHandlerHost(nullptr);
+    InstallNotificationHost(nullptr);
+    InstallErrorReportHost(nullptr);
     return timedOut ? kExitTimeLimit : 0;
 }

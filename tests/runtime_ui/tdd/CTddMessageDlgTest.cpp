@@ -14,7 +14,7 @@
 
 namespace {
 
-class CCommandLog : public CNotificationSink {
+class CCommandLog : public CNotificationHost {
 public:
     void PostNotification(uint32_t id, intptr_t) override { m_ids.push_back(id); }
     std::vector<uint32_t> m_ids;

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+class CVolumeMacroItem;
+
+// What the runtime core calls of the key handlers: the notification
+// registries (by function type and by card or channel resource) and the few
+// handler states the core reads. The key handler layer installs its
+// implementation when the position program starts; until then, and in
+// tests that install none, every notification goes nowhere and the queries
+// answer "none".
+class CKeyHandlerHost {
+public:
+    virtual ~CKeyHandlerHost() = default;
+
+    // Calls OnNotify of every key handler registered under the function
+    // type code; the last handler's result, 0 when none is registered.
+    virtual intptr_t NotifyHandlers(int functionType, intptr_t first, intptr_t second,
+                                    const void* source) = 0;
+    // Calls OnStatus of every handler registered under the resource (only
+    // the low 16 bits count), then of those under the resource's linked
+    // redundant card address.
+    virtual void NotifyByResource(uint32_t resource, int event, intptr_t first, intptr_t second,
+                                  const void* source) = 0;
+    // The key caption of the first Assignable Channel key registered under
+    // the channel value; none when there is none.
+    virtual std::optional<std::string> FindAssignableChannelCaption(uint16_t channelValue) = 0;
+    // The address of the position chosen with the Assignable Position keys,
+    // 0xFFFF when none is chosen.
+    virtual uint16_t GetSelectedAssignablePosition() = 0;
+    // The telephone line controller's letter of this position ('A' + the
+    // own position index); 0 before the controller is set up.
+    virtual char GetPositionLetter() = 0;
+    // A TRC channel's transmit mode changed (status value = card index).
+    virtual void UpdateChannelTransmitState(uint32_t statusValue) = 0;
+    // A channel position takeover report (status opcode 0x5A): the takeover
+    // table keeps the packet, then applies what it holds; Apply returns 1
+    // when a takeover was made. Without takeover keys nothing is kept (0).
+    virtual void StoreTakeoverPacket(std::span<const uint8_t> /*packet*/) {}
+    virtual int ApplyTakeover() { return 0; }
+
+    // The volume item operations of the key handler layer, used on the
+    // position's local volume item. Fill the item from the configuration.
+    virtual void SetVolumeDefaults(CVolumeMacroItem& item) = 0;
+    // Record the current speaker volumes and, with channels set, every
+    // channel's current level, mute and select state.
+    virtual void CaptureCurrentVolumes(CVolumeMacroItem& item, int withChannels) = 0;
+    // Send the item's speaker levels, channel levels and mutes.
+    virtual void ApplyVolumes(CVolumeMacroItem& item, int allSpeakers) = 0;
+    // Restore the item's simultaneous-select mode and selections.
+    virtual void ApplyVolumeSelections(CVolumeMacroItem& item) = 0;
+};
+
+// The installed services, or null.
+CKeyHandlerHost* TheKeyHandlerHost();
+// Installs (or removes, with null) the services; the caller keeps ownership
+// and removes them before they go.
+void InstallKeyHandlerHost(CKeyHandlerHost* services);
+
+// Forwarders that do nothing (and answer 0) while no services are installed.
+intptr_t NotifyHandlers(int functionType, intptr_t first, intptr_t second, const void* source);
+void NotifyByResource(uint32_t resource, int event, intptr_t first, intptr_t second, const void* source);

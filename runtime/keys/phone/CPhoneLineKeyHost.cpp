@@ -1,0 +1,52 @@
+#include "runtime/keys/phone/CPhoneLineKeyHost.h"
+
+#include "runtime/keys/lines/CPhoneLineManager.h"
+#include "runtime/keys/phone/CPhonePatchHndlr.h"
+#include "runtime/keys/phone/CTelephoneOnlineHndlr.h"
+
+CPhoneLineKeyHost::CPhoneLineKeyHost(CPhoneLineManager& manager, CKeyFamilyHost* next)
+    : CChainedKeyFamilyHost(next), m_manager(manager) {}
+
+int CPhoneLineKeyHost::OnTransmitKey(int keyFlag) {
+    return m_manager.OnTransmitKey(keyFlag);
+}
+
+bool CPhoneLineKeyHost::CanTransmit(int keyFlag) {
+    return m_manager.CanTransmit(keyFlag) != 0;
+}
+
+bool CPhoneLineKeyHost::HasLinesOnline() {
+    return m_manager.HasLinesOnline();
+}
+
+bool CPhoneLineKeyHost::IsBargeInActive() {
+    return m_manager.HasActiveLine();
+}
+
+int CPhoneLineKeyHost::SendPatchTransmit(CCardDef* trc) {
+    return ThePhonePatch().SendPatchTransmit(trc);
+}
+
+void CPhoneLineKeyHost::SendPatchSetup(CCardDef* trc) {
+    ThePhonePatch().SendPatchSetup(trc);
+}
+
+bool CPhoneLineKeyHost::IsPhonePatchHndlr(const CKeyPressHndlr* handler) {
+    return IsPhonePatchHandler(handler);
+}
+
+bool CPhoneLineKeyHost::IsTelephoneOnlineMode() {
+    return TelephoneOnlineMode() != 0;
+}
+
+void CPhoneLineKeyHost::PressTelephoneOnline() {
+    PressKeylessTelephoneOnline();
+}
+
+bool CPhoneLineKeyHost::IsTelephoneOnlineHndlr(const CKeyPressHndlr* handler) {
+    return dynamic_cast<const CTelephoneOnlineHndlr*>(handler) != nullptr;
+}
+
+void CPhoneLineKeyHost::RestoreAliController(uint16_t cardIndex) {
+    m_manager.RestoreAliController(cardIndex);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "runtime/keys/e911/CE911KeyHost.h"
+
+class CKelvoNTApp;
+
+// The E911 keys' side of the position program, installed for its
+// lifetime: the name of the screen group the application has open. The
+// program has no message entry, ALI request or call notes dialog window
+// yet, so those answer as the defaults do.
+class CAppE911KeyHost : public CE911KeyHost {
+public:
+    explicit CAppE911KeyHost(CKelvoNTApp& app);
+    ~CAppE911KeyHost() override;
+    CAppE911KeyHost(const CAppE911KeyHost&) = delete;
+    CAppE911KeyHost& operator=(const CAppE911KeyHost&) = delete;
+
+    std::string GetCurrentGroupName() override;
+
+private:
+    CKelvoNTApp& m_app;
+};

@@ -1,0 +1,141 @@
+#include "runtime/ui/CPositionStartUpServices.h"
+
+#include "model/NotificationIds.h"
+#include "model/RuntimeServices.h"
+#include "model/cards/CPicInfo.h"
+#include "platform/CProfile.h"
+#include "runtime/core/device/CToneGenerator.h"
+#include "runtime/diag/CErrorLog.h"
+#include "runtime/keys/core/HandlerRegistries.h"
+#include "runtime/keys/core/OwnPositionCard.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
+#include "runtime/keys/phone/PhoneLinesShownHere.h"
+
+CPositionStartUpServices::CPositionStartUpServices() : m_phoneParts(ThePhoneLineManager(), &m_audioParts) {
+    InstallKeyFamilyHost(&m_phoneParts);
+    ThePhoneLineManager().SetServices(this);
+    InstallPhoneKeyHost(this);
+}
+
+CPositionStartUpServices::~CPositionStartUpServices() {
+    if (&ThePhoneKeyHost() == this) {
+        InstallPhoneKeyHost(nullptr);
+    }
+    if (ThePhoneLineManager().GetServices() == this) {
+        ThePhoneLineManager().SetServices(nullptr);
+    }
+    InstallPosVolStore(nullptr);
+    InstallKeyFamilyHost(nullptr);
+}
+
+void CPositionStartUpServices::MarkLinesShownHere() {
+    MarkPhoneLinesShownHere();
+}
+
+void CPositionStartUpServices::InitHandler() {
+    ThePhoneLineManager().InitHandler();
+}
+
+void CPositionStartUpServices::ReinitHandler() {
+    ThePhoneLineManager().ReinitHandler();
+}
+
+void CPositionStartUpServices::ResolveAliControllers() {
+    ThePhoneLineManager().ResolveAliControllers();
+}
+
+void CPositionStartUpServices::BroadcastAliControllers() {
+    ThePhoneLineManager().BroadcastAliControllers();
+}
+
+void CPositionStartUpServices::SendLineState(std::string_view line, int value) {
+    if (CUdpControlSocket* socket = m_controlSocket.Socket()) {
+        socket->SendLineState(line, value);
+    }
+}
+
+void CPositionStartUpServices::SendLineAnswered(uint16_t position, std::string_view line) {
+    if (CUdpControlSocket* socket = m_controlSocket.Socket()) {
+        socket->SendLineAnswered(position, line);
+    }
+}
+
+void CPositionStartUpServices::PostDiagnosticsMessage(uint32_t message) {
+    if (message != kLocalDialStart) {
+        return;
+    }
+    if (CNotificationHost* sink = TheNotificationHost()) {
+        sink->PostNotification(NotifyId::OkToDial, 0);
+    }
+}
+
+void CPositionStartUpServices::SendMicMuteState(int muted) {
+    if (CUdpControlSocket* socket = m_controlSocket.Socket()) {
+        socket->SendMicMuteState(muted);
+    }
+}
+
+void CPositionStartUpServices::SendRingingStopped(std::string_view line) {
+    if (CUdpControlSocket* socket = m_controlSocket.Socket()) {
+        socket->SendRingingStopped(line);
+    }
+}
+
+void CPositionStartUpServices::SendCallInfo(std::string_view data) {
+    if (CUdpControlSocket* socket = m_controlSocket.Socket()) {
+        socket->SendCallInfo(data);
+    }
+}
+
+void CPositionStartUpServices::SendCallDetails(std::string_view text, std::string_view firstAni,
+                                               std::string_view secondAni, std::string_view line) {
+    if (CUdpControlSocket* socket = m_controlSocket.Socket()) {
+        socket->SendCallDetails(text, text.size(), firstAni, secondAni, line);
+    }
+}
+
+void CPositionStartUpServices::SendCallDataToServer(CPhoneLine& line) {
+    ThePhoneLineManager().SendCallDataToServer(line);
+}
+
+std::filesystem::path CPositionStartUpServices::GetRecordingMountRoot() {
+    return CProfile::ProgramProfile().GetString("intrecorder", "servermountroot", "");
+}
+
+void CPositionStartUpServices::RecreatePositionVolumeStore() {
+    InstallPosVolStore(nullptr);
+    m_posVolStore.reset();
+    m_posVolStore = std::make_unique<CPosVolStore>();
+    m_posVolStore->Load();
+    InstallPosVolStore(m_posVolStore.get());
+}
+
+void CPositionStartUpServices::LoadErrorLog() {
+    theErrorLog.Load();
+}
+
+CStartUpServices CPositionStartUpServices::Services() {
+    CStartUpServices services;
+    services.stores = this;
+    services.keyRefresh = this;
+    services.phoneLines = this;
+    services.controlSocket = &m_controlSocket;
+    return services;
+}
+
+void CPositionStartUpServices::RefreshAssignableChannels() {
+    ::RefreshAssignableChannels();
+}
+
+void CPositionStartUpServices::Configure(CPositionStartUp& startUp) {
+    startUp.SetOwnPositionCard(&CPositionStartUpServices::OwnPositionPic);
+}
+
+int CPositionStartUpServices::GetRingLevel() {
+    const CPicInfo* own = OwnPositionPic();
+    return own != nullptr ? CToneGenerator::VolumeOfPercent(own->m_podInfo.m_nRingVolumeDefault) : 0;
+}
+
+const CPicInfo* CPositionStartUpServices::OwnPositionPic() {
+    return DynamicDowncast<CPicInfo>(GetOwnPositionCard());
+}
