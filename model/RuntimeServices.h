@@ -61,7 +61,10 @@ CErrorReportHost* TheErrorReportHost();
 CNotificationHost* TheNotificationHost();
 CMacroHandlerBuilder* TheMacroHandlerBuilder();
 // Installs (or removes, with null) the services; the caller keeps ownership
-// and removes them before they go.
+// and removes them before they go. Install and remove only while no worker
+// thread runs (before the workers start, after they stopped): the workers
+// read the installed pointers without waiting, and an object removed while
+// one of them holds it would be used after it went.
 void InstallErrorReportHost(CErrorReportHost* sink);
 void InstallNotificationHost(CNotificationHost* sink);
 void InstallMacroHandlerBuilder(CMacroHandlerBuilder* builder);

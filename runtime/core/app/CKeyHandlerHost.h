@@ -13,6 +13,13 @@ class CVolumeMacroItem;
 // implementation when the position program starts; until then, and in
 // tests that install none, every notification goes nowhere and the queries
 // answer "none".
+//
+// Threads: the key handlers are main-thread objects, so every member is
+// called on the main thread only, with two exceptions the status thread
+// calls: StoreTakeoverPacket and ApplyTakeover, which reach the takeover
+// table (guarded by its own locks) and touch no key handler. A worker that
+// has news for a key handler posts a notification; its handling on the main
+// thread calls in here.
 class CKeyHandlerHost {
 public:
     virtual ~CKeyHandlerHost() = default;
@@ -40,6 +47,7 @@ public:
     // A channel position takeover report (status opcode 0x5A): the takeover
     // table keeps the packet, then applies what it holds; Apply returns 1
     // when a takeover was made. Without takeover keys nothing is kept (0).
+    // Called on the status thread: they touch no key handler.
     virtual void StoreTakeoverPacket(std::span<const uint8_t> /*packet*/) {}
     virtual int ApplyTakeover() { return 0; }
 
@@ -58,7 +66,8 @@ public:
 // The installed services, or null.
 CKeyHandlerHost* TheKeyHandlerHost();
 // Installs (or removes, with null) the services; the caller keeps ownership
-// and removes them before they go.
+// and removes them before they go. Install and remove only while no worker
+// thread runs: the status thread reads the installed pointer without waiting.
 void InstallKeyHandlerHost(CKeyHandlerHost* services);
 
 // Forwarders that do nothing (and answer 0) while no services are installed.

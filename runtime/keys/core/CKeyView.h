@@ -33,6 +33,13 @@ public:
     // pointer handling gives (1 the look changed, 0 nothing to show, -1
     // dropped).
     virtual int HandlePointer(int event, CCanvas* dc) = 0;
+    // The same at a point of the view (null: at no particular point), as the
+    // screen hands the operator's pointer on; a view that knows no points
+    // handles it as above.
+    virtual int HandlePointerAt(int event, CCanvas* dc, const QPoint* point) {
+        static_cast<void>(point);
+        return HandlePointer(event, dc);
+    }
 
     // Shows a state: latching 0 up, 1 down; momentary the pressed flag;
     // slider the position 0 to 100. Without redraw the state is only stored.

@@ -5,27 +5,49 @@
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/PendingModeFunction.h"
 
-int RunKeyPressFlow(CRtFunction& key, int event, CCanvas* dc) {
-    CKeyPressHndlr* handler = key.GetHandler();
-    return handler != nullptr ? RunKeyPressFlow(*handler, event, dc) : 0;
+namespace {
+
+constexpr int kRelease = 0;
+constexpr int kMove = 3;
+
+}  // namespace
+
+int RunKeyPressFlow(const KeyPress& press) {
+    const bool fromKey = press.from == KeyPress::From::Key;
+    if (fromKey && press.event != kMove) {
+        if (const CRtFunction* pending = GetPendingModeFunction(); pending != nullptr) {
+            if (CKeyPressHndlr* modal = pending->GetHandler();
+                modal != nullptr && modal->OnOtherKey(press.key, press.event, press.dc, 0) != 0) {
+                return 1;
+            }
+        }
+    }
+    CKeyPressHndlr* handler =
+        press.handler != nullptr ? press.handler : (press.key != nullptr ? press.key->GetHandler() : nullptr);
+    if ((press.key == nullptr && handler == nullptr) || !press.deliver) {
+        return 0;
+    }
+    int event = press.event;
+    if (handler != nullptr && press.ask && handler->CanPress(event) == 0) {
+        return 0;
+    }
+    CKeyView* view = press.key != nullptr ? press.key->GetKeyView() : handler->GetKeyView();
+    int result = 0;
+    if (fromKey && view != nullptr) {
+        result = view->HandlePointerAt(event, press.dc, event == kRelease ? nullptr : press.point);
+    }
+    if (result < 0 || handler == nullptr) {
+        return 0;
+    }
+    handler->OnKey(view, event, press.dc, event == kRelease ? 0 : result);
+    return 1;
 }
 
 int RunKeyPressFlow(CKeyPressHndlr& handler, int event, CCanvas* dc) {
     CRtFunction* key = handler.GetRtFunction();
-    if (const CRtFunction* pending = GetPendingModeFunction(); pending != nullptr && key != nullptr) {
-        if (CKeyPressHndlr* modal = pending->GetHandler();
-            modal != nullptr && modal->OnOtherKey(key, event, dc, 0) != 0) {
-            return 1;
-        }
-    }
-    if (handler.CanPress(event) == 0) {
-        return 0;
-    }
-    CKeyView* view = handler.GetKeyView();
-    const int result = view != nullptr ? view->HandlePointer(event, dc) : 0;
-    if (result < 0) {
-        return 0;
-    }
-    handler.OnKey(view, event, dc, result);
-    return 1;
+    return RunKeyPressFlow(KeyPress{.key = key,
+                                    .handler = &handler,
+                                    .event = event,
+                                    .dc = dc,
+                                    .from = key != nullptr ? KeyPress::From::Key : KeyPress::From::Command});
 }

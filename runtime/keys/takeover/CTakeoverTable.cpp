@@ -153,27 +153,39 @@ int CTakeoverTable::Publish(const CTakeoverMap& map, int mode, int mute) {
 }
 
 int CTakeoverTable::Apply() {
-    std::lock_guard<std::mutex> applying(m_applyLock);
-    CTakeoverMap map;
+    Notifications posts;
+    std::vector<std::pair<uint16_t, CCardDef*>> taken;
     int mute = 0;
+    int result = 0;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
-        ParseTable(m_packet, map);
-        mute = PacketMuteFlag(m_packet);
-    }
-    const int result = map.empty() ? 0 : 1;
-    ClearTakeoverMarks();
-    const uint16_t own = ThePositionState().GetOwnCardIndex();
-    const auto found = map.find(own);
-    if (found == map.end()) {
-        return result;
-    }
-    for (const uint16_t channel : found->second) {
-        CCardDef* card = channel < 0x100 ? TheCardTable().GetCard(channel) : nullptr;
-        if (dynamic_cast<CRtTrcInfo*>(card) == nullptr) {
-            continue;
+        // The marks of one table are set whole before another table's; only
+        // the cards' own locks are taken meanwhile, and nothing is posted or
+        // sent until the lock is released.
+        std::lock_guard<std::mutex> applying(m_applyLock);
+        CTakeoverMap map;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            ParseTable(m_packet, map);
+            mute = PacketMuteFlag(m_packet);
         }
-        MarkChannel(channel, card);
+        result = map.empty() ? 0 : 1;
+        ClearMarks(posts);
+        const uint16_t own = ThePositionState().GetOwnCardIndex();
+        if (const auto found = map.find(own); found != map.end()) {
+            for (const uint16_t channel : found->second) {
+                CCardDef* card = channel < 0x100 ? TheCardTable().GetCard(channel) : nullptr;
+                if (dynamic_cast<CRtTrcInfo*>(card) == nullptr) {
+                    continue;
+                }
+                MarkChannel(channel, card, posts);
+                taken.emplace_back(channel, card);
+            }
+        }
+    }
+    for (const auto& [id, param] : posts) {
+        Post(id, param);
+    }
+    for (const auto& [channel, card] : taken) {
         if (mute == 1) {
             MuteTakenChannel(channel, card);
         }
@@ -182,7 +194,7 @@ int CTakeoverTable::Apply() {
     return result;
 }
 
-void CTakeoverTable::MarkChannel(uint16_t channel, CCardDef* card) {
+void CTakeoverTable::MarkChannel(uint16_t channel, CCardDef* card, Notifications& posts) {
     auto* trc = dynamic_cast<CRtTrcInfo*>(card);
     trc->SetTakenOver(1);
     if (trc->HasBackup() != 0) {
@@ -192,10 +204,18 @@ void CTakeoverTable::MarkChannel(uint16_t channel, CCardDef* card) {
             partner->SetTakenOver(1);
         }
     }
-    Post(NotifyId::ChannelTakeoverStateChange, static_cast<intptr_t>(channel + kTakenFlag));
+    posts.emplace_back(NotifyId::ChannelTakeoverStateChange, static_cast<intptr_t>(channel + kTakenFlag));
 }
 
 void CTakeoverTable::ClearTakeoverMarks() {
+    Notifications posts;
+    ClearMarks(posts);
+    for (const auto& [id, param] : posts) {
+        Post(id, param);
+    }
+}
+
+void CTakeoverTable::ClearMarks(Notifications& posts) {
     for (const auto& [index, card] : TheCardTable().CardsByIndex()) {
         auto* trc = dynamic_cast<CRtTrcInfo*>(card);
         if (trc == nullptr) {
@@ -204,7 +224,7 @@ void CTakeoverTable::ClearTakeoverMarks() {
         const int32_t was = trc->IsTakenOver();
         trc->SetTakenOver(0);
         if (was == 1) {
-            Post(NotifyId::ChannelTakeoverStateChange, index);
+            posts.emplace_back(NotifyId::ChannelTakeoverStateChange, index);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/CardPacket.h"
@@ -30,8 +31,10 @@ using CTakeoverMap = std::map<uint16_t, std::vector<uint16_t>>;
 //
 // The status thread stores and applies received packets and the main thread
 // publishes new ones: the buffer is read and written only under the table's
-// lock, held for copying and parsing only. Marks are set through the cards'
-// own locks; what the main thread must hear is posted (32853, 32854).
+// lock, held for copying and parsing only. An application sets its marks
+// under the apply lock, through the cards' own locks and nothing else; what
+// the main thread must hear is posted (32853, 32854) and the packets are
+// sent only after that lock is released.
 class CTakeoverTable {
 public:
     static constexpr size_t kPacketSize = CardPacket::kMaxSize;
@@ -84,13 +87,20 @@ public:
     void ReleaseTakenChannel(uint16_t channel, CCardDef* card);
 
 private:
+    // Notifications (id, parameter) to post once no lock is held.
+    using Notifications = std::vector<std::pair<uint32_t, intptr_t>>;
+
     // Marks the channel (and the TRC named as its backup) taken over.
-    void MarkChannel(uint16_t channel, CCardDef* card);
+    void MarkChannel(uint16_t channel, CCardDef* card, Notifications& posts);
+    // ClearTakeoverMarks, keeping the notifications for later.
+    void ClearMarks(Notifications& posts);
 
     // Held for copying and parsing the buffer only.
     mutable std::mutex m_lock;
-    // Serialises whole applications, so that a table applied on the status
-    // thread and one published on the main thread never mix their marks.
+    // Serialises the marks of whole applications, so that a table applied on
+    // the status thread and one published on the main thread never mix
+    // them. Taken before the cards' locks; never held while posting or
+    // sending.
     std::mutex m_applyLock;
     std::array<uint8_t, kPacketSize> m_packet{};
 };

@@ -41,6 +41,7 @@
 #include "runtime/keys/core/ChannelChecks.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/HandlerTypes.h"
+#include "runtime/keys/core/KeyPressFlow.h"
 
 namespace {
 
@@ -453,12 +454,8 @@ bool CUdpControlSocket::ResolveChannel(std::string_view name, CData& data) {
 }
 
 int CUdpControlSocket::PressOn(CKeyPressHndlr& handler, int state, bool check) {
-    int event = state;
-    if (check && handler.CanPress(event) == 0) {
-        return 0;
-    }
-    handler.OnKey(nullptr, event, nullptr, 0);
-    return 1;
+    return RunKeyPressFlow(
+        KeyPress{.handler = &handler, .event = state, .from = KeyPress::From::Command, .ask = check});
 }
 
 int CUdpControlSocket::Press(CData& data, int state, unsigned steps) {
@@ -529,16 +526,15 @@ void CUdpControlSocket::CaptionKey(int32_t type, std::string_view caption) {
         return;
     }
     if (type == 15) {
-        int event = 1;
-        if (handler->CanPress(event) != 0) {
-            handler->OnKey(view, event, nullptr, 0);
-        }
+        RunKeyPressFlow(KeyPress{.handler = handler, .event = 1, .from = KeyPress::From::Command});
         return;
     }
     switch (handler->GetFunctionType()) {
         case kTypeMacroDesignMode:
-            handler->OnKey(view, 1, nullptr, 0);
-            handler->OnKey(view, 0, nullptr, 0);
+            for (const int event : {1, 0}) {
+                RunKeyPressFlow(KeyPress{
+                    .handler = handler, .event = event, .from = KeyPress::From::Command, .ask = false});
+            }
             break;
         case kTypeMacroRunMode:
         case kTypeSelectGroup:

@@ -78,6 +78,9 @@ public:
     virtual int OnPointer(int event, CCanvas* canvas, const QPoint* point);
     // A press or release a key handler passes on, at no point.
     int HandlePointer(int event, CCanvas* canvas) override { return OnPointer(event, canvas, nullptr); }
+    int HandlePointerAt(int event, CCanvas* canvas, const QPoint* point) override {
+        return OnPointer(event, canvas, point);
+    }
     // Shows a state (button: 0 up, 1 down; slider: the position). Without
     // redraw the state is only stored; with redraw it is drawn on the canvas,
     // or, without one, on the document's view (nothing at all, not even the

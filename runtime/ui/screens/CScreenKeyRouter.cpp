@@ -2,37 +2,14 @@
 
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CRtFunction.h"
-#include "runtime/keys/core/CUIHndlr.h"
+#include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/core/PendingModeFunction.h"
-#include "runtime/ui/keys/CScreenKey.h"
-#include "runtime/ui/screens/CKelvoNTDoc.h"
 
 void CScreenKeyRouter::OnKeyAction(CRtFunction* key, int action, CCanvas& dc, QPoint point) {
-    if (action != ActionMove) {
-        CRtFunction* modal = GetPendingModeFunction();
-        if (modal != nullptr && modal->GetHandler() != nullptr &&
-            modal->GetHandler()->OnOtherKey(key, action, &dc, 0) != 0) {
-            return;
-        }
-    }
-    if (key == nullptr || m_pUIHndlr == nullptr) {
-        return;
-    }
     // A key whose handler could not be made follows the pointer, and its
     // events go nowhere.
-    if (CKeyPressHndlr* handler = key->GetHandler()) {
-        int event = action;
-        if (handler->CanPress(event) == 0) {
-            return;
-        }
-    }
-    const QPoint at = point;
-    const int result =
-        CKelvoNTDoc::KeyView(*key)->OnPointer(action, &dc, action == ActionRelease ? nullptr : &at);
-    if (result < 0) {
-        return;
-    }
-    m_pUIHndlr->RouteKeyEvent(key, action, &dc, action == ActionRelease ? 0 : result);
+    RunKeyPressFlow(
+        KeyPress{.key = key, .event = action, .dc = &dc, .point = &point, .deliver = m_pUIHndlr != nullptr});
 }
 
 bool CScreenKeyRouter::OnDoubleClickOutside() {

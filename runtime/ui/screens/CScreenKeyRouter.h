@@ -6,12 +6,13 @@
 
 class CUIHndlr;
 
-// The screen views' road to the key handlers. A press or release is offered
-// first to the handler of the pending modal key function, which may take
-// it; otherwise, while the UI handler exists, the pressed key's handler is
-// asked whether the key may act, the key view follows the pointer, and a
-// result of 0 or more goes through the UI handler to the key's handler. A
-// slider's moves take the same road without the modal offer.
+// The screen views' road to the key handlers: every key action takes the
+// key press flow. A press or release is offered first to the handler of the
+// pending modal key function, which may take it; otherwise, while the UI
+// handler exists, the pressed key's handler is asked whether the key may
+// act, the key view follows the pointer, and a result of 0 or more goes on
+// to the key's handler. A slider's moves take the same road without the
+// modal offer.
 class CScreenKeyRouter : public CScreenKeyInput {
 public:
     // Cursor resources: elsewhere and over the modal key while a macro is

@@ -8,6 +8,7 @@
 #include "platform/CMessageBoxHost.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/e911/CAliTextView.h"
 #include "runtime/keys/e911/CE911AliCommandHndlrs.h"
 #include "runtime/keys/e911/CE911AliDisplayHndlr.h"
@@ -80,11 +81,7 @@ int CProbeAliKeys::RunAliRequest(std::string& number) {
 
 void CProbeAliKeys::Press() {
     ThePhoneLineManager().ResolveAliControllers();
-    CKeyPressHndlr* handler = m_requestKey->GetHandler();
-    int event = 1;
-    if (handler->CanPress(event) != 0) {
-        handler->OnKey(m_requestKey->GetKeyView(), 1, nullptr, 1);
-    }
+    RunKeyPressFlow(*m_requestKey, 1, nullptr);
     m_reporter.Report("ali requested");
 }
 

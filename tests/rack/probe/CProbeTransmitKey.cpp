@@ -9,6 +9,7 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/radio/CChannelCellHndlr.h"
 #include "runtime/keys/radio/CChannelCellView.h"
 #include "tests/rack/probe/CProbeKeyView.h"
@@ -83,23 +84,21 @@ void CProbeTransmitKey::PostNotification(uint32_t id, intptr_t param) {
 }
 
 void CProbeTransmitKey::Toggle() {
-    int event = m_bPressed ? 0 : 1;
+    const int event = m_bPressed ? 0 : 1;
     m_bPressed = !m_bPressed;
+    if (event == 0) {
+        m_reporter.Report("transmit release");
+    }
+    const int accepted = RunKeyPressFlow(*m_pKey, event, nullptr);
     if (event == 1) {
-        const int accepted = m_pKey->CanPress(event);
         m_reporter.Report("transmit press " + std::to_string(accepted));
         if (accepted == 0) {
             m_bPressed = false;
-            return;
-        }
-    } else {
-        m_reporter.Report("transmit release");
-        if (m_pKey->CanPress(event) == 0) {
-            return;
         }
     }
-    m_pKey->OnKey(m_pKey->GetKeyView(), event, nullptr, 1);
-    ReportState();
+    if (accepted != 0) {
+        ReportState();
+    }
 }
 
 void CProbeTransmitKey::RunPending() {
