@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -78,6 +80,59 @@ TEST(CTakeoverTableThreadTest, ReceivedAndPublishedTablesMeetOnlyUnderTheLock) {
     EXPECT_EQ(dynamic_cast<CRtTrcInfo*>(TheCardTable().GetCard(5))->IsTakenOver(), 0);
     EXPECT_EQ(dynamic_cast<CRtTrcInfo*>(TheCardTable().GetCard(6))->IsTakenOver(), 1);
     EXPECT_GT(tx.m_count.load(), 300);
+    InstallNotificationHost(nullptr);
+}
+
+// The main thread's handling of what an application posts may use the
+// table at once, while the status thread's application goes on: nothing is
+// posted while the table is locked.
+class CReenteringSink : public CNotificationHost {
+public:
+    explicit CReenteringSink(CTakeoverTable& table) : m_table(table) {}
+    ~CReenteringSink() override {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+    CReenteringSink(const CReenteringSink&) = delete;
+    CReenteringSink& operator=(const CReenteringSink&) = delete;
+
+    void PostNotification(uint32_t, intptr_t) override {
+        if (m_started.exchange(true)) {
+            return;
+        }
+        std::future<void> done = m_done.get_future();
+        m_thread = std::thread([this] {
+            m_table.Apply();
+            m_done.set_value();
+        });
+        m_bAppliedMeanwhile = done.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    }
+
+    bool m_bAppliedMeanwhile = false;
+
+private:
+    CTakeoverTable& m_table;
+    std::atomic<bool> m_started{false};
+    std::promise<void> m_done;
+    std::thread m_thread;
+};
+
+TEST(CTakeoverTableThreadTest, WhatAnApplicationPostsMayUseTheTableAtOnce) {
+    CRuntimeGlobalsGuard globals;
+    AddCardDefinition<CPicInfo>("POS 1", 1, 1);
+    AddCardDefinition<CTrcInfo>("FIRE", 0, 5);
+    TheCardTable().BuildCardTable(&TheCardTable());
+    ThePositionState().SetOwnAddress(0x11);
+    CCountingTxThread tx;
+    CTakeoverTable table;
+    CReenteringSink sink(table);
+    InstallNotificationHost(&sink);
+
+    table.StorePacket(Bytes{0x80, 0x00, 0x00, 0x12, 90, 0x00, 12, 1, 0, 1, 0, 1, 0, 0x11, 0, 1, 0, 5, 0});
+    EXPECT_EQ(table.Apply(), 1);
+    EXPECT_TRUE(sink.m_bAppliedMeanwhile);
+    EXPECT_EQ(dynamic_cast<CRtTrcInfo*>(TheCardTable().GetCard(5))->IsTakenOver(), 1);
     InstallNotificationHost(nullptr);
 }
 
