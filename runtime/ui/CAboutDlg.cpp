@@ -8,7 +8,7 @@
 #include "platform/CMessageBox.h"
 #include "runtime/ui/AddControl.h"
 #include "runtime/ui/CDialogUnits.h"
-#include "runtime/ui/ParentedDialog.h"
+#include "widgets/ParentedDialog.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/CMessageBox.h"
 #include "runtime/ui/AddControl.h"
 #include "runtime/ui/CDialogUnits.h"
-#include "runtime/ui/ParentedDialog.h"
+#include "widgets/ParentedDialog.h"
 
 CCicNotRespondingDlg::CCicNotRespondingDlg(QWidget* parent, EDiagnostics diagnostics)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {

@@ -48,8 +48,8 @@
 #include "runtime/ui/CFrameErrorLogHost.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
-#include "runtime/ui/ParentedDialog.h"
 #include "runtime/ui/tdd/CFrameTddTextWindows.h"
+#include "widgets/ParentedDialog.h"
 
 namespace {
 

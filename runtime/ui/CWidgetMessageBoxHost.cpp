@@ -6,93 +6,14 @@
 #include <string>
 #include <vector>
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QObject>
-#include <QPushButton>
 #include <QThread>
 
 #include "platform/CMessageBox.h"
-#include "platform/Cp1252.h"
 #include "runtime/ui/CMainThreadQueue.h"
-#include "runtime/ui/ParentedDialog.h"
+#include "widgets/MessageBoxes.h"
 
 namespace {
-
-struct SButton {
-    int answer;
-    QMessageBox::StandardButton button;
-};
-
-// The buttons of each set, in the order they show.
-std::vector<SButton> ButtonsOf(MessageButtons buttons) {
-    switch (buttons) {
-        case MessageButtons::OkCancel:
-            return {{IDOK, QMessageBox::Ok}, {IDCANCEL, QMessageBox::Cancel}};
-        case MessageButtons::YesNo:
-            return {{IDYES, QMessageBox::Yes}, {IDNO, QMessageBox::No}};
-        case MessageButtons::YesNoCancel:
-            return {{IDYES, QMessageBox::Yes}, {IDNO, QMessageBox::No}, {IDCANCEL, QMessageBox::Cancel}};
-        case MessageButtons::RetryCancel:
-            return {{IDRETRY, QMessageBox::Retry}, {IDCANCEL, QMessageBox::Cancel}};
-        case MessageButtons::AbortRetryIgnore:
-            return {{IDABORT, QMessageBox::Abort},
-                    {IDRETRY, QMessageBox::Retry},
-                    {IDIGNORE, QMessageBox::Ignore}};
-        case MessageButtons::Ok:
-            break;
-    }
-    return {{IDOK, QMessageBox::Ok}};
-}
-
-QMessageBox::Icon IconOf(MessageIcon icon) {
-    switch (icon) {
-        case MessageIcon::Information:
-            return QMessageBox::Information;
-        case MessageIcon::Question:
-            return QMessageBox::Question;
-        case MessageIcon::Warning:
-            return QMessageBox::Warning;
-        case MessageIcon::Error:
-            return QMessageBox::Critical;
-        case MessageIcon::None:
-            break;
-    }
-    return QMessageBox::NoIcon;
-}
-
-QString FromStored(const std::string& text) {
-    return QString::fromStdString(Cp1252ToUtf8(text));
-}
-
-int ShowMessageBox(const CMessageRequest& request) {
-    // The active window may close while the box runs (a notification
-    // changing screens) and take the box with it.
-    CParentedDialog<QMessageBox> holder(IconOf(request.icon), FromStored(request.caption),
-                                        FromStored(request.text), QMessageBox::NoButton,
-                                        QApplication::activeWindow());
-    QMessageBox& box = *holder.Get();
-    const std::vector<SButton> buttons = ButtonsOf(request.buttons);
-    for (const SButton& b : buttons) {
-        QPushButton* button = box.addButton(b.button);
-        button->setObjectName(QString::number(b.answer));
-        if (b.answer == request.defaultAnswer) {
-            box.setDefaultButton(button);
-        }
-    }
-    // Escape takes Cancel, else No, else the only button, as Qt chooses.
-    holder.Exec();
-    if (holder.Get() == nullptr) {
-        return CMessageBox::CarefulAnswer(request.buttons);
-    }
-    for (const SButton& b : buttons) {
-        if (box.clickedButton() == box.button(b.button)) {
-            return b.answer;
-        }
-    }
-    // Closed without a button: the most careful answer of the set.
-    return CMessageBox::CarefulAnswer(request.buttons);
-}
 
 // What Escape answers: Cancel for a dialog, the most careful button of a
 // message box.
