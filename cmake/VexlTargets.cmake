@@ -33,6 +33,18 @@ target_compile_definitions(vexl_options INTERFACE
   VEXL_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   VEXL_VERSION_PATCH=${PROJECT_VERSION_PATCH})
 
+# vexl_no_undefined(<target>)
+# A shared library must find every symbol it uses in itself or in what it
+# links, so one that reaches into a folder it does not depend on fails to
+# link instead of loading by luck. Clang links the sanitizer runtimes into
+# executables only, which leaves their symbols open in a shared library:
+# clang sanitizer builds skip the check (the gcc builds keep it).
+function(vexl_no_undefined target)
+  if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (VEXL_SANITIZE OR VEXL_FUZZ OR VEXL_TSAN)))
+    target_link_options(${target} PRIVATE "LINKER:--no-undefined")
+  endif()
+endfunction()
+
 # vexl_library(<name> [DEPS <targets>...] [EXCLUDE <subfolders>...])
 # One shared library per folder, made of every source in the calling folder
 # and its subfolders, but those named in EXCLUDE (which build targets of
@@ -53,6 +65,7 @@ function(vexl_library name)
   add_library(${name} SHARED ${sources})
   target_link_libraries(${name} PUBLIC vexl_options ${ARG_DEPS})
   target_link_options(${name} INTERFACE "LINKER:--no-as-needed")
+  vexl_no_undefined(${name})
 endfunction()
 
 # Builds every test executable labelled "threaded" (the ThreadSanitizer stage

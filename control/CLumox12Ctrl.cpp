@@ -76,12 +76,20 @@ HRESULT DispToColour(const CDispValue& value, COLORREF& out) {
     return hr;
 }
 
+// n * num / den rounded to the nearest, halves away from zero.
+int64_t ScaleRounded(int64_t n, int64_t num, int64_t den) {
+    const int64_t scaled = n * num;
+    return (scaled >= 0 ? scaled + den / 2 : scaled - den / 2) / den;
+}
+
+// Both conversions round, so a size survives any number of saves and loads
+// (truncating both ways would lose a pixel in each dimension every time).
 int32_t ToHimetric(int pixels) {
-    return static_cast<int32_t>(static_cast<int64_t>(pixels) * kHimetricPerInch / kPixelsPerInch);
+    return static_cast<int32_t>(ScaleRounded(pixels, kHimetricPerInch, kPixelsPerInch));
 }
 
 int FromHimetric(int32_t himetric) {
-    return static_cast<int>(static_cast<int64_t>(himetric) * kPixelsPerInch / kHimetricPerInch);
+    return static_cast<int>(ScaleRounded(himetric, kPixelsPerInch, kHimetricPerInch));
 }
 
 }  // namespace
@@ -585,8 +593,10 @@ void CLumox12Ctrl::ReadProperties(const CPropertyBag& bag) {
     using T = CTypeKind;
     const auto extentX = bag.Read("_ExtentX", T::Long);
     const auto extentY = bag.Read("_ExtentY", T::Long);
-    if (extentX && extentY) {
-        SetSize(FromHimetric(std::get<int32_t>(*extentX)), FromHimetric(std::get<int32_t>(*extentY)));
+    const int32_t* cx = extentX ? std::get_if<int32_t>(&*extentX) : nullptr;
+    const int32_t* cy = extentY ? std::get_if<int32_t>(&*extentY) : nullptr;
+    if (cx != nullptr && cy != nullptr) {
+        SetSize(FromHimetric(*cx), FromHimetric(*cy));
     }
     if (const auto c = bag.Read("BackColor", T::Colour)) {
         PutStock(DISPID_BACKCOLOR, *c);

@@ -1,17 +1,21 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <list>
 #include <map>
 #include <memory>
 #include <new>
+#include <unordered_map>
 
 #include "platform/CObject.h"
 
 // Maps a 16-bit key to a list of objects it does not own, and remembers the
 // list found by the last key lookup (the current list). Registries of
-// handlers by function type or resource are instances.
+// handlers by function type or resource are instances. Each list keeps a
+// hashed index of what it holds, so adding, removing and asking about an
+// object take the same time however many share its key (thousands of keys
+// of one function type in a large group).
 template <class T>
 class CWordListMapOf {
 public:
@@ -32,11 +36,12 @@ public:
         try {
             auto& slot = m_map[key];
             if (!slot) {
-                slot = std::make_unique<List>();
+                slot = std::make_unique<SBucket>();
             }
-            List& list = *slot;
-            if (auto found = std::find(list.begin(), list.end(), obj); found != list.end()) {
-                return {&list, found};
+            SBucket& bucket = *slot;
+            List& list = bucket.list;
+            if (auto found = bucket.index.find(obj); found != bucket.index.end()) {
+                return {&list, found->second};
             }
             typename List::iterator placed;
             if (before && before.list == &list) {
@@ -46,6 +51,12 @@ public:
             } else {
                 placed = list.insert(list.end(), obj);
             }
+            try {
+                bucket.index.emplace(obj, placed);
+            } catch (const std::bad_alloc&) {
+                list.erase(placed);  // list and index stay alike
+                throw;
+            }
             return {&list, placed};
         } catch (const std::bad_alloc&) {
             return {};
@@ -54,9 +65,10 @@ public:
 
     // Removes the object from the key's list when present.
     void Remove(uint16_t key, T* obj) {
-        if (List* list = Find(key)) {
-            if (auto it = std::find(list->begin(), list->end(), obj); it != list->end()) {
-                list->erase(it);
+        if (SBucket* bucket = Find(key)) {
+            if (auto found = bucket->index.find(obj); found != bucket->index.end()) {
+                bucket->list.erase(found->second);
+                bucket->index.erase(found);
             }
         }
     }
@@ -70,14 +82,16 @@ public:
     // First position of the key's list (null when none); makes it current.
     POSITION GetHeadPosition(uint16_t key) {
         m_current = Find(key);
-        return (m_current && !m_current->empty()) ? POSITION{m_current, m_current->begin()} : POSITION{};
+        return (m_current && !m_current->list.empty()) ? POSITION{&m_current->list, m_current->list.begin()}
+                                                       : POSITION{};
     }
 
     // Last position of the key's list (null when none); makes it current.
     POSITION GetTailPosition(uint16_t key) {
         m_current = Find(key);
-        return (m_current && !m_current->empty()) ? POSITION{m_current, std::prev(m_current->end())}
-                                                  : POSITION{};
+        return (m_current && !m_current->list.empty())
+                   ? POSITION{&m_current->list, std::prev(m_current->list.end())}
+                   : POSITION{};
     }
 
     // The object at the position; the position moves to the next node.
@@ -104,15 +118,15 @@ public:
     // Objects in the key's list (0 when none); makes it current.
     int GetCount(uint16_t key) {
         m_current = Find(key);
-        return m_current ? static_cast<int>(m_current->size()) : 0;
+        return m_current ? static_cast<int>(m_current->list.size()) : 0;
     }
 
     // 0 when the current list is empty or missing, else its head and 1.
     int GetCurrentHead(T*& out) const {
-        if (m_current == nullptr || m_current->empty()) {
+        if (m_current == nullptr || m_current->list.empty()) {
             return 0;
         }
-        out = m_current->front();
+        out = m_current->list.front();
         return 1;
     }
 
@@ -120,24 +134,30 @@ public:
         if (m_current == nullptr) {
             return 0;
         }
-        return std::find(m_current->begin(), m_current->end(), obj) != m_current->end() ? 1 : 0;
+        return m_current->index.contains(obj) ? 1 : 0;
     }
 
     // Whether the key's list holds the object. Leaves the current list as it
     // is, so a read-only check does not disturb a walk in progress.
     bool IsInList(uint16_t key, const T* obj) const {
-        const List* list = Find(key);
-        return list != nullptr && std::find(list->begin(), list->end(), obj) != list->end();
+        const SBucket* bucket = Find(key);
+        return bucket != nullptr && bucket->index.contains(obj);
     }
 
 private:
-    List* Find(uint16_t key) const {
+    // One key's list in its order, and where each object stands in it.
+    struct SBucket {
+        List list;
+        std::unordered_map<const T*, typename List::iterator> index;
+    };
+
+    SBucket* Find(uint16_t key) const {
         auto it = m_map.find(key);
         return it == m_map.end() ? nullptr : it->second.get();
     }
 
-    std::map<uint16_t, std::unique_ptr<List>> m_map;
-    List* m_current = nullptr;
+    std::map<uint16_t, std::unique_ptr<SBucket>> m_map;
+    SBucket* m_current = nullptr;
 };
 
 using CWordListMap = CWordListMapOf<CObject>;

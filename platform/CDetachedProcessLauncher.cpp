@@ -1,9 +1,13 @@
 #include "platform/CDetachedProcessLauncher.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -22,12 +26,70 @@ namespace {
     _exit(127);
 }
 
-// Closes every descriptor from 3 up but `keep`.
-void CloseInheritedFiles(int keep) {
-    if (keep > 3) {
-        close_range(3, static_cast<unsigned>(keep) - 1, 0);
+// Closes the descriptors from `first` through `last` but `keep`, by number.
+void CloseEach(unsigned first, unsigned last, int keep) {
+    for (unsigned fd = first; fd <= last && fd >= first; ++fd) {
+        if (static_cast<int>(fd) != keep) {
+            close(static_cast<int>(fd));
+        }
     }
-    close_range(static_cast<unsigned>(keep) + 1, ~0U, 0);
+}
+
+// Closes every open descriptor from 3 up but `keep` as /proc lists them.
+// Raw directory reads into a buffer on the stack: nothing here allocates.
+// Each pass reads the listing anew, as closing changes it; done when a pass
+// finds nothing left to close. False when the listing cannot be read.
+bool CloseListedFiles(int keep) {
+    const int dir = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        return false;
+    }
+    bool closedAny = true;
+    bool listed = true;
+    while (closedAny && listed) {
+        closedAny = false;
+        listed = lseek(dir, 0, SEEK_SET) == 0;
+        alignas(8) char buffer[4096];
+        long got = 0;
+        while (listed && (got = syscall(SYS_getdents64, dir, buffer, sizeof buffer)) > 0) {
+            for (long at = 0; at < got;) {
+                const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+                at += entry->d_reclen;
+                int fd = 0;
+                const char* c = entry->d_name;
+                for (; *c >= '0' && *c <= '9' && fd < (1 << 24); ++c) {
+                    fd = fd * 10 + (*c - '0');
+                }
+                if (*c == '\0' && c != entry->d_name && fd >= 3 && fd != keep && fd != dir) {
+                    close(fd);
+                    closedAny = true;
+                }
+            }
+        }
+        listed = listed && got == 0;
+    }
+    close(dir);
+    return listed;
+}
+
+// Closes every descriptor from 3 up but `keep`, leaving the standard three
+// even when `keep` is one of them. close_range does it in one call; where it
+// is missing (older kernels) or refused (a seccomp filter in a container),
+// the open descriptors are listed and closed one by one, and failing that
+// every number below the descriptor limit is closed.
+void CloseInheritedFiles(int keep) {
+    const bool ranged = keep > 3 ? close_range(3, static_cast<unsigned>(keep) - 1, 0) == 0 &&
+                                       close_range(static_cast<unsigned>(keep) + 1, ~0U, 0) == 0
+                                 : close_range(static_cast<unsigned>(std::max(keep + 1, 3)), ~0U, 0) == 0;
+    if (ranged || CloseListedFiles(keep)) {
+        return;
+    }
+    struct rlimit limit {};
+    rlim_t highest = 1U << 20;
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_max != RLIM_INFINITY) {
+        highest = std::min<rlim_t>(limit.rlim_max, highest);
+    }
+    CloseEach(3, static_cast<unsigned>(highest), keep);
 }
 
 void ResetSignals() {

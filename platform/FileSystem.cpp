@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <random>
 
 #include "platform/CArchive.h"
@@ -59,34 +60,50 @@ bool IsSinglePlainComponent(std::string_view name) {
 
 namespace {
 
+enum class CReadResult { Read, Unreadable, TooLong };
+
 // Reads a whole file into the head of `buffer`, which only ever grows (so a
 // buffer used again is neither cleared nor filled anew); `length` is the
-// file's size. False when it cannot be opened or read.
-bool ReadWholeFileInto(const fs::path& path, std::vector<uint8_t>& buffer, size_t& length) {
-    const CUniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+// file's size. Only a regular file is read: it is opened without blocking,
+// so a FIFO or a device planted in its place is refused at once rather than
+// holding the caller until some writer comes. A file longer than `maxSize`
+// is refused before anything is allocated for it.
+CReadResult ReadWholeFileInto(const fs::path& path, std::vector<uint8_t>& buffer, size_t& length,
+                              size_t maxSize) {
+    const CUniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.IsValid()) {
-        return false;
+        return CReadResult::Unreadable;
     }
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return false;
+        return CReadResult::Unreadable;
+    }
+    const auto size = static_cast<uintmax_t>(info.st_size);
+    if (size > maxSize) {
+        length = static_cast<size_t>(std::min<uintmax_t>(size, SIZE_MAX));
+        return CReadResult::TooLong;
     }
     // One byte more than the file holds, so the read that meets the end
-    // needs no growth; a file that grows meanwhile is read to its end.
-    if (buffer.size() < static_cast<size_t>(info.st_size) + 1) {
-        buffer.resize(static_cast<size_t>(info.st_size) + 1);
+    // needs no growth; a file that grows meanwhile is read to its end, or
+    // until it passes the bound.
+    if (buffer.size() < static_cast<size_t>(size) + 1) {
+        buffer.resize(static_cast<size_t>(size) + 1);
     }
     size_t total = 0;
     for (;;) {
+        if (total > maxSize) {
+            length = total;
+            return CReadResult::TooLong;
+        }
         if (total == buffer.size()) {
-            buffer.resize(buffer.size() * 2);
+            buffer.resize(std::min(buffer.size() * 2, maxSize + 1));
         }
         const ssize_t got = ::read(fd.Get(), buffer.data() + total, buffer.size() - total);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
-            return false;
+            return CReadResult::Unreadable;
         }
         if (got == 0) {
             break;
@@ -94,17 +111,27 @@ bool ReadWholeFileInto(const fs::path& path, std::vector<uint8_t>& buffer, size_
         total += static_cast<size_t>(got);
     }
     length = total;
-    return true;
+    return CReadResult::Read;
 }
 
 // ReadFileToLoad into the head of a buffer that may be used again.
-bool ReadFileToLoadInto(const fs::path& path, std::vector<uint8_t>& buffer, size_t& length, size_t minSize) {
-    if (!ReadWholeFileInto(path, buffer, length)) {
-        std::error_code ec;
-        if (fs::exists(path, ec) || ec) {
-            LogRefusedFile(path, "the file cannot be read");
+bool ReadFileToLoadInto(const fs::path& path, std::vector<uint8_t>& buffer, size_t& length, size_t minSize,
+                        size_t maxSize) {
+    switch (ReadWholeFileInto(path, buffer, length, maxSize)) {
+        case CReadResult::Read:
+            break;
+        case CReadResult::TooLong:
+            LogRefusedFile(path, "the file is " + std::to_string(length) +
+                                     " bytes long or more, longer than the " + std::to_string(maxSize) +
+                                     " bytes a file of its kind can hold");
+            return false;
+        case CReadResult::Unreadable: {
+            std::error_code ec;
+            if (fs::exists(path, ec) || ec) {
+                LogRefusedFile(path, "the file cannot be read");
+            }
+            return false;
         }
-        return false;
     }
     if (length < minSize) {
         LogRefusedFile(path, "the file is " + std::to_string(length) + " bytes long, shorter than its " +
@@ -143,10 +170,10 @@ private:
 
 }  // namespace
 
-bool ReadWholeFile(const fs::path& path, std::vector<uint8_t>& out) {
+bool ReadWholeFile(const fs::path& path, std::vector<uint8_t>& out, size_t maxSize) {
     std::vector<uint8_t> data;
     size_t length = 0;
-    if (!ReadWholeFileInto(path, data, length)) {
+    if (ReadWholeFileInto(path, data, length, maxSize) != CReadResult::Read) {
         return false;
     }
     data.resize(length);
@@ -262,10 +289,10 @@ void SetSaveBeforeRenameHook(SaveBeforeRenameHook hook) {
     g_beforeRename.store(hook);
 }
 
-bool ReadFileToLoad(const fs::path& path, std::vector<uint8_t>& out, size_t minSize) {
+bool ReadFileToLoad(const fs::path& path, std::vector<uint8_t>& out, size_t minSize, size_t maxSize) {
     std::vector<uint8_t> data;
     size_t length = 0;
-    if (!ReadFileToLoadInto(path, data, length, minSize)) {
+    if (!ReadFileToLoadInto(path, data, length, minSize, maxSize)) {
         return false;
     }
     data.resize(length);
@@ -273,13 +300,13 @@ bool ReadFileToLoad(const fs::path& path, std::vector<uint8_t>& out, size_t minS
     return true;
 }
 
-bool LoadArchiveFile(const fs::path& path, const std::function<void(CArchive&)>& load) {
+bool LoadArchiveFile(const fs::path& path, const std::function<void(CArchive&)>& load, size_t maxSize) {
     thread_local CLoadBuffer threadBuffer;
     CLoadBuffer ownBuffer;
     CLoadBuffer& buffer = threadBuffer.inUse ? ownBuffer : threadBuffer;
     const CLoadBufferUse use(buffer);
     size_t length = 0;
-    if (!ReadFileToLoadInto(path, buffer.bytes, length, 0)) {
+    if (!ReadFileToLoadInto(path, buffer.bytes, length, 0, maxSize)) {
         return false;
     }
     try {

@@ -24,13 +24,20 @@ bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
 // control characters.
 bool IsSinglePlainComponent(std::string_view name);
 
-// Reads a whole file. False when it cannot be opened or read.
-bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out);
+// The most any file of this system is read whole: no format it loads comes
+// near it. Loaders of smaller formats pass their own, tighter bound.
+constexpr size_t kMaxLoadSize = size_t{64} << 20;
+
+// Reads a whole regular file. False when it cannot be opened or read, is not
+// a regular file (a FIFO, a device, a folder), or is longer than `maxSize`.
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out,
+                   size_t maxSize = kMaxLoadSize);
 
 // Reads a whole file for a loader. A missing file gives false quietly; one
-// that exists but cannot be read, or is shorter than `minSize`, gives false
-// and is logged as refused.
-bool ReadFileToLoad(const std::filesystem::path& path, std::vector<uint8_t>& out, size_t minSize = 0);
+// that exists but cannot be read, is no regular file, is shorter than
+// `minSize` or longer than `maxSize`, gives false and is logged as refused.
+bool ReadFileToLoad(const std::filesystem::path& path, std::vector<uint8_t>& out, size_t minSize = 0,
+                    size_t maxSize = kMaxLoadSize);
 
 // Writes a file atomically: the bytes go to a temporary file in the same
 // folder, which is flushed and renamed over the old one. On failure the old
@@ -46,10 +53,11 @@ using SaveBeforeRenameHook = void (*)(const std::filesystem::path& temp);
 void SetSaveBeforeRenameHook(SaveBeforeRenameHook hook);
 
 // Loads a file through an archive: reads it whole, then calls `load` on a
-// loading archive. False when the file is missing or unreadable, or when
-// `load` raises an archive exception (the file is damaged); a file that is
-// there but refused is logged with the reason.
-bool LoadArchiveFile(const std::filesystem::path& path, const std::function<void(CArchive&)>& load);
+// loading archive. False when the file is missing, unreadable or longer than
+// `maxSize`, or when `load` raises an archive exception (the file is
+// damaged); a file that is there but refused is logged with the reason.
+bool LoadArchiveFile(const std::filesystem::path& path, const std::function<void(CArchive&)>& load,
+                     size_t maxSize = kMaxLoadSize);
 
 // Stores through an archive, then saves the bytes atomically. False when
 // `store` raises or the file cannot be written; the old file stays.

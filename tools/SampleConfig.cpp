@@ -6,45 +6,60 @@
 #include <cstdio>
 #include <span>
 #include <system_error>
+#include <vector>
 
 #include "model/FunctionFactory.h"
+#include "model/FunctionTypeIds.h"
 #include "model/FunctionTypes.h"
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CQplInfo.h"
+#include "model/cards/CQtiInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
 #include "model/functions/CChangeScreen.h"
+#include "model/functions/CChannelCell.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
+#include "model/hints/CHintInfo.h"
+#include "model/keys/KeyTypeTable.h"
 #include "model/screens/CGroupInfo.h"
+#include "platform/CProfile.h"
 
 namespace {
 
-// Function type ids of the keys the sample uses.
-enum : uint16_t {
-    kAllMute = 2,
-    kChangeScreen = 12,
-    kChangeScreenPrevious = 13,
-    kChannelCell = 14,
-    kChannelMute = 17,
-    kSelect = 47,
-    kTransmit = 59,
-    kWindowDone = 66,
-    kPhoneCell = 103,
-    kPhoneRelease = 104,
-    kPhoneAnswer = 125,
-};
+namespace Type = FunctionTypeId;
 
-constexpr std::string_view kTrcName = "FIRE DISPATCH";
+constexpr std::string_view kTrcName = "FIRE";
+constexpr std::array<std::string_view, 2> kOtherTrcs = {"POLICE", "EMS"};
 constexpr std::array<std::string_view, CTriInfo::kReceiverCount> kTriReceivers = {"NORTH RX", "SOUTH RX",
                                                                                   "EAST RX"};
 constexpr std::string_view kQplName = "PHONES QPL";
 constexpr std::array<std::string_view, 4> kQplLines = {"LINE 1", "LINE 2", "LINE 3", "LINE 4"};
+constexpr std::string_view kQtiName = "E911 QTI";
+// The E911 trunks are named by two characters, as the ALI records for a
+// trunk name it; their keys say what they are.
+constexpr std::array<std::string_view, 4> kQtiLines = {"E1", "E2", "E3", "E4"};
+constexpr std::array<std::string_view, 4> kQtiCaptions = {"911 LINE 1", "911 LINE 2", "911 LINE 3",
+                                                          "911 LINE 4"};
 
-// The grid the keys sit in: wide and tall enough for the largest key used.
+// The generated groups' grid: wide and tall enough for the largest key used.
 constexpr int kMargin = 10;
 constexpr int kPitchX = 110;
 constexpr int kPitchY = 100;
-constexpr int kColumns = 9;
+
+// The sample's keys: a channel or phone cell is 120 by 100, so that its name
+// takes two lines and each status line one at the key font; every other
+// button is 120 by 60, room for two caption lines. Columns and rows are 130
+// and 70 pixels apart, and the screens fit a 1024 by 768 display.
+constexpr int kCellWidth = 120;
+constexpr int kCellHeight = 100;
+constexpr int kButtonWidth = 120;
+constexpr int kButtonHeight = 60;
+constexpr int kColumn = 130;
+constexpr int kRow = 70;
+// The column of the screen-change keys at the right of every full screen.
+constexpr int kNavigationX = kMargin + 6 * kColumn + 20;
+// Channel cells show the name over two bands, then the state and activity.
+constexpr uint16_t kCellTwoLineName = 1;
 
 // A fixed time stamp, so that writing the sample twice gives the same bytes.
 const CTime kStamp(2026, 1, 5, 8, 0, 0);
@@ -53,6 +68,10 @@ struct PlacedKey {
     uint16_t type;
     std::string_view target;
     std::string_view caption;
+    int x = 0;
+    int y = 0;
+    int width = 0;  // 0: the type's own size
+    int height = 0;
 };
 
 void AddCard(CQelInfo& info, std::string_view name, std::unique_ptr<CCardDef> card, uint16_t slot) {
@@ -64,6 +83,15 @@ void AddCard(CQelInfo& info, std::string_view name, std::unique_ptr<CCardDef> ca
         ++info.m_wCardCount[code];
     }
     info.SetCard(name, std::move(card));
+}
+
+// A TRC whose one frequency carries the channel's name, which its channel
+// cells show.
+void AddTrc(CQelInfo& info, std::string_view name, uint16_t slot) {
+    auto trc = std::make_unique<CTrcInfo>(true);
+    trc->m_freqList.front()->m_strName = std::string(name);
+    trc->m_strComment = std::string(name) + " dispatch channel";
+    AddCard(info, name, std::move(trc), slot);
 }
 
 bool Fail(std::string& error, const std::string& reason) {
@@ -99,11 +127,45 @@ bool SaveScreen(CScreenFile& screen, const std::filesystem::path& groupFolder, s
 void FillScreen(CScreenFile& screen, const CQelMap& map, std::string_view name,
                 std::span<const PlacedKey> keys) {
     screen.m_info.m_strName = std::string(name);
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const int x = kMargin + static_cast<int>(i % kColumns) * kPitchX;
-        const int y = kMargin + static_cast<int>(i / kColumns) * kPitchY;
-        screen.AddKey(MakeKey(map, keys[i].type, keys[i].target, x, y, keys[i].caption));
+    for (const PlacedKey& placed : keys) {
+        auto key = MakeKey(map, placed.type, placed.target, placed.x, placed.y, placed.caption);
+        if (placed.width > 0) {
+            key->m_nWidth = placed.width;
+            key->m_nHeight = placed.height;
+        }
+        if (auto* cell = DynamicDowncast<CChannelCell>(key->GetFunction())) {
+            cell->m_wDisplayFormat = kCellTwoLineName;
+        }
+        screen.AddKey(std::move(key));
     }
+}
+
+// The screen-change keys of a full screen, down its right-hand column: one to
+// each other full screen, then the pop-up.
+std::vector<PlacedKey> NavigationKeys(std::string_view self) {
+    std::vector<PlacedKey> keys;
+    int y = kMargin;
+    for (std::string_view screen :
+         {kSampleMainScreen, kSamplePhoneScreen, kSampleE911Screen, kSamplePopupScreen}) {
+        if (screen != self) {
+            keys.push_back(
+                {Type::ChangeScreen, screen, screen, kNavigationX, y, kButtonWidth, kButtonHeight});
+            y += kRow;
+        }
+    }
+    return keys;
+}
+
+// The position program's profile: the position fills the display (not the
+// upper half) and stays an ordinary window.
+bool WriteProgramProfile(const std::filesystem::path& root, std::string& error) {
+    const auto windows = root / "WINDOWS";
+    if (!MakeFolder(windows, error)) {
+        return false;
+    }
+    const CProfile profile(windows / "kelvont.ini");
+    return (profile.WriteInt("zqtrun", "halfscreen", 0) && profile.WriteInt("screen", "alwaysontop", 0)) ||
+           Fail(error, "cannot write " + profile.Path().string());
 }
 
 // Writes the system map and the registry (the group current) under a root.
@@ -121,6 +183,37 @@ bool WriteMapAndRegistry(const std::filesystem::path& root, CQelMap& map, std::s
     const auto registryPath = groups / "GROUPS.DAT";
     if (!registry.MakeGroupCurrent(registryPath, group, "Sample Dispatch")) {
         return Fail(error, "cannot write " + registryPath.string());
+    }
+    return true;
+}
+
+// The help texts of the sample: one for a few function sheets, one for the
+// key's sheet and for each card sheet of the sample's cards.
+bool WriteSampleHints(const std::filesystem::path& root, std::string& error) {
+    const auto program = root / "PROGRAM";
+    if (!MakeFolder(program, error)) {
+        return false;
+    }
+    const auto add = [](CHintInfo& hints, uint16_t number, std::unique_ptr<CHintData> hint,
+                        const char* text) {
+        hint->m_strText = text;
+        hints.m_hints[number] = std::move(hint);
+    };
+    CHintInfo functions;
+    add(functions, Type::Transmit, std::make_unique<COpfnHintData>(),
+        "Keys the channel's transmitter while held.");
+    add(functions, Type::Select, std::make_unique<COpfnHintData>(), "Selects the channel for the handset.");
+    add(functions, Type::ChannelMute, std::make_unique<COpfnHintData>(),
+        "Mutes the channel's receive audio.");
+    CHintInfo setup;
+    add(setup, 1, std::make_unique<CPrgmHintData>(),
+        "Choose the key's function, its ON and OFF texts and colours.\r\nThe sample shows the key as it will "
+        "look.");
+    add(setup, 4, std::make_unique<CPrgmHintData>(), "Settings of a transmit receive card.");
+    add(setup, 5, std::make_unique<CPrgmHintData>(), "Settings of a tri receive card.");
+    add(setup, 7, std::make_unique<CPrgmHintData>(), "Settings of an operator position.");
+    if (!SaveHints(functions, program / "OPFN00.DAT") || !SaveHints(setup, program / "OPFN01.DAT")) {
+        return Fail(error, "cannot write the hint files in " + program.string());
     }
     return true;
 }
@@ -144,9 +237,7 @@ void AddSampleCards(CQelInfo& info, std::string_view screenGroup) {
     info.m_wCageCount = 1;
     info.m_strScpPosition = "POS 1";
 
-    auto trc = std::make_unique<CTrcInfo>(true);
-    trc->m_strComment = "Fire dispatch channel";
-    AddCard(info, kTrcName, std::move(trc), 3);
+    AddTrc(info, kTrcName, 3);
 
     auto tri = std::make_unique<CTriInfo>();
     for (int receiver = 1; receiver <= CTriInfo::kReceiverCount; ++receiver) {
@@ -163,6 +254,17 @@ void AddSampleCards(CQelInfo& info, std::string_view screenGroup) {
     }
     qpl->m_strComment = "Phone lines";
     AddCard(info, kQplName, std::move(qpl), 5);
+
+    AddTrc(info, kOtherTrcs[0], 6);
+    AddTrc(info, kOtherTrcs[1], 7);
+
+    auto qti = std::make_unique<CQtiInfo>();
+    for (int line = 1; line <= CQtiInfo::kLineCount; ++line) {
+        qti->SetLineName(std::string(kQtiLines[line - 1]), line);
+        qti->SetLineTime(kStamp, line);
+    }
+    qti->m_strComment = "E911 trunks";
+    AddCard(info, kQtiName, std::move(qti), 8);
 }
 
 std::unique_ptr<CKelvoKey> MakeKey(const CQelMap& map, uint16_t functionTypeId, std::string_view target,
@@ -175,10 +277,9 @@ std::unique_ptr<CKelvoKey> MakeKey(const CQelMap& map, uint16_t functionTypeId, 
     key->m_strFunctionName = std::string(target);
     key->m_strKeyLabel = target.empty() ? std::string(FunctionDisplayName(functionTypeId))
                                         : std::string(target) + " - " + FunctionDisplayName(functionTypeId);
-    if (!caption.empty()) {
-        key->m_offLook.m_strText = std::string(caption);
-        key->m_onLook.m_strText = std::string(caption);
-    }
+    const KeyTypeRow& row = GetKeyTypeDefaults(functionTypeId);
+    key->m_offLook.m_strText = caption.empty() ? std::string(row.off.text) : std::string(caption);
+    key->m_onLook.m_strText = caption.empty() ? std::string(row.on.text) : std::string(caption);
 
     auto function = CreateFunctionObject(functionTypeId);
     int match = 0;
@@ -212,43 +313,119 @@ bool WriteSampleRoot(const std::filesystem::path& root, std::string& error) {
     }
     const auto folder = SampleGroupsFolder(root) / std::string(kSampleGroup);
 
-    const std::array<PlacedKey, 13> dispatchKeys = {{
-        {kChannelCell, kTrcName, {}},
-        {kChannelCell, kTriReceivers[0], {}},
-        {kChannelCell, kTriReceivers[1], {}},
-        {kChannelCell, kTriReceivers[2], {}},
-        {kTransmit, kTrcName, "FIRE TX"},
-        {kSelect, kTrcName, "FIRE SEL"},
-        {kChannelMute, kTrcName, "FIRE MUTE"},
-        {kChannelMute, kTriReceivers[0], "NORTH MUTE"},
-        {kSelect, kTriReceivers[1], "SOUTH SEL"},
-        {kAllMute, {}, {}},
-        {kPhoneCell, kQplLines[0], {}},
-        {kChangeScreen, kSamplePhoneScreen, "PHONES"},
-        {kChangeScreen, kSamplePopupScreen, "TOOLS"},
+    // DISPATCH: a column per radio channel (its cell, select, then transmit
+    // and mute), all mute, and two phone lines with answer and release.
+    std::vector<PlacedKey> dispatchKeys;
+    struct Channel {
+        std::string_view target;
+        std::string_view select;
+        std::string_view transmit;
+        std::string_view mute;
+    };
+    const std::array<Channel, 6> channels = {{
+        {kTrcName, "FIRE SELECT", "FIRE TRANSMIT", "FIRE MUTE"},
+        {kOtherTrcs[0], "POLICE SELECT", "POLICE TRANSMIT", "POLICE MUTE"},
+        {kOtherTrcs[1], "EMS SELECT", "EMS TRANSMIT", "EMS MUTE"},
+        {kTriReceivers[0], "NORTH SELECT", {}, "NORTH MUTE"},
+        {kTriReceivers[1], "SOUTH SELECT", {}, "SOUTH MUTE"},
+        {kTriReceivers[2], "EAST SELECT", {}, "EAST MUTE"},
     }};
-    const std::array<PlacedKey, 9> phoneKeys = {{
-        {kPhoneCell, kQplLines[0], {}},
-        {kPhoneCell, kQplLines[1], {}},
-        {kPhoneCell, kQplLines[2], {}},
-        {kPhoneCell, kQplLines[3], {}},
-        {kPhoneAnswer, {}, {}},
-        {kPhoneRelease, {}, {}},
-        {kAllMute, {}, {}},
-        {kChangeScreen, kSampleMainScreen, "DISPATCH"},
-        {kChangeScreen, kSamplePopupScreen, "TOOLS"},
-    }};
+    for (size_t i = 0; i < channels.size(); ++i) {
+        const Channel& c = channels[i];
+        const int x = kMargin + static_cast<int>(i) * kColumn;
+        int y = kMargin;
+        dispatchKeys.push_back({Type::ChannelCell, c.target, c.target, x, y, kCellWidth, kCellHeight});
+        y += kCellHeight + kMargin;
+        dispatchKeys.push_back({Type::Select, c.target, c.select, x, y, kButtonWidth, kButtonHeight});
+        y += kRow;
+        if (!c.transmit.empty()) {
+            dispatchKeys.push_back({Type::Transmit, c.target, c.transmit, x, y, kButtonWidth, kButtonHeight});
+            y += kRow;
+        }
+        dispatchKeys.push_back({Type::ChannelMute, c.target, c.mute, x, y, kButtonWidth, kButtonHeight});
+    }
+    const int phoneRow = kMargin + kCellHeight + kMargin + 3 * kRow + 20;
+    dispatchKeys.push_back(
+        {Type::PhoneCell, kQplLines[0], kQplLines[0], kMargin, phoneRow, kCellWidth, kCellHeight});
+    dispatchKeys.push_back(
+        {Type::PhoneCell, kQplLines[1], kQplLines[1], kMargin + kColumn, phoneRow, kCellWidth, kCellHeight});
+    dispatchKeys.push_back({Type::PhoneCell, kQtiLines[0], kQtiCaptions[0], kMargin + 2 * kColumn, phoneRow,
+                            kCellWidth, kCellHeight});
+    dispatchKeys.push_back(
+        {Type::PhoneAnswer, {}, "ANSWER", kMargin + 3 * kColumn, phoneRow, kButtonWidth, kButtonHeight});
+    dispatchKeys.push_back(
+        {Type::PhoneRelease, {}, "RELEASE", kMargin + 4 * kColumn, phoneRow, kButtonWidth, kButtonHeight});
+    // The E911 calls waiting, below the lines.
+    dispatchKeys.push_back({Type::E911CallQueueDisplay,
+                            {},
+                            "CALL QUEUE",
+                            kMargin,
+                            phoneRow + kCellHeight + kMargin + 10,
+                            5 * kColumn - kMargin,
+                            150});
+    std::vector<PlacedKey> dispatchSide = NavigationKeys(kSampleMainScreen);
+    dispatchSide.push_back(
+        {Type::AllMute, {}, "ALL MUTE", kNavigationX, kMargin + 4 * kRow, kButtonWidth, kButtonHeight});
+    dispatchKeys.insert(dispatchKeys.end(), dispatchSide.begin(), dispatchSide.end());
+
+    // PHONES: the four lines, answer and release.
+    std::vector<PlacedKey> phoneKeys;
+    for (size_t i = 0; i < kQplLines.size(); ++i) {
+        phoneKeys.push_back({Type::PhoneCell, kQplLines[i], kQplLines[i],
+                             kMargin + static_cast<int>(i) * kColumn, kMargin, kCellWidth, kCellHeight});
+    }
+    const int phoneButtons = kMargin + kCellHeight + kMargin;
+    phoneKeys.push_back(
+        {Type::PhoneAnswer, {}, "ANSWER", kMargin, phoneButtons, kButtonWidth, kButtonHeight});
+    phoneKeys.push_back(
+        {Type::PhoneRelease, {}, "RELEASE", kMargin + kColumn, phoneButtons, kButtonWidth, kButtonHeight});
+    phoneKeys.push_back(
+        {Type::AllMute, {}, "ALL MUTE", kMargin + 2 * kColumn, phoneButtons, kButtonWidth, kButtonHeight});
+    const std::vector<PlacedKey> phoneSide = NavigationKeys(kSamplePhoneScreen);
+    phoneKeys.insert(phoneKeys.end(), phoneSide.begin(), phoneSide.end());
+
+    // E911: two trunks, the calling number (ANI), the ringing calls and the
+    // caller's location record (ALI) of E911 group 1.
+    const int e911Width = 2 * kColumn + 400;
+    std::vector<PlacedKey> e911Keys = {
+        {Type::PhoneCell, kQtiLines[0], kQtiCaptions[0], kMargin, kMargin, kCellWidth, kCellHeight},
+        {Type::PhoneCell, kQtiLines[1], kQtiCaptions[1], kMargin + kColumn, kMargin, kCellWidth, kCellHeight},
+        {Type::E911AniDisplay, {}, "ANI", kMargin + 2 * kColumn, kMargin, 400, 40},
+        {Type::E911CallQueueAnswer,
+         {},
+         "ANSWER CALL",
+         kMargin + 2 * kColumn,
+         kMargin + 50,
+         kButtonWidth,
+         kButtonHeight},
+        {Type::PhoneRelease, {}, "RELEASE", kMargin + 3 * kColumn, kMargin + 50, kButtonWidth, kButtonHeight},
+        {Type::E911CallQueueDisplay,
+         {},
+         "CALL QUEUE",
+         kMargin,
+         kMargin + kCellHeight + kMargin,
+         e911Width,
+         180},
+        {Type::E911AliDisplay, {}, "ALI", kMargin, kMargin + kCellHeight + 200, e911Width, 320},
+    };
+    const std::vector<PlacedKey> e911Side = NavigationKeys(kSampleE911Screen);
+    e911Keys.insert(e911Keys.end(), e911Side.begin(), e911Side.end());
+
+    // TOOLS: a pop-up of two rows.
     const std::array<PlacedKey, 4> popupKeys = {{
-        {kAllMute, {}, {}},
-        {kChannelMute, kTriReceivers[2], "EAST MUTE"},
-        {kChangeScreenPrevious, {}, "BACK"},
-        {kWindowDone, {}, "CLOSE"},
+        {Type::AllMute, {}, "ALL MUTE", kMargin, kMargin, kButtonWidth, kButtonHeight},
+        {Type::ChannelMute, kTriReceivers[2], "EAST MUTE", kMargin + kColumn, kMargin, kButtonWidth,
+         kButtonHeight},
+        {Type::ChangeScreenPrevious, {}, "BACK", kMargin, kMargin + kRow, kButtonWidth, kButtonHeight},
+        {Type::WindowDone, {}, "CLOSE", kMargin + kColumn, kMargin + kRow, kButtonWidth, kButtonHeight},
     }};
 
     CScreenFile dispatch;
     FillScreen(dispatch, map, kSampleMainScreen, dispatchKeys);
     CScreenFile phones;
     FillScreen(phones, map, kSamplePhoneScreen, phoneKeys);
+    CScreenFile e911;
+    FillScreen(e911, map, kSampleE911Screen, e911Keys);
     CScreenFile popup;
     FillScreen(popup, map, kSamplePopupScreen, popupKeys);
     popup.m_info.m_bFullScreen = 0;
@@ -256,7 +433,8 @@ bool WriteSampleRoot(const std::filesystem::path& root, std::string& error) {
     popup.m_info.m_nY = 200;
     popup.m_info.m_crBackground = 0x00C0C0C0;
     return SaveScreen(dispatch, folder, error) && SaveScreen(phones, folder, error) &&
-           SaveScreen(popup, folder, error);
+           SaveScreen(e911, folder, error) && SaveScreen(popup, folder, error) &&
+           WriteSampleHints(root, error) && WriteProgramProfile(root, error);
 }
 
 bool WriteGeneratedRoot(const std::filesystem::path& root, std::string_view group, int screens,
@@ -270,16 +448,16 @@ bool WriteGeneratedRoot(const std::filesystem::path& root, std::string_view grou
     // The mix cycles through channel, transmit, select, mute, phone and
     // screen keys, so every screen holds each kind several times.
     const std::array<PlacedKey, 10> mix = {{
-        {kChannelCell, kTrcName, {}},
-        {kTransmit, kTrcName, {}},
-        {kSelect, kTriReceivers[1], {}},
-        {kChannelMute, kTriReceivers[2], {}},
-        {kChannelCell, kTriReceivers[0], {}},
-        {kPhoneCell, kQplLines[1], {}},
-        {kPhoneAnswer, {}, {}},
-        {kAllMute, {}, {}},
-        {kChangeScreen, "S000", {}},
-        {kWindowDone, {}, {}},
+        {Type::ChannelCell, kTrcName, {}},
+        {Type::Transmit, kTrcName, {}},
+        {Type::Select, kTriReceivers[1], {}},
+        {Type::ChannelMute, kTriReceivers[2], {}},
+        {Type::ChannelCell, kTriReceivers[0], {}},
+        {Type::PhoneCell, kQplLines[1], {}},
+        {Type::PhoneAnswer, {}, {}},
+        {Type::AllMute, {}, {}},
+        {Type::ChangeScreen, "S000", {}},
+        {Type::WindowDone, {}, {}},
     }};
     for (int s = 0; s < screens; ++s) {
         std::array<char, 16> name{};

@@ -20,6 +20,7 @@
 inline constexpr std::string_view kSampleGroup = "SAMPLE";
 inline constexpr std::string_view kSampleMainScreen = "DISPATCH";
 inline constexpr std::string_view kSamplePhoneScreen = "PHONES";
+inline constexpr std::string_view kSampleE911Screen = "E911";
 inline constexpr std::string_view kSamplePopupScreen = "TOOLS";
 
 // The ProgID of the key button control that every sample key names.
@@ -28,23 +29,26 @@ inline constexpr const char* kKeyButtonProgId = "LUMOX12.Lumox12Ctrl.1";
 // The folder of the system map and the group registry under a root.
 std::filesystem::path SampleGroupsFolder(const std::filesystem::path& root);
 
-// Adds the sample's cards to a system map: two PICs (positions "POS 1" and
-// "POS 2", both on the sample group), a TRC ("FIRE DISPATCH"), a TRI with
-// receivers "NORTH RX", "SOUTH RX" and "EAST RX" and a QPL with phone lines
-// "LINE 1" to "LINE 4", all in cage 0 (slots 1 to 5); "POS 1" is the master
-// setup position. Both positions show the screen group `screenGroup`.
+// Adds the sample's cards to a system map, all in cage 0: two PICs
+// (positions "POS 1" and "POS 2" in slots 1 and 2, both on the sample group),
+// the TRCs "FIRE" (slot 3), "POLICE" (6) and "EMS" (7), each with one
+// frequency of its own name, a TRI with receivers "NORTH RX", "SOUTH RX" and
+// "EAST RX" (4), a QPL with phone lines "LINE 1" to "LINE 4" (5) and a QTI
+// with the E911 trunks "E1" to "E4" (8). "POS 1" is the
+// master setup position. Both positions show the screen group `screenGroup`.
 void AddSampleCards(CQelInfo& info, std::string_view screenGroup = kSampleGroup);
 
 // A key of a function type at a place on the screen, with its type's size,
 // looks and behaviour. A non-empty target names a card or a card's line in
 // the map: the key takes it as its function name and its function is bound
 // to that card where the function type allows. The caption is the off and
-// on text (the type's own text when empty).
+// on text (the type's own texts when empty).
 std::unique_ptr<CKelvoKey> MakeKey(const CQelMap& map, uint16_t functionTypeId, std::string_view target,
                                    int x, int y, std::string_view caption = {});
 
 // Writes the sample root: the system map, the group registry with the
-// sample group current, and the group's two full screens and its pop-up.
+// sample group current, the group's full screens (DISPATCH, PHONES, E911)
+// and its pop-up (TOOLS), and the position program's profile.
 // False, with the reason in `error`, when a folder or file cannot be
 // written.
 bool WriteSampleRoot(const std::filesystem::path& root, std::string& error);

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     if (argc != 2 || std::strcmp(argv[1], "--help") == 0) {
         std::fprintf(argc == 2 ? stdout : stderr,
                      "usage: vexl-make-sample ROOT\n"
-                     "Writes a sample configuration (system map, screen group \"%s\" with two full\n"
+                     "Writes a sample configuration (system map, screen group \"%s\" with three full\n"
                      "screens and a pop-up) under the folder ROOT.\n",
                      std::string(kSampleGroup).c_str());
         return argc == 2 ? 0 : 2;

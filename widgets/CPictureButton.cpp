@@ -42,6 +42,8 @@ void CPictureButton::DrawItem(QPainter& painter) {
     if (m_loaded && m_stretch) {
         painter.drawPixmap(drawn, m_bitmap);
     } else if (m_loaded) {
+        // 1:1 from the top-left corner; what the bitmap does not cover is white.
+        painter.fillRect(drawn, Qt::white);
         painter.save();
         painter.setClipRect(drawn);
         painter.drawPixmap(QPoint(0, 0), m_bitmap);

@@ -16,6 +16,9 @@ namespace {
 // a record with an empty user name.
 constexpr size_t kMinEntryBytes = 1 + 2 + 11;
 
+// Thousands of groups with long names and paths fit in a megabyte or two.
+constexpr size_t kMaxRegistryFileSize = size_t{4} << 20;
+
 }  // namespace
 
 void CGroupInfo::Serialize(CArchive& ar) {
@@ -55,7 +58,8 @@ void CGroupInfo::Load(CArchive& ar) {
 }
 
 bool CGroupInfo::Load(const std::filesystem::path& path) {
-    if (LoadArchiveFile(path, [this](CArchive& ar) { Load(ar); })) {
+    if (LoadArchiveFile(
+            path, [this](CArchive& ar) { Load(ar); }, kMaxRegistryFileSize)) {
         return true;
     }
     m_strCurrentGroup.clear();

@@ -12,6 +12,10 @@ namespace {
 // of a key with empty texts and no function object.
 constexpr size_t kMinKeyRecordBytes = 2 + 105;
 
+// A screen of a few thousand keys takes well under a megabyte; a file far
+// beyond that is no screen, and is refused before it is read.
+constexpr size_t kMaxScreenFileSize = size_t{16} << 20;
+
 }  // namespace
 
 void CScreenFile::Serialize(CArchive& ar) {
@@ -53,7 +57,8 @@ void CScreenFile::Load(CArchive& ar) {
 }
 
 bool CScreenFile::LoadFile(const std::filesystem::path& path) {
-    return LoadArchiveFile(path, [this](CArchive& ar) { Load(ar); });
+    return LoadArchiveFile(
+        path, [this](CArchive& ar) { Load(ar); }, kMaxScreenFileSize);
 }
 
 bool CScreenFile::SaveFile(const std::filesystem::path& path) const {

@@ -8,6 +8,10 @@ IMPLEMENT_SERIAL_CLASS(CQelInfo, CObject, 0)
 
 namespace {
 
+// The map of a large centre (hundreds of cards, thousands of channels and
+// lines) takes a few megabytes at most.
+constexpr size_t kMaxSystemMapFileSize = size_t{16} << 20;
+
 // A 32-bit flag stored as a BYTE.
 void StoreByteFlag(CArchive& ar, int32_t value) {
     ar << static_cast<uint8_t>(value);
@@ -185,7 +189,8 @@ void CQelInfo::LoadLaterItems(CArchive& ar, int32_t version) {
 
 bool CQelInfo::Load(const std::filesystem::path& path) {
     CQelInfo loaded;
-    if (!LoadArchiveFile(path, [&loaded](CArchive& ar) { loaded.Serialize(ar); })) {
+    if (!LoadArchiveFile(
+            path, [&loaded](CArchive& ar) { loaded.Serialize(ar); }, kMaxSystemMapFileSize)) {
         *this = CQelInfo();
         return false;
     }

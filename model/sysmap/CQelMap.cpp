@@ -122,6 +122,15 @@ std::string CQelMap::GetCardNameOf(const CCardDef& def) const {
     return {};
 }
 
+CCardDef* CQelMap::FindCardAt(uint16_t cage, uint16_t slot) const {
+    for (const auto& [key, def] : m_qelInfo.Cards()) {
+        if (def->m_card.CompareLocation(cage, slot) == 0) {
+            return def.get();
+        }
+    }
+    return nullptr;
+}
+
 std::string CQelMap::CardNameAt(uint16_t cage, uint16_t slot) const {
     for (const auto& [key, def] : m_qelInfo.Cards()) {
         if (def->m_card.CompareLocation(cage, slot) == 0) {

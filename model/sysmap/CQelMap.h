@@ -64,6 +64,9 @@ public:
     // The card name of the first definition at the cage and slot; empty when
     // the slot is free.
     std::string CardNameAt(uint16_t cage, uint16_t slot) const;
+    // The first card definition (in name order) at the cage and slot; null
+    // when the slot is free.
+    CCardDef* FindCardAt(uint16_t cage, uint16_t slot) const;
 
     CQelInfo m_qelInfo;
 

@@ -83,7 +83,8 @@ bool CErrorLog::Load() {
 
 bool CErrorLog::LoadFrom(const std::filesystem::path& path) {
     std::vector<uint8_t> bytes;
-    const bool read = ReadFileToLoad(path, bytes, 4);
+    // The file is a fixed image; a file many times its size is no error log.
+    const bool read = ReadFileToLoad(path, bytes, 4, kMaxFileSize);
     std::string refusal;  // logged once the lock is released
     bool complete = false;
     {

@@ -26,6 +26,7 @@ class CErrorLog : public CErrorReportHost {
 public:
     static constexpr int kRecordCount = 5000;
     static constexpr size_t kFileSize = 4 + kRecordCount * CErrorRecord::kSize;  // 100004
+    static constexpr size_t kMaxFileSize = size_t{1} << 20;
     // The code every record of an empty log holds.
     static constexpr int kFillerCode = 601;
     static constexpr uint16_t kLocalCicLocation = 0xFFFE;

@@ -6,8 +6,8 @@
 #include <QStyle>
 
 #include "platform/CMessageBox.h"
-#include "runtime/ui/AddControl.h"
-#include "runtime/ui/CDialogUnits.h"
+#include "widgets/AddControl.h"
+#include "widgets/CDialogUnits.h"
 #include "widgets/ParentedDialog.h"
 
 namespace {

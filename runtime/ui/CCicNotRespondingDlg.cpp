@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "platform/CMessageBox.h"
-#include "runtime/ui/AddControl.h"
-#include "runtime/ui/CDialogUnits.h"
+#include "widgets/AddControl.h"
+#include "widgets/CDialogUnits.h"
 #include "widgets/ParentedDialog.h"
 
 CCicNotRespondingDlg::CCicNotRespondingDlg(QWidget* parent, EDiagnostics diagnostics)

@@ -9,8 +9,8 @@
 
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/startup/CInitStatusDisplay.h"
-#include "runtime/ui/AddControl.h"
-#include "runtime/ui/CDialogUnits.h"
+#include "widgets/AddControl.h"
+#include "widgets/CDialogUnits.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "runtime/keys/core/CSustainTimerTarget.h"
-#include "runtime/ui/AddControl.h"
 #include "runtime/ui/CStatusBarHost.h"
 #include "runtime/ui/CStatusPaneButton.h"
+#include "widgets/AddControl.h"
 #include "widgets/CPictureButton.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
-#include "runtime/ui/AddControl.h"
-#include "runtime/ui/CDialogUnits.h"
+#include "widgets/AddControl.h"
+#include "widgets/CDialogUnits.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "platform/Cp1252.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
-#include "runtime/ui/AddControl.h"
-#include "runtime/ui/CDialogUnits.h"
+#include "widgets/AddControl.h"
+#include "widgets/CDialogUnits.h"
 
 namespace {
 

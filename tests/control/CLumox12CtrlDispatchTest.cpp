@@ -10,7 +10,7 @@
 #include "control/CPropertyBag.h"
 #include "control/Lumox12TypeInfo.h"
 #include "platform/CMessageBox.h"
-#include "platform/CScriptedMessageBoxHost.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 
 namespace {
 
@@ -242,8 +242,9 @@ TEST(CLumox12CtrlDispatchTest, SetSizeAndStockMembers) {
 }
 
 TEST(CLumox12CtrlDispatchTest, AboutBoxRunsDialog100ThroughTheModalHost) {
-    auto host = std::make_shared<CScriptedMessageBoxHost>();
+    auto host = MakeScriptedMessageBoxHost();
     CMessageBox::Scope scope(host);
+    host->SetNextAnswer(IDOK);
     CLumox12Ctrl ctrl;
     ASSERT_EQ(ctrl.Invoke(DISPID_ABOUTBOX, {}, nullptr), S_OK);
     const auto asked = host->Asked();

@@ -137,6 +137,41 @@ TEST(CLumox12CtrlPersistenceTest, MissingOrMistypedValuesKeepTheCurrentOnes) {
     EXPECT_EQ(untouched.GetBackColor(), 0x808080u);
 }
 
+TEST(CLumox12CtrlPersistenceTest, SizeSurvivesRepeatedSavesAndLoads) {
+    for (const QSize size : {QSize(80, 40), QSize(1, 1), QSize(33, 97), QSize(640, 481)}) {
+        CLumox12Ctrl ctrl;
+        ctrl.SetSize(size.width(), size.height());
+        for (int round = 0; round < 3; ++round) {
+            CPropertyBag bag;
+            ctrl.WriteProperties(bag);
+            ctrl.ReadProperties(bag);
+        }
+        EXPECT_EQ(ctrl.size(), size);
+    }
+    // 80 pixels at 96 per inch is 2116.67 hundredths of a millimetre: stored rounded.
+    CLumox12Ctrl ctrl;
+    ctrl.SetSize(80, 40);
+    CPropertyBag bag;
+    ctrl.WriteProperties(bag);
+    EXPECT_EQ(bag.Read("_ExtentX", CTypeKind::Long), CDispValue(int32_t{2117}));
+    EXPECT_EQ(bag.Read("_ExtentY", CTypeKind::Long), CDispValue(int32_t{1058}));
+}
+
+TEST(CLumox12CtrlPersistenceTest, ExtentTaggedLongHoldingAnotherTypeIsIgnoredAsDamage) {
+    CLumox12Ctrl source;
+    source.SetSize(120, 60);
+    source.SetStyle(1);
+    CPropertyBag bag;
+    source.WriteProperties(bag);
+    bag.Write("_ExtentX", CTypeKind::Long, int16_t{2117});
+
+    CLumox12Ctrl loaded;
+    loaded.SetSize(50, 20);
+    loaded.ReadProperties(bag);
+    EXPECT_EQ(loaded.size(), QSize(50, 20));
+    EXPECT_EQ(loaded.GetStyle(), 1);  // the rest still loads
+}
+
 TEST(CLumox12CtrlPersistenceTest, PropertyPageIsTheEmptyGeneralPage) {
     CLumox12PropPage page;
     EXPECT_EQ(page.objectName(), QStringLiteral("101"));

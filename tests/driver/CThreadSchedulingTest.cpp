@@ -8,8 +8,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -54,6 +56,15 @@ bool ThreadRunsAs(const CThreadScheduling& scheduling) {
            ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())) == scheduling.m_nValue;
 }
 
+// The nice value the suite was started with (`nice` may have raised it): an
+// unprivileged thread can go no lower than its limit allows, and never
+// needs to go higher than this.
+int StartingNice() {
+    errno = 0;
+    const int value = ::getpriority(PRIO_PROCESS, 0);
+    return value == -1 && errno != 0 ? 0 : value;
+}
+
 }  // namespace
 
 TEST(CThreadSchedulingTest, TakesTheBestSchedulingTheProcessMayHave) {
@@ -70,13 +81,18 @@ TEST(CThreadSchedulingTest, TakesTheBestSchedulingTheProcessMayHave) {
         int m_nValue;
         int m_nAsked = CThreadScheduling::kRealTimePriority;
     };
+    // A nice limit of 25 permits nice -5: better than where the suite
+    // started unless it already runs at -5 or lower.
+    const int start = StartingNice();
+    const bool niceHelps = start > -5;
     const CCase cases[] = {
         {"privileged", false, 0, 0, EKind::realTime, CThreadScheduling::kRealTimePriority},
         {"real-time up to its limit", true, 5, 0, EKind::realTime, 5},
         {"real-time limit above the priority asked", true, 50, 0, EKind::realTime,
          CThreadScheduling::kRealTimePriority},
-        {"nice down to its limit", true, 0, 25, EKind::nice, -5},
-        {"nothing better permitted", true, 0, 0, EKind::normal, 0},
+        {"nice down to its limit", true, 0, 25, niceHelps ? EKind::nice : EKind::normal,
+         niceHelps ? -5 : start},
+        {"nothing better permitted", true, 0, 0, EKind::normal, start},
         {"a lower priority asked", false, 0, 0, EKind::realTime, CThreadScheduling::kReceiverPriority,
          CThreadScheduling::kReceiverPriority},
         {"real-time limit between the two", true, 7, 0, EKind::realTime, CThreadScheduling::kReceiverPriority,
@@ -124,7 +140,7 @@ TEST(CThreadSchedulingTest, TheDaemonServesWithoutPermissionAndSaysHowItRuns) {
             std::fprintf(stderr, "%s\n", scheduling.Describe().c_str());
             std::_Exit(daemon.Started() && scheduling.m_kind == CThreadScheduling::EKind::normal ? 0 : 1);
         },
-        ::testing::ExitedWithCode(0), "normal priority, nice 0");
+        ::testing::ExitedWithCode(0), "normal priority, nice " + std::to_string(StartingNice()) + " ");
 }
 
 TEST(CThreadSchedulingTest, TheDaemonRaisesItsServingThreadOnlyWhenAsked) {

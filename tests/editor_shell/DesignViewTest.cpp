@@ -181,10 +181,10 @@ TEST_F(DesignViewTest, CopyPasteUndoAndDelete) {
     const size_t count = m_doc->Keys().size();
     Command(57637);
     EXPECT_EQ(m_view->m_nMode, CKelvowinView::kPaste);
-    Click({503, 407});
+    Click({703, 707});
     EXPECT_EQ(m_doc->Keys().size(), count + 1);
     ASSERT_EQ(m_view->Selection().size(), 1U);
-    EXPECT_EQ(GetKeyRect(*m_view->Selection().front()), (CRect{500, 410, 580, 450}));
+    EXPECT_EQ(GetKeyRect(*m_view->Selection().front()), (CRect{700, 710, 780, 750}));
     EXPECT_NE(KeyControl(*m_view->Selection().front()), nullptr);
     EXPECT_EQ(m_view->m_nMode, CKelvowinView::kIdle);
 
@@ -232,6 +232,8 @@ TEST_F(DesignViewTest, LockStopsAllButDoubleClick) {
 }
 
 TEST_F(DesignViewTest, CopyFunctionNeedsExactlyOneKeyAndPastesOnlyOntoItsTypeOrEmptyKeys) {
+    m_boxes->SetNextAnswer(IDOK);
+    m_boxes->SetNextAnswer(IDOK);
     Command(32792);
     m_view->SelectKey(&Key(0));
     m_view->SelectKey(&Key(1));

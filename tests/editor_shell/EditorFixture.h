@@ -14,9 +14,9 @@
 #include "editor/shell/app/CKelvowinApp.h"
 #include "platform/CMessageBox.h"
 #include "platform/CProcessLauncher.h"
-#include "platform/CScriptedMessageBoxHost.h"
 #include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CTempDir.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 
 class CKelvowinDoc;
 class CKelvowinView;
@@ -81,7 +81,7 @@ protected:
 
     CTempDir m_root;
     std::optional<CRootFolderGuard> m_guard;
-    std::shared_ptr<CScriptedMessageBoxHost> m_boxes = std::make_shared<CScriptedMessageBoxHost>();
+    std::shared_ptr<CScriptedMessageBoxHost> m_boxes = MakeScriptedMessageBoxHost();
     std::optional<CMessageBox::Scope> m_scope;
     std::unique_ptr<CKelvowinApp> m_app;
     CFakeDialogs* m_dialogs = nullptr;

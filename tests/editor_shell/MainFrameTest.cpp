@@ -87,6 +87,7 @@ TEST_F(MainFrameTest, SplashClosesOnAMoveAfterTwoSecondsOrByItselfAfterFifteen) 
 TEST_F(MainFrameTest, CommandLineOpensTheScreenAndShowsNoSplash) {
     const fs::path screen = SampleScreenPath("PHONES");
     m_app = std::make_unique<CKelvowinApp>();
+    m_boxes->SetNextAnswer(IDOK);
     ASSERT_TRUE(m_app->InitInstance(false, screen.string()));
     EXPECT_EQ(m_app->Splash(), nullptr);
     const auto asked = m_boxes->Asked();
@@ -132,12 +133,14 @@ TEST_F(MainFrameTest, RunModeAsksSavesAndStartsThePositionProgram) {
     // A start that fails says so and the editor stays.
     m_launcher->succeed = false;
     m_boxes->SetNextAnswer(IDYES);
+    m_boxes->SetNextAnswer(IDOK);
     Command(32785);
     EXPECT_EQ(m_boxes->Asked().back().text.rfind("Unable to start Run Mode.\n", 0), 0U);
 
     // Without a current group only string 108 is shown.
     m_app->Data().m_groups.m_strCurrentGroup.clear();
     const size_t before = m_boxes->Asked().size();
+    m_boxes->SetNextAnswer(IDOK);
     Command(32785);
     ASSERT_EQ(m_boxes->Asked().size(), before + 1);
     EXPECT_EQ(m_boxes->Asked().back().text, "Please set user group in the System menu.");
@@ -175,6 +178,7 @@ TEST_F(MainFrameTest, UnreadableSystemMapIsReportedOnceAndKeptAsideByTheFirstSav
     const fs::path map = CQelMap::SystemMapPath();
     const std::vector<uint8_t> damaged{1, 2, 3};
     ASSERT_TRUE(SaveFileAtomically(map, damaged));
+    m_boxes->SetNextAnswer(IDOK);
     ASSERT_TRUE(StartEditor());
     ASSERT_EQ(m_boxes->Asked().size(), 1U);
     EXPECT_NE(m_boxes->Asked()[0].text.find("could not be read"), std::string::npos);
@@ -237,6 +241,8 @@ TEST_F(MainFrameTest, FailedSaveKeepsTheOldFileAndSaysSo) {
     doc->SetModifiedFlag();
     // The temporary file goes missing before it can take the old one's place.
     SetSaveBeforeRenameHook([](const fs::path& temp) { fs::remove(temp); });
+    m_boxes->SetNextAnswer(IDOK);
+    m_boxes->SetNextAnswer(IDOK);
     const bool saved = doc->OnFileSave();
     m_dialogs->saveFiles.push_back(path);
     const bool savedAs = doc->SaveScreenAs();

@@ -126,6 +126,7 @@ TEST_F(ScreenDocumentTest, KeysWithoutControlsAreDroppedOnlyOneByOne) {
     ASSERT_TRUE(ReadWholeFile(SampleScreenPath("PHONES"), before));
     fs::remove(CControlRegistry::DefaultPath());
     const size_t screens = m_app->Frame().Documents().size();
+    m_boxes->SetNextAnswer(IDOK);
     EXPECT_EQ(m_app->OpenDocumentFile(SampleScreenPath("PHONES")), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(m_app->Frame().Documents().size(), screens);

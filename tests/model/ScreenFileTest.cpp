@@ -154,6 +154,13 @@ TEST(ScreenFileTest, DamagedFileChangesNothing) {
     auto screen = MakeScreen("KEPT");
     EXPECT_FALSE(screen->LoadFile(dir / "MISSING.scn"));
     EXPECT_EQ(screen->Keys().size(), 1u);
+
+    // A good screen padded (sparsely) far past what any screen takes is
+    // refused before it is read, not read whole.
+    WriteFile(dir / "HUGE.scn", good);
+    std::filesystem::resize_file(dir / "HUGE.scn", (std::uintmax_t{16} << 20) + 1);
+    EXPECT_FALSE(screen->LoadFile(dir / "HUGE.scn"));
+    EXPECT_EQ(screen->m_info.m_strName, "KEPT");
 }
 
 // A failed save leaves the old file whole.

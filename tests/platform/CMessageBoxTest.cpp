@@ -1,13 +1,14 @@
 #include "platform/CMessageBox.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 #include <vector>
 
-#include "platform/CScriptedMessageBoxHost.h"
 #include "tests/support/CLogCapture.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(CMessageBoxTest, WithoutAHostTheDefaultAnswerIsGivenAndLogged) {
 }
 
 TEST(CMessageBoxTest, ScriptedHostAnswersInOrderAndRecordsTheQuestions) {
-    auto host = std::make_shared<CScriptedMessageBoxHost>();
+    auto host = MakeScriptedMessageBoxHost();
     CMessageBox::Scope scope(host);
     host->SetNextAnswer(IDNO);
     host->SetNextAnswer(IDOK);
@@ -54,9 +55,12 @@ TEST(CMessageBoxTest, ScriptedHostAnswersInOrderAndRecordsTheQuestions) {
               IDNO);
     EXPECT_EQ(CMessageBox::RunModal(138, "", IDOK, RunNotExpected), IDOK);
     EXPECT_EQ(host->PendingAnswers(), 0u);
-    // With the answers used up, a question gets its default.
-    EXPECT_EQ(CMessageBox::Show("Set time function failed", "", MessageButtons::Ok, MessageIcon::Error),
-              IDOK);
+    // With the answers used up, a question fails the test and is cancelled.
+    int unscripted = 0;
+    EXPECT_NONFATAL_FAILURE(unscripted = CMessageBox::Show("Set time function failed", "", MessageButtons::Ok,
+                                                           MessageIcon::Error),
+                            "unscripted question: \"\" \"Set time function failed\"");
+    EXPECT_EQ(unscripted, IDCANCEL);
 
     const auto asked = host->Asked();
     ASSERT_EQ(asked.size(), 3u);
@@ -66,11 +70,20 @@ TEST(CMessageBoxTest, ScriptedHostAnswersInOrderAndRecordsTheQuestions) {
     EXPECT_EQ(asked[0].dialogId, 0);
     EXPECT_EQ(asked[1].dialogId, 138);
     EXPECT_EQ(asked[2].icon, MessageIcon::Error);
+
+    // Unattended, with no reaction given, an unscripted question gets its default.
+    auto unattended = std::make_shared<CScriptedMessageBoxHost>();
+    CMessageBox::Scope inner(unattended);
+    EXPECT_EQ(CMessageBox::Show("Retry?", "", MessageButtons::RetryCancel, MessageIcon::Question, IDCANCEL),
+              IDCANCEL);
+    EXPECT_EQ(unattended->Asked().size(), 1u);
 }
 
 TEST(CMessageBoxTest, ScopesPutBackThePreviousHost) {
-    auto outer = std::make_shared<CScriptedMessageBoxHost>();
-    auto inner = std::make_shared<CScriptedMessageBoxHost>();
+    auto outer = MakeScriptedMessageBoxHost();
+    auto inner = MakeScriptedMessageBoxHost();
+    outer->SetNextAnswer(IDOK);
+    inner->SetNextAnswer(IDOK);
     {
         CMessageBox::Scope outerScope(outer);
         {
@@ -88,7 +101,7 @@ TEST(CMessageBoxTest, ScopesPutBackThePreviousHost) {
 }
 
 TEST(CMessageBoxTest, EachQueuedAnswerGoesToExactlyOneQuestionAcrossThreads) {
-    auto host = std::make_shared<CScriptedMessageBoxHost>();
+    auto host = MakeScriptedMessageBoxHost();
     CMessageBox::Scope scope(host);
     constexpr int kThreads = 4;
     constexpr int kEach = 50;

@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "platform/CMessageBox.h"
-#include "platform/CScriptedMessageBoxHost.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 
 namespace {
 
 TEST(CPresetAnswerHost, AnswersItsDialogAndPassesTheRestOn) {
-    auto inner = std::make_shared<CScriptedMessageBoxHost>();
+    auto inner = MakeScriptedMessageBoxHost();
     inner->SetNextAnswer(IDNO);
     inner->SetNextAnswer(IDCANCEL);
     CMessageBox::Scope scope(std::make_shared<CPresetAnswerHost>(138, IDOK, inner));

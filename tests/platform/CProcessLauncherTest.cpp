@@ -1,12 +1,20 @@
 #include "platform/CProcessLauncher.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <fstream>
+#include <sstream>
 
 #include "platform/CDetachedProcessLauncher.h"
 #include "tests/support/CRecordingProcessLauncher.h"
@@ -65,5 +73,66 @@ TEST(CProcessLauncherTest, AFailedStartIsReported) {
         std::string error;
         EXPECT_FALSE(launcher.Start(program, {"--root", dir.Path().string()}, error)) << program;
         EXPECT_NE(error.find(reason), std::string::npos) << error;
+    }
+}
+
+namespace {
+
+// Makes the listed system calls fail with ENOSYS in this process and every
+// process it starts, as an older kernel or a container's filter would.
+bool RefuseSystemCalls(const std::vector<int>& calls) {
+    std::vector<sock_filter> program = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+    };
+    for (const int call : calls) {
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(call), 0, 1));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS));
+    }
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter, 0, 0) == 0;
+}
+
+}  // namespace
+
+// A started program has the standard files and nothing else of ours, however
+// the descriptors get closed: in one call, by the process's own listing when
+// that call is refused, or by number when the listing is refused too.
+TEST(CProcessLauncherTest, TheProgramInheritsNoFileButTheStandardThree) {
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        {"closed in one call", {}},
+        {"ranged close refused", {SYS_close_range}},
+        {"listing refused too", {SYS_close_range, SYS_getdents64}},
+    };
+    for (const auto& [name, refused] : cases) {
+        SCOPED_TRACE(name);
+        CTempDir dir;
+        const fs::path report = dir / "open";
+        // The program lists which of stderr and a planted descriptor it has.
+        const std::string script =
+            "r=; for fd in 2 200; do [ -e /proc/self/fd/$fd ] && r=\"$r $fd\"; done; "
+            "echo \"$r\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A descriptor without close-on-exec, as a library might leave one.
+            if (dup2(STDERR_FILENO, 200) != 200 || !RefuseSystemCalls(refused)) {
+                _exit(2);
+            }
+            CDetachedProcessLauncher launcher;
+            std::string error;
+            const bool started = launcher.Start("/bin/sh", {"-c", script, report.string()}, error);
+            _exit(started && WaitFor([&report] { return fs::exists(report); }, std::chrono::seconds(20)) ? 0
+                                                                                                         : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0) << "2: no filter here, 1: the program did not report";
+        std::ifstream in(report);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), " 2\n");
     }
 }

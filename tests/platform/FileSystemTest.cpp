@@ -7,9 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 
 #include "platform/CArchive.h"
+#include "platform/CUniqueFd.h"
 #include "platform/Cp1252.h"
 #include "platform/Exceptions.h"
 #include "tests/support/CLogCapture.h"
@@ -198,6 +201,62 @@ TEST(FileSystemTest, LoadArchiveFileSeesOnlyItsOwnBytes) {
     EXPECT_EQ(left, 0u);
     uint32_t tooMuch = 0;
     EXPECT_FALSE(LoadArchiveFile(small, [&](CArchive& ar) { ar >> tooMuch; }));
+}
+
+// A FIFO (or any file that is not a regular one) planted where a file is
+// loaded is refused at once: the open does not wait for a writer.
+TEST(FileSystemTest, NonRegularFilesAreRefusedWithoutBlocking) {
+    CTempDir dir;
+    CLogCapture capture;
+    const fs::path fifo = dir / "QELMAP.DAT";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto reads = std::async(std::launch::async, [&fifo] {
+        std::vector<uint8_t> bytes;
+        return static_cast<int>(ReadWholeFile(fifo, bytes)) + static_cast<int>(ReadFileToLoad(fifo, bytes)) +
+               static_cast<int>(LoadArchiveFile(fifo, [](CArchive&) {}));
+    });
+    if (reads.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // Release the blocked reads by opening the other end, then fail.
+        while (reads.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            const CUniqueFd writer(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        }
+        FAIL() << "a read of a FIFO waited for a writer";
+    }
+    EXPECT_EQ(reads.get(), 0);
+    const std::vector<std::string> log = capture.Take();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[0].find("cannot be read"), std::string::npos) << log[0];
+}
+
+// Each loader bounds what it reads; a longer file is refused by its length,
+// before anything is allocated for it, with the bound in the message.
+TEST(FileSystemTest, FilesLongerThanTheirBoundAreRefused) {
+    CTempDir dir;
+    CLogCapture capture;
+    const fs::path path = dir / "bounded.bin";
+    ASSERT_TRUE(SaveFileAtomically(path, std::vector<uint8_t>(4096, 7)));
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(ReadFileToLoad(path, bytes, 0, 4096));
+    EXPECT_EQ(bytes.size(), 4096u);
+    EXPECT_TRUE(capture.Take().empty());
+    EXPECT_FALSE(ReadFileToLoad(path, bytes, 0, 4095));
+    EXPECT_EQ(bytes.size(), 4096u);  // untouched
+    EXPECT_FALSE(LoadArchiveFile(
+        path, [](CArchive&) {}, 4095));
+    EXPECT_FALSE(ReadWholeFile(path, bytes, 4095));
+    std::vector<std::string> log = capture.Take();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[0].find("4096 bytes long or more, longer than the 4095 bytes"), std::string::npos)
+        << log[0];
+
+    // The general bound holds where a loader names none: a sparse file of
+    // 64 GB is refused without an attempt to hold it.
+    fs::resize_file(path, std::uintmax_t{64} << 30);
+    EXPECT_FALSE(ReadFileToLoad(path, bytes));
+    EXPECT_FALSE(ReadWholeFile(path, bytes));
+    log = capture.Take();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("longer than the 67108864 bytes"), std::string::npos) << log[0];
 }
 
 TEST(FileSystemTest, LoadArchiveFileReportsDamage) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/NotificationIds.h"
@@ -157,6 +158,193 @@ TEST(NotificationRoutesTest, OneRowForEveryIdWithTheRegistryName) {
         }
     }
     EXPECT_EQ(mapped, mapIds);
+}
+
+// Every id the main frame acts on, with where it goes: written out here, so a
+// row dropped from the table (passed on unhandled) or sent elsewhere is
+// caught. Ids not listed pass on unhandled.
+TEST(NotificationRoutesTest, EachHandledIdGoesWhereItShould) {
+    const std::vector<std::pair<uint32_t, std::string>> expected = {
+        {NotifyId::CamDisconnected, "Handler ShowCamDisconnected"},
+        {NotifyId::ScreensReady, "Handler OnScreensReady"},
+        {NotifyId::PhonePatchRekey, "Handler OnPhonePatchRekey"},
+        {NotifyId::IDC_ALARM_BUTTON, "Handler OnAlarmButton"},
+        {NotifyId::IDC_ERROR_BUTTON, "Handler OnDiagnosticsButton"},
+        {32775, "claimed"},
+        {32776, "claimed"},
+        {32777, "claimed"},
+        {32778, "claimed"},
+        {32784, "claimed"},
+        {NotifyId::ID_BULT_EXPIRED, "Callee RouteToTimedObjects"},
+        {NotifyId::Exit, "Handler OnExit"},
+        {NotifyId::ProgramMode, "Handler OnProgramMode"},
+        {NotifyId::CallLightIn, "Event 14"},
+        {NotifyId::ChannelBusy, "Callee UpdateChannelTransmitState"},
+        {NotifyId::VoterInputStatus, "Event 62"},
+        {NotifyId::EipToneInProgress, "Event 14"},
+        {NotifyId::ID_DISPLAY_PIC_MESAGE, "Handler OnShowPicMessage"},
+        {NotifyId::ID_DESTROY_PIC_MESSAGE, "Handler OnClosePicMessage"},
+        {NotifyId::LocalRelayInput, "Notify 8"},
+        {NotifyId::TelephoneOffHook, "Handler UpdateStatusBar"},
+        {NotifyId::PushToTalkDetected, "Handler OnPushToTalk"},
+        {32806, "claimed"},
+        {32807, "claimed"},
+        {NotifyId::HeadsetPluggedIn, "Notify 9"},
+        {NotifyId::ManualVolumePotChange, "Handler OnManualVolumePot"},
+        {NotifyId::PhonePatchVox, "Handler OnPhonePatchVox"},
+        {NotifyId::VuMeterChange, "Handler UpdateStatusBar"},
+        {NotifyId::ChannelMessage, "Notify 71"},
+        {NotifyId::LeftFootSwitch, "Handler OnLeftFootSwitch"},
+        {NotifyId::ExternalInput, "Event 8"},
+        {32815, "claimed"},
+        {32816, "claimed"},
+        {NotifyId::ChangeChannelRepeater, "Event 46"},
+        {NotifyId::ChangeChannelSelfRepeat, "Event 50"},
+        {32819, "claimed"},
+        {NotifyId::DenyAudioDistribution, "Notify 68"},
+        {32821, "claimed"},
+        {NotifyId::RelayOnOff, "Notify 9"},
+        {NotifyId::SetPatchGroup, "Handler OnSetPatchGroup"},
+        {NotifyId::ChangeVoterStatus, "Event 62"},
+        {NotifyId::RemotePositionAssignment, "Callee SetChannelAssignment"},
+        {32826, "claimed"},
+        {NotifyId::TalkDelay, "Handler OnTalkDelay"},
+        {NotifyId::TrcFailure, "Event 159"},
+        {NotifyId::TriFailure, "Event 159"},
+        {NotifyId::SwitchToTrcBackup, "Handler OnCardReady"},
+        {NotifyId::SwitchToTriBackup, "Handler OnCardReady"},
+        {NotifyId::BackupTrcFailure, "Event 159"},
+        {NotifyId::BackupTriFailure, "Event 159"},
+        {NotifyId::CardReady, "Handler OnCardReady"},
+        {NotifyId::CardOffLine, "Event 160"},
+        {NotifyId::TransmitIntercomAnother, "Handler OnTransmitIntercomAnother"},
+        {NotifyId::ErrorAlarmEnabled, "Handler OnAlarmBell"},
+        {NotifyId::BackupCautionAlarmEnabled, "Handler OnAlarmBell"},
+        {NotifyId::NoErrorAlarmEnabled, "Handler OnAlarmBell"},
+        {NotifyId::UpdateBottomStatusBar, "Handler OnUpdateBottomStatusBar"},
+        {NotifyId::ID_ENTER_DEMO_MODE, "Handler OnEnterDemoMode"},
+        {NotifyId::EipChannelBusy, "Callee NotifyChannelBusy"},
+        {NotifyId::ID_STOP_SCN_SAVER, "Handler StopScreenSaver"},
+        {NotifyId::ID_RESET_SCN_SAVER, "Handler ResetScreenSaver"},
+        {NotifyId::SetViewFocus, "Handler SetViewFocus"},
+        {NotifyId::SetDateAndTime, "Handler OnSetDateAndTime"},
+        {NotifyId::ChannelPositionTakeover, "Notify 20"},
+        {NotifyId::ChannelTakeoverStateChange, "Event 14"},
+        {NotifyId::PhoneDialComplete, "Notify 74"},
+        {NotifyId::OkToDial, "Notify 74"},
+        {NotifyId::DisplaySelectRecorder, "Handler OnRecorderCommand"},
+        {NotifyId::DestroySelectRecorder, "Handler OnRecorderCommand"},
+        {NotifyId::DisplayTelRecorder, "Handler OnRecorderCommand"},
+        {NotifyId::DestroyTelRecorder, "Handler OnRecorderCommand"},
+        {NotifyId::RecordingComplete, "Handler OnRecorderCommand"},
+        {NotifyId::PlaybackComplete, "Handler OnRecorderCommand"},
+        {NotifyId::StartSelectRecording, "Handler OnRecorderCommand"},
+        {NotifyId::StopSelectRecording, "Handler OnRecorderCommand"},
+        {NotifyId::StartTelRecording, "Handler OnRecorderCommand"},
+        {NotifyId::StopTelRecording, "Handler OnRecorderCommand"},
+        {NotifyId::PlayLastSelect, "Handler OnRecorderCommand"},
+        {NotifyId::PlayLastTelephone, "Handler OnRecorderCommand"},
+        {NotifyId::StopCurrentPlayback, "Handler OnRecorderCommand"},
+        {NotifyId::RecordingPlaybackComplete, "Handler OnRecorderCommand"},
+        {NotifyId::UpdateChannelStatusIndicators, "Event 159"},
+        {NotifyId::AniMessageFromCard, "Event 82"},
+        {NotifyId::AniEmerMessageClear, "Handler OnAniEmerMessageClear"},
+        {NotifyId::PlaySound, "Handler PlayAlertSound"},
+        {NotifyId::ChangeR2Mute, "Event 44"},
+        {NotifyId::ExternalInAcknowledge, "Event 8"},
+        {NotifyId::StartInputAlarm, "Handler StartInputAlarmTimer"},
+        {NotifyId::StopInputAlarm, "Handler StopInputAlarmTimer"},
+        {NotifyId::RefreshPopUps, "Handler OnRefreshPopUps"},
+        {NotifyId::AniVotedMessage, "Event 101"},
+        {NotifyId::AniVotedRemoveMessage, "Event 101"},
+        {NotifyId::TrcTelFailure, "Notify 103"},
+        {NotifyId::PhoneRingStatus, "Handler OnPhoneStatus"},
+        {NotifyId::PhoneLineStatus, "Handler OnPhoneStatus"},
+        {NotifyId::PhoneDialingStatus, "Handler OnPhoneStatus"},
+        {NotifyId::PhoneFlashStatus, "Handler OnPhoneStatus"},
+        {NotifyId::SetPhoneConferenceMode, "Handler OnSetPhoneConferenceMode"},
+        {NotifyId::ChangeScreenGroup, "Handler OnRestartRequest"},
+        {NotifyId::QelCadMessageReceived, "Notify 51"},
+        {NotifyId::XBusyLBusy, "Callee NotifyBusyGroup"},
+        {NotifyId::AlertLiveComplete, "Notify 120"},
+        {NotifyId::QplFailure, "Handler OnQplFailure"},
+        {NotifyId::CallerIdReceived, "Notify 121"},
+        {NotifyId::Login, "Handler OnLogin"},
+        {NotifyId::LogOut, "Handler OnLogOut"},
+        {NotifyId::NoServerLogin, "Handler OnServerLinkDown"},
+        {NotifyId::ServerLogin, "Handler OnServerLinkUp"},
+        {NotifyId::ServerNotResponding, "Handler OnServerLinkDown"},
+        {32899, "claimed"},
+        {32900, "claimed"},
+        {NotifyId::FileCopyComplete, "Handler OnFileCopyComplete"},
+        {32902, "claimed"},
+        {NotifyId::StatisticsSetInterval, "Handler OnStatisticsInterval"},
+        {NotifyId::LoggingDiskUpdate, "Handler OnLoggingDiskUpdate"},
+        {NotifyId::SendPositionData, "Handler OnSendPositionData"},
+        {NotifyId::E911AniReceived, "Notify 129"},
+        {NotifyId::AliDataReceived, "Handler OnAliDataReceived"},
+        {NotifyId::AbandonedCall, "Handler OnAbandonedCall"},
+        {NotifyId::PhoneEventTimeSet, "Handler OnPhoneEventTimeSet"},
+        {NotifyId::ClearDroppedCall, "Notify 129"},
+        {NotifyId::E911TddCharReceived, "Handler OnTddCharReceived"},
+        {NotifyId::ProcessKeyboardText, "Handler OnTddTextWindow"},
+        {NotifyId::CloseKeyboard, "Handler OnTddTextWindow"},
+        {NotifyId::DisplayKeyboard, "Handler OnTddTextWindow"},
+        {NotifyId::DisplayKeyEntry, "Handler OnTddTextWindow"},
+        {NotifyId::CloseKeyEntry, "Handler OnTddTextWindow"},
+        {NotifyId::ProcessKeyEntryText, "Handler OnTddTextWindow"},
+        {NotifyId::TddModeDetected, "Handler OnTddModeDetected"},
+        {NotifyId::TddModeSet, "Handler OnTddModeSet"},
+        {NotifyId::CheckForAliControllerFailure, "Callee SwitchAliController"},
+        {NotifyId::SetAliControllerAddresses, "Callee SetAliControllers"},
+        {NotifyId::SendAliControllerAddr, "Callee SendAliControllersTo"},
+        {NotifyId::AliModemStatus, "Callee UpdateAliLinkErrors"},
+        {NotifyId::Click, "Handler OnScreenSaverInput"},
+        {NotifyId::Move, "Handler OnScreenSaverInput"},
+        {NotifyId::RightClick, "Handler OnScreenSaverInput"},
+        {NotifyId::AbandonedCallData, "Notify 129"},
+        {NotifyId::AddServerErrorMessage, "Handler OnAddServerError"},
+        {NotifyId::RemoveServerErrorMessage, "Handler OnRemoveServerError"},
+        {NotifyId::RemoveAllCardErrors, "Handler OnRemoveAllCardErrors"},
+        {NotifyId::RequestProgData, "Handler OnRequestProgData"},
+        {NotifyId::NetworkDownloadComplete, "Handler OnNetworkDownloadComplete"},
+        {NotifyId::NetworkRestartPosition, "Handler OnRestartRequest"},
+        {NotifyId::BecameTscp, "Handler OnBecameTscp"},
+        {NotifyId::StartE911Utility, "Handler OnStartE911Utility"},
+        {NotifyId::E911TestCall, "Handler OnE911TestCall"},
+        {NotifyId::UpdateSelectedStatus, "Handler OnUpdateSelectedStatus"},
+        {NotifyId::SiteInformationReady, "Notify 154"},
+        {NotifyId::CallNotesReady, "Notify 156"},
+    };
+    std::vector<std::pair<uint32_t, std::string>> routed;
+    for (const SNotificationRoute& route : NotificationRoutes()) {
+        switch (route.route) {
+            case ENotifyRoute::NotHandled:
+                break;
+            case ENotifyRoute::Nothing:
+                routed.emplace_back(route.id, "claimed");
+                break;
+            case ENotifyRoute::Event:
+                routed.emplace_back(route.id, "Event " + std::to_string(route.code));
+                break;
+            case ENotifyRoute::Notify:
+                routed.emplace_back(route.id, "Notify " + std::to_string(route.code));
+                break;
+            case ENotifyRoute::Handler:
+                routed.emplace_back(route.id, "Handler " + std::string(route.target));
+                break;
+            case ENotifyRoute::Callee:
+                routed.emplace_back(route.id, "Callee " + std::string(route.target));
+                break;
+        }
+        if (route.route != ENotifyRoute::NotHandled && route.route != ENotifyRoute::Nothing) {
+            EXPECT_NE(route.action, nullptr) << route.id;
+        }
+    }
+    ASSERT_EQ(routed.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(routed[i], expected[i]) << "row " << i;
+    }
 }
 
 TEST_F(NotificationDispatcherTest, EveryIdReachesItsRoute) {

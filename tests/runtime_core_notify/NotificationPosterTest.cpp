@@ -154,9 +154,11 @@ TEST_F(NotificationPosterTest, TheTargetMayGoWhileThreadsStillPost) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([this, &stop, &posted] {
+            // Counted before the post: a post that gets through before the
+            // detach is then always counted by the time the count is read.
             while (!stop.load()) {
-                m_poster.Post(CNotification(NotifyId::PlaySound, 1, STokenPayload{std::make_shared<int>(0)}));
                 posted.fetch_add(1);
+                m_poster.Post(CNotification(NotifyId::PlaySound, 1, STokenPayload{std::make_shared<int>(0)}));
             }
         });
     }

@@ -12,7 +12,6 @@
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
 #include "platform/CMessageBox.h"
-#include "platform/CScriptedMessageBoxHost.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtQplInfo.h"
@@ -21,6 +20,7 @@
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CardTableTestUtil.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ protected:
     }
 
     CRuntimeGlobalsGuard m_globals;
-    std::shared_ptr<CScriptedMessageBoxHost> m_host = std::make_shared<CScriptedMessageBoxHost>();
+    std::shared_ptr<CScriptedMessageBoxHost> m_host = MakeScriptedMessageBoxHost();
     CMessageBox::Scope m_hostScope{m_host};
     CCardTable m_table;
     CInitStrtProcessHndlr m_handler;
@@ -99,6 +99,7 @@ TEST_F(AudioSlotsTest, FifteenCagesRunOutInTheFirstPass) {
     Add<CPicInfo>("POS1", 0, 2);
     Add<CTrcInfo>("LAST", 14, 14);
     Build(20);  // the bus has room for 15 cages only
+    m_host->SetNextAnswer(IDOK);
 
     m_handler.AllocateAudioSlots();
 
@@ -121,7 +122,7 @@ TEST_F(AudioSlotsTest, TheSecondPassStopsWhenACardFindsTooFewNumbers) {
                           Case{"24 PICs need 24", 24, 0, true}}) {
         SCOPED_TRACE(c.name);
         m_table.Clear();
-        m_host = std::make_shared<CScriptedMessageBoxHost>();
+        m_host = MakeScriptedMessageBoxHost();
         CMessageBox::Scope scope(m_host);
         int slot = 0;
         for (int i = 0; i < c.pics; ++i, ++slot) {
@@ -133,6 +134,9 @@ TEST_F(AudioSlotsTest, TheSecondPassStopsWhenACardFindsTooFewNumbers) {
                           static_cast<uint16_t>(slot % 16));
         }
         Build(14);
+        if (c.shortage) {
+            m_host->SetNextAnswer(IDOK);
+        }
 
         m_handler.AllocateAudioSlots();
 
@@ -287,6 +291,9 @@ TEST_F(RedundancyTest, PartnersThatDoNotNameEachOtherAreReported) {
     AddRadio<CTriInfo>("TRI", 8, "TRC D");
     AddRadio<CTrcInfo>("SELF", 9, "SELF");
     Build(1);
+    for (int box = 0; box < 5; ++box) {
+        m_host->SetNextAnswer(IDOK);
+    }
 
     m_handler.PairRedundantCards();
 

@@ -10,7 +10,6 @@
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "platform/CMessageBox.h"
-#include "platform/CScriptedMessageBoxHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -27,6 +26,7 @@
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/CardTableTestUtil.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/WaitFor.h"
 
 namespace {
@@ -125,7 +125,7 @@ protected:
     CFakeInitStatusDisplay m_display;
     CFakeBackgroundDiagnostics m_diagnostics;
     CRtLocalCicInfo m_localCic;
-    std::shared_ptr<CScriptedMessageBoxHost> m_host = std::make_shared<CScriptedMessageBoxHost>();
+    std::shared_ptr<CScriptedMessageBoxHost> m_host = MakeScriptedMessageBoxHost();
     CMessageBox::Scope m_hostScope{m_host};
     CCapturingTxThread m_tx;
     std::unique_ptr<CInitStrtThread> m_thread;
@@ -221,6 +221,7 @@ TEST_F(InitStrtMachineTest, AFailedLoadOfTheAudioModuleAsksDialog138) {
     Bytes reply = kCicReply;
     reply[12] = 0xFE;  // payload byte 5 bit 0 clear: the module must be loaded
     Queue(reply);
+    m_host->SetNextAnswer(IDOK);  // the dialog's Demo Mode
 
     Step();
 
@@ -477,7 +478,8 @@ TEST(InitStrtThreadTest, RunsToDemoModeWithoutACicAndFreesItsHandlerAsItEnds) {
     CFakeStartUpTiming timing{clock};
     CRecordingServices log;
     CRtLocalCicInfo localCic;
-    auto host = std::make_shared<CScriptedMessageBoxHost>();
+    auto host = MakeScriptedMessageBoxHost();
+    host->SetNextAnswer(IDOK);  // Demo Mode
     CMessageBox::Scope hostScope(host);
     CCapturingTxThread tx;
     CInitStrtServices services;

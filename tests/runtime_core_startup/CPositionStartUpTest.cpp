@@ -18,7 +18,6 @@
 #include "model/macros/MacroFiles.h"
 #include "model/screens/CGroupInfo.h"
 #include "platform/CMessageBox.h"
-#include "platform/CScriptedMessageBoxHost.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/core/app/CPositionState.h"
@@ -33,6 +32,7 @@
 #include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/driver/CCicDevTestDaemon.h"
 #include "tools/SampleConfig.h"
@@ -120,7 +120,7 @@ public:
     CRecordingServices m_services;
     CRecordingKeyHost m_keys;
     CKeyHandlerHostGuard m_keysGuard{&m_keys};
-    std::shared_ptr<CScriptedMessageBoxHost> m_messages = std::make_shared<CScriptedMessageBoxHost>();
+    std::shared_ptr<CScriptedMessageBoxHost> m_messages = MakeScriptedMessageBoxHost();
     CMessageBox::Scope m_messageScope{m_messages};
     CRecordingProcessLauncher m_launcher;
     CFakeScreenWindows m_windows;
@@ -153,7 +153,7 @@ TEST(StartUpTest, DemoModeFromTheDialogRunsScreensReadyAtOnce) {
     // The card table came from the system map; the first screen in name
     // order is the home screen.
     EXPECT_NE(TheCardTable().GetCard(1), nullptr);
-    EXPECT_EQ(rig.m_windows.GetDocuments().size(), 3u);
+    EXPECT_EQ(rig.m_windows.GetDocuments().size(), 4u);
     EXPECT_EQ(rig.m_app->GetCurrentScreen(), "DISPATCH");
 
     // The workers were started and suspended again.
@@ -249,6 +249,10 @@ TEST(StartUpTest, MissingGroupOrSystemMapIsReported) {
         SCOPED_TRACE(c.removed);
         CStartUpRig rig;
         ASSERT_TRUE(fs::remove(rig.Groups() / c.removed));
+        rig.m_messages->SetNextAnswer(IDOK);  // the message
+        if (c.threads) {
+            rig.m_messages->SetNextAnswer(IDOK);  // dialog 138: Demo Mode
+        }
         rig.MakeStartUp();
         rig.m_startUp->StartUp();
 
@@ -287,6 +291,7 @@ TEST(StartUpTest, SecondScreensReadyRunsOnlyTheEveryRunPart) {
     CStartUpRig rig;
     WriteVolumeMacros(rig.Groups() / "SAMPLE", 1);
     ThePositionState().SetOwnAddress(1);  // "POS 1"
+    rig.m_messages->SetNextAnswer(IDOK);  // dialog 138: Demo Mode
     rig.MakeStartUp();
     int hookRuns = 0;
     rig.m_startUp->SetScreensReadyHook([&hookRuns] { ++hookRuns; });
@@ -304,14 +309,16 @@ TEST(StartUpTest, SecondScreensReadyRunsOnlyTheEveryRunPart) {
 
     EXPECT_EQ(hookRuns, 2);  // told at the end of every run
     EXPECT_EQ(theVolumeMacroMap.GetCount(), 0u);
-    EXPECT_EQ(rig.m_windows.GetDocuments().size(), 3u);
+    EXPECT_EQ(rig.m_windows.GetDocuments().size(), 4u);
     EXPECT_EQ(rig.m_parts.Calls(), (std::vector<std::string>{"SaverStop", "SerialPause", "PhoneReinit",
                                                              "Assignable", "SerialResume", "Socket"}));
     // The assignment map's rebuild notifies type 6; the sample's QPL at
-    // card 5 has four lines: keys 5, 261, 517, 773.
+    // card 5 and QTI at card 8 have four lines each: keys 5 and 8, 261 and
+    // 264, 517 and 520, 773 and 776.
     EXPECT_EQ(rig.m_keys.Calls(),
               (std::vector<std::string>{"VDefaults", "VApply:0", "VSelections", "H114:0,0", "H116:0,0",
-                                        "H6:0,0", "H103:1,5", "H103:1,261", "H103:1,517", "H103:1,773"}));
+                                        "H6:0,0", "H103:1,5", "H103:1,8", "H103:1,261", "H103:1,264",
+                                        "H103:1,517", "H103:1,520", "H103:1,773", "H103:1,776"}));
     EXPECT_EQ(rig.m_host.Calls(),
               (std::vector<std::string>{"Redraw:0", "Title:Sample Dispatch - POS 1", "Clock:0", "Redraw:1",
                                         "RedrawAll", "Post:" + std::to_string(NotifyId::RefreshPopUps),
@@ -358,6 +365,7 @@ TEST(StartUpTest, OwnScreenGroupShowsItsScreens) {
         }
         WriteVolumeMacros(rig.Groups() / "SAMPLE", 1);
         ThePositionState().SetOwnAddress(1);
+        rig.m_messages->SetNextAnswer(IDOK);  // dialog 138: Demo Mode
         rig.MakeStartUp();
         rig.m_startUp->StartUp();
 

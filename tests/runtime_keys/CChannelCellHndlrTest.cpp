@@ -14,6 +14,7 @@
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/core/HandlerRegistries.h"
+#include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/core/TickTimedObjects.h"
 #include "runtime/keys/radio/ChannelSelection.h"
 #include "runtime/keys/radio/TransmitOwnership.h"
@@ -94,10 +95,7 @@ protected:
     // reach OnKey. Presses come 300 ms apart.
     int Key(CCell& cell, int event) {
         m_clock.AdvanceTicks(300);
-        if (cell.handler->CanPress(event) == 0) {
-            return 0;
-        }
-        return cell.handler->OnKey(cell.view, event, nullptr, 1);
+        return RunKeyPressFlow(*cell.key, event, nullptr);
     }
     // The card reports TAC1 busy (from `source`) or free.
     void ReportBusy(uint16_t source, bool busy) {

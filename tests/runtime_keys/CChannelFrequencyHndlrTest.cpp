@@ -46,12 +46,7 @@ protected:
         key->CreateHandler(0);
         return key;
     }
-    static int Press(CRtFunction& key, int event) {
-        if (key.GetHandler()->CanPress(event) == 0) {
-            return 0;
-        }
-        return key.GetHandler()->OnKey(key.GetKeyView(), event, nullptr, 1);
-    }
+    static int Press(CRtFunction& key, int event) { return RunKeyPressFlow(key, event, nullptr); }
 
     // A channel cell key on the card at cage/slot.
     static std::unique_ptr<CRtFunction> Cell(uint16_t cage, uint16_t slot) {

@@ -8,6 +8,7 @@
 #include "model/cards/CTrcInfo.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"
+#include "runtime/keys/core/KeyPressFlow.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CTestKeyView.h"
@@ -32,12 +33,7 @@ protected:
     }
 
     // The key's press (1) or release (0) as the screen delivers it; 0 when refused.
-    int Press(int event) {
-        if (m_handler->CanPress(event) == 0) {
-            return 0;
-        }
-        return m_handler->OnKey(m_view, event, nullptr, 1);
-    }
+    int Press(int event) { return RunKeyPressFlow(*m_key, event, nullptr); }
     // The level bytes of the last packet: sub-index << 4, card index, level, selected.
     std::vector<uint8_t> LastLevel() const {
         const std::vector<uint8_t>& p = m_tx.m_packets.back();

@@ -49,12 +49,7 @@ protected:
         return key;
     }
 
-    int Press(int event) {
-        if (m_handler->CanPress(event) == 0) {
-            return 0;
-        }
-        return m_handler->OnKey(m_view, event, nullptr, 1);
-    }
+    int Press(int event) { return RunKeyPressFlow(*m_key, event, nullptr); }
 
     CCapturingTxThread m_tx;
     CTestKeyView* m_view = nullptr;

@@ -12,6 +12,7 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CCapturingTxThread.h"
@@ -90,13 +91,7 @@ protected:
     }
 
     // An event as the screen view delivers it: asked, then handed over.
-    static int Event(const Key& key, int event) {
-        CKeyPressHndlr* handler = key.function->GetHandler();
-        if (handler->CanPress(event) == 0) {
-            return 0;
-        }
-        return handler->OnKey(key.view, event, nullptr, 1);
-    }
+    static int Event(const Key& key, int event) { return RunKeyPressFlow(*key.function, event, nullptr); }
 
     std::vector<std::vector<uint8_t>> Sent() { return std::exchange(m_tx.m_packets, {}); }
 

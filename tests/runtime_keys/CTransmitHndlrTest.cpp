@@ -63,10 +63,7 @@ struct CTransmitKey {
 // A press (1) or release (0) as the key view hands it on: refused events
 // do not reach OnKey.
 int Key(CKeyPressHndlr& handler, int event) {
-    if (handler.CanPress(event) == 0) {
-        return 0;
-    }
-    return handler.OnKey(nullptr, event, nullptr, 1);
+    return RunKeyPressFlow(handler, event, nullptr);
 }
 
 // The phone patch takes every key offered to it.

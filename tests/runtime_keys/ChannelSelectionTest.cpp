@@ -14,6 +14,7 @@
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/core/HandlerTypes.h"
+#include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/core/PendingModeFunction.h"
 #include "runtime/keys/radio/CSelectGroupHndlr.h"
 #include "runtime/keys/radio/CSelectHndlr.h"
@@ -48,10 +49,7 @@ struct CBound {
 // A press (1) or release (0) as the key view hands it on: refused presses
 // do not reach OnKey.
 int Key(CKeyPressHndlr& handler, int event) {
-    if (handler.CanPress(event) == 0) {
-        return 0;
-    }
-    return handler.OnKey(nullptr, event, nullptr, 1);
+    return RunKeyPressFlow(handler, event, nullptr);
 }
 
 // Opcode and payload of a captured packet.

@@ -6,6 +6,7 @@
 #include "model/cards/CTrcInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/core/PendingModeFunction.h"
 #include "runtime/keys/voting/CRepeaterDisableHndlr.h"
 #include "runtime/keys/voting/CSelectMonitorHndlr.h"
@@ -42,13 +43,7 @@ protected:
         return dynamic_cast<CTestKeyView*>(key.GetKeyView());
     }
     // A press (1) or release (0) as the screen delivers it.
-    static int Press(CRtFunction& key, int event) {
-        CKeyPressHndlr* handler = key.GetHandler();
-        if (handler->CanPress(event) == 0) {
-            return 0;
-        }
-        return handler->OnKey(key.GetKeyView(), event, nullptr, 1);
-    }
+    static int Press(CRtFunction& key, int event) { return RunKeyPressFlow(key, event, nullptr); }
     CRtTrcInfo* Trc() { return dynamic_cast<CRtTrcInfo*>(Card(kChannel)); }
 
     CCapturingTxThread m_tx;

@@ -9,6 +9,7 @@
 #include "model/functions/CVoterControl.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/core/PendingModeFunction.h"
 #include "runtime/keys/voting/CVoterCellHndlr.h"
 #include "runtime/keys/voting/CVoterControlHndlr.h"
@@ -54,13 +55,7 @@ protected:
     static std::pair<int, int> Colours(const CRtFunction& key) {
         return {View(key)->m_attributes[{0, 13}], View(key)->m_attributes[{0, 14}]};
     }
-    static int Press(CRtFunction& key) {
-        int event = 1;
-        if (key.GetHandler()->CanPress(event) == 0) {
-            return 0;
-        }
-        return key.GetHandler()->OnKey(key.GetKeyView(), event, nullptr, 1);
-    }
+    static int Press(CRtFunction& key) { return RunKeyPressFlow(key, 1, nullptr); }
     CVoterState& Voter() { return dynamic_cast<CRtTrcInfo*>(Card(kChannel))->GetVoterState(); }
     std::pair<uint8_t, uint8_t> Control() {
         uint8_t disabled = 0;

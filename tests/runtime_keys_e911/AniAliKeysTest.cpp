@@ -16,6 +16,7 @@
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/e911/CAliTextView.h"
 #include "runtime/keys/e911/CE911AliCommandHndlrs.h"
 #include "runtime/keys/e911/CE911AliDisplayHndlr.h"
@@ -133,13 +134,7 @@ protected:
     static CE911TestView& View(const CRtFunction& key) {
         return dynamic_cast<CE911TestView&>(*key.GetKeyView());
     }
-    static void Press(const CRtFunction& key) {
-        CKeyPressHndlr* handler = key.GetHandler();
-        int event = 1;
-        if (handler->CanPress(event) != 0) {
-            handler->OnKey(key.GetKeyView(), 1, nullptr, 1);
-        }
-    }
+    static void Press(CRtFunction& key) { RunKeyPressFlow(key, 1, nullptr); }
     static CRtQtiInfo& Qti() { return dynamic_cast<CRtQtiInfo&>(*TheCardTable().GetCard(kQti)); }
 
     // E1 rings with the numbers and is taken here.

@@ -12,13 +12,13 @@
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
 #include "platform/CMessageBox.h"
-#include "platform/CScriptedMessageBoxHost.h"
 #include "platform/TickCount.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/ChannelChecks.h"
+#include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CLogOutHndlr.h"
 #include "runtime/keys/phone/CPhoneKeysPatchHost.h"
@@ -30,6 +30,7 @@
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CRecordingServices.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 
 namespace {
 
@@ -74,10 +75,7 @@ struct CKey {
 // A press (1) or release (0) as the key view hands it on: refused events do
 // not reach OnKey.
 int Key(CKeyPressHndlr& handler, int event) {
-    if (handler.CanPress(event) == 0) {
-        return 0;
-    }
-    return handler.OnKey(nullptr, event, nullptr, 1);
+    return RunKeyPressFlow(handler, event, nullptr);
 }
 
 class CPhonePatchTest : public CKeyHandlerTest {
@@ -361,7 +359,7 @@ protected:
     }
     void EnableLogin(int on) { ThePositionState().GetOwnPicInfo()->m_nEnableOperatorLogin = on; }
 
-    std::shared_ptr<CScriptedMessageBoxHost> m_host = std::make_shared<CScriptedMessageBoxHost>();
+    std::shared_ptr<CScriptedMessageBoxHost> m_host = MakeScriptedMessageBoxHost();
     CMessageBox::Scope m_hostScope{m_host};
     CRecordingServices m_services;
 };

@@ -13,6 +13,7 @@
 #include "platform/CMessageBox.h"
 #include "platform/CScriptedMessageBoxHost.h"
 #include "tests/runtime_ui/DialogTestUtil.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 
 namespace {
 
@@ -61,14 +62,15 @@ TEST(CCicNotRespondingDlgTest, ReturnsTheOperatorsChoiceThroughTheModalSeam) {
 }
 
 TEST(CCicNotRespondingDlgTest, AnswersByScriptWithoutAWindowAndTakesAnyOtherAnswerAsExit) {
-    auto host = std::make_shared<CScriptedMessageBoxHost>();
+    auto host = MakeScriptedMessageBoxHost();
     CMessageBox::Scope scope(host);
     const auto windowsBefore = QApplication::topLevelWidgets().size();
     for (int answer : {int{IDOK}, int{IDCANCEL}, int{CCicNotRespondingDlg::IDC_DIAGNOSTICS}, 0}) {
         host->SetNextAnswer(answer);
         EXPECT_EQ(CCicNotRespondingDlg::Ask(), answer == IDOK ? IDOK : IDCANCEL) << answer;
     }
-    // Unscripted, the question takes Demo Mode, the dialog's default button.
+    // Unattended, the question takes Demo Mode, the dialog's default button.
+    CMessageBox::Scope unattended(std::make_shared<CScriptedMessageBoxHost>());
     EXPECT_EQ(CCicNotRespondingDlg::Ask(), IDOK);
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
 }

@@ -7,13 +7,13 @@
 #include <QCoreApplication>
 
 #include "platform/CMessageBox.h"
-#include "platform/CScriptedMessageBoxHost.h"
 #include "runtime/ui/CAboutDlg.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CMainFrame.h"
 #include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 
 namespace {
 
@@ -47,8 +47,9 @@ TEST_F(CKelvoNTProgramTest, DemoOptionAnswersTheNoDeviceQuestion) {
 // dispatcher pass on reaches it, and other ids stay unhandled.
 TEST_F(CKelvoNTProgramTest, AboutCommandShowsTheAboutBox) {
     CKelvoNTProgram program{CProgramOptions{}};
-    auto host = std::make_shared<CScriptedMessageBoxHost>();
+    auto host = MakeScriptedMessageBoxHost();
     CMessageBox::Scope scope(host);
+    host->SetNextAnswer(IDOK);
 
     EXPECT_TRUE(program.Frame().OnCommand(CKelvoNTProgram::ID_APP_ABOUT, 0));
     ASSERT_EQ(host->Asked().size(), 1U);

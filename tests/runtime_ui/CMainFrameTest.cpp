@@ -27,7 +27,6 @@
 #include "model/cards/CQtiInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "platform/CMessageBox.h"
-#include "platform/CScriptedMessageBoxHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
@@ -50,6 +49,7 @@
 #include "tests/support/CTempDir.h"
 #include "tests/support/CardPacketBuilder.h"
 #include "tests/support/CardTableTestUtil.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 
 namespace {
 
@@ -401,7 +401,8 @@ TEST_F(CMainFrameTest, InputAlarmTimerRunsWhileAnyInputAlarmIsActive) {
 }
 
 TEST_F(CMainFrameTest, LostUsbModuleIsToldThenTheProgramExits) {
-    auto messages = std::make_shared<CScriptedMessageBoxHost>();
+    auto messages = MakeScriptedMessageBoxHost();
+    messages->SetNextAnswer(IDOK);
     CMessageBox::Scope scope(messages);
     CMainFrame& frame = Frame();
     int exits = 0;

@@ -16,7 +16,6 @@
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "platform/CMessageBox.h"
-#include "platform/CScriptedMessageBoxHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -27,6 +26,7 @@
 #include "tests/support/CRecordingServices.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CardTableTestUtil.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ protected:
     CRuntimeGlobalsGuard m_globals;
     CCapturingTxThread m_tx;
     CRecordingServices m_posted;
-    std::shared_ptr<CScriptedMessageBoxHost> m_host = std::make_shared<CScriptedMessageBoxHost>();
+    std::shared_ptr<CScriptedMessageBoxHost> m_host = MakeScriptedMessageBoxHost();
     CMessageBox::Scope m_scope{m_host};
     CTakeoverTable m_table;
 };
@@ -119,6 +119,7 @@ TEST_F(CTakeoverDlgTest, ASeventhPositionOrEleventhChannelIsUndoneWithItsMessage
     for (int row = 0; row < 6; ++row) {
         Pick(Positions(dialog), row);
     }
+    m_host->SetNextAnswer(IDOK);
     Pick(Positions(dialog), 6);
     EXPECT_EQ(Asked(), (std::vector<std::string>{kSeventhPosition}));
     EXPECT_EQ(Selected(Positions(dialog)), (std::vector<int>{0, 1, 2, 3, 4, 5}));
@@ -126,6 +127,7 @@ TEST_F(CTakeoverDlgTest, ASeventhPositionOrEleventhChannelIsUndoneWithItsMessage
     for (int row = 0; row < 10; ++row) {
         Pick(Channels(dialog), row);
     }
+    m_host->SetNextAnswer(IDOK);
     Pick(Channels(dialog), 10);
     EXPECT_EQ(Asked(), (std::vector<std::string>{kSeventhPosition, kEleventhChannel}));
     EXPECT_EQ(Selected(Channels(dialog)).size(), 10U);
@@ -207,6 +209,7 @@ TEST_F(CTakeoverDlgTest, ATableTooLargeForOnePacketIsRefusedAndTheDialogStays) {
             Pick(Channels(dialog), channel);
         }
     }
+    m_host->SetNextAnswer(IDOK);
     QTest::mouseClick(&Control<QPushButton>(dialog, "1"), Qt::LeftButton);
     EXPECT_EQ(CTakeoverTable::EntryWords(dialog.GetWorkingTable()), 132U);
     ASSERT_EQ(Asked().size(), 1U);

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 
 #include "platform/CMessageBox.h"
-#include "platform/CScriptedMessageBoxHost.h"
 #include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/device/CCICard.h"
@@ -21,6 +20,7 @@
 #include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 #include "tools/SampleConfig.h"
 
 namespace {
@@ -54,7 +54,7 @@ protected:
     CRootFolderGuard m_rootGuard{m_root.Path()};
     CRuntimeGlobalsGuard m_globals;
     CRecordingServices m_services;
-    std::shared_ptr<CScriptedMessageBoxHost> m_messages = std::make_shared<CScriptedMessageBoxHost>();
+    std::shared_ptr<CScriptedMessageBoxHost> m_messages = MakeScriptedMessageBoxHost();
     CMessageBox::Scope m_messageScope{m_messages};
     CRecordingProcessLauncher m_launcher;
     CKelvoNTApp m_app{m_launcher, std::make_unique<CAbsentDevice>()};
@@ -84,7 +84,7 @@ TEST_F(CMainFrameStartUpTest, DemoModeBringsTheSampleScreensUpInTheFrame) {
     EXPECT_EQ(m_frame.GetPaneText(61447), QStringLiteral("Demo Mode"));
     EXPECT_EQ(m_app.GetCurrentScreen(), "DISPATCH");
     const QList<QWidget*> frames = m_frame.GetChildFrameArea()->Frames();
-    EXPECT_EQ(frames.size(), 3);
+    EXPECT_EQ(frames.size(), 4);
     int shown = 0;
     for (QWidget* frame : frames) {
         shown += frame->isVisible() ? 1 : 0;

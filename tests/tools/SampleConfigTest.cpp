@@ -6,9 +6,11 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "model/CData.h"
 #include "model/cards/CCardDef.h"
+#include "model/cards/CFreqInfo.h"
 #include "model/cards/CPicInfo.h"
 #include "model/functions/CChangeScreen.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
@@ -50,17 +52,15 @@ protected:
 TEST_F(SampleConfigTest, SystemMapHoldsTheCardsAtTheirSlots) {
     CQelMap map;
     ASSERT_TRUE(map.Load(m_groups / "QELMAP.DAT"));
-    EXPECT_EQ(map.m_qelInfo.Cards().size(), 5U);
+    EXPECT_EQ(map.m_qelInfo.Cards().size(), 8U);
 
     const struct {
         uint16_t slot;
         const char* name;
         int32_t type;
-    } cards[] = {{1, "POS 1", kCardTypePic},
-                 {2, "POS 2", kCardTypePic},
-                 {3, "FIRE DISPATCH", kCardTypeTrc},
-                 {4, "NORTH RX", kCardTypeTri},
-                 {5, "PHONES QPL", kCardTypeQpl}};
+    } cards[] = {{1, "POS 1", kCardTypePic},    {2, "POS 2", kCardTypePic},      {3, "FIRE", kCardTypeTrc},
+                 {4, "NORTH RX", kCardTypeTri}, {5, "PHONES QPL", kCardTypeQpl}, {6, "POLICE", kCardTypeTrc},
+                 {7, "EMS", kCardTypeTrc},      {8, "E911 QTI", kCardTypeQti}};
     for (const auto& card : cards) {
         SCOPED_TRACE(card.name);
         EXPECT_EQ(map.CardNameAt(0, card.slot), card.name);
@@ -69,12 +69,15 @@ TEST_F(SampleConfigTest, SystemMapHoldsTheCardsAtTheirSlots) {
         EXPECT_EQ(def->GetCardType(), card.type);
     }
     EXPECT_EQ(map.m_qelInfo.m_wCardCount[kCardTypePic], 2);
+    EXPECT_EQ(map.m_qelInfo.m_wCardCount[kCardTypeTrc], 3);
     // The lines of the multi-line cards answer to their own names.
     int match = 0;
     EXPECT_EQ(map.FindCard("EAST RX", &match), map.FindCard("NORTH RX"));
     EXPECT_EQ(match, 3);
     EXPECT_EQ(map.FindCard("LINE 4", &match), map.FindCard("PHONES QPL"));
     EXPECT_EQ(match, 4);
+    EXPECT_EQ(map.FindCard("E2", &match), map.FindCard("E911 QTI"));
+    EXPECT_EQ(match, 2);
 }
 
 TEST_F(SampleConfigTest, RegistryMakesTheSampleGroupCurrent) {
@@ -91,8 +94,9 @@ TEST_F(SampleConfigTest, ScreensHoldBoundKeysOfEveryKind) {
     for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
         written.insert(entry.path().stem().string());
     }
-    EXPECT_EQ(written, (std::set<std::string>{std::string(kSampleMainScreen), std::string(kSamplePhoneScreen),
-                                              std::string(kSamplePopupScreen)}));
+    EXPECT_EQ(written,
+              (std::set<std::string>{std::string(kSampleMainScreen), std::string(kSamplePhoneScreen),
+                                     std::string(kSampleE911Screen), std::string(kSamplePopupScreen)}));
 
     std::map<uint16_t, int> typeCounts;
     for (const auto& name : written) {
@@ -130,22 +134,51 @@ TEST_F(SampleConfigTest, ScreensHoldBoundKeysOfEveryKind) {
         }
     }
     // Channel cell, transmit, select, mute, all mute, phone cell, phone
-    // answer and release, screen change, previous screen, window done.
-    for (uint16_t type : {14, 59, 47, 17, 2, 103, 125, 104, 12, 13, 66}) {
+    // answer and release, screen change, previous screen, window done, and
+    // the E911 call queue, its answer key, the ANI and the ALI displays.
+    for (uint16_t type : {14, 59, 47, 17, 2, 103, 125, 104, 12, 13, 66, 129, 130, 133, 134}) {
         EXPECT_GT(typeCounts[type], 0) << "type " << type;
     }
 }
 
-TEST_F(SampleConfigTest, ChannelKeysAreBoundToTheirCards) {
+TEST_F(SampleConfigTest, ChannelCellsAreBoundToTheirCardsAndNamed) {
     const auto loaded = LoadScreen(kSampleMainScreen);
-    const CScreenFile& screen = *loaded;
-    const CKelvoKey& trcCell = *screen.Keys().at(0);
-    EXPECT_EQ(trcCell.GetFunctionName(), "FIRE DISPATCH");
-    EXPECT_EQ(trcCell.GetFunction()->m_wBindingKind, BIND_TRC);
-    EXPECT_EQ(trcCell.GetFunction()->m_card.m_wSlot, 3);
-    const CKelvoKey& southCell = *screen.Keys().at(2);
-    EXPECT_EQ(southCell.GetFunction()->m_wBindingKind, BIND_TRI_RECEIVERS);
-    EXPECT_EQ(southCell.GetFunction()->m_wSubIndex, 2);
+    const struct {
+        const char* name;
+        uint16_t kind;
+        uint16_t slot;
+        uint16_t subIndex;
+    } cells[] = {{"FIRE", BIND_TRC, 3, 0},
+                 {"POLICE", BIND_TRC, 6, 0},
+                 {"EMS", BIND_TRC, 7, 0},
+                 {"NORTH RX", BIND_TRI_RECEIVERS, 4, 1},
+                 {"SOUTH RX", BIND_TRI_RECEIVERS, 4, 2},
+                 {"EAST RX", BIND_TRI_RECEIVERS, 4, 3}};
+    std::vector<const CKelvoKey*> found;
+    for (const auto& key : loaded->Keys()) {
+        if (key->m_wFunctionTypeId == 14) {
+            found.push_back(key.get());
+        }
+    }
+    ASSERT_EQ(found.size(), std::size(cells));
+    for (size_t i = 0; i < found.size(); ++i) {
+        SCOPED_TRACE(cells[i].name);
+        const CKelvoKey& cell = *found[i];
+        EXPECT_EQ(cell.GetFunctionName(), cells[i].name);
+        EXPECT_EQ(cell.m_offLook.m_strText, cells[i].name);
+        EXPECT_EQ(cell.GetFunction()->m_wBindingKind, cells[i].kind);
+        EXPECT_EQ(cell.GetFunction()->m_card.m_wSlot, cells[i].slot);
+        EXPECT_EQ(cell.GetFunction()->m_wSubIndex, cells[i].subIndex);
+    }
+    // A TRC's cell shows its frequency's name.
+    CQelMap map;
+    ASSERT_TRUE(map.Load(m_groups / "QELMAP.DAT"));
+    for (const char* trc : {"FIRE", "POLICE", "EMS"}) {
+        const CCardDef* card = map.FindCard(trc);
+        ASSERT_NE(card, nullptr);
+        ASSERT_EQ(card->m_freqList.size(), 1U);
+        EXPECT_EQ(card->m_freqList[0]->m_strName, trc);
+    }
 }
 
 TEST_F(SampleConfigTest, WritingAgainGivesTheSameBytes) {

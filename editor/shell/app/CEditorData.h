@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/shell/design/MacroRecording.h"
+#include "model/hints/CHintInfo.h"
 #include "model/screens/CGroupInfo.h"
 #include "model/sidefiles/CEFJDatabase.h"
 #include "model/sysmap/CQelMap.h"
@@ -15,6 +16,10 @@ struct CEditorData {
     CQelMap m_map;
     CGroupInfo m_groups;
     CEFJDatabase m_efj;
+    // The help texts of the function sheets (by function type) and of the
+    // setup sheets (by section), from OPFN00.DAT and OPFN01.DAT.
+    CHintInfo m_functionHints;
+    CHintInfo m_setupHints;
 
     // The bounding size of the keys last copied to the clipboard.
     int m_cxClip = 0;

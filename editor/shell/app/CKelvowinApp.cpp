@@ -19,6 +19,7 @@
 #include "editor/shell/design/CKelvowinDoc.h"
 #include "editor/shell/design/CKelvowinFrame.h"
 #include "editor/shell/design/ScreenFileUtils.h"
+#include "editor/shell/dialogs/CEditorDialogBoxes.h"
 #include "platform/CDetachedProcessLauncher.h"
 #include "platform/CMessageBox.h"
 #include "platform/CProfile.h"
@@ -51,7 +52,7 @@ CKelvowinApp::CKelvowinApp() : CKelvowinApp(std::make_unique<CControlHost>()) {}
 
 CKelvowinApp::CKelvowinApp(std::unique_ptr<CControlHost> host)
     : m_host(std::move(host)),
-      m_dialogs(std::make_unique<CEditorDialogs>()),
+      m_dialogs(std::make_unique<CEditorDialogBoxes>(*this)),
       m_launcher(std::make_unique<CDetachedProcessLauncher>()) {}
 
 CKelvowinApp::~CKelvowinApp() {

@@ -54,9 +54,9 @@ int CKelvowinProgram::Main(int argc, char** argv) {
     if (!app.InitInstance(options.noTimer, options.commandLine)) {
         return 1;
     }
-    LogLine("kelvowin: started on " + root.string());
     // SIGTERM and SIGINT take the framework's exit command, which asks to
-    // save every changed screen first.
+    // save every changed screen first. The bridge is in place before the
+    // start line is written, so whoever waits for that line may signal at once.
     CSignalBridge bridge([&app](int signal) {
         LogLine(std::string("kelvowin: ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + " received, exiting");
         if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -64,5 +64,6 @@ int CKelvowinProgram::Main(int argc, char** argv) {
         }
         app.Frame().PostCommand(kCmdAppExit);
     });
+    LogLine("kelvowin: started on " + root.string());
     return QApplication::exec();
 }

@@ -24,10 +24,14 @@
 #include "editor/shell/design/CLumox12.h"
 #include "editor/shell/design/KeyOperations.h"
 #include "editor/shell/design/ScreenFileUtils.h"
+#include "editor/shell/preview/CStatusBarPreview.h"
+#include "editor/shell/reports/ReportCommands.h"
 #include "editor/shell/toolbox/CToolBox.h"
+#include "model/hints/CHintInfo.h"
 #include "model/keys/CKelvoKey.h"
 #include "model/screens/GroupPaths.h"
 #include "platform/CMessageBox.h"
+#include "platform/CProfile.h"
 #include "platform/CRootFolder.h"
 #include "platform/Cp1252.h"
 
@@ -175,6 +179,9 @@ void CMainFrame::CreateActions() {
             action->setShortcuts(keys);
         }
         const uint32_t id = command.id;
+        if (const char* prompt = ReportPrompt(id)) {
+            action->setStatusTip(QString::fromLatin1(prompt));
+        }
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         // Shortcuts work with the menu bar hidden (full screen) too.
         addAction(action);
@@ -348,19 +355,16 @@ bool CMainFrame::Create(bool previewTimer) {
         }
     }
 
-    // The operator status bar preview of full screen: a hidden bar of three
-    // panes above the screens.
-    auto* preview = new QToolBar(QStringLiteral("Preview"), this);
-    preview->setObjectName(QStringLiteral("601"));
-    preview->setMovable(false);
-    for (const char* id : {"59152", "0", "59153"}) {
-        auto* pane = new QLabel(preview);
-        pane->setObjectName(QLatin1String(id));
-        preview->addWidget(pane);
-    }
-    addToolBar(Qt::TopToolBarArea, preview);
-    preview->hide();
-    m_pPreviewBar = preview;
+    // The operator status bar preview of full screen: hidden below the
+    // screens until full screen shows it.
+    auto* previewBar = new QToolBar(QStringLiteral("Preview"), this);
+    previewBar->setObjectName(QStringLiteral("PreviewBar"));
+    previewBar->setMovable(false);
+    m_pPreview = new CStatusBarPreview(CKelvowinApp::EditorProfile(), previewBar);
+    previewBar->addWidget(m_pPreview);
+    addToolBar(Qt::BottomToolBarArea, previewBar);
+    previewBar->hide();
+    m_pPreviewBar = previewBar;
     if (m_bPreviewTimer != 0) {
         m_nTimer = new QTimer(this);
         m_nTimer->setTimerType(Qt::PreciseTimer);
@@ -383,6 +387,7 @@ void CMainFrame::OnPreviewTimer() {
     if (m_bFullScreen == 0) {
         return;
     }
+    m_pPreview->Tick();
 }
 
 void CMainFrame::LoadStartupData() {
@@ -398,6 +403,9 @@ void CMainFrame::LoadStartupData() {
     if (data.TrunkingEnabled()) {
         data.m_efj.Load();
     }
+    // A missing or damaged hint file leaves its Help pages empty (or short).
+    LoadHints(data.m_functionHints, FunctionHintsPath());
+    LoadHints(data.m_setupHints, SetupHintsPath());
 }
 
 // Commands.
@@ -670,6 +678,8 @@ void CMainFrame::OnFullScreen() {
         }
         ShowToolBox(true);
         m_pPreviewBar->show();
+        // Built the first time full screen shows.
+        m_pPreview->Setup();
     } else {
         m_bFullScreen = 0;
         CurrentMenuBar()->show();

@@ -21,6 +21,7 @@ class QMdiArea;
 class QMenu;
 class QMenuBar;
 class QTimer;
+class CStatusBarPreview;
 class QToolBar;
 
 // The editor's main window: the screens in child windows of its client
@@ -91,6 +92,11 @@ public:
     int m_bMacroRecording = 0;
     int m_nToolBoxButtons = 7;
 
+    // Save the editor's system map and group list; a failure shows one
+    // message naming the file.
+    bool SaveSystemMap();
+    bool SaveGroupRegistry();
+
 signals:
     void CommandPosted(uint32_t id);
 
@@ -113,9 +119,6 @@ private:
     void OnBackupZip(bool restore);
     void OnRunMode();
     void ReloadConfiguration();
-    // Saves the editor's map to QELMAP.DAT; one message naming the file on failure.
-    bool SaveSystemMap();
-    bool SaveGroupRegistry();
 
     CKelvowinApp& m_app;
     QMdiArea* m_mdiArea;
@@ -124,6 +127,7 @@ private:
     QLabel* m_statusMessage = nullptr;
     QLabel* m_pointerPane = nullptr;
     QWidget* m_pPreviewBar = nullptr;
+    CStatusBarPreview* m_pPreview = nullptr;
     CToolBox* m_wndToolBox = nullptr;
     QTimer* m_nTimer = nullptr;
     // The top-level items of the menu bar without and with a screen open.

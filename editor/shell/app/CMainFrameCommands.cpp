@@ -10,10 +10,12 @@
 #include "editor/shell/app/CommandIds.h"
 #include "editor/shell/design/CKelvowinDoc.h"
 #include "editor/shell/design/ScreenFileUtils.h"
+#include "editor/shell/reports/ReportCommands.h"
 #include "model/screens/GroupPaths.h"
 #include "platform/CMessageBox.h"
 #include "platform/CProcessLauncher.h"
 #include "platform/CRootFolder.h"
+#include "widgets/CWaitCursor.h"
 
 namespace fs = std::filesystem;
 
@@ -109,7 +111,7 @@ bool CMainFrame::OnSetupCommand(uint32_t id) {
         return true;
     }
     if (IsReport(id)) {
-        m_app.Dialogs().Report(this, id);
+        RunReportCommand(m_app, id);
         return true;
     }
     switch (id) {
@@ -172,9 +174,8 @@ void CMainFrame::OnCardSheet(uint32_t id) {
     CEditorData& data = m_app.Data();
     CQelMap working;
     if (data.m_pWorkingCardMap == nullptr) {
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        const CWaitCursor wait;
         working.CopyFrom(data.m_map);
-        QApplication::restoreOverrideCursor();
         data.m_pWorkingCardMap = &working;
     }
     // The sheet takes the working map and clears the hand-over.

@@ -24,19 +24,11 @@
 #include "platform/CMessageBox.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "widgets/CWaitCursor.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Shows a wait cursor for its lifetime.
-class CWaitCursor {
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 std::string ScreenCaption(const std::string& verb) {
     return "Varenta NT - Screen " + verb;

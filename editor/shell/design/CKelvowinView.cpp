@@ -532,7 +532,7 @@ bool CKelvowinView::MacroDoubleClick(int x, int y) {
         sheetKey.CopyFrom(*macroKey);
         macro.SetPendingMacroKey(macroKey);
         const int result = app.Dialogs().KeySheet(&app.Frame(), sheetKey, true);
-        if (result == IDOK) {
+        if (result == IDOK || result == static_cast<int>(kCmdMacroStart)) {
             macroKey->CopyFrom(sheetKey);
             m_doc.SetModifiedFlag();
         }
@@ -575,10 +575,12 @@ void CKelvowinView::OpenKeySheet(CKelvoKey& key, bool startFunction) {
     sheetKey.CopyFrom(key);
     app.Data().m_macro.SetPendingMacroKey(&key);
     const int result = app.Dialogs().KeySheet(&app.Frame(), sheetKey, startFunction);
-    if (result == IDOK) {
+    // "Start List" closes the sheet as OK does, then starts the recording.
+    if (result == IDOK || result == static_cast<int>(kCmdMacroStart)) {
         key.CopyFrom(sheetKey);
         m_doc.SetModifiedFlag();
-    } else if (result == kCmdMacroStart) {
+    }
+    if (result == static_cast<int>(kCmdMacroStart)) {
         app.Frame().PostCommand(kCmdMacroStart);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "model/MacroMaps.h"
 #include "model/screens/CScreenFile.h"
+#include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/ui/keys/CScreenKey.h"
 #include "runtime/ui/keys/KeyViewFactory.h"
 #include "runtime/ui/screens/CKelvoNTView.h"
@@ -140,6 +141,13 @@ void CKelvoNTDoc::SetUpKeys(CScreenView& view) {
     auto* widget = dynamic_cast<QWidget*>(&view);
     for (const auto& key : m_keys) {
         KeyView(*key)->Setup(0, widget);
+    }
+    // Built, the keys show their channels as the card table has them: a
+    // channel cell takes its channel's name and state from here on.
+    for (const auto& key : m_keys) {
+        if (CKeyPressHndlr* handler = key->GetHandler()) {
+            handler->UpdateCardFlag();
+        }
     }
     if (m_pView != nullptr) {
         // The keys' looks are known now: the picture is drawn again.

@@ -94,7 +94,9 @@ public:
     CChildFrame* GetFrame() const override;
     void SetView(CKelvoNTView* view) { m_pView = view; }
 
-    // Sets up every run-time key's view for the view window.
+    // Sets up every run-time key's view for the view window, then has each
+    // key handler refresh its card (a channel cell shows its channel's name
+    // and state).
     void SetUpKeys(CScreenView& view) override;
 
     // Called with the screen's name when the document closes.

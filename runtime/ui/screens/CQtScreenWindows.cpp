@@ -70,17 +70,17 @@ CKelvoNTDoc* CQtScreenWindows::OpenDocument(const std::filesystem::path& file, b
         frame->hide();
         frame->InitialUpdate(false);
     }
+    CKelvoNTDoc* opened = doc.get();
+    if (!m_byName.try_emplace(ToLowerCp1252(opened->GetName()), opened).second) {
+        ++m_nSameNames;  // the first of a name is the one found
+    }
     m_screens.push_back({std::move(doc), frame});
-    return m_screens.back().doc.get();
+    return opened;
 }
 
 CKelvoNTDoc* CQtScreenWindows::FindDocument(const std::string& name) const {
-    for (const SScreen& screen : m_screens) {
-        if (EqualNoCaseCp1252(screen.doc->GetName(), name)) {
-            return screen.doc.get();
-        }
-    }
-    return nullptr;
+    const auto found = m_byName.find(ToLowerCp1252(name));
+    return found != m_byName.end() ? found->second : nullptr;
 }
 
 std::vector<CScreenDocument*> CQtScreenWindows::GetDocuments() const {
@@ -103,8 +103,26 @@ void CQtScreenWindows::CloseDocument(CKelvoNTDoc& doc) {
         return;
     }
     doc.OnCloseDocument();
+    const std::string key = ToLowerCp1252(doc.GetName());
+    const auto named = m_byName.find(key);
+    const bool indexed = named != m_byName.end() && named->second == &doc;
+    if (indexed) {
+        m_byName.erase(named);
+    } else if (m_nSameNames > 0) {
+        --m_nSameNames;
+    }
     delete it->frame.data();
-    m_screens.erase(it);
+    m_screens.erase(it);  // the document goes with it
+    // Another open screen of the same name, if any, is found from now on.
+    if (indexed && m_nSameNames > 0) {
+        for (const SScreen& screen : m_screens) {
+            if (ToLowerCp1252(screen.doc->GetName()) == key) {
+                m_byName.emplace(key, screen.doc.get());
+                --m_nSameNames;
+                break;
+            }
+        }
+    }
 }
 
 void CQtScreenWindows::CloseAllDocuments() {

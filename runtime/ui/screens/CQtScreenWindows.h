@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QObject>
@@ -84,5 +85,11 @@ private:
     CScreenKeyInput* m_pInput = nullptr;
     std::function<void(const CNotification&)> m_sendCommand;
     std::vector<SScreen> m_screens;
+    // The open screens by name folded to lower case, so that finding one by
+    // name takes the same time however many a group holds.
+    std::unordered_map<std::string, CKelvoNTDoc*> m_byName;
+    // Screens opened under a name already open (not found by it until the
+    // first one closes).
+    size_t m_nSameNames = 0;
     QPointer<CChildFrame> m_activeFrame;
 };

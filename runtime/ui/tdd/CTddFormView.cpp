@@ -6,8 +6,8 @@
 
 #include "drawing/KeyFont.h"
 #include "platform/Cp1252.h"
-#include "runtime/ui/AddControl.h"
-#include "runtime/ui/CDialogUnits.h"
+#include "widgets/AddControl.h"
+#include "widgets/CDialogUnits.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "platform/Cp1252.h"
-#include "runtime/ui/AddControl.h"
-#include "runtime/ui/CDialogUnits.h"
+#include "widgets/AddControl.h"
+#include "widgets/CDialogUnits.h"
 
 namespace {
 

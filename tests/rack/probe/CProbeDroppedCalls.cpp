@@ -8,6 +8,7 @@
 #include "model/functions/E911Choices.h"
 #include "model/functions/OneFieldE911Functions.h"
 #include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/e911/AliNumbers.h"
 #include "runtime/keys/e911/CAliListView.h"
 #include "runtime/keys/e911/CE911CallQueueCommandHndlr.h"
@@ -73,9 +74,8 @@ CProbeDroppedCalls::~CProbeDroppedCalls() = default;
 
 void CProbeDroppedCalls::ClearFirst() {
     dynamic_cast<CProbeQueueView&>(*m_queueKey->GetKeyView()).m_nSelected = 0;
-    CKeyPressHndlr* clear = m_clearKey->GetHandler();
-    clear->OnKey(m_clearKey->GetKeyView(), 1, nullptr, 1);
-    clear->OnKey(m_clearKey->GetKeyView(), 0, nullptr, 1);
+    RunKeyPressFlow(*m_clearKey, 1, nullptr);
+    RunKeyPressFlow(*m_clearKey, 0, nullptr);
     ReportRows();
 }
 

@@ -153,6 +153,21 @@ TEST_F(CQtScreenWindowsTest, AClosedScreenIsForgottenByTheApplication) {
     EXPECT_TRUE(m_windows->GetDocuments().empty());
 }
 
+// Of two open screens of one name the first opened is found, and once it
+// closes the other one is.
+TEST_F(CQtScreenWindowsTest, OfTwoScreensOfOneNameTheFirstOpenIsFound) {
+    const fs::path pop = m_root / "GROUPS" / "G1" / "POP.SCN";
+    CKelvoNTDoc* first = m_windows->OpenDocument(pop, false);
+    CKelvoNTDoc* second = m_windows->OpenDocument(pop, false);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(m_windows->FindDocument("Pop"), first);
+    m_windows->CloseDocument(*first);
+    EXPECT_EQ(m_windows->FindDocument("POP"), second);
+    m_windows->CloseDocument(*second);
+    EXPECT_EQ(m_windows->FindDocument("pop"), nullptr);
+}
+
 TEST_F(CQtScreenWindowsTest, SetViewFocusGoesToTheMainFrameWithTheViewAsItsHandle) {
     ASSERT_EQ(m_app.ReloadScreens(), 0);
     std::vector<const void*> targets;

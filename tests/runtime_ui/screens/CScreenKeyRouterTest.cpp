@@ -15,6 +15,7 @@
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/CUIHndlr.h"
+#include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/core/PendingModeFunction.h"
 #include "runtime/ui/keys/CScreenKey.h"
 #include "runtime/ui/screens/CKelvoNTDoc.h"
@@ -210,12 +211,12 @@ TEST_F(CScreenKeyRouterTest, WithoutTheUIHandlerOnlyThePendingModeHearsKeys) {
 
 TEST_F(CScreenKeyRouterTest, AKeyWithoutHandlerFollowsThePointerAndRoutesNowhere) {
     ASSERT_EQ(Key("plain")->GetHandler(), nullptr);
-    EXPECT_EQ(m_uiHandler.RouteKeyEvent(Key("plain"), 1, nullptr, 0), 0);
+    EXPECT_EQ(RunKeyPressFlow(*Key("plain"), 1, nullptr), 0);
     Click({20, 20});
     EXPECT_EQ(Take(), Calls{});
-    // With a handler the UI handler answers what the handler answers.
-    EXPECT_EQ(m_uiHandler.RouteKeyEvent(Key("tx"), 1, nullptr, 5), 7);
-    EXPECT_EQ(Take(), Calls{"key:tx:1:5"});
+    // With a handler the press flow hands the event and the view's result on.
+    EXPECT_EQ(RunKeyPressFlow(*Key("tx"), 1, nullptr), 1);
+    EXPECT_EQ(Take(), (Calls{"can:tx:1", "key:tx:1:1"}));
 }
 
 TEST_F(CScreenKeyRouterTest, ADoubleClickOnNoKeyEndsTheHelpModeOrAMacroRecording) {

@@ -1,4 +1,4 @@
-#include "runtime/ui/CDialogUnits.h"
+#include "widgets/CDialogUnits.h"
 
 namespace {
 

@@ -1,0 +1,164 @@
+#include "editor/shell/dialogs/CEditorDialogBoxes.h"
+
+#include <QFileDialog>
+#include <QStatusBar>
+
+#include "editor/shell/app/CEditorData.h"
+#include "editor/shell/app/CKelvowinApp.h"
+#include "editor/shell/app/CMainFrame.h"
+#include "editor/shell/app/CommandIds.h"
+#include "editor/shell/design/CKelvowinDoc.h"
+#include "editor/shell/design/ScreenFileUtils.h"
+#include "editor/shell/dialogs/BackupDrives.h"
+#include "editor/shell/dialogs/CConfigBackupDialog.h"
+#include "editor/shell/dialogs/CNewGroupDialog.h"
+#include "editor/shell/dialogs/CScreenCopyDialog.h"
+#include "editor/shell/dialogs/CScreenDeleteDialog.h"
+#include "editor/shell/dialogs/CScreenOpenDialog.h"
+#include "editor/shell/dialogs/CScreenSaveAsDialog.h"
+#include "editor/shell/dialogs/CSetUserGroupDialog.h"
+#include "editor/shell/dialogs/CZipTargetDialog.h"
+#include "editor/shell/keysheet/CKeySetupSheet.h"
+#include "editor/shell/keysheet/FunctionPages.h"
+#include "platform/CMessageBoxHost.h"
+#include "platform/CRootFolder.h"
+#include "platform/ConfigZip.h"
+#include "widgets/ParentedDialog.h"
+
+namespace {
+
+CScreenHooks HooksOf(CKelvowinApp& app) {
+    return {[&app](const std::filesystem::path& path) { return app.CloseOpenScreen(path); },
+            [&app](const std::filesystem::path& path) { app.OpenDocumentFile(path); }};
+}
+
+}  // namespace
+
+std::optional<CEditorDialogs::CScreenChoice> CEditorDialogBoxes::ScreenOpen(QWidget* parent,
+                                                                            const std::string& group,
+                                                                            const std::string& screen) {
+    CParentedDialog<CScreenOpenDialog> dialog(group, screen, parent);
+    if (dialog.Exec() != QDialog::Accepted || dialog.Get() == nullptr) {
+        return std::nullopt;
+    }
+    return CScreenChoice{dialog.Get()->m_strGroupName, dialog.Get()->m_screenPath};
+}
+
+std::optional<CEditorDialogs::CScreenChoice> CEditorDialogBoxes::ScreenSaveAs(QWidget* parent,
+                                                                              const std::string& group,
+                                                                              const std::string& screen) {
+    CParentedDialog<CScreenSaveAsDialog> dialog(group, screen, parent);
+    if (dialog.Exec() != QDialog::Accepted || dialog.Get() == nullptr) {
+        return std::nullopt;
+    }
+    return CScreenChoice{dialog.Get()->m_strGroupName, dialog.Get()->m_screenPath};
+}
+
+std::optional<std::string> CEditorDialogBoxes::NewGroup(QWidget* parent) {
+    CParentedDialog<CNewGroupDialog> dialog(parent);
+    dialog.Get()->m_bNoGroups = CountSubfolders(GroupsFolder()) == 0;
+    if (dialog.Exec() != QDialog::Accepted || dialog.Get() == nullptr) {
+        return std::nullopt;
+    }
+    return dialog.Get()->m_strGroupName;
+}
+
+int CEditorDialogBoxes::SetUserGroup(QWidget* parent, CEditorData& data) {
+    CParentedDialog<CSetUserGroupDialog> dialog(
+        data.m_groups, [this] { return m_app.Frame().SaveGroupRegistry(); }, parent);
+    return dialog.Exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+int CEditorDialogBoxes::ScreenCopy(QWidget* parent, const std::string& group, const std::string& screen) {
+    CParentedDialog<CScreenCopyDialog> dialog(group, screen, HooksOf(m_app), parent);
+    dialog.Exec();
+    return IDCANCEL;
+}
+
+int CEditorDialogBoxes::ScreenDelete(QWidget* parent, const std::string& group, const std::string& screen) {
+    CParentedDialog<CScreenDeleteDialog> dialog(group, screen, HooksOf(m_app), parent);
+    return dialog.Exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+CEditorDialogs::CRestoreResult CEditorDialogBoxes::ConfigBackup(QWidget* parent, bool restore) {
+    CParentedDialog<CConfigBackupDialog> dialog(!restore, SBackupDrives::FromProfile(), HooksOf(m_app),
+                                                parent);
+    dialog.Exec();
+    if (dialog.Get() == nullptr) {
+        return {};
+    }
+    const int result = dialog.Get()->m_nResult;
+    return {(result & CConfigBackupDialog::kSystemFiles) != 0,
+            (result & CConfigBackupDialog::kFinished) != 0};
+}
+
+std::optional<std::filesystem::path> CEditorDialogBoxes::ZipTarget(QWidget* parent, bool restore) {
+    const auto chooser = [](QWidget* owner, bool open) -> std::optional<std::filesystem::path> {
+        const QString filter = QStringLiteral("Kelvowin Program Files (*.zip)");
+        const QString folder = QString::fromStdString(CRootFolder::Get().parent_path().string());
+        QString file = open ? QFileDialog::getOpenFileName(owner, QString(), folder, filter)
+                            : QFileDialog::getSaveFileName(owner, QString(), folder, filter);
+        if (file.isEmpty()) {
+            return std::nullopt;
+        }
+        if (!open && !file.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) {
+            file += QStringLiteral(".zip");
+        }
+        return std::filesystem::path(file.toStdString());
+    };
+    CParentedDialog<CZipTargetDialog> dialog(restore ? 2 : 1, chooser, parent);
+    if (dialog.Exec() != QDialog::Accepted || dialog.Get() == nullptr) {
+        return std::nullopt;
+    }
+    const std::string target = dialog.Get()->GetTargetPath();
+    if (dialog.Get()->m_bCustom != 0) {
+        return std::filesystem::path(target);
+    }
+    // "a:PgmFiles.zip" lies in drive A's folder; without one the archive
+    // has no place and the zip reports the missing drive.
+    const SBackupDrives drives = SBackupDrives::FromProfile();
+    if (drives.a.empty()) {
+        return std::filesystem::path();
+    }
+    return drives.Map('A', "a:\\PgmFiles.zip");
+}
+
+int CEditorDialogBoxes::Zip(const std::filesystem::path& archive) {
+    m_app.Frame().statusBar()->showMessage(QStringLiteral("Backing Up Program Mode Files"));
+    const CWaitCursor wait;
+    const int result = archive.empty() ? kZipCannotOpen : ZipConfig(archive);
+    m_app.Frame().statusBar()->clearMessage();
+    return result;
+}
+
+int CEditorDialogBoxes::Unzip(const std::filesystem::path& archive) {
+    m_app.Frame().statusBar()->showMessage(QStringLiteral("Restoring Compressed Programming Files"));
+    const CWaitCursor wait;
+    const int result = archive.empty() ? kZipCannotOpen : UnzipConfig(archive, false);
+    m_app.Frame().statusBar()->clearMessage();
+    return result;
+}
+
+int CEditorDialogBoxes::KeySheet(QWidget* parent, CKelvoKey& key, bool startFunction) {
+    CKeySheetServices services{
+        m_app.Data(),
+        &m_app.Host(),
+        [this](QWidget* owner, uint32_t initial) { return ChooseColour(owner, initial); },
+        [this](uint16_t type, CKelvoKey& working, QWidget* owner) {
+            return CreateFunctionPages(type, working, m_app.Data(), owner);
+        },
+        [this] { return m_app.Frame().SaveSystemMap(); },
+        [this] {
+            if (CKelvowinDoc* doc = m_app.Frame().ActiveDocument()) {
+                doc->SetModifiedFlag();
+            }
+        }};
+    CParentedDialog<CKeySetupSheet> sheet(key, std::move(services), parent);
+    sheet.Get()->m_bOpenFunctionAtStart = startFunction ? 1 : 0;
+    const int result = sheet.Exec();
+    if (sheet.Get() == nullptr || result != QDialog::Accepted) {
+        return IDCANCEL;
+    }
+    return sheet.Get()->m_nEndCode == static_cast<int>(kCmdMacroStart) ? static_cast<int>(kCmdMacroStart)
+                                                                       : IDOK;
+}

@@ -1,0 +1,131 @@
+#include "editor/shell/dialogs/CScreenSaveAsDialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "editor/shell/design/ScreenFileUtils.h"
+#include "editor/shell/dialogs/CNewGroupDialog.h"
+#include "platform/FileSystem.h"
+#include "widgets/AddControl.h"
+#include "widgets/ParentedDialog.h"
+
+CScreenSaveAsDialog::CScreenSaveAsDialog(const std::string& group, const std::string& screen, QWidget* parent)
+    : CScreenDialogBase(parent, kDialogId, "Screen Save As") {
+    EnsureGroupsFolder();
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Groups:"), this), 0, 0);
+    m_groups = AddControl<QListWidget>(this, "569");
+    grid->addWidget(m_groups, 1, 0, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Screens:"), this), 0, 1);
+    m_screens = AddScreenList(this, "574", false);
+    grid->addWidget(m_screens, 1, 1, 3, 1);
+    m_count = AddControl<QLabel>(this, "576");
+    grid->addWidget(m_count, 4, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Put Screen in Group:"), this), 0, 2);
+    m_groupLabel = AddControl<QLabel>(this, "572");
+    grid->addWidget(m_groupLabel, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Enter Screen Name:"), this), 2, 2);
+    m_name = AddControl<QLineEdit>(this, "575");
+    m_name->setMaxLength(12);
+    grid->addWidget(m_name, 3, 2);
+    auto* message = AddControl<QLabel>(this, "580");
+    grid->addWidget(message, 5, 0, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    auto* save = AddControl<QPushButton>(this, "581");
+    auto* cancel = AddControl<QPushButton>(this, "2");
+    m_newGroup = AddControl<QPushButton>(this, "570", QStringLiteral("Create New Group"));
+    buttons->addWidget(save);
+    buttons->addWidget(cancel);
+    buttons->addWidget(m_newGroup);
+    grid->addLayout(buttons, 6, 0, 1, 3);
+    SetQuestionControls(message, save, cancel, QStringLiteral("Save"));
+
+    connect(save, &QPushButton::clicked, this, &CScreenSaveAsDialog::OnSave);
+    connect(cancel, &QPushButton::clicked, this, &CScreenSaveAsDialog::reject);
+    connect(m_newGroup, &QPushButton::clicked, this, &CScreenSaveAsDialog::OnCreateGroup);
+    connect(m_groups, &QListWidget::currentTextChanged, this,
+            [this](const QString& text) { ChooseGroup(text.toStdString()); });
+    connect(m_screens, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        m_name->setText(QString::fromStdString(EntryName(item->text().toStdString())));
+        m_screens->clearSelection();
+    });
+    connect(m_name, &QLineEdit::textEdited, this, [this] { TakeBackQuestion(); });
+
+    FillListWithFolders(m_groups, GroupsFolder());
+    SelectGivenGroup(m_groups, group);
+    m_name->setText(QString::fromStdString(screen));
+    m_name->selectAll();
+    m_name->setFocus();
+}
+
+void CScreenSaveAsDialog::ChooseGroup(const std::string& group) {
+    const std::filesystem::path path = GroupPath(group);
+    if (ChangeDirAndDrive(path) == 0) {
+        return;
+    }
+    m_strGroupName = group;
+    m_groupPath = path;
+    m_groupLabel->setText(QString::fromStdString(group));
+    m_count->setText(CountText(FillListWithScreens(m_screens, path)));
+}
+
+void CScreenSaveAsDialog::OnSave() {
+    const std::string name = ToLowerAscii(m_name->text().toStdString());
+    if (name.empty()) {
+        return;
+    }
+    m_name->setText(QString::fromStdString(name));
+    std::string text;
+    int selStart = 0;
+    int selEnd = 0;
+    if (ValidateScreenName(name, kAllowed, kFirst, text, selStart, selEnd) == 0) {
+        TakeBackQuestion();
+        m_message->setText(QString::fromStdString(text));
+        m_name->setSelection(selStart, (selEnd < 0 ? m_name->text().size() : selEnd) - selStart);
+        m_name->setFocus();
+        return;
+    }
+    if (m_groupPath.empty()) {
+        return;
+    }
+    if (!m_questionPending && SelectListEntryByName(m_screens, name, 0) >= 0) {
+        AskQuestion(QStringLiteral("Replace existing screen?"));
+        return;
+    }
+    TakeBackQuestion();
+    // An existing screen of another case is the one replaced.
+    m_screenPath = ResolveCaseInsensitive(m_groupPath, name + ".scn");
+    accept();
+}
+
+void CScreenSaveAsDialog::OnCreateGroup() {
+    m_action->setEnabled(false);
+    m_cancel->setEnabled(false);
+    m_newGroup->setEnabled(false);
+    CParentedDialog<CNewGroupDialog> dialog(nullptr);
+    if (dialog.Exec() == QDialog::Accepted && !dialog.Get()->m_strGroupName.empty()) {
+        const std::string name = dialog.Get()->m_strGroupName;
+        if (ChangeDirAndDrive(dialog.Get()->m_groupPath) != 0) {
+            QList<QListWidgetItem*> found =
+                m_groups->findItems(QString::fromStdString(name), Qt::MatchExactly);
+            if (found.isEmpty()) {
+                m_groups->addItem(QString::fromStdString(name));
+                found = m_groups->findItems(QString::fromStdString(name), Qt::MatchExactly);
+            }
+            m_groups->setCurrentItem(found.first());
+        }
+    }
+    m_action->setEnabled(true);
+    m_cancel->setEnabled(true);
+    m_newGroup->setEnabled(true);
+}
+
+void CScreenSaveAsDialog::OnQuestionWithdrawn() {
+    m_name->selectAll();
+    m_name->setFocus();
+    m_screens->clearSelection();
+}

@@ -1,0 +1,75 @@
+#include "editor/shell/keysheet/CKeySetupPage.h"
+
+#include <QPlainTextEdit>
+
+#include "editor/shell/keysheet/CKeySetupSheet.h"
+#include "model/keys/CKelvoKey.h"
+#include "platform/Cp1252.h"
+#include "widgets/AddControl.h"
+
+namespace {
+
+QString Shown(const std::string& stored) {
+    return QString::fromStdString(Cp1252ToUtf8(stored));
+}
+
+}  // namespace
+
+CKeySetupPage::CKeySetupPage(CKeySetupSheet& sheet, int templateId, const QString& caption)
+    : CPropertyPage(templateId, caption), m_sheet(sheet) {}
+
+CKelvoKey& CKeySetupPage::Key() const {
+    return m_sheet.m_key;
+}
+
+void CKeySetupPage::MakeTextEdits(QWidget* parent, bool oneLine) {
+    m_onText = AddControl<QPlainTextEdit>(parent, "632");
+    m_offText = AddControl<QPlainTextEdit>(parent, "633");
+    for (QPlainTextEdit* edit : {m_onText, m_offText}) {
+        edit->setMaximumHeight(edit->fontMetrics().lineSpacing() * (oneLine ? 1 : 2) + 12);
+        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    }
+    connect(m_offText, &QPlainTextEdit::textChanged, this, [this] { OnTextEdited(633); });
+    connect(m_onText, &QPlainTextEdit::textChanged, this, [this] { OnTextEdited(632); });
+}
+
+void CKeySetupPage::LoadTexts() {
+    if (m_offText == nullptr) {
+        return;
+    }
+    m_bLoading = true;
+    m_offText->setPlainText(Shown(Key().m_offLook.m_strText));
+    m_onText->setPlainText(Shown(Key().m_onLook.m_strText));
+    m_bLoading = false;
+}
+
+void CKeySetupPage::ShowText(int editId, const std::string& text) {
+    QPlainTextEdit* edit = editId == 633 ? m_offText : m_onText;
+    if (edit == nullptr) {
+        return;
+    }
+    m_bLoading = true;
+    edit->setPlainText(Shown(text));
+    QTextCursor cursor = edit->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    edit->setTextCursor(cursor);
+    m_bLoading = false;
+}
+
+void CKeySetupPage::OnTextEdited(int editId) {
+    if (m_bLoading) {
+        return;
+    }
+    QPlainTextEdit* edit = editId == 633 ? m_offText : m_onText;
+    QString text = edit->toPlainText();
+    if (text.size() > kMaxText) {
+        // The edit holds no more than a key can store.
+        text.truncate(kMaxText);
+        m_bLoading = true;
+        edit->setPlainText(text);
+        edit->moveCursor(QTextCursor::End);
+        m_bLoading = false;
+    }
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    m_sheet.OnTextChanged(this, editId, Utf8ToCp1252(text.toStdString()));
+}

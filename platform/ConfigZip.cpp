@@ -1,0 +1,310 @@
+#include "platform/ConfigZip.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/CGroupsStage.h"
+#include "platform/CRootFolder.h"
+#include "platform/CUniqueFd.h"
+#include "platform/FileSystem.h"
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kPrefix = "vexl/groups/";
+
+struct SZipCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ZipPtr = std::unique_ptr<zip_t, SZipCloser>;
+
+struct SZipFileCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using ZipFilePtr = std::unique_ptr<zip_file_t, SZipFileCloser>;
+
+// One member to restore: its index and its path below the groups folder.
+struct SMember {
+    zip_uint64_t index;
+    std::vector<std::string> components;
+    uint64_t size;
+};
+
+fs::path GroupsFolderPath() {
+    return CRootFolder::Map("c:\\vexl\\groups").value_or(CRootFolder::Get() / "GROUPS");
+}
+
+bool HasConfigExtension(std::string_view name) {
+    if (name.size() < 4) {
+        return false;
+    }
+    const std::string_view extension = name.substr(name.size() - 4);
+    return EqualsIgnoreAsciiCase(extension, ".dat") || EqualsIgnoreAsciiCase(extension, ".scn");
+}
+
+std::vector<std::string> SplitComponents(std::string_view path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = path.find('/', start);
+        parts.emplace_back(path.substr(start, slash == std::string_view::npos ? path.npos : slash - start));
+        if (slash == std::string_view::npos) {
+            return parts;
+        }
+        start = slash + 1;
+    }
+}
+
+bool IsLinkEntry(zip_t* archive, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) {
+        return true;
+    }
+    return system == ZIP_OPSYS_UNIX && S_ISLNK(static_cast<mode_t>(attributes >> 16));
+}
+
+// Checks every entry; fills the members to restore (directories are left
+// out, the folders are made from the files' paths).
+int CheckEntries(zip_t* archive, std::vector<SMember>& members) {
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count < 0) {
+        return kZipDamaged;
+    }
+    uint64_t total = 0;
+    for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+        zip_stat_t status;
+        zip_stat_init(&status);
+        if (zip_stat_index(archive, i, ZIP_FL_ENC_RAW, &status) != 0 || (status.valid & ZIP_STAT_NAME) == 0 ||
+            (status.valid & ZIP_STAT_SIZE) == 0) {
+            return kZipDamaged;
+        }
+        const std::string name = status.name;
+        if (name.size() < kPrefix.size() || !EqualsIgnoreAsciiCase(name.substr(0, kPrefix.size()), kPrefix) ||
+            name.find('\\') != std::string::npos || IsLinkEntry(archive, i)) {
+            return kZipRefused;
+        }
+        if ((status.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && status.encryption_method != ZIP_EM_NONE) {
+            return kZipRefused;
+        }
+        std::string rest = name.substr(kPrefix.size());
+        const bool folder = rest.empty() || rest.back() == '/';
+        if (folder) {
+            rest = rest.empty() ? rest : rest.substr(0, rest.size() - 1);
+        }
+        std::vector<std::string> parts = rest.empty() ? std::vector<std::string>{} : SplitComponents(rest);
+        if (!std::all_of(parts.begin(), parts.end(),
+                         [](const std::string& p) { return IsSinglePlainComponent(p); })) {
+            return kZipRefused;
+        }
+        if (folder) {
+            if (status.size != 0) {
+                return kZipRefused;
+            }
+            continue;
+        }
+        if (!HasConfigExtension(name) || status.size > kZipMaxMemberBytes) {
+            return kZipRefused;
+        }
+        total += status.size;
+        if (total > kZipMaxTotalBytes) {
+            return kZipRefused;
+        }
+        members.push_back({i, std::move(parts), status.size});
+    }
+    return kZipOk;
+}
+
+// Reads a member whole, handing each piece to `sink`; no more than its
+// stated size is taken, and it must give exactly that much. The library
+// checks the CRC as the data runs out.
+template <class Sink>
+int ReadMember(zip_t* archive, const SMember& member, Sink&& sink) {
+    ZipFilePtr file(zip_fopen_index(archive, member.index, 0));
+    if (!file) {
+        return kZipDamaged;
+    }
+    std::vector<char> buffer(65536);
+    uint64_t got = 0;
+    for (;;) {
+        const zip_int64_t read = zip_fread(file.get(), buffer.data(), buffer.size());
+        if (read < 0) {
+            return kZipDamaged;
+        }
+        if (read == 0) {
+            break;
+        }
+        got += static_cast<uint64_t>(read);
+        if (got > member.size) {
+            return kZipDamaged;
+        }
+        if (!sink(buffer.data(), static_cast<size_t>(read))) {
+            return kZipCannotWrite;
+        }
+    }
+    return got == member.size ? kZipOk : kZipDamaged;
+}
+
+int CheckMembers(zip_t* archive, std::vector<SMember>& members) {
+    if (const int checked = CheckEntries(archive, members); checked != kZipOk) {
+        return checked;
+    }
+    for (const SMember& member : members) {
+        if (const int read = ReadMember(archive, member, [](const char*, size_t) { return true; });
+            read != kZipOk) {
+            return read;
+        }
+    }
+    return kZipOk;
+}
+
+int WriteMember(zip_t* archive, const SMember& member, const fs::path& stage) {
+    fs::path path = stage;
+    std::error_code ec;
+    for (size_t i = 0; i + 1 < member.components.size(); ++i) {
+        path = ResolveCaseInsensitive(path, member.components[i]);
+        fs::create_directory(path, ec);
+        if (!fs::is_directory(fs::symlink_status(path, ec))) {
+            return kZipCannotWrite;
+        }
+    }
+    path = ResolveCaseInsensitive(path, member.components.back());
+    CUniqueFd out(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!out.IsValid()) {
+        return kZipCannotWrite;
+    }
+    const int read = ReadMember(archive, member, [&out](const char* data, size_t size) {
+        while (size > 0) {
+            const ssize_t put = ::write(out.Get(), data, size);
+            if (put <= 0) {
+                return false;
+            }
+            data += put;
+            size -= static_cast<size_t>(put);
+        }
+        return true;
+    });
+    if (read != kZipOk) {
+        return read;
+    }
+    return ::fsync(out.Get()) == 0 ? kZipOk : kZipCannotWrite;
+}
+
+}  // namespace
+
+int ZipConfig(const fs::path& archive) {
+    const fs::path groups = GroupsFolderPath();
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (!fs::is_directory(groups, ec)) {
+        return kZipNothingToStore;
+    }
+    for (fs::recursive_directory_iterator it(groups, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (fs::is_regular_file(it->symlink_status(typeError)) &&
+            HasConfigExtension(it->path().filename().string())) {
+            files.push_back(it->path().lexically_relative(groups));
+        }
+    }
+    if (ec) {
+        return kZipCannotOpen;
+    }
+    if (files.empty()) {
+        return kZipNothingToStore;
+    }
+    std::sort(files.begin(), files.end());
+    fs::path temp = archive;
+    temp += ".tmp-XXXXXX";
+    std::string tempName = temp.string();
+    {
+        CUniqueFd reserved(::mkostemp(tempName.data(), O_CLOEXEC));
+        if (!reserved.IsValid()) {
+            return kZipCannotOpen;
+        }
+    }
+    const auto fail = [&tempName](int result) {
+        ::unlink(tempName.c_str());
+        return result;
+    };
+    int error = 0;
+    ZipPtr zip(zip_open(tempName.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+    if (!zip) {
+        return fail(kZipCannotOpen);
+    }
+    for (const fs::path& file : files) {
+        zip_source_t* source = zip_source_file_create((groups / file).c_str(), 0, -1, nullptr);
+        const std::string name = std::string(kPrefix) + file.generic_string();
+        if (source == nullptr) {
+            return fail(kZipCannotWrite);
+        }
+        if (zip_file_add(zip.get(), name.c_str(), source, ZIP_FL_ENC_GUESS) < 0) {
+            zip_source_free(source);
+            return fail(kZipCannotWrite);
+        }
+    }
+    if (zip_close(zip.get()) != 0) {
+        return fail(kZipCannotWrite);
+    }
+    static_cast<void>(zip.release());
+    // The temporary file was made for the owner alone; the archive is read
+    // like any other configuration file.
+    if (::chmod(tempName.c_str(), 0644) != 0 || ::rename(tempName.c_str(), archive.c_str()) != 0) {
+        return fail(kZipCannotWrite);
+    }
+    return kZipOk;
+}
+
+int UnzipConfig(const fs::path& archive, bool testOnly) {
+    int error = 0;
+    ZipPtr zip(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!zip) {
+        LogLine("unzip: cannot open " + archive.string() + " (libzip error " + std::to_string(error) + ")");
+        return kZipCannotOpen;
+    }
+    std::vector<SMember> members;
+    if (const int checked = CheckMembers(zip.get(), members); checked != kZipOk) {
+        LogLine("unzip: refused " + archive.string() + " (" + std::to_string(checked) + ")");
+        return checked;
+    }
+    if (testOnly) {
+        return kZipOk;
+    }
+    CGroupsStage stage(GroupsFolderPath());
+    if (!stage.Begin()) {
+        return kZipCannotWrite;
+    }
+    for (const SMember& member : members) {
+        if (const int written = WriteMember(zip.get(), member, stage.Path()); written != kZipOk) {
+            return written;
+        }
+    }
+    return stage.Commit() ? kZipOk : kZipCannotWrite;
+}
+
+int CheckConfigZip(std::span<const uint8_t> bytes) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_error_fini(&error);
+    if (source == nullptr) {
+        return kZipCannotOpen;
+    }
+    ZipPtr zip(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, nullptr));
+    if (!zip) {
+        zip_source_free(source);
+        return kZipCannotOpen;
+    }
+    std::vector<SMember> members;
+    return CheckMembers(zip.get(), members);
+}

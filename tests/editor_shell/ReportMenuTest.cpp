@@ -1,0 +1,43 @@
+// The Report menu of the running editor: each item writes its report into
+// the groups folder and shows it in the viewer named in kelvowin.ini.
+
+#include <QAction>
+
+#include "editor/shell/app/CEditorData.h"
+#include "editor/shell/app/CKelvowinApp.h"
+#include "editor/shell/app/CMainFrame.h"
+#include "platform/CProfile.h"
+#include "tests/editor_shell/EditorFixture.h"
+#include "tools/SampleConfig.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ReportMenuTest : public CEditorFixture {};
+
+TEST_F(ReportMenuTest, ItemsWriteTheirFilesAndShowThemInTheNamedViewer) {
+    ASSERT_TRUE(StartEditor());
+    CKelvowinApp::EditorProfile().WriteString("Reports", "Viewer", "/bin/cat");
+    m_app->Data().m_strWorkGroup = std::string(kSampleGroup);
+    const fs::path groups = SampleGroupsFolder(Root());
+
+    QAction* cardCage = m_app->Frame().findChild<QAction*>(QStringLiteral("32805"));
+    ASSERT_NE(cardCage, nullptr);
+    EXPECT_EQ(cardCage->statusTip(), QStringLiteral("Creating Card Cage Assignment Report File "));
+    cardCage->trigger();
+    EXPECT_TRUE(fs::exists(groups / "cardasi.txt"));
+    ASSERT_EQ(m_launcher->started.size(), 1u);
+    EXPECT_EQ(m_launcher->started[0], "/bin/cat");
+    EXPECT_EQ(m_launcher->lastArguments, std::vector<std::string>{(groups / "cardasi.txt").string()});
+
+    m_launcher->started.clear();
+    m_app->Frame().findChild<QAction*>(QStringLiteral("32807"))->trigger();
+    EXPECT_TRUE(fs::exists(groups / "relayrep.txt"));
+    EXPECT_TRUE(fs::exists(groups / "RepAll.txt"));
+    ASSERT_EQ(m_launcher->started.size(), 1u) << "one viewer for the joined file only";
+    EXPECT_EQ(m_launcher->lastArguments, std::vector<std::string>{(groups / "RepAll.txt").string()});
+    EXPECT_TRUE(m_boxes->Asked().empty());
+}
+
+}  // namespace

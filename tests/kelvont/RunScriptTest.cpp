@@ -1,0 +1,115 @@
+// scripts/run --rack, the live console from one command: the driver daemon,
+// the simulated rack playing a scenario and the position against them, all
+// ended by one SIGTERM.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/CChildProcess.h"
+#include "tests/support/CTempDir.h"
+#include "tools/SampleConfig.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Waits up to `limit` for `text` in the file, after its first `from` bytes.
+bool WaitForText(const std::filesystem::path& path, const std::string& text, size_t from,
+                 std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (ReadText(path).find(text, from) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// The processes whose command line names `text`, as "PID: command line".
+std::vector<std::string> ProcessesNaming(const std::string& text) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::string line = ReadText(entry.path() / "cmdline");
+        for (char& c : line) {
+            c = c == '\0' ? ' ' : c;
+        }
+        if (line.find(text) != std::string::npos) {
+            found.push_back(pid + ": " + line);
+        }
+    }
+    return found;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// One pass of a short scenario: FIRE busy, LINE 1 ringing and an E911 call
+// with its number on trunk E1, then all of it over; the rack plays it again
+// and again.
+constexpr const char* kScenario =
+    "# FIRE busy, LINE 1 rings, an E911 call\n"
+    "inject 00 01 10 03 21 08 04 00 00 02 00\n"
+    "inject 00 01 80 05 32 00 02 00 01\n"
+    "inject 00 01 90 08 32 30 12 00 00 00 0E 00 00 00 04 00 06 05 05 05 01 02 01 02 00\n"
+    "pause 0.5\n"
+    "inject 00 01 10 03 21 00 04 00 00 02 00\n"
+    "inject 00 01 80 05 32 00 02 00 00\n"
+    "inject 00 01 90 08 32 58 03 00 00 00\n"
+    "pause 0.5\n";
+
+TEST(RunScript, TheLiveConsolePlaysItsScenarioToThePositionAndSigtermEndsAllOfIt) {
+    CTempDir dir;
+    std::string error;
+    ASSERT_TRUE(WriteSampleRoot(dir / "root", error)) << error;
+    std::ofstream(dir / "scenario") << kScenario;
+    const auto logs = dir / "logs";
+    const std::filesystem::path build = std::filesystem::path(KELVONT_PROGRAM).parent_path().parent_path();
+
+    CChildProcess run("/bin/bash",
+                      {std::string(VEXL_SOURCE_DIR) + "/scripts/run", "--rack", "--no-build", "--scenario",
+                       (dir / "scenario").string(), "--root", (dir / "root").string()},
+                      {{"QT_QPA_PLATFORM", "offscreen"},
+                       {"VEXL_BUILD_DIR", build.string()},
+                       {"VEXL_RACK_LOGS", logs.string()},
+                       {"TMPDIR", dir.Path().string()}});
+    ASSERT_TRUE(run.WaitForLine("kelvont: running", 60s)) << Joined(run.Lines());
+    // Against the rack: the position runs on its cards, not in Demo Mode.
+    EXPECT_EQ(Joined(run.Lines()).find("Demo Mode"), std::string::npos) << Joined(run.Lines());
+    // The scenario keeps reaching the running position, which acknowledges
+    // each E911 call to the QTI (card 0x8, opcode 0xA3).
+    const auto transcript = logs / "transcript.txt";
+    const size_t running = ReadText(transcript).size();
+    EXPECT_TRUE(WaitForText(transcript, "0:1 <- 00 01 10 03 21 08 04 00 00 02 00", running, 30s))
+        << ReadText(transcript);
+    EXPECT_TRUE(WaitForText(transcript, "0:1 -> 00 08 00 01 A3", running, 30s)) << ReadText(transcript);
+    EXPECT_FALSE(ProcessesNaming(dir.Path().string()).empty());
+
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.WaitForExit(30s), 0) << Joined(run.Lines());
+    // Nothing the script started is left: no program names the test's folder.
+    EXPECT_EQ(Joined(ProcessesNaming(dir.Path().string())), "");
+}
+
+}  // namespace

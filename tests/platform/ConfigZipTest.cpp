@@ -1,0 +1,224 @@
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/CRootFolder.h"
+#include "platform/ConfigZip.h"
+#include "platform/FileSystem.h"
+#include "tests/support/CRootFolderGuard.h"
+#include "tests/support/CTempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every file below a folder with its bytes, by path below it.
+std::map<std::string, std::string> Tree(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            std::vector<uint8_t> bytes;
+            ReadWholeFile(entry.path(), bytes);
+            files[entry.path().lexically_relative(folder).generic_string()] =
+                std::string(bytes.begin(), bytes.end());
+        }
+    }
+    return files;
+}
+
+std::vector<std::string> MemberNames(const fs::path& archive) {
+    std::vector<std::string> names;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, nullptr);
+    EXPECT_NE(zip, nullptr);
+    if (zip == nullptr) {
+        return names;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        names.emplace_back(zip_get_name(zip, static_cast<zip_uint64_t>(i), 0));
+    }
+    zip_discard(zip);
+    return names;
+}
+
+struct SEntry {
+    std::string name;
+    std::string data;
+    bool link = false;
+};
+
+// An archive of the given entries, stored uncompressed.
+void MakeArchive(const fs::path& path, const std::vector<SEntry>& entries) {
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    ASSERT_NE(zip, nullptr);
+    for (const SEntry& e : entries) {
+        zip_source_t* source = zip_source_buffer(zip, e.data.data(), e.data.size(), 0);
+        const zip_int64_t index = zip_file_add(zip, e.name.c_str(), source, ZIP_FL_ENC_RAW);
+        ASSERT_GE(index, 0) << e.name;
+        zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        if (e.link) {
+            zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+        }
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+// One stored member whose headers claim `claimed` bytes for four bytes of data.
+std::vector<uint8_t> ArchiveClaiming(const std::string& name, uint32_t claimed) {
+    std::vector<uint8_t> out;
+    const auto put16 = [&out](uint32_t v) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    const auto put32 = [&](uint32_t v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    const auto header = [&](bool central) {
+        put32(central ? 0x02014b50 : 0x04034b50);
+        if (central) {
+            put16(20);
+        }
+        put16(20);
+        put16(0);
+        put16(0);
+        put16(0);
+        put16(0);
+        put32(0);
+        put32(4);
+        put32(claimed);
+        put16(static_cast<uint32_t>(name.size()));
+        put16(0);
+        if (central) {
+            put16(0);
+            put16(0);
+            put16(0);
+            put32(0);
+            put32(0);
+        }
+        out.insert(out.end(), name.begin(), name.end());
+    };
+    header(false);
+    out.insert(out.end(), {'a', 'b', 'c', 'd'});
+    const uint32_t centralAt = static_cast<uint32_t>(out.size());
+    header(true);
+    const uint32_t centralSize = static_cast<uint32_t>(out.size()) - centralAt;
+    put32(0x06054b50);
+    put16(0);
+    put16(0);
+    put16(1);
+    put16(1);
+    put32(centralSize);
+    put32(centralAt);
+    put16(0);
+    return out;
+}
+
+class ConfigZip : public testing::Test {
+protected:
+    ConfigZip() {
+        WriteText(Groups() / "QELMAP.DAT", "system map");
+        WriteText(Groups() / "GROUPS.DAT", "groups");
+        WriteText(Groups() / "SAMPLE" / "DISPATCH.SCN", "dispatch");
+        WriteText(Groups() / "SAMPLE" / "notes.txt", "not configuration");
+    }
+    fs::path Groups() const { return m_root / "GROUPS"; }
+
+    CTempDir m_root;
+    CRootFolderGuard m_guard{m_root.Path()};
+    CTempDir m_out;
+};
+
+}  // namespace
+
+TEST_F(ConfigZip, StoresOnlyConfigurationFilesAndRestoresTheSameBytes) {
+    const fs::path archive = m_out / "PgmFiles.zip";
+    ASSERT_EQ(ZipConfig(archive), kZipOk);
+    EXPECT_EQ(MemberNames(archive),
+              (std::vector<std::string>{"vexl/groups/GROUPS.DAT", "vexl/groups/QELMAP.DAT",
+                                        "vexl/groups/SAMPLE/DISPATCH.SCN"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_out.Path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(fs::status(archive).permissions() & fs::perms::others_read, fs::perms::others_read);
+
+    CTempDir fresh;
+    CRootFolderGuard freshRoot(fresh.Path());
+    ASSERT_EQ(UnzipConfig(archive, true), kZipOk);
+    EXPECT_FALSE(fs::exists(fresh / "GROUPS"));
+    ASSERT_EQ(UnzipConfig(archive, false), kZipOk);
+    std::map<std::string, std::string> expected = Tree(Groups());
+    expected.erase("SAMPLE/notes.txt");
+    EXPECT_EQ(Tree(CRootFolder::Map("c:\\vexl\\groups").value()), expected);
+    EXPECT_EQ(std::distance(fs::directory_iterator(fresh.Path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(ConfigZip, RestoreLaysTheArchiveOverTheCurrentTreeWhateverTheCase) {
+    const fs::path archive = m_out / "a.zip";
+    MakeArchive(archive, {{"vexl/groups/qelmap.dat", "restored map"}, {"VEXL/GROUPS/sample/new.scn", "new"}});
+    ASSERT_EQ(UnzipConfig(archive, false), kZipOk);
+    const std::map<std::string, std::string> tree = Tree(Groups());
+    EXPECT_EQ(tree.at("QELMAP.DAT"), "restored map");
+    EXPECT_EQ(tree.at("SAMPLE/new.scn"), "new");
+    EXPECT_EQ(tree.at("SAMPLE/notes.txt"), "not configuration");
+    EXPECT_EQ(tree.at("GROUPS.DAT"), "groups");
+}
+
+TEST_F(ConfigZip, HostileArchivesAreRefusedAndChangeNothing) {
+    const std::map<std::string, std::string> before = Tree(Groups());
+    const std::vector<std::vector<SEntry>> hostile = {
+        {{"vexl/groups/ok.dat", "fine"}, {"vexl/groups/../x.dat", "climb"}},
+        {{"/etc/x.dat", "absolute"}},
+        {{"c:/vexl/groups/x.dat", "drive"}},
+        {{"vexl/groups/link.dat", "/etc/passwd", true}},
+        {{"vexl/program/x.dat", "elsewhere"}},
+        {{"vexl/groups/run.exe", "program"}},
+        {{"vexl/groups/sample\\x.scn", "backslash"}},
+    };
+    for (size_t i = 0; i < hostile.size(); ++i) {
+        const fs::path archive = m_out / ("h" + std::to_string(i) + ".zip");
+        MakeArchive(archive, hostile[i]);
+        EXPECT_NE(UnzipConfig(archive, false), kZipOk) << hostile[i].back().name;
+    }
+    const fs::path huge = m_out / "huge.zip";
+    const std::vector<uint8_t> claiming = ArchiveClaiming("vexl/groups/big.dat", 0xF0000000U);
+    ASSERT_TRUE(SaveFileAtomically(huge, claiming));
+    EXPECT_NE(UnzipConfig(huge, false), kZipOk);
+    EXPECT_NE(CheckConfigZip(claiming), kZipOk);
+
+    // One byte of stored data changed: the CRC no longer matches.
+    const fs::path bad = m_out / "crc.zip";
+    MakeArchive(bad, {{"vexl/groups/a.dat", "first file"}, {"vexl/groups/b.dat", "CRC-CHECKED"}});
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(bad, bytes));
+    const std::string text(bytes.begin(), bytes.end());
+    bytes[text.find("CRC-CHECKED")] = 'X';
+    ASSERT_TRUE(SaveFileAtomically(bad, bytes));
+    EXPECT_EQ(UnzipConfig(bad, true), kZipDamaged);
+    EXPECT_EQ(UnzipConfig(bad, false), kZipDamaged);
+
+    EXPECT_EQ(Tree(Groups()), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_root.Path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(ConfigZip, AFailedZipKeepsTheOldArchive) {
+    const fs::path archive = m_out / "PgmFiles.zip";
+    WriteText(archive, "old archive");
+    fs::remove_all(Groups());
+    EXPECT_EQ(ZipConfig(archive), kZipNothingToStore);
+    std::vector<uint8_t> kept;
+    ASSERT_TRUE(ReadWholeFile(archive, kept));
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "old archive");
+    EXPECT_EQ(ZipConfig(m_out / "no-folder" / "x.zip"), kZipNothingToStore);
+}
