@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "editor/shell/sheets/CPropertySheet.h"
-#include "editor/shell/sheets/CUserHintBasePage.h"
+#include "editor/pages/sheets/CPropertySheet.h"
+#include "editor/pages/sheets/CUserHintBasePage.h"
 #include "model/hints/CHintInfo.h"
 #include "platform/FileSystem.h"
 #include "tests/editor_dialogs/DialogTestUtil.h"

@@ -18,7 +18,7 @@
 #include "editor/shell/design/CLumox12.h"
 #include "editor/shell/design/KeyOperations.h"
 #include "editor/shell/keysheet/CKeySetupSheet.h"
-#include "editor/shell/sheets/CPropertySheet.h"
+#include "editor/pages/sheets/CPropertySheet.h"
 #include "model/keys/CKelvoKey.h"
 #include "widgets/AddControl.h"
 

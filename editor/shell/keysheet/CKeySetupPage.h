@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/shell/sheets/CPropertyPage.h"
+#include "editor/pages/sheets/CPropertyPage.h"
 
 class CKeySetupSheet;
 class CKelvoKey;

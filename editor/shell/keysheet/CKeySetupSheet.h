@@ -7,8 +7,8 @@
 #include "editor/shell/keysheet/CKeyColorPage.h"
 #include "editor/shell/keysheet/CKeyFunctionPage.h"
 #include "editor/shell/keysheet/CKeySheetServices.h"
-#include "editor/shell/sheets/CPropertySheet.h"
-#include "editor/shell/sheets/CUserHintBasePage.h"
+#include "editor/pages/sheets/CPropertySheet.h"
+#include "editor/pages/sheets/CUserHintBasePage.h"
 
 class CKelvoKey;
 

@@ -1,8 +1,8 @@
 #include "editor/shell/keysheet/FunctionPages.h"
 
 #include "editor/shell/app/CEditorData.h"
-#include "editor/shell/sheets/CPropertySheet.h"
-#include "editor/shell/sheets/CUserHintBasePage.h"
+#include "editor/pages/sheets/CPropertySheet.h"
+#include "editor/pages/sheets/CUserHintBasePage.h"
 #include "model/FunctionTypes.h"
 #include "model/hints/CHintInfo.h"
 #include "platform/CMessageBoxHost.h"

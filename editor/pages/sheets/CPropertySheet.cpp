@@ -1,4 +1,4 @@
-#include "editor/shell/sheets/CPropertySheet.h"
+#include "editor/pages/sheets/CPropertySheet.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "editor/shell/sheets/CPropertyPage.h"
+#include "editor/pages/sheets/CPropertyPage.h"
 #include "platform/CMessageBox.h"
 #include "widgets/AddControl.h"
 

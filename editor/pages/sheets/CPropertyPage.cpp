@@ -1,8 +1,8 @@
-#include "editor/shell/sheets/CPropertyPage.h"
+#include "editor/pages/sheets/CPropertyPage.h"
 
 #include <QLayout>
 
-#include "editor/shell/sheets/CPropertySheet.h"
+#include "editor/pages/sheets/CPropertySheet.h"
 
 CPropertyPage::CPropertyPage(int templateId, const QString& caption) : m_caption(caption) {
     setObjectName(QString::number(templateId));

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "editor/shell/sheets/CPropertyPage.h"
+#include "editor/pages/sheets/CPropertyPage.h"
 #include "model/hints/CHintData.h"
 
 class CHintInfo;

@@ -1,10 +1,10 @@
-#include "editor/shell/sheets/CUserHintBasePage.h"
+#include "editor/pages/sheets/CUserHintBasePage.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "editor/shell/sheets/CPropertySheet.h"
+#include "editor/pages/sheets/CPropertySheet.h"
 #include "model/hints/CHintInfo.h"
 #include "platform/CMessageBox.h"
 #include "platform/Cp1252.h"
