@@ -130,3 +130,18 @@ public:
     std::string m_strBackupName;
     std::array<L, kLineCount> m_lines;
 };
+
+// Copies the settings of one line of a four-line card into a line of
+// another card of the same class: the source's line (0 and 1 mean line 1)
+// into the destination's line. Nothing when either line does not exist;
+// true when it copied.
+template <class D>
+bool CopyFourLineSettings(D& destination, const D& source, int sourceLine, int destinationLine) {
+    auto* to = destination.GetLineInfo(destinationLine);
+    const auto* from = source.GetLineInfo(sourceLine);
+    if (to == nullptr || from == nullptr) {
+        return false;
+    }
+    to->CopySettingsFrom(from);
+    return true;
+}

@@ -9,3 +9,10 @@ class CQplInfo : public CFourLineCardDef<CQplInfo, CQplLineInfo> {
 public:
     CQplInfo();
 };
+
+// One line's settings from a card's line into another card's line
+// (CopyFourLineSettings).
+inline bool CopyQplLineSettings(CQplInfo& destination, const CQplInfo& source, int sourceLine,
+                                int destinationLine) {
+    return CopyFourLineSettings(destination, source, sourceLine, destinationLine);
+}

@@ -10,3 +10,10 @@ class CQtiInfo : public CFourLineCardDef<CQtiInfo, CQtiLineInfo> {
 public:
     CQtiInfo();
 };
+
+// One line's settings from a card's line into another card's line
+// (CopyFourLineSettings).
+inline bool CopyQtiLineSettings(CQtiInfo& destination, const CQtiInfo& source, int sourceLine,
+                                int destinationLine) {
+    return CopyFourLineSettings(destination, source, sourceLine, destinationLine);
+}

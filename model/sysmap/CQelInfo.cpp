@@ -222,6 +222,48 @@ CQelInfo& CQelInfo::CopyFrom(const CQelInfo& other) {
     return *this;
 }
 
+CQelInfo& CQelInfo::CopySystemSettings(const CQelInfo& other) {
+    if (&other == this) {
+        return *this;
+    }
+    m_wDiagPrintSwitch = other.m_wDiagPrintSwitch;
+    m_wReservedA = other.m_wReservedA;
+    m_strDiagPrintPrimary = other.m_strDiagPrintPrimary;
+    m_strDiagPrintSecondary = other.m_strDiagPrintSecondary;
+    m_wStatsPrintInterval = other.m_wStatsPrintInterval;
+    m_wShiftDuration = other.m_wShiftDuration;
+    m_wShiftStartTime = other.m_wShiftStartTime;
+    m_wStatsPrintSwitch = other.m_wStatsPrintSwitch;
+    m_wReservedB = other.m_wReservedB;
+    m_strStatsPrintPrimary = other.m_strStatsPrintPrimary;
+    m_strStatsPrintSecondary = other.m_strStatsPrintSecondary;
+    m_strScpPosition = other.m_strScpPosition;
+    m_strScpPosition2 = other.m_strScpPosition2;
+    m_wBusyMuteMethod = other.m_wBusyMuteMethod;
+    m_wTotalAssignments = other.m_wTotalAssignments;
+    m_fSideToneLevel = other.m_fSideToneLevel;
+    m_strNetclockPosition = other.m_strNetclockPosition;
+    m_nNetclockEnabled = other.m_nNetclockEnabled;
+    m_wNetclockBaudRate = other.m_wNetclockBaudRate;
+    m_nPrintPositionStats = other.m_nPrintPositionStats;
+    m_nPrintAllChannels = other.m_nPrintAllChannels;
+    m_nCadEnabled = other.m_nCadEnabled;
+    m_strCadPosition = other.m_strCadPosition;
+    m_nCadBaudRate = other.m_nCadBaudRate;
+    m_strServerName = other.m_strServerName;
+    m_dwServerAddress = other.m_dwServerAddress;
+    m_nAliRequestMode = other.m_nAliRequestMode;
+    m_strAliPrimary = other.m_strAliPrimary;
+    m_strAliSecondary = other.m_strAliSecondary;
+    m_strNpd = other.m_strNpd;
+    m_nAliSettings = other.m_nAliSettings;
+    m_strPsapAreaCode = other.m_strPsapAreaCode;
+    m_nPrintE911CallInfo = other.m_nPrintE911CallInfo;
+    m_nE911PrintMode = other.m_nE911PrintMode;
+    m_nNetclockFormat = other.m_nNetclockFormat;
+    return *this;
+}
+
 bool CQelInfo::Save(const std::filesystem::path& path) {
     return StoreArchiveFile(path, [this](CArchive& ar) { Serialize(ar); });
 }
@@ -235,6 +277,8 @@ std::unique_ptr<CCardDef> CQelInfo::SetCard(std::string_view name, std::unique_p
     if (card == nullptr) {
         return RemoveCard(name);
     }
+    // The entry is made (which may throw) before anything changes hands, so
+    // a failure leaves the old definition stored.
     std::unique_ptr<CCardDef>& slot = m_cards[std::string(name)];
     std::swap(slot, card);
     return card;
@@ -248,6 +292,25 @@ std::unique_ptr<CCardDef> CQelInfo::RemoveCard(std::string_view name) {
     std::unique_ptr<CCardDef> card = std::move(it->second);
     m_cards.erase(it);
     return card;
+}
+
+bool CQelInfo::RenameCard(std::string_view oldName, std::string_view newName) {
+    if (m_cards.find(oldName) == m_cards.end()) {
+        return false;
+    }
+    if (oldName == newName) {
+        return true;
+    }
+    // The key is made before anything moves; the node then changes its key
+    // in place, so no step after that can fail.
+    std::string key(newName);
+    auto node = m_cards.extract(m_cards.find(oldName));
+    node.key() = std::move(key);
+    if (const auto it = m_cards.find(node.key()); it != m_cards.end()) {
+        m_cards.erase(it);
+    }
+    m_cards.insert(std::move(node));
+    return true;
 }
 
 CKeyDefault* CQelInfo::LookupKeyDefault(uint16_t functionTypeId) const {

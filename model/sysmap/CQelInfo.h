@@ -92,16 +92,27 @@ public:
     // nothing when `other` is this map. The copy shares no object with the
     // other.
     CQelInfo& CopyFrom(const CQelInfo& other);
+    // Takes the system settings the Advanced Setup edits from the other map:
+    // the print, statistics, position, busy/mute, assignment, side tone,
+    // Netclock, CAD, network server, ALI and E911 printing settings. The
+    // cage count, the card counts, the EFJ trunking flag, the ANI lists, the
+    // key defaults and the cards stay as they are.
+    CQelInfo& CopySystemSettings(const CQelInfo& other);
 
     // Card definitions by card name (exact key).
     const CardMap& Cards() const { return m_cards; }
     CCardDef* LookupCard(std::string_view name) const;
     // Stores a definition under a name and returns the one it replaces (a
-    // null definition removes the entry).
+    // null definition removes the entry). The old definition is handed back
+    // only once the new one is in: when storing fails (memory runs out) the
+    // map still holds the old one and the new one is dropped.
     std::unique_ptr<CCardDef> SetCard(std::string_view name, std::unique_ptr<CCardDef> card);
     // Removes the definition stored under the name and returns it (null when none).
     std::unique_ptr<CCardDef> RemoveCard(std::string_view name);
     void RemoveAllCards() { m_cards.clear(); }
+    // Moves the definition under the old name (the same object) to the new
+    // name, deleting one stored there; false when the old name holds none.
+    bool RenameCard(std::string_view oldName, std::string_view newName);
 
     // Key defaults by function type id.
     const KeyDefaultMap& KeyDefaults() const { return m_keyDefaults; }

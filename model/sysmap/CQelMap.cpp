@@ -1,5 +1,11 @@
 #include "model/sysmap/CQelMap.h"
 
+#include <initializer_list>
+#include <new>
+#include <typeinfo>
+
+#include "model/cards/CAdcInfo.h"
+#include "model/cards/CPicInfo.h"
 #include "model/cards/CQplInfo.h"
 #include "model/cards/CQtiInfo.h"
 #include "model/cards/CTriInfo.h"
@@ -37,6 +43,40 @@ int MatchOf(const std::string& key, const CCardDef& def, std::string_view name) 
         return lineMatch(*qti);
     }
     return -1;
+}
+
+// Whether a card of one of the types sits in slot 0 to 15 of the cage.
+bool CageHolds(const CQelMap& map, uint16_t cage, std::initializer_list<int32_t> types) {
+    for (uint16_t slot = 0; slot < 16; ++slot) {
+        if (const CCardDef* card = map.FindCardAt(cage, slot)) {
+            for (int32_t type : types) {
+                if (card->GetCardType() == type) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// A full copy between two cards of class T; false when either is not one.
+template <class T>
+bool CopyWhole(const CCardDef& source, CCardDef& destination) {
+    const auto* from = DynamicDowncast<T>(&source);
+    auto* to = DynamicDowncast<T>(&destination);
+    if (from == nullptr || to == nullptr) {
+        return false;
+    }
+    to->CopyFrom(*from);
+    return true;
+}
+
+// One line's settings between two four-line cards of class T.
+template <class T>
+bool CopyLine(const CCardDef& source, CCardDef& destination, int sourceLine, int destinationLine) {
+    const auto* from = DynamicDowncast<T>(&source);
+    auto* to = DynamicDowncast<T>(&destination);
+    return from != nullptr && to != nullptr && CopyFourLineSettings(*to, *from, sourceLine, destinationLine);
 }
 
 }  // namespace
@@ -138,4 +178,138 @@ std::string CQelMap::CardNameAt(uint16_t cage, uint16_t slot) const {
         }
     }
     return {};
+}
+
+bool CQelMap::ContainsCard(const CCardDef* def) const {
+    if (def == nullptr) {
+        return false;
+    }
+    for (const auto& [key, held] : m_qelInfo.Cards()) {
+        if (held.get() == def) {
+            return true;
+        }
+    }
+    return false;
+}
+
+size_t CQelMap::CollectCards(std::vector<CCardDef*>& list, int32_t cardType) const {
+    for (const auto& [key, def] : m_qelInfo.Cards()) {
+        if (def->GetCardType() == cardType) {
+            list.push_back(def.get());
+        }
+    }
+    return list.size();
+}
+
+bool CQelMap::CageHasLineCards(uint16_t cage) const {
+    return CageHolds(*this, cage, {kCardTypeQpl, kCardTypeQti});
+}
+
+bool CQelMap::CageHasChannelCards(uint16_t cage) const {
+    return CageHolds(*this, cage, {kCardTypeTrc, kCardTypePic, kCardTypeTri, kCardTypeAdc, kCardTypeTrTel});
+}
+
+bool CQelMap::RemoveCard(std::string_view name) {
+    return m_qelInfo.RemoveCard(name) != nullptr;
+}
+
+bool CQelMap::SetCard(std::string_view name, std::unique_ptr<CCardDef> card) {
+    try {
+        // The replaced definition goes only once the new one is stored.
+        m_qelInfo.SetCard(name, std::move(card));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool CQelMap::RenameCard(std::string_view oldName, std::string_view newName) {
+    return m_qelInfo.RenameCard(oldName, newName);
+}
+
+void CQelMap::SetKeyDefault(uint16_t functionTypeId, std::unique_ptr<CKeyDefault> keyDefault) {
+    m_qelInfo.SetKeyDefault(functionTypeId, std::move(keyDefault));
+}
+
+std::vector<std::string> CQelMap::CardNames(int32_t cardType, bool withSections) const {
+    std::vector<std::string> names;
+    for (const auto& [key, def] : m_qelInfo.Cards()) {
+        if (def->GetCardType() != cardType || key.empty()) {
+            continue;
+        }
+        names.push_back(key);
+        if (!withSections) {
+            continue;
+        }
+        if (cardType == kCardTypeTri) {
+            for (int receiver = 2; receiver <= CTriInfo::kReceiverCount; ++receiver) {
+                std::string name = def->GetLineName(receiver, this);
+                if (!name.empty()) {
+                    names.push_back(std::move(name));
+                }
+            }
+        } else if (cardType == kCardTypeQpl || cardType == kCardTypeQti) {
+            for (int line = 2; line <= CQplInfo::kLineCount; ++line) {
+                names.push_back(def->GetLineName(line, this));
+            }
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> CQelMap::LineNames(bool withQtiLines) const {
+    std::vector<std::string> names;
+    for (const auto& [key, def] : m_qelInfo.Cards()) {
+        const int32_t type = def->GetCardType();
+        if (type == kCardTypeTrTel) {
+            names.push_back(key);
+        } else if (type == kCardTypeQpl || (type == kCardTypeQti && withQtiLines)) {
+            for (int line = 1; line <= CQplInfo::kLineCount; ++line) {
+                names.push_back(def->GetLineName(line, this));
+            }
+        }
+    }
+    return names;
+}
+
+bool CQelMap::CopyCardSettings(const CCardDef* source, CCardDef* destination, int sourceSection,
+                               int destinationSection) {
+    if (source == nullptr || destination == nullptr) {
+        return false;
+    }
+    switch (source->GetCardType()) {
+        case kCardTypeTrc:
+        case kCardTypeTriEfj:
+        case kCardTypeTrcEfj:
+        case kCardTypeTrTel:
+            if (typeid(*source) != typeid(*destination)) {
+                return false;
+            }
+            destination->CopySettingsFrom(source, 0);
+            return true;
+        case kCardTypePic:
+            return CopyWhole<CPicInfo>(*source, *destination);
+        case kCardTypeAdc:
+            return CopyWhole<CAdcInfo>(*source, *destination);
+        case kCardTypeTri: {
+            const auto* from = DynamicDowncast<CTriInfo>(source);
+            auto* to = DynamicDowncast<CTriInfo>(destination);
+            if (from == nullptr || to == nullptr) {
+                return false;
+            }
+            const CTriRcvrData* receiver = from->GetRcvrData(sourceSection == 0 ? 1 : sourceSection);
+            CTriRcvrData* target = to->GetRcvrData(destinationSection == 0 ? 1 : destinationSection);
+            if (receiver == nullptr || target == nullptr) {
+                return false;
+            }
+            target->CopySettingsFrom(receiver);
+            return true;
+        }
+        case kCardTypeQpl:
+            return CopyLine<CQplInfo>(*source, *destination, sourceSection, destinationSection);
+        case kCardTypeQti:
+            return CopyLine<CQtiInfo>(*source, *destination, sourceSection, destinationSection);
+        default:
+            return false;
+    }
 }

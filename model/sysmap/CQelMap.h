@@ -68,6 +68,47 @@ public:
     // when the slot is free.
     CCardDef* FindCardAt(uint16_t cage, uint16_t slot) const;
 
+    // The editor's operations on the map.
+
+    // Whether that very definition is one of the map's.
+    bool ContainsCard(const CCardDef* def) const;
+    // Appends every definition of a card type to the list (in name order);
+    // the list's size.
+    size_t CollectCards(std::vector<CCardDef*>& list, int32_t cardType) const;
+    // Whether a QPL or QTI card sits in slot 0 to 15 of the cage.
+    bool CageHasLineCards(uint16_t cage) const;
+    // Whether a TRC, PIC, TRI, PIC-AD or TR-TEL card sits in slot 0 to 15 of
+    // the cage.
+    bool CageHasChannelCards(uint16_t cage) const;
+    // Deletes the definition stored under the name; false when none is.
+    bool RemoveCard(std::string_view name);
+    // Stores a definition under a name, deleting the one it replaces once
+    // the new one is in; false (the map unchanged) when memory runs out.
+    bool SetCard(std::string_view name, std::unique_ptr<CCardDef> card);
+    // Moves the definition stored under the old name to the new one
+    // (replacing what was there); false when the old name holds none.
+    bool RenameCard(std::string_view oldName, std::string_view newName);
+    // Stores a function type's key default, or drops the stored one for null.
+    void SetKeyDefault(uint16_t functionTypeId, std::unique_ptr<CKeyDefault> keyDefault);
+
+    // The names the card lists of the setup pages offer for a card type, in
+    // name order: each card's name; with sections also a TRI's second and
+    // third receiver names (when not empty) and a QPL's or QTI's line names
+    // 2 to 4.
+    std::vector<std::string> CardNames(int32_t cardType, bool withSections) const;
+    // The names of the telephone lines: TR-TEL cards by name, the four line
+    // names of each QPL card and, when asked, of each QTI card.
+    std::vector<std::string> LineNames(bool withQtiLines) const;
+
+    // Copies the settings of one card into another by the source's card
+    // type: a TRC, TRI-EFJ, TRC-EFJ or TR-TEL card's settings; a PIC's or
+    // PIC-AD's whole definition; one TRI receiver or one QPL or QTI line (the
+    // sections name them; 0 means the first). False for a null card, a
+    // destination of another class or an unknown type. The caller keeps the
+    // destination's card reference.
+    static bool CopyCardSettings(const CCardDef* source, CCardDef* destination, int sourceSection,
+                                 int destinationSection);
+
     CQelInfo m_qelInfo;
 
 protected:

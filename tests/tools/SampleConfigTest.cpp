@@ -15,6 +15,7 @@
 #include "model/functions/CChangeScreen.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
 #include "model/screens/CGroupInfo.h"
+#include "model/sysmap/CQelMap.h"
 #include "tests/support/CTempDir.h"
 
 namespace {
@@ -191,6 +192,17 @@ TEST_F(SampleConfigTest, WritingAgainGivesTheSameBytes) {
             EXPECT_EQ(ReadBytes(entry.path()), ReadBytes(second.Path() / relative)) << relative;
         }
     }
+}
+
+// The editor's round of the system map: loaded, copied into a working map
+// and saved, the sample's map comes back byte for byte.
+TEST_F(SampleConfigTest, SystemMapLoadedCopiedAndSavedIsTheSame) {
+    CQelMap loaded;
+    ASSERT_TRUE(loaded.Load(m_groups / "QELMAP.DAT"));
+    CQelMap working;
+    working.CopyFrom(loaded);
+    ASSERT_TRUE(working.Save(m_root.Path() / "copy.dat"));
+    EXPECT_EQ(ReadBytes(m_root.Path() / "copy.dat"), ReadBytes(m_groups / "QELMAP.DAT"));
 }
 
 TEST(SampleConfigWrite, FailsWithAReasonWhenTheRootIsAFile) {
