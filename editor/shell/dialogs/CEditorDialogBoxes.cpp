@@ -3,10 +3,12 @@
 #include <QFileDialog>
 #include <QStatusBar>
 
+#include "editor/pages/function/FunctionPageFactory.h"
 #include "editor/shell/app/CEditorData.h"
 #include "editor/shell/app/CKelvowinApp.h"
 #include "editor/shell/app/CMainFrame.h"
 #include "editor/shell/app/CommandIds.h"
+#include "editor/shell/app/EditorPageServices.h"
 #include "editor/shell/design/CKelvowinDoc.h"
 #include "editor/shell/design/ScreenFileUtils.h"
 #include "editor/shell/dialogs/BackupDrives.h"
@@ -19,7 +21,6 @@
 #include "editor/shell/dialogs/CSetUserGroupDialog.h"
 #include "editor/shell/dialogs/CZipTargetDialog.h"
 #include "editor/shell/keysheet/CKeySetupSheet.h"
-#include "editor/shell/keysheet/FunctionPages.h"
 #include "platform/CMessageBoxHost.h"
 #include "platform/CRootFolder.h"
 #include "platform/ConfigZip.h"
@@ -145,7 +146,8 @@ int CEditorDialogBoxes::KeySheet(QWidget* parent, CKelvoKey& key, bool startFunc
         &m_app.Host(),
         [this](QWidget* owner, uint32_t initial) { return ChooseColour(owner, initial); },
         [this](uint16_t type, CKelvoKey& working, QWidget* owner) {
-            return CreateFunctionPages(type, working, m_app.Data(), owner);
+            const CPageServices pageServices = MakePageServices(m_app.Data());
+            return CreateFunctionPages(type, working, pageServices, owner);
         },
         [this] { return m_app.Frame().SaveSystemMap(); },
         [this] {

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "editor/pages/engine/CFieldBinding.h"
+#include "model/CodeNameTable.h"
+
+// What kind of control a row of a page is, and how it exchanges its field.
+enum class ERowKind : uint8_t {
+    intEdit,      // an integer in an edit, checked against the row's range
+    realEdit,     // a float or double in an edit, checked against the range
+    textEdit,     // a text in an edit, at most the row's limit
+    check,        // a check box: 0 or 1
+    radioGroup,   // radio buttons id, id + 1, ...: the index of the checked one, -1 for none
+    indexCombo,   // a drop-down list of choices: the index of the selected one
+    codedCombo,   // a drop-down list of a code/name table: the code of the selected name
+    textCombo,    // a drop-down list whose selected text is stored
+    targetCombo,  // the function's target (list 610), exchanged by the function page
+    label,        // a text of the page, nothing stored
+    button,       // a push button whose press the page handles
+    list,         // a list control the page fills and reads itself
+    custom,       // a control the page makes, loads and saves itself
+};
+
+enum ERowFlag : uint32_t {
+    kRowDtmfFilter = 0x01,  // the edit keeps only DTMF digits
+    kRowMasked = 0x02,      // the edit shows stars
+    kRowReadOnly = 0x04,    // shown, not changeable
+    kRowHidden = 0x08,      // made (so found by id) but not shown
+    kRowSorted = 0x10,      // the list sorts its entries
+    kRowNoStore = 0x20,     // loaded but never written back
+};
+
+// One control of a page: its id (the control's object name), kind, texts
+// as shown, the field it edits and how it is checked. Rows are exchanged in
+// table order, and the first refused row stops the save.
+struct CPageRow {
+    int id = 0;
+    ERowKind kind = ERowKind::label;
+    const char* label = "";
+    // The text beside the control, such as "(1 to 64)".
+    const char* hint = "";
+    CFieldBinding field;
+    bool hasRange = false;
+    double low = 0;
+    double high = 0;
+    // The most characters a text edit takes; 0 for no limit of the row.
+    int textLimit = 0;
+    uint32_t flags = 0;
+    std::span<const char* const> choices;
+    std::span<const CCodeName> codes;
+
+    CPageRow& Flags(uint32_t add) {
+        flags |= add;
+        return *this;
+    }
+    CPageRow& Hint(const char* text) {
+        hint = text;
+        return *this;
+    }
+    CPageRow& Range(double from, double to) {
+        hasRange = true;
+        low = from;
+        high = to;
+        return *this;
+    }
+};
+
+// A page: its dialog id (the page's object name), caption and rows.
+struct CPageSpec {
+    int dialogId = 0;
+    const char* caption = "";
+    std::vector<CPageRow> rows;
+
+    const CPageRow* Row(int id) const;
+};
+
+// Builders of the rows, so a page table reads as its controls.
+namespace page_rows {
+
+inline CPageRow MakeRow(int id, ERowKind kind, const char* label) {
+    CPageRow row;
+    row.id = id;
+    row.kind = kind;
+    row.label = label;
+    return row;
+}
+
+template <class T, class M>
+CPageRow IntEdit(int id, const char* label, M T::*member, int64_t low, int64_t high) {
+    CPageRow row = MakeRow(id, ERowKind::intEdit, label);
+    row.field = CFieldBinding::Of<T, M>(member);
+    return row.Range(static_cast<double>(low), static_cast<double>(high));
+}
+template <class T, class M>
+CPageRow RealEdit(int id, const char* label, M T::*member, double low, double high) {
+    CPageRow row = MakeRow(id, ERowKind::realEdit, label);
+    row.field = CFieldBinding::Of<T, M>(member);
+    return row.Range(low, high);
+}
+template <class T>
+CPageRow TextEdit(int id, const char* label, std::string T::*member, int limit) {
+    CPageRow row = MakeRow(id, ERowKind::textEdit, label);
+    row.field = CFieldBinding::Of<T, std::string>(member);
+    row.textLimit = limit;
+    return row;
+}
+template <class T, class M>
+CPageRow Check(int id, const char* label, M T::*member) {
+    CPageRow row = MakeRow(id, ERowKind::check, label);
+    row.field = CFieldBinding::Of<T, M>(member);
+    return row;
+}
+template <class T, class M>
+CPageRow RadioGroup(int firstId, const char* label, std::span<const char* const> buttons, M T::*member) {
+    CPageRow row = MakeRow(firstId, ERowKind::radioGroup, label);
+    row.field = CFieldBinding::Of<T, M>(member);
+    row.choices = buttons;
+    return row;
+}
+template <class T, class M>
+CPageRow IndexCombo(int id, const char* label, std::span<const char* const> choices, M T::*member) {
+    CPageRow row = MakeRow(id, ERowKind::indexCombo, label);
+    row.field = CFieldBinding::Of<T, M>(member);
+    row.choices = choices;
+    return row;
+}
+template <class T, class M>
+CPageRow CodedCombo(int id, const char* label, std::span<const CCodeName> codes, M T::*member) {
+    CPageRow row = MakeRow(id, ERowKind::codedCombo, label);
+    row.field = CFieldBinding::Of<T, M>(member);
+    row.codes = codes;
+    return row;
+}
+template <class T>
+CPageRow TextCombo(int id, const char* label, std::string T::*member) {
+    CPageRow row = MakeRow(id, ERowKind::textCombo, label);
+    row.field = CFieldBinding::Of<T, std::string>(member);
+    return row;
+}
+inline CPageRow Target(const char* label) {
+    return MakeRow(610, ERowKind::targetCombo, label).Flags(kRowSorted);
+}
+inline CPageRow Label(int id, const char* text) {
+    return MakeRow(id, ERowKind::label, text);
+}
+inline CPageRow Button(int id, const char* text) {
+    return MakeRow(id, ERowKind::button, text);
+}
+inline CPageRow List(int id, const char* label) {
+    return MakeRow(id, ERowKind::list, label);
+}
+inline CPageRow Custom(int id, ERowKind kind, const char* label) {
+    return MakeRow(id, kind, label);
+}
+
+}  // namespace page_rows

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "editor/pages/engine/CTablePage.h"
+#include "editor/pages/function/CPageServices.h"
+
+class CData;
+class CKelvoKey;
+class QComboBox;
+class QLabel;
+
+// Base of every function parameter page: a table page that edits the
+// sheet's copy of the key's function object and, where its table has the
+// target list (610), lets the user bind the function to a card, a special
+// target or an assignable channel. OK on any page ends the whole sheet.
+class CFunctionPage : public CTablePage {
+public:
+    static constexpr int kTargetId = 610;
+
+    CFunctionPage(const CPageSpec& spec, uint16_t functionType, CKelvoKey* key,
+                  const CPageServices& services);
+
+    void SetFunction(CData* function);
+    CData* Function() const { return m_pFunction; }
+    CKelvoKey* Key() const { return m_pKey; }
+    uint16_t FunctionType() const { return m_nFunctionType; }
+    const CPageServices& Services() const { return m_services; }
+
+    void OnOK() override;
+
+    // Fills a target list with what the binding mask offers: the special
+    // targets, the card names of the map, the assignable channels.
+    void FillTargetCombo(QComboBox* combo, uint16_t bindingMask) const;
+    // The channel of an assignable channel entry, -1 for any other text.
+    int ParseAssignableChannel(const std::string& text) const;
+    // The entry of an assignable channel; empty for one the system lacks.
+    std::string MakeAssignableChannelName(int channel) const;
+    static uint16_t CardTypeToBindingKind(int32_t cardType);
+
+    // Lists the screens of the current group; false (list disabled) when
+    // the group cannot be entered or holds no screen.
+    bool FillScreenCombo(QComboBox* combo, QLabel* status) const;
+    // The group whose screens are listed: the work group, else the run-mode
+    // group; false with the reason in the status line when neither can be
+    // entered.
+    bool GetGroupFolder(std::string& group, QLabel* status) const;
+    // Gives the control the fixed-pitch font the rows' columns are set in.
+    void SetFixedFont(int id);
+    int MaxCharWidth() const { return m_nMaxCharWidth; }
+    int BaseUnits() const { return m_nBaseUnits; }
+
+protected:
+    void OnControlsMade() override;
+    void LoadRow(const CPageRow& row) override;
+    bool SaveRow(const CPageRow& row) override;
+    // The number of assignable channels the target list offers (at most 64).
+    int AssignableChannelCount() const;
+
+private:
+    void LoadTarget(QComboBox* combo);
+    void SaveTarget(QComboBox* combo);
+
+    uint16_t m_nFunctionType;
+    CData* m_pFunction = nullptr;
+    CKelvoKey* m_pKey;
+    const CPageServices& m_services;
+    int m_nMaxCharWidth = -1;
+    int m_nBaseUnits = 0xFFFF;
+};

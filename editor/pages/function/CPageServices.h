@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class CGroupInfo;
+class CHintInfo;
+class COpfnMacroArray;
+class CQelMap;
+
+// What the parameter pages need of the editor: the card cage map the
+// targets come from, the help texts of the function types, the editor's
+// work group and run-mode group with the group registry (the screen lists),
+// and the macro steps being recorded. The editor fills it from its data; a
+// missing part leaves the pages that use it empty.
+struct CPageServices {
+    const CQelMap* map = nullptr;
+    CHintInfo* functionHints = nullptr;
+    std::filesystem::path functionHintsFile;
+    std::string* workGroup = nullptr;
+    std::string* runGroup = nullptr;
+    CGroupInfo* groups = nullptr;
+    COpfnMacroArray* macroSteps = nullptr;
+};

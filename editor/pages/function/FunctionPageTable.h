@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "editor/pages/engine/CPageSpec.h"
+
+class CFunctionPage;
+class CKelvoKey;
+struct CPageServices;
+
+// Makes a page of a table whose behaviour goes beyond its rows.
+using FMakeFunctionPage = std::unique_ptr<CFunctionPage> (*)(const CPageSpec& spec, uint16_t functionType,
+                                                             CKelvoKey* key, const CPageServices& services);
+
+// One parameter page: its page class's name, its table, and the maker of a
+// page with behaviour of its own (null: a plain table page).
+struct CFunctionPageEntry {
+    const char* className;
+    CPageSpec spec;
+    FMakeFunctionPage make = nullptr;
+};
+
+// The pages of each family, by the file that builds them.
+const std::vector<CFunctionPageEntry>& TargetAndValuePages();
+
+// The page of a dialog id, null when no family has it.
+const CFunctionPageEntry* FindFunctionPage(int dialogId);
+// The dialog ids of a function type's pages, in the order they are added;
+// empty for a type whose sheet has only its Help page.
+std::span<const int> FunctionPageIds(int functionType);
+// A page object for the entry.
+std::unique_ptr<CFunctionPage> MakeFunctionPage(const CFunctionPageEntry& entry, uint16_t functionType,
+                                                CKelvoKey* key, const CPageServices& services);

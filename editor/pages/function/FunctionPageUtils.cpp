@@ -1,0 +1,78 @@
+#include "editor/pages/function/FunctionPageUtils.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QMainWindow>
+#include <QTreeWidget>
+
+#include "editor/pages/engine/ComboList.h"
+#include "editor/pages/engine/PageMessages.h"
+#include "model/sysmap/CQelMap.h"
+#include "platform/Cp1252.h"
+
+int GetSingleSelection(QTreeWidget* list) {
+    if (list->topLevelItemCount() == 0) {
+        page_messages::Show("No items in the list!");
+        return -1;
+    }
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    if (selected.size() != 1) {
+        page_messages::Show("Please select an item in the list!");
+        return -1;
+    }
+    return list->indexOfTopLevelItem(selected.front());
+}
+
+int GetTextWidthOfM(const QWidget* widget) {
+    if (widget == nullptr) {
+        return 12;
+    }
+    return QFontMetrics(widget->font()).horizontalAdvance(QLatin1Char('M'));
+}
+
+QWidget* GetAppMainWnd() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(widget) != nullptr) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+void FillCardCombo(QComboBox* combo, const CQelMap& map, int32_t cardType, bool sections) {
+    for (const auto& [name, card] : map.m_qelInfo.Cards()) {
+        if (card == nullptr || card->GetCardType() != cardType) {
+            continue;
+        }
+        combo_list::AddString(combo, QString::fromStdString(Cp1252ToUtf8(name)), true);
+        if (sections && cardType == kCardTypeTri) {
+            for (int receiver = 2; receiver <= 3; ++receiver) {
+                const std::string section = card->GetLineName(receiver, &map);
+                if (!section.empty()) {
+                    combo_list::AddString(combo, QString::fromStdString(Cp1252ToUtf8(section)), true);
+                }
+            }
+        }
+    }
+}
+
+std::vector<std::string> ScreenTitlesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> titles;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".scn") != 0 || !it->is_regular_file(ec)) {
+            continue;
+        }
+        name.resize(name.find('.'));
+        titles.push_back(name);
+    }
+    std::sort(titles.begin(), titles.end());
+    return titles;
+}

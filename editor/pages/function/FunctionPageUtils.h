@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/pages/engine/DtmfFilter.h"
+
+class CQelMap;
+class QComboBox;
+class QTreeWidget;
+class QWidget;
+
+// The one selected row of a list control; -1 after telling the user when
+// the list is empty or not exactly one row is selected.
+int GetSingleSelection(QTreeWidget* list);
+// The width of "M" in the widget's font; 12 without a widget.
+int GetTextWidthOfM(const QWidget* widget);
+// The editor's main window, null when there is none.
+QWidget* GetAppMainWnd();
+// Adds the names of the map's cards of a type to a sorted list; with
+// sections, a TRI's second and third receivers by their own names too.
+void FillCardCombo(QComboBox* combo, const CQelMap& map, int32_t cardType, bool sections);
+// The screens of a group folder: the names of its "*.scn" files cut at
+// their first period.
+std::vector<std::string> ScreenTitlesIn(const std::filesystem::path& folder);

@@ -1,0 +1,15 @@
+#include "editor/shell/app/EditorPageServices.h"
+
+#include "editor/shell/app/CEditorData.h"
+
+CPageServices MakePageServices(CEditorData& data) {
+    CPageServices services;
+    services.map = &data.m_map;
+    services.functionHints = &data.m_functionHints;
+    services.functionHintsFile = FunctionHintsPath();
+    services.workGroup = &data.m_strWorkGroup;
+    services.runGroup = &data.m_strRunGroup;
+    services.groups = &data.m_groups;
+    services.macroSteps = &data.m_macro.m_macroSteps;
+    return services;
+}

@@ -1,0 +1,459 @@
+#include <set>
+
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "editor/pages/engine/CTablePage.h"
+#include "editor/pages/function/CFunctionPage.h"
+#include "editor/pages/function/FunctionNames.h"
+#include "editor/pages/function/FunctionPageTable.h"
+#include "editor/pages/function/FunctionPageUtils.h"
+#include "model/FunctionTypes.h"
+#include "model/cards/CTriInfo.h"
+#include "model/functions/CChannelFrequency.h"
+#include "model/functions/CEncoderPicklist.h"
+#include "model/functions/CMessageBoxSend.h"
+#include "tests/editor_pages/PagesFixture.h"
+
+namespace {
+
+using FunctionSheet = CPagesTest;
+
+QStringList TabNames(const CFunctionSheet& sheet) {
+    QStringList names;
+    for (int i = 0; i < sheet.GetPageCount(); ++i) {
+        names << sheet.GetPage(i)->objectName();
+    }
+    return names;
+}
+
+bool HasEditor(int type) {
+    return type >= 1 && type <= 156 && FindFunctionType(static_cast<uint16_t>(type)) != nullptr;
+}
+
+// The pages of a type that this build has, by dialog id.
+std::vector<int> BuiltPages(int type) {
+    std::vector<int> built;
+    for (const int id : FunctionPageIds(type)) {
+        if (FindFunctionPage(id) != nullptr) {
+            built.push_back(id);
+        }
+    }
+    return built;
+}
+
+// Gives a control a value other than the one it shows, as a user would.
+void ChangeControl(CTablePage& page, const CPageRow& row) {
+    QWidget* control = page.Control(row.id);
+    ASSERT_NE(control, nullptr) << row.id;
+    switch (row.kind) {
+        case ERowKind::intEdit:
+        case ERowKind::realEdit: {
+            auto* edit = static_cast<QLineEdit*>(control);
+            const QString low = QString::number(row.low, 'g', 10);
+            edit->setText(edit->text() == low ? QString::number(row.high, 'g', 10) : low);
+            break;
+        }
+        case ERowKind::textEdit:
+            static_cast<QLineEdit*>(control)->setText(QStringLiteral("AB"));
+            break;
+        case ERowKind::check:
+            static_cast<QCheckBox*>(control)->toggle();
+            break;
+        case ERowKind::indexCombo:
+        case ERowKind::codedCombo:
+        case ERowKind::textCombo: {
+            auto* combo = static_cast<QComboBox*>(control);
+            ASSERT_GT(combo->count(), 1) << row.id;
+            combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
+            break;
+        }
+        case ERowKind::radioGroup: {
+            int next = 0;
+            for (int i = 0; i < static_cast<int>(row.choices.size()); ++i) {
+                if (page.ControlAs<QRadioButton>(row.id + i)->isChecked()) {
+                    next = (i + 1) % static_cast<int>(row.choices.size());
+                }
+            }
+            page.ControlAs<QRadioButton>(row.id + next)->setChecked(true);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool Changeable(const CPageRow& row) {
+    return row.field.IsBound() && row.kind != ERowKind::targetCombo &&
+           (row.flags & (kRowHidden | kRowReadOnly | kRowNoStore)) == 0;
+}
+
+// Whether the row's field holds the same value in both objects.
+bool SameField(const CPageRow& row, const CObject& a, const CObject& b) {
+    switch (row.field.Value()) {
+        case CFieldBinding::EValue::integer:
+            return row.field.GetInteger(&a) == row.field.GetInteger(&b);
+        case CFieldBinding::EValue::real:
+            return row.field.GetReal(&a) == row.field.GetReal(&b);
+        case CFieldBinding::EValue::text:
+            return row.field.GetText(&a) == row.field.GetText(&b);
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+TEST_F(FunctionSheet, EveryTypeCodeOpensItsPagesThenHelp) {
+    const std::set<int> unassigned = {0, 7, 15, 35, 41, 64, 65};
+    for (int type = 0; type <= 157; ++type) {
+        SCOPED_TRACE(type);
+        const std::unique_ptr<CData> made = CreateFunction(type);
+        EXPECT_EQ(made == nullptr, unassigned.count(type) > 0 || type > 156);
+        if (made != nullptr) {
+            EXPECT_EQ(made->FunctionTypeId(), type);
+        }
+        auto key = MakeKey(type);
+        if (!HasEditor(type)) {
+            bool opened = false;
+            EXPECT_EQ(Run(*key, [&](CFunctionSheet&) { opened = true; }), 1);
+            EXPECT_FALSE(opened);
+            continue;
+        }
+        QStringList tabs;
+        QString title;
+        const int result = Run(*key, [&](CFunctionSheet& sheet) {
+            tabs = TabNames(sheet);
+            title = sheet.windowTitle();
+            EXPECT_FALSE(sheet.ApplyButton()->isVisible());
+            EXPECT_FALSE(sheet.HelpButton()->isVisible());
+            sheet.OkButton()->click();
+        });
+        EXPECT_EQ(result, 1);
+        QStringList expected;
+        for (const int id : BuiltPages(type)) {
+            expected << QString::number(id);
+        }
+        expected << QStringLiteral("249");
+        EXPECT_EQ(tabs, expected);
+        const std::string name = GetFunctionTypeName(type);
+        EXPECT_EQ(title.toStdString(), (name.empty() ? "" : name + " - ") + "Function Parameters");
+    }
+    EXPECT_EQ(GetFunctionTypeName(0), "(None)");
+    EXPECT_EQ(GetFunctionTypeName(32), "");
+    EXPECT_EQ(CreateFunction(27)->FunctionTypeId(), 27);
+}
+
+TEST_F(FunctionSheet, CancelAndAKeyWithoutFunctionChangeNothing) {
+    auto key = MakeKey(18);
+    const CData* before = key->GetFunction();
+    EXPECT_EQ(Run(*key,
+                  [](CFunctionSheet& sheet) {
+                      ActivePage(sheet)->ControlAs<QLineEdit>(1076)->setText(QStringLiteral("5"));
+                      sheet.CancelButton()->click();
+                  }),
+              2);
+    EXPECT_EQ(key->GetFunction(), before);
+    key->SetFunction(nullptr);
+    EXPECT_EQ(Run(*key, [](CFunctionSheet&) {}), 2);
+    TakeMessages();
+}
+
+TEST_F(FunctionSheet, EmptyFunctionNameGivesThePlainTitle) {
+    auto key = MakeKey(1);
+    key->SetFunctionName("");
+    QString title;
+    Run(*key, [&](CFunctionSheet& sheet) { title = sheet.windowTitle(); });
+    EXPECT_EQ(title, QStringLiteral("Function Parameters"));
+}
+
+// Every page of every type: Cancel keeps the object, OK untouched keeps its
+// own fields, and each control changed on its page reaches the key.
+TEST_F(FunctionSheet, EveryPageRowReachesTheKeyOnlyOnOk) {
+    m_map.m_qelInfo.m_wTotalAssignments = 3;
+    AddCard("TRC1", kCardTypeTrc, 0, 1);
+    for (int type = 1; type <= 156; ++type) {
+        if (!HasEditor(type) || BuiltPages(type).empty()) {
+            continue;
+        }
+        SCOPED_TRACE(type);
+        auto key = MakeKey(type);
+        key->m_onLook.m_strText = "ON TEXT";
+        const std::unique_ptr<CData> original = key->GetFunction()->Clone();
+        // Cancel after visiting every page.
+        Run(*key, [](CFunctionSheet& sheet) {
+            for (int i = 0; i < sheet.GetPageCount(); ++i) {
+                sheet.SetActivePage(i);
+            }
+            // Help, the last page, disables OK and Cancel.
+            sheet.SetActivePage(0);
+            sheet.CancelButton()->click();
+        });
+        EXPECT_TRUE(key->GetFunction()->IsEqual(*original));
+        // OK untouched: the own fields stay (the target list binds an
+        // unbound function to its first entry).
+        Run(*key, [](CFunctionSheet& sheet) {
+            for (int i = 0; i < sheet.GetPageCount(); ++i) {
+                sheet.SetActivePage(i);
+            }
+            sheet.SetActivePage(0);
+            sheet.OkButton()->click();
+        });
+        std::vector<CPageRow> rows;
+        for (const int id : BuiltPages(type)) {
+            for (const CPageRow& row : FindFunctionPage(id)->spec.rows) {
+                rows.push_back(row);
+            }
+        }
+        for (const CPageRow& row : rows) {
+            EXPECT_TRUE(SameField(row, *original, *key->GetFunction())) << "row " << row.id;
+        }
+        // Every changeable row changed.
+        Run(*key, [](CFunctionSheet& sheet) {
+            for (int i = 0; i < sheet.GetPageCount(); ++i) {
+                ASSERT_TRUE(sheet.SetActivePage(i));
+                if (CTablePage* page = ActivePage(sheet)) {
+                    for (const CPageRow& row : page->Spec().rows) {
+                        if (Changeable(row)) {
+                            ChangeControl(*page, row);
+                        }
+                    }
+                }
+            }
+            sheet.SetActivePage(0);
+            sheet.OkButton()->click();
+        });
+        for (const CPageRow& row : rows) {
+            if (Changeable(row)) {
+                EXPECT_FALSE(SameField(row, *original, *key->GetFunction())) << "row " << row.id;
+            }
+        }
+    }
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(FunctionSheet, NumericRowsTakeTheirBoundsAndRefuseBeyond) {
+    const struct {
+        int type;
+        int id;
+        const char* low;
+        const char* high;
+        const char* below;
+        const char* above;
+        const char* message;
+    } rows[] = {
+        {18, 1076, "1", "64", "0", "65", "Please enter an integer between 1 and 64."},
+        {19, 1076, "1", "64", "0", "65", "Please enter an integer between 1 and 64."},
+        {71, 8020, "1", "65000", "0", "65001", "Please enter an integer between 1 and 65000."},
+        {72, 8020, "1", "65000", "0", "65001", "Please enter an integer between 1 and 65000."},
+        {31, 1084, "0", "3600", "-1", "3601", "Please enter an integer between 0 and 3600."},
+        {36, 1115, "1", "60", "0.5", "60.5", "Please enter a number between 1 and 60."},
+        {113, 1205, "0", "1024", "-1", "1025", "Please enter an integer between 0 and 1024."},
+        {113, 1206, "0", "768", "-1", "769", "Please enter an integer between 0 and 768."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        auto key = MakeKey(row.type);
+        const bool real = row.type == 36;
+        Run(*key, [&](CFunctionSheet& sheet) {
+            CTablePage* page = ActivePage(sheet);
+            auto* edit = page->ControlAs<QLineEdit>(row.id);
+            for (const char* bad : {row.below, row.above, "abc", "12x"}) {
+                edit->setText(QString::fromLatin1(bad));
+                m_boxes->SetNextAnswer(IDOK);
+                EXPECT_FALSE(page->UpdateData(true)) << bad;
+                const auto shown = TakeMessages();
+                ASSERT_EQ(shown.size(), 1U) << bad;
+                const bool text = std::string(bad) == "abc" || std::string(bad) == "12x";
+                EXPECT_EQ(shown[0], text ? (real ? "Please enter a number." : "Please enter an integer.")
+                                         : row.message);
+            }
+            // A refused value keeps the sheet open on OK.
+            m_boxes->SetNextAnswer(IDOK);
+            sheet.OkButton()->click();
+            EXPECT_TRUE(sheet.isVisible());
+            TakeMessages();
+            for (const char* good : {row.low, row.high}) {
+                edit->setText(QString::fromLatin1(good));
+                EXPECT_TRUE(page->UpdateData(true)) << good;
+            }
+            sheet.OkButton()->click();
+        });
+        EXPECT_TRUE(TakeMessages().empty());
+    }
+}
+
+TEST_F(FunctionSheet, NewObjectsShowTheirDefaults) {
+    auto key = MakeKey(16);
+    Run(*key, [](CFunctionSheet& sheet) {
+        CTablePage* page = ActivePage(sheet);
+        EXPECT_EQ(page->ControlAs<QComboBox>(1099)->currentText(), QStringLiteral("Rotate"));
+        EXPECT_FALSE(page->ControlAs<QCheckBox>(1156)->isChecked());
+    });
+    auto delay = MakeKey(36);
+    Run(*delay, [](CFunctionSheet& sheet) {
+        EXPECT_EQ(ActivePage(sheet)->ControlAs<QLineEdit>(1115)->text(), QStringLiteral("1"));
+    });
+}
+
+TEST_F(FunctionSheet, PicklistNameTakesEightCharacters) {
+    auto key = MakeKey(27);
+    Run(*key, [](CFunctionSheet& sheet) {
+        auto* edit = ActivePage(sheet)->ControlAs<QLineEdit>(8015);
+        QTest::keyClicks(edit, QStringLiteral("ABCDEFGHI"));
+        EXPECT_EQ(edit->text(), QStringLiteral("ABCDEFGH"));
+        sheet.OkButton()->click();
+    });
+    EXPECT_EQ(dynamic_cast<const CEncoderPicklist*>(key->GetFunction())->m_strGroupName, "ABCDEFGH");
+}
+
+TEST_F(FunctionSheet, MessageBoxSendTakesTheKeysOnText) {
+    auto key = MakeKey(72);
+    key->m_onLook.m_strText = "HELP NEEDED";
+    dynamic_cast<CMessageBoxSend*>(key->GetFunction())->m_strMessageText = "old";
+    EXPECT_EQ(Run(*key, [](CFunctionSheet& sheet) { sheet.OkButton()->click(); }), 1);
+    EXPECT_EQ(dynamic_cast<const CMessageBoxSend*>(key->GetFunction())->m_strMessageText, "HELP NEEDED");
+}
+
+TEST_F(FunctionSheet, TargetListWithoutEntriesBindsToNothing) {
+    // Assignment Place Holder offers assignable channels only.
+    auto key = MakeKey(3);
+    key->GetFunction()->m_wBindingKind = BIND_NONE;
+    Run(*key, [](CFunctionSheet& sheet) {
+        auto* combo = ActivePage(sheet)->ControlAs<QComboBox>(610);
+        EXPECT_EQ(combo->count(), 1);
+        EXPECT_EQ(combo->currentText(), QStringLiteral("  Names Not Found."));
+        EXPECT_FALSE(combo->isEnabled());
+        sheet.OkButton()->click();
+    });
+    EXPECT_EQ(key->GetFunction()->m_wBindingKind, BIND_NOT_BOUND);
+}
+
+TEST_F(FunctionSheet, AssignableChannelsStopAt64) {
+    m_map.m_qelInfo.m_wTotalAssignments = 70;
+    auto key = MakeKey(3);
+    key->GetFunction()->m_wBindingKind = BIND_ASSIGNABLE;
+    key->GetFunction()->m_wAssignableChannel = 65;
+    Run(*key, [](CFunctionSheet& sheet) {
+        auto* combo = ActivePage(sheet)->ControlAs<QComboBox>(610);
+        EXPECT_EQ(combo->count(), 64);
+        EXPECT_EQ(combo->currentIndex(), 0);
+        EXPECT_EQ(combo->itemText(0), QStringLiteral(" ASSIGNABLE CH #  1"));
+        EXPECT_EQ(combo->itemText(63), QStringLiteral(" ASSIGNABLE CH # 64"));
+        combo->setCurrentIndex(9);
+        sheet.OkButton()->click();
+    });
+    EXPECT_EQ(key->GetFunction()->m_wBindingKind, BIND_ASSIGNABLE);
+    EXPECT_EQ(key->GetFunction()->m_wAssignableChannel, 10);
+}
+
+TEST_F(FunctionSheet, TargetsBindCardsSpecialsAndReceivers) {
+    m_map.m_qelInfo.m_wTotalAssignments = 2;
+    AddCard("TRC1", kCardTypeTrc, 0, 1);
+    AddCard("TRI1", kCardTypeTri, 0, 2);
+    auto* tri = dynamic_cast<CTriInfo*>(m_map.m_qelInfo.LookupCard("TRI1"));
+    tri->SetLineName("TRI1", 1);
+    tri->SetLineName("RX2", 2);
+    tri->SetLineName("RX3", 3);
+    // Channel Mute: TRC, TRI with receivers, channel cell control, assignables.
+    auto key = MakeKey(17);
+    const struct {
+        const char* entry;
+        uint16_t kind;
+        uint16_t subIndex;
+        uint16_t channel;
+    } choices[] = {
+        {"  CHANNEL CELL CONTROL", BIND_CHANNEL_CELL_CONTROL, 0, 0},
+        {" ASSIGNABLE CH #  2", BIND_ASSIGNABLE, 0, 2},
+        {"TRC1", BIND_TRC, 0, 0},
+        {"RX2", BIND_TRI, 2, 0},
+        {"RX3", BIND_TRI, 3, 0},
+        {"TRI1", BIND_TRI, 1, 0},
+    };
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.entry);
+        Run(*key, [&](CFunctionSheet& sheet) {
+            auto* combo = ActivePage(sheet)->ControlAs<QComboBox>(610);
+            EXPECT_EQ(combo->itemText(0), QStringLiteral("  CHANNEL CELL CONTROL"));
+            combo->setCurrentIndex(combo->findText(QString::fromLatin1(choice.entry)));
+            sheet.OkButton()->click();
+        });
+        const CData* function = key->GetFunction();
+        EXPECT_EQ(function->m_wBindingKind, choice.kind);
+        EXPECT_EQ(function->m_wAssignableChannel, choice.channel);
+        if (choice.kind == BIND_TRI) {
+            EXPECT_EQ(function->m_wSubIndex, choice.subIndex);
+            EXPECT_EQ(function->m_card.m_wSlot, 2);
+        }
+        // Shown again as chosen.
+        Run(*key, [&](CFunctionSheet& sheet) {
+            EXPECT_EQ(ActivePage(sheet)->ControlAs<QComboBox>(610)->currentText(),
+                      QString::fromLatin1(choice.entry));
+        });
+    }
+}
+
+TEST_F(FunctionSheet, AssignableChannelNamesParseBack) {
+    m_map.m_qelInfo.m_wTotalAssignments = 12;
+    CPageSpec spec{8161, "Assignable Channel", {}};
+    CFunctionPage page(spec, 4, nullptr, m_services);
+    EXPECT_EQ(page.MakeAssignableChannelName(1), " ASSIGNABLE CH #  1");
+    EXPECT_EQ(page.MakeAssignableChannelName(13), "");
+    EXPECT_EQ(page.ParseAssignableChannel(" ASSIGNABLE CH # 12"), 12);
+    EXPECT_EQ(page.ParseAssignableChannel(" ASSIGNABLE CH # 13"), -1);
+    EXPECT_EQ(page.ParseAssignableChannel(" ASSIGNABLE CH #"), -1);
+    EXPECT_EQ(page.ParseAssignableChannel(" ASSIGNABLE CH # x"), 0);
+    EXPECT_EQ(page.ParseAssignableChannel("TRC1"), -1);
+    EXPECT_EQ(CFunctionPage::CardTypeToBindingKind(10), 0x2000);
+    EXPECT_EQ(CFunctionPage::CardTypeToBindingKind(4), 0x4000);
+}
+
+TEST_F(FunctionSheet, HostileObjectsOpenAndClose) {
+    // Refusals are answered without a script here.
+    const CMessageBox::Scope anyAnswer{std::make_shared<CScriptedMessageBoxHost>()};
+    for (int type = 1; type <= 156; ++type) {
+        if (!HasEditor(type) || BuiltPages(type).empty()) {
+            continue;
+        }
+        SCOPED_TRACE(type);
+        for (const bool high : {false, true}) {
+            auto key = MakeKey(type);
+            CData* function = key->GetFunction();
+            function->m_wBindingKind = high ? 0x7777 : BIND_ASSIGNABLE;
+            function->m_wAssignableChannel = 0xFFFF;
+            function->m_wSubIndex = 0xFFFF;
+            // Every field far outside its range and its tables.
+            for (const int id : BuiltPages(type)) {
+                for (const CPageRow& row : FindFunctionPage(id)->spec.rows) {
+                    row.field.SetInteger(function, high ? row.field.Highest() : row.field.Lowest());
+                    row.field.SetReal(function, high ? 3.0e38 : -3.0e38);
+                    row.field.SetText(function, std::string(high ? 300 : 0, '\x9f'));
+                }
+            }
+            Run(*key, [](CFunctionSheet& sheet) {
+                for (int i = 0; i < sheet.GetPageCount(); ++i) {
+                    sheet.SetActivePage(i);
+                }
+                sheet.CancelButton()->click();
+            });
+        }
+    }
+}
+
+TEST(FunctionPageUtils, DtmfFilterKeepsTheCaret) {
+    QWidget parent;
+    auto* edit = new QLineEdit(&parent);
+    edit->setObjectName(QStringLiteral("1000"));
+    edit->setText(QStringLiteral("12x3*#aD"));
+    FilterDtmfDigits(&parent, 1000);
+    EXPECT_EQ(edit->text(), QStringLiteral("123*#aD"));
+    EXPECT_EQ(edit->cursorPosition(), 2);
+    edit->setText(QStringLiteral("0123456789ABCDEFG"));
+    FilterDtmfDigits(&parent, 1000);
+    EXPECT_EQ(edit->text(), QStringLiteral("0123456789ABCD"));
+}
