@@ -16,6 +16,7 @@
 #include "model/FunctionTypes.h"
 #include "model/cards/CTriInfo.h"
 #include "model/functions/CChannelFrequency.h"
+#include "model/functions/CDTMFBurstTone.h"
 #include "model/functions/CEncoderPicklist.h"
 #include "model/functions/CMessageBoxSend.h"
 #include "tests/editor_pages/PagesFixture.h"
@@ -246,20 +247,31 @@ TEST_F(FunctionSheet, NumericRowsTakeTheirBoundsAndRefuseBeyond) {
         const char* below;
         const char* above;
         const char* message;
+        bool real = false;
     } rows[] = {
         {18, 1076, "1", "64", "0", "65", "Please enter an integer between 1 and 64."},
         {19, 1076, "1", "64", "0", "65", "Please enter an integer between 1 and 64."},
         {71, 8020, "1", "65000", "0", "65001", "Please enter an integer between 1 and 65000."},
         {72, 8020, "1", "65000", "0", "65001", "Please enter an integer between 1 and 65000."},
         {31, 1084, "0", "3600", "-1", "3601", "Please enter an integer between 0 and 3600."},
-        {36, 1115, "1", "60", "0.5", "60.5", "Please enter a number between 1 and 60."},
+        {36, 1115, "1", "60", "0.5", "60.5", "Please enter a number between 1 and 60.", true},
+        {1, 8006, "0", "3200", "-0.5", "3200.5", "Please enter a number between 0 and 3200.", true},
+        {1, 8010, "1", "255", "0", "256", "Please enter an integer between 1 and 255."},
+        {1, 8012, "-35", "0", "-36", "1", "Please enter a number between -35 and 0.", true},
+        {120, 8011, "0", "1000", "-1", "1001", "Please enter an integer between 0 and 1000."},
+        {120, 8009, "0", "60", "-1", "60.01", "Please enter a number between 0 and 60.", true},
+        {69, 8010, "1", "65535", "0", "65536", "Please enter an integer between 1 and 65535."},
+        {69, 1102, "1", "255", "0", "256", "Please enter an integer between 1 and 255."},
+        {2, 8005, "-60", "0", "-61", "0.5", "Please enter a number between -60 and 0.", true},
+        {2, 8004, "0", "300", "-1", "301", "Please enter an integer between 0 and 300."},
+        {11, 8016, "0", "3000", "-1", "3000.5", "Please enter a number between 0 and 3000.", true},
         {113, 1205, "0", "1024", "-1", "1025", "Please enter an integer between 0 and 1024."},
         {113, 1206, "0", "768", "-1", "769", "Please enter an integer between 0 and 768."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
         auto key = MakeKey(row.type);
-        const bool real = row.type == 36;
+        const bool real = row.real;
         Run(*key, [&](CFunctionSheet& sheet) {
             CTablePage* page = ActivePage(sheet);
             auto* edit = page->ControlAs<QLineEdit>(row.id);
@@ -299,6 +311,41 @@ TEST_F(FunctionSheet, NewObjectsShowTheirDefaults) {
     Run(*delay, [](CFunctionSheet& sheet) {
         EXPECT_EQ(ActivePage(sheet)->ControlAs<QLineEdit>(1115)->text(), QStringLiteral("1"));
     });
+}
+
+TEST_F(FunctionSheet, NewToneFunctionsShowTheirDefaults) {
+    auto alert = MakeKey(1);
+    Run(*alert, [](CFunctionSheet& sheet) {
+        CTablePage* page = ActivePage(sheet);
+        const std::pair<int, const char*> shown[] = {{8006, "1000"}, {8007, "0"}, {8008, "1000"},
+                                                     {8009, "0"},    {8010, "1"}, {8012, "0"}};
+        for (const auto& [id, text] : shown) {
+            EXPECT_EQ(page->ControlAs<QLineEdit>(id)->text(), QString::fromLatin1(text)) << id;
+        }
+        EXPECT_EQ(page->ControlAs<QComboBox>(611)->currentText(), QStringLiteral("Timed-Toggle"));
+    });
+    auto eip = MakeKey(69);
+    Run(*eip, [](CFunctionSheet& sheet) {
+        EXPECT_EQ(ActivePage(sheet)->ControlAs<QLineEdit>(8010)->text(), QStringLiteral("65535"));
+        EXPECT_EQ(ActivePage(sheet)->ControlAs<QLineEdit>(1102)->text(), QStringLiteral("1"));
+    });
+}
+
+TEST_F(FunctionSheet, DtmfDigitsKeepSixDtmfCharacters) {
+    auto key = MakeKey(22);
+    Run(*key, [](CFunctionSheet& sheet) {
+        auto* edit = ActivePage(sheet)->ControlAs<QLineEdit>(8016);
+        QTest::keyClicks(edit, QStringLiteral("1aEb*#9"));
+        EXPECT_EQ(edit->text(), QStringLiteral("1ab*#9"));
+        QTest::keyClicks(edit, QStringLiteral("5"));
+        EXPECT_EQ(edit->text(), QStringLiteral("1ab*#9"));
+        auto* name = ActivePage(sheet)->ControlAs<QLineEdit>(1216);
+        name->setText(QStringLiteral("TWENTY CHARACTERS 20"));
+        sheet.OkButton()->click();
+    });
+    const auto* function = dynamic_cast<const CDTMFBurstTone*>(key->GetFunction());
+    EXPECT_EQ(function->m_strBurstDigits, "1ab*#9");
+    EXPECT_EQ(function->m_strBurstName, "TWENTY CHARACTERS 20");
 }
 
 TEST_F(FunctionSheet, PicklistNameTakesEightCharacters) {

@@ -43,19 +43,8 @@ QWidget* GetAppMainWnd() {
 }
 
 void FillCardCombo(QComboBox* combo, const CQelMap& map, int32_t cardType, bool sections) {
-    for (const auto& [name, card] : map.m_qelInfo.Cards()) {
-        if (card == nullptr || card->GetCardType() != cardType) {
-            continue;
-        }
+    for (const std::string& name : map.CardNames(cardType, sections)) {
         combo_list::AddString(combo, QString::fromStdString(Cp1252ToUtf8(name)), true);
-        if (sections && cardType == kCardTypeTri) {
-            for (int receiver = 2; receiver <= 3; ++receiver) {
-                const std::string section = card->GetLineName(receiver, &map);
-                if (!section.empty()) {
-                    combo_list::AddString(combo, QString::fromStdString(Cp1252ToUtf8(section)), true);
-                }
-            }
-        }
     }
 }
 

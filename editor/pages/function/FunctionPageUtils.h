@@ -20,7 +20,7 @@ int GetTextWidthOfM(const QWidget* widget);
 // The editor's main window, null when there is none.
 QWidget* GetAppMainWnd();
 // Adds the names of the map's cards of a type to a sorted list; with
-// sections, a TRI's second and third receivers by their own names too.
+// sections, the names of their further sections too (a TRI's receivers).
 void FillCardCombo(QComboBox* combo, const CQelMap& map, int32_t cardType, bool sections);
 // The screens of a group folder: the names of its "*.scn" files cut at
 // their first period.
