@@ -74,6 +74,12 @@ void ChangeControl(CTablePage& page, const CPageRow& row) {
             combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
             break;
         }
+        case ERowKind::radio:
+            // The radio standing for another value than the object's.
+            if (row.field.GetInteger(page.Object()) != row.radioValue) {
+                static_cast<QRadioButton*>(control)->setChecked(true);
+            }
+            break;
         case ERowKind::radioGroup: {
             int next = 0;
             for (int i = 0; i < static_cast<int>(row.choices.size()); ++i) {

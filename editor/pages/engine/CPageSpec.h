@@ -14,6 +14,8 @@ enum class ERowKind : uint8_t {
     textEdit,     // a text in an edit, at most the row's limit
     check,        // a check box: 0 or 1
     radioGroup,   // radio buttons id, id + 1, ...: the index of the checked one, -1 for none
+    radio,        // one radio button: checked while the field holds the row's value;
+                  // consecutive radio rows are one group
     indexCombo,   // a drop-down list of choices: the index of the selected one
     codedCombo,   // a drop-down list of a code/name table: the code of the selected name
     textCombo,    // a drop-down list whose selected text is stored
@@ -48,6 +50,8 @@ struct CPageRow {
     double high = 0;
     // The most characters a text edit takes; 0 for no limit of the row.
     int textLimit = 0;
+    // The value a radio row stands for.
+    int64_t radioValue = 0;
     uint32_t flags = 0;
     std::span<const char* const> choices;
     std::span<const CCodeName> codes;
@@ -118,6 +122,13 @@ CPageRow RadioGroup(int firstId, const char* label, std::span<const char* const>
     CPageRow row = MakeRow(firstId, ERowKind::radioGroup, label);
     row.field = CFieldBinding::Of<T, M>(member);
     row.choices = buttons;
+    return row;
+}
+template <class T, class M>
+CPageRow Radio(int id, const char* label, M T::*member, int64_t value) {
+    CPageRow row = MakeRow(id, ERowKind::radio, label);
+    row.field = CFieldBinding::Of<T, M>(member);
+    row.radioValue = value;
     return row;
 }
 template <class T, class M>

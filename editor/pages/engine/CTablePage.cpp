@@ -2,6 +2,7 @@
 
 #include <cfloat>
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -105,6 +106,16 @@ QWidget* CTablePage::MakeControl(const CPageRow& row) {
             connect(radio, &QRadioButton::clicked, this, [this, id] { OnControlEvent(id); });
         }
         return group;
+    } else if (row.kind == ERowKind::radio) {
+        auto* radio = AddControl<QRadioButton>(this, name.constData(), label);
+        // Consecutive radio rows are one group.
+        if (m_pRadioGroup == nullptr) {
+            m_pRadioGroup = new QButtonGroup(this);
+        }
+        m_pRadioGroup->addButton(radio);
+        const int id = row.id;
+        connect(radio, &QRadioButton::clicked, this, [this, id] { OnControlEvent(id); });
+        control = radio;
     } else if (row.kind == ERowKind::button) {
         auto* button = AddControl<QPushButton>(this, name.constData(), label);
         const int id = row.id;
@@ -126,15 +137,20 @@ QWidget* CTablePage::MakeControl(const CPageRow& row) {
 
 void CTablePage::OnInitDialog() {
     m_controls.clear();
+    m_pRadioGroup = nullptr;
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     outer->addLayout(grid);
     outer->addStretch();
     int line = 0;
     for (const CPageRow& row : m_spec.rows) {
+        if (row.kind != ERowKind::radio) {
+            m_pRadioGroup = nullptr;
+        }
         QWidget* control = MakeControl(row);
         const bool ownsLabel = row.kind == ERowKind::check || row.kind == ERowKind::radioGroup ||
-                               row.kind == ERowKind::button || row.kind == ERowKind::label;
+                               row.kind == ERowKind::radio || row.kind == ERowKind::button ||
+                               row.kind == ERowKind::label;
         QLabel* label = nullptr;
         if (!ownsLabel && row.label[0] != '\0') {
             label = new QLabel(QString::fromLatin1(row.label), this);
@@ -192,6 +208,20 @@ void CTablePage::LoadBound(const CPageRow& row) {
                     radio->setAutoExclusive(false);
                     radio->setChecked(static_cast<int64_t>(i) == *value);
                     radio->setAutoExclusive(true);
+                }
+            }
+            break;
+        case ERowKind::radio:
+            if (const auto value = row.field.GetInteger(m_pObject)) {
+                auto* radio = static_cast<QRadioButton*>(control);
+                QButtonGroup* group = radio->group();
+                const bool exclusive = group != nullptr && group->exclusive();
+                if (group != nullptr) {
+                    group->setExclusive(false);
+                }
+                radio->setChecked(*value == row.radioValue);
+                if (group != nullptr) {
+                    group->setExclusive(exclusive);
                 }
             }
             break;
@@ -309,6 +339,11 @@ bool CTablePage::SaveBound(const CPageRow& row) {
             row.field.SetInteger(m_pObject, checked);
             return true;
         }
+        case ERowKind::radio:
+            if (static_cast<QRadioButton*>(control)->isChecked()) {
+                row.field.SetInteger(m_pObject, row.radioValue);
+            }
+            return true;
         case ERowKind::indexCombo: {
             auto* combo = static_cast<QComboBox*>(control);
             int64_t index = combo_list::GetCurSel(combo);

@@ -7,6 +7,7 @@
 #include "editor/pages/sheets/CPropertyPage.h"
 
 class CObject;
+class QButtonGroup;
 class QComboBox;
 class QLineEdit;
 
@@ -71,4 +72,6 @@ private:
     const CPageSpec& m_spec;
     CObject* m_pObject = nullptr;
     std::map<int, QWidget*> m_controls;
+    // The group the radio rows being made join.
+    QButtonGroup* m_pRadioGroup = nullptr;
 };

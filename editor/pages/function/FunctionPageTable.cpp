@@ -72,7 +72,7 @@ const std::vector<CTypePages>& TypePages() {
 }  // namespace
 
 const CFunctionPageEntry* FindFunctionPage(int dialogId) {
-    for (const auto* family : {&TargetAndValuePages(), &TonePages()}) {
+    for (const auto* family : {&TargetAndValuePages(), &TonePages(), &AniAndVoterPages()}) {
         for (const CFunctionPageEntry& entry : *family) {
             if (entry.spec.dialogId == dialogId) {
                 return &entry;

@@ -26,6 +26,7 @@ struct CFunctionPageEntry {
 // The pages of each family, by the file that builds them.
 const std::vector<CFunctionPageEntry>& TargetAndValuePages();
 const std::vector<CFunctionPageEntry>& TonePages();
+const std::vector<CFunctionPageEntry>& AniAndVoterPages();
 
 // The page of a dialog id, null when no family has it.
 const CFunctionPageEntry* FindFunctionPage(int dialogId);
