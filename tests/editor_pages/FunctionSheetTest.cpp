@@ -1,3 +1,4 @@
+#include <cmath>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -55,9 +56,10 @@ void ChangeControl(CTablePage& page, const CPageRow& row) {
     switch (row.kind) {
         case ERowKind::intEdit:
         case ERowKind::realEdit: {
+            // The middle of the range, one that nests with its neighbours.
             auto* edit = static_cast<QLineEdit*>(control);
-            const QString low = QString::number(row.low, 'g', 10);
-            edit->setText(edit->text() == low ? QString::number(row.high, 'g', 10) : low);
+            const QString middle = QString::number(std::floor((row.low + row.high) / 2), 'f', 0);
+            edit->setText(edit->text() == middle ? QString::number(row.low, 'g', 10) : middle);
             break;
         }
         case ERowKind::textEdit:
@@ -184,6 +186,11 @@ TEST_F(FunctionSheet, EmptyFunctionNameGivesThePlainTitle) {
 TEST_F(FunctionSheet, EveryPageRowReachesTheKeyOnlyOnOk) {
     m_map.m_qelInfo.m_wTotalAssignments = 3;
     AddCard("TRC1", kCardTypeTrc, 0, 1);
+    AddCard("PIC1", kCardTypePic, 1, 1);
+    AddCard("PIC2", kCardTypePic, 1, 2);
+    for (const char* group : {"NORTH", "SOUTH"}) {
+        std::filesystem::create_directories(m_root / "GROUPS" / group);
+    }
     for (int type = 1; type <= 156; ++type) {
         if (!HasEditor(type) || BuiltPages(type).empty()) {
             continue;
@@ -217,8 +224,13 @@ TEST_F(FunctionSheet, EveryPageRowReachesTheKeyOnlyOnOk) {
                 rows.push_back(row);
             }
         }
+        // An empty position or screen group name shows the list's first entry,
+        // which OK stores.
+        const std::set<int> firstEntryTaken = {1207, 1213};
         for (const CPageRow& row : rows) {
-            EXPECT_TRUE(SameField(row, *original, *key->GetFunction())) << "row " << row.id;
+            if (firstEntryTaken.count(row.id) == 0) {
+                EXPECT_TRUE(SameField(row, *original, *key->GetFunction())) << "row " << row.id;
+            }
         }
         // Every changeable row changed.
         Run(*key, [](CFunctionSheet& sheet) {

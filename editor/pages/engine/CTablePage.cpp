@@ -250,7 +250,10 @@ void CTablePage::LoadBound(const CPageRow& row) {
         case ERowKind::textCombo:
             if (const auto value = row.field.GetText(m_pObject)) {
                 auto* combo = static_cast<QComboBox*>(control);
-                if (value->empty() || combo_list::SelectString(combo, Shown(*value)) < 0) {
+                // No name: the first entry; a name: the first entry that begins with it.
+                if (value->empty()) {
+                    combo_list::SetCurSel(combo, 0);
+                } else if (combo_list::SelectString(combo, Shown(*value)) < 0) {
                     combo_list::SetCurSel(combo, -1);
                 }
             }

@@ -27,6 +27,7 @@ struct CFunctionPageEntry {
 const std::vector<CFunctionPageEntry>& TargetAndValuePages();
 const std::vector<CFunctionPageEntry>& TonePages();
 const std::vector<CFunctionPageEntry>& AniAndVoterPages();
+const std::vector<CFunctionPageEntry>& PortScreenVolumePages();
 
 // The page of a dialog id, null when no family has it.
 const CFunctionPageEntry* FindFunctionPage(int dialogId);

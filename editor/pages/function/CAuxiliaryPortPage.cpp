@@ -1,0 +1,56 @@
+#include "editor/pages/function/CAuxiliaryPortPage.h"
+
+#include <QComboBox>
+
+#include "editor/pages/engine/ComboList.h"
+#include "editor/pages/function/FunctionNames.h"
+
+namespace {
+
+// The ports every target has: "1" to "6".
+constexpr int kCardPorts = 6;
+
+}  // namespace
+
+CAuxiliaryPortPage::CAuxiliaryPortPage(const CPageSpec& spec, uint16_t functionType, CKelvoKey* key,
+                                       const CPageServices& services, int portListId)
+    : CFunctionPage(spec, functionType, key, services), m_nPortListId(portListId) {}
+
+void CAuxiliaryPortPage::OnLoaded() {
+    AdjustPortList();
+}
+
+void CAuxiliaryPortPage::OnControlEvent(int id) {
+    if (id == kTargetId) {
+        AdjustPortList();
+    }
+}
+
+void CAuxiliaryPortPage::AdjustPortList() {
+    auto* ports = ControlAs<QComboBox>(m_nPortListId);
+    const CPageRow* row = Spec().Row(m_nPortListId);
+    if (ports == nullptr || row == nullptr) {
+        return;
+    }
+    auto* target = ControlAs<QComboBox>(kTargetId);
+    const int kind = target != nullptr
+                         ? FindCodeByName(combo_list::SelectedText(target).toStdString(), BindingNames())
+                         : BIND_NOT_BOUND;
+    const bool local = kind == BIND_LOCAL_POSITION;
+    const bool hasLocalPorts = ports->count() > kCardPorts;
+    int code = combo_list::GetCurSel(ports);
+    if (!local && hasLocalPorts) {
+        if (code >= kCardPorts) {
+            code = 0;
+        }
+        while (ports->count() > kCardPorts) {
+            ports->removeItem(ports->count() - 1);
+        }
+        combo_list::SetCurSel(ports, code);
+    } else if (local && !hasLocalPorts) {
+        for (size_t i = kCardPorts; i < row->choices.size(); ++i) {
+            combo_list::AddString(ports, QString::fromLatin1(row->choices[i]), false);
+        }
+        combo_list::SetCurSel(ports, code);
+    }
+}
