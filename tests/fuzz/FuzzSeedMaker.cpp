@@ -119,6 +119,27 @@ void SystemMaps(const fs::path& out) {
     AddCard<CQplInfo>(map, "Phones", 2, 1);
     AddCard<CQtiInfo>(map, "Intercom", 2, 2);
     Check(map.Save(out / "cards"), out / "cards");
+
+    // Every list and setting of the system map away from its default.
+    CQelMap full;
+    full.CopyFrom(map);
+    CQelInfo& info = full.m_qelInfo;
+    info.m_wCageCount = 16;
+    info.m_strScpPosition = "Console 1";
+    info.m_fSideToneLevel = -35.0F;
+    info.m_nEfjEnabled = 1;
+    info.m_strServerName = "server";
+    info.m_dwServerAddress = 0x0A010203;
+    info.m_strNpd = {"1", "2", "3", "4"};
+    info.m_aniMdc1200["1001"] = std::make_unique<CAniListEntry>("Engine 1", "Fire");
+    info.m_aniGeStar["2002"] = std::make_unique<CAniListEntry>("Medic 2", "EMS");
+    info.m_aniTranscrypt["3003"] = std::make_unique<CAniListEntry>("Unit 3", "Police");
+    full.SetKeyDefault(14, std::make_unique<CKeyDefault>(14, nullptr));
+    auto* tri = DynamicDowncast<CTriInfo>(info.LookupCard("Police Rx"));
+    tri->SetLineName("Police Rx B", 2);
+    tri->SetLineName("Police Rx C", 3);
+    tri->SetBackupName("Fire Dispatch");
+    Check(full.Save(out / "full"), out / "full");
 }
 
 void ScreenFiles(const fs::path& out) {
