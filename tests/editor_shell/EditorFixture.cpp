@@ -42,6 +42,11 @@ int CFakeDialogs::CardSheet(QWidget*, uint32_t command, CQelMap& map) {
     return cardSheet ? cardSheet(command, map) : IDCANCEL;
 }
 
+int CFakeDialogs::CardCage(QWidget* parent, CQelMap& map, const CCardCageServices& services) {
+    return cardSheet && !realCardCage ? cardSheet(32775, map)
+                                      : CEditorDialogs::CardCage(parent, map, services);
+}
+
 void CEditorFixture::SetUp() {
     m_guard.emplace(m_root.Path());
     m_scope.emplace(m_boxes);

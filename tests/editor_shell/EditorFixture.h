@@ -32,12 +32,16 @@ public:
     std::optional<uint32_t> ChooseColour(QWidget*, uint32_t) override { return colour; }
     int KeySheet(QWidget*, CKelvoKey& key, bool startFunction) override;
     int CardSheet(QWidget*, uint32_t command, CQelMap& map) override;
+    // The card cage dialog answers through cardSheet when it is set, else
+    // (or with realCardCage) the real dialog runs.
+    int CardCage(QWidget* parent, CQelMap& map, const CCardCageServices& services) override;
 
     std::vector<std::filesystem::path> openFiles;  // taken in order
     std::vector<std::filesystem::path> saveFiles;  // taken in order
     std::optional<uint32_t> colour;
     std::function<int(CKelvoKey&, bool)> keySheet;
     std::function<int(uint32_t, CQelMap&)> cardSheet;
+    bool realCardCage = false;
     int keySheets = 0;
 };
 

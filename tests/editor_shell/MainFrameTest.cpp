@@ -1,12 +1,20 @@
 // The main frame's start-up, splash, Run Mode, card sheets on working
 // copies, full screen and the trunking menu items.
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include "editor/shell/app/CEditorOptions.h"
 #include "editor/shell/app/CMainFrame.h"
+#include "editor/shell/cage/CCardCageDialog.h"
+#include "editor/shell/cage/CCardCageListBox.h"
 #include "editor/shell/design/CKelvowinDoc.h"
 #include "editor/shell/toolbox/CToolBox.h"
 #include "model/screens/GroupPaths.h"
@@ -172,6 +180,78 @@ TEST_F(MainFrameTest, CardSheetsWorkOnACopy) {
     ASSERT_TRUE(reread.Load(CQelMap::SystemMapPath()));
     EXPECT_EQ(reread.m_qelInfo.m_strServerName, "changed");
     EXPECT_EQ(m_app->Data().m_pWorkingCardMap, nullptr);
+}
+
+// The card cage command runs the dialog on a working copy: "Save" puts a new
+// card into the editor's map and the file; a card's sheet opened from the
+// dialog and ended with OK saves the dialog's working map even though the
+// dialog is cancelled afterwards.
+TEST_F(MainFrameTest, CardCageDialogSavesThroughTheCommandAndItsCardSheets) {
+    ASSERT_TRUE(StartEditor());
+    m_dialogs->realCardCage = true;
+    const auto inDialog = [](const std::function<void(CCardCageDialog&)>& act) {
+        QTimer::singleShot(0, [act] {
+            auto* dialog = dynamic_cast<CCardCageDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            act(*dialog);
+        });
+    };
+    const auto rowAt = [](CCardCageListBox& list, int cage, int slot) {
+        for (int row = 0; row < list.count(); ++row) {
+            const CCardDef& card = *list.Item(row)->m_pCard;
+            if (card.m_card.m_wCage == cage && card.m_card.m_wSlot == slot) {
+                return row;
+            }
+        }
+        return -1;
+    };
+    const auto leave = [](QWidget* control) {
+        QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(control, &event);
+    };
+
+    inDialog([&](CCardCageDialog& dialog) {
+        // The sample's one cage mixes radio and telephone cards: a second cage.
+        auto* cages = dialog.findChild<QLineEdit*>(QStringLiteral("358"));
+        cages->setText(QStringLiteral("2"));
+        leave(cages);
+        dialog.List()->setCurrentRow(rowAt(*dialog.List(), 1, 5));
+        auto* type = dialog.findChild<QComboBox*>(QStringLiteral("355"));
+        type->setCurrentIndex(type->findText(QStringLiteral("TRC")));
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("559"));
+        name->setText(QStringLiteral("NEWTRC"));
+        leave(name);
+        dialog.findChild<QPushButton*>(QStringLiteral("565"))->click();
+    });
+    Command(32775);
+    const CCardDef* added = m_app->Data().m_map.m_qelInfo.LookupCard("NEWTRC");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetCardType(), kCardTypeTrc);
+    EXPECT_EQ(added->m_card.CardIndex(), 21);
+    CQelMap reread;
+    ASSERT_TRUE(reread.Load(CQelMap::SystemMapPath()));
+    ASSERT_NE(reread.m_qelInfo.LookupCard("NEWTRC"), nullptr);
+
+    std::vector<uint32_t> sheets;
+    m_dialogs->cardSheet = [&sheets](uint32_t id, CQelMap&) {
+        sheets.push_back(id);
+        return IDOK;
+    };
+    inDialog([&](CCardCageDialog& dialog) {
+        dialog.List()->setCurrentRow(rowAt(*dialog.List(), 1, 5));
+        auto* comment = dialog.findChild<QLineEdit*>(QStringLiteral("357"));
+        comment->setText(QStringLiteral("from the dialog"));
+        leave(comment);
+        emit dialog.List()->itemDoubleClicked(dialog.List()->currentItem());
+        QCoreApplication::sendPostedEvents();
+        dialog.findChild<QPushButton*>(QStringLiteral("2"))->click();
+    });
+    Command(32775);
+    EXPECT_EQ(sheets, std::vector<uint32_t>{32777});
+    ASSERT_TRUE(reread.Load(CQelMap::SystemMapPath()));
+    EXPECT_EQ(reread.m_qelInfo.LookupCard("NEWTRC")->m_strComment, "from the dialog");
+    EXPECT_EQ(m_app->Data().m_pWorkingCardMap, nullptr);
+    EXPECT_TRUE(m_app->Data().m_strSelectedCard.empty());
 }
 
 TEST_F(MainFrameTest, UnreadableSystemMapIsReportedOnceAndKeptAsideByTheFirstSave) {

@@ -6,8 +6,10 @@
 #include <QPrinter>
 
 #include "drawing/ColorRef.h"
+#include "editor/shell/cage/CCardCageDialog.h"
 #include "editor/shell/design/ScreenFileUtils.h"
 #include "platform/CMessageBoxHost.h"
+#include "widgets/ParentedDialog.h"
 
 namespace fs = std::filesystem;
 
@@ -120,6 +122,11 @@ int CEditorDialogs::KeySheet(QWidget*, CKelvoKey&, bool) {
 
 int CEditorDialogs::CardSheet(QWidget*, uint32_t, CQelMap&) {
     return IDCANCEL;
+}
+
+int CEditorDialogs::CardCage(QWidget* parent, CQelMap& map, const CCardCageServices& services) {
+    CParentedDialog<CCardCageDialog> dialog(map, services, parent);
+    return dialog.Exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
 void CEditorDialogs::Report(QWidget*, uint32_t) {}

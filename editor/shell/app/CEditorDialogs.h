@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+struct CCardCageServices;
 struct CEditorData;
 class CKelvoKey;
 class CQelMap;
@@ -15,8 +16,8 @@ class QWidget;
 // the dialogs and sheets of its screens, groups, backups, keys and cards.
 // The editor holds one; tests give it one that answers by script. The
 // stand-ins here open and save screens through a file chooser on the groups
-// folder, answer a key's sheet with OK and leave it unchanged, and cancel
-// everything else.
+// folder, run the card cage assignment dialog, answer a key's sheet with OK
+// and leave it unchanged, and cancel everything else.
 class CEditorDialogs {
 public:
     virtual ~CEditorDialogs() = default;
@@ -65,6 +66,8 @@ public:
     // A card sheet (by its menu command) or the card cage assignment dialog
     // on a working map; IDOK or IDCANCEL.
     virtual int CardSheet(QWidget* parent, uint32_t command, CQelMap& map);
+    // The card cage assignment dialog on a working map; IDOK for "Save".
+    virtual int CardCage(QWidget* parent, CQelMap& map, const CCardCageServices& services);
     // A report command: writes its report and shows it.
     virtual void Report(QWidget* parent, uint32_t command);
 };

@@ -112,6 +112,9 @@ private:
     // Main frame commands: card sheets, system setup, groups, backups, reports, Run Mode.
     bool OnSetupCommand(uint32_t id);
     void OnCardSheet(uint32_t id);
+    // The card cage assignment dialog on a working copy of the map; "Save"
+    // copies it back and writes the file.
+    void OnCardCage();
     void OnWorkingCopyDialog(uint32_t id);
     void OnSetUserGroup();
     void OnScreenCopyOrDelete(uint32_t id);

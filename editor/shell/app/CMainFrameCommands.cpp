@@ -8,6 +8,7 @@
 #include "editor/shell/app/CKelvowinApp.h"
 #include "editor/shell/app/CMainFrame.h"
 #include "editor/shell/app/CommandIds.h"
+#include "editor/shell/cage/CCardCageDialog.h"
 #include "editor/shell/design/CKelvowinDoc.h"
 #include "editor/shell/design/ScreenFileUtils.h"
 #include "editor/shell/reports/ReportCommands.h"
@@ -116,8 +117,10 @@ bool CMainFrame::OnSetupCommand(uint32_t id) {
     }
     switch (id) {
         case kCmdAdvancedSetup:
-        case kCmdCardCage:
             OnWorkingCopyDialog(id);
+            return true;
+        case kCmdCardCage:
+            OnCardCage();
             return true;
         case kCmdSetUserGroup:
             OnSetUserGroup();
@@ -181,7 +184,9 @@ void CMainFrame::OnCardSheet(uint32_t id) {
     // The sheet takes the working map and clears the hand-over.
     CQelMap* edited = data.m_pWorkingCardMap;
     data.m_pWorkingCardMap = nullptr;
-    if (m_app.Dialogs().CardSheet(this, id, *edited) == IDOK) {
+    const int result = m_app.Dialogs().CardSheet(this, id, *edited);
+    data.m_strSelectedCard.clear();
+    if (result == IDOK) {
         data.m_map.CopyFrom(*edited);
         SaveSystemMap();
     }
@@ -192,6 +197,20 @@ void CMainFrame::OnWorkingCopyDialog(uint32_t id) {
     CQelMap working;
     working.CopyFrom(data.m_map);
     if (m_app.Dialogs().CardSheet(this, id, working) == IDOK) {
+        data.m_map.CopyFrom(working);
+        SaveSystemMap();
+    }
+}
+
+void CMainFrame::OnCardCage() {
+    CEditorData& data = m_app.Data();
+    CQelMap working;
+    {
+        const CWaitCursor wait;
+        working.CopyFrom(data.m_map);
+    }
+    const CCardCageServices services{&data, &m_app.Dialogs(), [this](uint32_t id) { PostCommand(id); }};
+    if (m_app.Dialogs().CardCage(this, working, services) == IDOK) {
         data.m_map.CopyFrom(working);
         SaveSystemMap();
     }
