@@ -17,6 +17,7 @@
 #include "model/cards/CQplInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
+#include "platform/FileSystem.h"
 #include "tests/editor_dialogs/DialogTestUtil.h"
 #include "tests/support/CClockGuard.h"
 
@@ -303,6 +304,42 @@ TEST_F(CardCageDialogTest, DoubleClickHandsTheWorkingMapToTheCardsSheet) {
     // A hand-over no sheet took goes with the dialog.
     m_dialog.reset();
     EXPECT_EQ(m_data.m_pWorkingCardMap, nullptr);
+}
+
+// Opened again on a map it saved and ended with Save, walking every row and
+// leaving every edit as it was, the dialog changes not one byte. (A section
+// without a name would be given its place name on leaving its edit: every
+// section here has one, as the dialog names them.)
+TEST_F(CardCageDialogTest, UneditedSaveKeepsEveryByte) {
+    Place<CTrcInfo>("FIRE", 0, 0)->m_strComment = "north";
+    auto* tri = Place<CTriInfo>("RX", 0, 1);
+    auto* qpl = Place<CQplInfo>("PHONES", 1, 0);
+    for (const char* suffix : {"", " B", " C", " D"}) {
+        const int section = suffix[0] == 0 ? 1 : suffix[1] - 'A' + 1;
+        tri->SetLineName(std::string("RX") + suffix, section);
+        qpl->SetLineName(std::string("PHONES") + suffix, section);
+    }
+    Open();
+    Control<QPushButton>(m_dialog.get(), "565")->click();
+    EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
+    ASSERT_TRUE(m_map.Save(m_root / "once.dat"));
+
+    m_clock.AdvanceTime(3600);
+    Open();
+    for (int row = 0; row < List().count(); ++row) {
+        List().setCurrentRow(row);
+        for (const char* id : {"559", "560", "561", "357", "358"}) {
+            Leave(Edit(id));
+        }
+    }
+    Control<QPushButton>(m_dialog.get(), "565")->click();
+    ASSERT_TRUE(m_map.Save(m_root / "twice.dat"));
+    std::vector<uint8_t> once;
+    std::vector<uint8_t> twice;
+    ASSERT_TRUE(ReadWholeFile(m_root / "once.dat", once));
+    ASSERT_TRUE(ReadWholeFile(m_root / "twice.dat", twice));
+    EXPECT_EQ(once, twice);
+    EXPECT_TRUE(m_boxes->Asked().empty());
 }
 
 }  // namespace

@@ -559,6 +559,10 @@ void CCardCageDialog::ApplyName(int edit) {
     }
     CCardDef* card = item->m_pCard;
     const int type = card->GetCardType();
+    // The second and third name edits stand only for a TRI's receivers.
+    if (edit > 0 && type != kCardTypeTri) {
+        return;
+    }
     const int section = type == kCardTypeTri ? edit + 1 : IsFourLine(type) ? item->m_nSection : 0;
     QLineEdit* control = m_editNames[static_cast<size_t>(edit)];
     std::string name = FromQt(control->text().left(kMaxNameLength).trimmed());
