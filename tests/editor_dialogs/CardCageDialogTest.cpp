@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 
 #include "editor/shell/app/CEditorData.h"
@@ -33,8 +34,20 @@ public:
         sheetMap = &map;
         return IDCANCEL;
     }
+    // Prints to a PDF file when one is named, else cancels.
+    bool ChoosePrinter(QWidget*, QPrinter& printer) override {
+        ++printerChoices;
+        if (pdf.empty()) {
+            return false;
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        return true;
+    }
     std::vector<uint32_t> sheets;
     CQelMap* sheetMap = nullptr;
+    std::filesystem::path pdf;
+    int printerChoices = 0;
 };
 
 class CardCageDialogTest : public CDialogRootTest {
@@ -304,6 +317,22 @@ TEST_F(CardCageDialogTest, DoubleClickHandsTheWorkingMapToTheCardsSheet) {
     // A hand-over no sheet took goes with the dialog.
     m_dialog.reset();
     EXPECT_EQ(m_data.m_pWorkingCardMap, nullptr);
+}
+
+// "Print..." prints the working map on the printer chosen in the print
+// dialog; a cancelled choice prints nothing.
+TEST_F(CardCageDialogTest, PrintPrintsTheWorkingMapOnTheChosenPrinter) {
+    Place<CTrcInfo>("FIRE", 0, 0);
+    Open();
+    QPushButton* print = Control<QPushButton>(m_dialog.get(), "print");
+    ASSERT_EQ(print->text(), QStringLiteral("Print..."));
+    print->click();
+    EXPECT_EQ(m_dialogs.printerChoices, 1);
+    m_dialogs.pdf = m_root / "cage.pdf";
+    print->click();
+    EXPECT_EQ(m_dialogs.printerChoices, 2);
+    EXPECT_GT(std::filesystem::file_size(m_dialogs.pdf), 0U);
+    EXPECT_TRUE(m_boxes->Asked().empty());
 }
 
 // Opened again on a map it saved and ended with Save, walking every row and
