@@ -6,41 +6,12 @@
 #include <fstream>
 #include <memory>
 #include <system_error>
+#include <typeinfo>
 
 #include "model/cards/CAdcInfo.h"
-#include "model/cards/CPicInfo.h"
-#include "model/cards/CQplInfo.h"
-#include "model/cards/CQtiInfo.h"
-#include "model/cards/CTrcInfo.h"
-#include "model/cards/CTrcTelInfo.h"
-#include "model/cards/CTriInfo.h"
+#include "model/cards/NewCardDef.h"
 #include "model/sysmap/CQelMap.h"
 #include "tools/SampleConfig.h"
-
-namespace {
-
-std::unique_ptr<CCardDef> MakeCard(int type) {
-    switch (type) {
-        case kCardTypeTrc:
-            return std::make_unique<CTrcInfo>(true);
-        case kCardTypePic:
-            return std::make_unique<CPicInfo>();
-        case kCardTypeTri:
-            return std::make_unique<CTriInfo>();
-        case kCardTypeAdc:
-            return std::make_unique<CAdcInfo>();
-        case kCardTypeTrTel:
-            return std::make_unique<CTrcTelInfo>();
-        case kCardTypeQpl:
-            return std::make_unique<CQplInfo>();
-        case kCardTypeQti:
-            return std::make_unique<CQtiInfo>();
-        default:
-            return nullptr;
-    }
-}
-
-}  // namespace
 
 bool WriteRackRoot(const std::filesystem::path& root, const std::vector<RackCardSpec>& cards,
                    const std::string& scp, std::string& error) {
@@ -54,8 +25,9 @@ bool WriteRackRoot(const std::filesystem::path& root, const std::vector<RackCard
     }
     int cages = 1;
     for (const RackCardSpec& spec : cards) {
-        std::unique_ptr<CCardDef> card = MakeCard(spec.type);
-        if (card == nullptr) {
+        std::unique_ptr<CCardDef> card = NewCardDef(spec.type);
+        // The rack simulates the card classes only, not a plain definition.
+        if (typeid(*card) == typeid(CCardDef)) {
             error = "no card of type " + std::to_string(spec.type);
             return false;
         }
