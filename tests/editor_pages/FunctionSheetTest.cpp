@@ -74,6 +74,7 @@ void ChangeControl(CTablePage& page, const CPageRow& row) {
             auto* combo = static_cast<QComboBox*>(control);
             ASSERT_GT(combo->count(), 1) << row.id;
             combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
+            emit combo->activated(combo->currentIndex());
             break;
         }
         case ERowKind::radio:

@@ -119,12 +119,16 @@ uint16_t CFunctionPage::CardTypeToBindingKind(int32_t cardType) {
     return CData::BindingKindForCardType(cardType);
 }
 
+uint16_t CFunctionPage::TargetMask() const {
+    return m_pFunction != nullptr ? m_pFunction->m_wBindingMask : 0;
+}
+
 void CFunctionPage::OnControlsMade() {
     auto* combo = ControlAs<QComboBox>(kTargetId);
     if (combo == nullptr || m_pFunction == nullptr) {
         return;
     }
-    FillTargetCombo(combo, m_pFunction->m_wBindingMask);
+    FillTargetCombo(combo, TargetMask());
     if (combo->count() == 0) {
         combo_list::AddString(combo, QString::fromStdString(FindNameByCode(BIND_NOT_BOUND, BindingNames())),
                               false);
@@ -133,37 +137,42 @@ void CFunctionPage::OnControlsMade() {
     }
 }
 
+CFunctionPage::CBindingRef CFunctionPage::Binding() const {
+    return {m_pFunction->m_wBindingKind, m_pFunction->m_wAssignableChannel, m_pFunction->m_card,
+            &m_pFunction->m_wSubIndex};
+}
+
 void CFunctionPage::LoadRow(const CPageRow& row) {
-    if (row.kind == ERowKind::targetCombo) {
-        if (auto* combo = ControlAs<QComboBox>(row.id); combo != nullptr && m_pFunction != nullptr) {
-            LoadTarget(combo);
+    if (row.id == kTargetId && row.kind == ERowKind::targetCombo && m_pFunction != nullptr) {
+        if (auto* combo = ControlAs<QComboBox>(row.id)) {
+            LoadBinding(combo, Binding());
         }
     }
 }
 
 bool CFunctionPage::SaveRow(const CPageRow& row) {
-    if (row.kind == ERowKind::targetCombo) {
-        if (auto* combo = ControlAs<QComboBox>(row.id); combo != nullptr && m_pFunction != nullptr) {
-            SaveTarget(combo);
+    if (row.id == kTargetId && row.kind == ERowKind::targetCombo && m_pFunction != nullptr) {
+        if (auto* combo = ControlAs<QComboBox>(row.id)) {
+            SaveBinding(combo, Binding());
         }
     }
     return true;
 }
 
-void CFunctionPage::LoadTarget(QComboBox* combo) {
-    const uint16_t kind = m_pFunction->m_wBindingKind;
+void CFunctionPage::LoadBinding(QComboBox* combo, const CBindingRef& binding) const {
     std::string wanted;
-    if (kind == BIND_NOT_BOUND) {
+    if (binding.kind == BIND_NOT_BOUND) {
         combo_list::SetCurSel(combo, 0);
         return;
     }
-    if (kind == BIND_ASSIGNABLE) {
-        wanted = MakeAssignableChannelName(m_pFunction->m_wAssignableChannel);
+    if (binding.kind == BIND_ASSIGNABLE) {
+        wanted = MakeAssignableChannelName(binding.assignableChannel);
     } else {
-        wanted = FindNameByCode(kind, BindingNames());
+        wanted = FindNameByCode(binding.kind, BindingNames());
         if (wanted.empty() && m_services.map != nullptr) {
-            if (const CCardDef* card = m_services.map->FindCardByData(m_pFunction->m_card)) {
-                wanted = card->GetLineName(m_pFunction->m_wSubIndex, m_services.map);
+            if (const CCardDef* card = m_services.map->FindCardByData(binding.card)) {
+                wanted =
+                    card->GetLineName(binding.subIndex != nullptr ? *binding.subIndex : 0, m_services.map);
             }
         }
     }
@@ -171,27 +180,29 @@ void CFunctionPage::LoadTarget(QComboBox* combo) {
     combo_list::SetCurSel(combo, index >= 0 ? index : 0);
 }
 
-void CFunctionPage::SaveTarget(QComboBox* combo) {
+void CFunctionPage::SaveBinding(QComboBox* combo, const CBindingRef& binding) const {
     const std::string text = Utf8ToCp1252(combo_list::SelectedText(combo).left(200).toStdString());
     if (const int channel = ParseAssignableChannel(text); channel >= 0) {
-        m_pFunction->m_wBindingKind = BIND_ASSIGNABLE;
-        m_pFunction->m_wAssignableChannel = static_cast<uint16_t>(channel);
+        binding.kind = BIND_ASSIGNABLE;
+        binding.assignableChannel = static_cast<uint16_t>(channel);
         return;
     }
-    m_pFunction->m_wAssignableChannel = 0;
+    binding.assignableChannel = 0;
     if (const int special = FindCodeByName(text, BindingNames()); special >= 0) {
-        m_pFunction->m_wBindingKind = static_cast<uint16_t>(special);
+        binding.kind = static_cast<uint16_t>(special);
         return;
     }
-    m_pFunction->m_wBindingKind = BIND_NOT_BOUND;
+    binding.kind = BIND_NOT_BOUND;
     if (m_services.map == nullptr) {
         return;
     }
     int match = 0;
     if (const CCardDef* card = m_services.map->FindCard(text, &match)) {
-        m_pFunction->m_card.CopyFrom(card->m_card);
-        m_pFunction->m_wSubIndex = static_cast<uint16_t>(match);
-        m_pFunction->m_wBindingKind = CardTypeToBindingKind(card->GetCardType());
+        binding.card.CopyFrom(card->m_card);
+        if (binding.subIndex != nullptr) {
+            *binding.subIndex = static_cast<uint16_t>(match);
+        }
+        binding.kind = CardTypeToBindingKind(card->GetCardType());
     }
 }
 

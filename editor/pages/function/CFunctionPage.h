@@ -5,6 +5,7 @@
 
 #include "editor/pages/engine/CTablePage.h"
 #include "editor/pages/function/CPageServices.h"
+#include "model/CCardData.h"
 
 class CData;
 class CKelvoKey;
@@ -52,15 +53,29 @@ public:
     int BaseUnits() const { return m_nBaseUnits; }
 
 protected:
+    // The binding fields a target list edits.
+    struct CBindingRef {
+        uint16_t& kind;
+        uint16_t& assignableChannel;
+        CCardData& card;
+        // The card's section; null when the binding keeps none.
+        uint16_t* subIndex;
+    };
+
+    // The targets list 610 offers: the function's binding mask.
+    virtual uint16_t TargetMask() const;
     void OnControlsMade() override;
     void LoadRow(const CPageRow& row) override;
     bool SaveRow(const CPageRow& row) override;
     // The number of assignable channels the target list offers (at most 64).
     int AssignableChannelCount() const;
+    // Shows a binding in a target list, or stores the list's choice in it.
+    void LoadBinding(QComboBox* combo, const CBindingRef& binding) const;
+    void SaveBinding(QComboBox* combo, const CBindingRef& binding) const;
 
 private:
-    void LoadTarget(QComboBox* combo);
-    void SaveTarget(QComboBox* combo);
+    // The function's own binding (the receive channel of a channel cell).
+    CBindingRef Binding() const;
 
     uint16_t m_nFunctionType;
     CData* m_pFunction = nullptr;

@@ -72,8 +72,8 @@ const std::vector<CTypePages>& TypePages() {
 }  // namespace
 
 const CFunctionPageEntry* FindFunctionPage(int dialogId) {
-    for (const auto* family :
-         {&TargetAndValuePages(), &TonePages(), &AniAndVoterPages(), &PortScreenVolumePages()}) {
+    for (const auto* family : {&TargetAndValuePages(), &TonePages(), &AniAndVoterPages(),
+                               &PortScreenVolumePages(), &ChannelCellPages()}) {
         for (const CFunctionPageEntry& entry : *family) {
             if (entry.spec.dialogId == dialogId) {
                 return &entry;

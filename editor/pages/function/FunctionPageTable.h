@@ -28,6 +28,7 @@ const std::vector<CFunctionPageEntry>& TargetAndValuePages();
 const std::vector<CFunctionPageEntry>& TonePages();
 const std::vector<CFunctionPageEntry>& AniAndVoterPages();
 const std::vector<CFunctionPageEntry>& PortScreenVolumePages();
+const std::vector<CFunctionPageEntry>& ChannelCellPages();
 
 // The page of a dialog id, null when no family has it.
 const CFunctionPageEntry* FindFunctionPage(int dialogId);

@@ -1,0 +1,220 @@
+#include "editor/pages/function/CChannelCellPage.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "editor/pages/engine/ComboList.h"
+#include "editor/pages/engine/DtmfFilter.h"
+#include "editor/pages/engine/NumberText.h"
+#include "editor/pages/engine/PageMessages.h"
+#include "editor/pages/function/FunctionNames.h"
+#include "model/cards/CCardDef.h"
+#include "model/functions/CChannelCell.h"
+#include "model/sysmap/CQelMap.h"
+#include "platform/Cp1252.h"
+
+namespace {
+
+constexpr int kSingleBurst = 1;
+constexpr int kDigitsLimit = 6;
+constexpr int kFrequencyLimit = 8;
+// The receive channels a channel cell offers: TRC cards, TRI cards with
+// their receivers, assignable channels.
+constexpr uint16_t kReceiveMask = BIND_TRC | BIND_TRI_RECEIVERS | BIND_ASSIGNABLE;
+// The transmit channels: "  None", "  Above", TRC cards, assignable channels.
+constexpr uint16_t kTransmitMask = BIND_NONE | BIND_ABOVE | BIND_TRC | BIND_ASSIGNABLE;
+
+QString Name(uint16_t code) {
+    return QString::fromStdString(FindNameByCode(code, BindingNames()));
+}
+
+}  // namespace
+
+uint16_t CChannelCellPage::TargetMask() const {
+    return Function() != nullptr ? kReceiveMask : CFunctionPage::TargetMask();
+}
+
+void CChannelCellPage::OnControlsMade() {
+    CFunctionPage::OnControlsMade();
+    if (auto* transmit = ControlAs<QComboBox>(kTransmitId)) {
+        FillTargetCombo(transmit, kTransmitMask);
+    }
+    if (const auto* cell = dynamic_cast<const CChannelCell*>(Function())) {
+        ControlAs<QLineEdit>(kBurstId)->setMaxLength(cell->m_wBurstType == 2 ? kDigitsLimit
+                                                                             : kFrequencyLimit);
+        ShowBurst(cell->m_wBurstType);
+    }
+}
+
+void CChannelCellPage::OnLoaded() {
+    SyncTransmitChannel();
+}
+
+void CChannelCellPage::ShowBurst(int burstType) {
+    for (const int id : {kBurstLabelId, kBurstRangeId, kBurstId}) {
+        if (QWidget* control = Control(id)) {
+            control->setVisible(burstType != 0);
+        }
+    }
+}
+
+void CChannelCellPage::LoadRow(const CPageRow& row) {
+    auto* cell = dynamic_cast<CChannelCell*>(Function());
+    if (cell == nullptr) {
+        CFunctionPage::LoadRow(row);
+        return;
+    }
+    if (row.id == kTransmitId) {
+        CBindingRef transmit{cell->m_wTxBindingKind, cell->m_wTxAssignableChannel, cell->m_txCard, nullptr};
+        LoadBinding(ControlAs<QComboBox>(kTransmitId), transmit);
+    } else if (row.id == kBurstId) {
+        auto* edit = ControlAs<QLineEdit>(kBurstId);
+        if (cell->m_wBurstType == kSingleBurst) {
+            edit->setText(QString::fromStdString(FormatShortestFloat(cell->m_fBurstFrequency)));
+        } else if (cell->m_wBurstType != 0) {
+            edit->setText(QString::fromStdString(Cp1252ToUtf8(cell->m_strBurstDigits)));
+        }
+    } else {
+        CFunctionPage::LoadRow(row);
+    }
+}
+
+bool CChannelCellPage::SaveRow(const CPageRow& row) {
+    auto* cell = dynamic_cast<CChannelCell*>(Function());
+    if (cell == nullptr) {
+        return CFunctionPage::SaveRow(row);
+    }
+    if (row.id == kTransmitId) {
+        CBindingRef transmit{cell->m_wTxBindingKind, cell->m_wTxAssignableChannel, cell->m_txCard, nullptr};
+        SaveBinding(ControlAs<QComboBox>(kTransmitId), transmit);
+        return true;
+    }
+    if (row.id != kBurstId) {
+        return CFunctionPage::SaveRow(row);
+    }
+    if (cell->m_wBurstType == 0) {
+        cell->m_fBurstFrequency = 0.0F;
+        cell->m_strBurstDigits.clear();
+    } else if (cell->m_wBurstType == kSingleBurst) {
+        const auto frequency = ReadNumber(kBurstId, 0, 3000);
+        if (!frequency) {
+            return false;
+        }
+        cell->m_fBurstFrequency = static_cast<float>(*frequency);
+        cell->m_strBurstDigits.clear();
+    } else {
+        const QString digits = ControlAs<QLineEdit>(kBurstId)->text();
+        if (digits.size() > kDigitsLimit) {
+            return Refuse(kBurstId, page_messages::TextTooLong(kDigitsLimit));
+        }
+        cell->m_strBurstDigits = Utf8ToCp1252(digits.toStdString());
+        cell->m_fBurstFrequency = 0.0F;
+    }
+    return true;
+}
+
+void CChannelCellPage::OnControlEvent(int id) {
+    if (id == kTargetId) {
+        SyncTransmitChannel();
+    } else if (id == kTransmitId) {
+        OnTransmitCloseUp();
+    } else if (id == kBurstTypeId) {
+        OnBurstTypeChange();
+    } else if (id == kBurstId) {
+        const auto* cell = dynamic_cast<const CChannelCell*>(Function());
+        if (cell != nullptr && cell->m_wBurstType == 2) {
+            FilterDtmfDigits(this, kBurstId);
+        }
+    }
+}
+
+void CChannelCellPage::OnBurstTypeChange() {
+    auto* cell = dynamic_cast<CChannelCell*>(Function());
+    auto* types = ControlAs<QComboBox>(kBurstTypeId);
+    if (cell == nullptr || types == nullptr) {
+        return;
+    }
+    const int type = combo_list::GetCurSel(types);
+    if (type < 0 || type == cell->m_wBurstType) {
+        return;
+    }
+    cell->m_wBurstType = static_cast<uint16_t>(type);
+    ShowBurst(type);
+    if (type == 0) {
+        return;
+    }
+    auto* edit = ControlAs<QLineEdit>(kBurstId);
+    const QString shown = edit->text().left(15);
+    if (type == kSingleBurst) {
+        ControlAs<QLabel>(kBurstLabelId)->setText(QStringLiteral("Burst Frequency"));
+        ControlAs<QLabel>(kBurstRangeId)->setText(QStringLiteral("(0 to 3000 Hz)"));
+        cell->m_strBurstDigits = Utf8ToCp1252(shown.toStdString());
+        edit->setMaxLength(kFrequencyLimit);
+    } else {
+        ControlAs<QLabel>(kBurstLabelId)->setText(QStringLiteral("Burst Digits"));
+        ControlAs<QLabel>(kBurstRangeId)->setText(QStringLiteral("(At most 6 Digits)"));
+        cell->m_fBurstFrequency = static_cast<float>(ParseStrictNumber(shown.toStdString()).value_or(0.0));
+        edit->setMaxLength(kDigitsLimit);
+    }
+    edit->setFocus();
+    // Only the burst edit is shown again, so the other choices not yet
+    // saved stay as the user left them.
+    edit->clear();
+    if (const CPageRow* burst = Spec().Row(kBurstId)) {
+        LoadRow(*burst);
+    }
+}
+
+void CChannelCellPage::OnTransmitCloseUp() {
+    auto* transmit = ControlAs<QComboBox>(kTransmitId);
+    auto* receive = ControlAs<QComboBox>(kTargetId);
+    if (transmit == nullptr || receive == nullptr) {
+        return;
+    }
+    const QString text = combo_list::SelectedText(transmit);
+    if (text.contains(QStringLiteral("ASSIGNABLE"))) {
+        combo_list::SelectString(receive, text);
+    }
+}
+
+void CChannelCellPage::SyncTransmitChannel() {
+    auto* transmit = ControlAs<QComboBox>(kTransmitId);
+    auto* receive = ControlAs<QComboBox>(kTargetId);
+    if (transmit == nullptr || receive == nullptr) {
+        return;
+    }
+    const QString text = combo_list::SelectedText(receive).left(63);
+    const CCardData* card = nullptr;
+    if (!text.isEmpty() && Services().map != nullptr) {
+        card = Services().map->FindCardData(Utf8ToCp1252(text.toStdString()));
+    }
+    if (text.contains(QStringLiteral("ASSIGNABLE"))) {
+        combo_list::SelectString(transmit, text);
+        return;
+    }
+    const bool trc = card != nullptr && card->m_nCardType == kCardTypeTrc;
+    const bool tri = card != nullptr && card->m_nCardType == kCardTypeTri;
+    const int above = combo_list::FindStringExact(transmit, Name(BIND_ABOVE));
+    if (above < 0) {
+        if (transmit->count() > 1 && trc) {
+            combo_list::SetCurSel(transmit, combo_list::AddString(transmit, Name(BIND_ABOVE), true));
+        } else if (tri) {
+            combo_list::SetCurSel(transmit, combo_list::FindStringExact(transmit, Name(BIND_NONE)));
+        }
+        return;
+    }
+    if (trc) {
+        combo_list::SetCurSel(transmit, above);
+        return;
+    }
+    if (card == nullptr && transmit->count() > 2) {
+        return;
+    }
+    if (combo_list::GetCurSel(transmit) == above) {
+        combo_list::SetCurSel(transmit, combo_list::FindStringExact(transmit, Name(BIND_NONE)));
+    }
+    const QString kept = combo_list::SelectedText(transmit);
+    transmit->removeItem(above);
+    combo_list::SetCurSel(transmit, kept.isEmpty() ? -1 : combo_list::FindStringExact(transmit, kept));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "editor/pages/function/CFunctionPage.h"
+
+// "Channel Cell": the receive channel (list 610), the transmit channel
+// (list 1153), the transmit frequency, the burst and the display format.
+// The two channels are kept consistent while the user picks them: "  Above"
+// (transmit on the receive card) is offered only for a TRC receive channel,
+// and an assignable channel on one side is taken by the other. The burst
+// edit holds a frequency for a single burst and digits for a DTMF burst;
+// both values survive switching the burst type while the page is open.
+class CChannelCellPage : public CFunctionPage {
+public:
+    static constexpr int kTransmitId = 1153;
+    static constexpr int kBurstTypeId = 8018;
+    static constexpr int kBurstId = 8016;
+    static constexpr int kBurstLabelId = 1138;
+    static constexpr int kBurstRangeId = 1139;
+
+    using CFunctionPage::CFunctionPage;
+
+    // Fits the transmit list to the receive channel.
+    void SyncTransmitChannel();
+    // An assignable transmit channel makes the receive channel the same.
+    void OnTransmitCloseUp();
+    void OnBurstTypeChange();
+    // Shows the burst edit and its labels unless the type is 0.
+    void ShowBurst(int burstType);
+
+protected:
+    uint16_t TargetMask() const override;
+    void OnControlsMade() override;
+    void LoadRow(const CPageRow& row) override;
+    bool SaveRow(const CPageRow& row) override;
+    void OnLoaded() override;
+    void OnControlEvent(int id) override;
+};
