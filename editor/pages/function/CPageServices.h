@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 class CGroupInfo;
@@ -11,8 +12,9 @@ class CQelMap;
 // What the parameter pages need of the editor: the card cage map the
 // targets come from, the help texts of the function types, the editor's
 // work group and run-mode group with the group registry (the screen lists),
-// and the macro steps being recorded. The editor fills it from its data; a
-// missing part leaves the pages that use it empty.
+// the macro steps being recorded and the start of a recording for the key
+// whose sheet is open. The editor fills it from its data; a missing part
+// leaves the pages that use it empty.
 struct CPageServices {
     const CQelMap* map = nullptr;
     CHintInfo* functionHints = nullptr;
@@ -21,4 +23,5 @@ struct CPageServices {
     std::string* runGroup = nullptr;
     CGroupInfo* groups = nullptr;
     COpfnMacroArray* macroSteps = nullptr;
+    std::function<void()> activatePendingMacroKey;
 };

@@ -73,7 +73,7 @@ const std::vector<CTypePages>& TypePages() {
 
 const CFunctionPageEntry* FindFunctionPage(int dialogId) {
     for (const auto* family : {&TargetAndValuePages(), &TonePages(), &AniAndVoterPages(),
-                               &PortScreenVolumePages(), &ChannelCellPages()}) {
+                               &PortScreenVolumePages(), &ChannelCellPages(), &MacroPages()}) {
         for (const CFunctionPageEntry& entry : *family) {
             if (entry.spec.dialogId == dialogId) {
                 return &entry;

@@ -11,5 +11,6 @@ CPageServices MakePageServices(CEditorData& data) {
     services.runGroup = &data.m_strRunGroup;
     services.groups = &data.m_groups;
     services.macroSteps = &data.m_macro.m_macroSteps;
+    services.activatePendingMacroKey = [&data] { data.m_macro.ActivatePendingMacroKey(); };
     return services;
 }
