@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 
 // The card packet as the position program, the card driver and the card
@@ -89,3 +91,84 @@ constexpr void WriteHeader(std::span<uint8_t> packet, uint16_t destination, uint
 }
 
 }  // namespace CardPacket
+
+// One card packet as a sender builds it and hands it to a transmit queue:
+// the header's fields and a payload of zeros until written. Payload offsets
+// count from the first payload byte; a write past the largest payload is
+// dropped, so a builder never writes outside the packet.
+class CCardPacket {
+public:
+    CCardPacket() = default;
+    CCardPacket(uint16_t destination, uint16_t source, uint8_t opcode, uint8_t subtype, uint16_t length) {
+        CardPacket::WriteHeader(m_bytes, destination, source, opcode, subtype, length);
+    }
+    // A packet whose payload is the given bytes, its length their count.
+    CCardPacket(uint16_t destination, uint16_t source, uint8_t opcode, uint8_t subtype,
+                std::initializer_list<uint8_t> payload)
+        : CCardPacket(destination, source, opcode, subtype, static_cast<uint16_t>(payload.size())) {
+        PutBytes(0, payload);
+    }
+
+    uint16_t Destination() const { return CardPacket::Destination(m_bytes); }
+    uint16_t Source() const { return CardPacket::Source(m_bytes); }
+    uint8_t Opcode() const { return CardPacket::Opcode(m_bytes); }
+    uint8_t SubType() const { return CardPacket::SubType(m_bytes); }
+    uint16_t Length() const { return CardPacket::Length(m_bytes); }
+    // Sets the payload length (bits 8-10 into byte 5 beside the sub-type).
+    void SetLength(uint16_t length) {
+        m_bytes[5] = static_cast<uint8_t>(m_bytes[5] & 0xF8);
+        CardPacket::SetLength(m_bytes, length);
+    }
+
+    // What the card link carries: the header and byte 6's payload bytes.
+    std::span<const uint8_t> Bytes() const {
+        return {m_bytes.data(), std::min(CardPacket::kMaxSize, CardPacket::TotalSize(m_bytes))};
+    }
+    // The whole buffer, for a builder that lays out the packet itself.
+    uint8_t* Data() { return m_bytes.data(); }
+    const uint8_t* Data() const { return m_bytes.data(); }
+    std::span<uint8_t> Payload() { return std::span<uint8_t>(m_bytes).subspan(CardPacket::kHeaderSize); }
+    std::span<const uint8_t> Payload() const {
+        return std::span<const uint8_t>(m_bytes).subspan(CardPacket::kHeaderSize);
+    }
+
+    uint8_t Byte(size_t offset) const { return offset < CardPacket::kMaxPayload ? Payload()[offset] : 0; }
+    // A 16-bit field, high byte first.
+    uint16_t Word(size_t offset) const { return static_cast<uint16_t>(Byte(offset) << 8 | Byte(offset + 1)); }
+
+    CCardPacket& PutByte(size_t offset, uint8_t value) {
+        if (offset < CardPacket::kMaxPayload) {
+            Payload()[offset] = value;
+        }
+        return *this;
+    }
+    // A 16-bit field, high byte first.
+    CCardPacket& PutWord(size_t offset, uint16_t value) {
+        return PutByte(offset, static_cast<uint8_t>(value >> 8))
+            .PutByte(offset + 1, static_cast<uint8_t>(value));
+    }
+    // A 16-bit field, low byte first.
+    CCardPacket& PutWordLE(size_t offset, uint16_t value) {
+        return PutByte(offset, static_cast<uint8_t>(value))
+            .PutByte(offset + 1, static_cast<uint8_t>(value >> 8));
+    }
+    // A 32-bit field, low byte first.
+    CCardPacket& PutDwordLE(size_t offset, uint32_t value) {
+        for (size_t i = 0; i < 4; ++i) {
+            PutByte(offset + i, static_cast<uint8_t>(value >> (8 * i)));
+        }
+        return *this;
+    }
+    CCardPacket& PutBytes(size_t offset, std::span<const uint8_t> bytes) {
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            PutByte(offset + i, bytes[i]);
+        }
+        return *this;
+    }
+    CCardPacket& PutBytes(size_t offset, std::initializer_list<uint8_t> bytes) {
+        return PutBytes(offset, std::span<const uint8_t>(bytes.begin(), bytes.size()));
+    }
+
+private:
+    CardPacket::Buffer m_bytes{};
+};

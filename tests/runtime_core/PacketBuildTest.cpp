@@ -10,6 +10,8 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/device/CPacketSender.h"
+#include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CardTableTestUtil.h"
 
@@ -140,4 +142,80 @@ TEST(PacketBuildTest, ToneAndDtmfFields) {
     EXPECT_EQ(DtmfDigitCode('E'), 0);
     EXPECT_EQ(DtmfDigitCode('*'), 14);
     EXPECT_EQ(DtmfDigitCode('#'), 15);
+}
+
+TEST(PacketBuildTest, CardPacketFields) {
+    // Header and payload fields; payload offsets count from byte 7.
+    CCardPacket packet(0x0023, 0x0011, 0x51, 2, 9);
+    packet.PutByte(0, 0xAA).PutWord(1, 0x1234).PutWordLE(3, 0x1234).PutDwordLE(5, 0x01020304);
+    EXPECT_EQ(std::vector<uint8_t>(packet.Bytes().begin(), packet.Bytes().end()),
+              (std::vector<uint8_t>{0x00, 0x23, 0x00, 0x11, 0x51, 0x10, 0x09, 0xAA, 0x12, 0x34, 0x34, 0x12,
+                                    0x04, 0x03, 0x02, 0x01}));
+    EXPECT_EQ(packet.Destination(), 0x0023);
+    EXPECT_EQ(packet.Source(), 0x0011);
+    EXPECT_EQ(packet.Opcode(), 0x51);
+    EXPECT_EQ(packet.SubType(), 2);
+    EXPECT_EQ(packet.Word(1), 0x1234);
+
+    // A payload given whole sets the length; a shorter length later keeps
+    // the sub-type and drops the high length bits.
+    CCardPacket listed(0xFFFD, 0x0011, 0x07, 1, {5, 6});
+    EXPECT_EQ(listed.Length(), 2);
+    EXPECT_EQ(listed.Bytes().size(), 9U);
+    CCardPacket wide(0xFFFD, 0x0011, 0x07, 31, 0x2FF);
+    wide.SetLength(4);
+    EXPECT_EQ(wide.SubType(), 31);
+    EXPECT_EQ(wide.Length(), 4);
+
+    // Writes past the largest payload are dropped, reads there give 0, and
+    // the bytes sent never pass the 255-byte packet.
+    CCardPacket full(1, 2, 3, 0, 0xFF);
+    full.PutWord(CardPacket::kMaxPayload - 1, 0xBEEF).PutBytes(CardPacket::kMaxPayload, {1, 2, 3});
+    EXPECT_EQ(full.Byte(CardPacket::kMaxPayload - 1), 0xBE);
+    EXPECT_EQ(full.Byte(CardPacket::kMaxPayload), 0);
+    EXPECT_EQ(full.Bytes().size(), CardPacket::kMaxSize);
+}
+
+namespace {
+
+class CKeepingSender : public CPacketSender {
+public:
+    int Send(const CCardPacket& packet, CKelvoThread*) override {
+        m_sent.emplace_back(packet.Bytes().begin(), packet.Bytes().end());
+        return 1;
+    }
+    std::vector<std::vector<uint8_t>> m_sent;
+};
+
+}  // namespace
+
+TEST(PacketBuildTest, PacketsGoThroughTheProgramsSender) {
+    CRuntimeGlobalsGuard globals;
+    ThePositionState().SetOwnAddress(0x0011);
+    const std::vector<uint8_t> expected{0xFF, 0xFE, 0x00, 0x11, 0x21, 0x00, 0x02, 0x34, 0x12};
+    // No transmit thread: nothing takes it.
+    EXPECT_EQ(SendCardPacket(OwnCardPacket(kAddrLocalCic, 0x21, 0, 2).PutWordLE(0, 0x1234)), 0);
+    {
+        // The transmit queues by default, for a handler's packet as for a
+        // packet built alone.
+        CCapturingTxThread tx;
+        EXPECT_EQ(SendCardPacket(OwnCardPacket(kAddrLocalCic, 0x21, 0, {0x34, 0x12})), 1);
+        CFunctionHndlr handler;
+        handler.NewPacketTo(kAddrLocalCic, 0x21, 0, 2)[7] = 0x34;
+        handler.GetPacketBuffer()[8] = 0x12;
+        EXPECT_EQ(handler.SendCommands(), 1);
+        EXPECT_EQ(tx.m_packets, (std::vector<std::vector<uint8_t>>{expected, expected}));
+    }
+    // An installed sender takes every packet in place of the queues.
+    CKeepingSender keeping;
+    InstallPacketSender(&keeping);
+    CCapturingTxThread tx;
+    CFunctionHndlr handler;
+    handler.NewPacketTo(kAddrLocalCic, 0x21, 0, 0);
+    EXPECT_EQ(handler.SendCommands(), 1);
+    EXPECT_EQ(SendCardPacket(OwnCardPacket(kAddrLocalCic, 0x21, 0, {0x34, 0x12})), 1);
+    InstallPacketSender(nullptr);
+    EXPECT_TRUE(tx.m_packets.empty());
+    ASSERT_EQ(keeping.m_sent.size(), 2U);
+    EXPECT_EQ(keeping.m_sent[1], expected);
 }

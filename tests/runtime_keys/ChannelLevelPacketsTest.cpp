@@ -6,19 +6,16 @@
 
 #include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionState.h"
-#include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/device/CPacketSender.h"
 
 namespace {
 
 // Keeps every packet handed to the transmit thread.
-class CCapturingSender : public CFunctionHndlr {
+class CCapturingSender : public CPacketSender {
 public:
-    int SendCommands(CKelvoThread*) override {
-        const uint8_t* packet = GetCurrentPacket();
-        if (packet == nullptr) {
-            return 0;
-        }
-        m_sent.emplace_back(packet, packet + CardPacket::kHeaderSize + packet[6] + ((packet[5] & 7) << 8));
+    int Send(const CCardPacket& packet, CKelvoThread*) override {
+        const uint8_t* bytes = packet.Data();
+        m_sent.emplace_back(bytes, bytes + CardPacket::kHeaderSize + bytes[6] + ((bytes[5] & 7) << 8));
         return 1;
     }
     std::vector<std::vector<uint8_t>> m_sent;

@@ -2,6 +2,7 @@
 
 #include "runtime/core/app/CAlarmRelay.h"
 #include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/device/CPacketSender.h"
 
 CAlarmBell::CAlarmBell(CAlarmBellIndicator& indicator, CAlarmRelay& relay, CAlarmToneHost& tone)
     : m_indicator(indicator), m_relay(relay), m_tone(tone) {}
@@ -47,9 +48,7 @@ void CAlarmBell::OnAlarmButton() {
     }
     if (silenced) {
         // Tells the other positions that this one silenced its bell.
-        CFunctionHndlr sender;
-        sender.NewPacketTo(kAddrAllPositions, kOpcodeAlarmSilenced, 0, 0);
-        sender.SendCommands();
+        SendCardPacket(OwnCardPacket(kAddrAllPositions, kOpcodeAlarmSilenced, 0, 0));
     }
 }
 

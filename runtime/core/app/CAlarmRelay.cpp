@@ -6,6 +6,7 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/device/CPacketSender.h"
 
 CAlarmRelay::CAlarmRelay(CPositionState& position, CRtLocalCicInfo& localCic, OwnCardLookup ownCard)
     : m_position(position), m_localCic(localCic), m_ownCard(std::move(ownCard)) {
@@ -37,10 +38,6 @@ bool CAlarmRelay::Switch(bool on) {
     }
     CLocalIoState& io = m_localCic.LocalIo();
     const uint16_t word = on ? io.SetRelayBits(bit) : io.ClearRelayBits(bit);
-    CFunctionHndlr sender;
-    uint8_t* packet = sender.NewPacketTo(kAddrLocalCic, kOpcodeRelayOutputs, 0, 2);
-    packet[CardPacket::kHeaderSize] = static_cast<uint8_t>(word & 0xFF);
-    packet[CardPacket::kHeaderSize + 1] = static_cast<uint8_t>(word >> 8);
-    sender.SendCommands();
+    SendCardPacket(OwnCardPacket(kAddrLocalCic, kOpcodeRelayOutputs, 0, 2).PutWordLE(0, word));
     return true;
 }

@@ -24,6 +24,7 @@
 #include "runtime/core/device/CCICard.h"
 #include "runtime/core/device/CCam.h"
 #include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/device/CPacketSender.h"
 
 namespace {
 
@@ -58,10 +59,7 @@ bool IsDemoMode() {
 
 // One command packet of a single payload byte to a card.
 void SendByte(const CCardDef& card, uint8_t opcode, uint8_t subtype, uint8_t value) {
-    CFunctionHndlr sender;
-    uint8_t* packet = sender.NewPacket(opcode, subtype, 1, &card.m_card);
-    packet[CardPacket::kHeaderSize] = value;
-    sender.SendCommands();
+    SendCardPacket(OwnCardPacket(CardDataAddress(card.m_card), opcode, subtype, {value}));
 }
 
 }  // namespace

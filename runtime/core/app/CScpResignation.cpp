@@ -7,6 +7,7 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/device/CPacketSender.h"
 
 CScpResignation::CScpResignation(CPositionState& position, const CCardTable& cards, Sleeper sleep)
     : m_position(position), m_cards(cards), m_sleep(std::move(sleep)) {
@@ -32,13 +33,11 @@ bool CScpResignation::Announce() {
             break;
         }
     }
-    CFunctionHndlr sender;
     if (successor != nullptr) {
-        sender.NewPacket(kOpcodeScp, kSubTypeTakeOver, 0, &successor->m_card);
+        SendCardPacket(OwnCardPacket(CardDataAddress(successor->m_card), kOpcodeScp, kSubTypeTakeOver, 0));
     } else {
-        sender.NewPacketTo(kAddrAllPositions, kOpcodeScp, kSubTypeNoScp, 0);
+        SendCardPacket(OwnCardPacket(kAddrAllPositions, kOpcodeScp, kSubTypeNoScp, 0));
     }
-    sender.SendCommands();
     m_sleep(kWait);
     return true;
 }

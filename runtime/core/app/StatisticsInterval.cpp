@@ -1,17 +1,15 @@
 #include "runtime/core/app/StatisticsInterval.h"
 
 #include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/device/CPacketSender.h"
 
 int SendStatisticsIntervals(const StatisticsIntervals& intervals) {
-    CFunctionHndlr sender;
-    uint8_t* packet = sender.NewPacketTo(kAddrAllPositions, kOpcodeStatistics, kSubTypePrintIntervals,
-                                         static_cast<uint16_t>(intervals.size() * 2));
-    uint8_t* payload = packet + CardPacket::kHeaderSize;
-    for (const uint16_t value : intervals) {
-        *payload++ = static_cast<uint8_t>(value & 0xFF);
-        *payload++ = static_cast<uint8_t>(value >> 8);
+    CCardPacket packet = OwnCardPacket(kAddrAllPositions, kOpcodeStatistics, kSubTypePrintIntervals,
+                                       static_cast<uint16_t>(intervals.size() * 2));
+    for (size_t i = 0; i < intervals.size(); ++i) {
+        packet.PutWordLE(2 * i, intervals[i]);
     }
-    return sender.SendCommands();
+    return SendCardPacket(packet);
 }
 
 void RunStatisticsInterval(CStatisticsIntervalHost& hooks) {

@@ -7,6 +7,7 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CardConversions.h"
 #include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/device/CPacketSender.h"
 
 namespace {
 
@@ -344,24 +345,24 @@ int CRtTrcInfo::SendFrequencyName(int flag) {
         return 1;
     }
     const CFreqInfo* entry = flag != 0 ? GetFreqInfo(GetFrequency() + 1) : nullptr;
-    CFunctionHndlr sender;
-    if (entry != nullptr && !entry->m_strFccCode.empty()) {
-        uint8_t* packet = sender.NewPacket(kOpcodeMorseId, 1, kMorsePayload, &m_card);
-        PutToneCode(kMorseToneHz, packet[7], packet[8]);
-        packet[9] = 0;
-        packet[10] = kMorseSpeed;
-        PutWordBE(std::span<uint8_t, 2>(packet + 11, 2), LevelToAmplitude19(kMorseLevelDb));
-        const size_t length = std::min(entry->m_strFccCode.size(), kMorseTextMax);
-        packet[13] = static_cast<uint8_t>(length);
-        for (size_t i = 0; i < length; ++i) {
-            const auto c = static_cast<unsigned char>(entry->m_strFccCode[i]);
-            // Upper case of the ASCII letters; other bytes go as they are.
-            packet[14 + i] = (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c;
-        }
-    } else {
-        sender.NewPacket(kOpcodeMorseId, 0, 0, &m_card);
+    const uint16_t address = CardDataAddress(m_card);
+    if (entry == nullptr || entry->m_strFccCode.empty()) {
+        return SendCardPacket(OwnCardPacket(address, kOpcodeMorseId, 0, 0));
     }
-    return sender.SendCommands();
+    // The tone, its speed and level, then the text.
+    CCardPacket packet = OwnCardPacket(address, kOpcodeMorseId, 1, kMorsePayload);
+    uint8_t toneHigh = 0;
+    uint8_t toneLow = 0;
+    PutToneCode(kMorseToneHz, toneHigh, toneLow);
+    packet.PutBytes(0, {toneHigh, toneLow, 0, kMorseSpeed}).PutWord(4, LevelToAmplitude19(kMorseLevelDb));
+    const size_t length = std::min(entry->m_strFccCode.size(), kMorseTextMax);
+    packet.PutByte(6, static_cast<uint8_t>(length));
+    for (size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(entry->m_strFccCode[i]);
+        // Upper case of the ASCII letters; other bytes go as they are.
+        packet.PutByte(7 + i, (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c);
+    }
+    return SendCardPacket(packet);
 }
 
 void CRtTrcInfo::SetEipTone(int32_t flag, uint16_t source) {

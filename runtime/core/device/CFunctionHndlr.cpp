@@ -7,6 +7,7 @@
 #include "model/CData.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/core/threads/CKelvoThread.h"
 
 IMPLEMENT_SERIAL_CLASS(CFunctionHndlr, CTimedObj, 0)
@@ -33,20 +34,7 @@ int CFunctionHndlr::SendCommands(CKelvoThread* thread) {
     if (m_pCurrentPacket == nullptr) {
         return 0;
     }
-    if (thread == nullptr) {
-        thread = CKelvoThread::Current();
-    }
-    // The main thread (and any thread that is not a worker) sends through
-    // the first transmit thread; a worker through its own, else the first.
-    CKelvoThread* tx = thread != nullptr ? thread->GetTransmitThread() : nullptr;
-    if (tx == nullptr) {
-        tx = GetFirstTransmitThread();
-    }
-    if (tx == nullptr) {
-        return 0;
-    }
-    const size_t length = PacketCopyLength(std::span<const uint8_t>(m_packet));
-    return tx->SendPacket(std::span<const uint8_t>(m_packet.data(), length), 10);
+    return SendCardPacket(m_packet, thread);
 }
 
 uint8_t* CFunctionHndlr::NewPacket(uint8_t opcode, uint8_t subtype, uint16_t length, const CCardData* card) {
@@ -63,19 +51,18 @@ uint8_t* CFunctionHndlr::NewPacketTo(uint16_t destination, uint8_t opcode, uint8
 
 uint8_t* CFunctionHndlr::BuildPacketHeader(uint16_t destination, uint8_t opcode, uint8_t subtype,
                                            uint16_t length) {
-    ResetPacketBuffer(CardPacket::kMaxSize);
-    CardPacket::WriteHeader(m_packet, destination, ThePositionState().GetOwnAddress(), opcode, subtype,
-                            length);
-    return m_packet.data();
+    m_packet = OwnCardPacket(destination, opcode, subtype, length);
+    m_pCurrentPacket = m_packet.Data();
+    return m_pCurrentPacket;
 }
 
 void CFunctionHndlr::SetPacketLength(uint16_t length) {
-    CardPacket::SetLength(m_packet, length);
+    CardPacket::SetLength(std::span<uint8_t>(m_packet.Data(), CardPacket::kMaxSize), length);
 }
 
 void CFunctionHndlr::ResetPacketBuffer(size_t n) {
-    std::fill_n(m_packet.begin(), std::min(n, m_packet.size()), uint8_t{0});
-    m_pCurrentPacket = m_packet.data();
+    std::fill_n(m_packet.Data(), std::min(n, CardPacket::kMaxSize), uint8_t{0});
+    m_pCurrentPacket = m_packet.Data();
 }
 
 uint8_t CFunctionHndlr::TakeRxPacketType(std::span<const uint8_t> packet) {

@@ -48,7 +48,7 @@ public:
     uint8_t TakeRxPacketType(std::span<const uint8_t> packet);
 
     uint8_t* GetCurrentPacket() const { return m_pCurrentPacket; }
-    uint8_t* GetPacketBuffer() { return m_packet.data(); }
+    uint8_t* GetPacketBuffer() { return m_packet.Data(); }
     uint8_t GetRxOpcode() const { return m_byRxOpcode; }
     uint8_t GetRxSubtype() const { return m_byRxSubtype; }
 
@@ -58,7 +58,7 @@ protected:
     uint8_t m_byRxOpcode = 0;
     uint8_t m_byRxSubtype = 0;
     uint8_t* m_pCurrentPacket = nullptr;
-    CardPacket::Buffer m_packet{};
+    CCardPacket m_packet;
 };
 
 // The application's first transmit thread, which serves the main thread.

@@ -12,6 +12,7 @@
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/keys/ani/AniCallers.h"
 #include "runtime/keys/ani/CAniVotedSelectHndlr.h"
 #include "runtime/keys/core/CKeyView.h"
@@ -82,12 +83,8 @@ void SelectVotedChannel(std::string_view name) {
     SetSimulSelectMode(false);
     NotifyHandlers(kFunctionTypeSimulSelect, 0x4000, 0, nullptr);
     NotifyHandlers(kFunctionTypeSelect, 32, 0x350000, nullptr);
-    CFunctionHndlr sender;
-    uint8_t* packet = sender.NewPacketTo(ThePositionState().GetOwnAddress(), kOpcodeSelect, 0, 3);
-    packet[CardPacket::kHeaderSize] = 0;
-    packet[CardPacket::kHeaderSize + 1] = static_cast<uint8_t>(address & 0xFF);
-    packet[CardPacket::kHeaderSize + 2] = 2;
-    sender.SendCommands();
+    SendCardPacket(OwnCardPacket(ThePositionState().GetOwnAddress(), kOpcodeSelect, 0,
+                                 {0, static_cast<uint8_t>(address & 0xFF), 2}));
     SetChannelSelectState(1, card, 0);
     SendSelectEvent(card->GetLineName(0), 1, SimulSelectMode());
     AddCellsToSelection(address);

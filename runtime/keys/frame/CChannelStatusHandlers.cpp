@@ -18,6 +18,7 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/ChannelKey.h"
 #include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/ChannelChecks.h"
 #include "runtime/keys/core/ChannelState.h"
@@ -78,11 +79,7 @@ CRtTrcInfo* TrcAt(intptr_t param) {
 
 // Sends one command of two bytes to the own position.
 void SendToOwnPosition(uint8_t opcode, uint8_t first, uint8_t second) {
-    CFunctionHndlr sender;
-    uint8_t* packet = sender.NewPacketTo(kAddrOwnPosition, opcode, 1, 2);
-    packet[CardPacket::kHeaderSize] = first;
-    packet[CardPacket::kHeaderSize + 1] = second;
-    sender.SendCommands();
+    SendCardPacket(OwnCardPacket(kAddrOwnPosition, opcode, 1, {first, second}));
 }
 
 // A QPL or QTI card in standby (its redundant partner carries the lines).
@@ -254,10 +251,7 @@ void CChannelStatusHandlers::OnLeftFootSwitch(intptr_t param) {
             if (card == nullptr) {
                 break;
             }
-            CFunctionHndlr sender;
-            uint8_t* packet = sender.NewPacket(kOpcodeMonitor, 0, 1, &card->m_card);
-            packet[CardPacket::kHeaderSize] = value;
-            sender.SendCommands();
+            SendCardPacket(OwnCardPacket(CardDataAddress(card->m_card), kOpcodeMonitor, 0, {value}));
             NotifyByResource(CardSubAddress(card->m_card, 0), kEventMonitor, 0, param, nullptr);
         }
     } else if (own->m_nLeftFootswitch == kFootSwitchAniVotedSelect && press) {

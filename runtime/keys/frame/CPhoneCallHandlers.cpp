@@ -17,6 +17,7 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/device/CInternalRecorder.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/core/threads/CDiagTextRing.h"
 #include "runtime/keys/e911/AliNumbers.h"
@@ -324,17 +325,9 @@ void CPhoneCallHandlers::RecordAnswerOrRelease(CPhoneLine& line, uint16_t key, b
             return;
         }
         const auto seconds = static_cast<uint32_t>(now.GetTime());
-        CFunctionHndlr sender;
-        uint8_t* packet =
-            sender.NewPacketTo(kAddrAllPositions, kOpcodeLineEventTime, kSubtypeLineEventTime, 7);
-        uint8_t* payload = packet + CardPacket::kHeaderSize;
-        payload[0] = static_cast<uint8_t>(key & 0xFF);
-        payload[1] = static_cast<uint8_t>(key >> 8);
-        payload[2] = answer ? 1 : 0;
-        for (int i = 0; i < 4; ++i) {
-            payload[3 + i] = static_cast<uint8_t>(seconds >> (8 * i));
-        }
-        sender.SendCommands();
+        CCardPacket packet = OwnCardPacket(kAddrAllPositions, kOpcodeLineEventTime, kSubtypeLineEventTime, 7);
+        packet.PutWordLE(0, static_cast<uint16_t>(key)).PutByte(2, answer ? 1 : 0).PutDwordLE(3, seconds);
+        SendCardPacket(packet);
     } else if (!answer) {
         SendCallRecord(line);
     }

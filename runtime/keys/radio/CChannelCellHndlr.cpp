@@ -370,8 +370,8 @@ int CChannelCellHndlr::PrepareCommand(int cardIndex, int keyFlag) {
     const uint8_t* built = helper.GetCurrentPacket();
     if (result != 0 && built != nullptr) {
         const auto length = static_cast<size_t>(keyFlag != 0 ? kKeyLength : kUnkeyLength);
-        ResetPacketBuffer(m_packet.size());
-        std::copy_n(built, length, m_packet.begin());
+        ResetPacketBuffer(CardPacket::kMaxSize);
+        std::copy_n(built, length, GetPacketBuffer());
     } else {
         m_pCurrentPacket = nullptr;
     }

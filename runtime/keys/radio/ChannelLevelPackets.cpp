@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "runtime/core/app/CPositionState.h"
-#include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/device/CPacketSender.h"
 
 std::vector<ChannelLevelsPayload> BuildChannelLevelsPayloads(std::span<const ChannelLevelSlot> slots) {
     std::vector<ChannelLevelsPayload> payloads;
@@ -25,13 +25,13 @@ std::vector<ChannelLevelsPayload> BuildChannelLevelsPayloads(std::span<const Cha
     return payloads;
 }
 
-int SendChannelLevels(CFunctionHndlr& sender, std::span<const ChannelLevelSlot> slots) {
+int SendChannelLevels(CPacketSender& sender, std::span<const ChannelLevelSlot> slots) {
     int sent = 0;
     for (const ChannelLevelsPayload& payload : BuildChannelLevelsPayloads(slots)) {
-        uint8_t* packet = sender.NewPacketTo(ThePositionState().GetOwnAddress(), kOpcodeChannelLevel,
-                                             kChannelLevelsSubtype, kChannelLevelsPayloadSize);
-        std::copy(payload.begin(), payload.end(), packet + CardPacket::kHeaderSize);
-        sent += sender.SendCommands();
+        CCardPacket packet = OwnCardPacket(ThePositionState().GetOwnAddress(), kOpcodeChannelLevel,
+                                           kChannelLevelsSubtype, kChannelLevelsPayloadSize);
+        packet.PutBytes(0, payload);
+        sent += sender.Send(packet);
     }
     return sent;
 }

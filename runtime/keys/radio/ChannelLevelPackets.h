@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-class CFunctionHndlr;
+class CPacketSender;
 
 // One channel's slot of a channel levels command (opcode 81, sub-type 2, to
 // the own position): the channel address (card index in bits 0-7, sub-index
@@ -32,4 +32,4 @@ std::vector<ChannelLevelsPayload> BuildChannelLevelsPayloads(std::span<const Cha
 
 // Sends the slots to the own position through the sender, one packet per
 // payload; the number of packets sent.
-int SendChannelLevels(CFunctionHndlr& sender, std::span<const ChannelLevelSlot> slots);
+int SendChannelLevels(CPacketSender& sender, std::span<const ChannelLevelSlot> slots);

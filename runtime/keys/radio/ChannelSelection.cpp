@@ -10,6 +10,7 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/ChannelKey.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/core/HandlerRegistries.h"
@@ -125,13 +126,9 @@ CCardDef* SelectionTransmitCard(CKeyPressHndlr& entry) {
 }
 
 void SendChannelLevel(uint16_t address, uint8_t level, uint8_t flag) {
-    CFunctionHndlr sender;
-    uint8_t* packet = sender.NewPacketTo(ThePositionState().GetOwnAddress(), kOpcodeChannelLevel, 0, 4);
-    packet[7] = static_cast<uint8_t>(SubIndexOf(address) << 4);
-    packet[8] = static_cast<uint8_t>(address & 0xFF);
-    packet[9] = level;
-    packet[10] = flag;
-    sender.SendCommands();
+    SendCardPacket(OwnCardPacket(
+        ThePositionState().GetOwnAddress(), kOpcodeChannelLevel, 0,
+        {static_cast<uint8_t>(SubIndexOf(address) << 4), static_cast<uint8_t>(address & 0xFF), level, flag}));
 }
 
 void DeselectAll() {

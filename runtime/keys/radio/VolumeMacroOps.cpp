@@ -13,6 +13,7 @@
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/cards/ChannelStatus.h"
 #include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/core/OwnPositionCard.h"
 #include "runtime/keys/radio/CSelectHndlr.h"
@@ -167,9 +168,9 @@ void ApplySpeakerLevels(const CVolumeMacroItem& item, bool all) {
 
 void Apply(CVolumeMacroItem& item, bool all) {
     ApplySpeakerLevels(item, all);
-    // The source of the volume and mute announcements: not a key of the
-    // channel, so every key of the channel follows.
-    CFunctionHndlr sender;
+    // The source of the volume and mute announcements is the macro item:
+    // not a key of the channel, so every key of the channel follows.
+    const void* source = &item;
     std::vector<ChannelLevelSlot> levels;
     for (const uint32_t entry : item.m_entries) {
         if (entry == CVolumeMacroItem::kEmptyEntry) {
@@ -193,16 +194,16 @@ void Apply(CVolumeMacroItem& item, bool all) {
         SetChannelVolumeLevel(level, card, subIndex);
         SetChannelVolumeStep(position, card, subIndex);
         SetChannelMuted(0, card, subIndex);
-        NotifyByResource(address, kEventVolume, position, 0, &sender);
-        NotifyByResource(address, kEventMute, level, 0, &sender);
+        NotifyByResource(address, kEventVolume, position, 0, source);
+        NotifyByResource(address, kEventMute, level, 0, source);
         if ((entry & 0x80000000U) != 0) {
             const uint8_t muteLevel = GetMuteLevel(card, subIndex);
             SetChannelMuted(1, card, subIndex);
-            NotifyByResource(address, kEventMute, muteLevel, 1, &sender);
+            NotifyByResource(address, kEventMute, muteLevel, 1, source);
             slot.level = muteLevel;
         }
     }
-    SendChannelLevels(sender, levels);
+    SendChannelLevels(ProgramPacketSender(), levels);
     if (item.m_bTelephoneOnline != 0 && Hooks().pressTelephoneOnline) {
         Hooks().pressTelephoneOnline();
     }

@@ -10,14 +10,21 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/keys/core/OwnPositionCard.h"
 
 namespace {
 
-constexpr size_t kModeOffset = 7;
-constexpr size_t kMuteOffset = 9;
-constexpr size_t kCountOffset = 11;
-constexpr size_t kEntriesOffset = 13;
+// The table's payload: the mode, the mute flag, the entry count and the
+// entries, 16-bit words low byte first.
+constexpr size_t kModeField = 0;
+constexpr size_t kMuteField = 2;
+constexpr size_t kCountField = 4;
+constexpr size_t kEntriesField = 6;
+constexpr size_t kModeOffset = CardPacket::kHeaderSize + kModeField;
+constexpr size_t kMuteOffset = CardPacket::kHeaderSize + kMuteField;
+constexpr size_t kCountOffset = CardPacket::kHeaderSize + kCountField;
+constexpr size_t kEntriesOffset = CardPacket::kHeaderSize + kEntriesField;
 constexpr uint32_t kTakenFlag = 0x10000;
 constexpr uint8_t kOpcodeChannelLevel = 81;
 constexpr uint8_t kOpcodeTransmit = 0;
@@ -25,10 +32,6 @@ constexpr uint8_t kOpcodeEipTone = 8;
 
 uint16_t Word(std::span<const uint8_t> packet, size_t offset) {
     return static_cast<uint16_t>(packet[offset] | packet[offset + 1] << 8);
-}
-void PutWord(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value & 0xFF);
-    at[1] = static_cast<uint8_t>(value >> 8);
 }
 // Header and payload as the length byte gives them, within the bytes there.
 size_t PacketEnd(std::span<const uint8_t> packet) {
@@ -122,31 +125,29 @@ int CTakeoverTable::Publish(const CTakeoverMap& map, int mode, int mute) {
         return -1;
     }
     const auto length = static_cast<uint16_t>(2 * (3 + words));
-    CFunctionHndlr sender;
-    uint8_t* packet = sender.NewPacketTo(kAddrAllPositions, kOpcode, 0, length);
-    PutWord(packet + kModeOffset, static_cast<uint16_t>(mode));
-    PutWord(packet + kMuteOffset, static_cast<uint16_t>(mute));
+    CCardPacket packet = OwnCardPacket(kAddrAllPositions, kOpcode, 0, length);
+    packet.PutWordLE(kModeField, static_cast<uint16_t>(mode))
+        .PutWordLE(kMuteField, static_cast<uint16_t>(mute));
     uint16_t count = 0;
-    uint8_t* at = packet + kEntriesOffset;
+    size_t at = kEntriesField;
     for (const auto& [position, channels] : map) {
         if (channels.empty()) {
             continue;
         }
         ++count;
-        PutWord(at, position);
-        PutWord(at + 2, static_cast<uint16_t>(channels.size()));
+        packet.PutWordLE(at, position).PutWordLE(at + 2, static_cast<uint16_t>(channels.size()));
         at += 4;
         for (const uint16_t channel : channels) {
-            PutWord(at, channel);
+            packet.PutWordLE(at, channel);
             at += 2;
         }
     }
-    PutWord(packet + kCountOffset, count);
+    packet.PutWordLE(kCountField, count);
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        std::copy_n(packet, kPacketSize, m_packet.begin());
+        std::copy_n(packet.Data(), kPacketSize, m_packet.begin());
     }
-    sender.SendCommands();
+    SendCardPacket(packet);
     const int result = Apply();
     Post(NotifyId::ChannelPositionTakeover, result);
     return result;
@@ -235,13 +236,8 @@ void CTakeoverTable::MuteTakenChannel(uint16_t channel, CCardDef* card) {
         return;
     }
     trc->SetVolumeLevel(0);
-    CFunctionHndlr sender;
-    uint8_t* packet = sender.NewPacketTo(kAddrOwnPosition, kOpcodeChannelLevel, 0, 4);
-    packet[kModeOffset] = 0;
-    packet[kModeOffset + 1] = static_cast<uint8_t>(channel);
-    packet[kModeOffset + 2] = 0;
-    packet[kModeOffset + 3] = 0;
-    sender.SendCommands();
+    SendCardPacket(
+        OwnCardPacket(kAddrOwnPosition, kOpcodeChannelLevel, 0, {0, static_cast<uint8_t>(channel), 0, 0}));
 }
 
 void CTakeoverTable::ReleaseTakenChannel(uint16_t /*channel*/, CCardDef* card) {
@@ -260,16 +256,12 @@ void CTakeoverTable::ReleaseTakenChannel(uint16_t /*channel*/, CCardDef* card) {
         CPositionState& position = ThePositionState();
         const bool patch = position.m_nPhonePatchActive.load() != 0;
         const CRtCardDef* own = GetOwnPositionCard();
-        CFunctionHndlr sender;
-        uint8_t* packet = sender.NewPacketTo(address, kOpcodeTransmit, 0, 3);
-        packet[kModeOffset] = static_cast<uint8_t>(position.IsPriorityTransmit() != 0 ? 1 : 0);
-        packet[kModeOffset + 1] = static_cast<uint8_t>(patch ? 1 : 0);
-        packet[kModeOffset + 2] = own != nullptr ? own->GetAudioSlot(patch ? 0 : 1) : 0;
-        sender.SendCommands();
+        SendCardPacket(OwnCardPacket(address, kOpcodeTransmit, 0,
+                                     {static_cast<uint8_t>(position.IsPriorityTransmit() != 0 ? 1 : 0),
+                                      static_cast<uint8_t>(patch ? 1 : 0),
+                                      own != nullptr ? own->GetAudioSlot(patch ? 0 : 1) : uint8_t{0}}));
     }
     if (eipTone != 0) {
-        CFunctionHndlr sender;
-        sender.NewPacketTo(address, kOpcodeEipTone, 0, 0);
-        sender.SendCommands();
+        SendCardPacket(OwnCardPacket(address, kOpcodeEipTone, 0, 0));
     }
 }
