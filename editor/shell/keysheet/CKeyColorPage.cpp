@@ -14,11 +14,11 @@
 #include <QVBoxLayout>
 
 #include "drawing/ColorRef.h"
+#include "editor/pages/sheets/CPropertySheet.h"
 #include "editor/shell/app/CEditorData.h"
 #include "editor/shell/design/CLumox12.h"
 #include "editor/shell/design/KeyOperations.h"
 #include "editor/shell/keysheet/CKeySetupSheet.h"
-#include "editor/pages/sheets/CPropertySheet.h"
 #include "model/keys/CKelvoKey.h"
 #include "widgets/AddControl.h"
 

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "editor/pages/sheets/CPropertySheet.h"
+#include "editor/pages/sheets/CUserHintBasePage.h"
 #include "editor/shell/keysheet/CKeyColorPage.h"
 #include "editor/shell/keysheet/CKeyFunctionPage.h"
 #include "editor/shell/keysheet/CKeySheetServices.h"
-#include "editor/pages/sheets/CPropertySheet.h"
-#include "editor/pages/sheets/CUserHintBasePage.h"
 
 class CKelvoKey;
 
