@@ -418,8 +418,7 @@ void CChannelCellHndlr::SelectChannel(CCardDef* card, int subIndex, int select) 
     // The select command, the selected flag, the selection list with the
     // cell's frequency and burst, the level, the unmute, the channel's keys,
     // the audio distribution keys and the control socket's select event.
-    CSelectHndlr selector;
-    selector.SelectFromHandler(this, card, subIndex, select);
+    SelectChannelFor(this, card, subIndex, select);
     if (select != 0) {
         RemoveState(kIndicatorMute, 0);
         AddState(kIndicatorSelect, 1);

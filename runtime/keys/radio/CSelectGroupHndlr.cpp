@@ -44,9 +44,9 @@ CCardDef* UsableCardAt(uint16_t& address) {
 }
 
 // Selects the channel at the address through its first selectable key.
-void SelectAddress(CSelectHndlr& selector, CCardDef& card, uint16_t address) {
+void SelectAddress(CCardDef& card, uint16_t address) {
     if (CKeyPressHndlr* handler = FindSelectableHandler(address)) {
-        selector.SelectFromHandler(handler, &card, (address >> 8) & 0x0F, 1);
+        SelectChannelFor(handler, &card, (address >> 8) & 0x0F, 1);
     }
 }
 
@@ -162,7 +162,6 @@ void CSelectGroupHndlr::Recall(const CSelObArray& group) {
         return;
     }
     BeginRecall(this, group.m_entries.size() > 1);
-    CSelectHndlr selector;
     for (const auto& info : group.m_entries) {
         if (info == nullptr) {
             continue;
@@ -172,7 +171,7 @@ void CSelectGroupHndlr::Recall(const CSelObArray& group) {
         if (card == nullptr) {
             continue;
         }
-        SelectAddress(selector, *card, address);
+        SelectAddress(*card, address);
         auto* trc = dynamic_cast<CRtTrcInfo*>(card);
         if (trc == nullptr || (address & 0x0F00) != 0 || info->m_nCardType != kCardTypeTrc) {
             continue;
@@ -191,7 +190,6 @@ void CSelectGroupHndlr::Recall(const CSelectGroupItem& group) {
     }
     const bool several = group.m_addresses.size() > 1 && group.m_addresses[1] != CSelectGroupItem::kEmpty;
     BeginRecall(this, several);
-    CSelectHndlr selector;
     for (uint16_t stored : group.m_addresses) {
         if (stored == CSelectGroupItem::kEmpty) {
             continue;
@@ -205,7 +203,7 @@ void CSelectGroupHndlr::Recall(const CSelectGroupItem& group) {
         const int type = card->GetCardType();
         // The old form names TRCs by their own address and TRIs by a receiver.
         if ((type == kCardTypeTrc && subIndex == 0) || (type == kCardTypeTri && subIndex != 0)) {
-            SelectAddress(selector, *card, address);
+            SelectAddress(*card, address);
         }
     }
 }

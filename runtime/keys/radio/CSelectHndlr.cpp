@@ -1,11 +1,14 @@
 #include "runtime/keys/radio/CSelectHndlr.h"
 
+#include <algorithm>
+
 #include "model/CCardArray.h"
 #include "model/CData.h"
 #include "model/cards/CCardDef.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/core/OperatorMessages.h"
@@ -23,44 +26,15 @@ constexpr int kTypeAudioDistribution = 68;
 constexpr uint8_t kOpcodeSelect = 72;
 constexpr uint8_t kLevelSelected = 15;
 
-}  // namespace
+// The source of what a select made by no key tells the channel's keys.
+constexpr char kNoKey = 0;
 
-CSelectHndlr::CSelectHndlr() = default;
-
-CSelectHndlr::~CSelectHndlr() {
-    if (LastSingleSelection() == this) {
-        SetLastSingleSelection(nullptr);
-    }
-    // A selector without function data (the temporaries that send select
-    // commands for other keys) is bound to no channel: only an entry of its
-    // own may go, never the channels of other keys.
-    if (m_pFunctionData == nullptr) {
-        SelectionList().Remove(this);
-        return;
-    }
-    LeaveSelection(this);
-}
-
-int CSelectHndlr::PrepareCommand(int address, int select) {
-    const auto circuit = static_cast<uint16_t>(address);
-    const int subIndex = (circuit >> 8) & 0x0F;
-    if (CCardDef* card = TheCardTable().GetCard(circuit & 0xFF)) {
-        SendSelectEvent(card->GetLineName(subIndex), select, SimulSelectMode());
-    }
-    uint8_t* packet = NewPacketTo(ThePositionState().GetOwnAddress(), kOpcodeSelect, 0, 3);
-    packet[7] = static_cast<uint8_t>(subIndex << 4);
-    packet[8] = static_cast<uint8_t>(circuit & 0xFF);
-    packet[9] = static_cast<uint8_t>((SimulSelectMode() != 0 ? 1 : 0) | (select != 0 ? 2 : 0));
-    return 1;
-}
-
-void CSelectHndlr::SelectFromHandler(CKeyPressHndlr* owner, CCardDef* card, int subIndex, int select) {
+void SelectChannel(CKeyPressHndlr* owner, CCardDef* card, int subIndex, int select, const void* source) {
     if (card == nullptr) {
         return;
     }
     const uint16_t address = CardSubAddress(card->m_card, subIndex);
-    PrepareCommand(address, select);
-    SendCommands();
+    SendCardPacket(AnnounceSelectCommand(address, select));
     SetChannelSelectState(select, card, subIndex);
     uint8_t level = kLevelSelected;
     if (select != 0) {
@@ -78,8 +52,51 @@ void CSelectHndlr::SelectFromHandler(CKeyPressHndlr* owner, CCardDef* card, int 
     }
     SendChannelLevel(address, level, static_cast<uint8_t>(GetChannelSelectState(card, subIndex)));
     SetChannelMuted(0, card, subIndex);
-    NotifyByResource(address, kTypeSelect, address, select, this);
+    NotifyByResource(address, kTypeSelect, address, select, source);
     NotifyHandlers(kTypeAudioDistribution, 2, 0, nullptr);
+}
+
+}  // namespace
+
+CCardPacket AnnounceSelectCommand(uint16_t address, int select) {
+    const int subIndex = (address >> 8) & 0x0F;
+    if (CCardDef* card = TheCardTable().GetCard(address & 0xFF)) {
+        SendSelectEvent(card->GetLineName(subIndex), select, SimulSelectMode());
+    }
+    return OwnCardPacket(ThePositionState().GetOwnAddress(), kOpcodeSelect, 0,
+                         {static_cast<uint8_t>(subIndex << 4), static_cast<uint8_t>(address & 0xFF),
+                          static_cast<uint8_t>((SimulSelectMode() != 0 ? 1 : 0) | (select != 0 ? 2 : 0))});
+}
+
+void SelectChannelFor(CKeyPressHndlr* owner, CCardDef* card, int subIndex, int select) {
+    SelectChannel(owner, card, subIndex, select, &kNoKey);
+}
+
+CSelectHndlr::CSelectHndlr() = default;
+
+CSelectHndlr::~CSelectHndlr() {
+    if (LastSingleSelection() == this) {
+        SetLastSingleSelection(nullptr);
+    }
+    // A selector without function data is bound to no channel: only an
+    // entry of its own may go, never the channels of other keys.
+    if (m_pFunctionData == nullptr) {
+        SelectionList().Remove(this);
+        return;
+    }
+    LeaveSelection(this);
+}
+
+int CSelectHndlr::PrepareCommand(int address, int select) {
+    const CCardPacket packet = AnnounceSelectCommand(static_cast<uint16_t>(address), select);
+    const std::span<const uint8_t> bytes = packet.Bytes();
+    std::copy(bytes.begin(), bytes.end(),
+              NewPacketTo(packet.Destination(), packet.Opcode(), packet.SubType(), packet.Length()));
+    return 1;
+}
+
+void CSelectHndlr::SelectFromHandler(CKeyPressHndlr* owner, CCardDef* card, int subIndex, int select) {
+    SelectChannel(owner, card, subIndex, select, this);
 }
 
 int CSelectHndlr::CanPress(int& event) {

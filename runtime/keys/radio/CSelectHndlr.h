@@ -2,13 +2,14 @@
 
 #include <cstdint>
 
+#include "platform/CardPacket.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Select key: selects its channel while on, unselects it when released
 // (single select keeps one channel: selecting another first unselects the
 // rest). Bound to "channel cell control" it instead starts a mode in which
-// the channel cells pressed next are selected. A plain object of this class
-// (no key) builds and sends the select commands for others.
+// the channel cells pressed next are selected. Other keys select through
+// the free functions below, without a handler of their own.
 class CSelectHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CSelectHndlr)
 public:
@@ -30,3 +31,11 @@ public:
     // listen level, unmuted, then the keys of the channel are told.
     void SelectFromHandler(CKeyPressHndlr* owner, CCardDef* card, int subIndex, int select);
 };
+
+// The select command to the own position (opcode 72, see PrepareCommand);
+// the select event goes to the local control socket first.
+CCardPacket AnnounceSelectCommand(uint16_t address, int select);
+
+// SelectFromHandler for a select that no Select key makes: the keys of the
+// channel are told by no key, so every one of them follows.
+void SelectChannelFor(CKeyPressHndlr* owner, CCardDef* card, int subIndex, int select);

@@ -47,8 +47,7 @@ int CSimulSelectHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRes
         if (CKeyPressHndlr* last = LastSingleSelection()) {
             int subIndex = 0;
             if (CCardDef* card = last->GetCard(&subIndex)) {
-                CSelectHndlr selector;
-                selector.SelectFromHandler(last, card, subIndex, 1);
+                SelectChannelFor(last, card, subIndex, 1);
             }
         }
         AnnounceSimulSelectMode(0, this);

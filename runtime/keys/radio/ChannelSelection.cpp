@@ -132,7 +132,6 @@ void SendChannelLevel(uint16_t address, uint8_t level, uint8_t flag) {
 }
 
 void DeselectAll() {
-    CSelectHndlr selector;
     const int count = SelectionCount();
     for (int i = 0; i < count; ++i) {
         CKeyPressHndlr* entry = SelectionEntry(i);
@@ -155,8 +154,7 @@ void DeselectAll() {
                 SendChannelLevel(address, GetChannelVolumeLevel(card, subIndex),
                                  static_cast<uint8_t>(GetChannelSelectState(card, subIndex)));
                 SetChannelMuted(0, card, subIndex);
-                selector.PrepareCommand(address, 0);
-                selector.SendCommands();
+                SendCardPacket(AnnounceSelectCommand(address, 0));
                 NotifyByResource(address, kTypeSelect, address, 0, entry);
                 continue;
             }

@@ -214,7 +214,6 @@ void ApplySelections(CVolumeMacroItem& item) {
     SetLastSingleSelection(nullptr);
     const bool simultaneous = item.m_bSimulSelect != 0;
     SetSimulSelectAndTell(simultaneous);
-    CSelectHndlr selector;
     bool selectedAny = false;
     for (const uint32_t entry : item.m_entries) {
         if (entry == CVolumeMacroItem::kEmptyEntry || (selectedAny && !simultaneous)) {
@@ -227,7 +226,7 @@ void ApplySelections(CVolumeMacroItem& item) {
         }
         CKeyPressHndlr* owner = FindSelectableHandler(static_cast<uint16_t>(entry & 0xFFFF));
         if (owner != nullptr) {
-            selector.SelectFromHandler(owner, card, subIndex, 1);
+            SelectChannelFor(owner, card, subIndex, 1);
             selectedAny = true;
         }
     }
