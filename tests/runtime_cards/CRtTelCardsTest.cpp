@@ -16,8 +16,8 @@
 #include "runtime/core/cards/RtCardFactory.h"
 #include "tests/runtime_cards/RadioCardTestUtil.h"
 #include "tests/support/CCardLockProbe.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingServices.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST(CRtTrcTelInfoTest, SelfTestRaisesTheLoopErrorsAndSetsTheLoopBits) {
 }
 
 TEST(CRtTrcTelInfoTest, SetupPacketOfTheDefaultsAndALongPrefix) {
-    CRuntimeGlobalsGuard globals;
+    CPositionRuntimeGuard globals;
     ThePositionState().SetOwnAddress(0x0123);
     auto card = MakeResetCard<CRtTrcTelInfo>(1, 2);
     card->m_strDialingPrefix = "123456789012345678";
@@ -257,7 +257,7 @@ TEST(CRtQtiInfoTest, AniAndAliTextsAreBounded) {
 }
 
 TEST(CRtQtiInfoTest, SetupPacketLineAndAliFields) {
-    CRuntimeGlobalsGuard globals;
+    CPositionRuntimeGuard globals;
     ThePositionState().SetOwnAddress(0x0123);
     CCardTable& table = TheCardTable();
     auto definition = std::make_unique<CQtiInfo>();
@@ -298,7 +298,7 @@ TEST(CRtQtiInfoTest, SetupPacketLineAndAliFields) {
 }
 
 TEST(CRtQplInfoTest, SetupPacketOfTheDefaultLines) {
-    CRuntimeGlobalsGuard globals;
+    CPositionRuntimeGuard globals;
     auto card = MakeResetCard<CRtQplInfo>(1, 2);
     card->GetLineInfo(3)->m_strDialingPrefix = "9";
     card->GetLineInfo(4)->m_nStartMethod = 1;

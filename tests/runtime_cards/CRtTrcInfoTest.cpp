@@ -17,9 +17,9 @@
 #include "tests/runtime_cards/RadioCardTestUtil.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CCardLockProbe.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingKeyHost.h"
 #include "tests/support/CRecordingServices.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 
 namespace {
 
@@ -249,7 +249,7 @@ TEST(CRtTrcInfoTest, PublicAddressBusyTouchesOnlyItsOwnFields) {
 }
 
 TEST(CRtTrcInfoTest, BusyFromThisPositionComparesWithTheOwnAddress) {
-    CRuntimeGlobalsGuard globals;
+    CPositionRuntimeGuard globals;
     auto card = MakeTrc();
     ThePositionState().SetOwnAddress(0x0105);
     card->TakeBusyStatus(CardPacketOf(0x21, 1, {0, 0x01, 0x05, 0}));
@@ -442,7 +442,7 @@ TEST(CRtTrcInfoTest, BurstToneNameKeepsFifteenCharacters) {
 }
 
 TEST(CRtTrcInfoTest, MorseIdentificationPackets) {
-    CRuntimeGlobalsGuard globals;
+    CPositionRuntimeGuard globals;
     CCapturingTxThread tx;
     auto card = MakeTrc();
     AddFrequency(*card, 1, 0, 0, "wxyz123ab");

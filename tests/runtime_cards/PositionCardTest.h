@@ -9,8 +9,8 @@
 
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingServices.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CardPacketBuilder.h"
 #include "tests/support/CardTableTestUtil.h"
 
@@ -39,6 +39,6 @@ protected:
         return calls;
     }
 
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CRecordingServices m_log;
 };

@@ -15,7 +15,7 @@
 #include "runtime/core/threads/CProcessHndlr.h"
 #include "runtime/core/threads/CThreadAttacher.h"
 #include "runtime/core/threads/CTxPcktNQThread.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CardPacketBuilder.h"
 #include "tests/support/WaitFor.h"
 
@@ -277,7 +277,7 @@ size_t ThreadCount() {
 // resumed, carries the worker's packets, and ends with the worker; a
 // transmit thread lent to a worker outlives it.
 TEST(KelvoThreadTest, OwnTransmitThreadLivesAndEndsWithItsWorker) {
-    CRuntimeGlobalsGuard globals;
+    CPositionRuntimeGuard globals;
     ThePositionState().SetState(PS_RUNNING);
     CCountingCard card;
     CFakeAttacher attacher(&card);

@@ -10,8 +10,8 @@
 #include "platform/CRootFolder.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRootFolderGuard.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/CardTableTestUtil.h"
 
@@ -35,5 +35,5 @@ protected:
 
 private:
     CRootFolderGuard m_rootGuard{m_root.Path()};
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
 };

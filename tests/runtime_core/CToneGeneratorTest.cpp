@@ -6,7 +6,7 @@
 
 #include "runtime/core/app/CPositionState.h"
 #include "tests/support/CCapturingTxThread.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
         }
     }
 
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CCapturingTxThread m_tx;
     CToneGenerator m_generator;
 };

@@ -8,7 +8,7 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/device/CCICard.h"
 #include "runtime/core/device/CFunctionHndlr.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/WaitFor.h"
 
@@ -112,7 +112,7 @@ TEST(WorkerThreadsTest, SuspendWorkerThreadsHoldsAllSix) {
         [](CCICard* d) { return MakeWorker<CKelvoThread>(d); },
         [](CCICard* d) { return MakeWorker<CKelvoThread>(d); },
     };
-    CRuntimeGlobalsGuard globals;
+    CPositionRuntimeGuard globals;
     ThePositionState().SetState(PS_RUNNING);
     CWorkerThreads threads;
     ASSERT_TRUE(threads.Start(&card, factories, (dir / "Messages.txt").string()));

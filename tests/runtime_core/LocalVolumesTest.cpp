@@ -10,8 +10,8 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "tests/support/CClockGuard.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingKeyHost.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 
 namespace {
@@ -22,7 +22,7 @@ protected:
 
     std::filesystem::path File() const { return m_dir / "VULOCAL.SET"; }
 
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CClockGuard m_clock{100000};
     CTempDir m_dir;
     CPositionState m_state;

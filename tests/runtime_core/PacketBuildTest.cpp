@@ -12,7 +12,7 @@
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/device/CPacketSender.h"
 #include "tests/support/CCapturingTxThread.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CardTableTestUtil.h"
 
 namespace {
@@ -37,7 +37,7 @@ TEST(PacketBuildTest, HeaderBytes) {
                                                                                         // bits
         {0xFFFD, 0x0000, 0x07, 5, 0x700, {0xFF, 0xFD, 0x00, 0x00, 0x07, 0x2F, 0x00}},
     };
-    CRuntimeGlobalsGuard globals;
+    CPositionRuntimeGuard globals;
     for (const auto& c : cases) {
         ThePositionState().SetOwnAddress(c.own);
         CFunctionHndlr h;
@@ -68,7 +68,7 @@ TEST(PacketBuildTest, HeaderBytes) {
 }
 
 TEST(PacketBuildTest, SendWithoutPacketAndSourceChecks) {
-    CRuntimeGlobalsGuard globals;
+    CPositionRuntimeGuard globals;
     CFunctionHndlr h;
     EXPECT_EQ(h.SendCommands(), 0);
     h.NewPacketTo(1, 2, 3, 0);
@@ -190,7 +190,7 @@ public:
 }  // namespace
 
 TEST(PacketBuildTest, PacketsGoThroughTheProgramsSender) {
-    CRuntimeGlobalsGuard globals;
+    CPositionRuntimeGuard globals;
     ThePositionState().SetOwnAddress(0x0011);
     const std::vector<uint8_t> expected{0xFF, 0xFE, 0x00, 0x11, 0x21, 0x00, 0x02, 0x34, 0x12};
     // No transmit thread: nothing takes it.

@@ -11,8 +11,8 @@
 #include "runtime/core/device/CCICard.h"
 #include "runtime/core/threads/CRxPcktDQThread.h"
 #include "runtime/core/threads/CTxPcktNQThread.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingServices.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/CardPacketBuilder.h"
 #include "tests/support/WaitFor.h"
@@ -148,7 +148,7 @@ TEST(TxThreadTest, RetriesAndDemoMode) {
         {"fifth try", 4, 1, 5},
         {"five refusals drop it", 5, 0, 5},
     };
-    CRuntimeGlobalsGuard globals;
+    CPositionRuntimeGuard globals;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ThePositionState().SetState(PS_RUNNING);
@@ -186,7 +186,7 @@ TEST(TxThreadTest, RetriesAndDemoMode) {
 }
 
 TEST(TxThreadTest, AudioBusTestStopsOnTelephonePackets) {
-    CRuntimeGlobalsGuard globals;
+    CPositionRuntimeGuard globals;
     int stops = 0;
     CTxPcktNQThread::SetAudioBusTestStopper([&stops] { ++stops; });
     uint8_t settings[36] = {};

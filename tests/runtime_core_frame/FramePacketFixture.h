@@ -8,7 +8,7 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "tests/support/CCapturingTxThread.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -23,6 +23,6 @@ protected:
     static CPositionState& Position() { return ThePositionState(); }
     const std::vector<Bytes>& Sent() const { return m_tx.m_packets; }
 
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CCapturingTxThread m_tx;
 };

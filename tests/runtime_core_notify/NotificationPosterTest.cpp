@@ -11,8 +11,8 @@
 #include "model/NotificationIds.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/core/app/CNotificationPoster.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingDispatchFrameHost.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ struct STokenPayload {
 
 class NotificationPosterTest : public ::testing::Test {
 protected:
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CRecordingDispatchFrameHost m_frame;
     CNotificationDispatcher m_dispatcher{m_frame};
     std::unique_ptr<CTarget> m_target = std::make_unique<CTarget>(m_dispatcher);

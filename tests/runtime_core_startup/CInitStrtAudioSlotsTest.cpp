@@ -18,7 +18,7 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CardTableTestUtil.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 
@@ -55,7 +55,7 @@ protected:
         return texts;
     }
 
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     std::shared_ptr<CScriptedMessageBoxHost> m_host = MakeScriptedMessageBoxHost();
     CMessageBox::Scope m_hostScope{m_host};
     CCardTable m_table;

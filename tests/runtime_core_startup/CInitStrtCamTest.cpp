@@ -17,8 +17,8 @@
 #include "tests/support/CFakeInitStatusDisplay.h"
 #include "tests/support/CFakeStartUpTiming.h"
 #include "tests/support/CLogCapture.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRootFolderGuard.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 
 namespace {
@@ -150,7 +150,7 @@ public:
     }
     int Program(const Bytes& reply) { return m_handler.ProgramCam(reply); }
 
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CTempDir m_root;
     CRootFolderGuard m_rootGuard{m_root.Path()};
     CClockGuard m_clock{1000};

@@ -35,8 +35,8 @@
 #include "tests/support/CFakeBackgroundDiagnostics.h"
 #include "tests/support/CFakeInitStatusDisplay.h"
 #include "tests/support/CFakeStartUpTiming.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingServices.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/CardPacketBuilder.h"
 #include "tests/support/CardTableTestUtil.h"
@@ -157,7 +157,7 @@ protected:
         m_rack.m_script = {};
         m_services.Clear();
         m_diagnostics.Clear();
-        { CRuntimeGlobalsGuard reset; }
+        { CPositionRuntimeGuard reset; }
         m_localCic.ResetStatus();
         SetUp();
     }
@@ -217,7 +217,7 @@ protected:
         Handler().InitializeCards();
     }
 
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CClockGuard m_clock{100000, 1700000000};
     CRecordingServices m_services;
     CFakeStartUpTiming m_timing{m_clock};

@@ -21,9 +21,9 @@
 #include "tests/support/CFakeBackgroundDiagnostics.h"
 #include "tests/support/CFakeInitStatusDisplay.h"
 #include "tests/support/CFakeStartUpTiming.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingServices.h"
 #include "tests/support/CRootFolderGuard.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/CardTableTestUtil.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -118,7 +118,7 @@ protected:
         ASSERT_EQ(Position().GetState(), PS_SCP_ARBITRATION);
     }
 
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CClockGuard m_clock{5000, 1'700'000'000};
     CRecordingServices m_log;
     CFakeStartUpTiming m_timing{m_clock};
@@ -471,7 +471,7 @@ TEST_F(InitStrtMachineTest, AnAdcWithoutBothChannelNamesRaises137) {
 // The thread itself: it runs until Demo Mode, where it waits without
 // spinning, and frees its handler once as it ends.
 TEST(InitStrtThreadTest, RunsToDemoModeWithoutACicAndFreesItsHandlerAsItEnds) {
-    CRuntimeGlobalsGuard globals;
+    CPositionRuntimeGuard globals;
     CTempDir root;
     CRootFolderGuard rootGuard(root.Path());
     CClockGuard clock{5000, 1'700'000'000};

@@ -26,11 +26,11 @@
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "tests/runtime_core_startup/StartUpFakes.h"
 #include "tests/support/CFakeScreenWindows.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingKeyHost.h"
 #include "tests/support/CRecordingProcessLauncher.h"
 #include "tests/support/CRecordingServices.h"
 #include "tests/support/CRootFolderGuard.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/WaitFor.h"
@@ -116,7 +116,7 @@ public:
 
     CTempDir m_root;
     CRootFolderGuard m_rootGuard{m_root.Path()};
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CRecordingServices m_services;
     CRecordingKeyHost m_keys;
     CKeyHandlerHostGuard m_keysGuard{&m_keys};

@@ -24,7 +24,7 @@
 #include "runtime/core/status/CClockSetter.h"
 #include "runtime/core/status/CStatusProcessHndlr.h"
 #include "tests/support/CCapturingTxThread.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CardPacketBuilder.h"
 #include "tests/support/CardTableTestUtil.h"
 
@@ -184,7 +184,7 @@ protected:
         return m_posts.Take();
     }
 
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CPostLog m_posts;
     CFakeClock m_clock;
     CStatisticsLog m_statistics;

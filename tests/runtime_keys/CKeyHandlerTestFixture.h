@@ -21,8 +21,8 @@
 #include "runtime/keys/core/CMainFrameHost.h"
 #include "runtime/keys/core/COperatorMessageHost.h"
 #include "runtime/keys/core/HandlerRegistries.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingKeyHost.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CardTableTestUtil.h"
 
 // The handlers listed under a key, in list order.
@@ -111,7 +111,7 @@ protected:
         pic->SetAssignment(1, n - 1, kOwnAddress, channel);
     }
 
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CRecordingKeyHost m_notifications;
     CKeyHandlerHostGuard m_servicesGuard{&m_notifications};
     CRecordingMessageHost m_messages;

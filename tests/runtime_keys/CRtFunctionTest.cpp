@@ -23,7 +23,7 @@
 #include "runtime/keys/core/HandlerTypes.h"
 #include "runtime/keys/core/MacroStepHandlers.h"
 #include "runtime/keys/core/PendingModeFunction.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CTestKeyView.h"
 #include "tests/support/CardTableTestUtil.h"
 
@@ -77,7 +77,7 @@ protected:
         AssignableChannelRegistry().RemoveAll();
     }
 
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CQelMap m_source;
 };
 

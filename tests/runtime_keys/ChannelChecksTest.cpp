@@ -168,7 +168,7 @@ TEST_F(ChannelChecksTest, SelectedChannelList) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_selected.clear();
-        CRuntimeGlobalsGuard fresh;
+        CPositionRuntimeGuard fresh;
         ThePositionState().SetOwnAddress(kOwnAddress);
         SetSimulSelectMode(false);
         BuildRack();

@@ -7,7 +7,7 @@
 #include "runtime/core/threads/CTimedObj.h"
 #include "runtime/keys/core/CFlashingKeyList.h"
 #include "runtime/keys/core/TickTimedObjects.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct CNamedTimer {
 class TickTimedObjectsTest : public testing::Test {
 protected:
     ~TickTimedObjectsTest() override { TheFlashingKeyList().RemoveAll(); }
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     std::vector<std::string> m_log;
 };
 

@@ -156,7 +156,7 @@ TEST_F(CChannelStatusHandlersTest, BusyAudioFollowsTheHoldersSlotSelectionAndHea
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CRuntimeGlobalsGuard fresh;
+        CPositionRuntimeGuard fresh;
         ThePositionState().SetOwnAddress(kOwnAddress);
         BuildRack(c.sideTone);
         Busy(c.holder);
@@ -430,7 +430,7 @@ TEST_F(CChannelStatusHandlersTest, APatchGroupChangeMovesTheChannelBetweenGroups
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.before) + " -> " + std::to_string(c.after));
-        CRuntimeGlobalsGuard fresh;
+        CPositionRuntimeGuard fresh;
         ThePositionState().SetOwnAddress(kOwnAddress);
         BuildRack();
         CChannelKeyListMap& registry = PatchGroupRegistry();

@@ -21,7 +21,7 @@
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/threads/CKelvoThread.h"
 #include "runtime/keys/takeover/CTakeoverTable.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CardTableTestUtil.h"
 
 namespace {
@@ -49,7 +49,7 @@ public:
 };
 
 TEST(CTakeoverTableThreadTest, ReceivedAndPublishedTablesMeetOnlyUnderTheLock) {
-    CRuntimeGlobalsGuard globals;
+    CPositionRuntimeGuard globals;
     AddCardDefinition<CPicInfo>("POS 1", 1, 1);
     AddCardDefinition<CPicInfo>("POS 2", 1, 2);
     AddCardDefinition<CTrcInfo>("FIRE", 0, 5);
@@ -119,7 +119,7 @@ private:
 };
 
 TEST(CTakeoverTableThreadTest, WhatAnApplicationPostsMayUseTheTableAtOnce) {
-    CRuntimeGlobalsGuard globals;
+    CPositionRuntimeGuard globals;
     AddCardDefinition<CPicInfo>("POS 1", 1, 1);
     AddCardDefinition<CTrcInfo>("FIRE", 0, 5);
     TheCardTable().BuildCardTable(&TheCardTable());

@@ -11,7 +11,7 @@
 
 #include "runtime/core/app/CPositionState.h"
 #include "tests/runtime_ui/DialogTestUtil.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
     QString Activity() { return Control<QLabel>(m_dialog, "1008").text(); }
     QProgressBar& Progress() { return Control<QProgressBar>(m_dialog, "1006"); }
 
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CInitStatusDlg m_dialog{ThePositionState()};
 };
 

@@ -25,9 +25,9 @@
 #include "runtime/ui/CQtInitStatusDisplay.h"
 #include "tests/runtime_ui/DialogTestUtil.h"
 #include "tests/support/CCapturingTxThread.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingServices.h"
 #include "tests/support/CRootFolderGuard.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 
 namespace {
@@ -66,7 +66,7 @@ private:
 // interface card: the thread takes the window down and asks the main window
 // once for the exit.
 TEST(CInitStatusExitTest, ExitWhileTheStartUpWaitsEndsItOnce) {
-    CRuntimeGlobalsGuard globals;
+    CPositionRuntimeGuard globals;
     CTempDir root;
     CRootFolderGuard rootGuard(root.Path());
     CRecordingServices log;

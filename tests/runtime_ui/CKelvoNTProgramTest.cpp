@@ -10,8 +10,8 @@
 #include "runtime/ui/CAboutDlg.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CMainFrame.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRootFolderGuard.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 
@@ -22,7 +22,7 @@ class CKelvoNTProgramTest : public testing::Test {
 protected:
     CTempDir m_root;
     CRootFolderGuard m_rootGuard{m_root.Path()};
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
 };
 
 // --demo answers the start-up's no-device question with Demo Mode, every

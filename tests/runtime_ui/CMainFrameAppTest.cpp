@@ -16,9 +16,9 @@
 #include "runtime/ui/CMainFrame.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CFakeScreenWindows.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingProcessLauncher.h"
 #include "tests/support/CRootFolderGuard.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 
 namespace fs = std::filesystem;
@@ -62,7 +62,7 @@ protected:
 
     CTempDir m_dir;
     CRootFolderGuard m_root{m_dir.Path()};
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CRecordingProcessLauncher m_launcher;
     CFakeScreenWindows m_windows;
     CKelvoNTApp m_app{m_launcher};

@@ -43,9 +43,9 @@
 #include "tests/runtime_ui/StatusBarTestUtil.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CClockGuard.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingKeyHost.h"
 #include "tests/support/CRootFolderGuard.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/CardPacketBuilder.h"
 #include "tests/support/CardTableTestUtil.h"
@@ -84,7 +84,7 @@ protected:
 
     CTempDir m_root;
     CRootFolderGuard m_rootGuard{m_root.Path()};
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CCapturingTxThread m_tx;
     std::unique_ptr<CMainFrame> m_frame;
 };

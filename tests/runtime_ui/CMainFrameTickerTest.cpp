@@ -6,8 +6,8 @@
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/threads/CTimedObj.h"
 #include "runtime/ui/CMainFrameTicker.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingKeyHost.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ public:
 
 class CMainFrameTickerTest : public testing::Test {
 protected:
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CRecordingKeyHost m_keys;
     CKeyHandlerHostGuard m_services{&m_keys};
     CRecordingTickHost m_hooks;

@@ -5,8 +5,8 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/keys/phone/CPhoneKeyHost.h"
 #include "runtime/ui/CPositionStartUpServices.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingServices.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CardTableTestUtil.h"
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // The ring tone plays at the own position's default ring volume, in tone
 // steps of ten percent; without an own position card at level 0.
 TEST(CPositionStartUpServicesTest, TheRingLevelIsTheOwnPositionsDefaultRingVolume) {
-    CRuntimeGlobalsGuard globals;
+    CPositionRuntimeGuard globals;
     CPositionStartUpServices parts;
     EXPECT_EQ(parts.GetRingLevel(), 0);
 

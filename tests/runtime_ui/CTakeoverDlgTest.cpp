@@ -23,8 +23,8 @@
 #include "runtime/ui/CProgramTakeoverHost.h"
 #include "tests/runtime_ui/DialogTestUtil.h"
 #include "tests/support/CCapturingTxThread.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingServices.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CardTableTestUtil.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 
@@ -77,7 +77,7 @@ protected:
         return texts;
     }
 
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CCapturingTxThread m_tx;
     CRecordingServices m_posted;
     std::shared_ptr<CScriptedMessageBoxHost> m_host = MakeScriptedMessageBoxHost();

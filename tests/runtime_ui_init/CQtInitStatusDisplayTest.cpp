@@ -14,7 +14,7 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/ui/CInitStatusDlg.h"
 #include "tests/runtime_ui/DialogTestUtil.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ protected:
     QString Activity() { return Control<QLabel>(Dialog(), "1008").text(); }
     QProgressBar& Progress() { return Control<QProgressBar>(Dialog(), "1006"); }
 
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CQtInitStatusDisplay m_display{ThePositionState()};
 };
 
@@ -102,7 +102,7 @@ TEST_F(CQtInitStatusDisplayTest, CallsWhileTheWindowIsNotShownDoNothing) {
 }
 
 TEST(CQtInitStatusDisplayLifetimeTest, CallsStillOnTheirWayWhenTheDisplayGoesAreDropped) {
-    CRuntimeGlobalsGuard globals;
+    CPositionRuntimeGuard globals;
     auto display = std::make_unique<CQtInitStatusDisplay>(ThePositionState());
     std::thread([&display] {
         display->ShowStatusDialog();

@@ -15,10 +15,10 @@
 #include "runtime/ui/CMainStatusBar.h"
 #include "runtime/ui/CPositionStartUpServices.h"
 #include "runtime/ui/screens/CQtScreenWindows.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingProcessLauncher.h"
 #include "tests/support/CRecordingServices.h"
 #include "tests/support/CRootFolderGuard.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tools/SampleConfig.h"
@@ -52,7 +52,7 @@ protected:
 
     CTempDir m_root;
     CRootFolderGuard m_rootGuard{m_root.Path()};
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CRecordingServices m_services;
     std::shared_ptr<CScriptedMessageBoxHost> m_messages = MakeScriptedMessageBoxHost();
     CMessageBox::Scope m_messageScope{m_messages};

@@ -11,8 +11,8 @@
 #include "runtime/diag/CErrorLogHost.h"
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/CMainStatusBar.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRootFolderGuard.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 
 namespace {
@@ -21,7 +21,7 @@ class CMainFrameThreadsTest : public testing::Test {
 protected:
     CTempDir m_root;
     CRootFolderGuard m_rootGuard{m_root.Path()};
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CMainFrame m_frame;
 };
 

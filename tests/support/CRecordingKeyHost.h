@@ -10,7 +10,7 @@
 #include "model/macros/CVolumeMacroItem.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "tests/support/CCallLog.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 
 // A recording stand-in for the key handler layer. Notifications are kept in
 // order as short texts: "H9:3,5" for NotifyHandlers (type 9, values 3 and

@@ -210,15 +210,3 @@ CPhoneLine* CCardTable::FindLineByAliPosition(std::string_view aliPosition) cons
     auto it = m_qtiLinesByAliPosition.find(aliPosition);
     return it == m_qtiLinesByAliPosition.end() ? nullptr : it->second;
 }
-
-CCardTable& TheCardTable() {
-    // The table gives the position state its audio distribution card and
-    // takes it back when it goes, so the position state must be built
-    // first (and so outlive the table).
-    static CPositionState& state = ThePositionState();
-    (void)state;
-    static CCardTable table;
-    static const bool installed = (InstallCardNameLookup(&table), true);
-    (void)installed;
-    return table;
-}

@@ -178,11 +178,6 @@ int CRtLocalCicInfo::IsDamBitSet(int n) const {
     return (selfTest2 & n) != 0 ? 1 : 0;
 }
 
-CRtLocalCicInfo& TheLocalCicInfo() {
-    static CRtLocalCicInfo localCic;
-    return localCic;
-}
-
 const CPicInfo* OwnPositionCard() {
     return DynamicDowncast<CPicInfo>(TheCardTable().GetCard(ThePositionState().GetOwnAddress()));
 }

@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-CTimedObjList& TheTimedObjList() {
-    static CTimedObjList registry;
-    return registry;
-}
-
 CTimedObjList::~CTimedObjList() {
     // Owned timers go with the registry; the others are only forgotten.
     std::list<Entry> entries;

@@ -6,6 +6,7 @@
 #include "model/cards/CSpkrOptionData.h"
 #include "model/functions/CAllMute.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/keys/audio/SpeakerLevels.h"
@@ -18,43 +19,58 @@ namespace {
 
 constexpr intptr_t kNotBound = BIND_NOT_BOUND;
 
-// The running All Mute. The status bar's countdown holds the address of
-// g_activeTarget and reads the handler to call from it when it runs out.
-CAllMuteHndlr* g_active = nullptr;
-CSustainTimerTarget* g_activeTarget = nullptr;
-int g_allMuteOn = 0;
-int g_auxSpeakersMuted = 0;
-AllMuteEndedSink g_endedSink = nullptr;
-void* g_endedContext = nullptr;
+// The running All Mute, kept in the position runtime. The status bar's
+// countdown holds the address of activeTarget and reads the handler to call
+// from it when it runs out.
+struct CAllMuteState : CRuntimePart {
+    CAllMuteHndlr* active = nullptr;
+    CSustainTimerTarget* activeTarget = nullptr;
+    int allMuteOn = 0;
+    int auxSpeakersMuted = 0;
+    // Installed by the owner of the sink; a reset keeps it.
+    AllMuteEndedSink endedSink = nullptr;
+    void* endedContext = nullptr;
+
+    void Reset() override {
+        active = nullptr;
+        activeTarget = nullptr;
+        allMuteOn = 0;
+        auxSpeakersMuted = 0;
+    }
+};
+
+CAllMuteState& State() {
+    return ThePositionRuntime().Part<CAllMuteState>();
+}
 
 void SetActive(CAllMuteHndlr* handler) {
-    g_active = handler;
-    g_activeTarget = handler;
+    State().active = handler;
+    State().activeTarget = handler;
 }
 
 }  // namespace
 
 CAllMuteHndlr* ActiveAllMute() {
-    return g_active;
+    return State().active;
 }
 
 int AllMuteOn() {
-    return g_allMuteOn;
+    return State().allMuteOn;
 }
 
 int AuxSpeakersMuted() {
-    return g_auxSpeakersMuted;
+    return State().auxSpeakersMuted;
 }
 
 void SetAllMuteEndedSink(AllMuteEndedSink sink, void* context) {
-    g_endedSink = sink;
-    g_endedContext = context;
+    State().endedSink = sink;
+    State().endedContext = context;
 }
 
 void CancelAllMute(int keepKey) {
     UpdateStatusBar(NotifyId::IDC_ALL_MUTE_OFF, 0, 0);
-    if (g_active != nullptr) {
-        g_active->EndAllMute(keepKey);
+    if (State().active != nullptr) {
+        State().active->EndAllMute(keepKey);
     }
 }
 
@@ -63,14 +79,14 @@ CAllMuteHndlr::CAllMuteHndlr() {
 }
 
 CAllMuteHndlr::~CAllMuteHndlr() {
-    if (g_allMuteOn != 0 || g_active != nullptr) {
-        CancelAllMute(g_active == this ? 1 : 0);
+    if (State().allMuteOn != 0 || State().active != nullptr) {
+        CancelAllMute(State().active == this ? 1 : 0);
     }
     // Whatever happened above, no countdown may reach this handler again.
-    if (g_active == this) {
+    if (State().active == this) {
         SetActive(nullptr);
-        g_allMuteOn = 0;
-        g_auxSpeakersMuted = 0;
+        State().allMuteOn = 0;
+        State().auxSpeakersMuted = 0;
     }
 }
 
@@ -109,28 +125,28 @@ void CAllMuteHndlr::SendSpeakerLevel(int speaker, bool mute) {
 
 int CAllMuteHndlr::CanPress(int& event) {
     if (event == -1) {
-        if (g_allMuteOn != 0) {
-            CancelAllMute(g_active == this ? 1 : 0);
+        if (State().allMuteOn != 0) {
+            CancelAllMute(State().active == this ? 1 : 0);
         }
         event = 1;
         return 1;
     }
     if (event == 1) {
-        return g_allMuteOn != 0 && g_active != this ? 0 : 1;
+        return State().allMuteOn != 0 && State().active != this ? 0 : 1;
     }
     return 1;
 }
 
 void CAllMuteHndlr::StartAllMute() {
     SendSpeakerLevel(kSpeakerUnselect, true);
-    g_allMuteOn = 1;
+    State().allMuteOn = 1;
     SetActive(this);
     const auto* data = dynamic_cast<const CAllMute*>(m_pFunctionData);
     UpdateStatusBar(NotifyId::IDC_ALL_MUTE, data != nullptr ? data->m_wDuration : 0,
-                    reinterpret_cast<intptr_t>(&g_activeTarget));
+                    reinterpret_cast<intptr_t>(&State().activeTarget));
     NotifyHandlers(kFunctionType, GetBindingKind(), 1, this);
     if (data != nullptr && data->m_nMuteAuxSpeakers != 0) {
-        g_auxSpeakersMuted = 1;
+        State().auxSpeakersMuted = 1;
         for (int n = kFirstMonitorSpeaker; n <= kLastMonitorSpeaker; ++n) {
             SendSpeakerLevel(n, true);
         }
@@ -152,19 +168,19 @@ void CAllMuteHndlr::OnSustainTimer(int) {
 }
 
 void CAllMuteHndlr::EndAllMute(int keepKey) {
-    if (keepKey == 0 && g_active != nullptr) {
-        g_active->m_nOn = 0;
-        g_active->SetKeyState(0, nullptr, 1);
+    if (keepKey == 0 && State().active != nullptr) {
+        State().active->m_nOn = 0;
+        State().active->SetKeyState(0, nullptr, 1);
     }
     SendSpeakerLevel(kSpeakerUnselect, false);
-    if (g_endedSink != nullptr) {
-        g_endedSink(g_endedContext);
+    if (State().endedSink != nullptr) {
+        State().endedSink(State().endedContext);
     }
-    g_allMuteOn = 0;
+    State().allMuteOn = 0;
     NotifyHandlers(kFunctionType, kNotBound, 0, nullptr);
     SetActive(nullptr);
-    if (g_auxSpeakersMuted != 0) {
-        g_auxSpeakersMuted = 0;
+    if (State().auxSpeakersMuted != 0) {
+        State().auxSpeakersMuted = 0;
         for (int n = kFirstMonitorSpeaker; n <= kLastMonitorSpeaker; ++n) {
             SendSpeakerLevel(n, false);
         }

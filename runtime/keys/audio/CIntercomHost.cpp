@@ -1,14 +1,11 @@
 #include "runtime/keys/audio/CIntercomHost.h"
 
-namespace {
-CIntercomHost* g_host = nullptr;
-}  // namespace
+#include "runtime/core/app/CPositionRuntime.h"
 
 CIntercomHost& TheIntercomHost() {
-    static CIntercomHost none;
-    return g_host != nullptr ? *g_host : none;
+    return ThePositionRuntime().ServiceOrDefault<CIntercomHost>().Get();
 }
 
 void InstallIntercomHost(CIntercomHost* host) {
-    g_host = host;
+    ThePositionRuntime().ServiceOrDefault<CIntercomHost>().Install(host);
 }

@@ -7,6 +7,7 @@
 #include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -19,8 +20,6 @@ constexpr uint8_t kOpcodePositionLevel = 81;
 constexpr uint8_t kOpcodePositionSpeaker = 83;
 constexpr int kSpeakerBase = 22;
 constexpr int kFunctionPosVolControl = 114;
-
-CPosVolStore* g_store = nullptr;
 
 // The PIC card of a card index; null when the index holds none.
 CCardDef* PositionCard(uint16_t index) {
@@ -44,18 +43,18 @@ CPosVolStore::Map ReadMap(CArchive& ar) {
 }  // namespace
 
 CPosVolStore* GetPosVolStore() {
-    return g_store;
+    return ThePositionRuntime().Service<CPosVolStore>().Installed();
 }
 
 void InstallPosVolStore(CPosVolStore* store) {
-    g_store = store;
+    ThePositionRuntime().Service<CPosVolStore>().Install(store);
 }
 
 CPosVolStore::CPosVolStore() : m_pDialog(TheIntercomHost().CreateIntercomDialog(*this)) {}
 
 CPosVolStore::~CPosVolStore() {
-    if (g_store == this) {
-        g_store = nullptr;
+    if (GetPosVolStore() == this) {
+        InstallPosVolStore(nullptr);
     }
 }
 

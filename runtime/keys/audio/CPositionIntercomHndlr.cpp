@@ -2,6 +2,7 @@
 
 #include "model/cards/CCardDef.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -24,12 +25,20 @@ constexpr int kMsgOwnPosition = 500;
 constexpr int kMsgNotAPosition = 505;
 constexpr int kMsgTransmitting = 506;
 
-int g_talking = 0;
+// Whether this position talks on the intercom, kept in the position runtime.
+struct CIntercomTalkState : CRuntimePart {
+    int talking = 0;
+    void Reset() override { talking = 0; }
+};
+
+CIntercomTalkState& State() {
+    return ThePositionRuntime().Part<CIntercomTalkState>();
+}
 
 }  // namespace
 
 int PosIntercomTalking() {
-    return g_talking;
+    return State().talking;
 }
 
 void AnnounceIntercomTalk(int event) {
@@ -40,7 +49,7 @@ void AnnounceIntercomTalk(int event) {
                    nullptr);
     // The telephone lines hear of the talk as of a transmit key.
     KeyFamilyHost().OnTransmitKey(event);
-    g_talking = event;
+    State().talking = event;
 }
 
 int AllowOrRefuse(int code, int event) {

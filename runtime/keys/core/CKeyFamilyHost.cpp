@@ -1,14 +1,11 @@
 #include "runtime/keys/core/CKeyFamilyHost.h"
 
-namespace {
-CKeyFamilyHost g_defaults;
-CKeyFamilyHost* g_installed = nullptr;
-}  // namespace
+#include "runtime/core/app/CPositionRuntime.h"
 
 CKeyFamilyHost& KeyFamilyHost() {
-    return g_installed != nullptr ? *g_installed : g_defaults;
+    return ThePositionRuntime().ServiceOrDefault<CKeyFamilyHost>().Get();
 }
 
 void InstallKeyFamilyHost(CKeyFamilyHost* parts) {
-    g_installed = parts;
+    ThePositionRuntime().ServiceOrDefault<CKeyFamilyHost>().Install(parts);
 }

@@ -1,41 +1,40 @@
 #include "runtime/keys/core/CMainFrameHost.h"
 
-namespace {
-CMainFrameHost* g_calls = nullptr;
-}  // namespace
+#include "runtime/core/app/CPositionRuntime.h"
 
 CMainFrameHost* TheMainFrameHost() {
-    return g_calls;
+    return ThePositionRuntime().Service<CMainFrameHost>().Installed();
 }
 
 void InstallMainFrameHost(CMainFrameHost* calls) {
-    g_calls = calls;
+    ThePositionRuntime().Service<CMainFrameHost>().Install(calls);
 }
 
 void UpdateStatusBar(uint32_t pane, int count, intptr_t value) {
-    if (g_calls != nullptr) {
-        g_calls->UpdateStatusBar(pane, count, value);
+    if (CMainFrameHost* calls = TheMainFrameHost(); calls != nullptr) {
+        calls->UpdateStatusBar(pane, count, value);
     }
 }
 
 void SetWaitCursor(bool on) {
-    if (g_calls != nullptr) {
-        g_calls->SetWaitCursor(on);
+    if (CMainFrameHost* calls = TheMainFrameHost(); calls != nullptr) {
+        calls->SetWaitCursor(on);
     }
 }
 
 void SetMessagePaneText(std::string_view text) {
-    if (g_calls != nullptr) {
-        g_calls->SetMessagePaneText(text);
+    if (CMainFrameHost* calls = TheMainFrameHost(); calls != nullptr) {
+        calls->SetMessagePaneText(text);
     }
 }
 
 void ShowMainWindow(bool restored) {
-    if (g_calls != nullptr) {
-        g_calls->ShowMainWindow(restored);
+    if (CMainFrameHost* calls = TheMainFrameHost(); calls != nullptr) {
+        calls->ShowMainWindow(restored);
     }
 }
 
 std::filesystem::path CurrentGroupFilePath(std::string_view fileName) {
-    return g_calls != nullptr ? g_calls->CurrentGroupFilePath(fileName) : std::filesystem::path();
+    CMainFrameHost* calls = TheMainFrameHost();
+    return calls != nullptr ? calls->CurrentGroupFilePath(fileName) : std::filesystem::path();
 }

@@ -1,21 +1,17 @@
 #include "runtime/keys/core/COperatorMessageHost.h"
 
-#include <atomic>
 #include <string>
 
 #include "platform/Log.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/keys/core/CMainFrameHost.h"
 
-namespace {
-std::atomic<COperatorMessageHost*> g_sink{nullptr};
-}  // namespace
-
 void InstallOperatorMessageHost(COperatorMessageHost* sink) {
-    g_sink.store(sink);
+    ThePositionRuntime().Service<COperatorMessageHost>().Install(sink);
 }
 
 void NoteOperatorMessage(int code) {
-    COperatorMessageHost* sink = g_sink.load();
+    COperatorMessageHost* sink = ThePositionRuntime().Service<COperatorMessageHost>().Installed();
     if (sink != nullptr) {
         sink->ShowOperatorMessage(code);
     } else if (TheMainFrameHost() == nullptr) {

@@ -1,13 +1,11 @@
 #include "runtime/keys/core/CPhonePatchHost.h"
 
-namespace {
-CPhonePatchHost* g_control = nullptr;
-}  // namespace
+#include "runtime/core/app/CPositionRuntime.h"
 
 CPhonePatchHost* ThePhonePatchHost() {
-    return g_control;
+    return ThePositionRuntime().Service<CPhonePatchHost>().Installed();
 }
 
 void InstallPhonePatchHost(CPhonePatchHost* control) {
-    g_control = control;
+    ThePositionRuntime().Service<CPhonePatchHost>().Install(control);
 }

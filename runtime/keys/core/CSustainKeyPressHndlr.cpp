@@ -2,20 +2,28 @@
 
 #include <algorithm>
 
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
 #include "runtime/keys/core/CMainFrameHost.h"
 
 IMPLEMENT_SERIAL_CLASS(CSustainKeyPressHndlr, CKeyPressHndlr, 0)
 
 namespace {
-// The held key. The status bar's countdown holds this variable's address and
-// reads it when the count runs out, so a hold that ended (or a handler that
-// went) is never called.
-CSustainTimerTarget* g_currentSustainKey = nullptr;
+// The held key, kept in the position runtime. The status bar's countdown
+// holds the address of `current` and reads it when the count runs out, so a
+// hold that ended (or a handler that went) is never called.
+struct CSustainKeyState : CRuntimePart {
+    CSustainTimerTarget* current = nullptr;
+    void Reset() override { current = nullptr; }
+};
+
+CSustainKeyState& State() {
+    return ThePositionRuntime().Part<CSustainKeyState>();
+}
 }  // namespace
 
 CSustainKeyPressHndlr* CurrentSustainKey() {
-    return static_cast<CSustainKeyPressHndlr*>(g_currentSustainKey);
+    return static_cast<CSustainKeyPressHndlr*>(State().current);
 }
 
 CSustainKeyPressHndlr::CSustainKeyPressHndlr() = default;
@@ -38,9 +46,9 @@ int CSustainKeyPressHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int vie
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
     if (event == 1) {
         SetWaitCursor(true);
-        g_currentSustainKey = this;
+        State().current = this;
         CaptionStatusStack().SetFunctionStatus(CCaptionStatusStack::kFunctionValidate, kHoldSeconds,
-                                               reinterpret_cast<intptr_t>(&g_currentSustainKey));
+                                               reinterpret_cast<intptr_t>(&State().current));
         return 1;
     }
     if (event == 0) {
@@ -67,5 +75,5 @@ void CSustainKeyPressHndlr::OnLongPress() {}
 
 void CSustainKeyPressHndlr::ClearSustainKey() {
     CaptionStatusStack().SetFunctionStatus(CCaptionStatusStack::kFunctionValidate, 1, 0);
-    g_currentSustainKey = nullptr;
+    State().current = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "runtime/keys/core/ChannelChecks.h"
 
 #include "model/CCardArray.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -26,7 +27,15 @@ constexpr int kMsgPhonePatchCanceled = 568;
 
 constexpr int kBusyByPosition = 1;
 
-bool g_simulSelect = false;
+// Simultaneous select, kept in the position runtime.
+struct CSimulSelectState : CRuntimePart {
+    bool on = false;
+    void Reset() override { on = false; }
+};
+
+CSimulSelectState& SimulSelect() {
+    return ThePositionRuntime().Part<CSimulSelectState>();
+}
 
 bool InDemoMode() {
     return ThePositionState().GetState() == PS_DEMO_MODE;
@@ -118,7 +127,7 @@ int BuildSelectedChannelList(CCardArray& cards, bool checkBusy) {
     }
     if (checkBusy) {
         CPositionState& position = ThePositionState();
-        if (g_simulSelect && position.HasLocalBusyPair(cards) != 0) {
+        if (SimulSelect().on && position.HasLocalBusyPair(cards) != 0) {
             result = kMsgSelectedBusyEachOther;
         } else {
             for (int i = 0; i <= cards.GetLastUsedIndex(); ++i) {
@@ -133,8 +142,8 @@ int BuildSelectedChannelList(CCardArray& cards, bool checkBusy) {
 }
 
 void SetSimulSelectMode(bool on) {
-    const bool switchedOn = on && !g_simulSelect;
-    g_simulSelect = on;
+    const bool switchedOn = on && !SimulSelect().on;
+    SimulSelect().on = on;
     CPhonePatchHost* patch = ThePhonePatchHost();
     if (switchedOn && patch != nullptr && patch->IsPhonePatchOn()) {
         patch->ReleasePhonePatch();
@@ -143,5 +152,5 @@ void SetSimulSelectMode(bool on) {
 }
 
 bool IsSimulSelectMode() {
-    return g_simulSelect;
+    return SimulSelect().on;
 }

@@ -1,27 +1,39 @@
 #include "runtime/keys/core/PendingModeFunction.h"
 
 #include "runtime/core/app/CKelvoNTApp.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 namespace {
-CKelvoNTApp* g_keeper = nullptr;
-CRtFunction* g_pending = nullptr;
+
+// Kept in the position runtime. A reset forgets the pending function the
+// key layer keeps; an installed keeper stays.
+struct CPendingModeState : CRuntimePart {
+    CKelvoNTApp* keeper = nullptr;
+    CRtFunction* pending = nullptr;
+    void Reset() override { pending = nullptr; }
+};
+
+CPendingModeState& State() {
+    return ThePositionRuntime().Part<CPendingModeState>();
+}
+
 }  // namespace
 
 CRtFunction* GetPendingModeFunction() {
-    return g_keeper != nullptr ? g_keeper->GetModalKeyFunction() : g_pending;
+    return State().keeper != nullptr ? State().keeper->GetModalKeyFunction() : State().pending;
 }
 
 void SetPendingModeFunction(CRtFunction* function) {
-    if (g_keeper != nullptr) {
-        g_keeper->SetModalKeyFunction(function);
+    if (State().keeper != nullptr) {
+        State().keeper->SetModalKeyFunction(function);
     } else {
-        g_pending = function;
+        State().pending = function;
     }
 }
 
 void InstallPendingModeKeeper(CKelvoNTApp* app) {
     CRtFunction* pending = GetPendingModeFunction();
-    g_keeper = app;
-    g_pending = nullptr;
+    State().keeper = app;
+    State().pending = nullptr;
     SetPendingModeFunction(pending);
 }

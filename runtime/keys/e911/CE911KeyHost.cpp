@@ -1,13 +1,9 @@
 #include "runtime/keys/e911/CE911KeyHost.h"
 
 #include "platform/CMessageBoxHost.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CPhoneLineHost.h"
-
-namespace {
-CE911KeyHost g_defaults;
-CE911KeyHost* g_installed = nullptr;
-}  // namespace
 
 int CE911KeyHost::RunMessageEntry(std::string& message) {
     message.clear();
@@ -25,9 +21,9 @@ CNetworkManagerDlg* CE911KeyHost::GetServerLink() {
 }
 
 CE911KeyHost& E911KeyHost() {
-    return g_installed != nullptr ? *g_installed : g_defaults;
+    return ThePositionRuntime().ServiceOrDefault<CE911KeyHost>().Get();
 }
 
 void InstallE911KeyHost(CE911KeyHost* parts) {
-    g_installed = parts;
+    ThePositionRuntime().ServiceOrDefault<CE911KeyHost>().Install(parts);
 }

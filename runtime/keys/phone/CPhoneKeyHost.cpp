@@ -1,14 +1,11 @@
 #include "runtime/keys/phone/CPhoneKeyHost.h"
 
-namespace {
-CPhoneKeyHost* g_installed = nullptr;
-}  // namespace
+#include "runtime/core/app/CPositionRuntime.h"
 
 CPhoneKeyHost& ThePhoneKeyHost() {
-    static CPhoneKeyHost nothing;
-    return g_installed != nullptr ? *g_installed : nothing;
+    return ThePositionRuntime().ServiceOrDefault<CPhoneKeyHost>().Get();
 }
 
 void InstallPhoneKeyHost(CPhoneKeyHost* host) {
-    g_installed = host;
+    ThePositionRuntime().ServiceOrDefault<CPhoneKeyHost>().Install(host);
 }

@@ -1,6 +1,7 @@
 #include "runtime/keys/phone/CTelephoneOnlineHndlr.h"
 
 #include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 IMPLEMENT_SERIAL_CLASS(CTelephoneOnlineHndlr, CKeyPressHndlr, 0)
 
@@ -9,16 +10,24 @@ namespace {
 constexpr uint8_t kOpcodeTelephoneOnline = 85;
 constexpr int kEventLinesReleased = 0;
 
-int g_telephoneOnline = 0;
+// The telephone online mode, kept in the position runtime.
+struct CTelephoneOnlineState : CRuntimePart {
+    int on = 0;
+    void Reset() override { on = 0; }
+};
+
+CTelephoneOnlineState& State() {
+    return ThePositionRuntime().Part<CTelephoneOnlineState>();
+}
 
 }  // namespace
 
 int TelephoneOnlineMode() {
-    return g_telephoneOnline;
+    return State().on;
 }
 
 void SetTelephoneOnlineMode(int on) {
-    g_telephoneOnline = on != 0 ? 1 : 0;
+    State().on = on != 0 ? 1 : 0;
 }
 
 CTelephoneOnlineHndlr::CTelephoneOnlineHndlr() = default;

@@ -9,6 +9,7 @@
 #include "model/functions/CChannelCell.h"
 #include "model/functions/CTransmit.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -74,7 +75,7 @@ bool IsTrc(const CCardDef* card) {
 // The cell's selection side: its transmit card for a TRI receiver, its Xmit
 // Frequency and burst setting on a select, and whether it transmits on a
 // named TRC.
-class CCellSelection : public CChannelCellSelection {
+class CCellSelection : public CChannelCellSelection, public CRuntimePart {
 public:
     CCardDef* TransmitCard(CKeyPressHndlr& cell) override {
         auto* handler = dynamic_cast<CChannelCellHndlr*>(&cell);
@@ -103,14 +104,13 @@ public:
     }
 };
 
-CCellSelection g_cellSelection;
-const bool g_cellSelectionInstalled = (SetChannelCellSelection(&g_cellSelection), true);
-
 }  // namespace
 
-CChannelCellHndlr::CChannelCellHndlr() {
-    (void)g_cellSelectionInstalled;
+CChannelCellSelection& ChannelCellSelection() {
+    return ThePositionRuntime().Part<CCellSelection>();
 }
+
+CChannelCellHndlr::CChannelCellHndlr() = default;
 
 CChannelCellHndlr::~CChannelCellHndlr() {
     if (LastSingleSelection() == this) {

@@ -5,6 +5,7 @@
 #include "model/CData.h"
 #include "model/cards/CCardDef.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -23,10 +24,17 @@ constexpr int kTypeChannelCell = 14;
 constexpr int kTypeSelect = 47;
 constexpr uint8_t kOpcodeChannelLevel = 81;
 
-CKeyPressHndlr* g_lastSingleSelection = nullptr;
-SelectEventSink g_selectEventSink;
-CChannelCellSelection g_defaultCells;
-CChannelCellSelection* g_cells = nullptr;
+// The selection's own state, kept in the position runtime. A reset forgets
+// the last single selection; the installed sink stays.
+struct CSelectionState : CRuntimePart {
+    CKeyPressHndlr* lastSingleSelection = nullptr;
+    SelectEventSink selectEventSink;
+    void Reset() override { lastSingleSelection = nullptr; }
+};
+
+CSelectionState& State() {
+    return ThePositionRuntime().Part<CSelectionState>();
+}
 
 bool IsSelectOrCell(const CKeyPressHndlr& handler) {
     const int type = handler.GetFunctionType();
@@ -72,17 +80,17 @@ int SimulSelectMode() {
 }
 
 CKeyPressHndlr* LastSingleSelection() {
-    return g_lastSingleSelection;
+    return State().lastSingleSelection;
 }
 
 void SetLastSingleSelection(CKeyPressHndlr* handler) {
-    g_lastSingleSelection = handler;
+    State().lastSingleSelection = handler;
 }
 
 void ResetSelectionState() {
     ClearSelectionList();
     SetSimulSelectMode(false);
-    g_lastSingleSelection = nullptr;
+    State().lastSingleSelection = nullptr;
 }
 
 CKeyPressHndlr* SelectionEntry(int index) {
@@ -94,21 +102,13 @@ int SelectionCount() {
 }
 
 void SetSelectEventSink(SelectEventSink sink) {
-    g_selectEventSink = std::move(sink);
+    State().selectEventSink = std::move(sink);
 }
 
 void SendSelectEvent(std::string_view lineName, int selected, int simulMode) {
-    if (g_selectEventSink) {
-        g_selectEventSink(lineName, selected, simulMode);
+    if (State().selectEventSink) {
+        State().selectEventSink(lineName, selected, simulMode);
     }
-}
-
-void SetChannelCellSelection(CChannelCellSelection* cells) {
-    g_cells = cells;
-}
-
-CChannelCellSelection& ChannelCellSelection() {
-    return g_cells != nullptr ? *g_cells : g_defaultCells;
 }
 
 CCardDef* SelectionTransmitCard(CKeyPressHndlr& entry) {
@@ -209,8 +209,8 @@ void LeaveSelection(CKeyPressHndlr* handler) {
         }
     }
     if (handler->m_pFunctionData != nullptr && handler->GetKeyView() != nullptr) {
-        if (g_lastSingleSelection == handler) {
-            g_lastSingleSelection = nullptr;
+        if (State().lastSingleSelection == handler) {
+            State().lastSingleSelection = nullptr;
         }
         return;
     }
@@ -232,8 +232,8 @@ void LeaveSelection(CKeyPressHndlr* handler) {
             AddToSelection(replacement);
         }
     }
-    if (g_lastSingleSelection == handler) {
-        g_lastSingleSelection = replacement;
+    if (State().lastSingleSelection == handler) {
+        State().lastSingleSelection = replacement;
     }
 }
 

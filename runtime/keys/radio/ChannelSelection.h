@@ -68,8 +68,7 @@ void SetSelectEventSink(SelectEventSink sink);
 void SendSelectEvent(std::string_view lineName, int selected, int simulMode);
 
 // What a channel cell adds to a selection (its transmit card for a TRI, its
-// Xmit Frequency and burst setting): the channel cell family installs it;
-// until then a cell transmits on its own TRC and changes nothing more.
+// Xmit Frequency and burst setting), answered by the channel cell handlers.
 class CChannelCellSelection {
 public:
     virtual ~CChannelCellSelection() = default;
@@ -80,8 +79,7 @@ public:
     // The cell's transmit channel is a named TRC (Xmit channel kind 2).
     virtual bool TransmitsOnNamedTrc(CKeyPressHndlr& /*cell*/) { return false; }
 };
-// Installs the channel cell part (null: the default above).
-void SetChannelCellSelection(CChannelCellSelection* cells);
+// The channel cells' answers (CChannelCellHndlr).
 CChannelCellSelection& ChannelCellSelection();
 // The transmit TRC of a selected entry: its own card when that is a TRC,
 // a channel cell's transmit card for a TRI; null when none.

@@ -2,6 +2,7 @@
 
 #include "model/CCardArray.h"
 #include "model/functions/CTransmit.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/keys/radio/CTransmitHndlr.h"
 
@@ -9,16 +10,24 @@ namespace {
 
 constexpr int kListSize = 256;
 
-CTransmitBaseHndlr* g_owner = nullptr;
+// The transmit owner, kept in the position runtime.
+struct COwnerState : CRuntimePart {
+    CTransmitBaseHndlr* owner = nullptr;
+    void Reset() override { owner = nullptr; }
+};
+
+COwnerState& State() {
+    return ThePositionRuntime().Part<COwnerState>();
+}
 
 }  // namespace
 
 CTransmitBaseHndlr* TransmitOwner() {
-    return g_owner;
+    return State().owner;
 }
 
 void SetTransmitOwner(CTransmitBaseHndlr* owner) {
-    g_owner = owner;
+    State().owner = owner;
 }
 
 CTransmitHndlr& TransmitHelper() {
@@ -45,6 +54,6 @@ CCardArray& HelperTransmitList() {
 }
 
 void ResetTransmitOwnership() {
-    g_owner = nullptr;
+    State().owner = nullptr;
     TransmitHelper().m_pFunctionData = nullptr;
 }

@@ -1,15 +1,11 @@
 #include "runtime/keys/takeover/CTakeoverHost.h"
 
-#include <atomic>
-
-namespace {
-std::atomic<CTakeoverHost*> g_services{nullptr};
-}  // namespace
+#include "runtime/core/app/CPositionRuntime.h"
 
 CTakeoverHost* TheTakeoverHost() {
-    return g_services.load();
+    return ThePositionRuntime().Service<CTakeoverHost>().Installed();
 }
 
 void InstallTakeoverHost(CTakeoverHost* services) {
-    g_services.store(services);
+    ThePositionRuntime().Service<CTakeoverHost>().Install(services);
 }

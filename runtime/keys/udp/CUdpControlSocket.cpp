@@ -184,8 +184,6 @@ uint16_t PortFromEnvironment(const char* name, uint16_t fallback) {
     return *end == '\0' && value >= 1 && value <= 65535 ? static_cast<uint16_t>(value) : fallback;
 }
 
-CUdpControlHost g_noHooks;
-
 }  // namespace
 
 CUdpControlSocket::Ports CUdpControlSocket::Ports::FromEnvironment() {
@@ -196,7 +194,7 @@ CUdpControlSocket::Ports CUdpControlSocket::Ports::FromEnvironment() {
 CUdpControlSocket::CUdpControlSocket() : CUdpControlSocket(Ports{}) {}
 
 CUdpControlSocket::CUdpControlSocket(Ports ports, QObject* parent)
-    : QObject(parent), m_ports(ports), m_factory(&NewHandlerOfType), m_pHooks(&g_noHooks) {}
+    : QObject(parent), m_ports(ports), m_factory(&NewHandlerOfType), m_pHooks(&m_noHooks) {}
 
 CUdpControlSocket::~CUdpControlSocket() = default;
 
@@ -205,7 +203,7 @@ void CUdpControlSocket::SetHandlerFactory(HandlerFactory factory) {
 }
 
 void CUdpControlSocket::SetHooks(CUdpControlHost* hooks) {
-    m_pHooks = hooks != nullptr ? hooks : &g_noHooks;
+    m_pHooks = hooks != nullptr ? hooks : &m_noHooks;
 }
 
 bool CUdpControlSocket::Start() {

@@ -146,6 +146,7 @@ private:
     Ports m_ports;
     std::unique_ptr<QUdpSocket> m_socket;
     HandlerFactory m_factory;
+    CUdpControlHost m_noHooks;  // answers while no hooks are set
     CUdpControlHost* m_pHooks;
     bool m_bCreated = false;
     bool m_bPeerSeen = false;

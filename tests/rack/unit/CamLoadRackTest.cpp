@@ -15,8 +15,8 @@
 #include "tests/rack/sim/CRackCam.h"
 #include "tests/support/CClockGuard.h"
 #include "tests/support/CFakeStartUpTiming.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRootFolderGuard.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 
 namespace {
@@ -92,7 +92,7 @@ protected:
         return reply == nullptr ? Bytes{} : Bytes(reply, reply + CardPacket::kHeaderSize + reply[6]);
     }
 
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CTempDir m_root;
     CRootFolderGuard m_rootGuard{m_root.Path()};
     CClockGuard m_clock{5000};

@@ -22,8 +22,8 @@
 #include "runtime/ui/screens/CKelvoNTView.h"
 #include "runtime/ui/screens/CScreenFrameHost.h"
 #include "tests/runtime_ui/screens/ScreenFixture.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingServices.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 
 namespace {
@@ -129,7 +129,7 @@ protected:
     CScreenKey* View(const char* name) const { return CKelvoNTDoc::KeyView(*Key(name)); }
     Calls Take() { return std::exchange(m_calls, {}); }
 
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CTempDir m_dir;
     Calls m_calls;
     std::map<std::string, CFakeHandler*> m_handlers;

@@ -14,9 +14,9 @@
 #include "runtime/ui/screens/CKelvoNTView.h"
 #include "runtime/ui/screens/CQtScreenWindows.h"
 #include "tests/runtime_ui/screens/ScreenFixture.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingProcessLauncher.h"
 #include "tests/support/CRootFolderGuard.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
 #include "tests/support/CTempDir.h"
 
 namespace fs = std::filesystem;
@@ -55,7 +55,7 @@ protected:
 
     CTempDir m_root;
     CRootFolderGuard m_rootGuard{m_root.Path()};
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CRecordingProcessLauncher m_launcher;
     CKelvoNTApp m_app{m_launcher};
     CMainFrame m_frame;

@@ -15,7 +15,7 @@
 #include "runtime/ui/keys/CScreenKey.h"
 #include "runtime/ui/screens/CKelvoNTDoc.h"
 #include "runtime/ui/screens/CKelvoNTView.h"
-#include "tests/support/CRuntimeGlobalsGuard.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CTempDir.h"
 #include "tools/SampleConfig.h"
 
@@ -72,7 +72,7 @@ protected:
         return built;
     }
 
-    CRuntimeGlobalsGuard m_globals;
+    CPositionRuntimeGuard m_globals;
     CTempDir m_root;
     CQelMap m_map;
 };

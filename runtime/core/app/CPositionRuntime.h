@@ -1,0 +1,160 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "model/CCardArray.h"
+#include "model/CUObArray.h"
+#include "model/macros/CVolumeMacroItem.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CAssignmentMap.h"
+#include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/cards/CReservedAudioSlots.h"
+#include "runtime/core/cards/CRtLocalCicInfo.h"
+#include "runtime/core/threads/CTimedObjList.h"
+
+// One piece of the running position kept by a layer above the runtime core
+// (the key families' selection, transmit owner, All Mute, the phone lines,
+// the installed hosts, ...). The runtime owns it; Reset puts its state back
+// as built (a host installed in it stays).
+class CRuntimePart {
+public:
+    virtual ~CRuntimePart() = default;
+    virtual void Reset() {}
+};
+
+// A service installed into the runtime (a host, a sink): the part holds the
+// pointer; the caller keeps the service and removes it before it goes.
+// Install and remove only while no worker thread runs (before the workers
+// start, after they stopped): workers read the pointer without waiting.
+template <class T>
+class CRuntimeService : public CRuntimePart {
+public:
+    T* Installed() const { return m_installed.load(); }
+    void Install(T* service) { m_installed.store(service); }
+
+private:
+    std::atomic<T*> m_installed{nullptr};
+};
+
+// As CRuntimeService, with a default answer (the interface's own "not in
+// use" answers) while none is installed.
+template <class T>
+class CRuntimeServiceOrDefault : public CRuntimeService<T> {
+public:
+    T& Get() {
+        T* installed = this->Installed();
+        return installed != nullptr ? *installed : m_default;
+    }
+
+private:
+    T m_default;
+};
+
+// The running position: everything the program keeps while it runs, in one
+// object. The core part is held here by name (card table, position state,
+// busy maps, handler tables, volumes, assignments, patch groups, timed
+// objects, the local interface card); the layers above keep their pieces in
+// it as parts (Part<T>), so no layer keeps position state in a file-level
+// variable.
+//
+// Threading: the core members follow their own rules (card and line objects
+// have locked operations; the maps and lists are main thread only). Part<T>
+// may be called from any thread. A part that holds an installed service (a
+// host, a sink) is changed only while no worker thread runs: the workers
+// read the installed pointer without waiting, and a service removed while
+// one of them holds it would be used after it went.
+class CPositionRuntime {
+public:
+    CPositionRuntime();
+    ~CPositionRuntime();
+    CPositionRuntime(const CPositionRuntime&) = delete;
+    CPositionRuntime& operator=(const CPositionRuntime&) = delete;
+
+    CCardTable& CardTable() { return m_cardTable; }
+    CPositionState& PositionState() { return m_core->m_positionState; }
+    CChannelKeyListMap& LocalBusyMap() { return m_core->m_localBusyMap; }
+    CChannelKeyListMap& CrossBusyMap() { return m_core->m_crossBusyMap; }
+    CCardArray& SelectionList() { return m_core->m_selectionList; }
+    CCardArray& TimedHandlerArray() { return m_core->m_timedHandlerArray; }
+    // One of the four handler tables; null for another number.
+    CUObArray* ObjectTable(int table);
+    CVolumeMacroItem& LocalVolumeItem() { return m_core->m_localVolumeItem; }
+    CAssignmentMap& AssignmentMap() { return m_core->m_assignmentMap; }
+    CReservedAudioSlots& ReservedAudioSlots() { return m_core->m_reservedAudioSlots; }
+    CChannelKeyListMap& PatchGroupRegistry() { return m_core->m_patchGroupRegistry; }
+    CTimedObjList& TimedObjList() { return m_timedObjects; }
+    CRtLocalCicInfo& LocalCicInfo() { return m_localCic; }
+
+    // The piece of type T (derived from CRuntimePart, default-constructed),
+    // built on first use and kept until the runtime goes.
+    template <class T>
+    T& Part() {
+        return static_cast<T&>(
+            FindOrAddPart(std::type_index(typeid(T)),
+                          []() -> std::unique_ptr<CRuntimePart> { return std::make_unique<T>(); }));
+    }
+
+    // The installed service of type T (see CRuntimeService).
+    template <class T>
+    CRuntimeService<T>& Service() {
+        return Part<CRuntimeService<T>>();
+    }
+    template <class T>
+    CRuntimeServiceOrDefault<T>& ServiceOrDefault() {
+        return Part<CRuntimeServiceOrDefault<T>>();
+    }
+
+    // Builds the core globals anew (position state, busy maps, handler
+    // tables, volumes, assignments, patch groups), as at first use. The
+    // card table, the timed objects and the parts stay.
+    void ResetGlobals();
+    // Puts the whole running position back as built: card table emptied,
+    // core globals anew, every part's state reset (installed hosts stay).
+    // Only while no worker thread runs and nothing holds on to what was
+    // there. References taken before stay valid.
+    void Reset();
+
+private:
+    // Rebuilt in place by ResetGlobals, so references taken before stay
+    // valid.
+    struct CCoreGlobals {
+        CPositionState m_positionState;
+        CChannelKeyListMap m_localBusyMap;
+        CChannelKeyListMap m_crossBusyMap;
+        CCardArray m_selectionList{kHandlerArraySize};
+        CCardArray m_timedHandlerArray{kHandlerArraySize};
+        std::array<CUObArray, kObjectTableCount> m_objectTables{
+            CUObArray(kObjectTableSize, nullptr), CUObArray(kObjectTableSize, nullptr),
+            CUObArray(kObjectTableSize, nullptr), CUObArray(kObjectTableSize, nullptr)};
+        CVolumeMacroItem m_localVolumeItem{CVolumeMacroItem::kDefaultEntryCount};
+        CAssignmentMap m_assignmentMap;
+        CReservedAudioSlots m_reservedAudioSlots;
+        CChannelKeyListMap m_patchGroupRegistry;
+    };
+    class CRevisionCheck;
+    using PartMaker = std::unique_ptr<CRuntimePart> (*)();
+    CRuntimePart& FindOrAddPart(std::type_index type, PartMaker make);
+
+    // The card table gives the position state its audio distribution card
+    // and takes it back when it goes, so the core globals come first.
+    std::optional<CCoreGlobals> m_core{std::in_place};
+    std::unique_ptr<CRevisionCheck> m_revisionCheck;
+    CCardTable m_cardTable;
+    CTimedObjList m_timedObjects;
+    CRtLocalCicInfo m_localCic;
+    std::mutex m_partsLock;
+    // In order of building; taken down in reverse, before the core members.
+    std::vector<std::pair<std::type_index, std::unique_ptr<CRuntimePart>>> m_parts;
+};
+
+// The program's running position, built on first use (before any worker
+// thread starts) and kept until exit.
+CPositionRuntime& ThePositionRuntime();
