@@ -33,10 +33,9 @@
 #include "runtime/core/startup/CInitStrtThread.h"
 #include "runtime/core/status/CStatusThread.h"
 #include "runtime/diag/CErrorLog.h"
-#include "runtime/keys/core/CMainFrameHost.h"
+#include "runtime/keys/core/CProgramRuntime.h"
 #include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CUIHndlr.h"
-#include "runtime/keys/core/PendingModeFunction.h"
 #include "runtime/ui/CAboutDlg.h"
 #include "runtime/ui/CAppE911KeyHost.h"
 #include "runtime/ui/CAppIntercomHost.h"
@@ -114,7 +113,8 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_intercomHost = std::make_unique<CAppIntercomHost>(*m_app);
     m_e911Parts = std::make_unique<CAppE911KeyHost>(*m_app);
     m_keyServices = std::make_unique<CRegistryKeyHost>();
-    InstallKeyHandlerHost(m_keyServices.get());
+    // The key handlers' pending mode lives in the application object.
+    m_runtime = MakePositionRuntime({.keyHandlers = m_keyServices.get(), .pendingModeKeeper = m_app.get()});
     m_frame = std::make_unique<CMainFrame>();
     m_frame->SetApplication(*m_app, *m_launcher, m_parts->Services());
     m_app->SetThreadFactories(ThreadFactories());
@@ -137,12 +137,9 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_app->SetScreenWindows(m_screens.get());
 
     theErrorLog.SetHost(&m_frame->ErrorLogHost());
-    InstallErrorReportHost(&theErrorLog);
-    InstallNotificationHost(&m_frame->Commands());
-    // The key handlers' pending mode lives in the application object; their
-    // status bar and cursor calls go to the main frame.
-    InstallPendingModeKeeper(m_app.get());
-    InstallMainFrameHost(m_frame.get());
+    // The key handlers' status bar and cursor calls go to the main frame.
+    m_runtime->AttachFrame(
+        {.errorReports = &theErrorLog, .notifications = &m_frame->Commands(), .mainFrame = m_frame.get()});
     m_frame->SetAppCommandHandler([this](uint32_t id) { return OnAppCommand(id); });
     m_frame->installEventFilter(new CCloseToExit(*m_frame));
     m_signals = std::make_unique<CSignalBridge>([this](int signal) { OnSignal(signal); });
@@ -153,9 +150,7 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     // more: the windows it would ask in go first.
     CMessageBox::ReleaseWaitingThreads();
     m_signals.reset();
-    InstallMainFrameHost(nullptr);
-    InstallNotificationHost(nullptr);
-    InstallErrorReportHost(nullptr);
+    m_runtime->DetachFrame();
     theErrorLog.SetHost(nullptr);
     m_app->SetScreenWindows(nullptr);
     if (m_screens) {
@@ -165,8 +160,7 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     m_keyRouter.reset();
     m_uiHandler.reset();
     m_frame.reset();
-    InstallPendingModeKeeper(nullptr);
-    InstallKeyHandlerHost(nullptr);
+    m_runtime.reset();
     m_e911Parts.reset();
     m_intercomHost.reset();
     m_parts->SetToneGenerator(nullptr);

@@ -12,6 +12,7 @@ class CKelvoNTApp;
 class CMainFrame;
 class CPositionStartUpServices;
 class CProcessLauncher;
+class CProgramRuntime;
 class CQtInitStatusDisplay;
 class CQtScreenWindows;
 class CProgramTakeoverHost;
@@ -77,6 +78,8 @@ private:
     std::unique_ptr<CAppE911KeyHost> m_e911Parts;
     // What the runtime core calls of the key handlers, installed for the run.
     std::unique_ptr<CRegistryKeyHost> m_keyServices;
+    // The running position's services as this program installed them.
+    std::unique_ptr<CProgramRuntime> m_runtime;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CUIHndlr> m_uiHandler;
     std::unique_ptr<CScreenKeyRouter> m_keyRouter;

@@ -44,6 +44,7 @@
 #include "runtime/core/startup/CInitStrtThread.h"
 #include "runtime/core/status/CStatusThread.h"
 #include "runtime/core/threads/CWorkerThreads.h"
+#include "runtime/keys/core/CProgramRuntime.h"
 #include "runtime/keys/takeover/CTakeoverTable.h"
 #include "tests/rack/probe/CProbeAliKeys.h"
 #include "tests/rack/probe/CProbeDroppedCalls.h"
@@ -329,11 +330,10 @@ int main(int argc, char** argv) {
     ThePositionState().ReadVersionInformation();
     CScaledStartUpTiming timing(options->speed);
     auto reporter = std::make_shared<CProbeReporter>(stdout, options->cicDialogAnswer);
-    InstallErrorReportHost(reporter.get());
-    InstallNotificationHost(reporter.get());
     CMessageBox::Scope messageBoxes(reporter);
     CProbeKeyHost keyServices;
-    InstallKeyHandlerHost(&keyServices);
+    std::unique_ptr<CProgramRuntime> runtime = MakePositionRuntime(
+        {.errorReports = reporter.get(), .notifications = reporter.get(), .keyHandlers = &keyServices});
 
     CCardTable& table = TheCardTable();
     if (!table.Load(CQelMap::SystemMapPath())) {
@@ -370,14 +370,14 @@ int main(int argc, char** argv) {
         }
         transmitKey = std::make_unique<CProbeTransmitKey>(*reporter, *options->transmit, options->cell);
         statusSink = transmitKey.get();
-        InstallNotificationHost(statusSink);
+        runtime->SetNotifications(statusSink);
     }
     std::unique_ptr<CProbeAliKeys> aliKeys;
     if (!options->ali.empty()) {
         keyServices.RouteToKeys();
         aliKeys = std::make_unique<CProbeAliKeys>(*reporter, options->ali);
         statusSink = aliKeys.get();
-        InstallNotificationHost(statusSink);
+        runtime->SetNotifications(statusSink);
     }
     std::unique_ptr<CProbeMainFrame> mainFrame;
     std::unique_ptr<CProbeKeys> keys;
@@ -398,7 +398,7 @@ int main(int argc, char** argv) {
         statusSink = mainFrame.get();
         // The start-up's "Screens Ready" reaches the keys through the frame.
         services.notifications = statusSink;
-        InstallNotificationHost(statusSink);
+        runtime->SetNotifications(statusSink);
     }
     CWorkerThreads::Factories factories{
         [&services](CCICard* device) { return MakeInitStrtThread(device, services); },
@@ -467,8 +467,6 @@ int main(int argc, char** argv) {
     droppedCalls.reset();
     mainFrame.reset();
     ThePositionState().SetStateObserver(nullptr);
-    InstallKeyHandlerHost(nullptr);
-    InstallNotificationHost(nullptr);
-    InstallErrorReportHost(nullptr);
+    runtime.reset();
     return timedOut ? kExitTimeLimit : 0;
 }
