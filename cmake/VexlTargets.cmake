@@ -33,6 +33,37 @@ target_compile_definitions(vexl_options INTERFACE
   VEXL_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   VEXL_VERSION_PATCH=${PROJECT_VERSION_PATCH})
 
+# vexl_pch(<target> [TEST] [QT_GUI] [QT_WIDGETS])
+# With VEXL_PCH (the asan preset, which CI builds from nothing) a target compiles
+# the standard headers most sources include once, with GoogleTest and
+# GoogleMock for a test and the common Qt headers where it uses Qt: parsing
+# them again in every source is most of a clean build's time. The plain
+# build leaves it off, so a missing #include still fails there.
+option(VEXL_PCH "Precompile the common headers of each target" OFF)
+set(VEXL_PCH_STD
+  <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <cstdio> <cstring>
+  <filesystem> <functional> <map> <memory> <mutex> <optional> <span> <string>
+  <string_view> <utility> <vector>)
+set(VEXL_PCH_QT_GUI <QColor> <QFont> <QImage> <QPainter> <QRect> <QString>)
+set(VEXL_PCH_QT_WIDGETS <QApplication> <QDialog> <QLabel> <QPushButton> <QWidget>)
+function(vexl_pch target)
+  if(NOT VEXL_PCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "TEST;QT_GUI;QT_WIDGETS" "" "" ${ARGN})
+  set(headers ${VEXL_PCH_STD})
+  if(ARG_TEST)
+    list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  if(ARG_QT_GUI OR ARG_QT_WIDGETS)
+    list(APPEND headers ${VEXL_PCH_QT_GUI})
+  endif()
+  if(ARG_QT_WIDGETS)
+    list(APPEND headers ${VEXL_PCH_QT_WIDGETS})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # vexl_no_undefined(<target>)
 # A shared library must find every symbol it uses in itself or in what it
 # links, so one that reaches into a folder it does not depend on fails to
@@ -66,7 +97,21 @@ function(vexl_library name)
   target_link_libraries(${name} PUBLIC vexl_options ${ARG_DEPS})
   target_link_options(${name} INTERFACE "LINKER:--no-as-needed")
   vexl_no_undefined(${name})
+  if(Qt6::Widgets IN_LIST ARG_DEPS)
+    vexl_pch(${name} QT_WIDGETS)
+  elseif(Qt6::Gui IN_LIST ARG_DEPS)
+    vexl_pch(${name} QT_GUI)
+  else()
+    vexl_pch(${name})
+  endif()
 endfunction()
+
+# With VEXL_UNITY_TESTS (the asan preset) a test executable compiles
+# its sources eight to a unit: GoogleTest, GoogleMock and the headers under
+# test are then parsed once for eight files, which halves a clean build.
+# Names a test file keeps to itself (an unnamed namespace) must therefore
+# differ from those of the other files of its folder.
+option(VEXL_UNITY_TESTS "Compile each test executable's sources in batches" OFF)
 
 # Builds every test executable labelled "threaded" (the ThreadSanitizer stage
 # builds this target only).
@@ -90,6 +135,14 @@ function(vexl_test name)
   endif()
   target_link_libraries(${name} PRIVATE vexl_options ${ARG_DEPS} GTest::gtest GTest::gmock ${main_library})
   target_link_options(${name} PRIVATE -Wl,--no-as-needed)
+  if(VEXL_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+  if(ARG_GUI)
+    vexl_pch(${name} TEST QT_WIDGETS)
+  else()
+    vexl_pch(${name} TEST)
+  endif()
   target_compile_definitions(${name} PRIVATE
     VEXL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   # Test discovery flattens property values, so a list in ENVIRONMENT would

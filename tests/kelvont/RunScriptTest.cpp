@@ -57,7 +57,7 @@ std::vector<std::string> ProcessesNaming(const std::string& text) {
     return found;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
+std::string JoinedScriptLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
         text += line + "\n";
@@ -94,9 +94,10 @@ TEST(RunScript, TheLiveConsolePlaysItsScenarioToThePositionAndSigtermEndsAllOfIt
                        {"VEXL_BUILD_DIR", build.string()},
                        {"VEXL_RACK_LOGS", logs.string()},
                        {"TMPDIR", dir.Path().string()}});
-    ASSERT_TRUE(run.WaitForLine("kelvont: running", 60s)) << Joined(run.Lines());
+    ASSERT_TRUE(run.WaitForLine("kelvont: running", 60s)) << JoinedScriptLines(run.Lines());
     // Against the rack: the position runs on its cards, not in Demo Mode.
-    EXPECT_EQ(Joined(run.Lines()).find("Demo Mode"), std::string::npos) << Joined(run.Lines());
+    EXPECT_EQ(JoinedScriptLines(run.Lines()).find("Demo Mode"), std::string::npos)
+        << JoinedScriptLines(run.Lines());
     // The scenario keeps reaching the running position, which acknowledges
     // each E911 call to the QTI (card 0x8, opcode 0xA3).
     const auto transcript = logs / "transcript.txt";
@@ -107,9 +108,9 @@ TEST(RunScript, TheLiveConsolePlaysItsScenarioToThePositionAndSigtermEndsAllOfIt
     EXPECT_FALSE(ProcessesNaming(dir.Path().string()).empty());
 
     run.Signal(SIGTERM);
-    EXPECT_EQ(run.WaitForExit(30s), 0) << Joined(run.Lines());
+    EXPECT_EQ(run.WaitForExit(30s), 0) << JoinedScriptLines(run.Lines());
     // Nothing the script started is left: no program names the test's folder.
-    EXPECT_EQ(Joined(ProcessesNaming(dir.Path().string())), "");
+    EXPECT_EQ(JoinedScriptLines(ProcessesNaming(dir.Path().string())), "");
 }
 
 }  // namespace

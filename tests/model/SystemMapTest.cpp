@@ -106,7 +106,7 @@ std::vector<uint8_t> SeveralCardsMap() {
     return b.Get();
 }
 
-void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+void WriteMapFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
@@ -505,14 +505,14 @@ TEST(SystemMapTest, TruncatedMapFailsCleanly) {
     const fs::path path = dir / "QELMAP.DAT";
     const std::vector<uint8_t> bytes = SeveralCardsMap();
     for (size_t size = 0; size < bytes.size(); ++size) {
-        WriteFile(path,
-                  std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)));
+        WriteMapFile(path,
+                     std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)));
         CQelMap map;
         FillSentinels(map.m_qelInfo);
         ASSERT_FALSE(map.Load(path)) << size;
         ASSERT_EQ(StoreBlock(map.m_qelInfo), DefaultMapBytes()) << size;
     }
-    WriteFile(path, bytes);
+    WriteMapFile(path, bytes);
     CQelMap map;
     EXPECT_TRUE(map.Load(path));
     EXPECT_FALSE(map.Load(dir / "missing.dat"));
@@ -548,7 +548,7 @@ TEST(SystemMapTest, RecordsOfTheWrongClassOrSchemaFail) {
         CByteBuilder b;
         DefaultSettings(b.DWord(15));
         c.entries(b);
-        WriteFile(path, b.Get());
+        WriteMapFile(path, b.Get());
         CQelMap map;
         EXPECT_FALSE(map.Load(path)) << c.what;
         EXPECT_EQ(StoreBlock(map.m_qelInfo), DefaultMapBytes()) << c.what;
@@ -562,7 +562,7 @@ TEST(SystemMapTest, SaveKeepsAnUnreadableFileBesideIt) {
     const fs::path path = dir / "QELMAP.DAT";
     std::vector<uint8_t> damaged = SeveralCardsMap();
     damaged.resize(damaged.size() / 2);
-    WriteFile(path, damaged);
+    WriteMapFile(path, damaged);
 
     CQelMap map;
     ASSERT_FALSE(map.Load(path));

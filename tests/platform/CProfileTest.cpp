@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteText(const fs::path& path, const std::string& text) {
+void WriteProfileText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
@@ -53,7 +53,7 @@ const char* const kFixture =
 
 TEST(CProfileTest, ReadsAsTheProfileCallsDo) {
     CTempDir dir;
-    WriteText(dir / "kelvont.ini", kFixture);
+    WriteProfileText(dir / "kelvont.ini", kFixture);
     const CProfile profile(dir / "kelvont.ini");
 
     struct IntCase {
@@ -95,7 +95,7 @@ TEST(CProfileTest, ReadsAsTheProfileCallsDo) {
 
 TEST(CProfileTest, ValuesReadAtOnceStayAsTheFileWasThen) {
     CTempDir dir;
-    WriteText(dir / "kelvont.ini", "[zqtrun]\nwidth=800\n");
+    WriteProfileText(dir / "kelvont.ini", "[zqtrun]\nwidth=800\n");
     const CProfile profile(dir / "kelvont.ini");
     const CProfileValues before = profile.ReadValues();
     ASSERT_TRUE(profile.WriteInt("zqtrun", "width", 640));
@@ -128,7 +128,7 @@ TEST(CProfileTest, ProgramProfileFindsAFileRestoredWithOtherCase) {
     CTempDir root;
     CRootFolderGuard rootGuard(root.Path());
     fs::create_directories(root / "windows");
-    WriteText(root / "windows" / "KELVONT.INI", "[screen]\nalwaysontop=0\n");
+    WriteProfileText(root / "windows" / "KELVONT.INI", "[screen]\nalwaysontop=0\n");
     EXPECT_TRUE(CProfile::ProgramProfile().Exists());
     EXPECT_EQ(CProfile::ProgramProfile().GetInt("screen", "alwaysontop", 1), 0);
 }
@@ -156,7 +156,7 @@ TEST(CProfileTest, WritesChangeOnlyTheirOwnLine) {
     };
     for (const auto& c : cases) {
         CTempDir dir;
-        WriteText(dir / "p.ini", c.before);
+        WriteProfileText(dir / "p.ini", c.before);
         const CProfile profile(dir / "p.ini");
         EXPECT_TRUE(profile.WriteString(c.section, c.key, c.value)) << c.name;
         EXPECT_EQ(ReadText(dir / "p.ini"), c.after) << c.name;
@@ -168,7 +168,7 @@ TEST(CProfileTest, RefusesWhatWouldDamageTheFile) {
     CLogCapture log;
     CTempDir dir;
     const std::string before = "[a]\nk=1\n";
-    WriteText(dir / "p.ini", before);
+    WriteProfileText(dir / "p.ini", before);
     const CProfile profile(dir / "p.ini");
     EXPECT_FALSE(profile.WriteString("a", "k", "1\n[b]"));
     EXPECT_FALSE(profile.WriteString("a", "k=x", "1"));

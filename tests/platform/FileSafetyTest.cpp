@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteText(const fs::path& path, const std::string& text) {
+void WriteSafetyText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
@@ -79,11 +79,11 @@ TEST(UnreadableFileCopyTest, KeepsEachUnreadableVersionOnce) {
     EXPECT_TRUE(KeepCopyOfUnreadableFile(file, StartsWithOk, &copy));
     EXPECT_TRUE(copy.empty());
 
-    WriteText(file, "OK fine");
+    WriteSafetyText(file, "OK fine");
     EXPECT_TRUE(KeepCopyOfUnreadableFile(file, StartsWithOk, &copy));
     EXPECT_TRUE(copy.empty());
 
-    WriteText(file, "damaged 1");
+    WriteSafetyText(file, "damaged 1");
     EXPECT_TRUE(KeepCopyOfUnreadableFile(file, StartsWithOk, &copy));
     EXPECT_EQ(copy, dir / "MAP.DAT.unreadable");
     EXPECT_EQ(ReadText(copy), "damaged 1");
@@ -92,7 +92,7 @@ TEST(UnreadableFileCopyTest, KeepsEachUnreadableVersionOnce) {
     EXPECT_TRUE(KeepCopyOfUnreadableFile(file, StartsWithOk, &copy));
     EXPECT_EQ(copy, dir / "MAP.DAT.unreadable");
 
-    WriteText(file, "damaged 2");
+    WriteSafetyText(file, "damaged 2");
     EXPECT_TRUE(KeepCopyOfUnreadableFile(file, StartsWithOk, &copy));
     EXPECT_EQ(copy, dir / "MAP.DAT.unreadable.1");
     EXPECT_EQ(ReadText(copy), "damaged 2");
@@ -103,7 +103,7 @@ TEST(UnreadableFileCopyTest, KeepsEachUnreadableVersionOnce) {
 TEST(UnreadableFileCopyTest, CopyOfAnOwnerOnlyFileStaysOwnerOnly) {
     CTempDir dir;
     const fs::path file = dir / "secret.dat";
-    WriteText(file, "damaged");
+    WriteSafetyText(file, "damaged");
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     fs::path copy;
     ASSERT_TRUE(KeepCopyOfUnreadableFile(file, StartsWithOk, &copy));

@@ -11,7 +11,7 @@
 namespace {
 
 using Strings = std::vector<std::string>;
-using Block = std::array<uint8_t, CRtLocalCicInfo::kConfigBlockSize>;
+using CicBlock = std::array<uint8_t, CRtLocalCicInfo::kConfigBlockSize>;
 
 class RtLocalCicInfoTest : public PositionCardTest {
 protected:
@@ -144,7 +144,7 @@ TEST_F(RtLocalCicInfoTest, DamPresenceFromTheOwnSpeakers) {
 }
 
 TEST_F(RtLocalCicInfoTest, PositionAudioBlock) {
-    Block block{};
+    CicBlock block{};
     EXPECT_EQ(m_cic.BuildConfigBlock(block), 0u);  // no own position yet
     EXPECT_EQ(m_cic.ConfigMatches(block), 0);
 
@@ -167,7 +167,7 @@ TEST_F(RtLocalCicInfoTest, PositionAudioBlock) {
 
     EXPECT_EQ(m_cic.BuildConfigBlock(std::span<uint8_t>(block.data(), 22)), 0u);
     ASSERT_EQ(m_cic.BuildConfigBlock(block), 23u);
-    const Block expected = {
+    const CicBlock expected = {
         0,
         0xC6,                             // default -20 dBm headset: -13.3875 dB
         0x9F,                             // -5.9836 dB: sign, 3, 1.5, 0.8, 0.4, 0.2

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr uint16_t kLocation = 0x12;  // cage 1, slot 2
+constexpr uint16_t kTelLocation = 0x12;  // cage 1, slot 2
 
 // A status report with the base tests passed, self-test byte 2 and the
 // three test bytes of a four-line card.
@@ -49,7 +49,7 @@ TEST(CRtTrcTelInfoTest, SelfTestRaisesTheLoopErrorsAndSetsTheLoopBits) {
         auto card = MakeResetCard<CRtTrcTelInfo>(1, 2);
         card->SetLoopTestBits(0x55);
         card->TakeStatus(StatusReport(c.selfTest2));
-        card->CheckSelfTest(&services, kLocation, kCardTypeTrTel);
+        card->CheckSelfTest(&services, kTelLocation, kCardTypeTrTel);
         EXPECT_EQ(Errors(services), c.errors) << int(c.selfTest2);
         EXPECT_EQ(card->GetLoopTestBits(), c.loopBits) << int(c.selfTest2);
     }
@@ -122,7 +122,7 @@ TEST(CRtQplInfoTest, SelfTestRaisesSideToneAndLinePathErrors) {
         CRecordingServices services;
         auto card = MakeResetCard<CRtQplInfo>(1, 2);
         card->TakeStatus(StatusReport(0, c.test1, c.test2, c.test3));
-        card->CheckSelfTest(&services, kLocation, kCardTypeQpl);
+        card->CheckSelfTest(&services, kTelLocation, kCardTypeQpl);
         EXPECT_EQ(Errors(services), c.errors) << int(c.test1) << " " << int(c.test2) << " " << int(c.test3);
     }
 }
@@ -131,7 +131,7 @@ TEST(CRtQtiInfoTest, SelfTestRaisesBatteryAndDspErrors) {
     CRecordingServices services;
     auto card = MakeResetCard<CRtQtiInfo>(1, 2);
     card->TakeStatus(StatusReport(0x08, 0x00));  // test byte 1 is no QTI test
-    card->CheckSelfTest(&services, kLocation, kCardTypeQti);
+    card->CheckSelfTest(&services, kTelLocation, kCardTypeQti);
     EXPECT_EQ(Errors(services), (std::vector<std::string>{"R162@18", "R164@18"}));
 }
 
@@ -140,14 +140,14 @@ TEST(CRtQtiInfoTest, BatteryAndDspStatusBitsRaiseAndClear) {
     auto card = MakeResetCard<CRtQtiInfo>(1, 2);
     const auto batteryA = CardPacketOf(0x20, 0, {0x00, 0x01});
     EXPECT_EQ(card->StatusChanged(batteryA), 1);
-    card->CheckStatusChange(&services, kLocation, kCardTypeQti, batteryA);
+    card->CheckStatusChange(&services, kTelLocation, kCardTypeQti, batteryA);
     EXPECT_EQ(Errors(services), std::vector<std::string>{"R233@18"});
     EXPECT_EQ(card->StatusChanged(batteryA), 0);  // already raised
 
     services.Clear();
     const auto dspAndBatteryB = CardPacketOf(0x20, 0, {0x80, 0x02});
     EXPECT_EQ(card->StatusChanged(dspAndBatteryB), 1);
-    card->CheckStatusChange(&services, kLocation, kCardTypeQti, dspAndBatteryB);
+    card->CheckStatusChange(&services, kTelLocation, kCardTypeQti, dspAndBatteryB);
     const auto errors = Errors(services);
     EXPECT_NE(std::find(errors.begin(), errors.end(), "R232@18"), errors.end());
     EXPECT_NE(std::find(errors.begin(), errors.end(), "C233@18"), errors.end());
@@ -155,7 +155,7 @@ TEST(CRtQtiInfoTest, BatteryAndDspStatusBitsRaiseAndClear) {
 
     // A report too short for the status bytes changes nothing.
     services.Clear();
-    card->CheckStatusChange(&services, kLocation, kCardTypeQti, CardPacketOf(0x20, 0, {0x00}));
+    card->CheckStatusChange(&services, kTelLocation, kCardTypeQti, CardPacketOf(0x20, 0, {0x00}));
     EXPECT_TRUE(Errors(services).empty());
 }
 
@@ -446,9 +446,9 @@ TEST(CRtTelCardsTest, CardLockIsFreeWhileCallingOut) {
     for (const auto& [card, type] : cards) {
         probe.Watch(card);
         card->TakeStatus(StatusReport(0x00, 0x00, 0x00, 0x00));
-        card->CheckSelfTest(&services, kLocation, type);
-        card->CheckStatusChange(&services, kLocation, type, CardPacketOf(0x20, 0, {0x81, 0x03}));
-        card->CheckStatusChange(&services, kLocation, type, CardPacketOf(0x20, 0, {0x00, 0x00}));
+        card->CheckSelfTest(&services, kTelLocation, type);
+        card->CheckStatusChange(&services, kTelLocation, type, CardPacketOf(0x20, 0, {0x81, 0x03}));
+        card->CheckStatusChange(&services, kTelLocation, type, CardPacketOf(0x20, 0, {0x00, 0x00}));
     }
     EXPECT_GT(services.Calls().size(), 40U);
     EXPECT_EQ(probe.LockedCalls(), 0);

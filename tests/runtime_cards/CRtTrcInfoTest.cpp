@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr uint16_t kLocation = 0x12;  // cage 1, slot 2
+constexpr uint16_t kTrcLocation = 0x12;  // cage 1, slot 2
 
 std::unique_ptr<CRtTrcInfo> MakeTrc() {
     return MakeResetCard<CRtTrcInfo>(1, 2);
@@ -98,7 +98,7 @@ TEST(CRtTrcInfoTest, SelfTestRaisesLoopAndDcKeyingErrors) {
         auto card = MakeTrc();
         AddFrequency(*card, 1, c.dcKeying ? 42 : 0);
         TakeSelfTest(*card, c.selfTest2);
-        card->CheckSelfTest(&services, kLocation, kCardTypeTrc);
+        card->CheckSelfTest(&services, kTrcLocation, kCardTypeTrc);
         EXPECT_EQ(Errors(services), c.errors) << int(c.selfTest2) << " dc " << c.dcKeying;
         EXPECT_EQ(card->GetLoopTestBits(), c.loopBits) << int(c.selfTest2);
     }
@@ -107,7 +107,7 @@ TEST(CRtTrcInfoTest, SelfTestRaisesLoopAndDcKeyingErrors) {
     auto card = MakeTrc();
     AddFrequency(*card, 1, 0, 1);
     TakeSelfTest(*card, 0x38);
-    card->CheckSelfTest(&services, kLocation, kCardTypeTrc);
+    card->CheckSelfTest(&services, kTrcLocation, kCardTypeTrc);
     EXPECT_EQ(Errors(services), std::vector<std::string>{"R108@18"});
 }
 
@@ -116,7 +116,7 @@ TEST(CRtTrcInfoTest, StatusChangeRaisesAndClearsDcKeyingErrors) {
         CRecordingServices services;
         auto card = MakeTrc();
         AddFrequency(*card, 1, dcKeying ? 30 : 0);
-        card->CheckStatusChange(&services, kLocation, kCardTypeTrc, CardPacketOf(0x20, 0, {0x80, 0x01}));
+        card->CheckStatusChange(&services, kTrcLocation, kCardTypeTrc, CardPacketOf(0x20, 0, {0x80, 0x01}));
         const auto raised = Errors(services);
         EXPECT_EQ(Has(raised, "R212@18"), dcKeying);
         EXPECT_TRUE(Has(raised, "R213@18"));
@@ -124,7 +124,7 @@ TEST(CRtTrcInfoTest, StatusChangeRaisesAndClearsDcKeyingErrors) {
         EXPECT_EQ(card->GetFaultByte(2) & 0x01, 0x01);
 
         services.Clear();
-        card->CheckStatusChange(&services, kLocation, kCardTypeTrc, CardPacketOf(0x20, 0, {0x00, 0x00}));
+        card->CheckStatusChange(&services, kTrcLocation, kCardTypeTrc, CardPacketOf(0x20, 0, {0x00, 0x00}));
         const auto cleared = Errors(services);
         EXPECT_EQ(Has(cleared, "C212@18"), dcKeying);
         EXPECT_TRUE(Has(cleared, "C213@18"));
@@ -138,7 +138,7 @@ TEST(CRtTrcInfoTest, VoterInterfaceFailureMarksAllInputsFailedAndRecovers) {
     auto card = MakeTrc();
     card->GetVoterState().SetInputStatus(0x12, 0x34, 0x56);
 
-    card->CheckStatusChange(&services, kLocation, kCardTypeTrc, CardPacketOf(0x20, 0, {0x00, 0x02}));
+    card->CheckStatusChange(&services, kTrcLocation, kCardTypeTrc, CardPacketOf(0x20, 0, {0x00, 0x02}));
     std::array<uint8_t, 3> status{};
     card->GetVoterState().GetInputStatus(status[0], status[1], status[2]);
     EXPECT_EQ(status, (std::array<uint8_t, 3>{0x12, 0x34, 0x00}));
@@ -147,7 +147,7 @@ TEST(CRtTrcInfoTest, VoterInterfaceFailureMarksAllInputsFailedAndRecovers) {
     EXPECT_FALSE(Has(services.Calls(), "P32834:18"));
 
     services.Clear();
-    card->CheckStatusChange(&services, kLocation, kCardTypeTrc, CardPacketOf(0x20, 0, {0x00, 0x00}));
+    card->CheckStatusChange(&services, kTrcLocation, kCardTypeTrc, CardPacketOf(0x20, 0, {0x00, 0x00}));
     card->GetVoterState().GetInputStatus(status[0], status[1], status[2]);
     EXPECT_EQ(status, (std::array<uint8_t, 3>{0x12, 0x34, 0xFF}));
     EXPECT_TRUE(Has(services.Calls(), "P32834:18"));
@@ -165,9 +165,9 @@ TEST(CRtTrcInfoTest, CardLockIsFreeWhileCallingOut) {
         probe.Watch(card);
         const int type = card == trc.get() ? kCardTypeTrc : kCardTypeTri;
         card->TakeStatus(CardPacketOf(0x20, 0, {'1', '0', '0', 0, 0x00, 0x00}));
-        card->CheckSelfTest(&services, kLocation, type);
-        card->CheckStatusChange(&services, kLocation, type, CardPacketOf(0x20, 0, {0x81, 0x03}));
-        card->CheckStatusChange(&services, kLocation, type, CardPacketOf(0x20, 0, {0x00, 0x00}));
+        card->CheckSelfTest(&services, kTrcLocation, type);
+        card->CheckStatusChange(&services, kTrcLocation, type, CardPacketOf(0x20, 0, {0x81, 0x03}));
+        card->CheckStatusChange(&services, kTrcLocation, type, CardPacketOf(0x20, 0, {0x00, 0x00}));
     }
     EXPECT_TRUE(Has(services.Calls(), "P32834:18"));
     EXPECT_GT(services.Calls().size(), 20U);

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint16_t kLocation = 0x14;  // cage 1, slot 4
+constexpr uint16_t kTriLocation = 0x14;  // cage 1, slot 4
 
 std::unique_ptr<CRtTriInfo> MakeTri() {
     return MakeResetCard<CRtTriInfo>(1, 4);
@@ -38,7 +38,7 @@ TEST(CRtTriInfoTest, SelfTestRaisesTheReceiverLoopErrors) {
         CRecordingServices services;
         auto card = MakeTri();
         card->TakeStatus(CardPacketOf(0x20, 0, {'1', '0', '0', 0, 0x1F, c.selfTest2}));
-        card->CheckSelfTest(&services, kLocation, kCardTypeTri);
+        card->CheckSelfTest(&services, kTriLocation, kCardTypeTri);
         EXPECT_EQ(services.Calls(), c.errors) << int(c.selfTest2);
         // The loop-test bits come from the loop test report, not from here.
         EXPECT_EQ(card->GetLoopTestBits(), CRtTriInfo::kLoopAllPassed);
@@ -50,12 +50,12 @@ TEST(CRtTriInfoTest, VoterInterfaceStepAndStatusChanged) {
     auto card = MakeTri();
     EXPECT_EQ(card->StatusChanged(CardPacketOf(0x20, 0, {0x00, 0x02})), 1);
     EXPECT_EQ(card->StatusChanged(CardPacketOf(0x20, 0, {0x00, 0x01})), 0);  // no DC keying on a TRI
-    card->CheckStatusChange(&services, kLocation, kCardTypeTri, CardPacketOf(0x20, 0, {0x00, 0x02}));
+    card->CheckStatusChange(&services, kTriLocation, kCardTypeTri, CardPacketOf(0x20, 0, {0x00, 0x02}));
     EXPECT_EQ(card->GetVoterState().GetInputState(5), 3);
     EXPECT_EQ(card->StatusChanged(CardPacketOf(0x20, 0, {0x00, 0x02})), 0);
     EXPECT_EQ(card->StatusChanged(CardPacketOf(0x20, 0, {0x00, 0x00})), 0);
     services.Clear();
-    card->CheckStatusChange(&services, kLocation, kCardTypeTri, CardPacketOf(0x20, 0, {0x00, 0x00}));
+    card->CheckStatusChange(&services, kTriLocation, kCardTypeTri, CardPacketOf(0x20, 0, {0x00, 0x00}));
     EXPECT_EQ(card->GetVoterState().GetInputState(5), 0);
     const auto calls = services.Calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "P32834:20"), calls.end());

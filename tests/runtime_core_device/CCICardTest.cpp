@@ -18,7 +18,7 @@
 
 namespace {
 
-std::vector<uint8_t> Packet(uint8_t payloadLength, uint8_t seed) {
+std::vector<uint8_t> CardBytes(uint8_t payloadLength, uint8_t seed) {
     return PatternPacket(payloadLength + CardPacket::kHeaderSize, seed, 3);
 }
 
@@ -70,12 +70,12 @@ TEST_F(CCICardTest, SecondClientIsRefusedUntilTheFirstCloses) {
 TEST_F(CCICardTest, SentPacketReachesTheFarSideByteForByte) {
     ASSERT_EQ(m_card.Open(), 1);
     for (const uint8_t payload : {uint8_t{0}, uint8_t{20}, uint8_t{248}}) {
-        const std::vector<uint8_t> packet = Packet(payload, payload);
+        const std::vector<uint8_t> packet = CardBytes(payload, payload);
         ASSERT_TRUE(WaitFor([&] { return m_card.SendPacket(packet.data(), 100) == 1; }));
         EXPECT_EQ(m_daemon.FarSide().Receive(), packet);
     }
     // A length byte above 248 would exceed 255 bytes: refused by the device object.
-    std::vector<uint8_t> tooLong = Packet(248, 1);
+    std::vector<uint8_t> tooLong = CardBytes(248, 1);
     tooLong[CardPacket::kLengthByte] = 249;
     tooLong.resize(256);
     EXPECT_EQ(m_card.SendPacket(tooLong.data(), 100), 0);
@@ -84,7 +84,7 @@ TEST_F(CCICardTest, SentPacketReachesTheFarSideByteForByte) {
 TEST_F(CCICardTest, SendWhileTheCardHasNotTakenThePreviousPacketFails) {
     ASSERT_EQ(m_card.Open(), 1);
     m_daemon.Card().HoldTransmit(true);
-    const std::vector<uint8_t> packet = Packet(10, 1);
+    const std::vector<uint8_t> packet = CardBytes(10, 1);
     EXPECT_EQ(m_card.SendPacket(packet.data(), 100), 1);
     EXPECT_EQ(m_card.SendPacket(packet.data(), 100), 0);
     m_daemon.Card().HoldTransmit(false);
@@ -93,7 +93,7 @@ TEST_F(CCICardTest, SendWhileTheCardHasNotTakenThePreviousPacketFails) {
 
 TEST_F(CCICardTest, ReadsAPacketTheFarSideInjects) {
     ASSERT_EQ(m_card.Open(), 1);
-    const std::vector<uint8_t> packet = Packet(40, 9);
+    const std::vector<uint8_t> packet = CardBytes(40, 9);
     auto reader = std::async(std::launch::async, [&] {
         CardPacket::Buffer buffer{};
         const int result = m_card.ReadPacket(buffer.data(), CCICard::kInfinite);
@@ -109,7 +109,7 @@ TEST_F(CCICardTest, TimedOutReadStaysOutstandingForTheNextCall) {
     ASSERT_EQ(m_card.Open(), 1);
     CardPacket::Buffer buffer{};
     EXPECT_EQ(m_card.ReadPacket(buffer.data(), 30), 0);
-    const std::vector<uint8_t> packet = Packet(5, 2);
+    const std::vector<uint8_t> packet = CardBytes(5, 2);
     m_daemon.FarSide().Send(packet);
     EXPECT_EQ(m_card.ReadPacket(buffer.data(), 5000), 1);
     EXPECT_TRUE(std::equal(packet.begin(), packet.end(), buffer.begin()));
@@ -120,7 +120,7 @@ TEST_F(CCICardTest, TimedOutReadStaysOutstandingForTheNextCall) {
 }
 
 TEST_F(CCICardTest, SendToAClosedDeviceFailsAtOnceForEverySender) {
-    const std::vector<uint8_t> packet = Packet(10, 1);
+    const std::vector<uint8_t> packet = CardBytes(10, 1);
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::future<int>> senders;
     for (int t = 0; t < 4; ++t) {
@@ -159,7 +159,7 @@ TEST_F(CCICardTest, ClosingWakesTheReaderAndTheDaemonCancelsItsRead) {
     CCICard next;
     next.SetDevicePath(m_daemon.SocketPath());
     ASSERT_TRUE(WaitFor([&] { return next.Open() == 1; }));
-    const std::vector<uint8_t> packet = Packet(3, 3);
+    const std::vector<uint8_t> packet = CardBytes(3, 3);
     m_daemon.FarSide().Send(packet);
     CardPacket::Buffer buffer{};
     EXPECT_EQ(next.ReadPacket(buffer.data(), 5000), 1);
@@ -168,10 +168,10 @@ TEST_F(CCICardTest, ClosingWakesTheReaderAndTheDaemonCancelsItsRead) {
 
 TEST_F(CCICardTest, DroppedPacketsAreReportedAsReceiveErrors) {
     ASSERT_EQ(m_card.Open(), 1);
-    std::vector<uint8_t> bad = Packet(10, 0);
+    std::vector<uint8_t> bad = CardBytes(10, 0);
     bad[CardPacket::kLengthByte] = 250;
     m_daemon.FarSide().Send(bad);
-    const std::vector<uint8_t> good = Packet(10, 4);
+    const std::vector<uint8_t> good = CardBytes(10, 4);
     m_daemon.FarSide().Send(good);
     CardPacket::Buffer buffer{};
     ASSERT_EQ(m_card.ReadPacket(buffer.data(), 5000), 1);
@@ -190,7 +190,7 @@ TEST_F(CCICardTest, ReadAndSendWaitingTogetherEachGetTheirAnswerPromptly) {
     m_daemon.FarSide().SetHandler([&card](std::span<const uint8_t> packet) { card.InjectPacket(packet); });
     const auto start = std::chrono::steady_clock::now();
     for (uint8_t i = 0; i < 20; ++i) {
-        const std::vector<uint8_t> packet = Packet(static_cast<uint8_t>(i * 10), i);
+        const std::vector<uint8_t> packet = CardBytes(static_cast<uint8_t>(i * 10), i);
         auto reader = std::async(std::launch::async, [&] {
             CardPacket::Buffer buffer{};
             const int result = m_card.ReadPacket(buffer.data(), 5000);
@@ -211,7 +211,7 @@ TEST_F(CCICardTest, PacketsReadAheadComeOutInOrderAndNotAfterAReopen) {
     ASSERT_EQ(m_card.Open(), 1);
     std::vector<std::vector<uint8_t>> packets;
     for (uint8_t i = 0; i < 12; ++i) {
-        packets.push_back(Packet(static_cast<uint8_t>(i * 20), i));
+        packets.push_back(CardBytes(static_cast<uint8_t>(i * 20), i));
         m_daemon.FarSide().Send(packets.back());
     }
     // More than one read's worth: every packet once, in order.
@@ -224,16 +224,16 @@ TEST_F(CCICardTest, PacketsReadAheadComeOutInOrderAndNotAfterAReopen) {
     // Packets read ahead before a close are gone with the driver's ring,
     // which the next open empties, and so are those still waiting in the
     // daemon's receive queue.
-    for (const auto& packet : {Packet(1, 1), Packet(2, 2), Packet(3, 3)}) {
+    for (const auto& packet : {CardBytes(1, 1), CardBytes(2, 2), CardBytes(3, 3)}) {
         m_daemon.FarSide().Send(packet);
     }
     ASSERT_EQ(m_card.ReadPacket(buffer.data(), 5000), 1);
-    for (const auto& packet : {Packet(4, 4), Packet(5, 5), Packet(6, 6)}) {
+    for (const auto& packet : {CardBytes(4, 4), CardBytes(5, 5), CardBytes(6, 6)}) {
         m_daemon.FarSide().Send(packet);
     }
     m_card.Close();
     ASSERT_TRUE(WaitFor([&] { return m_card.Open() == 1; }));
-    const std::vector<uint8_t> fresh = Packet(9, 9);
+    const std::vector<uint8_t> fresh = CardBytes(9, 9);
     m_daemon.FarSide().Send(fresh);
     ASSERT_EQ(m_card.ReadPacket(buffer.data(), 5000), 1);
     EXPECT_TRUE(std::equal(fresh.begin(), fresh.end(), buffer.begin()));
@@ -245,7 +245,7 @@ TEST_F(CCICardTest, PacketsOutlastAReaderThatDoesNotReadAndComeOutInOrder) {
     ASSERT_EQ(m_card.Open(), 1);
     std::vector<std::vector<uint8_t>> packets;
     for (int i = 0; i < 200; ++i) {
-        packets.push_back(Packet(248, static_cast<uint8_t>(i)));
+        packets.push_back(CardBytes(248, static_cast<uint8_t>(i)));
         packets.back()[7] = static_cast<uint8_t>(i);
         m_daemon.FarSide().Send(packets.back());
     }
@@ -267,7 +267,7 @@ TEST(CCICardQueueTest, AFullReceiveQueueDropsTheNewPacketsAndSaysHowMany) {
     ASSERT_EQ(card.Open(), 1);
     std::vector<std::vector<uint8_t>> packets;
     for (uint8_t i = 0; i < 6; ++i) {
-        packets.push_back(Packet(30, i));
+        packets.push_back(CardBytes(30, i));
         daemon.FarSide().Send(packets.back());
     }
     CardPacket::Buffer buffer{};
@@ -278,14 +278,14 @@ TEST(CCICardQueueTest, AFullReceiveQueueDropsTheNewPacketsAndSaysHowMany) {
     EXPECT_EQ(card.GetReceiveErrors().m_nQueueOverflow, 2u);
     EXPECT_EQ(card.GetReceiveErrors().m_nRingOverflow, 0u);
     // The queue takes packets again once read.
-    const std::vector<uint8_t> next = Packet(5, 7);
+    const std::vector<uint8_t> next = CardBytes(5, 7);
     daemon.FarSide().Send(next);
     ASSERT_EQ(card.ReadPacket(buffer.data(), 5000), 1);
     EXPECT_TRUE(std::equal(next.begin(), next.end(), buffer.begin()));
 }
 
 TEST_F(CCICardTest, SendsWorkWithPollingOffOrAtItsLimitOnEitherSide) {
-    const std::vector<uint8_t> packet = Packet(40, 9);
+    const std::vector<uint8_t> packet = CardBytes(40, 9);
     std::atomic<int> arrived{0};
     m_daemon.FarSide().SetHandler([&](std::span<const uint8_t>) { arrived += 1; });
     const std::chrono::microseconds spins[] = {std::chrono::microseconds(0), kDeviceSpinLimit};
@@ -314,7 +314,7 @@ TEST_F(CCICardTest, NeitherSideKeepsPollingOnceTheRoadIsIdle) {
     m_card.SetSpinTime(kDeviceSpinLimit);
     m_daemon.Daemon().SetSpinTime(kDeviceSpinLimit);
     ASSERT_EQ(m_card.Open(), 1);
-    const std::vector<uint8_t> packet = Packet(10, 2);
+    const std::vector<uint8_t> packet = CardBytes(10, 2);
     ASSERT_EQ(m_card.SendPacket(packet.data(), 100), 1);
     auto reader = std::async(std::launch::async, [&] {
         const uint64_t before = DeviceSpinLooksOnThisThread();
@@ -324,7 +324,7 @@ TEST_F(CCICardTest, NeitherSideKeepsPollingOnceTheRoadIsIdle) {
     });
     ASSERT_TRUE(WaitFor([&] { return m_daemon.Daemon().ClientReadWaiting(); }));
     ASSERT_TRUE(WaitFor([&] { return m_daemon.Daemon().ServingThreadAsleep(); }));
-    m_daemon.FarSide().Send(Packet(4, 4));
+    m_daemon.FarSide().Send(CardBytes(4, 4));
     const auto [result, looks] = reader.get();
     EXPECT_EQ(result, 1);
     EXPECT_EQ(looks, 0u);

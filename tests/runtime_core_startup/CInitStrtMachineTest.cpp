@@ -35,7 +35,7 @@ using Bytes = std::vector<uint8_t>;
 
 // A logon reply (0x8E sub-type 1) with a good status: revision "100",
 // hardware revision 1, every self-test bit set.
-Bytes LogonReply(uint16_t destination, uint16_t source) {
+Bytes MachineLogonReply(uint16_t destination, uint16_t source) {
     return {static_cast<uint8_t>(destination >> 8),
             static_cast<uint8_t>(destination),
             static_cast<uint8_t>(source >> 8),
@@ -51,9 +51,9 @@ Bytes LogonReply(uint16_t destination, uint16_t source) {
             0xFF};
 }
 
-const Bytes kCicReply = LogonReply(0xFFFE, 0xFFFE);
+const Bytes kCicReply = MachineLogonReply(0xFFFE, 0xFFFE);
 // The own PIC at cage 0 slot 2 answers with its hardware id (3) on top.
-const Bytes kPicReply = LogonReply(0xFFFD, 0x3002);
+const Bytes kPicReply = MachineLogonReply(0xFFFD, 0x3002);
 const Bytes kCicLogon = {0xFF, 0xFE, 0xFF, 0xFE, 0x8E, 0x00, 0x00};
 const Bytes kPicLogon = {0xFF, 0xFD, 0xFF, 0xFD, 0x8E, 0x00, 0x00};
 
@@ -200,10 +200,11 @@ INSTANTIATE_TEST_SUITE_P(
         SCicFailureCase{"NoReplyExit", {}, IDCANCEL, {"P32847:0", "P32791:0", "P32841:0"}},
         SCicFailureCase{"NoReplyDiagnostics", {}, 1002, {"P32847:0", "P32773:0", "P1041:0", "P32841:0"}},
         // A PIC's reply and a card's status are no answer of the CIC.
-        SCicFailureCase{"UnrelatedPacketsOnly",
-                        {kPicReply, LogonReply(0x0002, 0x1005), {0x00, 0x02, 0x00, 0x05, 0x20, 0x00, 0x00}},
-                        IDOK,
-                        {"P32847:0", "P1041:0", "P32841:0"}}),
+        SCicFailureCase{
+            "UnrelatedPacketsOnly",
+            {kPicReply, MachineLogonReply(0x0002, 0x1005), {0x00, 0x02, 0x00, 0x05, 0x20, 0x00, 0x00}},
+            IDOK,
+            {"P32847:0", "P1041:0", "P32841:0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A USB audio module that asks to be loaded and then never answers.
@@ -237,7 +238,7 @@ TEST_F(InitStrtMachineTest, AFailedLoadOfTheAudioModuleAsksDialog138) {
 TEST_F(InitStrtMachineTest, CicAndPicLogOnAndTheConfiguredScpBids) {
     TheCardTable().m_qelInfo.m_strScpPosition = "POS1";
     Step();
-    Queue(LogonReply(0x0000, 0x1005));  // dropped while the CIC's reply is awaited
+    Queue(MachineLogonReply(0x0000, 0x1005));  // dropped while the CIC's reply is awaited
     Queue(kCicReply);
     Step();
     EXPECT_EQ(Position().GetState(), PS_PIC_LOGON);
@@ -278,7 +279,7 @@ TEST_F(InitStrtMachineTest, PicReplyToAnotherDestinationIsRetriedEachSecondUntil
     Step();
     m_log.Clear();
     m_tx.m_packets.clear();
-    Queue(LogonReply(0x0002, 0x3002));
+    Queue(MachineLogonReply(0x0002, 0x3002));
 
     std::vector<uint32_t> logonTicks;
     for (int round = 0; round < 3; ++round) {
@@ -321,7 +322,7 @@ TEST_F(InitStrtMachineTest, PicReplyFromAnAddressWithoutAPicRaisesItsError) {
         Position().SetState(PS_PIC_LOGON);
         Handler().m_nPicMessageShown = 0;
         m_log.Clear();
-        Queue(LogonReply(0xFFFD, c.source));
+        Queue(MachineLogonReply(0xFFFD, c.source));
         Step();
         EXPECT_EQ(Position().GetState(), PS_PIC_NOT_RESPONDING);
         const auto calls = m_log.Calls();

@@ -40,10 +40,10 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint16_t kPos1 = 0x01;  // cage 0 slot 1
-constexpr uint16_t kPos2 = 0x02;  // cage 0 slot 2
-constexpr uint16_t kTrc = 0x05;   // cage 0 slot 5
-constexpr uint16_t kAdc = 0x07;   // cage 0 slot 7
+constexpr uint16_t kPos1 = 0x01;          // cage 0 slot 1
+constexpr uint16_t kPos2 = 0x02;          // cage 0 slot 2
+constexpr uint16_t kPositionsTrc = 0x05;  // cage 0 slot 5
+constexpr uint16_t kAdc = 0x07;           // cage 0 slot 7
 
 // The packet's bytes as the transcripts show them: "85 10 01 00".
 std::string Hex(const Bytes& packet) {
@@ -71,7 +71,7 @@ public:
         : m_timing(clock) {
         AddCardDefinition<CPicInfo>("POS1", 0, kPos1, m_table);
         AddCardDefinition<CPicInfo>("POS2", 0, kPos2, m_table);
-        AddCardDefinition<CTrcInfo>("TRC5", 0, kTrc, m_table);
+        AddCardDefinition<CTrcInfo>("TRC5", 0, kPositionsTrc, m_table);
         AddCardDefinition<CAdcInfo>("ADC7", 0, kAdc, m_table);
         if (telephoneCards) {
             AddCardDefinition<CQplInfo>("QPL8", 0, 8, m_table);
@@ -339,7 +339,7 @@ TEST(InitStrtBidTest, EachOwnStateAndRoleAnswersABidAsTheTableSays) {
          ERole::Temporary,
          false,
          kPos2,
-         kTrc,
+         kPositionsTrc,
          2,
          0,
          0,
@@ -360,7 +360,7 @@ TEST(InitStrtBidTest, EachOwnStateAndRoleAnswersABidAsTheTableSays) {
         EXPECT_EQ(rig.State().GetState(), c.stateAfter);
         EXPECT_EQ(rig.TakeSentHex(), c.sent);
         EXPECT_EQ(rig.Log(), c.log);
-        if (c.from != kTrc) {
+        if (c.from != kPositionsTrc) {
             EXPECT_EQ(rig.Pic(c.from).IsReady(), c.bidderReady);
         }
         if (c.stateAfter == 5 && c.state != 5) {
@@ -447,7 +447,7 @@ TEST(InitStrtBidTest, AnScpJoiningARunningSystemGetsValueTwoAndIsInitializedAgai
 TEST(InitStrtBidTest, PositionReadyFromACardThatIsNoPositionIsAnError) {
     CClockGuard clock;
     CPositionRig rig(clock, kPos1);
-    rig.Handler().OnPositionReady(kTrc);
+    rig.Handler().OnPositionReady(kPositionsTrc);
     EXPECT_EQ(rig.Log(), (std::vector<std::string>{"R135@5"}));
     rig.Handler().OnArbitrationPacket(CardPacketOf(0x82, 3, {}, kPos2, kAddrAllPositions));
     EXPECT_EQ(rig.Pic(kPos2).IsPositionInitialized(), 1);
@@ -517,14 +517,14 @@ TEST(InitStrtPositionDataTest, RecordCountsNeverReachBeyondThePayload) {
     rig.Statistics().BuildRecords(rig.Table());
     Bytes statistics{2};
     statistics.resize(1 + CStatisticsStore::kRecordSize);
-    statistics[1] = kTrc;
+    statistics[1] = kPositionsTrc;
     statistics[3] = 0x77;
     rig.Handler().OnStatisticsRecordsPacket(CardPacketOf(0x94, 4, statistics, kPos1, kPos2), kPos1);
     CStatisticsStore::Record record{};
     bool found = false;
     for (int i = 0; i < rig.Statistics().RecordCount(); ++i) {
         ASSERT_TRUE(rig.Statistics().GetRecord(i, record));
-        if (record[0] == kTrc) {
+        if (record[0] == kPositionsTrc) {
             EXPECT_EQ(record[2], 0x77);
             found = true;
         }
@@ -616,14 +616,15 @@ TEST(InitStrtPositionDataTest, CardRecordsStopAtTheFirstCardThatDoesNotMatch) {
         return bytes;
     };
     Bytes payload{4};
-    for (const Bytes& e : {entry(3, kAdc, CRtAdcInfo::kPackedStateSize, 'A'), entry(1, kTrc, 32, 'T'),
-                           entry(2, kPos1, CRtPicInfo::kPackedStateSize, 'X'),
-                           entry(3, kPos2, CRtPicInfo::kPackedStateSize, 'P')}) {
+    for (const Bytes& e :
+         {entry(3, kAdc, CRtAdcInfo::kPackedStateSize, 'A'), entry(1, kPositionsTrc, 32, 'T'),
+          entry(2, kPos1, CRtPicInfo::kPackedStateSize, 'X'),
+          entry(3, kPos2, CRtPicInfo::kPackedStateSize, 'P')}) {
         payload.insert(payload.end(), e.begin(), e.end());
     }
     rig.Handler().OnConfigRecordsPacket(CardPacketOf(0x94, 0, payload, kPos1, kPos2), kPos1);
     EXPECT_EQ(rig.Table().GetCard(kAdc)->GetSoftwareRevision(), "AAA");
-    EXPECT_EQ(rig.Table().GetCard(kTrc)->GetSoftwareRevision(), "TTT");
+    EXPECT_EQ(rig.Table().GetCard(kPositionsTrc)->GetSoftwareRevision(), "TTT");
     // A TRI's id at a PIC ends the records: neither PIC takes anything.
     EXPECT_NE(rig.Table().GetCard(kPos1)->GetSoftwareRevision(), "XXX");
     EXPECT_NE(rig.Table().GetCard(kPos2)->GetSoftwareRevision(), "PPP");
@@ -687,8 +688,8 @@ TEST(InitStrtPositionDataTest, DiagnosticsPasswordAndSettingsAreTakenOnlyFromAPo
     Bytes settings(CPositionState::kDiagSettingsSize);
     settings[12] = 1;
 
-    rig.Handler().OnDiagPasswordPacket(CardPacketOf(0x80, 0, password, kTrc, kPos2), kTrc);
-    rig.Handler().OnDiagSettingsPacket(CardPacketOf(0x81, 0, settings, kTrc, kPos2), kTrc);
+    rig.Handler().OnDiagPasswordPacket(CardPacketOf(0x80, 0, password, kPositionsTrc, kPos2), kPositionsTrc);
+    rig.Handler().OnDiagSettingsPacket(CardPacketOf(0x81, 0, settings, kPositionsTrc, kPos2), kPositionsTrc);
     rig.Handler().OnDiagPasswordPacket(CardPacketOf(0x80, 0, {'S', 'e', 'c'}, kPos1, kPos2), kPos1);
     rig.Handler().OnDiagSettingsPacket(CardPacketOf(0x81, 0, {0, 0, 0, 1}, kPos1, kPos2), kPos1);
     EXPECT_EQ(rig.State().GetDiagPassword(), (std::array<uint8_t, 10>{}));
@@ -852,7 +853,7 @@ TEST(InitStrtControllerTest, TheSystemStartPutsTheWorkingCardsOnLineThenInitiali
     EXPECT_EQ(
         std::count_if(query, routes.end(), [](const std::string& r) { return r.find(":86/") != r.npos; }), 0);
     EXPECT_EQ(rig.Table().GetCard(kPos1)->GetInService(), 1);
-    EXPECT_EQ(rig.Table().GetCard(kTrc)->GetInService(), 1);
+    EXPECT_EQ(rig.Table().GetCard(kPositionsTrc)->GetInService(), 1);
     EXPECT_EQ(rig.Table().GetCard(kAdc)->GetInService(), 0);
 }
 
@@ -894,7 +895,7 @@ TEST(InitStrtControllerTest, TheScpTakingOverGivesTheAudioSlotsAgain) {
     table[CardPacket::kLengthByte] = 10;
     table[7] = 0x00;
     table[8] = 0x01;
-    rig.Table().GetCard(kTrc)->SetCardState(CRtCardDef::kCardReady);
+    rig.Table().GetCard(kPositionsTrc)->SetCardState(CRtCardDef::kCardReady);
     rig.Table().GetCard(kPos1)->SetCardState(CRtCardDef::kCardNotResponding);
     rig.Queue(CardPacketOf(0x84, 3, {}, 0x3000 | kPos2, kPos2));
     rig.Queue(CardPacketOf(0x84, 1, {}, 0x3000 | kPos2, kPos2));

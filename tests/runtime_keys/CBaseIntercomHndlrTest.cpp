@@ -22,7 +22,7 @@ protected:
 
 const Bytes kIntercomKey{0x00, 0x12, 0x00, 0x34, 0x06, 0x08, 0x08, 0x00,
                          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05};
-const Bytes kUnkey{0x00, 0x12, 0x00, 0x34, 0x00, 0x00, 0x03, 0x00, 0x00, 0x05};
+const Bytes kIntercomUnkey{0x00, 0x12, 0x00, 0x34, 0x00, 0x00, 0x03, 0x00, 0x00, 0x05};
 
 TEST_F(CBaseIntercomHndlrTest, HeldKeyKeysTheChannelForIntercom) {
     Key key = MakeKey(Bound<CBaseIntercom>(BIND_TRC));
@@ -37,7 +37,7 @@ TEST_F(CBaseIntercomHndlrTest, HeldKeyKeysTheChannelForIntercom) {
     EXPECT_EQ(TransmitState().m_nState, CTransmitBaseHndlr::kKeyed);
 
     EXPECT_EQ(Event(key, 0), 1);
-    EXPECT_EQ(Sent(), (std::vector<Bytes>{kUnkey}));
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{kIntercomUnkey}));
     EXPECT_EQ(TransmitState().m_nState, CTransmitBaseHndlr::kUnkeySent);
     EXPECT_EQ(TransmitState().m_pHandler, nullptr);
     // Each key and unkey is announced to the channel's keys; intercom is
@@ -79,7 +79,7 @@ TEST_F(CBaseIntercomHndlrTest, InChannelCellModeTheCellPressedIsKeyedUntilReleas
     EXPECT_EQ(Sent(), (std::vector<Bytes>{kIntercomKey}));
     EXPECT_EQ(GetPendingModeFunction(), key.function.get());  // for the release
     EXPECT_EQ(handler->OnOtherKey(cell.function.get(), 0, nullptr, 0), 1);
-    EXPECT_EQ(Sent(), (std::vector<Bytes>{kUnkey}));
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{kIntercomUnkey}));
     EXPECT_EQ(GetPendingModeFunction(), nullptr);
 }
 

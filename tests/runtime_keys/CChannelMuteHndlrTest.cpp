@@ -16,7 +16,7 @@
 namespace {
 
 constexpr uint16_t kTypeChannelMute = 17;
-constexpr int kChannel = 0x45;
+constexpr int kMuteChannel = 0x45;
 
 class CChannelMuteHndlrTest : public CKeyHandlerTest {
 protected:
@@ -24,7 +24,7 @@ protected:
         AddCard<CPicInfo>("Console", 3, 4);
         AddCard<CTrcInfo>("Fire", 4, 5)->m_fPositionMuteLevel = -6.0F;
         Build();
-        SetChannelVolumeLevel(12, Card(kChannel), 0);
+        SetChannelVolumeLevel(12, Card(kMuteChannel), 0);
         auto view = std::make_unique<CTestKeyView>(Function(kTypeChannelMute, BIND_TRC, 4, 5));
         m_view = view.get();
         m_key = std::make_unique<CRtFunction>(std::move(view));
@@ -55,20 +55,20 @@ TEST_F(CChannelMuteHndlrTest, PressSendsTheMuteLevelAndReleaseTheVolumeLevel) {
     EXPECT_EQ((std::vector<uint8_t>{packet[0], packet[1], packet[4], packet[5], packet[6]}),
               (std::vector<uint8_t>{0x00, 0x34, 0x51, 0x00, 0x04}));
     EXPECT_EQ(LastLevel(), (std::vector<uint8_t>{0x00, 0x45, 10, 0}));
-    EXPECT_EQ(IsChannelMuted(Card(kChannel), 0), 1);
+    EXPECT_EQ(IsChannelMuted(Card(kMuteChannel), 0), 1);
     EXPECT_EQ(m_notifications.Calls().back().rfind("E17@69:10,1", 0), 0U) << m_notifications.Calls().back();
 
     ASSERT_EQ(Press(0), 1);
     EXPECT_EQ(LastLevel(), (std::vector<uint8_t>{0x00, 0x45, 12, 0}));
-    EXPECT_EQ(IsChannelMuted(Card(kChannel), 0), 0);
+    EXPECT_EQ(IsChannelMuted(Card(kMuteChannel), 0), 0);
 }
 
 TEST_F(CChannelMuteHndlrTest, ASelectedChannelIsNotMuted) {
-    SetChannelSelectState(1, Card(kChannel), 0);
+    SetChannelSelectState(1, Card(kMuteChannel), 0);
     EXPECT_EQ(Press(1), 0);
     EXPECT_EQ(m_messages.m_codes, (std::vector<int>{350}));
     EXPECT_TRUE(m_tx.m_packets.empty());
-    EXPECT_EQ(IsChannelMuted(Card(kChannel), 0), 0);
+    EXPECT_EQ(IsChannelMuted(Card(kMuteChannel), 0), 0);
 }
 
 TEST_F(CChannelMuteHndlrTest, TheKeyFollowsOtherMuteKeysAndShowsReleasedOnSelectOrVolumeUnmute) {
@@ -97,15 +97,15 @@ TEST_F(CChannelMuteHndlrTest, AChannelCellPressedInTheModeTogglesItsChannelsMute
     cell.CreateHandler(0);
 
     mute->OnChannelKey(&cell, 1);
-    EXPECT_EQ(IsChannelMuted(Card(kChannel), 0), 1);
+    EXPECT_EQ(IsChannelMuted(Card(kMuteChannel), 0), 1);
     EXPECT_EQ(LastLevel(), (std::vector<uint8_t>{0x00, 0x45, 10, 0}));
     mute->OnChannelKey(&cell, 1);
-    EXPECT_EQ(IsChannelMuted(Card(kChannel), 0), 0);
+    EXPECT_EQ(IsChannelMuted(Card(kMuteChannel), 0), 0);
     EXPECT_EQ(LastLevel(), (std::vector<uint8_t>{0x00, 0x45, 12, 0}));
 
-    SetChannelSelectState(1, Card(kChannel), 0);
+    SetChannelSelectState(1, Card(kMuteChannel), 0);
     mute->OnChannelKey(&cell, 1);
-    EXPECT_EQ(IsChannelMuted(Card(kChannel), 0), 0);
+    EXPECT_EQ(IsChannelMuted(Card(kMuteChannel), 0), 0);
     EXPECT_EQ(m_messages.m_codes, (std::vector<int>{350}));
     EXPECT_EQ(m_tx.m_packets.size(), 2U);
 }

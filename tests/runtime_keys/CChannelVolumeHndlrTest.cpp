@@ -16,7 +16,7 @@
 namespace {
 
 constexpr uint16_t kTypeChannelVolume = 21;
-constexpr int kChannel = 0x45;
+constexpr int kVolumeChannel = 0x45;
 
 class CChannelVolumeHndlrTest : public CKeyHandlerTest {
 protected:
@@ -70,7 +70,7 @@ TEST_F(CChannelVolumeHndlrTest, DraggingSendsAtMostOneLevelPer100MsAndTheRelease
     EXPECT_EQ(LevelsSent(), (std::vector<int>{8, 11}));
     Slide(0, 80, 10);
     EXPECT_EQ(LevelsSent(), (std::vector<int>{8, 11, 12}));
-    EXPECT_EQ(GetChannelVolumeLevel(Card(kChannel), 0), 12);
+    EXPECT_EQ(GetChannelVolumeLevel(Card(kVolumeChannel), 0), 12);
     const std::vector<std::string> calls = m_notifications.Calls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().rfind("E21@69:80,0", 0), 0U) << calls.back();
@@ -82,11 +82,11 @@ TEST_F(CChannelVolumeHndlrTest, DraggingSendsAtMostOneLevelPer100MsAndTheRelease
 }
 
 TEST_F(CChannelVolumeHndlrTest, GrabbingAMutedChannelUnmutesItAtItsStoredLevelFirst) {
-    SetChannelVolumeLevel(5, Card(kChannel), 0);
-    SetChannelMuted(1, Card(kChannel), 0);
+    SetChannelVolumeLevel(5, Card(kVolumeChannel), 0);
+    SetChannelMuted(1, Card(kVolumeChannel), 0);
     Slide(1, 100);
     EXPECT_EQ(LevelsSent(), (std::vector<int>{5, 15}));
-    EXPECT_EQ(IsChannelMuted(Card(kChannel), 0), 0);
+    EXPECT_EQ(IsChannelMuted(Card(kVolumeChannel), 0), 0);
     const int position = m_handler->PositionFromLevel(5);
     EXPECT_EQ(m_handler->LevelFromPosition(position), 5);
     bool announced = false;
@@ -97,7 +97,7 @@ TEST_F(CChannelVolumeHndlrTest, GrabbingAMutedChannelUnmutesItAtItsStoredLevelFi
 }
 
 TEST_F(CChannelVolumeHndlrTest, ASelectedChannelKeepsItsVolumeAndOtherKeysMoveTheSlider) {
-    SetChannelSelectState(1, Card(kChannel), 0);
+    SetChannelSelectState(1, Card(kVolumeChannel), 0);
     EXPECT_EQ(Slide(1, 50), 0);
     EXPECT_EQ(m_messages.m_codes, (std::vector<int>{360}));
     EXPECT_TRUE(m_tx.m_packets.empty());

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr uint16_t kTypeChannelMute = 17;
-constexpr uint16_t kTypeSelect = 47;
+constexpr uint16_t kRegistryTypeSelect = 47;
 constexpr uint16_t kTypeMacro = 90;
 
 // The function data outlives the handler part (a base built first, gone last).
@@ -94,21 +94,22 @@ TEST_F(HandlerRegistriesTest, KindAboveTheCardHearsNothing) {
     NotifyByResource(0x005, 17, 1, 0, nullptr);
     EXPECT_TRUE(above.m_heard.empty());
     // Nobody listed: nothing happens, the answer is 0.
-    EXPECT_EQ(NotifyHandlers(kTypeSelect, 7, 0, nullptr), 0);
+    EXPECT_EQ(NotifyHandlers(kRegistryTypeSelect, 7, 0, nullptr), 0);
 }
 
 TEST_F(HandlerRegistriesTest, HandlersHearInListOrderAndMayLeaveWhileTold) {
-    CListeningHndlr first(Function(kTypeSelect, BIND_NOT_BOUND));
-    auto second = std::make_unique<CListeningHndlr>(Function(kTypeSelect, BIND_ALL_CHANNELS));
-    CListeningHndlr third(Function(kTypeSelect, BIND_SELECTED_CHANNEL));
+    CListeningHndlr first(Function(kRegistryTypeSelect, BIND_NOT_BOUND));
+    auto second = std::make_unique<CListeningHndlr>(Function(kRegistryTypeSelect, BIND_ALL_CHANNELS));
+    CListeningHndlr third(Function(kRegistryTypeSelect, BIND_SELECTED_CHANNEL));
     CListeningHndlr* leaving = second.get();
     leaving->m_action = [leaving] { leaving->UnregisterType(); };
-    EXPECT_EQ(NotifyHandlers(kTypeSelect, 4, 9, nullptr), 4);
+    EXPECT_EQ(NotifyHandlers(kRegistryTypeSelect, 4, 9, nullptr), 4);
     EXPECT_EQ(first.m_heard, (std::vector<std::string>{"N47:4,9"}));
     EXPECT_EQ(leaving->m_heard, (std::vector<std::string>{"N47:4,9"}));
     EXPECT_EQ(third.m_heard, (std::vector<std::string>{"N47:4,9"}));
-    EXPECT_EQ(Listed(FunctionTypeRegistry(), kTypeSelect), (std::vector<CKeyPressHndlr*>{&first, &third}));
-    NotifyHandlers(kTypeSelect, 1, 0, nullptr);
+    EXPECT_EQ(Listed(FunctionTypeRegistry(), kRegistryTypeSelect),
+              (std::vector<CKeyPressHndlr*>{&first, &third}));
+    NotifyHandlers(kRegistryTypeSelect, 1, 0, nullptr);
     EXPECT_EQ(leaving->m_heard.size(), 1U);
     EXPECT_EQ(third.m_heard.size(), 2U);
 }
@@ -120,15 +121,15 @@ TEST_F(HandlerRegistriesTest, AHandlerDestroyedByAnEarlierOneWhileTheyAreToldHea
     // type, then by circuit address.
     for (const uint16_t kind : {BIND_SELECTED_CHANNEL, BIND_TRC}) {
         SCOPED_TRACE(kind);
-        CListeningHndlr first(Function(kTypeSelect, kind, 0, 5));
-        auto second = std::make_unique<CListeningHndlr>(Function(kTypeSelect, kind, 0, 5));
-        CListeningHndlr third(Function(kTypeSelect, kind, 0, 5));
+        CListeningHndlr first(Function(kRegistryTypeSelect, kind, 0, 5));
+        auto second = std::make_unique<CListeningHndlr>(Function(kRegistryTypeSelect, kind, 0, 5));
+        CListeningHndlr third(Function(kRegistryTypeSelect, kind, 0, 5));
         first.m_action = [&second] { second.reset(); };
         if (kind == BIND_TRC) {
             NotifyByResource(0x005, 17, 1, 0, nullptr);
             EXPECT_EQ(third.m_heard, (std::vector<std::string>{"S17:1,0"}));
         } else {
-            EXPECT_EQ(NotifyHandlers(kTypeSelect, 6, 0, nullptr), 6);
+            EXPECT_EQ(NotifyHandlers(kRegistryTypeSelect, 6, 0, nullptr), 6);
             EXPECT_EQ(third.m_heard, (std::vector<std::string>{"N47:6,0"}));
         }
         EXPECT_EQ(second, nullptr);

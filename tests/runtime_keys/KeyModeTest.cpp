@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint16_t kTypeChannelCell = 14;
+constexpr uint16_t kModeTypeChannelCell = 14;
 // A function type whose keys get the base key handler, standing for any
 // channel key that starts modes.
 constexpr uint16_t kTypeModeKey = 85;
@@ -104,7 +104,7 @@ TEST_F(KeyModeTest, OtherKeysDuringAChannelMuteMode) {
         {"same type otherwise: ends, acts as a press", kTypeModeKey, BIND_NOT_BOUND, 1, 0, true},
         {"same type, release: passes", kTypeModeKey, BIND_CHANNEL_CELL_CONTROL, 0, 0, false},
         {"transmit key: ends and transmits", kTypeTransmit, BIND_NOT_BOUND, 1, 0, true},
-        {"channel cell key completes the mode", kTypeChannelCell, BIND_NOT_BOUND, 1, 1, false},
+        {"channel cell key completes the mode", kModeTypeChannelCell, BIND_NOT_BOUND, 1, 1, false},
         {"a drag is swallowed", kTypeTransmit, BIND_NOT_BOUND, 3, 1, false},
     };
     for (const Case& c : cases) {
@@ -219,7 +219,7 @@ TEST_F(KeyModeTest, ChannelKeyErrorExplainsTheMissingCard) {
 
 TEST_F(KeyModeTest, PressFlowOffersTheEventToThePendingModeFirst) {
     auto mute = Key(kTypeModeKey, BIND_NOT_BOUND);
-    auto cell = Key(kTypeChannelCell, BIND_NOT_BOUND);
+    auto cell = Key(kModeTypeChannelCell, BIND_NOT_BOUND);
     auto plain = Key(kTypePlainKey, BIND_NOT_BOUND);
     StartMode(*mute);
     // The channel key completes the mode: its own handler hears nothing.

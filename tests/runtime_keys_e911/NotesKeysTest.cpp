@@ -96,13 +96,13 @@ public:
     std::vector<std::string> m_dialogCalls;
 };
 
-int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset) {
+int32_t NotesInt32At(const std::vector<uint8_t>& bytes, size_t offset) {
     int32_t value = 0;
     std::memcpy(&value, bytes.data() + offset, sizeof value);
     return value;
 }
 
-std::string TextAt(const std::vector<uint8_t>& bytes, size_t offset, size_t width) {
+std::string NotesTextAt(const std::vector<uint8_t>& bytes, size_t offset, size_t width) {
     const auto* begin = reinterpret_cast<const char*>(bytes.data() + offset);
     return {begin, strnlen(begin, width)};
 }
@@ -499,10 +499,10 @@ TEST_F(CNotesPagesTest, BothDisplaysAskTheServerAboutACallersNumber) {
         ASSERT_EQ(m_host.m_link.sent.size(), 1U);
         const std::vector<uint8_t>& request = m_host.m_link.sent[0];
         ASSERT_EQ(request.size(), 44U);
-        EXPECT_EQ(Int32At(request, 0), c.datagram);
-        EXPECT_EQ(Int32At(request, 4), 36);
-        EXPECT_EQ(Int32At(request, 8), c.group);
-        EXPECT_EQ(TextAt(request, 12, 32), "4065551212");
+        EXPECT_EQ(NotesInt32At(request, 0), c.datagram);
+        EXPECT_EQ(NotesInt32At(request, 4), 36);
+        EXPECT_EQ(NotesInt32At(request, 8), c.group);
+        EXPECT_EQ(NotesTextAt(request, 12, 32), "4065551212");
 
         m_host.m_bLink = false;
         display.OnNotify(c.type, c.event, c.group, "4065551212");
@@ -558,14 +558,14 @@ TEST_F(CNotesKeysTest, CallNotesGoToTheServerWithTheCall) {
     ASSERT_EQ(m_host.m_link.sent.size(), 1U);
     const std::vector<uint8_t>& notes = m_host.m_link.sent[0];
     ASSERT_EQ(notes.size(), 2144U);
-    EXPECT_EQ(Int32At(notes, 0), 30);
-    EXPECT_EQ(Int32At(notes, 4), 2136);
-    EXPECT_EQ(TextAt(notes, 8, 24), "E2");
-    EXPECT_EQ(TextAt(notes, 32, 24), "Console");
-    EXPECT_EQ(TextAt(notes, 56, 32), "Dispatcher 7");
-    EXPECT_EQ(TextAt(notes, 88, 2048), "Caller reports smoke");
-    EXPECT_EQ(Int32At(notes, 2136), Line("E2")->GetStateTime().GetTime());
-    EXPECT_EQ(Int32At(notes, 2140), Line("E2")->GetStateTime().GetTime() + 30);
+    EXPECT_EQ(NotesInt32At(notes, 0), 30);
+    EXPECT_EQ(NotesInt32At(notes, 4), 2136);
+    EXPECT_EQ(NotesTextAt(notes, 8, 24), "E2");
+    EXPECT_EQ(NotesTextAt(notes, 32, 24), "Console");
+    EXPECT_EQ(NotesTextAt(notes, 56, 32), "Dispatcher 7");
+    EXPECT_EQ(NotesTextAt(notes, 88, 2048), "Caller reports smoke");
+    EXPECT_EQ(NotesInt32At(notes, 2136), Line("E2")->GetStateTime().GetTime());
+    EXPECT_EQ(NotesInt32At(notes, 2140), Line("E2")->GetStateTime().GetTime() + 30);
     EXPECT_FALSE(entry.IsDialogShown());
 
     // Nobody logged on: the operator's field stays empty.

@@ -98,24 +98,24 @@ void WritePunchPairs3(const CQelMap& map, int pair, int slot, int cardType, cons
         name = map.GetCardNameOf(card);
     }
     static constexpr const char* kNotUsed = "Not Used";
-    const char* signals[3] = {kNotUsed, kNotUsed, kNotUsed};
+    const char* signalNames[3] = {kNotUsed, kNotUsed, kNotUsed};
     if (const auto* trc = DynamicDowncast<CTrcInfo>(&card); cardType == kCardTypeTrc && trc != nullptr) {
         if (trc->m_nControlLines == 0) {
-            signals[0] = "TX/RX";
+            signalNames[0] = "TX/RX";
         } else {
-            signals[0] = "TX";
-            signals[1] = "RX";
+            signalNames[0] = "TX";
+            signalNames[1] = "RX";
         }
-        signals[2] = "MUX";
+        signalNames[2] = "MUX";
     } else if (cardType == kCardTypeTri) {
-        signals[0] = "RX 1";
-        signals[1] = "RX 2";
-        signals[2] = "RX 3";
+        signalNames[0] = "RX 1";
+        signalNames[1] = "RX 2";
+        signalNames[2] = "RX 3";
     } else if (cardType == kCardTypeTrTel) {
-        signals[0] = "TX";
-        signals[1] = "RX";
+        signalNames[0] = "TX";
+        signalNames[1] = "RX";
     }
-    WritePair(pair, slotText, type, name, signals[d], file);
+    WritePair(pair, slotText, type, name, signalNames[d], file);
 }
 
 void WritePunchPair1(const CQelMap& map, int pair, int slot, int cardType, const CCardDef& card,

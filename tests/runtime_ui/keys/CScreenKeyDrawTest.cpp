@@ -15,7 +15,7 @@ std::vector<int> Points(const std::array<CPoint, 6>& points) {
     return out;
 }
 
-std::vector<int> Args(const CRect& r) {
+std::vector<int> DrawArgs(const CRect& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
@@ -67,7 +67,7 @@ TEST(ScreenKeyDrawTest, DownLookSinksByAtMostFourAndLosesAPixel) {
     EXPECT_EQ(polygons[3].brush.stock, StockBrush::Black);  // dark bevel
     const auto rects = canvas.CallsNamed("Rectangle");
     ASSERT_GE(rects.size(), 2u);
-    EXPECT_EQ(rects[1].args, Args(key.DownLook().face));
+    EXPECT_EQ(rects[1].args, DrawArgs(key.DownLook().face));
 }
 
 TEST(ScreenKeyDrawTest, NoBevelDrawsNoPolygonsAndThinBorderNoFrameLine) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-class CCommandLog : public CNotificationHost {
+class CTddCommandLog : public CNotificationHost {
 public:
     void PostNotification(uint32_t id, intptr_t) override { m_ids.push_back(id); }
     std::vector<uint32_t> m_ids;
@@ -30,7 +30,7 @@ protected:
     QLineEdit& Edit() { return Control<QLineEdit>(m_dialog, "1129"); }
     void Click(const char* id) { QTest::mouseClick(&Control<QPushButton>(m_dialog, id), Qt::LeftButton); }
 
-    CCommandLog m_mainFrame;
+    CTddCommandLog m_mainFrame;
     CTddMessageDlg m_dialog{m_mainFrame};
 };
 
