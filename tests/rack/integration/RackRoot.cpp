@@ -27,7 +27,8 @@ bool WriteRackRoot(const std::filesystem::path& root, const std::vector<RackCard
     for (const RackCardSpec& spec : cards) {
         std::unique_ptr<CCardDef> card = NewCardDef(spec.type);
         // The rack simulates the card classes only, not a plain definition.
-        if (typeid(*card) == typeid(CCardDef)) {
+        const CCardDef& made = *card;
+        if (typeid(made) == typeid(CCardDef)) {
             error = "no card of type " + std::to_string(spec.type);
             return false;
         }
