@@ -145,7 +145,7 @@ private:
 
     // The card table gives the position state its audio distribution card
     // and takes it back when it goes, so the core globals come first.
-    std::optional<CCoreGlobals> m_core{std::in_place};
+    std::optional<CCoreGlobals> m_core;
     std::unique_ptr<CRevisionCheck> m_revisionCheck;
     CCardTable m_cardTable;
     CTimedObjList m_timedObjects;
