@@ -17,10 +17,10 @@ private:
     const CPositionState& m_state;
 };
 
+CPositionRuntime::CCoreGlobals::CCoreGlobals() = default;
+
 CPositionRuntime::CPositionRuntime()
-    // Made here rather than by a member initializer: the nested class is
-    // complete only once the whole runtime class is.
-    : m_core(std::in_place), m_revisionCheck(std::make_unique<CRevisionCheck>(m_core->m_positionState)) {
+    : m_revisionCheck(std::make_unique<CRevisionCheck>(m_core->m_positionState)) {
     InstallCardRevisionCheck(m_revisionCheck.get());
     InstallCardNameLookup(&m_cardTable);
 }

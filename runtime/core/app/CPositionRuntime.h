@@ -126,6 +126,10 @@ private:
     // Rebuilt in place by ResetGlobals, so references taken before stay
     // valid.
     struct CCoreGlobals {
+        // Declared here and defined with the runtime's sources: a nested
+        // class with member initializers is default-constructible for the
+        // enclosing class's own members only through a declared constructor.
+        CCoreGlobals();
         CPositionState m_positionState;
         CChannelKeyListMap m_localBusyMap;
         CChannelKeyListMap m_crossBusyMap;
@@ -145,7 +149,7 @@ private:
 
     // The card table gives the position state its audio distribution card
     // and takes it back when it goes, so the core globals come first.
-    std::optional<CCoreGlobals> m_core;
+    std::optional<CCoreGlobals> m_core{std::in_place};
     std::unique_ptr<CRevisionCheck> m_revisionCheck;
     CCardTable m_cardTable;
     CTimedObjList m_timedObjects;
