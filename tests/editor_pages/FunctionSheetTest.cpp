@@ -221,7 +221,7 @@ TEST_F(FunctionSheet, EveryPageRowReachesTheKeyOnlyOnOk) {
         });
         std::vector<CPageRow> rows;
         for (const int id : BuiltPages(type)) {
-            for (const CPageRow& row : FindFunctionPage(id)->spec.rows) {
+            for (const CPageRow& row : FindFunctionPage(id)->pageTable.rows) {
                 rows.push_back(row);
             }
         }
@@ -238,7 +238,7 @@ TEST_F(FunctionSheet, EveryPageRowReachesTheKeyOnlyOnOk) {
             for (int i = 0; i < sheet.GetPageCount(); ++i) {
                 ASSERT_TRUE(sheet.SetActivePage(i));
                 if (CTablePage* page = ActivePage(sheet)) {
-                    for (const CPageRow& row : page->Spec().rows) {
+                    for (const CPageRow& row : page->PageTable().rows) {
                         if (Changeable(row)) {
                             ChangeControl(*page, row);
                         }
@@ -466,8 +466,8 @@ TEST_F(FunctionSheet, TargetsBindCardsSpecialsAndReceivers) {
 
 TEST_F(FunctionSheet, AssignableChannelNamesParseBack) {
     m_map.m_qelInfo.m_wTotalAssignments = 12;
-    CPageSpec spec{8161, "Assignable Channel", {}};
-    CFunctionPage page(spec, 4, nullptr, m_services);
+    CPageTable pageTable{8161, "Assignable Channel", {}};
+    CFunctionPage page(pageTable, 4, nullptr, m_services);
     EXPECT_EQ(page.MakeAssignableChannelName(1), " ASSIGNABLE CH #  1");
     EXPECT_EQ(page.MakeAssignableChannelName(13), "");
     EXPECT_EQ(page.ParseAssignableChannel(" ASSIGNABLE CH # 12"), 12);
@@ -495,7 +495,7 @@ TEST_F(FunctionSheet, HostileObjectsOpenAndClose) {
             function->m_wSubIndex = 0xFFFF;
             // Every field far outside its range and its tables.
             for (const int id : BuiltPages(type)) {
-                for (const CPageRow& row : FindFunctionPage(id)->spec.rows) {
+                for (const CPageRow& row : FindFunctionPage(id)->pageTable.rows) {
                     row.field.SetInteger(function, high ? row.field.Highest() : row.field.Lowest());
                     row.field.SetReal(function, high ? 3.0e38 : -3.0e38);
                     row.field.SetText(function, std::string(high ? 300 : 0, '\x9f'));

@@ -104,8 +104,8 @@ TEST_F(MacroPage, StartListKeepsTheStepsAndStartsAnEmptyRecording) {
 }
 
 TEST_F(MacroPage, RowsShowTwentyFiveCharactersAndNoLineBreaks) {
-    CPageSpec spec{8173, "Macro Design Mode", {}};
-    CMacroDesignModePage page(spec, 33, nullptr, m_services);
+    CPageTable pageTable{8173, "Macro Design Mode", {}};
+    CMacroDesignModePage page(pageTable, 33, nullptr, m_services);
     COpfnMacro step;
     step.m_strFunctionName = "Alert";
     step.m_strCaption = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";

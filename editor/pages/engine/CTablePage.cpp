@@ -43,8 +43,8 @@ bool IsCombo(ERowKind kind) {
 
 }  // namespace
 
-CTablePage::CTablePage(const CPageSpec& spec)
-    : CPropertyPage(spec.dialogId, QString::fromLatin1(spec.caption)), m_spec(spec) {}
+CTablePage::CTablePage(const CPageTable& pageTable)
+    : CPropertyPage(pageTable.dialogId, QString::fromLatin1(pageTable.caption)), m_pageTable(pageTable) {}
 
 QWidget* CTablePage::Control(int id) const {
     const auto it = m_controls.find(id);
@@ -143,7 +143,7 @@ void CTablePage::OnInitDialog() {
     outer->addLayout(grid);
     outer->addStretch();
     int line = 0;
-    for (const CPageRow& row : m_spec.rows) {
+    for (const CPageRow& row : m_pageTable.rows) {
         if (row.kind != ERowKind::radio) {
             m_pRadioGroup = nullptr;
         }
@@ -381,7 +381,7 @@ bool CTablePage::UpdateData(bool save) {
     if (!IsMade()) {
         return true;
     }
-    for (const CPageRow& row : m_spec.rows) {
+    for (const CPageRow& row : m_pageTable.rows) {
         const bool bound = row.field.IsBound() && row.kind != ERowKind::targetCombo;
         if (!save) {
             bound ? LoadBound(row) : LoadRow(row);

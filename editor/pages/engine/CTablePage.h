@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "editor/pages/engine/CPageSpec.h"
+#include "editor/pages/engine/CPageTable.h"
 #include "editor/pages/sheets/CPropertyPage.h"
 
 class CObject;
@@ -23,9 +23,9 @@ class QLineEdit;
 // control events arrive in OnControlEvent.
 class CTablePage : public CPropertyPage {
 public:
-    explicit CTablePage(const CPageSpec& spec);
+    explicit CTablePage(const CPageTable& pageTable);
 
-    const CPageSpec& Spec() const { return m_spec; }
+    const CPageTable& PageTable() const { return m_pageTable; }
     void SetObject(CObject* object) { m_pObject = object; }
     CObject* Object() const { return m_pObject; }
 
@@ -69,7 +69,7 @@ private:
     void LoadBound(const CPageRow& row);
     bool SaveBound(const CPageRow& row);
 
-    const CPageSpec& m_spec;
+    const CPageTable& m_pageTable;
     CObject* m_pObject = nullptr;
     std::map<int, QWidget*> m_controls;
     // The group the radio rows being made join.

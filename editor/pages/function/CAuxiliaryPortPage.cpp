@@ -12,9 +12,9 @@ constexpr int kCardPorts = 6;
 
 }  // namespace
 
-CAuxiliaryPortPage::CAuxiliaryPortPage(const CPageSpec& spec, uint16_t functionType, CKelvoKey* key,
+CAuxiliaryPortPage::CAuxiliaryPortPage(const CPageTable& pageTable, uint16_t functionType, CKelvoKey* key,
                                        const CPageServices& services, int portListId)
-    : CFunctionPage(spec, functionType, key, services), m_nPortListId(portListId) {}
+    : CFunctionPage(pageTable, functionType, key, services), m_nPortListId(portListId) {}
 
 void CAuxiliaryPortPage::OnLoaded() {
     AdjustPortList();
@@ -28,7 +28,7 @@ void CAuxiliaryPortPage::OnControlEvent(int id) {
 
 void CAuxiliaryPortPage::AdjustPortList() {
     auto* ports = ControlAs<QComboBox>(m_nPortListId);
-    const CPageRow* row = Spec().Row(m_nPortListId);
+    const CPageRow* row = PageTable().Row(m_nPortListId);
     if (ports == nullptr || row == nullptr) {
         return;
     }

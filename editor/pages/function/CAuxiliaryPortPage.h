@@ -8,7 +8,7 @@
 // chosen. The list's index is the port code.
 class CAuxiliaryPortPage : public CFunctionPage {
 public:
-    CAuxiliaryPortPage(const CPageSpec& spec, uint16_t functionType, CKelvoKey* key,
+    CAuxiliaryPortPage(const CPageTable& pageTable, uint16_t functionType, CKelvoKey* key,
                        const CPageServices& services, int portListId);
 
     // Fits the port list to the chosen target (also on every target choice).

@@ -161,7 +161,7 @@ void CChannelCellPage::OnBurstTypeChange() {
     // Only the burst edit is shown again, so the other choices not yet
     // saved stay as the user left them.
     edit->clear();
-    if (const CPageRow* burst = Spec().Row(kBurstId)) {
+    if (const CPageRow* burst = PageTable().Row(kBurstId)) {
         LoadRow(*burst);
     }
 }

@@ -33,9 +33,9 @@ void ShowStatus(QLabel* status, const std::string& text) {
 
 }  // namespace
 
-CFunctionPage::CFunctionPage(const CPageSpec& spec, uint16_t functionType, CKelvoKey* key,
+CFunctionPage::CFunctionPage(const CPageTable& pageTable, uint16_t functionType, CKelvoKey* key,
                              const CPageServices& services)
-    : CTablePage(spec), m_nFunctionType(functionType), m_pKey(key), m_services(services) {}
+    : CTablePage(pageTable), m_nFunctionType(functionType), m_pKey(key), m_services(services) {}
 
 void CFunctionPage::SetFunction(CData* function) {
     m_pFunction = function;

@@ -20,7 +20,7 @@ class CFunctionPage : public CTablePage {
 public:
     static constexpr int kTargetId = 610;
 
-    CFunctionPage(const CPageSpec& spec, uint16_t functionType, CKelvoKey* key,
+    CFunctionPage(const CPageTable& pageTable, uint16_t functionType, CKelvoKey* key,
                   const CPageServices& services);
 
     void SetFunction(CData* function);

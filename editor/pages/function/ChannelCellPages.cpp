@@ -7,9 +7,9 @@ using namespace page_rows;
 
 namespace {
 
-std::unique_ptr<CFunctionPage> MakeChannelCellPage(const CPageSpec& spec, uint16_t type, CKelvoKey* key,
+std::unique_ptr<CFunctionPage> MakeChannelCellPage(const CPageTable& pageTable, uint16_t type, CKelvoKey* key,
                                                    const CPageServices& services) {
-    return std::make_unique<CChannelCellPage>(spec, type, key, services);
+    return std::make_unique<CChannelCellPage>(pageTable, type, key, services);
 }
 
 }  // namespace

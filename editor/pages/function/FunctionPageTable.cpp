@@ -75,7 +75,7 @@ const CFunctionPageEntry* FindFunctionPage(int dialogId) {
     for (const auto* family : {&TargetAndValuePages(), &TonePages(), &AniAndVoterPages(),
                                &PortScreenVolumePages(), &ChannelCellPages(), &MacroPages()}) {
         for (const CFunctionPageEntry& entry : *family) {
-            if (entry.spec.dialogId == dialogId) {
+            if (entry.pageTable.dialogId == dialogId) {
                 return &entry;
             }
         }
@@ -93,7 +93,7 @@ std::span<const int> FunctionPageIds(int functionType) {
 std::unique_ptr<CFunctionPage> MakeFunctionPage(const CFunctionPageEntry& entry, uint16_t functionType,
                                                 CKelvoKey* key, const CPageServices& services) {
     if (entry.make != nullptr) {
-        return entry.make(entry.spec, functionType, key, services);
+        return entry.make(entry.pageTable, functionType, key, services);
     }
-    return std::make_unique<CFunctionPage>(entry.spec, functionType, key, services);
+    return std::make_unique<CFunctionPage>(entry.pageTable, functionType, key, services);
 }

@@ -5,21 +5,22 @@
 #include <span>
 #include <vector>
 
-#include "editor/pages/engine/CPageSpec.h"
+#include "editor/pages/engine/CPageTable.h"
 
 class CFunctionPage;
 class CKelvoKey;
 struct CPageServices;
 
 // Makes a page of a table whose behaviour goes beyond its rows.
-using FMakeFunctionPage = std::unique_ptr<CFunctionPage> (*)(const CPageSpec& spec, uint16_t functionType,
-                                                             CKelvoKey* key, const CPageServices& services);
+using FMakeFunctionPage = std::unique_ptr<CFunctionPage> (*)(const CPageTable& pageTable,
+                                                             uint16_t functionType, CKelvoKey* key,
+                                                             const CPageServices& services);
 
 // One parameter page: its page class's name, its table, and the maker of a
 // page with behaviour of its own (null: a plain table page).
 struct CFunctionPageEntry {
     const char* className;
-    CPageSpec spec;
+    CPageTable pageTable;
     FMakeFunctionPage make = nullptr;
 };
 

@@ -5,9 +5,9 @@ using namespace page_rows;
 
 namespace {
 
-std::unique_ptr<CFunctionPage> MakeMacroDesignModePage(const CPageSpec& spec, uint16_t type, CKelvoKey* key,
-                                                       const CPageServices& services) {
-    return std::make_unique<CMacroDesignModePage>(spec, type, key, services);
+std::unique_ptr<CFunctionPage> MakeMacroDesignModePage(const CPageTable& pageTable, uint16_t type,
+                                                       CKelvoKey* key, const CPageServices& services) {
+    return std::make_unique<CMacroDesignModePage>(pageTable, type, key, services);
 }
 
 }  // namespace

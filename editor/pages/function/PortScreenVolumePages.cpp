@@ -16,20 +16,20 @@ namespace {
 
 constexpr int kInputPorts = 12;
 
-std::unique_ptr<CFunctionPage> MakeInputPage(const CPageSpec& spec, uint16_t type, CKelvoKey* key,
+std::unique_ptr<CFunctionPage> MakeInputPage(const CPageTable& pageTable, uint16_t type, CKelvoKey* key,
                                              const CPageServices& services) {
-    return std::make_unique<CAuxiliaryInputPage>(spec, type, key, services, 1062);
+    return std::make_unique<CAuxiliaryInputPage>(pageTable, type, key, services, 1062);
 }
 
-std::unique_ptr<CFunctionPage> MakeOutputPage(const CPageSpec& spec, uint16_t type, CKelvoKey* key,
+std::unique_ptr<CFunctionPage> MakeOutputPage(const CPageTable& pageTable, uint16_t type, CKelvoKey* key,
                                               const CPageServices& services) {
-    return std::make_unique<CAuxiliaryPortPage>(spec, type, key, services, 1068);
+    return std::make_unique<CAuxiliaryPortPage>(pageTable, type, key, services, 1068);
 }
 
 template <class TPage>
-std::unique_ptr<CFunctionPage> Make(const CPageSpec& spec, uint16_t type, CKelvoKey* key,
+std::unique_ptr<CFunctionPage> Make(const CPageTable& pageTable, uint16_t type, CKelvoKey* key,
                                     const CPageServices& services) {
-    return std::make_unique<TPage>(spec, type, key, services);
+    return std::make_unique<TPage>(pageTable, type, key, services);
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ protected:
 };
 
 template <class TPage>
-std::unique_ptr<CFunctionPage> Make(const CPageSpec& spec, uint16_t type, CKelvoKey* key,
+std::unique_ptr<CFunctionPage> Make(const CPageTable& pageTable, uint16_t type, CKelvoKey* key,
                                     const CPageServices& services) {
-    return std::make_unique<TPage>(spec, type, key, services);
+    return std::make_unique<TPage>(pageTable, type, key, services);
 }
 
 // A page whose only control is the target list.

@@ -73,7 +73,7 @@ struct CPageRow {
 };
 
 // A page: its dialog id (the page's object name), caption and rows.
-struct CPageSpec {
+struct CPageTable {
     int dialogId = 0;
     const char* caption = "";
     std::vector<CPageRow> rows;

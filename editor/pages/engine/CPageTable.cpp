@@ -1,6 +1,6 @@
-#include "editor/pages/engine/CPageSpec.h"
+#include "editor/pages/engine/CPageTable.h"
 
-const CPageRow* CPageSpec::Row(int id) const {
+const CPageRow* CPageTable::Row(int id) const {
     for (const CPageRow& row : rows) {
         if (row.id == id) {
             return &row;
