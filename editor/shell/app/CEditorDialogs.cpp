@@ -128,5 +128,3 @@ int CEditorDialogs::CardCage(QWidget* parent, CQelMap& map, const CCardCageServi
     CParentedDialog<CCardCageDialog> dialog(map, services, parent);
     return dialog.Exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
-
-void CEditorDialogs::Report(QWidget*, uint32_t) {}

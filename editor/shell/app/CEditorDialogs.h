@@ -17,7 +17,9 @@ class QWidget;
 // The editor holds one; tests give it one that answers by script. The
 // stand-ins here open and save screens through a file chooser on the groups
 // folder, run the card cage assignment dialog, answer a key's sheet with OK
-// and leave it unchanged, and cancel everything else.
+// and leave it unchanged, and cancel everything else. The Report menu
+// writes and shows its reports itself (RunReportCommand); only the printed
+// card cage assignment asks here, for its printer.
 class CEditorDialogs {
 public:
     virtual ~CEditorDialogs() = default;
@@ -68,6 +70,4 @@ public:
     virtual int CardSheet(QWidget* parent, uint32_t command, CQelMap& map);
     // The card cage assignment dialog on a working map; IDOK for "Save".
     virtual int CardCage(QWidget* parent, CQelMap& map, const CCardCageServices& services);
-    // A report command: writes its report and shows it.
-    virtual void Report(QWidget* parent, uint32_t command);
 };
