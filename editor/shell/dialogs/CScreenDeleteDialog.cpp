@@ -65,16 +65,9 @@ void CScreenDeleteDialog::FillGroups() {
 }
 
 void CScreenDeleteDialog::ChooseGroup(const QString& group) {
-    const std::filesystem::path path = GroupPath(group.toStdString());
-    if (ChangeDirAndDrive(path) == 0) {
-        return;
+    if (TakeGroup(group.toStdString(), &UnselectedCountText)) {
+        m_action->setEnabled(false);
     }
-    m_strGroupName = group.toStdString();
-    m_groupPath = path;
-    m_groupLabel->setText(group);
-    m_action->setEnabled(false);
-    const QSignalBlocker block(m_screens);
-    m_count->setText(UnselectedCountText(FillListWithScreens(m_screens, path)));
 }
 
 void CScreenDeleteDialog::OnSelection() {

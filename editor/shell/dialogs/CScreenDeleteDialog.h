@@ -17,8 +17,6 @@ public:
     void reject() override;
 
     std::string m_strGivenGroup;
-    std::string m_strGroupName;
-    std::filesystem::path m_groupPath;
 
 private:
     void FillGroups();
@@ -27,9 +25,5 @@ private:
     void OnDelete();
 
     CScreenHooks m_hooks;
-    QListWidget* m_groups;
-    QListWidget* m_screens;
-    QLabel* m_count;
-    QLabel* m_groupLabel;
     bool m_bConfirmPending = false;
 };

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -151,6 +154,51 @@ void CScreenDialogBase::reject() {
         return;
     }
     QDialog::reject();
+}
+
+QPushButton* CScreenDialogBase::AddScreenPicker(const CScreenPickerIds& ids) {
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Groups:"), this), 0, 0);
+    m_groups = AddControl<QListWidget>(this, ids.groups);
+    grid->addWidget(m_groups, 1, 0, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Screens:"), this), 0, 1);
+    m_screens = AddScreenList(this, ids.screens, false);
+    grid->addWidget(m_screens, 1, 1, 3, 1);
+    m_count = AddControl<QLabel>(this, ids.count);
+    grid->addWidget(m_count, 4, 1);
+    grid->addWidget(new QLabel(QLatin1String(ids.groupCaption), this), 0, 2);
+    m_groupLabel = AddControl<QLabel>(this, ids.groupLabel);
+    grid->addWidget(m_groupLabel, 1, 2);
+    grid->addWidget(new QLabel(QLatin1String(ids.nameCaption), this), 2, 2);
+    m_name = AddControl<QLineEdit>(this, ids.name);
+    m_name->setMaxLength(12);
+    grid->addWidget(m_name, 3, 2);
+    auto* message = AddControl<QLabel>(this, ids.message);
+    grid->addWidget(message, 5, 0, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    auto* action = AddControl<QPushButton>(this, ids.action);
+    auto* cancel = AddControl<QPushButton>(this, "2");
+    auto* newGroup = AddControl<QPushButton>(this, "570", QStringLiteral("Create New Group"));
+    buttons->addWidget(action);
+    buttons->addWidget(cancel);
+    buttons->addWidget(newGroup);
+    grid->addLayout(buttons, 6, 0, 1, 3);
+    SetQuestionControls(message, action, cancel, QLatin1String(ids.actionText));
+    connect(cancel, &QPushButton::clicked, this, &CScreenDialogBase::reject);
+    return newGroup;
+}
+
+bool CScreenDialogBase::TakeGroup(const std::string& group, QString (*countText)(int)) {
+    const fs::path path = GroupPath(group);
+    if (ChangeDirAndDrive(path) == 0) {
+        return false;
+    }
+    m_strGroupName = group;
+    m_groupPath = path;
+    m_groupLabel->setText(QString::fromStdString(group));
+    const QSignalBlocker block(m_screens);
+    m_count->setText(countText(FillListWithScreens(m_screens, path)));
+    return true;
 }
 
 QListWidget* CScreenDialogBase::AddScreenList(QWidget* parent, const char* id, bool multiple) {

@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 
@@ -45,8 +46,37 @@ public:
     static QString SelectionText(int selected, int total);
     static QString DestinationCountText(int selected, int total);
 
+    // The chosen group and its folder; in Open and Save As also the chosen
+    // screen's file.
+    std::string m_strGroupName;
+    std::filesystem::path m_groupPath;
+    std::filesystem::path m_screenPath;
+
 protected:
     CScreenDialogBase(QWidget* parent, int dialogId, const char* name);
+
+    // The control ids and captions of a dialog that picks a group in a list
+    // and names a screen in it (Open, Save As).
+    struct CScreenPickerIds {
+        const char* groups;
+        const char* screens;
+        const char* count;
+        const char* groupCaption;
+        const char* groupLabel;
+        const char* nameCaption;
+        const char* name;
+        const char* message;
+        const char* action;
+        const char* actionText;
+    };
+    // Lays out the group list, the screen list and its count, the group
+    // name, the name edit (12 characters), the message and the action,
+    // Cancel and "Create New Group" buttons; answers the last.
+    QPushButton* AddScreenPicker(const CScreenPickerIds& ids);
+    // Takes over a group when its folder can be made current: its name,
+    // folder and label, and the screen list refilled and counted with
+    // `countText`. False, and nothing changed, otherwise.
+    bool TakeGroup(const std::string& group, QString (*countText)(int));
 
     // The controls of the question protocol; the action button's own text.
     void SetQuestionControls(QLabel* message, QPushButton* action, QPushButton* cancel,
@@ -71,6 +101,13 @@ protected:
     QPushButton* m_action = nullptr;
     QPushButton* m_cancel = nullptr;
     bool m_questionPending = false;
+    // The group list, the screen list, its count, the group name and (in a
+    // picker) the screen name edit.
+    QListWidget* m_groups = nullptr;
+    QListWidget* m_screens = nullptr;
+    QLabel* m_count = nullptr;
+    QLabel* m_groupLabel = nullptr;
+    QLineEdit* m_name = nullptr;
 
 private:
     QString m_actionText;

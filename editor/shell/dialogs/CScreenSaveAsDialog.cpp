@@ -1,7 +1,5 @@
 #include "editor/shell/dialogs/CScreenSaveAsDialog.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,36 +14,10 @@
 CScreenSaveAsDialog::CScreenSaveAsDialog(const std::string& group, const std::string& screen, QWidget* parent)
     : CScreenDialogBase(parent, kDialogId, "Screen Save As") {
     EnsureGroupsFolder();
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Groups:"), this), 0, 0);
-    m_groups = AddControl<QListWidget>(this, "569");
-    grid->addWidget(m_groups, 1, 0, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Screens:"), this), 0, 1);
-    m_screens = AddScreenList(this, "574", false);
-    grid->addWidget(m_screens, 1, 1, 3, 1);
-    m_count = AddControl<QLabel>(this, "576");
-    grid->addWidget(m_count, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Put Screen in Group:"), this), 0, 2);
-    m_groupLabel = AddControl<QLabel>(this, "572");
-    grid->addWidget(m_groupLabel, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Enter Screen Name:"), this), 2, 2);
-    m_name = AddControl<QLineEdit>(this, "575");
-    m_name->setMaxLength(12);
-    grid->addWidget(m_name, 3, 2);
-    auto* message = AddControl<QLabel>(this, "580");
-    grid->addWidget(message, 5, 0, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    auto* save = AddControl<QPushButton>(this, "581");
-    auto* cancel = AddControl<QPushButton>(this, "2");
-    m_newGroup = AddControl<QPushButton>(this, "570", QStringLiteral("Create New Group"));
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_newGroup);
-    grid->addLayout(buttons, 6, 0, 1, 3);
-    SetQuestionControls(message, save, cancel, QStringLiteral("Save"));
+    m_newGroup = AddScreenPicker({"569", "574", "576", "Put Screen in Group:", "572",
+                                  "Enter Screen Name:", "575", "580", "581", "Save"});
 
-    connect(save, &QPushButton::clicked, this, &CScreenSaveAsDialog::OnSave);
-    connect(cancel, &QPushButton::clicked, this, &CScreenSaveAsDialog::reject);
+    connect(m_action, &QPushButton::clicked, this, &CScreenSaveAsDialog::OnSave);
     connect(m_newGroup, &QPushButton::clicked, this, &CScreenSaveAsDialog::OnCreateGroup);
     connect(m_groups, &QListWidget::currentTextChanged, this,
             [this](const QString& text) { ChooseGroup(text.toStdString()); });
@@ -63,14 +35,7 @@ CScreenSaveAsDialog::CScreenSaveAsDialog(const std::string& group, const std::st
 }
 
 void CScreenSaveAsDialog::ChooseGroup(const std::string& group) {
-    const std::filesystem::path path = GroupPath(group);
-    if (ChangeDirAndDrive(path) == 0) {
-        return;
-    }
-    m_strGroupName = group;
-    m_groupPath = path;
-    m_groupLabel->setText(QString::fromStdString(group));
-    m_count->setText(CountText(FillListWithScreens(m_screens, path)));
+    TakeGroup(group, &CountText);
 }
 
 void CScreenSaveAsDialog::OnSave() {

@@ -5,8 +5,6 @@
 
 #include "editor/shell/dialogs/CScreenDialogBase.h"
 
-class QLineEdit;
-
 // "Screen Save As": picks a group (or makes one) and a screen name. After
 // OK the group name and the screen path "<group folder>/<name>.scn".
 class CScreenSaveAsDialog : public CScreenDialogBase {
@@ -18,20 +16,11 @@ public:
 
     CScreenSaveAsDialog(const std::string& group, const std::string& screen, QWidget* parent);
 
-    std::string m_strGroupName;
-    std::filesystem::path m_groupPath;
-    std::filesystem::path m_screenPath;
-
 private:
     void ChooseGroup(const std::string& group);
     void OnSave();
     void OnCreateGroup();
     void OnQuestionWithdrawn() override;
 
-    QListWidget* m_groups;
-    QListWidget* m_screens;
-    QLabel* m_count;
-    QLineEdit* m_name;
-    QLabel* m_groupLabel;
     QPushButton* m_newGroup;
 };
