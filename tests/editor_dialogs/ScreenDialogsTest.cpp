@@ -168,6 +168,27 @@ TEST_F(ScreenDialogs, CopyIntoAGroupWithoutThoseScreensCopiesAtOnce) {
     EXPECT_TRUE(m_boxes->Asked().empty());
 }
 
+TEST_F(ScreenDialogs, CopyKeepsANewlyMarkedScreenInSightElevenBelowTheTop) {
+    AddScreen("ALPHA", "s05.scn");
+    AddScreen("ALPHA", "s40.scn");
+    for (int i = 0; i < 60; ++i) {
+        AddScreen("BETA", QStringLiteral("s%1.scn").arg(i, 2, 10, QLatin1Char('0')).toStdString());
+    }
+    CScreenCopyDialog dialog("ALPHA", "", {}, nullptr);
+    dialog.show();
+    auto* source = Control<QListWidget>(&dialog, "590");
+    auto* dest = Control<QListWidget>(&dialog, "596");
+    const auto top = [dest] { return dest->indexAt(QPoint(1, 1)).row(); };
+    ASSERT_EQ(top(), 0);
+    source->item(1)->setSelected(true);  // s40, far below the top
+    EXPECT_TRUE(dest->item(40)->isSelected());
+    EXPECT_EQ(top(), 29);
+    dest->scrollToTop();
+    source->item(0)->setSelected(true);  // s05 is in sight; s40 was marked before
+    EXPECT_TRUE(dest->item(5)->isSelected());
+    EXPECT_EQ(top(), 0);
+}
+
 TEST_F(ScreenDialogs, DeletingTheLastScreenRemovesTheGroupAfterConfirming) {
     AddScreen("ALPHA", "a.scn");
     AddScreen("BETA", "only.scn");
