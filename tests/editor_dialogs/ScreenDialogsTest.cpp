@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -301,6 +302,37 @@ TEST_F(ScreenDialogs, SaveAsMakesANewGroupAndShowsIt) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.m_strGroupName, "NIGHT");
     EXPECT_EQ(dialog.m_screenPath, Groups() / "NIGHT" / "main.scn");
+}
+
+TEST_F(ScreenDialogs, NewGroupOpensAtTheLowerLeftOfTheWindowThatAsked) {
+    AddScreen("SAMPLE", "main.scn");
+    CScreenSaveAsDialog dialog("SAMPLE", "main", nullptr);
+    dialog.move(50, 40);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QRect placed;
+    QTimer::singleShot(0, [&placed] {
+        QWidget* newGroup = QApplication::activeModalWidget();
+        ASSERT_NE(newGroup, nullptr);
+        placed = newGroup->frameGeometry();
+        newGroup->close();
+    });
+    Control<QPushButton>(&dialog, "570")->click();
+    const QRect owner = dialog.frameGeometry();
+    EXPECT_EQ(placed.topLeft(), QPoint(owner.x() + 5, owner.y() + owner.height() - owner.height() / 4));
+
+    // Near the screen's lower right corner it is moved back onto the screen.
+    QWidget parent;
+    const QRect screen = parent.screen()->geometry();
+    parent.setGeometry(screen.right() - 200, screen.bottom() - 100, 300, 300);
+    parent.show();
+    CNewGroupDialog corner(&parent);
+    corner.show();
+    const QRect at = corner.frameGeometry();
+    EXPECT_TRUE(screen.contains(at)) << at.x() << "," << at.y();
+    EXPECT_EQ(at.bottom(), screen.bottom());
+    EXPECT_EQ(at.right(), screen.right());
 }
 
 TEST_F(ScreenDialogs, NewGroupAsksForTheFirstGroupWhenThereIsNone) {

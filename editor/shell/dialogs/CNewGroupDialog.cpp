@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,18 +65,21 @@ void CNewGroupDialog::showEvent(QShowEvent* event) {
         m_messageLabel->setText(QStringLiteral("(No groups were found.\nPlease create a group.)"));
         return;
     }
-    // At the parent's left edge, a quarter of its height above its bottom,
-    // kept on the screen.
-    const QWidget* owner = parentWidget();
-    if (owner == nullptr) {
+    // At the owner's left edge plus 5, its top a quarter of the owner's
+    // height above the owner's bottom, kept on the screen. Without a parent
+    // the owner is the window active when the dialog opens (the dialog that
+    // asked for a new group).
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget() : QApplication::activeWindow();
+    if (owner == nullptr || owner == this) {
         return;
     }
     const QRect area = owner->frameGeometry();
-    QPoint at(area.left() + 5, area.bottom() - area.height() / 4);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QPoint at(area.x() + 5, area.y() + area.height() - area.height() / 4);
+    if (const QScreen* screen = owner->screen()) {
         const QRect bounds = screen->geometry();
-        at.setX(std::max(0, std::min(at.x(), bounds.right() - width())));
-        at.setY(std::max(0, std::min(at.y(), bounds.bottom() - height())));
+        const QSize size = frameGeometry().size();
+        at.setX(std::max(bounds.x(), std::min(at.x(), bounds.x() + bounds.width() - size.width())));
+        at.setY(std::max(bounds.y(), std::min(at.y(), bounds.y() + bounds.height() - size.height())));
     }
     move(at);
 }
