@@ -265,18 +265,9 @@ bool CKelvoNTProgram::OnAppCommand(uint32_t id) {
 
 int CKelvoNTProgram::Main(int argc, char** argv) {
     const CProgramOptions options = CProgramOptions::Parse(argc, argv);
-    switch (options.action) {
-        case CProgramOptions::Action::Help:
-            std::fputs(CProgramOptions::Usage().c_str(), stdout);
-            return 0;
-        case CProgramOptions::Action::Version:
-            std::fputs(CProgramOptions::VersionLine().c_str(), stdout);
-            return 0;
-        case CProgramOptions::Action::Error:
-            std::fprintf(stderr, "kelvont: %s\nTry 'kelvont --help'.\n", options.error.c_str());
-            return CProgramOptions::kBadOption;
-        case CProgramOptions::Action::Run:
-            break;
+    if (const std::optional<int> status =
+            CCommandLine::Answer(options.action, options.error, "kelvont", CProgramOptions::Usage())) {
+        return *status;
     }
     fs::path root = options.root.empty() ? CRootFolder::Get() : options.root;
     if (const std::string problem = CheckRootFolder(root); !problem.empty()) {

@@ -52,6 +52,8 @@ TEST(EditorOptionsTest, CommandLines) {
         {{"--root=/r", "a.scn"}, CEditorOptions::Action::Run, false, "a.scn", "/r"},
         {{"my", "screen.scn"}, CEditorOptions::Action::Run, false, "my screen.scn", ""},
         {{"notimer"}, CEditorOptions::Action::Run, false, "notimer", ""},
+        // Only "--" begins an option: a single dash may begin a file name.
+        {{"-night.scn"}, CEditorOptions::Action::Run, false, "-night.scn", ""},
         {{"--help"}, CEditorOptions::Action::Help, false, "", ""},
         {{"--version"}, CEditorOptions::Action::Version, false, "", ""},
         {{"--root"}, CEditorOptions::Action::Error, false, "", ""},

@@ -1,55 +1,20 @@
 #include "editor/shell/app/CEditorOptions.h"
 
-namespace {
-
-CEditorOptions Fail(std::string error) {
-    CEditorOptions options;
-    options.action = CEditorOptions::Action::Error;
-    options.error = std::move(error);
-    return options;
-}
-
-}  // namespace
-
 CEditorOptions CEditorOptions::Parse(const std::vector<std::string>& arguments) {
+    // The words are the rest of the line, as the system hands it to the program.
+    static const CCommandLine::CSpec kSpec{{{"--root", "a folder"}}, {}, true};
+    const CCommandLine line = CCommandLine::Parse(kSpec, arguments);
     CEditorOptions options;
-    std::string line;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            options.action = Action::Help;
-            return options;
-        }
-        if (argument == "--version") {
-            options.action = Action::Version;
-            return options;
-        }
-        if (argument == "--root" || argument.starts_with("--root=")) {
-            std::string root;
-            if (argument == "--root") {
-                if (i + 1 >= arguments.size()) {
-                    return Fail("option --root needs a folder");
-                }
-                root = arguments[++i];
-            } else {
-                root = argument.substr(7);
-            }
-            if (root.empty()) {
-                return Fail("option --root needs a folder");
-            }
-            options.root = root;
-            continue;
-        }
-        if (argument.starts_with("--")) {
-            return Fail("unknown option " + argument);
-        }
-        // The rest of the line, as the system hands it to the program.
-        line += (line.empty() ? "" : " ") + argument;
+    options.action = line.GetAction();
+    options.error = line.Error();
+    if (options.action != Action::Run) {
+        return options;
     }
-    if (line == "NoTimer") {
+    options.root = line.Value("--root").value_or(std::string());
+    if (line.Words() == "NoTimer") {
         options.noTimer = true;
     } else {
-        options.commandLine = line;
+        options.commandLine = line.Words();
     }
     return options;
 }
@@ -66,5 +31,5 @@ std::string CEditorOptions::Usage() {
 }
 
 std::string CEditorOptions::VersionLine() {
-    return std::string("kelvowin ") + VEXL_VERSION_STRING + "\n";
+    return CCommandLine::VersionLine("kelvowin");
 }

@@ -4,15 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/CCommandLine.h"
+
 // The editor's command line:
 //   kelvowin [--root DIR] [NoTimer | SCREEN] [--help] [--version]
 // "NoTimer" alone runs without the preview timer; any other text is a
 // screen file to open at start.
 struct CEditorOptions {
-    enum class Action { Run, Help, Version, Error };
+    using Action = CCommandLine::Action;
 
-    static constexpr int kUnreadableRoot = 1;
-    static constexpr int kBadOption = 2;
+    static constexpr int kUnreadableRoot = CCommandLine::kUnreadableRoot;
+    static constexpr int kBadOption = CCommandLine::kBadOption;
 
     Action action = Action::Run;
     std::filesystem::path root;  // empty: $VEXL_ROOT, else ~/VEXL

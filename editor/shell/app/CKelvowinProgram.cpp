@@ -23,18 +23,9 @@ namespace fs = std::filesystem;
 
 int CKelvowinProgram::Main(int argc, char** argv) {
     const CEditorOptions options = CEditorOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
-    switch (options.action) {
-        case CEditorOptions::Action::Help:
-            std::fputs(CEditorOptions::Usage().c_str(), stdout);
-            return 0;
-        case CEditorOptions::Action::Version:
-            std::fputs(CEditorOptions::VersionLine().c_str(), stdout);
-            return 0;
-        case CEditorOptions::Action::Error:
-            std::fprintf(stderr, "kelvowin: %s\nTry 'kelvowin --help'.\n", options.error.c_str());
-            return CEditorOptions::kBadOption;
-        case CEditorOptions::Action::Run:
-            break;
+    if (const std::optional<int> status =
+            CCommandLine::Answer(options.action, options.error, "kelvowin", CEditorOptions::Usage())) {
+        return *status;
     }
     std::error_code ec;
     fs::path root = options.root.empty() ? CRootFolder::Get() : options.root;

@@ -4,79 +4,23 @@
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
-#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The value of an option that takes one: "--opt=VALUE", or the next
-// argument. Nothing when the option is not `name`; `missing` when it is but
-// has no value.
-std::optional<std::string> TakeValue(const std::vector<std::string>& arguments, size_t& i,
-                                     std::string_view name, bool& missing) {
-    const std::string& argument = arguments[i];
-    if (argument == name) {
-        if (i + 1 >= arguments.size()) {
-            missing = true;
-            return std::string();
-        }
-        return arguments[++i];
-    }
-    if (argument.size() > name.size() && argument.compare(0, name.size(), name) == 0 &&
-        argument[name.size()] == '=') {
-        return argument.substr(name.size() + 1);
-    }
-    return std::nullopt;
-}
-
-CProgramOptions Fail(std::string error) {
-    CProgramOptions options;
-    options.action = CProgramOptions::Action::Error;
-    options.error = std::move(error);
-    return options;
-}
-
-}  // namespace
-
 CProgramOptions CProgramOptions::Parse(const std::vector<std::string>& arguments) {
+    static const CCommandLine::CSpec kSpec{
+        {{"--root", "a folder"}, {"--device", "a socket path"}}, {"--demo"}, false};
+    const CCommandLine line = CCommandLine::Parse(kSpec, arguments);
     CProgramOptions options;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            options.action = Action::Help;
-            return options;
-        }
-        if (argument == "--version") {
-            options.action = Action::Version;
-            return options;
-        }
-        if (argument == "--demo") {
-            options.demo = true;
-            continue;
-        }
-        bool missing = false;
-        if (auto root = TakeValue(arguments, i, "--root", missing)) {
-            if (missing || root->empty()) {
-                return Fail("option --root needs a folder");
-            }
-            options.root = *root;
-            continue;
-        }
-        if (auto device = TakeValue(arguments, i, "--device", missing)) {
-            if (missing || device->empty()) {
-                return Fail("option --device needs a socket path");
-            }
-            options.device = *device;
-            continue;
-        }
-        if (!argument.empty() && argument.front() == '-') {
-            return Fail("unknown option " + argument);
-        }
-        return Fail("unexpected argument " + argument);
+    options.action = line.GetAction();
+    options.error = line.Error();
+    if (options.action != Action::Run) {
+        return options;
     }
+    options.root = line.Value("--root").value_or(std::string());
+    options.demo = line.Flag("--demo");
+    options.device = line.Value("--device").value_or(std::string());
     return options;
 }
 
@@ -100,7 +44,7 @@ std::string CProgramOptions::Usage() {
 }
 
 std::string CProgramOptions::VersionLine() {
-    return std::string("kelvont ") + VEXL_VERSION_STRING + "\n";
+    return CCommandLine::VersionLine("kelvont");
 }
 
 std::string CheckRootFolder(const fs::path& root) {

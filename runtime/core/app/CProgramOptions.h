@@ -4,21 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/CCommandLine.h"
+
 // The position program's command line:
 //   kelvont [--root DIR] [--demo] [--device PATH] [--help] [--version]
 // Parsed before any window or thread exists, so that a bad option or an
 // unreadable root ends the program with a clear message and no side effect.
 struct CProgramOptions {
-    enum class Action {
-        Run,      // start the position
-        Help,     // print the usage and end with status 0
-        Version,  // print the version and end with status 0
-        Error     // print `error` and the usage hint and end with kBadOption
-    };
+    using Action = CCommandLine::Action;
 
     // Exit statuses besides 0.
-    static constexpr int kUnreadableRoot = 1;
-    static constexpr int kBadOption = 2;
+    static constexpr int kUnreadableRoot = CCommandLine::kUnreadableRoot;
+    static constexpr int kBadOption = CCommandLine::kBadOption;
 
     Action action = Action::Run;
     std::filesystem::path root;  // empty: $VEXL_ROOT, else ~/VEXL
