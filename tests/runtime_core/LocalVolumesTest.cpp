@@ -83,6 +83,18 @@ TEST_F(LocalVolumesTest, AHeldBackCaptureIsMadeBeforeTheItemIsApplied) {
                                                       "VApply:0", "VSelections", "VApply:0", "VSelections"}));
 }
 
+TEST_F(LocalVolumesTest, AHeldBackCaptureIsMadeByTheNextWrite) {
+    CRecordingKeyHost keys;
+    m_state.m_nVolumeSavingEnabled = 1;
+    ASSERT_EQ(m_state.SaveLocalVolumes(File(), 0, 0), 1);
+    m_clock.AdvanceTicks(100);
+    EXPECT_EQ(m_state.SaveLocalVolumes(File(), 0, 1), 0);  // held back, selections asked for
+    EXPECT_EQ(m_state.SaveLocalVolumes(File(), 1, 0), 1);  // forced: captures them too
+    m_state.RefreshChannelStatus();                        // nothing left to catch up
+    EXPECT_EQ(keys.Calls(),
+              (std::vector<std::string>{"VCapture:0", "VCapture:1", "VApply:0", "VSelections"}));
+}
+
 TEST_F(LocalVolumesTest, NothingHappensWhileSavingIsDisabled) {
     CRecordingKeyHost keys;
     EXPECT_EQ(m_state.SaveLocalVolumes(File(), 1, 1), 0);

@@ -454,8 +454,11 @@ int CPositionState::SaveLocalVolumes(const std::filesystem::path& path, int forc
         }
         m_bVolumesSaved = true;
         m_dwLastVolumeSave = now;
-        m_bVolumeCapturePending = false;
-        m_nPendingCaptureArgument = 0;
+        // A capture held back since the last write is made with this one, so
+        // what it asked for (the channel selections) is not lost.
+        if (std::exchange(m_bVolumeCapturePending, false)) {
+            argument |= std::exchange(m_nPendingCaptureArgument, 0);
+        }
     }
     CVolumeMacroItem& item = TheLocalVolumeItem();
     if (CKeyHandlerHost* services = TheKeyHandlerHost()) {
