@@ -168,6 +168,13 @@ TEST_F(SpeakerKeysTest, OtherKeysOfTheSameSpeakerFollowARelease) {
     EXPECT_EQ(b.Handler<CSpeakerVolumeHndlr>()->GetLevel(), VolumeToLevelCode(30, 0, 100));
     EXPECT_EQ(other.view->GetState(), 0);
     EXPECT_NE(a.view->GetState(), 99);
+
+    // A key bound to a card also hears that card's status, with the card as
+    // the source: that is no slider release and must not be read as one.
+    CPicInfo card;
+    EXPECT_EQ(b.Handler<CSpeakerVolumeHndlr>()->OnNotify(0, 60, 0, &card), 0);
+    EXPECT_EQ(b.Handler<CSpeakerVolumeHndlr>()->OnNotify(21, 60, 0, &card), 0);
+    EXPECT_EQ(b.view->GetState(), 30);
 }
 
 TEST_F(SpeakerKeysTest, AllMuteLowersOnlyTheUnselectAndScreenControlledMonitorSpeakers) {

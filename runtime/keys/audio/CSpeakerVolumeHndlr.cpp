@@ -127,8 +127,11 @@ int CSpeakerVolumeHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewR
     return 1;
 }
 
-int CSpeakerVolumeHndlr::OnNotify(int, intptr_t position, intptr_t, const void* source) {
-    if (source == nullptr || source == this) {
+int CSpeakerVolumeHndlr::OnNotify(int functionType, intptr_t position, intptr_t, const void* source) {
+    // Only a notification of this function type carries a Speaker Volume
+    // handler as its source; a key bound to a card also hears the card's
+    // status, whose source is the card.
+    if (functionType != kFunctionType || source == nullptr || source == this) {
         return 0;
     }
     const auto* other = dynamic_cast<const CSpeakerVolumeHndlr*>(static_cast<const CKeyPressHndlr*>(source));
