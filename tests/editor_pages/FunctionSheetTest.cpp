@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "editor/pages/engine/CTablePage.h"
+#include "editor/pages/function/CEncoderFormatBasePage.h"
 #include "editor/pages/function/CFunctionPage.h"
 #include "editor/pages/function/FunctionNames.h"
 #include "editor/pages/function/FunctionPageTable.h"
@@ -18,13 +19,21 @@
 #include "model/cards/CTriInfo.h"
 #include "model/functions/CChannelFrequency.h"
 #include "model/functions/CDTMFBurstTone.h"
+#include "model/functions/CEncoderFormat.h"
 #include "model/functions/CEncoderPicklist.h"
+#include "model/functions/CEncoderSingleButton.h"
 #include "model/functions/CMessageBoxSend.h"
+#include "model/functions/EncoderFormatFactory.h"
 #include "tests/editor_pages/PagesFixture.h"
 
 namespace {
 
-using FunctionSheet = CPagesTest;
+class FunctionSheet : public CPagesTest {
+protected:
+    // Cancel keeps the key's function, OK untouched its page fields, and
+    // every changeable row changed on its page reaches it.
+    void WalkEveryPageRow(CKelvoKey& key);
+};
 
 QStringList TabNames(const CFunctionSheet& sheet) {
     QStringList names;
@@ -47,6 +56,29 @@ std::vector<int> BuiltPages(int type) {
         }
     }
     return built;
+}
+
+// The format codes a type's page offers; none for a type without a format.
+std::span<const uint16_t> OfferedFormats(int type) {
+    if (type == FunctionTypeId::EncoderFormat) {
+        return EncoderFormatKeyFormatCodes();
+    }
+    if (type == FunctionTypeId::EncoderSingleButton) {
+        return EncoderSingleButtonFormatCodes();
+    }
+    return {};
+}
+
+// The pages a sheet adds for its function's format: the page of the
+// format, by format code (a type that does not offer a format shows 1+1).
+int FormatPageId(uint16_t formatCode) {
+    constexpr int ids[] = {8110, 8111, 8112, 8114, 8115, 8118, 8167};
+    return ids[formatCode];
+}
+
+// The objects a page's rows may bind to: the function and its format.
+std::vector<CObject*> PartsOf(CData* function) {
+    return {function, CEncoderFormatBasePage::FormatOf(function)};
 }
 
 // Gives a control a value other than the one it shows, as a user would.
@@ -104,17 +136,54 @@ bool Changeable(const CPageRow& row) {
 }
 
 // Whether the row's field holds the same value in both objects.
-bool SameField(const CPageRow& row, const CObject& a, const CObject& b) {
+bool SameField(const CPageRow& row, const CObject* a, const CObject* b) {
     switch (row.field.Value()) {
         case CFieldBinding::EValue::integer:
-            return row.field.GetInteger(&a) == row.field.GetInteger(&b);
+            return row.field.GetInteger(a) == row.field.GetInteger(b);
         case CFieldBinding::EValue::real:
-            return row.field.GetReal(&a) == row.field.GetReal(&b);
+            return row.field.GetReal(a) == row.field.GetReal(b);
         case CFieldBinding::EValue::text:
-            return row.field.GetText(&a) == row.field.GetText(&b);
+            return row.field.GetText(a) == row.field.GetText(b);
         default:
             return true;
     }
+}
+
+// The same over the function and its format.
+bool SameField(const CPageRow& row, CData& a, CData& b) {
+    const auto partsA = PartsOf(&a);
+    const auto partsB = PartsOf(&b);
+    for (size_t i = 0; i < partsA.size(); ++i) {
+        if (!SameField(row, partsA[i], partsB[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Keys of a type to walk: one new key, or for a paging type one per format
+// it offers.
+std::vector<std::unique_ptr<CKelvoKey>> WalkedKeys(int type) {
+    std::vector<std::unique_ptr<CKelvoKey>> keys;
+    if (OfferedFormats(type).empty()) {
+        keys.push_back(CPagesTest::MakeKey(type));
+    }
+    for (const uint16_t code : OfferedFormats(type)) {
+        keys.push_back(CPagesTest::MakeKey(type));
+        *CEncoderFormatBasePage::FormatSlotOf(keys.back()->GetFunction()) = CreateEncoderFormat(code);
+    }
+    return keys;
+}
+
+// The rows of every page of the sheet, the ones the pages add included.
+std::vector<CPageRow> SheetRows(const CFunctionSheet& sheet) {
+    std::vector<CPageRow> rows;
+    for (int i = 0; i < sheet.GetPageCount(); ++i) {
+        if (const auto* page = dynamic_cast<const CTablePage*>(sheet.GetPage(i))) {
+            rows.insert(rows.end(), page->PageTable().rows.begin(), page->PageTable().rows.end());
+        }
+    }
+    return rows;
 }
 
 }  // namespace
@@ -148,6 +217,10 @@ TEST_F(FunctionSheet, EveryTypeCodeOpensItsPagesThenHelp) {
         QStringList expected;
         for (const int id : BuiltPages(type)) {
             expected << QString::number(id);
+        }
+        // A new paging key takes the "1+1" format, whose page comes next.
+        if (!OfferedFormats(type).empty()) {
+            expected << QStringLiteral("8110");
         }
         expected << QStringLiteral("249");
         EXPECT_EQ(tabs, expected);
@@ -196,65 +269,66 @@ TEST_F(FunctionSheet, EveryPageRowReachesTheKeyOnlyOnOk) {
         if (!HasEditor(type) || BuiltPages(type).empty()) {
             continue;
         }
-        SCOPED_TRACE(type);
-        auto key = MakeKey(type);
-        key->m_onLook.m_strText = "ON TEXT";
-        const std::unique_ptr<CData> original = key->GetFunction()->Clone();
-        // Cancel after visiting every page.
-        Run(*key, [](CFunctionSheet& sheet) {
-            for (int i = 0; i < sheet.GetPageCount(); ++i) {
-                sheet.SetActivePage(i);
-            }
-            // Help, the last page, disables OK and Cancel.
-            sheet.SetActivePage(0);
-            sheet.CancelButton()->click();
-        });
-        EXPECT_TRUE(key->GetFunction()->IsEqual(*original));
-        // OK untouched: the own fields stay (the target list binds an
-        // unbound function to its first entry).
-        Run(*key, [](CFunctionSheet& sheet) {
-            for (int i = 0; i < sheet.GetPageCount(); ++i) {
-                sheet.SetActivePage(i);
-            }
-            sheet.SetActivePage(0);
-            sheet.OkButton()->click();
-        });
-        std::vector<CPageRow> rows;
-        for (const int id : BuiltPages(type)) {
-            for (const CPageRow& row : FindFunctionPage(id)->pageTable.rows) {
-                rows.push_back(row);
-            }
-        }
-        // An empty position or screen group name shows the list's first entry,
-        // which OK stores.
-        const std::set<int> firstEntryTaken = {1207, 1213};
-        for (const CPageRow& row : rows) {
-            if (firstEntryTaken.count(row.id) == 0) {
-                EXPECT_TRUE(SameField(row, *original, *key->GetFunction())) << "row " << row.id;
-            }
-        }
-        // Every changeable row changed.
-        Run(*key, [](CFunctionSheet& sheet) {
-            for (int i = 0; i < sheet.GetPageCount(); ++i) {
-                ASSERT_TRUE(sheet.SetActivePage(i));
-                if (CTablePage* page = ActivePage(sheet)) {
-                    for (const CPageRow& row : page->PageTable().rows) {
-                        if (Changeable(row)) {
-                            ChangeControl(*page, row);
-                        }
-                    }
-                }
-            }
-            sheet.SetActivePage(0);
-            sheet.OkButton()->click();
-        });
-        for (const CPageRow& row : rows) {
-            if (Changeable(row)) {
-                EXPECT_FALSE(SameField(row, *original, *key->GetFunction())) << "row " << row.id;
-            }
+        for (auto& key : WalkedKeys(type)) {
+            SCOPED_TRACE(type);
+            WalkEveryPageRow(*key);
         }
     }
     EXPECT_TRUE(TakeMessages().empty());
+}
+
+void FunctionSheet::WalkEveryPageRow(CKelvoKey& key) {
+    key.m_onLook.m_strText = "ON TEXT";
+    const std::unique_ptr<CData> original = key.GetFunction()->Clone();
+    // Cancel after visiting every page.
+    Run(key, [](CFunctionSheet& sheet) {
+        for (int i = 0; i < sheet.GetPageCount(); ++i) {
+            sheet.SetActivePage(i);
+        }
+        // Help, the last page, disables OK and Cancel.
+        sheet.SetActivePage(0);
+        sheet.CancelButton()->click();
+    });
+    EXPECT_TRUE(key.GetFunction()->IsEqual(*original));
+    // OK untouched: the own fields stay (the target list binds an
+    // unbound function to its first entry).
+    std::vector<CPageRow> rows;
+    Run(key, [&](CFunctionSheet& sheet) {
+        for (int i = 0; i < sheet.GetPageCount(); ++i) {
+            sheet.SetActivePage(i);
+        }
+        rows = SheetRows(sheet);
+        sheet.SetActivePage(0);
+        sheet.OkButton()->click();
+    });
+    // An empty position or screen group name shows the list's first entry,
+    // which OK stores.
+    const std::set<int> firstEntryTaken = {1207, 1213};
+    for (const CPageRow& row : rows) {
+        if (firstEntryTaken.count(row.id) == 0) {
+            EXPECT_TRUE(SameField(row, *original, *key.GetFunction())) << "row " << row.id;
+        }
+    }
+    // Every changeable row changed.
+    Run(key, [](CFunctionSheet& sheet) {
+        for (int i = 0; i < sheet.GetPageCount(); ++i) {
+            ASSERT_TRUE(sheet.SetActivePage(i));
+            if (CTablePage* page = ActivePage(sheet)) {
+                for (const CPageRow& row : page->PageTable().rows) {
+                    if (Changeable(row)) {
+                        ChangeControl(*page, row);
+                    }
+                }
+            }
+        }
+        sheet.SetActivePage(0);
+        sheet.OkButton()->click();
+    });
+    for (const CPageRow& row : rows) {
+        if (Changeable(row)) {
+            EXPECT_FALSE(SameField(row, *original, *key.GetFunction())) << "row " << row.id;
+        }
+    }
 }
 
 TEST_F(FunctionSheet, NumericRowsTakeTheirBoundsAndRefuseBeyond) {
@@ -267,6 +341,10 @@ TEST_F(FunctionSheet, NumericRowsTakeTheirBoundsAndRefuseBeyond) {
         const char* above;
         const char* message;
         bool real = false;
+        // The page the row is on (0: the first) and what the key holds.
+        int page = 0;
+        int format = -1;
+        uint16_t steering = 0;
     } rows[] = {
         {18, 1076, "1", "64", "0", "65", "Please enter an integer between 1 and 64."},
         {19, 1076, "1", "64", "0", "65", "Please enter an integer between 1 and 64."},
@@ -286,12 +364,38 @@ TEST_F(FunctionSheet, NumericRowsTakeTheirBoundsAndRefuseBeyond) {
         {11, 8016, "0", "3000", "-1", "3000.5", "Please enter a number between 0 and 3000.", true},
         {113, 1205, "0", "1024", "-1", "1025", "Please enter an integer between 0 and 1024."},
         {113, 1206, "0", "768", "-1", "769", "Please enter an integer between 0 and 768."},
+        {25, 8013, "1", "99", "0", "100", "Please enter an integer between 1 and 99.", false, 8112, 2},
+        {25, 8014, "0", "1000", "-1", "1001", "Please enter an integer between 0 and 1000.", false, 8114, 3},
+        {25, 8052, "1", "60", "0", "61", "Please enter an integer between 1 and 60.", false, 8114, 3},
+        {25, 8014, "0", "1000", "-1", "1001", "Please enter an integer between 0 and 1000.", false, 8115, 4},
+        {25, 8005, "0", "1000", "-1", "1001", "Please enter an integer between 0 and 1000.", false, 8115, 4},
+        {25, 8012, "-35", "0", "-36", "1", "Please enter a number between -35 and 0.", true, 8110, 0},
+        {25, 8012, "-35", "0", "-36", "1", "Please enter a number between -35 and 0.", true, 8111, 1},
+        {25, 8012, "-35", "0", "-36", "1", "Please enter a number between -35 and 0.", true, 8112, 2},
+        {25, 8012, "-35", "0", "-36", "1", "Please enter a number between -35 and 0.", true, 8114, 3},
+        {25, 8012, "-35", "0", "-36", "1", "Please enter a number between -35 and 0.", true, 8115, 4},
+        {25, 8012, "-35", "0", "-36", "1", "Please enter a number between -35 and 0.", true, 8118, 5},
+        {30, 8012, "-35", "0", "-36", "1", "Please enter a number between -35 and 0.", true, 8167, 6},
+        {30, 8016, "0", "3000", "-1", "3000.5", "Please enter a number between 0 and 3000.", true, 8140, -1,
+         CEncoderSingleButton::STEER_BURST_TONE},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
         auto key = MakeKey(row.type);
+        if (row.format >= 0) {
+            *CEncoderFormatBasePage::FormatSlotOf(key->GetFunction()) =
+                CreateEncoderFormat(static_cast<uint16_t>(row.format));
+        }
+        if (auto* button = dynamic_cast<CEncoderSingleButton*>(key->GetFunction())) {
+            button->m_wSteeringTypes = row.steering;
+        }
         const bool real = row.real;
         Run(*key, [&](CFunctionSheet& sheet) {
+            for (int i = 0; i < sheet.GetPageCount(); ++i) {
+                if (sheet.GetPage(i)->objectName() == QString::number(row.page)) {
+                    ASSERT_TRUE(sheet.SetActivePage(i));
+                }
+            }
             CTablePage* page = ActivePage(sheet);
             auto* edit = page->ControlAs<QLineEdit>(row.id);
             for (const char* bad : {row.below, row.above, "abc", "12x"}) {
@@ -488,25 +592,37 @@ TEST_F(FunctionSheet, HostileObjectsOpenAndClose) {
         }
         SCOPED_TRACE(type);
         for (const bool high : {false, true}) {
-            auto key = MakeKey(type);
-            CData* function = key->GetFunction();
-            function->m_wBindingKind = high ? 0x7777 : BIND_ASSIGNABLE;
-            function->m_wAssignableChannel = 0xFFFF;
-            function->m_wSubIndex = 0xFFFF;
-            // Every field far outside its range and its tables.
-            for (const int id : BuiltPages(type)) {
-                for (const CPageRow& row : FindFunctionPage(id)->pageTable.rows) {
-                    row.field.SetInteger(function, high ? row.field.Highest() : row.field.Lowest());
-                    row.field.SetReal(function, high ? 3.0e38 : -3.0e38);
-                    row.field.SetText(function, std::string(high ? 300 : 0, '\x9f'));
+            for (auto& key : WalkedKeys(type)) {
+                CData* function = key->GetFunction();
+                function->m_wBindingKind = high ? 0x7777 : BIND_ASSIGNABLE;
+                function->m_wAssignableChannel = 0xFFFF;
+                function->m_wSubIndex = 0xFFFF;
+                // Every field far outside its range and its tables.
+                std::vector<int> pageIds = BuiltPages(type);
+                CEncoderFormatBase* format = CEncoderFormatBasePage::FormatOf(function);
+                if (format != nullptr) {
+                    pageIds.push_back(FormatPageId(format->m_wFormatCode));
                 }
+                for (const int id : pageIds) {
+                    for (const CPageRow& row : FindFunctionPage(id)->pageTable.rows) {
+                        for (CObject* object : PartsOf(function)) {
+                            row.field.SetInteger(object, high ? row.field.Highest() : row.field.Lowest());
+                            row.field.SetReal(object, high ? 3.0e38 : -3.0e38);
+                            row.field.SetText(object, std::string(high ? 300 : 0, '\x9f'));
+                        }
+                    }
+                }
+                if (format != nullptr) {
+                    format->m_wCodePlan = 0xFFFF;
+                    format->m_wTalkDelay = 0xFFFF;
+                }
+                Run(*key, [](CFunctionSheet& sheet) {
+                    for (int i = 0; i < sheet.GetPageCount(); ++i) {
+                        sheet.SetActivePage(i);
+                    }
+                    sheet.CancelButton()->click();
+                });
             }
-            Run(*key, [](CFunctionSheet& sheet) {
-                for (int i = 0; i < sheet.GetPageCount(); ++i) {
-                    sheet.SetActivePage(i);
-                }
-                sheet.CancelButton()->click();
-            });
         }
     }
 }

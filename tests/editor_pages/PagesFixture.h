@@ -34,11 +34,13 @@ W* Control(const QWidget* parent, int id) {
 // message boxes answered by script; runs function sheets modally with a
 // script that plays the user.
 class CPagesTest : public testing::Test {
+public:
+    // A key of the type with a new function object and the type's name.
+    static std::unique_ptr<CKelvoKey> MakeKey(int type);
+
 protected:
     CPagesTest();
 
-    // A key of the type with a new function object and the type's name.
-    static std::unique_ptr<CKelvoKey> MakeKey(int type);
     // Runs the key's sheet; the script runs once the sheet is up and ends it
     // (a sheet still open afterwards is cancelled). The factory's result.
     int Run(CKelvoKey& key, const std::function<void(CFunctionSheet&)>& script);

@@ -22,10 +22,15 @@ public:
 
     CFieldBinding() = default;
 
-    // A member of T's own field table (T::OwnFields()).
+    // A member of T's own field table (T::OwnFields()); a class without one
+    // (a paging format, a tone step) by the member's own C++ width.
     template <class T, class M>
     static CFieldBinding Of(M T::*member) {
-        return Of<T, M>(member, T::OwnFields());
+        if constexpr (requires { T::OwnFields(); }) {
+            return Of<T, M>(member, T::OwnFields());
+        } else {
+            return Of<T, M>(member, std::span<const CField<T>>());
+        }
     }
     // A member of any field table of T (a card definition's, say).
     template <class T, class M>

@@ -33,6 +33,7 @@ enum ERowFlag : uint32_t {
     kRowHidden = 0x08,      // made (so found by id) but not shown
     kRowSorted = 0x10,      // the list sorts its entries
     kRowNoStore = 0x20,     // loaded but never written back
+    kRowSameLine = 0x40,    // laid out after the previous row, on its line
 };
 
 // One control of a page: its id (the control's object name), kind, texts

@@ -142,10 +142,17 @@ void CTablePage::OnInitDialog() {
     auto* grid = new QGridLayout;
     outer->addLayout(grid);
     outer->addStretch();
-    int line = 0;
+    // A line holds a label, the control and its hint; a same-line row goes
+    // on in the next columns of the line before.
+    int line = -1;
+    int column = 0;
     for (const CPageRow& row : m_pageTable.rows) {
         if (row.kind != ERowKind::radio) {
             m_pRadioGroup = nullptr;
+        }
+        if ((row.flags & kRowSameLine) == 0 || line < 0) {
+            ++line;
+            column = 1;
         }
         QWidget* control = MakeControl(row);
         const bool ownsLabel = row.kind == ERowKind::check || row.kind == ERowKind::radioGroup ||
@@ -154,13 +161,15 @@ void CTablePage::OnInitDialog() {
         QLabel* label = nullptr;
         if (!ownsLabel && row.label[0] != '\0') {
             label = new QLabel(QString::fromLatin1(row.label), this);
-            grid->addWidget(label, line, 0);
+            grid->addWidget(label, line, column == 1 ? 0 : column++);
         }
-        grid->addWidget(control, line, 1, 1, row.kind == ERowKind::list ? 2 : 1);
+        const int span = row.kind == ERowKind::list ? 2 : 1;
+        grid->addWidget(control, line, column, 1, span);
+        column += span;
         QLabel* hint = nullptr;
         if (row.hint[0] != '\0') {
             hint = new QLabel(QString::fromLatin1(row.hint), this);
-            grid->addWidget(hint, line, 2);
+            grid->addWidget(hint, line, column++);
         }
         if ((row.flags & kRowHidden) != 0) {
             for (QWidget* w : {control, static_cast<QWidget*>(label), static_cast<QWidget*>(hint)}) {
@@ -169,7 +178,6 @@ void CTablePage::OnInitDialog() {
                 }
             }
         }
-        ++line;
     }
     OnControlsMade();
     UpdateData(false);

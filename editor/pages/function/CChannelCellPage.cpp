@@ -1,13 +1,10 @@
 #include "editor/pages/function/CChannelCellPage.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 
 #include "editor/pages/engine/ComboList.h"
 #include "editor/pages/engine/DtmfFilter.h"
-#include "editor/pages/engine/NumberText.h"
-#include "editor/pages/engine/PageMessages.h"
 #include "editor/pages/function/FunctionNames.h"
 #include "model/cards/CCardDef.h"
 #include "model/functions/CChannelCell.h"
@@ -16,9 +13,6 @@
 
 namespace {
 
-constexpr int kSingleBurst = 1;
-constexpr int kDigitsLimit = 6;
-constexpr int kFrequencyLimit = 8;
 // The receive channels a channel cell offers: TRC cards, TRI cards with
 // their receivers, assignable channels.
 constexpr uint16_t kReceiveMask = BIND_TRC | BIND_TRI_RECEIVERS | BIND_ASSIGNABLE;
@@ -41,8 +35,7 @@ void CChannelCellPage::OnControlsMade() {
         FillTargetCombo(transmit, kTransmitMask);
     }
     if (const auto* cell = dynamic_cast<const CChannelCell*>(Function())) {
-        ControlAs<QLineEdit>(kBurstId)->setMaxLength(cell->m_wBurstType == 2 ? kDigitsLimit
-                                                                             : kFrequencyLimit);
+        ControlAs<QLineEdit>(kBurstId)->setMaxLength(BurstLimit(cell->m_wBurstType));
         ShowBurst(cell->m_wBurstType);
     }
 }
@@ -69,15 +62,16 @@ void CChannelCellPage::LoadRow(const CPageRow& row) {
         CBindingRef transmit{cell->m_wTxBindingKind, cell->m_wTxAssignableChannel, cell->m_txCard, nullptr};
         LoadBinding(ControlAs<QComboBox>(kTransmitId), transmit);
     } else if (row.id == kBurstId) {
-        auto* edit = ControlAs<QLineEdit>(kBurstId);
-        if (cell->m_wBurstType == kSingleBurst) {
-            edit->setText(QString::fromStdString(FormatShortestFloat(cell->m_fBurstFrequency)));
-        } else if (cell->m_wBurstType != 0) {
-            edit->setText(QString::fromStdString(Cp1252ToUtf8(cell->m_strBurstDigits)));
+        if (cell->m_wBurstType != 0) {
+            LoadBurst(BurstOf(*cell));
         }
     } else {
         CFunctionPage::LoadRow(row);
     }
+}
+
+CBurstEditPage::CBurstRef CChannelCellPage::BurstOf(CChannelCell& cell) {
+    return {cell.m_wBurstType, cell.m_fBurstFrequency, cell.m_strBurstDigits};
 }
 
 bool CChannelCellPage::SaveRow(const CPageRow& row) {
@@ -96,22 +90,9 @@ bool CChannelCellPage::SaveRow(const CPageRow& row) {
     if (cell->m_wBurstType == 0) {
         cell->m_fBurstFrequency = 0.0F;
         cell->m_strBurstDigits.clear();
-    } else if (cell->m_wBurstType == kSingleBurst) {
-        const auto frequency = ReadNumber(kBurstId, 0, 3000);
-        if (!frequency) {
-            return false;
-        }
-        cell->m_fBurstFrequency = static_cast<float>(*frequency);
-        cell->m_strBurstDigits.clear();
-    } else {
-        const QString digits = ControlAs<QLineEdit>(kBurstId)->text();
-        if (digits.size() > kDigitsLimit) {
-            return Refuse(kBurstId, page_messages::TextTooLong(kDigitsLimit));
-        }
-        cell->m_strBurstDigits = Utf8ToCp1252(digits.toStdString());
-        cell->m_fBurstFrequency = 0.0F;
+        return true;
     }
-    return true;
+    return SaveBurst(BurstOf(*cell));
 }
 
 void CChannelCellPage::OnControlEvent(int id) {
@@ -144,26 +125,7 @@ void CChannelCellPage::OnBurstTypeChange() {
     if (type == 0) {
         return;
     }
-    auto* edit = ControlAs<QLineEdit>(kBurstId);
-    const QString shown = edit->text().left(15);
-    if (type == kSingleBurst) {
-        ControlAs<QLabel>(kBurstLabelId)->setText(QStringLiteral("Burst Frequency"));
-        ControlAs<QLabel>(kBurstRangeId)->setText(QStringLiteral("(0 to 3000 Hz)"));
-        cell->m_strBurstDigits = Utf8ToCp1252(shown.toStdString());
-        edit->setMaxLength(kFrequencyLimit);
-    } else {
-        ControlAs<QLabel>(kBurstLabelId)->setText(QStringLiteral("Burst Digits"));
-        ControlAs<QLabel>(kBurstRangeId)->setText(QStringLiteral("(At most 6 Digits)"));
-        cell->m_fBurstFrequency = static_cast<float>(ParseStrictNumber(shown.toStdString()).value_or(0.0));
-        edit->setMaxLength(kDigitsLimit);
-    }
-    edit->setFocus();
-    // Only the burst edit is shown again, so the other choices not yet
-    // saved stay as the user left them.
-    edit->clear();
-    if (const CPageRow* burst = PageTable().Row(kBurstId)) {
-        LoadRow(*burst);
-    }
+    SwitchBurst(BurstOf(*cell));
 }
 
 void CChannelCellPage::OnTransmitCloseUp() {

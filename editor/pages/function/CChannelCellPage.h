@@ -1,6 +1,8 @@
 #pragma once
 
-#include "editor/pages/function/CFunctionPage.h"
+#include "editor/pages/function/CBurstEditPage.h"
+
+class CChannelCell;
 
 // "Channel Cell": the receive channel (list 610), the transmit channel
 // (list 1153), the transmit frequency, the burst and the display format.
@@ -9,15 +11,12 @@
 // and an assignable channel on one side is taken by the other. The burst
 // edit holds a frequency for a single burst and digits for a DTMF burst;
 // both values survive switching the burst type while the page is open.
-class CChannelCellPage : public CFunctionPage {
+class CChannelCellPage : public CBurstEditPage {
 public:
     static constexpr int kTransmitId = 1153;
     static constexpr int kBurstTypeId = 8018;
-    static constexpr int kBurstId = 8016;
-    static constexpr int kBurstLabelId = 1138;
-    static constexpr int kBurstRangeId = 1139;
 
-    using CFunctionPage::CFunctionPage;
+    using CBurstEditPage::CBurstEditPage;
 
     // Fits the transmit list to the receive channel.
     void SyncTransmitChannel();
@@ -34,4 +33,7 @@ protected:
     bool SaveRow(const CPageRow& row) override;
     void OnLoaded() override;
     void OnControlEvent(int id) override;
+
+private:
+    static CBurstRef BurstOf(CChannelCell& cell);
 };

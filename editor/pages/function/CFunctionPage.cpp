@@ -124,11 +124,16 @@ uint16_t CFunctionPage::TargetMask() const {
 }
 
 void CFunctionPage::OnControlsMade() {
-    auto* combo = ControlAs<QComboBox>(kTargetId);
-    if (combo == nullptr || m_pFunction == nullptr) {
+    if (m_pFunction != nullptr) {
+        FillTargetList(ControlAs<QComboBox>(kTargetId), TargetMask());
+    }
+}
+
+void CFunctionPage::FillTargetList(QComboBox* combo, uint16_t bindingMask) const {
+    if (combo == nullptr) {
         return;
     }
-    FillTargetCombo(combo, TargetMask());
+    FillTargetCombo(combo, bindingMask);
     if (combo->count() == 0) {
         combo_list::AddString(combo, QString::fromStdString(FindNameByCode(BIND_NOT_BOUND, BindingNames())),
                               false);

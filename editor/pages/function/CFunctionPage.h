@@ -34,6 +34,9 @@ public:
     // Fills a target list with what the binding mask offers: the special
     // targets, the card names of the map, the assignable channels.
     void FillTargetCombo(QComboBox* combo, uint16_t bindingMask) const;
+    // FillTargetCombo, and for a list left empty the one entry
+    // "  Names Not Found.", disabled and selected.
+    void FillTargetList(QComboBox* combo, uint16_t bindingMask) const;
     // The channel of an assignable channel entry, -1 for any other text.
     int ParseAssignableChannel(const std::string& text) const;
     // The entry of an assignable channel; empty for one the system lacks.

@@ -72,8 +72,9 @@ const std::vector<CTypePages>& TypePages() {
 }  // namespace
 
 const CFunctionPageEntry* FindFunctionPage(int dialogId) {
-    for (const auto* family : {&TargetAndValuePages(), &TonePages(), &AniAndVoterPages(),
-                               &PortScreenVolumePages(), &ChannelCellPages(), &MacroPages()}) {
+    for (const auto* family :
+         {&TargetAndValuePages(), &TonePages(), &AniAndVoterPages(), &PortScreenVolumePages(),
+          &ChannelCellPages(), &MacroPages(), &EncoderPages()}) {
         for (const CFunctionPageEntry& entry : *family) {
             if (entry.pageTable.dialogId == dialogId) {
                 return &entry;

@@ -31,6 +31,7 @@ const std::vector<CFunctionPageEntry>& AniAndVoterPages();
 const std::vector<CFunctionPageEntry>& PortScreenVolumePages();
 const std::vector<CFunctionPageEntry>& ChannelCellPages();
 const std::vector<CFunctionPageEntry>& MacroPages();
+const std::vector<CFunctionPageEntry>& EncoderPages();
 
 // The page of a dialog id, null when no family has it.
 const CFunctionPageEntry* FindFunctionPage(int dialogId);
