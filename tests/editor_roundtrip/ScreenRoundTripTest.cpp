@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <vector>
 
+#include <QProcess>
 #include <QRect>
+#include <QStringList>
 
 #include "editor/shell/app/CMainFrame.h"
 #include "editor/shell/app/CommandIds.h"
 #include "editor/shell/design/CKelvowinDoc.h"
 #include "editor/shell/design/CKelvowinView.h"
 #include "editor/shell/design/KeyOperations.h"
-#include "runtime/ui/keys/CScreenKey.h"
-#include "runtime/ui/screens/CKelvoNTDoc.h"
 #include "tests/editor_shell/EditorFixture.h"
 
 namespace {
@@ -20,6 +23,30 @@ QPoint Centre(const CRect& r) {
 
 QRect ToRect(const CRect& r) {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// Where the position program's screen document puts the keys of a screen
+// file, read from runtime_screen_keys in a process of its own; none when it
+// cannot open the file.
+std::optional<std::vector<QRect>> RuntimeKeyRects(const std::filesystem::path& screen) {
+    QProcess process;
+    process.start(QStringLiteral(VEXL_RUNTIME_SCREEN_KEYS), {QString::fromStdString(screen.string())});
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        ADD_FAILURE() << "runtime_screen_keys: " << process.readAllStandardError().toStdString();
+        return std::nullopt;
+    }
+    std::vector<QRect> rects;
+    for (const QString& line :
+         QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u' ');
+        if (fields.size() != 4) {
+            ADD_FAILURE() << "runtime_screen_keys printed " << line.toStdString();
+            return std::nullopt;
+        }
+        rects.emplace_back(fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt());
+    }
+    return rects;
 }
 
 class ScreenRoundTrip : public CEditorFixture {};
@@ -54,12 +81,11 @@ TEST_F(ScreenRoundTrip, TheRuntimeSeesTheEditedScreen) {
     m_app->Frame().OnCommand(kCmdFileSave);
     ASSERT_FALSE(doc->IsModified());
 
-    CKelvoNTDoc runtime;
-    ASSERT_TRUE(runtime.OnOpenDocument(SampleScreenPath("DISPATCH"), QSize(1280, 1024)));
-    ASSERT_EQ(runtime.Keys().size(), keyCount - 1);
+    const std::optional<std::vector<QRect>> runtime = RuntimeKeyRects(SampleScreenPath("DISPATCH"));
+    ASSERT_TRUE(runtime.has_value());
+    ASSERT_EQ(runtime->size(), keyCount - 1);
     int atNewPlace = 0;
-    for (const auto& key : runtime.Keys()) {
-        const QRect rect = CKelvoNTDoc::KeyView(*key)->GetRect();
+    for (const QRect& rect : *runtime) {
         atNewPlace += rect == ToRect(movedTo) ? 1 : 0;
         EXPECT_NE(rect, ToRect(movedFrom));
         EXPECT_NE(rect, ToRect(deleted));
