@@ -1,22 +1,30 @@
-// runtime_screen_keys SCREEN: prints where the position program's screen
-// document puts the keys of a screen file, one "left top width height" line
-// per key in the file's order; exits 1 when the file does not open, 2 on a
-// bad command line. The round-trip test runs it in a process of its own:
+// runtime_screen_keys SCREEN [PNG]: prints where the position program's
+// screen document puts the keys of a screen file, one "left top width
+// height kind" line per key in the file's order (kind "button" for a key
+// drawn as a plain button, "own" for a view that draws a face of its own:
+// lists, texts, channel cells and the like), and with PNG also writes the
+// screen as the position's view draws it (1280 x 1024); exits 1 when the
+// file does not open or the picture cannot be written, 2 on a bad command
+// line. The round-trip test runs it in a process of its own:
 // the editor and the position program each have a class CMainFrame, so
 // their code cannot share one process.
 
 #include <cstdio>
+#include <typeinfo>
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QRect>
 #include <QSize>
 
 #include "runtime/ui/keys/CScreenKey.h"
 #include "runtime/ui/screens/CKelvoNTDoc.h"
+#include "runtime/ui/screens/CKelvoNTView.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: runtime_screen_keys SCREEN\n", stderr);
+    if (argc != 2 && argc != 3) {
+        std::fputs("usage: runtime_screen_keys SCREEN [PNG]\n", stderr);
         return 2;
     }
     const QApplication application(argc, argv);
@@ -25,9 +33,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "runtime_screen_keys: cannot open %s\n", argv[1]);
         return 1;
     }
+    if (argc == 3) {
+        CKelvoNTView view(document);
+        view.resize(1280, 1024);
+        document.SetUpKeys(view);
+        if (!view.grab().toImage().save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+            std::fprintf(stderr, "runtime_screen_keys: cannot write %s\n", argv[2]);
+            return 1;
+        }
+    }
     for (const auto& key : document.Keys()) {
-        const QRect rect = CKelvoNTDoc::KeyView(*key)->GetRect();
-        std::printf("%d %d %d %d\n", rect.x(), rect.y(), rect.width(), rect.height());
+        const CScreenKey* view = CKelvoNTDoc::KeyView(*key);
+        const QRect rect = view->GetRect();
+        const bool button = typeid(*view) == typeid(CScreenKey);
+        std::printf("%d %d %d %d %s\n", rect.x(), rect.y(), rect.width(), rect.height(),
+                    button ? "button" : "own");
     }
     return 0;
 }

@@ -69,3 +69,12 @@ void CLumox12::PutLong(DISPID id, uint32_t v) const {
 void CLumox12::PutText(DISPID id, const std::string& s) const {
     m_control->Put(id, s);
 }
+
+void CLumox12::SetBandColors(uint32_t back, uint32_t text) const {
+    for (const DISPID id : {kBackColor2, kBackColor3, kBackColor4, kBackColor5}) {
+        PutLong(id, back);
+    }
+    for (const DISPID id : {kTextColor2, kTextColor3, kTextColor4, kTextColor5}) {
+        PutLong(id, text);
+    }
+}

@@ -26,11 +26,19 @@ public:
 
     // Dispatch ids of the control's members.
     enum DispId : DISPID {
+        kBackColor2 = 1,
+        kBackColor3 = 2,
+        kBackColor4 = 3,
         kBackColorOn = 4,
         kBorderColorOn = 6,
+        kTextColor2 = 7,
+        kTextColor3 = 8,
+        kTextColor4 = 9,
         kTextColorOff = 10,
         kTextColorOn = 11,
         kBorderColorOff = 12,
+        kBackColor5 = 13,
+        kTextColor5 = 14,
         kAction = 16,
         kStyle = 17,
         kNumLines = 18,
@@ -77,6 +85,8 @@ public:
     void SetTextColorOff(uint32_t c) const { PutLong(kTextColorOff, c); }
     void SetTextColorOn(uint32_t c) const { PutLong(kTextColorOn, c); }
     void SetBorderColorOff(uint32_t c) const { PutLong(kBorderColorOff, c); }
+    // The back and text colours of bands 2 to 5.
+    void SetBandColors(uint32_t back, uint32_t text) const;
     void SetSize(int32_t cx, int32_t cy) const;
 
     // Pushes the key's values into the control again (after a copy).

@@ -83,6 +83,11 @@ void PushKeyToControl(CKelvoKey& key, CLumox12* control, const QPoint* position)
     control->SetNumLines(KeyValueOrDefault(key.m_nLines, KeyValueKind::NumLines));
     PushLook(key.m_offLook, *control, false);
     PushLook(key.m_onLook, *control, true);
+    // A key's status lines are empty at design time, and the position shows
+    // an empty line in the face and text colours of the key's look: the
+    // bands below the caption take the off look's colours, not the
+    // control's own grey.
+    control->SetBandColors(key.m_offLook.m_crBackColour, key.m_offLook.m_crTextColour);
 }
 
 CLumox12* KeyControl(const CKelvoKey& key) {
