@@ -333,6 +333,16 @@ TEST_F(CardCageDialogTest, PrintPrintsTheWorkingMapOnTheChosenPrinter) {
     EXPECT_EQ(m_dialogs.printerChoices, 2);
     EXPECT_GT(std::filesystem::file_size(m_dialogs.pdf), 0U);
     EXPECT_TRUE(m_boxes->Asked().empty());
+
+    // A printer that cannot start its job prints nothing and says so.
+    m_dialogs.pdf = m_root / "missing" / "cage.pdf";
+    m_boxes->SetNextAnswer(IDOK);
+    m_boxes->SetNextAnswer(IDOK);
+    print->click();
+    ASSERT_EQ(m_boxes->Asked().size(), 2U);
+    EXPECT_EQ(m_boxes->Asked()[0].text, "The print job of copy 1 of 1 could not start.");
+    EXPECT_EQ(m_boxes->Asked()[1].text, "Unable to initialize printer.");
+    EXPECT_FALSE(std::filesystem::exists(m_dialogs.pdf));
 }
 
 // Opened again on a map it saved and ended with Save, walking every row and

@@ -22,7 +22,9 @@
 #include "model/functions/CEncoderSingleButton.h"
 #include "model/functions/CEncoderToneStep.h"
 #include "model/functions/EncoderFormats.h"
+#include "platform/CRootFolder.h"
 #include "tests/editor_reports/ReportFixture.h"
+#include "tests/support/CRootFolderGuard.h"
 
 namespace fs = std::filesystem;
 
@@ -398,6 +400,9 @@ TEST_F(AllReportsTest, JoinsPresentFilesAndShowsTheJoinedFileOnly) {
     }
     EXPECT_EQ(Read("RepAll.txt"), expected);
     EXPECT_EQ(Read("RepAll.txt").substr(0, 4), "====");
+    // Whoever asks for the joined file by its old spelling finds it.
+    const CRootFolderGuard root(temp.Path());
+    EXPECT_EQ(CRootFolder::Map("C:\\VEXL\\GROUPS\\REPAll.TXT"), groups / "RepAll.txt");
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(launcher.launches[0].arguments, std::vector<std::string>{(groups / "RepAll.txt").string()});
 }
