@@ -107,7 +107,9 @@ void CFormatCustomPage::OnControlsMade() {
 }
 
 void CFormatCustomPage::SetTabStops() {
-    // Tab stops at 3.5, 8.5, 13.5, 18.5 and 23.5 horizontal dialog units.
+    // The five tab stops are u*7/2, u*17/2 ... u*47/2 with u the horizontal
+    // dialog unit in pixels, counted in quarters of a character (u/4 pixels
+    // each), so they grow with the square of the font's width.
     const QFontMetrics metrics(List()->font());
     const int unit =
         (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
@@ -116,10 +118,12 @@ void CFormatCustomPage::SetTabStops() {
         2;
     int previous = 0;
     for (int column = 0; column < 5; ++column) {
-        const int stop = unit * (7 + 10 * column) / 2;
+        const int stop = unit * (7 + 10 * column) / 2 * unit / 4;
         List()->setColumnWidth(column, stop - previous);
         previous = stop;
     }
+    // Room for every column and a few rows.
+    List()->setMinimumSize(previous + unit * 8, metrics.height() * 9);
 }
 
 void CFormatCustomPage::SelectRow(int index) {
