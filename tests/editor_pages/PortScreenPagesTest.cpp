@@ -186,6 +186,42 @@ TEST_F(PortScreenPages, ScreenGroupsComeFromTheGroupFolders) {
     EXPECT_EQ(dynamic_cast<const CChangeScreenGroup*>(key->GetFunction())->m_strScreenGroup, "SOUTH");
 }
 
+TEST_F(PortScreenPages, ATypedScreenGroupIsTakenOnlyWhenListed) {
+    AddScreens("NORTH", {});
+    AddScreens("SOUTH", {});
+    auto key = MakeKey(117);
+    auto* function = dynamic_cast<CChangeScreenGroup*>(key->GetFunction());
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"south", "SOUTH"},  // an entry in another case
+        {"WEST", "SOUTH"},   // no entry: the stored name stays
+        {"", ""},            // emptied
+        {"NORTH", "NORTH"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.typed);
+        Run(*key, [&](CFunctionSheet& sheet) {
+            auto* groups = Control<QComboBox>(sheet.GetActivePage(), 1213);
+            EXPECT_TRUE(groups->isEditable());
+            groups->setEditText(QString::fromLatin1(each.typed));
+            sheet.OkButton()->click();
+        });
+        function = dynamic_cast<CChangeScreenGroup*>(key->GetFunction());
+        EXPECT_EQ(function->m_strScreenGroup, each.stored);
+    }
+    // A stored group whose folder is gone is shown as it is and kept.
+    function->m_strScreenGroup = "EAST";
+    Run(*key, [&](CFunctionSheet& sheet) {
+        auto* groups = Control<QComboBox>(sheet.GetActivePage(), 1213);
+        EXPECT_EQ(groups->currentIndex(), -1);
+        EXPECT_EQ(groups->currentText(), QStringLiteral("EAST"));
+        sheet.OkButton()->click();
+    });
+    EXPECT_EQ(dynamic_cast<CChangeScreenGroup*>(key->GetFunction())->m_strScreenGroup, "EAST");
+}
+
 TEST_F(PortScreenPages, VolumesMustNest) {
     const struct {
         const char* defaultVolume;

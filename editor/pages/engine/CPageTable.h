@@ -18,7 +18,8 @@ enum class ERowKind : uint8_t {
                   // consecutive radio rows are one group
     indexCombo,   // a drop-down list of choices: the index of the selected one
     codedCombo,   // a drop-down list of a code/name table: the code of the selected name
-    textCombo,    // a drop-down list whose selected text is stored
+    textCombo,    // a drop-down list whose selected text is stored; with kRowEditable
+                  // the text typed is taken when it is an entry of the list
     targetCombo,  // the function's target (list 610), exchanged by the function page
     label,        // a text of the page, nothing stored
     button,       // a push button whose press the page handles
@@ -34,6 +35,7 @@ enum ERowFlag : uint32_t {
     kRowSorted = 0x10,      // the list sorts its entries
     kRowNoStore = 0x20,     // loaded but never written back
     kRowSameLine = 0x40,    // laid out after the previous row, on its line
+    kRowEditable = 0x80,    // a text list with an edit field: a typed entry is taken
 };
 
 // One control of a page: its id (the control's object name), kind, texts

@@ -76,6 +76,12 @@ QWidget* CTablePage::MakeControl(const CPageRow& row) {
         control = edit;
     } else if (IsCombo(row.kind)) {
         auto* combo = AddControl<QComboBox>(this, name.constData());
+        if ((row.flags & kRowEditable) != 0) {
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setCompleter(nullptr);
+            combo->lineEdit()->setValidator(new CCp1252Validator(combo->lineEdit()));
+        }
         const bool sorted = (row.flags & kRowSorted) != 0;
         for (const char* choice : row.choices) {
             combo_list::AddString(combo, QString::fromLatin1(choice), sorted);
@@ -263,6 +269,10 @@ void CTablePage::LoadBound(const CPageRow& row) {
                     combo_list::SetCurSel(combo, 0);
                 } else if (combo_list::SelectString(combo, Shown(*value)) < 0) {
                     combo_list::SetCurSel(combo, -1);
+                    // An edit field shows a name the list lacks as it is.
+                    if (combo->isEditable()) {
+                        combo->setEditText(Shown(*value));
+                    }
                 }
             }
             break;
@@ -375,11 +385,23 @@ bool CTablePage::SaveBound(const CPageRow& row) {
             row.field.SetInteger(m_pObject, FindCodeByName(text.toStdString(), row.codes));
             return true;
         }
-        case ERowKind::textCombo:
-            row.field.SetText(
-                m_pObject,
-                Utf8ToCp1252(combo_list::SelectedText(static_cast<QComboBox*>(control)).toStdString()));
+        case ERowKind::textCombo: {
+            auto* combo = static_cast<QComboBox*>(control);
+            if (!combo->isEditable()) {
+                row.field.SetText(m_pObject, Utf8ToCp1252(combo_list::SelectedText(combo).toStdString()));
+                return true;
+            }
+            // The entry typed (in any case), or nothing when the field was
+            // emptied; a text that is no entry of the list is not stored and
+            // the field keeps its value.
+            const QString typed = combo->currentText();
+            const int entry = combo_list::FindStringExact(combo, typed);
+            if (entry >= 0 || typed.isEmpty()) {
+                const QString taken = entry >= 0 ? combo->itemText(entry) : QString();
+                row.field.SetText(m_pObject, Utf8ToCp1252(taken.toStdString()));
+            }
             return true;
+        }
         default:
             return true;
     }

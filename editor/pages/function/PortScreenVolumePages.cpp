@@ -63,7 +63,8 @@ const std::vector<CFunctionPageEntry>& PortScreenVolumePages() {
         {"CChangeScreenGroupPage",
          {8219,
           "Change Screen Group",
-          {TextCombo(1213, "Screen Group", &CChangeScreenGroup::m_strScreenGroup).Flags(kRowSorted)}},
+          {TextCombo(1213, "Screen Group", &CChangeScreenGroup::m_strScreenGroup)
+               .Flags(kRowSorted | kRowEditable)}},
          Make<CChangeScreenGroupPage>},
         {"CPosVolControlPage",
          {8217,
