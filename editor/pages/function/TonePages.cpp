@@ -10,42 +10,45 @@
 
 using namespace page_rows;
 
+namespace {
+
+// The rows of an alert's two tones and its level, the same for each class
+// that plays two tones: the rows given first, then these.
+template <class T>
+std::vector<CPageRow> WithTwoTones(std::vector<CPageRow> rows) {
+    rows.push_back(
+        RealEdit(8006, "1st Tone Frequency", &T::m_fFirstToneFrequency, 0, 3200).Hint("(0 to 3200 Hz)"));
+    rows.push_back(
+        RealEdit(8007, "1st Tone Duration", &T::m_fFirstToneDuration, 0, 60).Hint("(0 to 60 seconds)"));
+    rows.push_back(
+        RealEdit(8008, "2nd Tone Frequency", &T::m_fSecondToneFrequency, 0, 3200).Hint("(0 to 3200 Hz)"));
+    rows.push_back(
+        RealEdit(8009, "2nd Tone Duration", &T::m_fSecondToneDuration, 0, 60).Hint("(0 to 60 seconds)"));
+    rows.push_back(RealEdit(8012, "Level", &T::m_fLevel, -35, 0).Hint("(-35 to 0 dBm)"));
+    return rows;
+}
+
+}  // namespace
+
 // Rows stand in the order their values are checked: an integer checked
 // before it is stored in its WORD comes before the numbers checked after
 // the exchange.
 const std::vector<CFunctionPageEntry>& TonePages() {
     static const std::vector<CFunctionPageEntry> pages = {
         {"CAlertPage",
-         {8101,
-          "Alert",
-          {Target("Channel"),
-           IndexCombo(611, "Button Operation", kAlertButtonOperationChoices, &CAlert::m_wButtonOperation),
-           Check(8011, "Inhibit Keying", &CAlert::m_bInhibitKeying),
-           IntEdit(8010, "Number of Cycles", &CAlert::m_wCycles, 1, 255).Hint("(1 to 255)"),
-           RealEdit(8006, "1st Tone Frequency", &CAlert::m_fFirstToneFrequency, 0, 3200)
-               .Hint("(0 to 3200 Hz)"),
-           RealEdit(8007, "1st Tone Duration", &CAlert::m_fFirstToneDuration, 0, 60)
-               .Hint("(0 to 60 seconds)"),
-           RealEdit(8008, "2nd Tone Frequency", &CAlert::m_fSecondToneFrequency, 0, 3200)
-               .Hint("(0 to 3200 Hz)"),
-           RealEdit(8009, "2nd Tone Duration", &CAlert::m_fSecondToneDuration, 0, 60)
-               .Hint("(0 to 60 seconds)"),
-           RealEdit(8012, "Level", &CAlert::m_fLevel, -35, 0).Hint("(-35 to 0 dBm)")}}},
+         {8101, "Alert",
+          WithTwoTones<CAlert>(
+              {Target("Channel"),
+               IndexCombo(611, "Button Operation", kAlertButtonOperationChoices, &CAlert::m_wButtonOperation),
+               Check(8011, "Inhibit Keying", &CAlert::m_bInhibitKeying),
+               IntEdit(8010, "Number of Cycles", &CAlert::m_wCycles, 1, 255).Hint("(1 to 255)")})}},
         {"CAlertMicPage",
-         {8221,
-          "Alert Tone Live",
-          {IndexCombo(611, "Button Operation", kAlertButtonOperationChoices, &CAlertMic::m_nButtonOperation),
-           IntEdit(8011, "Pre-Tone Delay", &CAlertMic::m_nPreToneDelay, 0, 1000).Hint("(0 to 1000 msec)"),
-           IntEdit(8010, "Number of Cycles", &CAlertMic::m_nCycles, 1, 255).Hint("(1 to 255)"),
-           RealEdit(8006, "1st Tone Frequency", &CAlertMic::m_fFirstToneFrequency, 0, 3200)
-               .Hint("(0 to 3200 Hz)"),
-           RealEdit(8007, "1st Tone Duration", &CAlertMic::m_fFirstToneDuration, 0, 60)
-               .Hint("(0 to 60 seconds)"),
-           RealEdit(8008, "2nd Tone Frequency", &CAlertMic::m_fSecondToneFrequency, 0, 3200)
-               .Hint("(0 to 3200 Hz)"),
-           RealEdit(8009, "2nd Tone Duration", &CAlertMic::m_fSecondToneDuration, 0, 60)
-               .Hint("(0 to 60 seconds)"),
-           RealEdit(8012, "Level", &CAlertMic::m_fLevel, -35, 0).Hint("(-35 to 0 dBm)")}}},
+         {8221, "Alert Tone Live",
+          WithTwoTones<CAlertMic>(
+              {IndexCombo(611, "Button Operation", kAlertButtonOperationChoices,
+                          &CAlertMic::m_nButtonOperation),
+               IntEdit(8011, "Pre-Tone Delay", &CAlertMic::m_nPreToneDelay, 0, 1000).Hint("(0 to 1000 msec)"),
+               IntEdit(8010, "Number of Cycles", &CAlertMic::m_nCycles, 1, 255).Hint("(1 to 255)")})}},
         {"CEIPAlertPage",
          {8175,
           "EIP Alert",
