@@ -95,64 +95,81 @@ inline CPageRow MakeRow(int id, ERowKind kind, const char* label) {
     return row;
 }
 
+// What a bound row takes besides its field, by kind: the range of an edit,
+// the text limit of a text edit, the choices or codes of a list, the value
+// of a radio button.
+struct CRowRange {
+    double low;
+    double high;
+};
+struct CRowTextLimit {
+    int chars;
+};
+struct CRowRadioValue {
+    int64_t value;
+};
+inline void ApplyRowExtra(CPageRow& row, CRowRange range) {
+    row.Range(range.low, range.high);
+}
+inline void ApplyRowExtra(CPageRow& row, CRowTextLimit limit) {
+    row.textLimit = limit.chars;
+}
+inline void ApplyRowExtra(CPageRow& row, std::span<const char* const> choices) {
+    row.choices = choices;
+}
+inline void ApplyRowExtra(CPageRow& row, std::span<const CCodeName> codes) {
+    row.codes = codes;
+}
+inline void ApplyRowExtra(CPageRow& row, CRowRadioValue radio) {
+    row.radioValue = radio.value;
+}
+
+// A row of any kind bound to a member of T, with what its kind takes
+// besides. The builders below name the kind and its extra.
+template <class T, class M, class... TExtra>
+CPageRow Bound(ERowKind kind, int id, const char* label, M T::*member, TExtra... extras) {
+    CPageRow row = MakeRow(id, kind, label);
+    row.field = CFieldBinding::Of<T, M>(member);
+    (ApplyRowExtra(row, extras), ...);
+    return row;
+}
+
 template <class T, class M>
 CPageRow IntEdit(int id, const char* label, M T::*member, int64_t low, int64_t high) {
-    CPageRow row = MakeRow(id, ERowKind::intEdit, label);
-    row.field = CFieldBinding::Of<T, M>(member);
-    return row.Range(static_cast<double>(low), static_cast<double>(high));
+    return Bound(ERowKind::intEdit, id, label, member,
+                 CRowRange{static_cast<double>(low), static_cast<double>(high)});
 }
 template <class T, class M>
 CPageRow RealEdit(int id, const char* label, M T::*member, double low, double high) {
-    CPageRow row = MakeRow(id, ERowKind::realEdit, label);
-    row.field = CFieldBinding::Of<T, M>(member);
-    return row.Range(low, high);
+    return Bound(ERowKind::realEdit, id, label, member, CRowRange{low, high});
 }
 template <class T>
 CPageRow TextEdit(int id, const char* label, std::string T::*member, int limit) {
-    CPageRow row = MakeRow(id, ERowKind::textEdit, label);
-    row.field = CFieldBinding::Of<T, std::string>(member);
-    row.textLimit = limit;
-    return row;
+    return Bound(ERowKind::textEdit, id, label, member, CRowTextLimit{limit});
 }
 template <class T, class M>
 CPageRow Check(int id, const char* label, M T::*member) {
-    CPageRow row = MakeRow(id, ERowKind::check, label);
-    row.field = CFieldBinding::Of<T, M>(member);
-    return row;
+    return Bound(ERowKind::check, id, label, member);
 }
 template <class T, class M>
 CPageRow RadioGroup(int firstId, const char* label, std::span<const char* const> buttons, M T::*member) {
-    CPageRow row = MakeRow(firstId, ERowKind::radioGroup, label);
-    row.field = CFieldBinding::Of<T, M>(member);
-    row.choices = buttons;
-    return row;
+    return Bound(ERowKind::radioGroup, firstId, label, member, buttons);
 }
 template <class T, class M>
 CPageRow Radio(int id, const char* label, M T::*member, int64_t value) {
-    CPageRow row = MakeRow(id, ERowKind::radio, label);
-    row.field = CFieldBinding::Of<T, M>(member);
-    row.radioValue = value;
-    return row;
+    return Bound(ERowKind::radio, id, label, member, CRowRadioValue{value});
 }
 template <class T, class M>
 CPageRow IndexCombo(int id, const char* label, std::span<const char* const> choices, M T::*member) {
-    CPageRow row = MakeRow(id, ERowKind::indexCombo, label);
-    row.field = CFieldBinding::Of<T, M>(member);
-    row.choices = choices;
-    return row;
+    return Bound(ERowKind::indexCombo, id, label, member, choices);
 }
 template <class T, class M>
 CPageRow CodedCombo(int id, const char* label, std::span<const CCodeName> codes, M T::*member) {
-    CPageRow row = MakeRow(id, ERowKind::codedCombo, label);
-    row.field = CFieldBinding::Of<T, M>(member);
-    row.codes = codes;
-    return row;
+    return Bound(ERowKind::codedCombo, id, label, member, codes);
 }
 template <class T>
 CPageRow TextCombo(int id, const char* label, std::string T::*member) {
-    CPageRow row = MakeRow(id, ERowKind::textCombo, label);
-    row.field = CFieldBinding::Of<T, std::string>(member);
-    return row;
+    return Bound(ERowKind::textCombo, id, label, member);
 }
 inline CPageRow Target(const char* label) {
     return MakeRow(610, ERowKind::targetCombo, label).Flags(kRowSorted);
