@@ -97,6 +97,9 @@ const CControlRegistry& CControlHost::Registry() {
 }
 
 QLibrary* CControlHost::LoadLibrary(const fs::path& path, HRESULT& result) {
+    if (const auto checked = m_checked.find(path); checked != m_checked.end()) {
+        return checked->second;
+    }
     // Only a library file that really lies in the library folder is loaded,
     // whatever links or ".." the registered path holds.
     const fs::path library = Canonical(path);
@@ -120,5 +123,6 @@ QLibrary* CControlHost::LoadLibrary(const fs::path& path, HRESULT& result) {
         }
         loaded = std::move(candidate);
     }
+    m_checked[path] = loaded.get();
     return loaded.get();
 }

@@ -77,4 +77,8 @@ private:
     CControlRegistry m_registry;
     std::optional<CFileStamp> m_registryStamp;
     std::map<std::filesystem::path, std::unique_ptr<QLibrary>> m_libraries;
+    // The loaded library of each registered path already checked: a screen
+    // makes many controls of one library, and the check resolves every
+    // component of both paths.
+    std::map<std::filesystem::path, QLibrary*> m_checked;
 };
