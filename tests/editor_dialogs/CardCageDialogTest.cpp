@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include "editor/pages/cards/CCardSheetRequest.h"
 #include "editor/shell/app/CEditorData.h"
 #include "editor/shell/app/CEditorDialogs.h"
 #include "editor/shell/cage/CCardCageDialog.h"
@@ -29,8 +30,8 @@ constexpr int64_t kNow = 1772600767;
 
 class CSheetRecorder : public CEditorDialogs {
 public:
-    int CardSheet(QWidget*, uint32_t command, CQelMap& map) override {
-        sheets.push_back(command);
+    int AdvancedSetup(QWidget*, CQelMap& map) override {
+        sheets.push_back(32825);
         sheetMap = &map;
         return IDCANCEL;
     }
@@ -63,8 +64,11 @@ protected:
     }
 
     CCardCageDialog& Open() {
-        const CCardCageServices services{&m_data, &m_dialogs,
-                                         [this](uint32_t id) { m_posted.push_back(id); }};
+        const CCardCageServices services{&m_dialogs, [this](uint32_t id) { m_posted.push_back(id); },
+                                         [this](uint32_t id, const CCardSheetRequest& request) {
+                                             m_posted.push_back(id);
+                                             m_requests.push_back(request);
+                                         }};
         m_dialog = std::make_unique<CCardCageDialog>(m_map, services, nullptr);
         return *m_dialog;
     }
@@ -103,9 +107,9 @@ protected:
 
     CClockGuard m_clock{0, kNow};
     CQelMap m_map;
-    CEditorData m_data;
     CSheetRecorder m_dialogs;
     std::vector<uint32_t> m_posted;
+    std::vector<CCardSheetRequest> m_requests;
     std::unique_ptr<CCardCageDialog> m_dialog;
 };
 
@@ -299,14 +303,14 @@ TEST_F(CardCageDialogTest, DoubleClickHandsTheWorkingMapToTheCardsSheet) {
         Open();
         emit List().itemDoubleClicked(List().item(Row(1, 3)));
         EXPECT_TRUE(m_posted.empty());
-        EXPECT_EQ(m_data.m_pWorkingCardMap, nullptr);
         emit List().itemDoubleClicked(List().item(Row(1, 2, 2)));
         EXPECT_EQ(m_posted, std::vector<uint32_t>{32790});
-        EXPECT_EQ(m_data.m_pWorkingCardMap, &m_map);
-        EXPECT_EQ(m_data.m_strSelectedCard, "RX B");
+        ASSERT_EQ(m_requests.size(), 1U);
+        EXPECT_EQ(m_requests.back().workMap, &m_map);
+        EXPECT_EQ(m_requests.back().selectedCard, "RX B");
         emit List().itemDoubleClicked(List().item(Row(1, 1)));
         EXPECT_EQ(m_posted.back(), 32777U);
-        EXPECT_EQ(m_data.m_strSelectedCard, "FIRE");
+        EXPECT_EQ(m_requests.back().selectedCard, "FIRE");
 
         Control<QPushButton>(m_dialog.get(), "224")->click();
         EXPECT_EQ(m_posted.back(), 57666U);
@@ -314,9 +318,6 @@ TEST_F(CardCageDialogTest, DoubleClickHandsTheWorkingMapToTheCardsSheet) {
         EXPECT_EQ(m_dialogs.sheets, std::vector<uint32_t>{32825});
         EXPECT_EQ(m_dialogs.sheetMap, &m_map);
     }
-    // A hand-over no sheet took goes with the dialog.
-    m_dialog.reset();
-    EXPECT_EQ(m_data.m_pWorkingCardMap, nullptr);
 }
 
 // "Print..." prints the working map on the printer chosen in the print

@@ -38,8 +38,12 @@ int CFakeDialogs::KeySheet(QWidget*, CKelvoKey& key, bool startFunction) {
     return keySheet ? keySheet(key, startFunction) : IDOK;
 }
 
-int CFakeDialogs::CardSheet(QWidget*, uint32_t command, CQelMap& map) {
-    return cardSheet ? cardSheet(command, map) : IDCANCEL;
+int CFakeDialogs::CardSheet(QWidget*, uint32_t command, const CCardSheetRequest& request) {
+    return cardSheet ? cardSheet(command, *request.workMap) : IDCANCEL;
+}
+
+int CFakeDialogs::AdvancedSetup(QWidget* parent, CQelMap& map) {
+    return cardSheet ? cardSheet(32825, map) : CEditorDialogs::AdvancedSetup(parent, map);
 }
 
 int CFakeDialogs::CardCage(QWidget* parent, CQelMap& map, const CCardCageServices& services) {

@@ -181,7 +181,6 @@ TEST_F(MainFrameTest, CardSheetsWorkOnACopy) {
     CQelMap reread;
     ASSERT_TRUE(reread.Load(CQelMap::SystemMapPath()));
     EXPECT_EQ(reread.m_qelInfo.m_strServerName, "changed");
-    EXPECT_EQ(m_app->Data().m_pWorkingCardMap, nullptr);
 }
 
 // The card cage command runs the dialog on a working copy: "Save" puts a new
@@ -252,8 +251,6 @@ TEST_F(MainFrameTest, CardCageDialogSavesThroughTheCommandAndItsCardSheets) {
     EXPECT_EQ(sheets, std::vector<uint32_t>{32777});
     ASSERT_TRUE(reread.Load(CQelMap::SystemMapPath()));
     EXPECT_EQ(reread.m_qelInfo.LookupCard("NEWTRC")->m_strComment, "from the dialog");
-    EXPECT_EQ(m_app->Data().m_pWorkingCardMap, nullptr);
-    EXPECT_TRUE(m_app->Data().m_strSelectedCard.empty());
 }
 
 TEST_F(MainFrameTest, UnreadableSystemMapIsReportedOnceAndKeptAsideByTheFirstSave) {

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "editor/pages/function/FunctionPageUtils.h"
 #include "model/CCardData.h"
 #include "model/sysmap/CQelMap.h"
 #include "platform/Cp1252.h"
@@ -37,13 +38,10 @@ CCopySettingsDialog::CCopySettingsDialog(int32_t cardType, CQelMap& map, QWidget
     connect(copy, &QPushButton::clicked, this, &CCopySettingsDialog::OnCopy);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    for (const std::string& name : m_map.CardNames(cardType, true)) {
-        const QString text = QString::fromStdString(Cp1252ToUtf8(name));
-        m_source->addItem(text);
-        m_destination->addItem(text);
+    for (QListWidget* list : {m_source, m_destination}) {
+        list->setSortingEnabled(true);
+        FillCardListBox(list, m_map, cardType, true);
     }
-    m_source->sortItems();
-    m_destination->sortItems();
 }
 
 void CCopySettingsDialog::OnCopy() {

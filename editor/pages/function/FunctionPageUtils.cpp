@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QTreeWidget>
 
@@ -44,6 +45,23 @@ QWidget* GetAppMainWnd() {
 
 void FillCardCombo(QComboBox* combo, const CQelMap& map, int32_t cardType, bool sections) {
     for (const std::string& name : map.CardNames(cardType, sections)) {
+        combo_list::AddString(combo, QString::fromStdString(Cp1252ToUtf8(name)), true);
+    }
+}
+
+int FillCardListBox(QListWidget* list, const CQelMap& map, int32_t cardType, bool sections) {
+    const std::vector<std::string> names = map.CardNames(cardType, sections);
+    for (const std::string& name : names) {
+        list->addItem(QString::fromStdString(Cp1252ToUtf8(name)));
+    }
+    if (list->isSortingEnabled()) {
+        list->sortItems();
+    }
+    return static_cast<int>(names.size());
+}
+
+void FillLineCombo(QComboBox* combo, const CQelMap& map, bool qtiLines) {
+    for (const std::string& name : map.LineNames(qtiLines)) {
         combo_list::AddString(combo, QString::fromStdString(Cp1252ToUtf8(name)), true);
     }
 }

@@ -9,6 +9,7 @@
 
 class CQelMap;
 class QComboBox;
+class QListWidget;
 class QTreeWidget;
 class QWidget;
 
@@ -22,6 +23,11 @@ QWidget* GetAppMainWnd();
 // Adds the names of the map's cards of a type to a sorted list; with
 // sections, the names of their further sections too (a TRI's receivers).
 void FillCardCombo(QComboBox* combo, const CQelMap& map, int32_t cardType, bool sections);
+// The same names added to a list box; the number added.
+int FillCardListBox(QListWidget* list, const CQelMap& map, int32_t cardType, bool sections);
+// Adds the names of the telephone lines to a sorted list: TR-TEL cards, the
+// lines of every QPL card and, when asked, of every QTI card.
+void FillLineCombo(QComboBox* combo, const CQelMap& map, bool qtiLines);
 // The screens of a group folder: the names of its "*.scn" files cut at
 // their first period.
 std::vector<std::string> ScreenTitlesIn(const std::filesystem::path& folder);

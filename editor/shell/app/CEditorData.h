@@ -36,11 +36,6 @@ struct CEditorData {
     // and the first save keeps the unreadable file aside.
     bool m_bMapUnreadable = false;
 
-    // A card cage map a card sheet is to edit (set by the card cage
-    // dialog before it opens a card's sheet) and the card to open on.
-    CQelMap* m_pWorkingCardMap = nullptr;
-    std::string m_strSelectedCard;
-
     CMacroRecording m_macro;
 
     // Whether the system map's trunking flag is set.

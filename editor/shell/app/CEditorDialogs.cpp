@@ -120,7 +120,11 @@ int CEditorDialogs::KeySheet(QWidget*, CKelvoKey&, bool) {
     return IDOK;
 }
 
-int CEditorDialogs::CardSheet(QWidget*, uint32_t, CQelMap&) {
+int CEditorDialogs::CardSheet(QWidget*, uint32_t, const CCardSheetRequest&) {
+    return IDCANCEL;
+}
+
+int CEditorDialogs::AdvancedSetup(QWidget*, CQelMap&) {
     return IDCANCEL;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 struct CCardCageServices;
+struct CCardSheetRequest;
 struct CEditorData;
 class CKelvoKey;
 class CQelMap;
@@ -65,9 +66,11 @@ public:
     // The key's "Button Function and Color Setup" sheet on a working copy of
     // the key; IDOK, IDCANCEL, or 32808 when "Start List" ended it.
     virtual int KeySheet(QWidget* parent, CKelvoKey& key, bool startFunction);
-    // A card sheet (by its menu command) or the card cage assignment dialog
-    // on a working map; IDOK or IDCANCEL.
-    virtual int CardSheet(QWidget* parent, uint32_t command, CQelMap& map);
+    // A card setup sheet (by its menu command) on the request's working map
+    // and card; IDOK or IDCANCEL.
+    virtual int CardSheet(QWidget* parent, uint32_t command, const CCardSheetRequest& request);
+    // The "Card Cage Advanced Setup" sheet on a working map; IDOK or IDCANCEL.
+    virtual int AdvancedSetup(QWidget* parent, CQelMap& map);
     // The card cage assignment dialog on a working map; IDOK for "Save".
     virtual int CardCage(QWidget* parent, CQelMap& map, const CCardCageServices& services);
 };

@@ -3,11 +3,15 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QMainWindow>
 #include <QPointer>
+
+#include "editor/pages/cards/CCardSheetRequest.h"
 
 class CKelvowinApp;
 class CKelvowinDoc;
@@ -45,6 +49,8 @@ public:
     void OnCommand(uint32_t id);
     // Posts a command to run once the current one has ended.
     void PostCommand(uint32_t id);
+    // Queues a card setup sheet's command with what it is to open on.
+    void PostCardSheet(uint32_t id, const CCardSheetRequest& request);
     QAction* Action(uint32_t id) const;
     // Enables and checks the actions for the present state.
     void UpdateCommandUI();
@@ -112,6 +118,8 @@ private:
     // Main frame commands: card sheets, system setup, groups, backups, reports, Run Mode.
     bool OnSetupCommand(uint32_t id);
     void OnCardSheet(uint32_t id);
+    // The command of a card sheet queued with its request, and the request.
+    std::optional<std::pair<uint32_t, CCardSheetRequest>> m_pendingCardSheet;
     // The card cage assignment dialog on a working copy of the map; "Save"
     // copies it back and writes the file.
     void OnCardCage();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "editor/pages/cards/SystemMapSave.h"
 #include "editor/shell/app/CEditorData.h"
 #include "editor/shell/app/CEditorDialogs.h"
 #include "editor/shell/app/CKelvowinApp.h"
@@ -151,14 +152,10 @@ bool CMainFrame::OnSetupCommand(uint32_t id) {
 
 bool CMainFrame::SaveSystemMap() {
     CEditorData& data = m_app.Data();
-    const fs::path path = CQelMap::SystemMapPath();
-    // A file there that does not read as a system map is kept aside by the save.
-    if (data.m_map.Save(path)) {
+    if (SaveSystemMapTelling(data.m_map)) {
         data.m_bMapUnreadable = false;
         return true;
     }
-    CMessageBox::Show("The system map could not be written to " + path.string() + ".", kAppTitle,
-                      MessageButtons::Ok, MessageIcon::Error);
     return false;
 }
 
@@ -173,30 +170,35 @@ bool CMainFrame::SaveGroupRegistry() {
     return false;
 }
 
+void CMainFrame::PostCardSheet(uint32_t id, const CCardSheetRequest& request) {
+    m_pendingCardSheet.emplace(id, request);
+    PostCommand(id);
+}
+
 void CMainFrame::OnCardSheet(uint32_t id) {
     CEditorData& data = m_app.Data();
+    CCardSheetRequest request;
+    if (m_pendingCardSheet && m_pendingCardSheet->first == id) {
+        request = std::move(m_pendingCardSheet->second);
+    }
+    m_pendingCardSheet.reset();
     CQelMap working;
-    if (data.m_pWorkingCardMap == nullptr) {
+    if (request.workMap == nullptr) {
         const CWaitCursor wait;
         working.CopyFrom(data.m_map);
-        data.m_pWorkingCardMap = &working;
+        request.workMap = &working;
     }
-    // The sheet takes the working map and clears the hand-over.
-    CQelMap* edited = data.m_pWorkingCardMap;
-    data.m_pWorkingCardMap = nullptr;
-    const int result = m_app.Dialogs().CardSheet(this, id, *edited);
-    data.m_strSelectedCard.clear();
-    if (result == IDOK) {
-        data.m_map.CopyFrom(*edited);
+    if (m_app.Dialogs().CardSheet(this, id, request) == IDOK) {
+        data.m_map.CopyFrom(*request.workMap);
         SaveSystemMap();
     }
 }
 
-void CMainFrame::OnWorkingCopyDialog(uint32_t id) {
+void CMainFrame::OnWorkingCopyDialog(uint32_t) {
     CEditorData& data = m_app.Data();
     CQelMap working;
     working.CopyFrom(data.m_map);
-    if (m_app.Dialogs().CardSheet(this, id, working) == IDOK) {
+    if (m_app.Dialogs().AdvancedSetup(this, working) == IDOK) {
         data.m_map.CopyFrom(working);
         SaveSystemMap();
     }
@@ -209,8 +211,15 @@ void CMainFrame::OnCardCage() {
         const CWaitCursor wait;
         working.CopyFrom(data.m_map);
     }
-    const CCardCageServices services{&data, &m_app.Dialogs(), [this](uint32_t id) { PostCommand(id); }};
-    if (m_app.Dialogs().CardCage(this, working, services) == IDOK) {
+    const CCardCageServices services{
+        &m_app.Dialogs(), [this](uint32_t id) { PostCommand(id); },
+        [this](uint32_t id, const CCardSheetRequest& request) { PostCardSheet(id, request); }};
+    const int result = m_app.Dialogs().CardCage(this, working, services);
+    // A card sheet no one opened would outlive the dialog's working map.
+    if (m_pendingCardSheet && m_pendingCardSheet->second.workMap == &working) {
+        m_pendingCardSheet.reset();
+    }
+    if (result == IDOK) {
         data.m_map.CopyFrom(working);
         SaveSystemMap();
     }

@@ -14,7 +14,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "editor/shell/app/CEditorData.h"
+#include "editor/pages/cards/CCardSheetRequest.h"
 #include "editor/shell/app/CEditorDialogs.h"
 #include "editor/shell/app/CommandIds.h"
 #include "editor/shell/cage/CCardCageListBox.h"
@@ -242,11 +242,6 @@ CCardCageDialog::CCardCageDialog(CQelMap& workMap, CCardCageServices services, Q
 }
 
 CCardCageDialog::~CCardCageDialog() {
-    // A card sheet still to open on this working map would outlive it.
-    if (m_services.data != nullptr && m_services.data->m_pWorkingCardMap == &m_workMap) {
-        m_services.data->m_pWorkingCardMap = nullptr;
-        m_services.data->m_strSelectedCard.clear();
-    }
     // The controls go after this object's own members: nothing they signal
     // may reach it any more.
     m_wndList->disconnect(this);
@@ -733,17 +728,16 @@ void CCardCageDialog::OnDoubleClick(int row) {
         return;
     }
     const uint32_t command = SheetCommand(item->m_pCard->GetCardType());
-    if (command == 0 || m_services.data == nullptr || !m_services.postCommand) {
+    if (command == 0 || !m_services.postCardSheet) {
         return;
     }
-    m_services.data->m_strSelectedCard = item->m_pCard->GetLineName(item->m_nSection, &m_workMap);
-    m_services.data->m_pWorkingCardMap = &m_workMap;
-    m_services.postCommand(command);
+    m_services.postCardSheet(
+        command, CCardSheetRequest{&m_workMap, item->m_pCard->GetLineName(item->m_nSection, &m_workMap)});
 }
 
 void CCardCageDialog::OnAdvancedSetup() {
     if (m_services.dialogs != nullptr) {
-        m_services.dialogs->CardSheet(this, kCmdAdvancedSetup, m_workMap);
+        m_services.dialogs->AdvancedSetup(this, m_workMap);
     }
 }
 

@@ -15,15 +15,15 @@ class CQelMap;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-struct CEditorData;
+struct CCardSheetRequest;
 
-// What the card cage dialog asks of the editor: the hand-over of its working
-// map and selected card to a card sheet, the choosers and sheets it runs,
-// and the main window to post commands to.
+// What the card cage dialog asks of the editor: the choosers and sheets it
+// runs, the main window to post commands to, and to queue a card's setup
+// sheet (its command with the request: the working map and the card).
 struct CCardCageServices {
-    CEditorData* data = nullptr;
     CEditorDialogs* dialogs = nullptr;
     std::function<void(uint32_t)> postCommand;
+    std::function<void(uint32_t, const CCardSheetRequest&)> postCardSheet;
 };
 
 // "Card Cage Assignment" (dialog 113): how many cages the rack has, which

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+class CQelMap;
+
+// What a card setup sheet is opened on: the working card cage map it edits
+// (null: the sheet's caller makes a copy of the editor's map) and the card
+// it opens on (empty: the first card of the sheet's type). The card cage
+// dialog fills one for the sheet of a double-clicked card; the main window
+// passes it on to the sheet it runs.
+struct CCardSheetRequest {
+    CQelMap* workMap = nullptr;
+    std::string selectedCard;
+};
