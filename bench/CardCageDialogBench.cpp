@@ -24,7 +24,7 @@ void BM_OpenCardCageDialog(benchmark::State& state) {
     for (auto _ : state) {
         CQelMap working;
         working.CopyFrom(data.m_map);
-        CCardCageDialog dialog(working, CCardCageServices{&dialogs, nullptr, nullptr}, nullptr);
+        CCardCageDialog dialog(working, CCardCageServices{&dialogs, nullptr, nullptr, nullptr}, nullptr);
         dialog.resize(image.size());
         dialog.show();
         dialog.render(&image);

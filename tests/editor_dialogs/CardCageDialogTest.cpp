@@ -30,7 +30,7 @@ constexpr int64_t kNow = 1772600767;
 
 class CSheetRecorder : public CEditorDialogs {
 public:
-    int AdvancedSetup(QWidget*, CQelMap& map) override {
+    int AdvancedSetup(QWidget*, CQelMap& map, CHintInfo*) override {
         sheets.push_back(32825);
         sheetMap = &map;
         return IDCANCEL;
@@ -64,7 +64,7 @@ protected:
     }
 
     CCardCageDialog& Open() {
-        const CCardCageServices services{&m_dialogs, [this](uint32_t id) { m_posted.push_back(id); },
+        const CCardCageServices services{&m_dialogs, nullptr, [this](uint32_t id) { m_posted.push_back(id); },
                                          [this](uint32_t id, const CCardSheetRequest& request) {
                                              m_posted.push_back(id);
                                              m_requests.push_back(request);

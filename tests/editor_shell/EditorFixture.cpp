@@ -42,8 +42,8 @@ int CFakeDialogs::CardSheet(QWidget*, uint32_t command, const CCardSheetRequest&
     return cardSheet ? cardSheet(command, *request.workMap) : IDCANCEL;
 }
 
-int CFakeDialogs::AdvancedSetup(QWidget* parent, CQelMap& map) {
-    return cardSheet ? cardSheet(32825, map) : CEditorDialogs::AdvancedSetup(parent, map);
+int CFakeDialogs::AdvancedSetup(QWidget* parent, CQelMap& map, CHintInfo* setupHints) {
+    return cardSheet ? cardSheet(32825, map) : CEditorDialogs::AdvancedSetup(parent, map, setupHints);
 }
 
 int CFakeDialogs::CardCage(QWidget* parent, CQelMap& map, const CCardCageServices& services) {

@@ -33,7 +33,7 @@ public:
     int KeySheet(QWidget*, CKelvoKey& key, bool startFunction) override;
     int CardSheet(QWidget*, uint32_t command, const CCardSheetRequest& request) override;
     // The Advanced Setup sheet answers through cardSheet (as command 32825).
-    int AdvancedSetup(QWidget*, CQelMap& map) override;
+    int AdvancedSetup(QWidget*, CQelMap& map, CHintInfo* setupHints) override;
     // The card cage dialog answers through cardSheet when it is set, else
     // (or with realCardCage) the real dialog runs.
     int CardCage(QWidget* parent, CQelMap& map, const CCardCageServices& services) override;

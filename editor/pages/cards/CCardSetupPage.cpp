@@ -7,23 +7,10 @@
 #include "editor/pages/cards/CCardSetupSheet.h"
 #include "editor/pages/cards/CCopySettingsDialog.h"
 #include "editor/pages/engine/ComboList.h"
+#include "editor/pages/engine/PageText.h"
 #include "editor/pages/function/FunctionPageUtils.h"
 #include "model/cards/CCardDef.h"
 #include "model/sysmap/CQelMap.h"
-#include "platform/Cp1252.h"
-
-namespace {
-
-QString Shown(const std::string& stored) {
-    return QString::fromStdString(Cp1252ToUtf8(stored));
-}
-
-std::string Stored(const QString& shown) {
-    // A combo's window text is at most 1000 characters.
-    return Utf8ToCp1252(shown.left(1000).toStdString());
-}
-
-}  // namespace
 
 CCardSetupPage::CCardSetupPage(const CPageTable& pageTable) : CTablePage(pageTable) {}
 
@@ -63,7 +50,7 @@ void CCardSetupPage::OnInitDialog() {
             FillCardCombo(names, sheet->WorkMap(), sheet->GetCardType(), true);
             if (sheet->CardName().empty() && names->count() > 0) {
                 combo_list::SetCurSel(names, 0);
-                sheet->SetCardName(Stored(names->itemText(0)));
+                sheet->SetCardName(StoredComboText(names->itemText(0)));
             }
         }
         sheet->FindCardAndPartner();
@@ -126,7 +113,7 @@ void CCardSetupPage::FillPartnerCombo() {
         own.assign(1, sheet->CardName());
     }
     for (const std::string& name : own) {
-        const int found = combo_list::FindStringExact(partners, Shown(name));
+        const int found = combo_list::FindStringExact(partners, ShownText(name));
         if (found >= 0) {
             partners->removeItem(found);
         }
@@ -156,12 +143,12 @@ void CCardSetupPage::LoadRow(const CPageRow& row) {
     switch (row.id) {
         case kCardNameId:
             if (auto* names = ControlAs<QComboBox>(kCardNameId)) {
-                combo_list::SelectString(names, Shown(sheet->CardName()));
+                combo_list::SelectString(names, ShownText(sheet->CardName()));
             }
             break;
         case kCommentId:
             if (card != nullptr) {
-                ControlAs<QLineEdit>(kCommentId)->setText(Shown(card->GetLineComment(sheet->Section())));
+                ControlAs<QLineEdit>(kCommentId)->setText(ShownText(card->GetLineComment(sheet->Section())));
             }
             break;
         case kRedundantId:
@@ -171,7 +158,7 @@ void CCardSetupPage::LoadRow(const CPageRow& row) {
         case kPartnerId: {
             auto* partners = ControlAs<QComboBox>(kPartnerId);
             if (sheet->PartnerName().empty() ||
-                combo_list::SelectString(partners, Shown(sheet->PartnerName())) < 0) {
+                combo_list::SelectString(partners, ShownText(sheet->PartnerName())) < 0) {
                 combo_list::SetCurSel(partners, -1);
             }
             break;
@@ -179,7 +166,7 @@ void CCardSetupPage::LoadRow(const CPageRow& row) {
         case kPartnerCommentId: {
             const CCardDef* partner = sheet->GetPartner();
             ControlAs<QLineEdit>(kPartnerCommentId)
-                ->setText(partner != nullptr ? Shown(partner->GetLineComment(sheet->PartnerSection()))
+                ->setText(partner != nullptr ? ShownText(partner->GetLineComment(sheet->PartnerSection()))
                                              : QString());
             break;
         }
@@ -198,17 +185,19 @@ bool CCardSetupPage::SaveRow(const CPageRow& row) {
     const bool paired = redundant != nullptr && redundant->isChecked();
     switch (row.id) {
         case kCardNameId:
-            sheet->SetCardName(Stored(ControlAs<QComboBox>(kCardNameId)->currentText()));
+            sheet->SetCardName(StoredComboText(ControlAs<QComboBox>(kCardNameId)->currentText()));
             break;
         case kCommentId:
             if (card != nullptr) {
-                card->SetLineComment(Stored(ControlAs<QLineEdit>(kCommentId)->text()), sheet->Section());
+                card->SetLineComment(StoredComboText(ControlAs<QLineEdit>(kCommentId)->text()),
+                                     sheet->Section());
             }
             break;
         case kPartnerCommentId:
             if (paired && sheet->GetPartner() != nullptr) {
-                sheet->GetPartner()->SetLineComment(Stored(ControlAs<QLineEdit>(kPartnerCommentId)->text()),
-                                                    sheet->PartnerSection());
+                sheet->GetPartner()->SetLineComment(
+                    StoredComboText(ControlAs<QLineEdit>(kPartnerCommentId)->text()),
+                    sheet->PartnerSection());
             }
             break;
         default:
@@ -225,10 +214,11 @@ void CCardSetupPage::OnControlEvent(int id) {
     }
     switch (id) {
         case kCardNameId:
-            sheet->OnCardNameChange(*this, Stored(ControlAs<QComboBox>(kCardNameId)->currentText()));
+            sheet->OnCardNameChange(*this, StoredComboText(ControlAs<QComboBox>(kCardNameId)->currentText()));
             break;
         case kPartnerId:
-            sheet->OnPartnerNameChange(*this, Stored(ControlAs<QComboBox>(kPartnerId)->currentText()));
+            sheet->OnPartnerNameChange(*this,
+                                       StoredComboText(ControlAs<QComboBox>(kPartnerId)->currentText()));
             break;
         case kRedundantId:
             OnRedundantClicked();

@@ -131,6 +131,9 @@ QWidget* CTablePage::MakeControl(const CPageRow& row) {
         auto* list = AddControl<QTreeWidget>(this, name.constData());
         list->setRootIsDecorated(false);
         control = list;
+    } else if (row.kind == ERowKind::custom) {
+        control = MakeCustomControl(row);
+        control->setObjectName(QString::fromLatin1(name));
     } else {
         control = AddControl<QLabel>(this, name.constData(), label);
     }
@@ -139,6 +142,10 @@ QWidget* CTablePage::MakeControl(const CPageRow& row) {
     }
     m_controls[row.id] = control;
     return control;
+}
+
+QWidget* CTablePage::MakeCustomControl(const CPageRow& row) {
+    return new QLabel(QString::fromLatin1(row.label), this);
 }
 
 void CTablePage::OnInitDialog() {

@@ -46,6 +46,8 @@ public:
 protected:
     // After the controls are made, before the first load (fills lists).
     virtual void OnControlsMade() {}
+    // The control of a custom row (a label unless the page makes its own).
+    virtual QWidget* MakeCustomControl(const CPageRow& row);
     // Rows the table cannot exchange by itself.
     virtual void LoadRow(const CPageRow&) {}
     virtual bool SaveRow(const CPageRow&) { return true; }

@@ -6,8 +6,10 @@
 #include <QPrinter>
 
 #include "drawing/ColorRef.h"
+#include "editor/pages/advanced/CAdvancedSetupSheet.h"
 #include "editor/shell/cage/CCardCageDialog.h"
 #include "editor/shell/design/ScreenFileUtils.h"
+#include "model/hints/CHintInfo.h"
 #include "platform/CMessageBoxHost.h"
 #include "widgets/ParentedDialog.h"
 
@@ -124,8 +126,10 @@ int CEditorDialogs::CardSheet(QWidget*, uint32_t, const CCardSheetRequest&) {
     return IDCANCEL;
 }
 
-int CEditorDialogs::AdvancedSetup(QWidget*, CQelMap&) {
-    return IDCANCEL;
+int CEditorDialogs::AdvancedSetup(QWidget* parent, CQelMap& map, CHintInfo* setupHints) {
+    CParentedDialog<CAdvancedSetupSheet> sheet(parent, setupHints, SetupHintsPath());
+    sheet.Get()->SetWorkMap(&map);
+    return sheet.Exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
 int CEditorDialogs::CardCage(QWidget* parent, CQelMap& map, const CCardCageServices& services) {

@@ -8,6 +8,7 @@
 struct CCardCageServices;
 struct CCardSheetRequest;
 struct CEditorData;
+class CHintInfo;
 class CKelvoKey;
 class CQelMap;
 class QPrinter;
@@ -69,8 +70,9 @@ public:
     // A card setup sheet (by its menu command) on the request's working map
     // and card; IDOK or IDCANCEL.
     virtual int CardSheet(QWidget* parent, uint32_t command, const CCardSheetRequest& request);
-    // The "Card Cage Advanced Setup" sheet on a working map; IDOK or IDCANCEL.
-    virtual int AdvancedSetup(QWidget* parent, CQelMap& map);
+    // The "Card Cage Advanced Setup" sheet on a working map, its Help page
+    // from the setup hints; IDOK or IDCANCEL.
+    virtual int AdvancedSetup(QWidget* parent, CQelMap& map, CHintInfo* setupHints);
     // The card cage assignment dialog on a working map; IDOK for "Save".
     virtual int CardCage(QWidget* parent, CQelMap& map, const CCardCageServices& services);
 };

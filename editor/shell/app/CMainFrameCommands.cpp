@@ -198,7 +198,7 @@ void CMainFrame::OnWorkingCopyDialog(uint32_t) {
     CEditorData& data = m_app.Data();
     CQelMap working;
     working.CopyFrom(data.m_map);
-    if (m_app.Dialogs().AdvancedSetup(this, working) == IDOK) {
+    if (m_app.Dialogs().AdvancedSetup(this, working, &data.m_setupHints) == IDOK) {
         data.m_map.CopyFrom(working);
         SaveSystemMap();
     }
@@ -212,7 +212,7 @@ void CMainFrame::OnCardCage() {
         working.CopyFrom(data.m_map);
     }
     const CCardCageServices services{
-        &m_app.Dialogs(), [this](uint32_t id) { PostCommand(id); },
+        &m_app.Dialogs(), &data.m_setupHints, [this](uint32_t id) { PostCommand(id); },
         [this](uint32_t id, const CCardSheetRequest& request) { PostCardSheet(id, request); }};
     const int result = m_app.Dialogs().CardCage(this, working, services);
     // A card sheet no one opened would outlive the dialog's working map.

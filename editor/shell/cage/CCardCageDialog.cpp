@@ -737,7 +737,7 @@ void CCardCageDialog::OnDoubleClick(int row) {
 
 void CCardCageDialog::OnAdvancedSetup() {
     if (m_services.dialogs != nullptr) {
-        m_services.dialogs->AdvancedSetup(this, m_workMap);
+        m_services.dialogs->AdvancedSetup(this, m_workMap, m_services.setupHints);
     }
 }
 

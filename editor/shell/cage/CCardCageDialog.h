@@ -11,6 +11,7 @@
 class CCardCageListBox;
 class CCardDef;
 class CEditorDialogs;
+class CHintInfo;
 class CQelMap;
 class QComboBox;
 class QLabel;
@@ -22,6 +23,8 @@ struct CCardSheetRequest;
 // sheet (its command with the request: the working map and the card).
 struct CCardCageServices {
     CEditorDialogs* dialogs = nullptr;
+    // The help texts of the Advanced Setup sheet; may be null.
+    CHintInfo* setupHints = nullptr;
     std::function<void(uint32_t)> postCommand;
     std::function<void(uint32_t, const CCardSheetRequest&)> postCardSheet;
 };
