@@ -59,6 +59,22 @@ std::string CE911AliTextDefs::CutField(std::string_view aliText, int32_t fieldNu
     return field != nullptr ? field->CutFrom(aliText) : std::string();
 }
 
+bool CE911AliTextDefs::Overlaps(std::string_view name, int32_t start, int32_t length) const {
+    const int64_t first = start;
+    const int64_t last = first + length - 1;
+    for (const auto& [key, field] : m_fields) {
+        if (field == nullptr || key == name) {
+            continue;
+        }
+        const int64_t otherFirst = field->m_nStart;
+        const int64_t otherLast = otherFirst + field->m_nLength - 1;
+        if (first <= otherLast && otherFirst <= last) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CE911AliTextDefs::SetField(std::unique_ptr<CE911AliField> field) {
     if (field != nullptr) {
         std::string name = field->m_strFieldName;

@@ -44,6 +44,9 @@ public:
     CE911AliField* FindField(int32_t fieldNumber) const;
     // The text of a field number in an ALI text; empty when no field has it.
     std::string CutField(std::string_view aliText, int32_t fieldNumber) const;
+    // Whether positions start to start + length - 1 share one with a field
+    // of another name.
+    bool Overlaps(std::string_view name, int32_t start, int32_t length) const;
     // Stores a field under its name, replacing one held under it.
     void SetField(std::unique_ptr<CE911AliField> field);
 

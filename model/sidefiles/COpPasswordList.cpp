@@ -26,8 +26,12 @@ int COpPasswordList::LoadFile(const std::filesystem::path& path) {
     return loaded ? 1 : 0;
 }
 
+std::optional<std::filesystem::path> COpPasswordList::FilePath() {
+    return CRootFolder::Map(kPasswordFile);
+}
+
 int COpPasswordList::Save() {
-    const std::optional<std::filesystem::path> path = CRootFolder::Map(kPasswordFile);
+    const std::optional<std::filesystem::path> path = FilePath();
     return path ? SaveFile(*path) : 0;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,8 @@ public:
     // by its owner only, every password hashed. 1 on success; 0 leaves the
     // old file as it was.
     int Save();
+    // Where Load reads and Save writes; none without a root.
+    static std::optional<std::filesystem::path> FilePath();
     int SaveFile(const std::filesystem::path& path);
 
     void DeleteAll() { m_map.clear(); }

@@ -136,6 +136,20 @@ bool CAdvancedSetupPage::SaveRow(const CPageRow& row) {
     return true;
 }
 
-void CAdvancedSetupPage::OnControlEvent(int) {
-    SetModified(true);
+void CAdvancedSetupPage::SetListButtons(int addId, int editId, int deleteId) {
+    m_nAddId = addId;
+    m_nEditId = editId;
+    m_nDeleteId = deleteId;
+}
+
+void CAdvancedSetupPage::OnControlEvent(int id) {
+    if (id == m_nAddId) {
+        OnAdd();
+    } else if (id == m_nEditId) {
+        OnEdit();
+    } else if (id == m_nDeleteId) {
+        OnDelete();
+    } else {
+        SetModified(true);
+    }
 }

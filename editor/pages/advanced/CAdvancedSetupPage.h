@@ -44,6 +44,13 @@ protected:
     virtual int32_t* IntegerSetting(int /*id*/) { return nullptr; }
     virtual std::string* TextSetting(int /*id*/) { return nullptr; }
 
+    // The ids of the "Add", "Edit" and "Delete" buttons of the page's list;
+    // their presses go to OnAdd, OnEdit and OnDelete.
+    void SetListButtons(int addId, int editId, int deleteId);
+    virtual void OnAdd() {}
+    virtual void OnEdit() {}
+    virtual void OnDelete() {}
+
     void OnControlsMade() override;
     void LoadRow(const CPageRow& row) override;
     bool SaveRow(const CPageRow& row) override;
@@ -54,6 +61,9 @@ private:
 
     std::string CQelInfo::*m_primary = nullptr;
     std::string CQelInfo::*m_secondary = nullptr;
+    int m_nAddId = 0;
+    int m_nEditId = 0;
+    int m_nDeleteId = 0;
     bool m_bInitialised = false;
     bool m_bModified = false;
 };

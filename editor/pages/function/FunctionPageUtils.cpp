@@ -11,6 +11,7 @@
 
 #include "editor/pages/engine/ComboList.h"
 #include "editor/pages/engine/PageMessages.h"
+#include "model/sidefiles/AliFieldNames.h"
 #include "model/sysmap/CQelMap.h"
 #include "platform/Cp1252.h"
 
@@ -58,6 +59,13 @@ int FillCardListBox(QListWidget* list, const CQelMap& map, int32_t cardType, boo
         list->sortItems();
     }
     return static_cast<int>(names.size());
+}
+
+void FillAliFieldCombo(QComboBox* combo) {
+    int number = 0;
+    for (const char* name : AliFieldNames()) {
+        combo->addItem(QString::fromLatin1(name), number++);
+    }
 }
 
 void FillLineCombo(QComboBox* combo, const CQelMap& map, bool qtiLines) {
