@@ -70,6 +70,10 @@ CKeyHandlerHost* TheKeyHandlerHost();
 // thread runs: the status thread reads the installed pointer without waiting.
 void InstallKeyHandlerHost(CKeyHandlerHost* services);
 
+// The source of a notification that no key made (a keyless select, a volume
+// macro's telephone on-line): not null and no key, so every key told follows.
+inline constexpr char kNoKeySource = 0;
+
 // Forwarders that do nothing (and answer 0) while no services are installed.
 intptr_t NotifyHandlers(int functionType, intptr_t first, intptr_t second, const void* source);
 void NotifyByResource(uint32_t resource, int event, intptr_t first, intptr_t second, const void* source);

@@ -51,7 +51,11 @@ uint8_t* CFunctionHndlr::NewPacketTo(uint16_t destination, uint8_t opcode, uint8
 
 uint8_t* CFunctionHndlr::BuildPacketHeader(uint16_t destination, uint8_t opcode, uint8_t subtype,
                                            uint16_t length) {
-    m_packet = OwnCardPacket(destination, opcode, subtype, length);
+    return TakePacket(OwnCardPacket(destination, opcode, subtype, length));
+}
+
+uint8_t* CFunctionHndlr::TakePacket(const CCardPacket& packet) {
+    m_packet = packet;
     m_pCurrentPacket = m_packet.Data();
     return m_pCurrentPacket;
 }

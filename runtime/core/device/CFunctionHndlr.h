@@ -41,6 +41,9 @@ public:
     // A packet to the given 16-bit destination.
     virtual uint8_t* NewPacketTo(uint16_t destination, uint8_t opcode, uint8_t subtype, uint16_t length);
 
+    // Makes a packet built as a value the current packet, as NewPacket does
+    // for one built in place; returns its buffer.
+    uint8_t* TakePacket(const CCardPacket& packet);
     uint8_t* BuildPacketHeader(uint16_t destination, uint8_t opcode, uint8_t subtype, uint16_t length);
     void SetPacketLength(uint16_t length);
     void ResetPacketBuffer(size_t n);

@@ -2,6 +2,7 @@
 
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionRuntime.h"
+#include "runtime/core/device/CPacketSender.h"
 
 IMPLEMENT_SERIAL_CLASS(CTelephoneOnlineHndlr, CKeyPressHndlr, 0)
 
@@ -20,6 +21,14 @@ CTelephoneOnlineState& State() {
     return ThePositionRuntime().Part<CTelephoneOnlineState>();
 }
 
+// Commands the local CIC (85/0, 1 byte: on), sets the position's mode and
+// tells the keys of the type.
+void SwitchTelephoneOnline(int on, const void* source) {
+    SendCardPacket(OwnCardPacket(kAddrLocalCic, kOpcodeTelephoneOnline, 0, {static_cast<uint8_t>(on)}));
+    SetTelephoneOnlineMode(on);
+    NotifyHandlers(CTelephoneOnlineHndlr::kFunctionType, CTelephoneOnlineHndlr::kEventKeyChanged, on, source);
+}
+
 }  // namespace
 
 int TelephoneOnlineMode() {
@@ -34,11 +43,7 @@ CTelephoneOnlineHndlr::CTelephoneOnlineHndlr() = default;
 
 int CTelephoneOnlineHndlr::OnKey(CKeyView*, int event, CCanvas*, int) {
     m_nOn = event == 1 || event == -1 ? 1 : 0;
-    uint8_t* packet = NewPacketTo(kAddrLocalCic, kOpcodeTelephoneOnline, 0, 1);
-    packet[7] = static_cast<uint8_t>(m_nOn);
-    SendCommands();
-    SetTelephoneOnlineMode(m_nOn);
-    NotifyHandlers(kFunctionType, kEventKeyChanged, m_nOn, this);
+    SwitchTelephoneOnline(m_nOn, this);
     return 1;
 }
 
@@ -64,6 +69,5 @@ int CTelephoneOnlineHndlr::OnNotify(int functionType, intptr_t bindingKind, intp
 }
 
 void PressKeylessTelephoneOnline() {
-    CTelephoneOnlineHndlr keyless;
-    keyless.OnKey(nullptr, 1, nullptr, 0);
+    SwitchTelephoneOnline(1, &kNoKeySource);
 }

@@ -10,6 +10,7 @@
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelChecks.h"
@@ -162,9 +163,12 @@ int CChannelFrequencyHndlr::PrepareCommand(int address, int frequency) {
     if (card == nullptr) {
         return 0;
     }
-    uint8_t* packet = NewPacket(kOpcodeFrequency, 0, 1, &card->m_card);
-    packet[7] = static_cast<uint8_t>(frequency);
+    TakePacket(FrequencyCommand(*card, static_cast<uint8_t>(frequency)));
     return 1;
+}
+
+CCardPacket CChannelFrequencyHndlr::FrequencyCommand(const CCardDef& card, uint8_t frequency) {
+    return OwnCardPacket(CardDataAddress(card.m_card), kOpcodeFrequency, 0, {frequency});
 }
 
 int CChannelFrequencyHndlr::OnStatus(int event, intptr_t, intptr_t state, const void* source) {
@@ -211,8 +215,7 @@ int CChannelFrequencyHndlr::ChangeFrequency(CCardDef* card, int n, int press) {
         trc->SetFrequency(wanted);
         return target + 1;
     }
-    PrepareCommand(CardDataAddress(trc->m_card), wanted);
-    SendCommands();
+    SendCardPacket(FrequencyCommand(*trc, wanted));
     trc->SetFrequencyAndReported(kNoReport);
     // The status thread stores the card's report; look for it a few times.
     const uint32_t start = GetTickCount32();

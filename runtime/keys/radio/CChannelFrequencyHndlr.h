@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/CardPacket.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CCardDef;
@@ -35,8 +36,11 @@ public:
     // 16 to 23.
     void EndMode(int functionType, int state, CKeyPressHndlr* source) override;
     // Builds (does not send) the frequency command to the card at the
-    // circuit address: opcode 66, 1 byte: the frequency number (from 0).
+    // circuit address; 0 when no card is there.
     int PrepareCommand(int address, int frequency) override;
+    // The frequency command to the channel's card: opcode 66, 1 byte: the
+    // frequency number (from 0).
+    static CCardPacket FrequencyCommand(const CCardDef& card, uint8_t frequency);
     // A frequency report of the channel (event 16) becomes OnNotify with the
     // value's top byte cleared.
     int OnStatus(int event, intptr_t value, intptr_t state, const void* source) override;
@@ -47,8 +51,9 @@ public:
 
     // Changes the TRC's frequency for a press (a release changes nothing and
     // gives 1): to frequency n, or the next one for n = 0. Returns the new
-    // frequency counted from 1, 0 when the card is not a TRC.
-    int ChangeFrequency(CCardDef* card, int n, int press);
+    // frequency counted from 1, 0 when the card is not a TRC. Needs no key:
+    // a recalled select group changes its channels' frequencies too.
+    static int ChangeFrequency(CCardDef* card, int n, int press);
     // The transmit TRC of the first selected channel; null when none.
     static CCardDef* FirstSelectedTrc();
 

@@ -71,8 +71,7 @@ void RestoreFrequency(CRtTrcInfo& trc, uint16_t address, int stored) {
         if (trc.GetFrequency() == stored) {
             return;
         }
-        CChannelFrequencyHndlr changer;
-        changer.ChangeFrequency(&trc, frequency, 1);
+        CChannelFrequencyHndlr::ChangeFrequency(&trc, frequency, 1);
         return;
     }
     NotifyByResource(address, kEventFrequency, 2, (frequency << 16) | (frequency << 24) | 1, &trc);

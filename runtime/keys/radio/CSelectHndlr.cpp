@@ -1,7 +1,5 @@
 #include "runtime/keys/radio/CSelectHndlr.h"
 
-#include <algorithm>
-
 #include "model/CCardArray.h"
 #include "model/CData.h"
 #include "model/cards/CCardDef.h"
@@ -25,9 +23,6 @@ constexpr int kTypeSimulSelect = 53;
 constexpr int kTypeAudioDistribution = 68;
 constexpr uint8_t kOpcodeSelect = 72;
 constexpr uint8_t kLevelSelected = 15;
-
-// The source of what a select made by no key tells the channel's keys.
-constexpr char kNoKey = 0;
 
 void SelectChannel(CKeyPressHndlr* owner, CCardDef* card, int subIndex, int select, const void* source) {
     if (card == nullptr) {
@@ -69,7 +64,7 @@ CCardPacket AnnounceSelectCommand(uint16_t address, int select) {
 }
 
 void SelectChannelFor(CKeyPressHndlr* owner, CCardDef* card, int subIndex, int select) {
-    SelectChannel(owner, card, subIndex, select, &kNoKey);
+    SelectChannel(owner, card, subIndex, select, &kNoKeySource);
 }
 
 CSelectHndlr::CSelectHndlr() = default;
@@ -88,10 +83,7 @@ CSelectHndlr::~CSelectHndlr() {
 }
 
 int CSelectHndlr::PrepareCommand(int address, int select) {
-    const CCardPacket packet = AnnounceSelectCommand(static_cast<uint16_t>(address), select);
-    const std::span<const uint8_t> bytes = packet.Bytes();
-    std::copy(bytes.begin(), bytes.end(),
-              NewPacketTo(packet.Destination(), packet.Opcode(), packet.SubType(), packet.Length()));
+    TakePacket(AnnounceSelectCommand(static_cast<uint16_t>(address), select));
     return 1;
 }
 
