@@ -10,7 +10,6 @@
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/radio/CChannelPatchHndlr.h"
-#include "runtime/keys/radio/ChannelPatchSender.h"
 
 IMPLEMENT_SERIAL_CLASS(CChannelPatchClearHndlr, CKeyPressHndlr, 0)
 
@@ -31,7 +30,7 @@ int CChannelPatchClearHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int v
         const int subIndex = (channel >> 8) & 0x0F;
         CCardDef* card = TheCardTable().GetCard(channel & 0xFF);
         if (card != nullptr && GetChannelPatchNumber(card, subIndex) == group) {
-            ChannelPatchSender().SendPatch(card, subIndex, false, group);
+            CChannelPatchHndlr::SendPatch(card, subIndex, false, group);
         }
     }
     // Then the telephone lines in the group; the two cards of a redundant
@@ -42,7 +41,7 @@ int CChannelPatchClearHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int v
         uint16_t channel = 0;
         line->GetPatch(current, channel);
         if (current == group && unpatched.insert(line->GetLineAddress()).second) {
-            ChannelPatchSender().SendLinePatch(*line, 0);
+            CChannelPatchHndlr::SendLinePatch(*line, 0);
         }
     }
     return 1;

@@ -10,6 +10,7 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"
@@ -20,8 +21,6 @@ IMPLEMENT_SERIAL_CLASS(CChannelPatchHndlr, CKeyPressHndlr, 0)
 
 namespace {
 constexpr int kEventPatchGroupStatus = 162;
-// The patch command: header and its 4 payload bytes.
-constexpr size_t kPatchPacketSize = 11;
 constexpr int kMsgCardFailed = 2;
 constexpr int kTypePhoneCell = 103;
 constexpr uint8_t kLineOnLine = 1;
@@ -95,13 +94,9 @@ int CChannelPatchHndlr::OnChannelKey(CRtFunction* other, int event) {
     return 1;
 }
 
-uint8_t* CChannelPatchHndlr::NewPatchCommand(CCardDef& card, bool on, uint8_t group, uint8_t index) {
-    const uint16_t own = ThePositionState().GetOwnAddress();
-    uint8_t* packet = NewPacket(kOpcodePatch, on ? 1 : 0, 4, &card.m_card);
-    packet[7] = group;
-    packet[8] = static_cast<uint8_t>(own >> 8);
-    packet[9] = static_cast<uint8_t>(own & 0xFF);
-    packet[10] = index;
+CCardPacket CChannelPatchHndlr::PatchCommand(const CCardDef& card, bool on, uint8_t group, uint8_t index) {
+    CCardPacket packet = OwnCardPacket(CardDataAddress(card.m_card), kOpcodePatch, on ? 1 : 0, 4);
+    packet.PutByte(0, group).PutWord(1, packet.Source()).PutByte(3, index);
     return packet;
 }
 
@@ -109,11 +104,11 @@ void CChannelPatchHndlr::SendPatch(CCardDef* card, int subIndex, bool on, uint8_
     if (card == nullptr) {
         return;
     }
-    const uint8_t* packet =
-        NewPatchCommand(*card, on, group, static_cast<uint8_t>(subIndex > 0 ? subIndex - 1 : 0));
-    SendCommands();
+    const CCardPacket packet =
+        PatchCommand(*card, on, group, static_cast<uint8_t>(subIndex > 0 ? subIndex - 1 : 0));
+    SendCardPacket(packet);
     if (ThePositionState().GetState() == PS_DEMO_MODE) {
-        SimulateDemoPatch(card, subIndex, std::span<const uint8_t>(packet, kPatchPacketSize));
+        SimulateDemoPatch(card, subIndex, packet.Bytes());
     }
 }
 
@@ -135,8 +130,7 @@ void CChannelPatchHndlr::SimulateDemoPatch(CCardDef* card, int subIndex, std::sp
 
 void CChannelPatchHndlr::SendLinePatch(const CPhoneLine& line, uint8_t group) {
     if (CCardDef* card = line.GetServingCard()) {
-        NewPatchCommand(*card, group != 0, group, static_cast<uint8_t>(line.GetLineIndex()));
-        SendCommands();
+        SendCardPacket(PatchCommand(*card, group != 0, group, static_cast<uint8_t>(line.GetLineIndex())));
     }
 }
 

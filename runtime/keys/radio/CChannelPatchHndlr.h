@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/CardPacket.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CCardDef;
@@ -55,21 +56,22 @@ public:
     // patch or 0 unpatch, 4 bytes: the group, the own position address (high
     // byte, low byte), the receiver index (0 for a TRC, receiver - 1 for a
     // TRI). In Demo Mode the channel answers as the card would: its patch
-    // state follows the command and the patch group handling runs.
-    void SendPatch(CCardDef* card, int subIndex, bool on, uint8_t group);
+    // state follows the command and the patch group handling runs. Needs no
+    // key: the Channel Patch Clear keys send it too.
+    static void SendPatch(CCardDef* card, int subIndex, bool on, uint8_t group);
     // Sends the telephone line patch command to the line's card: opcode 76,
     // sub-type 1 patch or 0 unpatch, 4 bytes: the new group (0 to unpatch),
     // the own position address (high byte, low byte), the line index.
-    void SendLinePatch(const CPhoneLine& line, uint8_t group);
+    static void SendLinePatch(const CPhoneLine& line, uint8_t group);
 
     // The key's patch group (1 when it has no function data).
     uint8_t GetPatchGroup() const;
 
 private:
     static void SimulateDemoPatch(CCardDef* card, int subIndex, std::span<const uint8_t> command);
-    // Builds the patch command of the card: sub-type 1 on or 0 off, the
-    // group, the own position address, the receiver or line index.
-    uint8_t* NewPatchCommand(CCardDef& card, bool on, uint8_t group, uint8_t index);
+    // The patch command to the card: sub-type 1 on or 0 off, the group, the
+    // own position address, the receiver or line index.
+    static CCardPacket PatchCommand(const CCardDef& card, bool on, uint8_t group, uint8_t index);
     // The Phone Cell key pressed in the mode: its line joins or leaves the
     // group, or the refusal is shown.
     void PatchPhoneCellLine(CRtFunction* cell, int event);
