@@ -7,9 +7,11 @@
 #include "model/cards/CCardDef.h"
 #include "platform/TickCount.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/ChannelStatus.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/ChannelChecks.h"
 #include "runtime/keys/core/OperatorMessages.h"
@@ -61,6 +63,13 @@ int PatchKeyed() {
     return ThePositionState().m_nPhonePatchActive.load();
 }
 
+// The patch on or off command to the local CIC: 77/0, 3 bytes: the on flag,
+// 0, the low byte of the patched channel's circuit address.
+CCardPacket PatchSwitchCommand(int on, uint16_t address) {
+    return OwnCardPacket(kAddrLocalCic, kOpcodePatch, 0,
+                         {static_cast<uint8_t>(on != 0 ? 1 : 0), 0, static_cast<uint8_t>(address & 0xFF)});
+}
+
 }  // namespace
 
 CPhonePatchHndlr::CPhonePatchHndlr() = default;
@@ -69,7 +78,7 @@ CPhonePatchHndlr::CPhonePatchHndlr(KeylessTag) : m_bKeyless(true) {}
 
 CPhonePatchHndlr::~CPhonePatchHndlr() {
     // A channel still keyed for a key's handler must not name it any more.
-    // The keyless handler goes at exit, when the cards may be gone already.
+    // The keyless handler goes only with the whole runtime.
     if (!m_bKeyless) {
         ReleasePatchedCard();
     }
@@ -96,10 +105,7 @@ void CPhonePatchHndlr::ReleasePatchedCard() {
 }
 
 int CPhonePatchHndlr::PrepareCommand(int, int) {
-    uint8_t* packet = NewPacketTo(kAddrLocalCic, kOpcodePatch, 0, 3);
-    packet[7] = static_cast<uint8_t>(m_nOn != 0 ? 1 : 0);
-    packet[8] = 0;
-    packet[9] = static_cast<uint8_t>(m_wAddress & 0xFF);
+    TakePacket(PatchSwitchCommand(m_nOn, m_wAddress));
     return 1;
 }
 
@@ -154,8 +160,7 @@ int CPhonePatchHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResu
     } else {
         SetPatchKeyed(0);
     }
-    PrepareCommand(0, 0);
-    SendCommands();
+    SendCardPacket(PatchSwitchCommand(m_nOn, m_wAddress));
     ThePositionState().m_nPhonePatchWord = m_nOn;
     const uint16_t address = m_wAddress;
     if (m_nOn == 0) {
@@ -201,14 +206,11 @@ void CPhonePatchHndlr::SendPatchSetup(CCardDef* card) {
     m_pCurrentCard = card;
     std::array<uint8_t, CRtTrcInfo::kBurstCodeSize> burst{};
     trc->GetBurstToneCode(burst);
-    uint8_t* packet = NewPacket(kOpcodeKey, 1, 7, &card->m_card);
-    packet[7] = PriorityFlag();
-    for (size_t i = 0; i < burst.size(); ++i) {
-        packet[8 + i] = burst[i];
-    }
-    packet[12] = kPatchMark;
-    packet[13] = PatchAudioSlot();
-    if (SendCommands() == 0) {
+    // The key command: 1/1, 7 bytes: the priority flag, the burst tone
+    // code, the patch mark and the position's audio slot.
+    CCardPacket key = OwnCardPacket(CardDataAddress(card->m_card), kOpcodeKey, 1, 7);
+    key.PutByte(0, PriorityFlag()).PutBytes(1, burst).PutByte(5, kPatchMark).PutByte(6, PatchAudioSlot());
+    if (SendCardPacket(key) == 0) {
         return;
     }
     state = trc->GetTransmitState();
@@ -240,15 +242,15 @@ int CPhonePatchHndlr::SendPatchTransmit(CCardDef* card) {
     state.m_pHandler = nullptr;
     state.m_nTransmitting = 1;
     if (canUnkey) {
-        uint8_t* packet = NewPacket(kOpcodeUnkey, 0, 3, &card->m_card);
-        packet[7] = PriorityFlag();
-        packet[8] = kPatchMark;
-        packet[9] = PatchAudioSlot();
+        // The unkey command: 0/0, 3 bytes: the priority flag, the patch
+        // mark and the position's audio slot.
+        const CCardPacket unkey = OwnCardPacket(CardDataAddress(card->m_card), kOpcodeUnkey, 0,
+                                                {PriorityFlag(), kPatchMark, PatchAudioSlot()});
         state.m_nState = kUnkeySent;
         state.m_dwTime = GetTickCount32();
         trc->SetTransmitState(state);
         trc->CopyTransmitStateToBackup();
-        if (SendCommands() != 0) {
+        if (SendCardPacket(unkey) != 0) {
             SetPatchKeyed(0);
             return 1;
         }
@@ -293,9 +295,13 @@ int CPhonePatchHndlr::OnNotify(int functionType, intptr_t bindingKind, intptr_t 
     return 0;
 }
 
+struct CPhonePatchHndlr::CKeylessPart : CRuntimePart {
+    CPhonePatchHndlr patch{KeylessTag{}};
+    void Reset() override { patch.ResetPatch(); }
+};
+
 CPhonePatchHndlr& ThePhonePatch() {
-    static CPhonePatchHndlr global(CPhonePatchHndlr::KeylessTag{});
-    return global;
+    return ThePositionRuntime().Part<CPhonePatchHndlr::CKeylessPart>().patch;
 }
 
 bool IsPhonePatchHandler(const CKeyPressHndlr* handler) {

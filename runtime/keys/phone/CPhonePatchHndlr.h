@@ -13,8 +13,10 @@ class CCardDef;
 // and unkeys it when the party stops (0/0, the same way).
 //
 // Besides the keys' handlers there is one keyless handler, ThePhonePatch(),
-// which holds the state of the last Phone Patch key pressed: the main frame
-// and the channel keys act on the patch through it. Main thread only.
+// kept in the position runtime, which holds the state of the last Phone
+// Patch key pressed: the main frame and the channel keys act on the patch
+// through it, and it owns the channel's transmit while it keys it. Main
+// thread only.
 class CPhonePatchHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPhonePatchHndlr)
 public:
@@ -55,6 +57,8 @@ public:
 
 private:
     friend CPhonePatchHndlr& ThePhonePatch();
+    // The runtime's part that holds the keyless handler.
+    struct CKeylessPart;
     struct KeylessTag {};
     explicit CPhonePatchHndlr(KeylessTag);
 
@@ -64,8 +68,8 @@ private:
     bool m_bKeyless = false;
 };
 
-// The program's keyless phone patch handler, bound to no key; it lives until
-// the process ends.
+// The position's keyless phone patch handler, bound to no key; it lives as
+// long as the position runtime.
 CPhonePatchHndlr& ThePhonePatch();
 
 // 1 when the object is a phone patch handler.

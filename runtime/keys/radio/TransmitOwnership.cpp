@@ -3,7 +3,6 @@
 #include "model/CCardArray.h"
 #include "model/functions/CTransmit.h"
 #include "runtime/core/app/CPositionRuntime.h"
-#include "runtime/core/cards/CCardTable.h"
 #include "runtime/keys/radio/CTransmitHndlr.h"
 
 namespace {
@@ -20,6 +19,24 @@ COwnerState& State() {
     return ThePositionRuntime().Part<COwnerState>();
 }
 
+// The keyless Transmit handler and the function data it may be given, kept
+// in the position runtime. The helper is the transmit owner while it keys
+// channels for code without a key, so it is a handler. It goes with the
+// runtime, before the card table it clears itself out of and before the
+// data it may still point to.
+struct CHelperState : CRuntimePart {
+    CTransmit data;
+    CTransmitHndlr helper;
+    void Reset() override { helper.m_pFunctionData = nullptr; }
+};
+
+CHelperState& Helper() {
+    // As it goes the helper stops being the transmit owner: that part is
+    // built first, so it goes after the helper.
+    State();
+    return ThePositionRuntime().Part<CHelperState>();
+}
+
 }  // namespace
 
 CTransmitBaseHndlr* TransmitOwner() {
@@ -31,16 +48,11 @@ void SetTransmitOwner(CTransmitBaseHndlr* owner) {
 }
 
 CTransmitHndlr& TransmitHelper() {
-    // The helper clears itself out of the cards as it goes at exit: the
-    // card table must outlive it, so it is built first.
-    TheCardTable();
-    static CTransmitHndlr helper;
-    return helper;
+    return Helper().helper;
 }
 
 CTransmit& TransmitHelperData() {
-    static CTransmit data;
-    return data;
+    return Helper().data;
 }
 
 CCardArray& KeyTransmitList() {

@@ -13,8 +13,8 @@ CTransmitBaseHndlr* TransmitOwner();
 void SetTransmitOwner(CTransmitBaseHndlr* owner);
 
 // The keyless Transmit handler that serves code without a key (the phone
-// patch, the encoder), and the function data it may be given; both built
-// on first use and kept until exit.
+// patch, the encoder), and the function data it may be given; both kept in
+// the position runtime.
 CTransmitHndlr& TransmitHelper();
 CTransmit& TransmitHelperData();
 
