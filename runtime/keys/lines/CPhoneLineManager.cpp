@@ -12,6 +12,8 @@
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/core/device/CToneGenerator.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"
@@ -158,14 +160,15 @@ bool CPhoneLineManager::IsOwnLineOnline(const CPhoneLine& line) {
     return line.GetLineState() == kLineOnLine && line.GetOwnerPosition() == OwnAddress();
 }
 
+void CPhoneLineManager::Send(const CCardPacket& command) {
+    if (!IsDemoMode()) {
+        SendCardPacket(command);
+    }
+}
+
 void CPhoneLineManager::SendCommand(uint16_t destination, uint8_t opcode, uint8_t subtype,
                                     std::initializer_list<uint8_t> payload) {
-    if (IsDemoMode()) {
-        return;
-    }
-    uint8_t* packet = NewPacketTo(destination, opcode, subtype, static_cast<uint16_t>(payload.size()));
-    std::copy(payload.begin(), payload.end(), packet + CardPacket::kHeaderSize);
-    SendCommands();
+    Send(OwnCardPacket(destination, opcode, subtype, payload));
 }
 
 void CPhoneLineManager::SendLineCommand(const CPhoneLine& line, uint8_t subtype,
@@ -502,13 +505,14 @@ void CPhoneLineManager::DialNumber(std::string_view number) {
         m_demoDialTimer.Start(kDemoDialSeconds, true);
         return;
     }
-    uint8_t* packet =
-        NewPacketTo(LineCardIndex(*line), kOpPhone, kPhoneDialNumber, 1 + kDialCommandChars + 1);
-    uint8_t* payload = packet + CardPacket::kHeaderSize;
-    payload[0] = static_cast<uint8_t>(line->GetLineIndex());
-    const size_t n = std::min(number.size(), kDialCommandChars);
-    std::copy_n(number.begin(), n, payload + 1);
-    SendCommands();
+    // The line index, then the number cut to 31 characters and ended by a
+    // zero.
+    CCardPacket dial =
+        OwnCardPacket(LineCardIndex(*line), kOpPhone, kPhoneDialNumber, 1 + kDialCommandChars + 1);
+    dial.PutByte(0, static_cast<uint8_t>(line->GetLineIndex()));
+    const std::string_view digits = number.substr(0, kDialCommandChars);
+    dial.PutBytes(1, std::span(reinterpret_cast<const uint8_t*>(digits.data()), digits.size()));
+    Send(dial);
 }
 
 void CPhoneLineManager::OnDemoDialEnd() {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/CardPacket.h"
 #include "runtime/core/threads/CTimedObj.h"
-#include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CCardDef;
 class CPhoneLine;
@@ -26,14 +26,14 @@ class CPhoneLineHost;
 // tone. The line states themselves live in the runtime card objects the
 // lines forward to; the controller follows what the cards report.
 //
-// It is a key handler only to build and send card packets: it is bound to
-// no key, never registered, and overrides only InitHandler. In Demo Mode it
-// sends nothing and plays the cards' part instead: it changes the line
-// states and sends the notifications a card report would cause.
+// It builds its card commands as CCardPackets and hands them to the
+// program's packet sender. In Demo Mode it sends nothing and plays the
+// cards' part instead: it changes the line states and sends the
+// notifications a card report would cause.
 //
 // The program has one, ThePhoneLineManager(), kept until the process
 // ends. Main thread only.
-class CPhoneLineManager : public CKeyPressHndlr {
+class CPhoneLineManager {
 public:
     // Most members of the phone conference (lines and channels together),
     // and most lines in it.
@@ -85,7 +85,7 @@ public:
     static constexpr int kTypeAliDisplay = 134;
 
     CPhoneLineManager();
-    ~CPhoneLineManager() override;
+    ~CPhoneLineManager();
     CPhoneLineManager(const CPhoneLineManager&) = delete;
     CPhoneLineManager& operator=(const CPhoneLineManager&) = delete;
 
@@ -96,7 +96,7 @@ public:
     // When the screens are first ready: the position letter, every line to
     // its default speaker at level 0, empty dial and redial buffers, no
     // barge-in, microphone not muted, no conference flag.
-    void InitHandler() override;
+    void InitHandler();
     // When the screens are ready again (a re-initialisation): the position
     // letter is taken again and every line not on line here goes back to
     // its default speaker at level 0; calls, the conference, a barge-in,
@@ -335,10 +335,14 @@ private:
     static bool IsOwnLineOnline(const CPhoneLine& line);
     // 'A' + the number of positions before the own one in the position map.
     void TakePositionLetter();
+    // Hands the command to the program's packet sender; nothing in Demo
+    // Mode, where the cards' part is played instead.
+    static void Send(const CCardPacket& command);
     // Sends a command with the payload to the destination.
-    void SendCommand(uint16_t destination, uint8_t opcode, uint8_t subtype,
-                     std::initializer_list<uint8_t> payload);
-    void SendLineCommand(const CPhoneLine& line, uint8_t subtype, std::initializer_list<uint8_t> payload);
+    static void SendCommand(uint16_t destination, uint8_t opcode, uint8_t subtype,
+                            std::initializer_list<uint8_t> payload);
+    static void SendLineCommand(const CPhoneLine& line, uint8_t subtype,
+                                std::initializer_list<uint8_t> payload);
     // What a card report would notify after a line changed, in Demo Mode.
     void SendDemoRefresh(const CPhoneLine& line);
     void OnDemoDialEnd();

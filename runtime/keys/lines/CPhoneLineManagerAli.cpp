@@ -11,6 +11,8 @@
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
+#include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/e911/AliNumbers.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
@@ -232,9 +234,8 @@ bool CPhoneLineManager::RequestAliData(std::string_view number) {
     if (IsDemoMode()) {
         return true;
     }
-    uint8_t* packet = NewPacketTo(CardIndexOf(*controller), kOpPhone, kPhoneAliRequest, kAliRequestLength);
-    std::copy(payload.begin(), payload.end(), packet + CardPacket::kHeaderSize);
-    SendCommands();
+    Send(OwnCardPacket(CardIndexOf(*controller), kOpPhone, kPhoneAliRequest, kAliRequestLength)
+             .PutBytes(0, payload));
     return true;
 }
 

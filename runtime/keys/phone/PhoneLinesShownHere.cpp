@@ -5,6 +5,7 @@
 #include "model/functions/OneFieldPhoneFunctions.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 
