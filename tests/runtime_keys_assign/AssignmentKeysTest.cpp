@@ -59,6 +59,31 @@ protected:
     std::unique_ptr<CRtFunction> m_channel;
 };
 
+TEST_F(AssignmentKeysTest, APlaceHolderStoredWithACardBindingLeavesNoEntryBehind) {
+    // A damaged or hand-made screen can bind a place holder to a card: its
+    // init registers it by type as well, and when it goes, the card's status
+    // must not reach it any more.
+    auto data = std::make_unique<CAssignmentPlaceHolder>();
+    data->m_wBindingKind = BIND_TRC;
+    data->m_card.m_wCage = 4;
+    data->m_card.m_wSlot = 5;
+    data->m_wAssignableChannel = 1;
+    auto key = Key(std::move(data));
+    const auto listed = [](uint16_t address) {
+        int count = 0;
+        for (auto pos = ResourceRegistry().GetHeadPosition(address); pos;) {
+            ResourceRegistry().GetNext(pos);
+            ++count;
+        }
+        return count;
+    };
+    const int withKey = listed(kTrc);
+    ASSERT_GE(withKey, 1);
+    key.reset();
+    EXPECT_EQ(listed(kTrc), withKey - 1);
+    NotifyResourceHandlers(kTrc, 0, 0, 0, nullptr);  // reaches no freed handler
+}
+
 TEST_F(AssignmentKeysTest, AChannelKeyBeforeAnyPositionKeyShowsMessage852) {
     EXPECT_EQ(Press(*m_channel), 0);
     EXPECT_EQ(m_messages.m_codes, (std::vector<int>{852}));

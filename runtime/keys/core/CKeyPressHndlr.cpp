@@ -165,6 +165,13 @@ void CKeyPressHndlr::UnregisterType() {
 
 void CKeyPressHndlr::UnregisterResource() {
     ResourceRegistry().Remove(m_wRegisteredKey, this);
+    // A handler that registers by type after its card (the Assignment Place
+    // Holder's init) no longer holds the card's address in the registered
+    // key: take out the entry under the address it was added with.
+    if (m_wResourceKey != kNoAddress) {
+        ResourceRegistry().Remove(m_wResourceKey, this);
+        m_wResourceKey = kNoAddress;
+    }
 }
 
 void CKeyPressHndlr::UnregisterAssignable() {
@@ -202,6 +209,7 @@ void CKeyPressHndlr::RegisterByResource() {
 }
 
 void CKeyPressHndlr::AddToResourceRegistry() {
+    m_wResourceKey = m_wRegisteredKey;
     ResourceRegistry().Add(m_wRegisteredKey, this);
 }
 

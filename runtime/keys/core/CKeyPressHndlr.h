@@ -168,6 +168,11 @@ protected:
     uint16_t m_wRegisteredKey = kNoAddress;
     int m_nOn = 0;
     uint8_t m_byMuteLevel = 0;
+
+private:
+    // The address this handler was added to the resource registry under;
+    // kNoAddress while it is not there.
+    uint16_t m_wResourceKey = kNoAddress;
 };
 
 // The function data of a runtime function: its key view's, else its
