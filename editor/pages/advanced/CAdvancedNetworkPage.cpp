@@ -4,6 +4,7 @@
 
 #include "editor/pages/advanced/CIpAddressEdit.h"
 #include "editor/pages/advanced/COperatorEntryDlg.h"
+#include "editor/pages/advanced/ListColumns.h"
 #include "editor/pages/advanced/SideFileSave.h"
 #include "editor/pages/engine/PageMessages.h"
 #include "editor/pages/engine/PageText.h"
@@ -57,9 +58,7 @@ void CAdvancedNetworkPage::OnControlsMade() {
     list->setHeaderLabels(
         {QStringLiteral("Operator Name"), QStringLiteral("Login ID"), QStringLiteral("Password")});
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    const int width = list->viewport()->width();
-    list->setColumnWidth(0, width / 2);
-    list->setColumnWidth(1, width / 4);
+    ShareListColumns(list, {2, 1, 1});
     m_rowEntries.clear();
     m_logins.DeleteAll();
     m_bListChanged = false;

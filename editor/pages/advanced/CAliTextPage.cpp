@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include "editor/pages/advanced/CAliFieldDlg.h"
+#include "editor/pages/advanced/ListColumns.h"
 #include "editor/pages/advanced/SideFileSave.h"
 #include "editor/pages/engine/PageMessages.h"
 #include "editor/pages/engine/PageText.h"
@@ -45,9 +46,7 @@ void CAliTextPage::OnControlsMade() {
         {QStringLiteral("Position"), QStringLiteral("Length"), QStringLiteral("Field Name")});
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    const int width = list->viewport()->width();
-    list->setColumnWidth(0, width / 6);
-    list->setColumnWidth(1, width / 6);
+    ShareListColumns(list, {1, 1, 4});
     m_layout.m_fields.clear();
     m_layout.m_nTotalLength = CE911AliTextDefs::kMaxTextLength;
     if (m_layout.Load() == 0) {

@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include "editor/pages/advanced/CAniEntryDlg.h"
+#include "editor/pages/advanced/ListColumns.h"
 #include "editor/pages/engine/ComboList.h"
 #include "editor/pages/engine/PageMessages.h"
 #include "editor/pages/engine/PageText.h"
@@ -59,9 +60,7 @@ void CAniListsPage::OnControlsMade() {
     list->setHeaderLabels(
         {QStringLiteral("Caller I/D"), QStringLiteral("Caller Name"), QStringLiteral("Group")});
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    for (int column = 0; column < 3; ++column) {
-        list->setColumnWidth(column, list->viewport()->width() / 3);
-    }
+    ShareListColumns(list, {1, 1, 1});
     FillRows();
 }
 

@@ -25,6 +25,7 @@ CIpAddressEdit::CIpAddressEdit(QWidget* parent) : QWidget(parent) {
         });
         m_fields[i] = field;
     }
+    layout->addStretch();
 }
 
 uint32_t CIpAddressEdit::Address() const {
