@@ -9,6 +9,7 @@
 #include "model/functions/CAssignmentPlaceHolder.h"
 #include "model/functions/CAuxiliaryInput.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
+#include "model/screens/CScreenFile.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/keys/assign/AssignmentOps.h"
 #include "runtime/keys/assign/CAssignableChannelHndlr.h"
@@ -76,10 +77,23 @@ CProbeKeys::CProbeKeys(CProbeReporter& reporter, const SProbeKeyOptions& options
         m_phoneCell = MakeKey(reporter, "cell", std::move(data));
         m_phoneRelease = MakeKey(reporter, "release", CreateFunctionObject(kTypePhoneRelease));
     }
+    if (!options.screen.empty()) {
+        CScreenFile screen;
+        if (!screen.LoadFile(options.screen)) {
+            reporter.Report("screen unreadable");
+        }
+        for (const auto& key : screen.Keys()) {
+            if (const CData* function = key->GetFunction()) {
+                m_screenKeys.push_back(
+                    MakeKey(reporter, "screen" + std::to_string(m_screenKeys.size() + 1), function->Clone()));
+            }
+        }
+    }
 }
 
 CProbeKeys::~CProbeKeys() {
     SetPendingModeFunction(nullptr);
+    m_screenKeys.clear();
     m_phoneRelease.reset();
     m_phoneCell.reset();
     m_input.reset();
@@ -110,6 +124,11 @@ void CProbeKeys::OnSignal() {
         m_reporter.Report(std::string(m_bReleaseNext ? "release" : "cell") + " press " +
                           std::to_string(taken));
         m_bReleaseNext = !m_bReleaseNext;
+    }
+    for (size_t i = 0; i < m_screenKeys.size(); ++i) {
+        const int taken = RunKeyPressFlow(*m_screenKeys[i], 1, nullptr);
+        RunKeyPressFlow(*m_screenKeys[i], 0, nullptr);
+        m_reporter.Report("screen press " + std::to_string(i + 1) + " " + std::to_string(taken));
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CProbeReporter;
 class CRtFunction;
@@ -35,8 +37,14 @@ struct SProbeKeyOptions {
     // Phone Release key ("release"); the signals press and release them in
     // turn: the cell (the line taken), then Phone Release.
     std::string phoneLine;
+    // The keys of a screen file ("screen1", "screen2" ... in the file's
+    // order), as the editor wrote them; the signal presses and releases
+    // each in turn.
+    std::filesystem::path screen;
 
-    bool Any() const { return placeHolder || assignChannel || auxInput || !phoneLine.empty(); }
+    bool Any() const {
+        return placeHolder || assignChannel || auxInput || !phoneLine.empty() || !screen.empty();
+    }
 };
 
 // The keys of SProbeKeyOptions, each on a key view that reports what it
@@ -54,7 +62,9 @@ public:
     // when the channel's mode took the place holder's press), the input
     // acknowledged ("input press A": A 1 when the press was taken), and the
     // phone cell or, at every second signal, Phone Release pressed and
-    // released ("cell press A", "release press A").
+    // released ("cell press A", "release press A"), and each key of the
+    // screen file pressed and released ("screen press N A"; "screen
+    // unreadable" at start when the file could not be read).
     void OnSignal();
     // The position is ready: the telephone line controller is set up, as
     // the position program does when its screens are ready.
@@ -67,5 +77,6 @@ private:
     std::unique_ptr<CRtFunction> m_input;
     std::unique_ptr<CRtFunction> m_phoneCell;
     std::unique_ptr<CRtFunction> m_phoneRelease;
+    std::vector<std::unique_ptr<CRtFunction>> m_screenKeys;
     bool m_bReleaseNext = false;
 };

@@ -7,8 +7,8 @@
 // channel position takeover, as a supervisor's OK in the takeover dialog;
 // with --transmit, SIGUSR1 presses and then releases a Transmit key on a
 // channel (see CProbeTransmitKey); with --ali, SIGUSR1 asks for the ALI of
-// a number (see CProbeAliKeys); with --place-holder, --assign or
-// --aux-input the position has those keys, the notifications run through
+// a number (see CProbeAliKeys); with --place-holder, --assign, --aux-input
+// or --screen (the keys of a screen file) the position has those keys, the notifications run through
 // its main frame's dispatcher and SIGUSR1 presses them (see CProbeKeys);
 // with --dropped the position has a dropped E911 call queue, whose first
 // call SIGUSR1 clears at every position (see CProbeDroppedCalls).
@@ -120,6 +120,7 @@ void Usage() {
                  "  --aux-input CH:PORT\n"
                  "                     a latched, cross-indicating Auxiliary Input key on the input\n"
                  "                     (0 to 5) of the channel; SIGUSR1 acknowledges it\n"
+                 "  --screen FILE      the keys of a screen file; SIGUSR1 presses and releases each\n"
                  "  --phone LINE       a Phone Cell key on the telephone line of this name and a Phone\n"
                  "                     Release key; SIGUSR1 presses the cell, the next Phone Release\n"
                  "  --dropped NUMBER[,NUMBER...]\n"
@@ -249,6 +250,11 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
                 return std::nullopt;
             }
             options.keys.assignChannel = static_cast<uint16_t>(*channel);
+        } else if (argument == "--screen") {
+            if (*value == '\0') {
+                return std::nullopt;
+            }
+            options.keys.screen = value;
         } else if (argument == "--aux-input") {
             const auto pair = NumberPair(value, 255, 0, 5);
             if (!pair) {
