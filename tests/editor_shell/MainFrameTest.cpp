@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "editor/pages/advanced/CAdvancedSetupSheet.h"
 #include "editor/shell/app/CEditorOptions.h"
 #include "editor/shell/app/CMainFrame.h"
 #include "editor/shell/cage/CCardCageDialog.h"
@@ -181,6 +182,33 @@ TEST_F(MainFrameTest, CardSheetsWorkOnACopy) {
     CQelMap reread;
     ASSERT_TRUE(reread.Load(CQelMap::SystemMapPath()));
     EXPECT_EQ(reread.m_qelInfo.m_strServerName, "changed");
+}
+
+// Advanced Setup (32825) runs the sheet on a working copy: Cancel leaves
+// the editor's map and file alone, OK puts the new settings into both.
+TEST_F(MainFrameTest, AdvancedSetupSavesItsSettingsOnOk) {
+    ASSERT_TRUE(StartEditor());
+    const std::vector<uint8_t> original = MapBytes();
+    const auto inSheet = [](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            auto* sheet = dynamic_cast<CAdvancedSetupSheet*>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(sheet->SetActivePage(2));
+            auto* total = sheet->GetPage(2)->findChild<QLineEdit*>(QStringLiteral("645"));
+            ASSERT_NE(total, nullptr);
+            total->setText(QStringLiteral("33"));
+            (ok ? sheet->OkButton() : sheet->CancelButton())->click();
+        });
+    };
+    inSheet(false);
+    Command(32825);
+    EXPECT_EQ(MapBytes(), original);
+    inSheet(true);
+    Command(32825);
+    EXPECT_EQ(m_app->Data().m_map.m_qelInfo.m_wTotalAssignments, 33);
+    CQelMap reread;
+    ASSERT_TRUE(reread.Load(CQelMap::SystemMapPath()));
+    EXPECT_EQ(reread.m_qelInfo.m_wTotalAssignments, 33);
 }
 
 // The card cage command runs the dialog on a working copy: "Save" puts a new
