@@ -3,6 +3,8 @@
 // comes on line.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -71,6 +73,12 @@ TEST(RackEditor, ATrcPlacedInTheCardCageDialogComesOnLine) {
     // Polled at cage 0 slot 5 (card index 5), it answers and comes on line.
     for (const char* bytes : {"00 05 00 02 8E 00 00", "00 05 00 02 82 10 00"}) {
         EXPECT_TRUE(session.Sent(kOwnPic, bytes)) << bytes << "\n" << session.Describe();
+    }
+    // It neither timed out nor failed its configuration there.
+    const CProbeLines lines(probe);
+    for (const int code : {124, 125, 126, 127}) {
+        const std::string line = "error raise " + std::to_string(code) + " 0x0005";
+        EXPECT_FALSE(lines.Has(line)) << line << "\n" << session.Describe();
     }
 }
 
