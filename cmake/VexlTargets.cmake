@@ -16,8 +16,17 @@ if(VEXL_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "VEXL_FUZZ needs clang (libFuzzer)")
   endif()
-  # Coverage for libFuzzer in every library and test; only the fuzz targets
-  # link libFuzzer's main() (-fsanitize=fuzzer).
+endif()
+# Only the fuzz targets link libFuzzer's main() (-fsanitize=fuzzer). Coverage
+# for libFuzzer in every library and test is what a long fuzzing run needs to
+# find new inputs (the fuzz preset, scripts/fuzz); replaying the seed corpora
+# does not need it, and it makes every binary larger, slower to start and
+# slower to build, so the asan preset leaves it off.
+option(VEXL_FUZZ_COVERAGE "Instrument every library for libFuzzer coverage (needs VEXL_FUZZ)" OFF)
+if(VEXL_FUZZ_COVERAGE)
+  if(NOT VEXL_FUZZ)
+    message(FATAL_ERROR "VEXL_FUZZ_COVERAGE needs VEXL_FUZZ")
+  endif()
   target_compile_options(vexl_options INTERFACE -fsanitize=fuzzer-no-link)
   target_link_options(vexl_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
@@ -117,14 +126,24 @@ option(VEXL_UNITY_TESTS "Compile each test executable's sources in batches" OFF)
 # builds this target only).
 add_custom_target(threaded_tests)
 
-# vexl_test(<name> [GUI] [DEPS <targets>...] [ENV <var=value>] [LABELS <label>])
+# With VEXL_TEST_SHARDS at 0 every test is a CTest test of its own, run in a
+# process of its own. A sanitizer build spends about half a second of CPU
+# starting each process (loading and relocating the instrumented libraries),
+# which over some 1,800 tests is most of a CI run: the sanitizer presets set
+# a count instead, and each executable becomes that many CTest tests, each
+# running its share of the tests in one process (GoogleTest's sharding).
+set(VEXL_TEST_SHARDS 0 CACHE STRING "CTest tests per test executable (0: one per test)")
+
+# vexl_test(<name> [GUI] [DEPS <targets>...] [ENV <var=value>] [LABELS <label>]
+#           [SHARDS <count>])
 # One GoogleTest executable made of every source in the calling folder.
 # GUI executables run their tests inside one QApplication (test_support_gui).
 # Every test in it carries the label; an executable that holds code which
 # starts threads is labelled "threaded", so all its tests also run under
-# ThreadSanitizer (ctest -L threaded).
+# ThreadSanitizer (ctest -L threaded). SHARDS raises the shard count for an
+# executable whose tests are long, so its shards still spread over the cores.
 function(vexl_test name)
-  cmake_parse_arguments(ARG "GUI" "" "DEPS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "SHARDS" "DEPS;ENV;LABELS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_executable(${name} ${sources})
@@ -165,9 +184,30 @@ function(vexl_test name)
     endif()
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ${properties})
+  if(VEXL_TEST_SHARDS GREATER 0)
+    set(shards ${VEXL_TEST_SHARDS})
+    if(ARG_SHARDS AND ARG_SHARDS GREATER shards)
+      set(shards ${ARG_SHARDS})
+    endif()
+    math(EXPR last "${shards} - 1")
+    foreach(index RANGE ${last})
+      add_test(NAME ${name}.shard${index} COMMAND ${name})
+      set(modifications "GTEST_TOTAL_SHARDS=set:${shards}" "GTEST_SHARD_INDEX=set:${index}")
+      if(ARG_ENV)
+        list(APPEND modifications "${modification}")
+      endif()
+      set_tests_properties(${name}.shard${index} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        ENVIRONMENT_MODIFICATION "${modifications}")
+      if(ARG_LABELS)
+        set_tests_properties(${name}.shard${index} PROPERTIES LABELS "${ARG_LABELS}")
+      endif()
+    endforeach()
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ${properties})
+  endif()
   if("threaded" IN_LIST ARG_LABELS)
     add_dependencies(threaded_tests ${name})
   endif()
