@@ -208,13 +208,13 @@ TEST(PacketBuildTest, PacketsGoThroughTheProgramsSender) {
     }
     // An installed sender takes every packet in place of the queues.
     CKeepingSender keeping;
-    InstallPacketSender(&keeping);
+    globals.SetPacketSender(&keeping);
     CCapturingTxThread tx;
     CFunctionHndlr handler;
     handler.NewPacketTo(kAddrLocalCic, 0x21, 0, 0);
     EXPECT_EQ(handler.SendCommands(), 1);
     EXPECT_EQ(SendCardPacket(OwnCardPacket(kAddrLocalCic, 0x21, 0, {0x34, 0x12})), 1);
-    InstallPacketSender(nullptr);
+    globals.SetPacketSender(nullptr);
     EXPECT_TRUE(tx.m_packets.empty());
     ASSERT_EQ(keeping.m_sent.size(), 2U);
     EXPECT_EQ(keeping.m_sent[1], expected);

@@ -10,12 +10,29 @@
 // and leaves it so for the next test, also when an assertion ends this one
 // early. Installed services stay as they are (their own guards put them
 // back). No worker may run across either end.
+//
+// A test puts a packet sender of its own in place of the transmit queues
+// through the guard; the queues are back when the guard goes.
 class CPositionRuntimeGuard {
 public:
     CPositionRuntimeGuard() { ThePositionRuntime().Reset(); }
-    ~CPositionRuntimeGuard() { ThePositionRuntime().Reset(); }
+    ~CPositionRuntimeGuard() {
+        if (m_senderSet) {
+            ThePositionRuntime().SetPacketSender(nullptr);
+        }
+        ThePositionRuntime().Reset();
+    }
     CPositionRuntimeGuard(const CPositionRuntimeGuard&) = delete;
     CPositionRuntimeGuard& operator=(const CPositionRuntimeGuard&) = delete;
+
+    // The sender every packet goes through (null: the transmit queues).
+    void SetPacketSender(CPacketSender* sender) {
+        m_senderSet = true;
+        ThePositionRuntime().SetPacketSender(sender);
+    }
+
+private:
+    bool m_senderSet = false;
 };
 
 using CKeyHandlerHostGuard = CInstalledService<CKeyHandlerHost, &TheKeyHandlerHost, &InstallKeyHandlerHost>;

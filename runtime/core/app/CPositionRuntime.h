@@ -18,6 +18,7 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CReservedAudioSlots.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/core/threads/CTimedObjList.h"
 
 // One piece of the running position kept by a layer above the runtime core
@@ -93,6 +94,17 @@ public:
     CTimedObjList& TimedObjList() { return m_timedObjects; }
     CRtLocalCicInfo& LocalCicInfo() { return m_localCic; }
 
+    // The sender every card packet of the position goes through: the one
+    // set, else the transmit queues. Any thread may send through it.
+    CPacketSender& PacketSender() {
+        CPacketSender* set = m_packetSender.load();
+        return set != nullptr ? *set : m_transmitQueues;
+    }
+    // Puts a sender in place of the transmit queues (null: the queues
+    // again); the caller keeps it and sets null before it goes. Only while
+    // no worker thread runs: the workers read it without waiting.
+    void SetPacketSender(CPacketSender* sender) { m_packetSender.store(sender); }
+
     // The piece of type T (derived from CRuntimePart, default-constructed),
     // built on first use and kept until the runtime goes.
     template <class T>
@@ -154,6 +166,8 @@ private:
     CCardTable m_cardTable;
     CTimedObjList m_timedObjects;
     CRtLocalCicInfo m_localCic;
+    CTransmitQueueSender m_transmitQueues;
+    std::atomic<CPacketSender*> m_packetSender{nullptr};
     std::mutex m_partsLock;
     // In order of building; taken down in reverse, before the core members.
     std::vector<std::pair<std::type_index, std::unique_ptr<CRuntimePart>>> m_parts;

@@ -1,19 +1,9 @@
 #include "runtime/core/device/CPacketSender.h"
 
-#include <atomic>
-
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/threads/CKelvoThread.h"
-
-namespace {
-
-// The sender the program installed; null sends through the transmit queues.
-std::atomic<CPacketSender*> g_installed{nullptr};
-// Holds no state: every call reads the transmit threads afresh.
-CTransmitQueueSender g_queues;
-
-}  // namespace
 
 int CTransmitQueueSender::Send(const CCardPacket& packet, CKelvoThread* thread) {
     if (thread == nullptr) {
@@ -31,13 +21,8 @@ int CTransmitQueueSender::Send(const CCardPacket& packet, CKelvoThread* thread) 
     return tx->SendPacket(packet.Bytes(), 10);
 }
 
-void InstallPacketSender(CPacketSender* sender) {
-    g_installed.store(sender);
-}
-
 CPacketSender& ProgramPacketSender() {
-    CPacketSender* sender = g_installed.load();
-    return sender != nullptr ? *sender : g_queues;
+    return ThePositionRuntime().PacketSender();
 }
 
 int SendCardPacket(const CCardPacket& packet, CKelvoThread* thread) {

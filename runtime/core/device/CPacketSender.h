@@ -28,12 +28,9 @@ public:
     int Send(const CCardPacket& packet, CKelvoThread* thread = nullptr) override;
 };
 
-// Installs the sender every packet goes through (null: the transmit queues).
-// Installed only while no worker runs; the workers only read it.
-void InstallPacketSender(CPacketSender* sender);
-
-// The sender the program's packets go through: the installed one, else the
-// transmit queues.
+// The sender the program's packets go through: the position runtime's
+// (CPositionRuntime::PacketSender), the transmit queues unless another was
+// set.
 CPacketSender& ProgramPacketSender();
 
 // Hands the packet to the program's sender.

@@ -19,10 +19,16 @@ CProgramRuntime::CProgramRuntime(const CPositionRuntimeOptions& options) : m_opt
     if (m_options.pendingModeKeeper != nullptr) {
         InstallPendingModeKeeper(m_options.pendingModeKeeper);
     }
+    if (m_options.packetSender != nullptr) {
+        Runtime().SetPacketSender(m_options.packetSender);
+    }
 }
 
 CProgramRuntime::~CProgramRuntime() {
     DetachFrame();
+    if (m_options.packetSender != nullptr) {
+        Runtime().SetPacketSender(nullptr);
+    }
     if (m_options.pendingModeKeeper != nullptr) {
         InstallPendingModeKeeper(nullptr);
     }

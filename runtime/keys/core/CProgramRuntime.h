@@ -7,6 +7,7 @@ class CKelvoNTApp;
 class CKeyHandlerHost;
 class CMainFrameHost;
 class CNotificationHost;
+class CPacketSender;
 class CPositionRuntime;
 
 // What a program gives the running position when it makes it: the services
@@ -17,6 +18,8 @@ struct CPositionRuntimeOptions {
     CKeyHandlerHost* keyHandlers = nullptr;
     // The application object keeps the pending modal mode.
     CKelvoNTApp* pendingModeKeeper = nullptr;
+    // Where the card packets go; null: the transmit queues.
+    CPacketSender* packetSender = nullptr;
 };
 
 // The services a main frame fills, installed once the frame exists and
