@@ -12,6 +12,7 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/cards/ChannelStatus.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/COperatorMessageHost.h"
 #include "runtime/keys/core/CRtFunction.h"
@@ -403,11 +404,11 @@ int CKeyPressHndlr::OnNotify(int functionType, intptr_t bindingKind, intptr_t st
 
 int CKeyPressHndlr::SendMuteLevel(uint16_t address, uint8_t value) {
     constexpr uint8_t kOpcodeMuteLevel = 81;
-    uint8_t* packet = NewPacketTo(ThePositionState().GetOwnAddress(), kOpcodeMuteLevel, 0, 4);
-    packet[7] = static_cast<uint8_t>(((address >> 8) & 0x0F) << 4);
-    packet[8] = static_cast<uint8_t>(address & 0xFF);
-    packet[9] = m_byMuteLevel;
-    packet[10] = value;
+    // To the own position, 4 bytes: the sub-index in the high nibble, the
+    // card index, the mute level, the value.
+    TakePacket(OwnCardPacket(ThePositionState().GetOwnAddress(), kOpcodeMuteLevel, 0,
+                             {static_cast<uint8_t>(((address >> 8) & 0x0F) << 4),
+                              static_cast<uint8_t>(address & 0xFF), m_byMuteLevel, value}));
     return 1;
 }
 

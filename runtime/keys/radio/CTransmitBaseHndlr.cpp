@@ -21,6 +21,7 @@
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/core/threads/CTimedObj.h"
 #include "runtime/core/threads/CTimedObjList.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
@@ -424,10 +425,8 @@ int CTransmitBaseHndlr::BuildUnkeyPacket(CCardDef* card, uint8_t audioSlot) {
         CFunctionHndlr::PrepareCommand(0, 0);
         return 0;
     }
-    uint8_t* packet = NewPacket(kOpcodeUnkey, 0, 3, &trc->m_card);
-    packet[7] = PriorityFlag();
-    packet[8] = 0;
-    packet[9] = audioSlot;
+    // 3 bytes: the priority flag, 0, the audio slot.
+    TakePacket(OwnCardPacket(CardDataAddress(trc->m_card), kOpcodeUnkey, 0, {PriorityFlag(), 0, audioSlot}));
     return 1;
 }
 

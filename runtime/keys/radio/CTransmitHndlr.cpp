@@ -7,6 +7,7 @@
 #include "model/functions/CTransmit.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/radio/TransmitOwnership.h"
 
@@ -89,11 +90,10 @@ int CTransmitHndlr::PrepareCommand(int cardIndex, int keyFlag) {
             PutDtmfField(burst, data->m_strBurstDigits);
         }
     }
-    uint8_t* packet = NewPacket(kOpcodeKey, kSubtypeKey, kKeyPayload, &trc->m_card);
-    packet[7] = PriorityFlag();
-    std::copy(burst.begin(), burst.end(), packet + 8);
-    packet[12] = 0;
-    packet[13] = OwnAudioSlot();
+    // The priority flag, the burst code, 0, the own audio slot.
+    CCardPacket key = OwnCardPacket(CardDataAddress(trc->m_card), kOpcodeKey, kSubtypeKey, kKeyPayload);
+    key.PutByte(0, PriorityFlag()).PutBytes(1, burst).PutByte(5, 0).PutByte(6, OwnAudioSlot());
+    TakePacket(key);
     return 1;
 }
 
