@@ -7,6 +7,7 @@
 #include "model/functions/CAlertMic.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
 
 IMPLEMENT_SERIAL_CLASS(CAlertMicHndlr, CKeyPressHndlr, 0)
@@ -57,20 +58,20 @@ int CAlertMicHndlr::OnNotify(int functionType, intptr_t /*bindingKind*/, intptr_
 }
 
 void CAlertMicHndlr::SendToneOn(const CAlertMic& data) {
-    uint8_t* packet = NewPacketTo(kAddrLocalCic, kCommandTone, 1, kToneOnLength);
-    std::span<uint8_t, kToneOnLength> payload(packet + CardPacket::kHeaderSize, kToneOnLength);
+    CCardPacket tone = OwnCardPacket(kAddrLocalCic, kCommandTone, 1, kToneOnLength);
+    const std::span<uint8_t, kToneOnLength> payload = tone.Payload().first<kToneOnLength>();
     PutWordBE(payload.subspan<0, 2>(), static_cast<uint16_t>(data.m_nPreToneDelay));
     PutToneRecord(payload.subspan<2, 6>(), data.m_fFirstToneFrequency, data.m_fLevel,
                   data.m_fFirstToneDuration);
     PutToneRecord(payload.subspan<8, 6>(), data.m_fSecondToneFrequency, data.m_fLevel,
                   data.m_fSecondToneDuration);
     payload[14] = static_cast<uint8_t>(data.m_nCycles);
+    TakePacket(tone);
     SendCommands();
     m_bToneOn = true;
 
-    uint8_t* side = NewPacketTo(kAddrOwnPosition, kCommandSideTone, 1, 2);
-    side[CardPacket::kHeaderSize] = CTransmitBaseHndlr::OwnAudioSlot();
-    side[CardPacket::kHeaderSize + 1] = kSideToneCode;
+    TakePacket(OwnCardPacket(kAddrOwnPosition, kCommandSideTone, 1,
+                             {CTransmitBaseHndlr::OwnAudioSlot(), kSideToneCode}));
     SendCommands();
     SendLevel(SideToneLevelByte(TheCardTable().m_qelInfo.m_fSideToneLevel));
 }
@@ -83,8 +84,7 @@ void CAlertMicHndlr::SendToneOff() {
 }
 
 void CAlertMicHndlr::SendLevel(uint8_t level) {
-    uint8_t* packet = NewPacketTo(kAddrOwnPosition, kCommandLevel, 1, 2);
-    packet[CardPacket::kHeaderSize] = CTransmitBaseHndlr::OwnAudioSlot();
-    packet[CardPacket::kHeaderSize + 1] = level;
+    TakePacket(
+        OwnCardPacket(kAddrOwnPosition, kCommandLevel, 1, {CTransmitBaseHndlr::OwnAudioSlot(), level}));
     SendCommands();
 }

@@ -5,6 +5,7 @@
 #include "model/CData.h"
 #include "model/functions/CEIPAlert.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/keys/radio/TransmitOwnership.h"
 
 IMPLEMENT_SERIAL_CLASS(CEIPAlertHndlr, CAlertHndlr, 0)
@@ -73,11 +74,11 @@ int CEIPAlertHndlr::PrepareCommand(int cardIndex, int keyFlag) {
     CRtTrcInfo* trc = TrcAt(static_cast<uint16_t>(cardIndex));
     const auto* data = dynamic_cast<const CEIPAlert*>(m_pFunctionData);
     if (trc != nullptr && keyFlag != 0 && data != nullptr) {
-        uint8_t* packet = NewPacket(kOpcodeEip, 1, kEipPayload, &trc->m_card);
-        std::span<uint8_t, kEipPayload> payload(packet + CardPacket::kHeaderSize, kEipPayload);
-        PutToneRecord(payload.subspan<0, 6>(), data->m_fToneFrequency, data->m_fLevel, data->m_fDuration);
-        payload[6] = static_cast<uint8_t>(data->m_wInterval);
-        PutWordBE(payload.subspan<7, 2>(), data->m_wRepetitions);
+        // The tone record, the interval, the repetitions.
+        CCardPacket eip = OwnCardPacket(CardDataAddress(trc->m_card), kOpcodeEip, 1, kEipPayload);
+        PutToneRecord(eip.Payload().first<6>(), data->m_fToneFrequency, data->m_fLevel, data->m_fDuration);
+        eip.PutByte(6, static_cast<uint8_t>(data->m_wInterval)).PutWord(7, data->m_wRepetitions);
+        TakePacket(eip);
         return 1;
     }
     if (trc != nullptr && keyFlag == 0 && trc->GetTransmitState().m_pEipOwner != nullptr) {
