@@ -188,26 +188,15 @@ void CInitStrtProcessHndlr::BuildAudioSlotPackets() {
     m_nAudioSlotPackets = 0;
     for (size_t start = 0; start < entries.size(); start += kAudioSlotEntriesPerPacket) {
         const size_t count = std::min<size_t>(kAudioSlotEntriesPerPacket, entries.size() - start);
-        CardPacket::Buffer& packet = m_audioSlotPackets[m_nAudioSlotPackets++];
-        packet.fill(0);
-        packet[4] = kOpAudioSlots;
-        packet[5] = 2 << 3;
-        packet[6] = static_cast<uint8_t>(4 * count + 6);
         const auto last = static_cast<uint16_t>(start + count - 1);
-        packet[7] = static_cast<uint8_t>(total >> 8);
-        packet[8] = static_cast<uint8_t>(total & 0xFF);
-        packet[9] = static_cast<uint8_t>(start >> 8);
-        packet[10] = static_cast<uint8_t>(start & 0xFF);
-        packet[11] = static_cast<uint8_t>(last >> 8);
-        packet[12] = static_cast<uint8_t>(last & 0xFF);
+        CCardPacket table(0, 0, kOpAudioSlots, 2, static_cast<uint16_t>(4 * count + 6));
+        table.PutWord(0, total).PutWord(2, static_cast<uint16_t>(start)).PutWord(4, last);
         for (size_t i = 0; i < count; ++i) {
             const CEntry& entry = entries[start + i];
-            uint8_t* at = &packet[13 + 4 * i];
-            at[0] = static_cast<uint8_t>(entry.code >> 8);
-            at[1] = static_cast<uint8_t>(entry.code & 0xFF);
-            at[2] = entry.slot;
-            at[3] = 0;
+            table.PutWord(6 + 4 * i, entry.code).PutByte(8 + 4 * i, entry.slot).PutByte(9 + 4 * i, 0);
         }
+        CardPacket::Buffer& packet = m_audioSlotPackets[m_nAudioSlotPackets++];
+        std::copy_n(table.Data(), packet.size(), packet.begin());
     }
 }
 

@@ -93,12 +93,11 @@ int CInitStrtProcessHndlr::ProgramCam(std::span<const uint8_t> reply) {
         return true;
     };
     auto sendLoad = [&](uint8_t kind, uint32_t size) {
-        uint8_t* packet = NewPacketFrom(kAddrLocalCic, kAddrLocalCic, kOpLogon, kCamLoadImage, 5);
-        packet[7] = kind;
-        packet[8] = static_cast<uint8_t>(size >> 24);
-        packet[9] = static_cast<uint8_t>(size >> 16);
-        packet[10] = static_cast<uint8_t>(size >> 8);
-        packet[11] = static_cast<uint8_t>(size);
+        // The image's kind, then its size high byte first.
+        TakePacket(CCardPacket(kAddrLocalCic, kAddrLocalCic, kOpLogon, kCamLoadImage, 5)
+                       .PutByte(0, kind)
+                       .PutWord(1, static_cast<uint16_t>(size >> 16))
+                       .PutWord(3, static_cast<uint16_t>(size)));
         Send();
     };
 
@@ -166,7 +165,7 @@ const uint8_t* CInitStrtProcessHndlr::WaitForCamReply(uint8_t opcode, uint8_t su
         if (packet != nullptr) {
             const std::span<const uint8_t> view(packet, CardPacket::kMaxSize);
             if (CardPacket::Opcode(view) == opcode && CardPacket::SubType(view) == subtype &&
-                packet[2] == sourceHigh && packet[3] == sourceLow) {
+                CardPacket::Source(view) == (sourceHigh << 8 | sourceLow)) {
                 return packet;
             }
             // Anything else is dropped during a load; a stream of other

@@ -73,10 +73,7 @@ int CInitStrtProcessHndlr::Send() {
 
 uint8_t* CInitStrtProcessHndlr::NewPacketFrom(uint16_t source, uint16_t destination, uint8_t opcode,
                                               uint8_t subtype, uint16_t length) {
-    uint8_t* packet = NewPacketTo(destination, opcode, subtype, length);
-    packet[2] = static_cast<uint8_t>(source >> 8);
-    packet[3] = static_cast<uint8_t>(source & 0xFF);
-    return packet;
+    return TakePacket(CCardPacket(destination, source, opcode, subtype, length));
 }
 
 uint32_t CInitStrtProcessHndlr::Now() const {
