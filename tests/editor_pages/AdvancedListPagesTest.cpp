@@ -1,5 +1,6 @@
 // The list pages of the Advanced Setup sheet: the ANI lists, the operator
 // logins of OpPWords.dat and the ALI text layout of AliDefs.dat.
+#include <chrono>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -90,6 +91,16 @@ protected:
         list->topLevelItem(row)->setSelected(true);
     }
     bool Leave() { return m_sheet->GetActivePage()->OnKillActive(); }
+    // Leaves the page over a side file that did not read whole: the user is
+    // told once, and the file is kept aside as it was.
+    void LeaveKeepingAside(const fs::path& file, const std::vector<uint8_t>& damaged) {
+        m_boxes->SetNextAnswer(IDOK);
+        ASSERT_TRUE(Leave());
+        const std::vector<std::string> told = TakeMessages();
+        ASSERT_EQ(told.size(), 1U);
+        EXPECT_NE(told[0].find("could not be read. It was kept as"), std::string::npos);
+        EXPECT_EQ(SideFileBytes(fs::path(file.string() + ".unreadable")), damaged);
+    }
 
     std::unique_ptr<CAdvancedSetupSheet> m_sheet;
 };
@@ -288,12 +299,8 @@ TEST_F(AdvancedListPagesTest, AnUnreadableLoginFileIsKeptAsideBeforeItIsReplaced
         Fill(dialog, 789, "pw");
         Ok(dialog);
     });
-    m_boxes->SetNextAnswer(IDOK);
-    ASSERT_TRUE(Leave());
-    const std::vector<std::string> told = TakeMessages();
-    ASSERT_EQ(told.size(), 1U);
-    EXPECT_NE(told[0].find("could not be read. It was kept as"), std::string::npos);
-    EXPECT_EQ(SideFileBytes(fs::path(file.string() + ".unreadable")), damaged);
+    LeaveKeepingAside(file, damaged);
+    ASSERT_FALSE(HasFatalFailure());
     COpPasswordList read;
     EXPECT_EQ(read.LoadFile(file), 1);
 }
@@ -356,13 +363,14 @@ TEST_F(AdvancedListPagesTest, AliFieldsMayNotOverlapAFieldOfAnotherName) {
     EXPECT_NE(again.result(), QDialog::Accepted);
 }
 
-TEST_F(AdvancedListPagesTest, TheAliLayoutIsWrittenWheneverThePageSaves) {
+TEST_F(AdvancedListPagesTest, TheAliLayoutIsWrittenWhenThePageSavesAChange) {
     Open();
     Show(317);
     EXPECT_EQ(On<QLineEdit>(317, CAliTextPage::kTotalLengthId)->text(), QStringLiteral("511"));
+    // Untouched: no file.
     ASSERT_TRUE(Leave());
     const fs::path file = *CE911AliTextDefs::FilePath();
-    EXPECT_EQ(SideFileBytes(file), (std::vector<uint8_t>{0x01, 0, 0, 0, 0xFF, 0x01, 0, 0, 0x00, 0x00}));
+    EXPECT_FALSE(fs::exists(file));
 
     const auto add = [this](int nameIndex, const char* start, const char* length) {
         PressWithDialog(317, CAliTextPage::kAddId, [=](QDialog& dialog) {
@@ -372,6 +380,18 @@ TEST_F(AdvancedListPagesTest, TheAliLayoutIsWrittenWheneverThePageSaves) {
             Ok(dialog);
         });
     };
+    // A field added and saved, then deleted: the empty layout.
+    add(2, "7", "2");
+    ASSERT_TRUE(Leave());
+    CE911AliTextDefs written;
+    ASSERT_EQ(written.LoadFile(file), 1);
+    ASSERT_EQ(written.m_fields.size(), 1U);
+    Select(Rows(317, 826), 0);
+    m_boxes->SetNextAnswer(IDYES);
+    On<QPushButton>(317, CAliTextPage::kDeleteId)->click();
+    ASSERT_TRUE(Leave());
+    EXPECT_EQ(SideFileBytes(file), (std::vector<uint8_t>{0x01, 0, 0, 0, 0xFF, 0x01, 0, 0, 0x00, 0x00}));
+
     add(1, "20", "10");
     add(0, "1", "3");
     EXPECT_EQ(Column(Rows(317, 826), 2), (QStringList{"NPA", "Calling Number"}));
@@ -415,6 +435,43 @@ TEST_F(AdvancedListPagesTest, TheAliLayoutIsWrittenWheneverThePageSaves) {
     On<QPushButton>(317, CAliTextPage::kDeleteId)->click();
     EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Please select an item to edit.",
                                                         "Please select an item to delete."}));
+}
+
+// An untouched page leaves a readable layout file as it is (not even
+// rewritten with the same bytes); one that does not read whole is kept
+// aside and written anew by the next save, changed or not.
+TEST_F(AdvancedListPagesTest, AnUntouchedAliPageWritesOnlyOverAnUnreadableFile) {
+    const fs::path file = *CE911AliTextDefs::FilePath();
+    CE911AliTextDefs layout;
+    auto field = std::make_unique<CE911AliField>();
+    field->m_strFieldName = "NPA";
+    field->m_nStart = 4;
+    field->m_nLength = 3;
+    field->m_nFieldNumber = 2;
+    layout.SetField(std::move(field));
+    layout.m_nTotalLength = 300;
+    ASSERT_EQ(layout.SaveFile(file), 1);
+    const std::vector<uint8_t> bytes = SideFileBytes(file);
+    const fs::file_time_type stamp = fs::last_write_time(file) - std::chrono::hours(24);
+    fs::last_write_time(file, stamp);
+    Open();
+    EXPECT_EQ(Column(Rows(317, 826), 2), (QStringList{"NPA"}));
+    ASSERT_TRUE(Leave());
+    m_sheet->OkButton()->click();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    EXPECT_EQ(SideFileBytes(file), bytes);
+    EXPECT_EQ(fs::last_write_time(file), stamp);
+
+    const std::vector<uint8_t> damaged{1, 0, 0, 0, 0x2C, 0x01, 0, 0, 3};
+    ASSERT_TRUE(SaveFileAtomically(file, damaged));
+    Open();
+    EXPECT_EQ(Rows(317, 826)->topLevelItemCount(), 0);
+    LeaveKeepingAside(file, damaged);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(SideFileBytes(file), (std::vector<uint8_t>{0x01, 0, 0, 0, 0xFF, 0x01, 0, 0, 0x00, 0x00}));
+    // Once written it is left alone again.
+    m_sheet->OkButton()->click();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
 }
 
 }  // namespace

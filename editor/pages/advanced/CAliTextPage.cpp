@@ -1,6 +1,9 @@
 #include "editor/pages/advanced/CAliTextPage.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include <QLineEdit>
@@ -49,13 +52,29 @@ void CAliTextPage::OnControlsMade() {
     ShareListColumns(list, {1, 1, 4});
     m_layout.m_fields.clear();
     m_layout.m_nTotalLength = CE911AliTextDefs::kMaxTextLength;
+    m_bFileUnreadable = false;
     if (m_layout.Load() == 0) {
         // Nothing of a file that does not read whole is offered; the first
         // save keeps the file aside and says so.
         m_layout.m_fields.clear();
         m_layout.m_nTotalLength = CE911AliTextDefs::kMaxTextLength;
+        const auto path = CE911AliTextDefs::FilePath();
+        std::error_code ec;
+        m_bFileUnreadable = path && std::filesystem::exists(*path, ec);
     }
+    m_fileContents = ContentsOf(m_layout);
     FillRows();
+}
+
+CAliTextPage::Contents CAliTextPage::ContentsOf(const CE911AliTextDefs& layout) {
+    Contents contents;
+    contents.total = layout.m_nTotalLength;
+    for (const auto& [name, field] : layout.m_fields) {
+        if (field != nullptr) {
+            contents.fields.emplace_back(name, field->m_nStart, field->m_nLength, field->m_nFieldNumber);
+        }
+    }
+    return contents;
 }
 
 void CAliTextPage::FillRows() {
@@ -99,15 +118,23 @@ bool CAliTextPage::SaveRow(const CPageRow& row) {
 }
 
 bool CAliTextPage::OnSaved() {
-    // Written at every save, so the file always holds what the page shows.
-    SaveSideFile(
+    Contents shown = ContentsOf(m_layout);
+    if (!m_bFileUnreadable && shown == m_fileContents) {
+        return true;
+    }
+    const bool saved = SaveSideFile(
         CE911AliTextDefs::FilePath(),
         [](const std::filesystem::path& path) {
             CE911AliTextDefs check;
             return check.LoadFile(path) == 1;
         },
         [this](const std::filesystem::path& path) { return m_layout.SaveFile(path) == 1; });
-    // A failed write was told; the page may still be left.
+    if (saved) {
+        m_fileContents = std::move(shown);
+        m_bFileUnreadable = false;
+    }
+    // A failed write was told and is tried again at the next save; the page
+    // may still be left.
     return true;
 }
 
