@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <QComboBox>
 #include <QLineEdit>
@@ -8,11 +14,19 @@
 #include "model/functions/CChannelCell.h"
 #include "model/screens/CScreenFile.h"
 #include "model/screens/GroupPaths.h"
+#include "platform/FileSystem.h"
 #include "tests/editor_pages/PagesFixture.h"
 
 namespace {
 
 using PagesToScreenFile = CPagesTest;
+
+// The screen file the rack's positions press (tests/rack/data): exactly the
+// bytes these pages write for the two keys below. When a change to the pages
+// or to the file format changes them on purpose, run this test once with
+// VEXL_REWRITE_SCREEN_FIXTURE=1 to write the fixture anew, then rerun the
+// rack's screen key test on it.
+const std::filesystem::path kPagesScreenFixture = std::filesystem::path(VEXL_RACK_DATA_DIR) / "PAGES.SCN";
 
 void TypeIntoScreenRoadEdit(CTablePage& page, int id, const char* text) {
     page.ControlAs<QLineEdit>(id)->setText(QString::fromLatin1(text));
@@ -29,8 +43,9 @@ void PickScreenRoadEntry(CTablePage& page, int id, const char* text) {
 }  // namespace
 
 // A screen whose Alert and Channel Cell keys were set up on their pages is
-// written as a screen file and read back with every value set there: the
-// editor's half of a key's road to the position.
+// written as a screen file, byte for byte the one the rack's positions press,
+// and read back with every value set there: the editor's half of a key's road
+// to the position.
 TEST_F(PagesToScreenFile, KeysSetOnThePagesReachTheScreenFile) {
     AddCard("CH1", kCardTypeTrc, 0, 5);
     AddCard("CH2", kCardTypeTrc, 0, 6);
@@ -68,6 +83,21 @@ TEST_F(PagesToScreenFile, KeysSetOnThePagesReachTheScreenFile) {
     written.AddKey(std::move(alert));
     written.AddKey(std::move(cell));
     ASSERT_TRUE(written.SaveFile(*folder / "MAIN.SCN"));
+
+    // The file holds no time stamp or other changing field, so the whole of
+    // it is compared.
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(*folder / "MAIN.SCN", bytes));
+    const char* rewrite = std::getenv("VEXL_REWRITE_SCREEN_FIXTURE");
+    if (rewrite != nullptr && std::string(rewrite) == "1") {
+        ASSERT_TRUE(SaveFileAtomically(kPagesScreenFixture, bytes));
+    }
+    std::vector<uint8_t> fixture;
+    ASSERT_TRUE(ReadWholeFile(kPagesScreenFixture, fixture)) << kPagesScreenFixture;
+    const auto [made, kept] = std::mismatch(bytes.begin(), bytes.end(), fixture.begin(), fixture.end());
+    EXPECT_TRUE(made == bytes.end() && kept == fixture.end())
+        << "the pages now write another screen file than " << kPagesScreenFixture << ": " << bytes.size()
+        << " bytes against " << fixture.size() << ", first difference at byte " << (made - bytes.begin());
 
     CScreenFile read;
     ASSERT_TRUE(read.LoadFile(*folder / "MAIN.SCN"));

@@ -4,9 +4,7 @@
 
 #include <signal.h>
 
-#include <memory>
-#include <string>
-#include <vector>
+#include <filesystem>
 
 #include "model/cards/CCardDef.h"
 #include "model/functions/CAlert.h"
@@ -16,59 +14,32 @@
 
 namespace {
 
-// A key of a screen file holding the function; the Alert and Channel Cell
-// below hold what the editor's pages store for them (its tests show it).
-std::unique_ptr<CKelvoKey> ScreenKeyOf(std::unique_ptr<CData> function) {
-    auto key = std::make_unique<CKelvoKey>();
-    key->m_wFunctionTypeId = function->FunctionTypeId();
-    key->SetFunction(std::move(function));
-    return key;
-}
+// The screen file the editor's function pages write for an Alert (1200/800 Hz
+// for 0.5 s each, 3 cycles, -10 dBm on "CH1") and a Channel Cell ("CH1" with
+// "  Above" and a single burst of 1500 Hz); the editor's test checks these
+// are its bytes.
+const std::filesystem::path kPagesScreen = std::filesystem::path(VEXL_RACK_DATA_DIR) / "PAGES.SCN";
 
-bool WriteScreen(const std::filesystem::path& path, std::unique_ptr<CData> function) {
-    CScreenFile screen;
-    screen.AddKey(ScreenKeyOf(std::move(function)));
-    return screen.SaveFile(path);
-}
-
-std::unique_ptr<CData> AlertOnCh1() {
-    auto alert = std::make_unique<CAlert>();
-    alert->m_wBindingKind = BIND_TRC;
-    alert->m_card = CCardData(kCardTypeTrc, 0, 5);
-    alert->m_fFirstToneFrequency = 1200.0F;
-    alert->m_fFirstToneDuration = 0.5F;
-    alert->m_fSecondToneFrequency = 800.0F;
-    alert->m_fSecondToneDuration = 0.5F;
-    alert->m_wCycles = 3;
-    alert->m_fLevel = -10.0F;
-    return alert;
-}
-
-std::unique_ptr<CData> CellOnCh1() {
-    auto cell = std::make_unique<CChannelCell>();
-    cell->m_wBindingKind = BIND_TRC;
-    cell->m_card = CCardData(kCardTypeTrc, 0, 5);
-    cell->m_wTxBindingKind = BIND_ABOVE;
-    cell->m_wBurstType = 1;
-    cell->m_fBurstFrequency = 1500.0F;
-    return cell;
-}
-
-// One position presses the Alert of its screen, the other the Channel Cell
-// of its own.
+// One position presses the Alert of the pages' screen, the other its Channel
+// Cell (each position one key: an Alert's press leaves a mode pending that
+// takes the next key's press at the same position).
 TEST(RackScreenKeys, KeysOfAScreenFileSendWhatTheirFieldsGive) {
     CRackSession session(
         {{"POS 1", kCardTypePic, 0, 1}, {"POS 2", kCardTypePic, 0, 2}, {"CH1", kCardTypeTrc, 0, 5}}, "");
     ASSERT_TRUE(session.Ready()) << session.Error();
-    const std::filesystem::path alertScreen = session.Root() / "ALERT.SCN";
-    const std::filesystem::path cellScreen = session.Root() / "CELL.SCN";
-    ASSERT_TRUE(WriteScreen(alertScreen, AlertOnCh1()));
-    ASSERT_TRUE(WriteScreen(cellScreen, CellOnCh1()));
+    // The file holds the Alert first and the Channel Cell second.
+    CScreenFile screen;
+    ASSERT_TRUE(screen.LoadFile(kPagesScreen)) << kPagesScreen;
+    ASSERT_EQ(screen.Keys().size(), 2U);
+    ASSERT_NE(dynamic_cast<const CAlert*>(screen.Keys()[0]->GetFunction()), nullptr);
+    ASSERT_NE(dynamic_cast<const CChannelCell*>(screen.Keys()[1]->GetFunction()), nullptr);
     ASSERT_TRUE(session.StartRack({"0:1", "0:2"})) << session.Describe();
-    CChildProcess& first = session.StartProbe(0, {"--status", "on", "--screen", alertScreen.string()},
-                                              CRackSession::kFeatureSpeed);
-    CChildProcess& second = session.StartProbe(1, {"--status", "on", "--screen", cellScreen.string()},
-                                               CRackSession::kFeatureSpeed);
+    CChildProcess& first =
+        session.StartProbe(0, {"--status", "on", "--screen", kPagesScreen.string(), "--screen-key", "1"},
+                           CRackSession::kFeatureSpeed);
+    CChildProcess& second =
+        session.StartProbe(1, {"--status", "on", "--screen", kPagesScreen.string(), "--screen-key", "2"},
+                           CRackSession::kFeatureSpeed);
     ASSERT_TRUE(WaitForProbeLine(first, "state 10")) << session.Describe();
     ASSERT_TRUE(WaitForProbeLine(second, "state 10")) << session.Describe();
 
@@ -82,7 +53,7 @@ TEST(RackScreenKeys, KeysOfAScreenFileSendWhatTheirFieldsGive) {
         << session.Describe();
 
     second.Signal(SIGUSR1);
-    ASSERT_TRUE(WaitForProbeLine(second, "screen press 1 1")) << session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(second, "screen press 2 1")) << session.Describe();
     // The cell keys CH1 on "  Above" with its single burst of 1500 Hz (the
     // burst field: its flag and the tone code).
     EXPECT_TRUE(session.SentStarting("0:2", "00 05 00 02 01 08 07 00 10 2F FF")) << session.Describe();

@@ -82,10 +82,12 @@ CProbeKeys::CProbeKeys(CProbeReporter& reporter, const SProbeKeyOptions& options
         if (!screen.LoadFile(options.screen)) {
             reporter.Report("screen unreadable");
         }
-        for (const auto& key : screen.Keys()) {
-            if (const CData* function = key->GetFunction()) {
-                m_screenKeys.push_back(
-                    MakeKey(reporter, "screen" + std::to_string(m_screenKeys.size() + 1), function->Clone()));
+        for (size_t i = 0; i < screen.Keys().size(); ++i) {
+            const size_t number = i + 1;
+            const CData* function = screen.Keys()[i]->GetFunction();
+            if (function != nullptr && (options.screenKey == 0 || number == options.screenKey)) {
+                m_screenKeys.emplace_back(
+                    number, MakeKey(reporter, "screen" + std::to_string(number), function->Clone()));
             }
         }
     }
@@ -125,10 +127,10 @@ void CProbeKeys::OnSignal() {
                           std::to_string(taken));
         m_bReleaseNext = !m_bReleaseNext;
     }
-    for (size_t i = 0; i < m_screenKeys.size(); ++i) {
-        const int taken = RunKeyPressFlow(*m_screenKeys[i], 1, nullptr);
-        RunKeyPressFlow(*m_screenKeys[i], 0, nullptr);
-        m_reporter.Report("screen press " + std::to_string(i + 1) + " " + std::to_string(taken));
+    for (const auto& [number, key] : m_screenKeys) {
+        const int taken = RunKeyPressFlow(*key, 1, nullptr);
+        RunKeyPressFlow(*key, 0, nullptr);
+        m_reporter.Report("screen press " + std::to_string(number) + " " + std::to_string(taken));
     }
 }
 

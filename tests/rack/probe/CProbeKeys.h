@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CProbeReporter;
@@ -39,8 +40,10 @@ struct SProbeKeyOptions {
     std::string phoneLine;
     // The keys of a screen file ("screen1", "screen2" ... in the file's
     // order), as the editor wrote them; the signal presses and releases
-    // each in turn.
+    // each in turn. A screen key number above 0 keeps only that key of the
+    // file, as a position whose operator presses just that one.
     std::filesystem::path screen;
+    size_t screenKey = 0;
 
     bool Any() const {
         return placeHolder || assignChannel || auxInput || !phoneLine.empty() || !screen.empty();
@@ -77,6 +80,7 @@ private:
     std::unique_ptr<CRtFunction> m_input;
     std::unique_ptr<CRtFunction> m_phoneCell;
     std::unique_ptr<CRtFunction> m_phoneRelease;
-    std::vector<std::unique_ptr<CRtFunction>> m_screenKeys;
+    // Each screen key with its number in the file.
+    std::vector<std::pair<size_t, std::unique_ptr<CRtFunction>>> m_screenKeys;
     bool m_bReleaseNext = false;
 };

@@ -121,6 +121,7 @@ void Usage() {
                  "                     a latched, cross-indicating Auxiliary Input key on the input\n"
                  "                     (0 to 5) of the channel; SIGUSR1 acknowledges it\n"
                  "  --screen FILE      the keys of a screen file; SIGUSR1 presses and releases each\n"
+                 "  --screen-key N     with --screen, only the Nth key of the file (from 1)\n"
                  "  --phone LINE       a Phone Cell key on the telephone line of this name and a Phone\n"
                  "                     Release key; SIGUSR1 presses the cell, the next Phone Release\n"
                  "  --dropped NUMBER[,NUMBER...]\n"
@@ -255,6 +256,12 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
                 return std::nullopt;
             }
             options.keys.screen = value;
+        } else if (argument == "--screen-key") {
+            const auto number = Number(value, 1, 65535);
+            if (!number) {
+                return std::nullopt;
+            }
+            options.keys.screenKey = *number;
         } else if (argument == "--aux-input") {
             const auto pair = NumberPair(value, 255, 0, 5);
             if (!pair) {
