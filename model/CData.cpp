@@ -81,6 +81,24 @@ void CData::SerializeWithoutOwnFields(CArchive& ar) {
     SerializeBase(ar);
 }
 
+bool CData::HasPossibleBinding() const {
+    switch (m_wBindingKind) {
+        case BIND_TRC:
+        case BIND_PIC:
+        case BIND_PIC_AD:
+        case BIND_QPL:
+        case BIND_QTI:
+        case BIND_ASSIGNABLE:
+            return (m_wBindingMask & m_wBindingKind) != 0;
+        case BIND_TRI:
+        case BIND_TRI_RECEIVERS:
+            // A TRI is offered by its card name alone or with its receivers.
+            return (m_wBindingMask & (BIND_TRI | BIND_TRI_RECEIVERS)) != 0;
+        default:
+            return true;
+    }
+}
+
 uint16_t CData::BindingKindForCardType(int32_t cardType) {
     switch (cardType) {
         case 1:

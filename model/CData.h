@@ -66,6 +66,12 @@ public:
 
     // The binding kind a chosen card of this type code gives.
     static uint16_t BindingKindForCardType(int32_t cardType);
+    // False when the binding kind ties the function to a card or an
+    // assignable channel of a kind the class's mask does not offer. The
+    // editor offers only what the mask allows, but a screen file can hold
+    // any kind, and a handler bound to a card it was not made for would take
+    // that card's status for its own. The other kinds are always possible.
+    bool HasPossibleBinding() const;
 
     uint16_t m_wBindingMask;
     uint16_t m_wBindingKind = BIND_NOT_BOUND;

@@ -92,6 +92,43 @@ TEST(CDataTest, CardBindingKinds) {
     }
 }
 
+// Card and assignable kinds need their bit in the class's mask (a TRI either
+// of its two bits); the special targets and "not bound" are always possible.
+TEST(CDataTest, PossibleBindingKinds) {
+    struct Case {
+        uint16_t mask;
+        uint16_t kind;
+        bool possible;
+    };
+    const Case cases[] = {
+        {0x4000, BIND_TRC, false},
+        {0x4000, BIND_PIC, false},
+        {0x4000, BIND_QPL, false},
+        {0x4000, BIND_QTI, false},
+        {0x4000, BIND_PIC_AD, false},
+        {0x4000, BIND_ASSIGNABLE, false},
+        {0x1000, BIND_TRC, false},
+        {0x1000, BIND_ASSIGNABLE, true},
+        {0x10A2, BIND_TRC, true},
+        {0x10A2, BIND_TRI, false},
+        {0x0012, BIND_TRI, true},
+        {0x0012, BIND_TRI_RECEIVERS, true},
+        {0x000A, BIND_TRI_RECEIVERS, true},
+        {0x2400, BIND_QTI, true},
+        {0x2400, BIND_QPL, true},
+        {0x2400, BIND_PIC, false},
+        {0x4000, BIND_NOT_BOUND, true},
+        {0x4000, BIND_LOCAL_POSITION, true},
+        {0x4000, BIND_SELECTED_CHANNEL, true},
+        {0x0001, 0x0000, true},
+    };
+    for (const Case& c : cases) {
+        CData data(1, nullptr, c.mask);
+        data.m_wBindingKind = c.kind;
+        EXPECT_EQ(data.HasPossibleBinding(), c.possible) << std::hex << c.mask << " " << c.kind;
+    }
+}
+
 TEST(CCardDataTest, CompareLocation) {
     EXPECT_EQ(CCardData(1, 2, 7).CompareLocation(2, 5), 1);
     EXPECT_EQ(CCardData(1, 2, 5).CompareLocation(2, 5), 0);

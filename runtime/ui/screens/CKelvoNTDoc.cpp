@@ -1,9 +1,11 @@
 #include "runtime/ui/screens/CKelvoNTDoc.h"
 
 #include <algorithm>
+#include <string>
 
 #include "model/MacroMaps.h"
 #include "model/screens/CScreenFile.h"
+#include "platform/Log.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/ui/keys/CScreenKey.h"
 #include "runtime/ui/keys/KeyViewFactory.h"
@@ -24,6 +26,7 @@ bool CKelvoNTDoc::OnOpenDocument(const std::filesystem::path& path, QSize screen
     m_info.CopyFrom(file.m_info);
     DeleteAllKeys();
     m_rcWindow = QRect();
+    UnbindImpossibleBindings(file.Keys(), path);
     BuildRuntimeKeys(file.Keys());
     file.RemoveAllKeys();
 
@@ -52,6 +55,23 @@ void CKelvoNTDoc::OnCloseDocument() {
     m_bModified = false;
     if (m_onClose) {
         m_onClose(m_info.m_strName);
+    }
+}
+
+void CKelvoNTDoc::UnbindImpossibleBindings(std::vector<std::unique_ptr<CKelvoKey>>& stored,
+                                           const std::filesystem::path& path) {
+    int index = 0;
+    for (auto& key : stored) {
+        ++index;
+        CData* function = key->GetFunction();
+        if (function == nullptr || function->HasPossibleBinding()) {
+            continue;
+        }
+        LogLine("screen " + path.filename().string() + ": key " + std::to_string(index) + " (function type " +
+                std::to_string(function->FunctionTypeId()) +
+                ") is bound to a kind of target its type cannot have (" +
+                std::to_string(function->m_wBindingKind) + "); it is left unbound");
+        function->m_wBindingKind = BIND_NOT_BOUND;
     }
 }
 

@@ -103,6 +103,12 @@ public:
     void SetCloseHandler(std::function<void(const std::string&)> handler) { m_onClose = std::move(handler); }
 
 private:
+    // A key whose stored binding its function type cannot have (a card or
+    // an assignable channel its class does not offer) is left unbound, and
+    // the technician's log says so: its handler would otherwise take the
+    // card's status for its own.
+    static void UnbindImpossibleBindings(std::vector<std::unique_ptr<CKelvoKey>>& stored,
+                                         const std::filesystem::path& path);
     void BuildRuntimeKeys(std::vector<std::unique_ptr<CKelvoKey>>& stored);
     void PlacePopup(QSize screenSize);
 

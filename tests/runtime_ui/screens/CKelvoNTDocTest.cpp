@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "model/functions/CRecorder.h"
+#include "model/screens/CScreenFile.h"
+#include "platform/Log.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/ui/keys/CAliTextKey.h"
@@ -219,6 +221,45 @@ TEST_F(CKelvoNTDocTest, AnExternalRecorderKeyShowsTheRecorderOnlyForTheDisplayCo
     const CScreenKey& display = *CKelvoNTDoc::KeyView(*doc.Keys()[1]);
     EXPECT_EQ(typeid(command), typeid(CScreenKey));
     EXPECT_EQ(typeid(display), typeid(CRecorderKey));
+}
+
+TEST_F(CKelvoNTDocTest, ABindingItsFunctionTypeCannotHaveIsLeftUnboundAndLogged) {
+    // Speaker Volume (55) and Assignment Place Holder (3) are never bound to
+    // a card; Transmit (59) may be.
+    WriteScreen(m_dir / "MAIN.SCN",
+                {{55, 0, 0, 80, 40, "volume"}, {3, 0, 0, 80, 40, "holder"}, {59, 0, 0, 80, 40, "transmit"}});
+    CScreenFile file;
+    ASSERT_TRUE(file.LoadFile(m_dir / "MAIN.SCN"));
+    for (auto& key : file.Keys()) {
+        key->GetFunction()->m_wBindingKind = BIND_TRC;
+        key->GetFunction()->m_card.m_wCage = 4;
+        key->GetFunction()->m_card.m_wSlot = 5;
+    }
+    ASSERT_TRUE(file.SaveFile(m_dir / "MAIN.SCN"));
+
+    std::vector<std::string> lines;
+    SetLogSink([&lines](std::string_view line) { lines.emplace_back(line); });
+    CKelvoNTDoc doc;
+    const bool opened = doc.OnOpenDocument(m_dir / "MAIN.SCN", kScreen);
+    SetLogSink(nullptr);
+    ASSERT_TRUE(opened);
+    const auto kindOf = [&doc](const std::string& name) {
+        for (const auto& key : doc.Keys()) {
+            if (CKelvoNTDoc::KeyView(*key)->Name() == name) {
+                return CKelvoNTDoc::KeyView(*key)->GetFunctionData()->m_wBindingKind;
+            }
+        }
+        return uint16_t{0};
+    };
+    EXPECT_EQ(kindOf("volume"), BIND_NOT_BOUND);
+    EXPECT_EQ(kindOf("holder"), BIND_NOT_BOUND);
+    EXPECT_EQ(kindOf("transmit"), BIND_TRC);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "screen MAIN.SCN: key 1 (function type 55) is bound to a kind of target its type cannot "
+                  "have (2); it is left unbound",
+                  "screen MAIN.SCN: key 2 (function type 3) is bound to a kind of target its type cannot "
+                  "have (2); it is left unbound"}));
 }
 
 TEST_F(CKelvoNTDocTest, AFileThatCannotBeReadFailsTheOpenAndChangesNothing) {
