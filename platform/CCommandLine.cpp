@@ -32,9 +32,9 @@ CCommandLine CCommandLine::Fail(std::string error) {
     return line;
 }
 
-CCommandLine CCommandLine::Parse(const CSpec& spec, const std::vector<std::string>& arguments) {
+CCommandLine CCommandLine::Parse(const COptionSet& options, const std::vector<std::string>& arguments) {
     CCommandLine line;
-    const std::string_view optionStart = spec.words ? "--" : "-";
+    const std::string_view optionStart = options.words ? "--" : "-";
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
@@ -46,13 +46,13 @@ CCommandLine CCommandLine::Parse(const CSpec& spec, const std::vector<std::strin
             return line;
         }
         bool taken = false;
-        for (const std::string_view flag : spec.flags) {
+        for (const std::string_view flag : options.flags) {
             if (argument == flag) {
                 line.m_flags.emplace(flag);
                 taken = true;
             }
         }
-        for (const CValueOption& option : spec.values) {
+        for (const CValueOption& option : options.values) {
             if (taken) {
                 break;
             }
@@ -71,7 +71,7 @@ CCommandLine CCommandLine::Parse(const CSpec& spec, const std::vector<std::strin
         if (argument.starts_with(optionStart)) {
             return Fail("unknown option " + argument);
         }
-        if (!spec.words) {
+        if (!options.words) {
             return Fail("unexpected argument " + argument);
         }
         line.m_words += (line.m_words.empty() ? "" : " ") + argument;

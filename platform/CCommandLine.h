@@ -11,7 +11,7 @@
 // --version answered before anything else, options that take a value
 // ("--opt VALUE" or "--opt=VALUE", a later one overriding an earlier one),
 // options without one, and plain words. Each program says which options it
-// knows in a CSpec and turns the result into its own options.
+// knows in a COptionSet and turns the result into its own options.
 class CCommandLine {
 public:
     enum class Action {
@@ -31,7 +31,7 @@ public:
         std::string_view name;
         std::string_view what;
     };
-    struct CSpec {
+    struct COptionSet {
         std::vector<CValueOption> values;
         std::vector<std::string_view> flags;
         // Whether plain words are taken (and joined into Words()). A program
@@ -42,7 +42,7 @@ public:
     };
 
     // Reads the arguments after the program name.
-    static CCommandLine Parse(const CSpec& spec, const std::vector<std::string>& arguments);
+    static CCommandLine Parse(const COptionSet& options, const std::vector<std::string>& arguments);
 
     Action GetAction() const { return m_action; }
     const std::string& Error() const { return m_error; }

@@ -2,8 +2,8 @@
 
 CEditorOptions CEditorOptions::Parse(const std::vector<std::string>& arguments) {
     // The words are the rest of the line, as the system hands it to the program.
-    static const CCommandLine::CSpec kSpec{{{"--root", "a folder"}}, {}, true};
-    const CCommandLine line = CCommandLine::Parse(kSpec, arguments);
+    static const CCommandLine::COptionSet kOptions{{{"--root", "a folder"}}, {}, true};
+    const CCommandLine line = CCommandLine::Parse(kOptions, arguments);
     CEditorOptions options;
     options.action = line.GetAction();
     options.error = line.Error();

@@ -9,9 +9,9 @@
 namespace fs = std::filesystem;
 
 CProgramOptions CProgramOptions::Parse(const std::vector<std::string>& arguments) {
-    static const CCommandLine::CSpec kSpec{
+    static const CCommandLine::COptionSet kOptions{
         {{"--root", "a folder"}, {"--device", "a socket path"}}, {"--demo"}, false};
-    const CCommandLine line = CCommandLine::Parse(kSpec, arguments);
+    const CCommandLine line = CCommandLine::Parse(kOptions, arguments);
     CProgramOptions options;
     options.action = line.GetAction();
     options.error = line.Error();
