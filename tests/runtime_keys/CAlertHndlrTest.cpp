@@ -68,6 +68,17 @@ TEST_F(CAlertHndlrTest, AMomentaryAlertSendsItsTonesWhileHeld) {
     EXPECT_EQ(TransmitState().m_pHandler, nullptr);
 }
 
+TEST_F(CAlertHndlrTest, ACycleCountAboveAByteSendsTheMostTheCardTakes) {
+    Trc().SetBurstToneFrequency(1000.0F);
+    auto data = AlertData(kMomentary);
+    data->m_wCycles = 1027;  // only a hand-made screen file holds this; its low byte is 3
+    Key key = MakeKey(std::move(data));
+    Event(key, 1);
+    Bytes expected = kAlertKey;
+    expected[24] = 0xFF;
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{expected}));
+}
+
 TEST_F(CAlertHndlrTest, ATimedToggleAlertIsRefusedWhileAPhoneIsOnLine) {
     struct Case {
         uint16_t operation;

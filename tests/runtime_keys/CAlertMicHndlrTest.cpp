@@ -43,6 +43,20 @@ TEST_F(CAlertMicHndlrTest, PressStartsTheToneWithSideToneAndReleaseStopsIt) {
     EXPECT_EQ(Sent(), (std::vector<Bytes>{kToneOff, kLevel0}));
 }
 
+TEST_F(CAlertMicHndlrTest, ACycleCountOutsideAByteIsHeldToIt) {
+    for (const auto& [cycles, sent] : {std::pair{1027, 0xFF}, std::pair{-1, 0x00}}) {
+        auto data = Bound<CAlertMic>(BIND_NOT_BOUND);
+        data->m_nCycles = cycles;
+        Key key = MakeKey(std::move(data));
+        Event(key, 1);
+        const std::vector<Bytes> packets = Sent();
+        ASSERT_FALSE(packets.empty()) << cycles;
+        EXPECT_EQ(packets[0].back(), sent) << cycles;
+        Event(key, 0);
+        Sent();
+    }
+}
+
 TEST_F(CAlertMicHndlrTest, SideToneLevelByte) {
     const std::pair<float, int> cases[] = {{0.0F, 11},   {-10.0F, 11}, {-14.5F, 11},
                                            {-15.0F, 10}, {-20.0F, 9},  {-35.0F, 6}};

@@ -1,6 +1,8 @@
 #include "runtime/keys/radio/CAlertHndlr.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <span>
 
 #include "model/CData.h"
@@ -93,7 +95,10 @@ int CAlertHndlr::PrepareCommand(int cardIndex, int keyFlag) {
                   data->m_fFirstToneDuration);
     PutToneRecord(payload.subspan<11, 6>(), data->m_fSecondToneFrequency, data->m_fLevel,
                   data->m_fSecondToneDuration);
-    payload[17] = static_cast<uint8_t>(data->m_wCycles);
+    // The card takes one byte: a count above it (only a hand-made screen file
+    // holds one) sends the most the card can do, not the count's low byte.
+    payload[17] =
+        static_cast<uint8_t>(std::min<uint16_t>(data->m_wCycles, std::numeric_limits<uint8_t>::max()));
     payload[18] = static_cast<uint8_t>(data->m_bInhibitKeying != 0 ? 1 : 0);
     return 1;
 }

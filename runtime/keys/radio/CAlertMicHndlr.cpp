@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 
 #include "model/functions/CAlertMic.h"
@@ -65,7 +66,9 @@ void CAlertMicHndlr::SendToneOn(const CAlertMic& data) {
                   data.m_fFirstToneDuration);
     PutToneRecord(payload.subspan<8, 6>(), data.m_fSecondToneFrequency, data.m_fLevel,
                   data.m_fSecondToneDuration);
-    payload[14] = static_cast<uint8_t>(data.m_nCycles);
+    // One byte on the card; see the Alert key.
+    payload[14] =
+        static_cast<uint8_t>(std::clamp<int32_t>(data.m_nCycles, 0, std::numeric_limits<uint8_t>::max()));
     TakePacket(tone);
     SendCommands();
     m_bToneOn = true;
