@@ -175,6 +175,14 @@ TEST_F(SpeakerKeysTest, OtherKeysOfTheSameSpeakerFollowARelease) {
     EXPECT_EQ(b.Handler<CSpeakerVolumeHndlr>()->OnNotify(0, 60, 0, &card), 0);
     EXPECT_EQ(b.Handler<CSpeakerVolumeHndlr>()->OnNotify(21, 60, 0, &card), 0);
     EXPECT_EQ(b.view->GetState(), 30);
+    // Only a notification of the Speaker Volume type is a release, whatever
+    // its source: the same speaker's key at another level under another
+    // event is not followed.
+    CTestKey c = VolumeKey(2);
+    c.Event(1, 80);
+    EXPECT_EQ(b.Handler<CSpeakerVolumeHndlr>()->OnNotify(21, 80, 0, c.Handler<CSpeakerVolumeHndlr>()), 0);
+    EXPECT_EQ(b.view->GetState(), 30);
+    EXPECT_EQ(b.Handler<CSpeakerVolumeHndlr>()->GetLevel(), VolumeToLevelCode(30, 0, 100));
 }
 
 TEST_F(SpeakerKeysTest, AllMuteLowersOnlyTheUnselectAndScreenControlledMonitorSpeakers) {
