@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QString>
 
-#include "editor/shell/cage/COwnerDrawListBox.h"
+#include "editor/pages/cards/COwnerDrawListBox.h"
 
 class CCardDef;
 class CQelMap;

@@ -47,6 +47,11 @@ public:
     // tabbed drawing and measuring of the list.
     void SetTabStops(const std::vector<int>& characterCounts);
     const std::vector<int>& TabStops() const { return m_tabStops; }
+    // Tab stops in dialog units (a quarter of the application font's
+    // average character width each), as the lists of the setup pages give them.
+    void SetTabStopUnits(const std::vector<int>& dialogUnits);
+    // The list's client width in dialog units.
+    int ClientWidthUnits() const;
     // Places the headers over the columns the tab stops of the character
     // counts (taken as SetTabStops takes them) begin, in a bar of their own.
     void SetColumnHeaders(const std::vector<int>& characterCounts, std::vector<CColumnHeader> headers);

@@ -1,4 +1,4 @@
-#include "editor/shell/cage/COwnerDrawListBox.h"
+#include "editor/pages/cards/COwnerDrawListBox.h"
 
 #include <algorithm>
 
@@ -89,6 +89,26 @@ std::vector<int> COwnerDrawListBox::TabPixels(const std::vector<int>& characterC
 void COwnerDrawListBox::SetTabStops(const std::vector<int>& characterCounts) {
     m_tabStops = TabPixels(characterCounts);
     viewport()->update();
+}
+
+namespace {
+
+int DialogBaseUnit() {
+    return std::max(1, QFontMetrics(QApplication::font()).averageCharWidth());
+}
+
+}  // namespace
+
+void COwnerDrawListBox::SetTabStopUnits(const std::vector<int>& dialogUnits) {
+    m_tabStops.clear();
+    for (int units : dialogUnits) {
+        m_tabStops.push_back(units * DialogBaseUnit() / 4);
+    }
+    viewport()->update();
+}
+
+int COwnerDrawListBox::ClientWidthUnits() const {
+    return (width() - 2 * frameWidth()) * 4 / DialogBaseUnit();
 }
 
 void COwnerDrawListBox::SetColumnHeaders(const std::vector<int>& characterCounts,
