@@ -7,6 +7,8 @@
 
 #include "drawing/ColorRef.h"
 #include "editor/pages/advanced/CAdvancedSetupSheet.h"
+#include "editor/pages/cards/CTrcSetupSheet.h"
+#include "editor/shell/app/CommandIds.h"
 #include "editor/shell/cage/CCardCageDialog.h"
 #include "editor/shell/design/ScreenFileUtils.h"
 #include "model/hints/CHintInfo.h"
@@ -18,6 +20,13 @@ namespace fs = std::filesystem;
 namespace {
 
 const QString kScreenFilter = QStringLiteral("VEXL Files (*.scn)");
+
+// Runs a card sheet modally; IDOK when it ended with OK.
+template <class TSheet>
+int RunSheet(QWidget* parent, CQelMap& editorMap, const CCardSheetRequest& request) {
+    CParentedDialog<TSheet> sheet(parent, editorMap, request);
+    return sheet.Exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
 
 }  // namespace
 
@@ -122,8 +131,17 @@ int CEditorDialogs::KeySheet(QWidget*, CKelvoKey&, bool) {
     return IDOK;
 }
 
-int CEditorDialogs::CardSheet(QWidget*, uint32_t, const CCardSheetRequest&) {
-    return IDCANCEL;
+int CEditorDialogs::CardSheet(QWidget* parent, uint32_t command, const CCardSheetRequest& request) {
+    if (request.workMap == nullptr) {
+        return IDCANCEL;
+    }
+    CQelMap& editorMap = request.editorMap != nullptr ? *request.editorMap : *request.workMap;
+    switch (command) {
+        case kCmdTrcSetup:
+            return RunSheet<CTrcSetupSheet>(parent, editorMap, request);
+        default:
+            return IDCANCEL;
+    }
 }
 
 int CEditorDialogs::AdvancedSetup(QWidget* parent, CQelMap& map, CHintInfo* setupHints) {

@@ -188,6 +188,8 @@ void CMainFrame::OnCardSheet(uint32_t id) {
         working.CopyFrom(data.m_map);
         request.workMap = &working;
     }
+    request.editorMap = &data.m_map;
+    request.setupHints = &data.m_setupHints;
     if (m_app.Dialogs().CardSheet(this, id, request) == IDOK) {
         data.m_map.CopyFrom(*request.workMap);
         SaveSystemMap();

@@ -1,0 +1,225 @@
+#include "editor/pages/cards/TrcPageTables.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "editor/pages/cards/CCardSetupPage.h"
+#include "editor/pages/cards/CTrcKeyingPage.h"
+#include "model/cards/CTrcInfo.h"
+#include "model/cards/CardChoices.h"
+
+using namespace page_rows;
+
+namespace trc_pages {
+
+namespace {
+
+using T = CTrcInfo;
+
+template <class M>
+CPageRow Row(ERowKind kind, int id, const char* label, M T::*member) {
+    CPageRow row = MakeRow(id, kind, label);
+    row.field = CFieldBinding::Of<T, M>(member, T::Fields());
+    return row;
+}
+
+template <class M>
+CPageRow Int(int id, const char* label, M T::*member, int64_t low, int64_t high) {
+    return Row(ERowKind::intEdit, id, label, member)
+        .Range(static_cast<double>(low), static_cast<double>(high));
+}
+
+CPageRow Real(int id, const char* label, float T::*member, double low, double high) {
+    return Row(ERowKind::realEdit, id, label, member).Range(low, high);
+}
+
+template <class M>
+CPageRow Flag(int id, const char* label, M T::*member) {
+    return Row(ERowKind::check, id, label, member);
+}
+
+template <class M>
+CPageRow Choice(int id, const char* label, std::span<const char* const> choices, M T::*member) {
+    CPageRow row = Row(ERowKind::indexCombo, id, label, member);
+    row.choices = choices;
+    return row;
+}
+
+CPageRow CardName() {
+    return CCardSetupPage::SharedRows(nullptr, false).front();
+}
+
+// "Monitor " and "Repeater Disable": "None", "Tone", then the DC currents.
+std::span<const char* const> KeyingChoices() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> all;
+        for (int i = 0; i < kKeyingChoices; ++i) {
+            all.push_back(KeyingChoiceText(i));
+        }
+        return all;
+    }();
+    static const std::vector<const char*> choices = [] {
+        std::vector<const char*> all;
+        for (const std::string& text : texts) {
+            all.push_back(text.c_str());
+        }
+        return all;
+    }();
+    return choices;
+}
+
+constexpr auto kDecoderTypes = std::to_array<const char*>({"MDC-1200", "GE-Star", "Transcrypt", ""});
+
+CPageRow MaxFrequencies() {
+    return Int(270, "Max. Frequencies", &T::m_nMaxFrequencies, 1, 16);
+}
+
+}  // namespace
+
+const CPageTable& TrcTable() {
+    static const CPageTable table{187, "TRC", CCardSetupPage::SharedRows(nullptr, true)};
+    return table;
+}
+
+const CPageTable& FunctionsTable() {
+    static const CPageTable table{
+        185,
+        "Functions",
+        {
+            CardName(),
+            MaxFrequencies(),
+            Choice(372, "Control Lines", kControlLinesChoices, &T::m_nControlLines),
+            Flag(271, "Radio Patch", &T::m_nRadioPatch),
+            Flag(272, "Phone Patch", &T::m_nPhonePatch),
+            Choice(296, "Monitor ", KeyingChoices(), &T::m_nMonitorKeying),
+            Choice(297, "Repeater Disable", KeyingChoices(), &T::m_nRepeaterDisableKeying),
+            Flag(274, "Self Repeat", &T::m_nSelfRepeat),
+            Flag(276, "R2 Mute", &T::m_nR2Mute),
+            Flag(300, "Duplex", &T::m_nDuplex),
+            Flag(281, "Tone LOTL", &T::m_nToneLotl),
+            Flag(284, "DC LOTL", &T::m_nDcLotl),
+            Flag(774, "Rx 2175 Hz. Notch", &T::m_nRx2175Notch),
+            Flag(775, "Rx 1950 Hz. Notch", &T::m_nRx1950Notch),
+            Flag(795, "Enable COR", &T::m_nEnableCor),
+            Choice(796, "COR Relay", kCorRelayChoices, &T::m_nCorRelay),
+        },
+    };
+    return table;
+}
+
+const CPageTable& LevelsTable() {
+    static const CPageTable table{
+        186,
+        "Levels",
+        {
+            CardName(),
+            Real(287, "Position Mute", &T::m_fPositionMuteLevel, -60, 0).Hint("(-60 to 0 dB)"),
+            Real(288, "Receive ", &T::m_fReceiveLevel, -35, 10).Hint("(-35 to 10 dBm)"),
+            Real(8045, "Transmit ", &T::m_fTransmitLevel, -35, 11).Hint("(-35 to 11 dBm)"),
+            Real(290, "High Guard ", &T::m_fHighGuardLevel, -35, 11),
+            Real(291, "Function  Tone", &T::m_fFunctionToneLevel, -35, 11),
+            Real(292, "Mute Vox  ", &T::m_fMuteVoxLevel, -60, -15).Hint("(-60 to -15 dB)"),
+            Real(285, "Call Light Vox ", &T::m_fCallLightVoxLevel, -45, -15).Hint("(-45 to -15 dB)"),
+            Real(293, "Patch Vox ", &T::m_fPatchVoxLevel, -45, -15),
+            Real(294, "Logging/PA", &T::m_fLoggingPaLevel, -35, 11),
+        },
+    };
+    return table;
+}
+
+const CPageTable& MiscTable() {
+    static const CPageTable table = [] {
+        CPageTable t{
+            189,
+            "Miscellaneous",
+            {
+                CardName(),
+                Int(298, "Call Light Delay", &T::m_nCallLightDelay, 1, 20).Hint("(1 TO 20 seconds)"),
+                Flag(752, "Disable", &T::m_nCallLightDisable).Flags(kRowSameLine),
+                Int(381, "Pre-Tone Delay", &T::m_nPreToneDelay, 0, 1275).Hint("(0 to 1275 milliseconds)"),
+                Int(382, "Inter-Page Delay", &T::m_nInterPageDelay, 0, 1275),
+                Choice(380, "Logging Output", kLoggingOutputChoices, &T::m_nLoggingOutput),
+                Choice(703, "Statistics Group", kStatisticsGroupChoices, &T::m_nStatisticsGroup),
+            },
+        };
+        std::vector<CPageRow> shared = CCardSetupPage::SharedRows("Redundant TRC", false);
+        t.rows.insert(t.rows.end(), shared.begin() + 2, shared.end());
+        return t;
+    }();
+    return table;
+}
+
+const CPageTable& AdvancedTable() {
+    static const CPageTable table{
+        193,
+        "Advanced",
+        {
+            CardName(),
+            Real(398, "Burst Tone Level", &T::m_fBurstToneLevel, -35, 6).Hint("(-35 to 6 dBm)"),
+            Int(399, "Burst Tone Duration", &T::m_nBurstToneDuration, 0, 1275),
+            Flag(401, "Burst De-Emphasize", &T::m_nBurstDeEmphasize),
+            Int(402, "DTMF Burst Duration", &T::m_nDtmfBurstDuration, 0, 255),
+            Int(403, "DTMF Gap Duration", &T::m_nDtmfGapDuration, 0, 255),
+            Int(404, "High Guard Duration", &T::m_nHighGuardDuration, 0, 512),
+            Int(405, "High/Low Guard Freq ", &T::m_nGuardFrequency, 0, 3000),
+            Int(406, "Function Tone Duration", &T::m_nFunctionToneDuration, 0, 255),
+            Flag(413, "Phone Output", &T::m_nPhoneOutput),
+            Flag(414, "Morse Code ID", &T::m_nMorseCodeId),
+            Flag(415, "600 ohm Termination", &T::m_n600OhmTermination),
+            Choice(407, "Default Speaker ", kDefaultSpeakerChoices, &T::m_nDefaultSpeaker),
+            Flag(409, "Busy Control", &T::m_nBusyControl),
+            Flag(410, "Busy Active High", &T::m_nBusyActiveHigh),
+            Flag(411, "Mute Control", &T::m_nMuteControl),
+            Flag(412, "Mute Active High", &T::m_nMuteActiveHigh),
+            Int(417, "Volume Min ", &T::m_nVolumeMin, 0, 100),
+            Int(418, "Volume Max ", &T::m_nVolumeMax, 0, 100),
+            Int(419, "Volume Default ", &T::m_nVolumeDefault, 0, 100),
+            Flag(659, "Local Frequency Change", &T::m_nLocalFreqChange),
+        },
+    };
+    return table;
+}
+
+const CPageTable& KeyingTable() {
+    using K = CTrcKeyingPage;
+    static const CPageTable table{
+        218,
+        "Keying",
+        {
+            CardName(),
+            MaxFrequencies(),
+            Custom(K::kFrequencyListId, ERowKind::custom, ""),
+            Custom(K::kFrequencyNumberId, ERowKind::custom, "Freq."),
+            Custom(K::kToneId, ERowKind::textCombo, "Freq. (Hz)").Flags(kRowEditable),
+            Custom(K::kDcCurrentId, ERowKind::textCombo, "DC Current").Flags(kRowEditable),
+            Custom(K::kMuxId, ERowKind::check, "Mux"),
+            Custom(K::kNameId, ERowKind::textEdit, "Name"),
+            Custom(K::kFccCodeId, ERowKind::textEdit, "FCC Code"),
+            Custom(K::kChannelListId, ERowKind::custom, ""),
+            Custom(K::kLocalBusyId, ERowKind::check, "Local Busy "),
+            Custom(K::kLocalMuteId, ERowKind::check, "Local Mute ").Flags(kRowSameLine),
+            Custom(K::kCrossBusyId, ERowKind::check, "Cross Busy").Flags(kRowSameLine),
+            Custom(K::kCrossMuteId, ERowKind::check, "Cross Mute").Flags(kRowSameLine),
+        },
+    };
+    return table;
+}
+
+const CPageTable& AniTable() {
+    static const CPageTable table{
+        256,
+        "ANI",
+        {
+            CardName(),
+            Flag(676, "ANI Enabled", &T::m_nAniEnabled),
+            Choice(673, "Decoder Type", kDecoderTypes, &T::m_nAniDecoderType),
+            Row(ERowKind::indexCombo, 678, "Model", &T::m_nAniModel),
+            Row(ERowKind::textEdit, 679, "Receiver I/D", &T::m_strAniReceiverId),
+            Flag(799, "GE-Star ANI Always Emergency", &T::m_nGeStarAlwaysEmergency),
+        },
+    };
+    return table;
+}
+
+}  // namespace trc_pages
