@@ -84,6 +84,14 @@ public:
         return m_frame.m_pLogin != nullptr && m_frame.m_pLogin->IsLoginDialogShowing();
     }
     void SendLineStatusToServer(uint16_t lineKey) override { m_frame.SendLineStatusToServer(lineKey); }
+    // The ringing event and the ALI controller go where the dispatcher's
+    // other socket events and controller calls go.
+    void SendLineRinging(std::string_view line) override {
+        m_frame.m_dispatcher.Targets().SendLineRinging(line);
+    }
+    void SwitchAliController(uint16_t cardIndex) override {
+        m_frame.m_dispatcher.Targets().SwitchAliController(cardIndex);
+    }
     void RefreshRinging() override { m_frame.UpdateRinging(); }
 
 private:
@@ -625,11 +633,18 @@ void CMainFrame::DeleteLocalControlSocket() {
     }
 }
 
+void CMainFrame::DeletePositionVolumeStore() {
+    if (m_pStores != nullptr) {
+        m_pStores->DeletePositionVolumeStore();
+    }
+}
+
 void CMainFrame::SetApplication(CKelvoNTApp& app, CProcessLauncher& launcher, CStartUpServices services) {
     m_app = &app;
     m_launcher = &launcher;
     m_pControlSocket = services.controlSocket;
     m_pLogin = services.login;
+    m_pStores = services.stores;
     CStartUpHost& host = *this;
     m_startUp = std::make_unique<CPositionStartUp>(app, host, services);
 }

@@ -237,6 +237,7 @@ protected:
     bool IsTonePlaying() override;
     void StopTone() override;
     void DeleteLocalControlSocket() override;
+    void DeletePositionVolumeStore() override;
 
     // CStatisticsIntervalHost
     void RefreshPopups() override { OnRefreshPopUps(); }
@@ -272,6 +273,7 @@ private:
     std::unique_ptr<CPositionStartUp> m_startUp;
     CStartUpControlSocket* m_pControlSocket = nullptr;  // the start-up's, not owned
     CStartUpLogin* m_pLogin = nullptr;                  // the start-up's, not owned
+    CStartUpStores* m_pStores = nullptr;                // the start-up's, not owned
     std::unique_ptr<CFrameStatusHost> m_statusParts;
     std::unique_ptr<CChannelStatusHandlers> m_statusHandlers;
     std::unique_ptr<CPhoneStatusHandlers> m_phoneHandlers;

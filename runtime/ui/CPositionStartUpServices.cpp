@@ -103,11 +103,15 @@ std::filesystem::path CPositionStartUpServices::GetRecordingMountRoot() {
 }
 
 void CPositionStartUpServices::RecreatePositionVolumeStore() {
-    InstallPosVolStore(nullptr);
-    m_posVolStore.reset();
+    DeletePositionVolumeStore();
     m_posVolStore = std::make_unique<CPosVolStore>();
     m_posVolStore->Load();
     InstallPosVolStore(m_posVolStore.get());
+}
+
+void CPositionStartUpServices::DeletePositionVolumeStore() {
+    InstallPosVolStore(nullptr);
+    m_posVolStore.reset();
 }
 
 void CPositionStartUpServices::LoadErrorLog() {

@@ -32,6 +32,7 @@ public:
     void LoadErrorLog() override;
     // A new position volume store, loaded and installed for the keys.
     void RecreatePositionVolumeStore() override;
+    void DeletePositionVolumeStore() override;
     // Every assignable channel key follows the position's assignments.
     void RefreshAssignableChannels() override;
 

@@ -13,7 +13,9 @@
 #include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/core/app/CNotification.h"
 #include "runtime/core/device/CCICard.h"
+#include "runtime/keys/audio/CPosVolStore.h"
 #include "runtime/ui/CMainFrame.h"
+#include "runtime/ui/CPositionStartUpServices.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CFakeScreenWindows.h"
 #include "tests/support/CPositionRuntimeGuard.h"
@@ -130,6 +132,23 @@ TEST_F(CMainFrameAppTest, ProgramModeShutsDownThenStartsTheEditorOnce) {
     EXPECT_EQ(m_launcher.launches.size(), 1U);
     EXPECT_EQ(m_app.GetRestartFlag(), 0);
     EXPECT_EQ(m_exits, 1);
+}
+
+TEST_F(CMainFrameAppTest, ExitAndProgramModeDeleteThePositionVolumeStore) {
+    for (const uint32_t id : {NotifyId::Exit, NotifyId::ProgramMode}) {
+        SCOPED_TRACE(id);
+        CPositionStartUpServices parts;
+        CMainFrame frame;
+        frame.SetApplication(m_app, m_launcher, parts.Services());
+        frame.SetAppExitHandler([] {});
+        parts.RecreatePositionVolumeStore();
+        ASSERT_NE(GetPosVolStore(), nullptr);
+        frame.Commands().PostNotification(id, 0);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(frame.IsShuttingDown());
+        EXPECT_EQ(GetPosVolStore(), nullptr);
+    }
 }
 
 TEST_F(CMainFrameAppTest, ExitSilencesARingingTone) {

@@ -44,6 +44,7 @@
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CClockGuard.h"
 #include "tests/support/CPositionRuntimeGuard.h"
+#include "tests/support/CRecordingDispatchFrameHost.h"
 #include "tests/support/CRecordingKeyHost.h"
 #include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CTempDir.h"
@@ -615,6 +616,27 @@ TEST_F(CMainFrameTest, TelephoneCallNotificationsReachTheirHandlers) {
     EXPECT_EQ(line->IsRinging(), 0);
     EXPECT_EQ(line->GetLineState(), 0);
     EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"H129:17,293", "H103:3,293", "H125:17,293"}));
+}
+
+TEST_F(CMainFrameTest, ARingingLineAndAFailedQtiReachTheControlSocketAndTheAliController) {
+    AddCardDefinition<CPicInfo>("Console", 1, 2);
+    AddCardDefinition<CQtiInfo>("QTI", 2, 5)->GetLineInfo(2)->m_strName = "E1";
+    TheCardTable().BuildCardTable(&TheCardTable());
+    CRecordingDispatchTargetHost targets;
+    CMainFrame& frame = Frame();
+    frame.Dispatcher().SetTargets(&targets);
+    // E1 (key 0x0125) starts ringing: one event, however often the card repeats it.
+    frame.OnCommand(NotifyId::PhoneRingStatus, 0x00010125);
+    frame.OnCommand(NotifyId::PhoneRingStatus, 0x00010125);
+    EXPECT_EQ(targets.Calls(), (std::vector<std::string>{"SendLineRinging:E1"}));
+    targets.Clear();
+    // The QTI (index 0x25) fails: away from it goes the ALI controller, at the SCP only.
+    frame.OnCommand(NotifyId::QplFailure, 0x25);
+    EXPECT_TRUE(targets.Calls().empty());
+    ThePositionState().SetScp();
+    frame.OnCommand(NotifyId::QplFailure, 0x25);
+    EXPECT_EQ(targets.Calls(), (std::vector<std::string>{"SwitchAliController:37"}));
+    frame.Dispatcher().SetTargets(nullptr);
 }
 
 TEST_F(CMainFrameTest, ChannelBusyFromAnotherPositionGivesItsAudioToTheHeadset) {

@@ -116,6 +116,7 @@ public:
         Record("SendCardInputState:" + std::to_string(p) + "," + std::to_string(inputData));
     }
     void SendCardOutputStates(intptr_t p) override { Record("SendCardOutputStates:" + std::to_string(p)); }
+    void SendLineRinging(std::string_view line) override { Record("SendLineRinging:" + std::string(line)); }
     void SetChannelAssignment(const SRemoteAssignment& record, std::string_view caption) override {
         Record("SetChannelAssignment:" + std::to_string(record.Channel()) + "," + std::string(caption));
     }

@@ -20,6 +20,8 @@ public:
     virtual void SendPositionInput(int /*input*/) {}
     virtual void SendCardInputState(intptr_t /*param*/, int /*inputData*/) {}
     virtual void SendCardOutputStates(intptr_t /*param*/) {}
+    // A line started ringing (its first ring indication).
+    virtual void SendLineRinging(std::string_view /*line*/) {}
 
     // Key layer: a remote position's channel assignment set (with the
     // channel's caption, empty when unknown) or cleared.

@@ -40,6 +40,8 @@ public:
     // The installed callees outside the key handlers and the main frame;
     // null (the default) makes their calls do nothing.
     void SetTargets(CDispatchTargetHost* targets);
+    // The installed callees, or callees that do nothing while none are.
+    CDispatchTargetHost& Targets();
     // The key layer's channel status and telephone handlers, registered by
     // whoever builds them; they outlive the dispatcher or are unregistered
     // (null, the default: their notifications do nothing).
@@ -59,8 +61,6 @@ public:
     void StopInputAlarm();
 
 private:
-    CDispatchTargetHost& Targets();
-
     CDispatchFrameHost& m_handlers;
     CNotificationHost* m_self;
     CDispatchTargetHost* m_targets = nullptr;

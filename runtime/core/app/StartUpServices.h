@@ -20,6 +20,9 @@ public:
     // Deletes the position volume store when there is one, creates a new
     // one and loads it.
     virtual void RecreatePositionVolumeStore() {}
+    // Deletes the position volume store (exit and program mode); the keys
+    // find none from then on.
+    virtual void DeletePositionVolumeStore() {}
 };
 
 // The configured serial ports (time and date output, CAD lines).

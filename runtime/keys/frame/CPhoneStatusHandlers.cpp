@@ -136,7 +136,7 @@ void CPhoneStatusHandlers::OnQplFailure(intptr_t param) {
         }
     }
     const CCardDef* card = TheCardTable().GetCard(index);
-    if (IsControllingPosition() && card != nullptr && card->GetCardType() == kCardTypeQti) {
+    if (ThePositionState().IsScpOrTemporaryScp() && card != nullptr && card->GetCardType() == kCardTypeQti) {
         m_parts.SwitchAliController(index);
     }
 }

@@ -67,6 +67,12 @@ void CUdpControlService::SendCardOutputStates(intptr_t param) {
     }
 }
 
+void CUdpControlService::SendLineRinging(std::string_view line) {
+    if (m_socket) {
+        m_socket->SendLineRinging(line);
+    }
+}
+
 void CUdpControlService::NotifyChannelBusy(intptr_t param) {
     CTransmitBaseHndlr::NotifyChannelBusy(static_cast<uint16_t>(param & 0xFF));
 }

@@ -32,6 +32,7 @@ public:
     void SendPositionInput(int input) override;
     void SendCardInputState(intptr_t param, int input) override;
     void SendCardOutputStates(intptr_t param) override;
+    void SendLineRinging(std::string_view line) override;
     // CDispatchTargetHost: the transmit keys' busy notifications, which
     // need no socket.
     void NotifyChannelBusy(intptr_t param) override;
