@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "model/cards/CPicInfo.h"
+#include "model/cards/CQplInfo.h"
+#include "model/cards/CQtiInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
 #include "runtime/keys/udp/CUdpControlSocket.h"
@@ -31,12 +33,15 @@ inline std::string Hex(const std::vector<uint8_t>& bytes) {
 // The position's control socket on a free command port, with a companion
 // socket on the event port: the position "POS1" (own address 0x34, ALI
 // position id "01"), a second position "POS2" (0x35), a TRC "TAC1" (0x01)
-// and a TRI "RX1" (0x02) with receivers "RX2" and "RX3".
+// a TRI "RX1" (0x02) with receivers "RX2" and "RX3", a QPL "LINES" (0x03)
+// and a QTI "E911" (0x04).
 class CUdpControlTest : public CKeyHandlerTest {
 protected:
     static constexpr uint16_t kTac1 = 0x01;
     static constexpr uint16_t kRx1 = 0x02;
     static constexpr uint16_t kPos2 = 0x35;
+    static constexpr uint16_t kLines = 0x03;
+    static constexpr uint16_t kE911 = 0x04;
 
     static void SetUpTestSuite() {
         if (QCoreApplication::instance() == nullptr) {
@@ -55,6 +60,8 @@ protected:
         auto* tri = AddCard<CTriInfo>("RX1", 0, 2);
         tri->GetRcvrData(2)->m_strName = "RX2";
         tri->GetRcvrData(3)->m_strName = "RX3";
+        AddCard<CQplInfo>("LINES", 0, 3);
+        AddCard<CQtiInfo>("E911", 0, 4);
         Build();
         EXPECT_TRUE(m_peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
         m_socket = std::make_unique<CUdpControlSocket>(CUdpControlSocket::Ports{0, m_peer.localPort()});

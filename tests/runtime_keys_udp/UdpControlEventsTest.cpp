@@ -8,6 +8,7 @@
 
 #include "model/NotificationIds.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
+#include "runtime/core/cards/CAuxIoState.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/keys/udp/CUdpControlService.h"
@@ -162,6 +163,22 @@ TEST_F(CUdpControlTest, TheDispatchersNotificationsReachTheCompanion) {
     EXPECT_EQ(NextEvent(), CDatagramBuilder(1004).Text("TAC1").Int(3).Int(0).Int(1).Done());
     dispatcher.OnCommand(NotifyId::LocalRelayInput, 4 << 16);
     EXPECT_EQ(NextEvent(), CDatagramBuilder(1004).Text("").Int(5).Int(0).Int(1).Done());
+
+    // The telephone cards' inputs and relays are reported as the radio cards' are.
+    for (const auto& [index, name] : {std::pair{kLines, "LINES"}, std::pair{kE911, "E911"}}) {
+        CAuxIoState* io = CardAuxIo(Card(index));
+        ASSERT_NE(io, nullptr) << name;
+        io->SetInputs(0x3D);  // input 1 active
+        io->SetRelays(0x20);  // output 6 on
+        dispatcher.OnCommand(NotifyId::ExternalInput, index | 1 << 16);
+        EXPECT_EQ(NextEvent(), CDatagramBuilder(1004).Text(name).Int(2).Int(0).Int(1).Done()) << name;
+        dispatcher.OnCommand(NotifyId::RelayOnOff, index);
+        for (int output = 1; output <= 6; ++output) {
+            EXPECT_EQ(NextEvent(),
+                      CDatagramBuilder(1004).Text(name).Int(output).Int(1).Int(output == 6 ? 1 : 0).Done())
+                << name << " output " << output;
+        }
+    }
     dispatcher.SetTargets(nullptr);
 }
 

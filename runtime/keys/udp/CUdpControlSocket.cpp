@@ -30,9 +30,9 @@
 #include "model/functions/OneFieldPhoneFunctions.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CAuxIoState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
-#include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/cards/ChannelStatus.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
@@ -148,16 +148,6 @@ bool IsDtmfText(std::string_view digits) {
 bool IsPlainScreenName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of("/\\:") == std::string_view::npos;
-}
-
-CAuxIoState* AuxIoOf(CCardDef* card) {
-    if (auto* trc = dynamic_cast<CRtTrcInfo*>(card)) {
-        return &trc->GetAuxIo();
-    }
-    if (auto* tri = dynamic_cast<CRtTriInfo*>(card)) {
-        return &tri->GetAuxIo();
-    }
-    return nullptr;
 }
 
 std::string CardName(const CCardDef& card) {
@@ -337,7 +327,7 @@ void CUdpControlSocket::SendInputOutput(std::string_view card, int number, int k
 
 void CUdpControlSocket::SendCardInputState(uint16_t cardIndex, int input) {
     CCardDef* card = TheCardTable().GetCard(cardIndex);
-    CAuxIoState* io = AuxIoOf(card);
+    CAuxIoState* io = CardAuxIo(card);
     if (io == nullptr || input < 0 || input > 6) {
         return;
     }
@@ -355,7 +345,7 @@ void CUdpControlSocket::SendPositionInput(int input) {
 
 void CUdpControlSocket::SendCardOutputStates(uint16_t cardIndex) {
     CCardDef* card = TheCardTable().GetCard(cardIndex);
-    CAuxIoState* io = AuxIoOf(card);
+    CAuxIoState* io = CardAuxIo(card);
     if (io == nullptr) {
         return;
     }
