@@ -1,14 +1,20 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+
 #include "model/functions/OneFieldPhoneFunctions.h"
+#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/phone/CLineDialSequence.h"
 #include "runtime/keys/phone/CPhoneControlHost.h"
 #include "runtime/keys/phone/CPhoneLineKeyHost.h"
 #include "runtime/keys/phone/PhoneLinesShownHere.h"
 #include "runtime/keys/radio/CTransmitHndlr.h"
 #include "runtime/keys/radio/TransmitOwnership.h"
+#include "runtime/keys/udp/CUdpControlService.h"
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
+#include "tests/support/CDatagramBuilder.h"
 #include "tests/support/CTestKeyView.h"
 
 namespace {
@@ -490,6 +496,50 @@ TEST_F(CPhoneLineTest, TheControlSocketTakesALineOnlyWhenItIsIdleOrOnHold) {
             EXPECT_EQ(Texts(packets), std::vector<std::string>{"00 26 00 34 5E 00 02 02 09"});
         }
     }
+}
+
+TEST_F(CPhoneLineTest, TheControlSocketPicksUpTheHeldLineAndLetsASpeedDialFinishItsLine) {
+    if (QCoreApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "test_runtime_keys_phone";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication app(argc, argv);
+    }
+    CUdpControlService service(CUdpControlSocket::Ports{0, 0});
+    service.CreateAndStart();
+    ASSERT_TRUE(service.Exists());
+    const auto command = [&service](const CDatagramBuilder& datagram) {
+        service.Socket()->OnDatagram(datagram.Done());
+    };
+
+    // Hold pickup (command 21, this position's held lines): P2, held here, is taken.
+    CDatagramBuilder pickup(21);
+    pickup.Int(0);
+    command(pickup);
+    EXPECT_TRUE(TakePackets().empty()) << "nothing is held";
+    Line("P2")->SetLineState(CPhoneLineManager::kLineOnHold);
+    Line("P2")->StampHold(kOwnAddress);
+    command(pickup);
+    EXPECT_EQ(Texts(TakePackets()), std::vector<std::string>{"00 26 00 34 5E 00 02 02 09"});
+    Line("P2")->SetLineState(CPhoneLineManager::kLineIdle);
+
+    // Speed dial (command 23) with "Pickup Line": the first seizes an idle
+    // Admin line; a second is dropped until that line's report has come.
+    CDatagramBuilder dial(23);
+    dial.Text("5551234", 32).Int(1).Text("Admin", 24).Int(0);
+    command(dial);
+    const std::vector<Bytes> seized = TakePackets();
+    ASSERT_EQ(seized.size(), 1U);
+    command(dial);
+    EXPECT_TRUE(TakePackets().empty()) << "a speed dial still waiting for its line took another";
+    {
+        // The line's report reaches the registered keys as the program's host sends it.
+        CRegistryKeyHost registry;
+        const CKeyHandlerHostGuard viaRegistry(&registry);
+        NotifyHandlers(107, CLineDialSequence::kEventLineState, Line("P0")->GetLineAddress(), nullptr);
+    }
+    command(dial);
+    EXPECT_EQ(TakePackets().size(), 1U);
 }
 
 TEST_F(CPhoneLineTest, ATransmitKeyThatKeyedTheConferenceUnkeysItOnRelease) {

@@ -5,10 +5,18 @@
 class CPhoneLine;
 
 // The local control socket's requests to the telephone keys, beside the
-// selection's: taking a named line at this position.
+// selection's: taking a named line at this position, picking up the held
+// line a Hold Pickup key would, and whether the kept Speed Dial key is
+// still busy with the line it picked.
 class CPhoneControlHost : public CSelectionControlHost {
 public:
     // Answers (or picks up from hold) the line when it is idle or on hold;
     // a line on line somewhere is left as it is.
     void TakeLine(CPhoneLine& line) override;
+    // Takes the line the Hold Pickup handler finds (held longest, by its
+    // kind); nothing when no line is held.
+    void PickUpHeldLine(CKeyPressHndlr& holdPickup) override;
+    // True while the Speed Dial handler waits for the line it picked for its
+    // last call to come on line.
+    bool SpeedDialHoldsLine(CKeyPressHndlr& speedDial) override;
 };

@@ -23,6 +23,8 @@ public:
     int GetHeldCount() const { return m_nHeldCount; }
     const std::string& GetPickupName() const { return m_strName; }
     bool IsPickedUp() const { return m_nPickedUp != 0; }
+    // The held line a press would pick up now; null when none is held.
+    CPhoneLine* HeldLineToPickUp() { return FindHeldLine(); }
 
 private:
     // The held line to pick up (its active line), counting the held lines.
