@@ -39,6 +39,7 @@
 #include "runtime/ui/CAboutDlg.h"
 #include "runtime/ui/CAppE911KeyHost.h"
 #include "runtime/ui/CAppIntercomHost.h"
+#include "runtime/ui/CAppScreenKeyHost.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CMainFrame.h"
@@ -112,6 +113,8 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_parts->SetToneGenerator(&m_app->GetToneGenerator());
     m_intercomHost = std::make_unique<CAppIntercomHost>(*m_app);
     m_e911Parts = std::make_unique<CAppE911KeyHost>(*m_app);
+    m_screenKeyParts = std::make_unique<CAppScreenKeyHost>(*m_app, &KeyFamilyHost());
+    InstallKeyFamilyHost(m_screenKeyParts.get());
     m_keyServices = std::make_unique<CRegistryKeyHost>();
     // The key handlers' pending mode lives in the application object.
     m_runtime = MakePositionRuntime({.keyHandlers = m_keyServices.get(), .pendingModeKeeper = m_app.get()});
@@ -161,6 +164,8 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     m_uiHandler.reset();
     m_frame.reset();
     m_runtime.reset();
+    InstallKeyFamilyHost(&m_screenKeyParts->Next());
+    m_screenKeyParts.reset();
     m_e911Parts.reset();
     m_intercomHost.reset();
     m_parts->SetToneGenerator(nullptr);

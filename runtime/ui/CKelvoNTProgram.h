@@ -7,6 +7,7 @@
 #include "runtime/core/threads/CWorkerThreads.h"
 
 class CAppE911KeyHost;
+class CAppScreenKeyHost;
 class CAppIntercomHost;
 class CKelvoNTApp;
 class CMainFrame;
@@ -76,6 +77,9 @@ private:
     std::unique_ptr<CKelvoNTApp> m_app;
     std::unique_ptr<CAppIntercomHost> m_intercomHost;
     std::unique_ptr<CAppE911KeyHost> m_e911Parts;
+    // The key families' parts with the application's screens in front,
+    // installed for the run.
+    std::unique_ptr<CAppScreenKeyHost> m_screenKeyParts;
     // What the runtime core calls of the key handlers, installed for the run.
     std::unique_ptr<CRegistryKeyHost> m_keyServices;
     // The running position's services as this program installed them.

@@ -12,6 +12,7 @@
 // places, shows, hides and stacks those frames inside the main window.
 // Everything here is called on the main thread only.
 
+class CRtFunction;
 class CScreenView;
 class CScreenFrame;
 
@@ -48,6 +49,8 @@ public:
     // Lets the handlers of the document's change-screen keys collect the
     // channel cell handlers they refer to. Nothing until key handlers exist.
     virtual void CollectChangeScreenCellHandlers() {}
+    // Whether the key is one of the document's keys.
+    virtual bool HoldsKey(const CRtFunction& /*key*/) const { return false; }
 };
 
 // The view of a screen document.

@@ -137,6 +137,11 @@ CScreenKey* CKelvoNTDoc::KeyView(const CRtFunction& key) {
     return static_cast<CScreenKey*>(key.GetKeyView());
 }
 
+bool CKelvoNTDoc::HoldsKey(const CRtFunction& key) const {
+    return std::any_of(m_keys.begin(), m_keys.end(),
+                       [&key](const std::unique_ptr<CRtFunction>& held) { return held.get() == &key; });
+}
+
 CRtFunction* CKelvoNTDoc::KeyAt(QPoint point) const {
     for (const auto& key : m_keys) {
         if (KeyView(*key)->HitTest(point.x(), point.y()) != 0) {

@@ -81,6 +81,7 @@ public:
     // with a function in reverse file order, then the keys without one in
     // file order.
     const KeyList& Keys() const { return m_keys; }
+    bool HoldsKey(const CRtFunction& key) const override;
     // The key view of a run-time key of this document.
     static CScreenKey* KeyView(const CRtFunction& key);
     // The first key from the head whose view holds the point; null when

@@ -8,9 +8,12 @@
 
 #include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/core/device/CCICard.h"
+#include "runtime/keys/core/CRtFunction.h"
+#include "runtime/ui/CAppScreenKeyHost.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/screens/CChildFrame.h"
+#include "runtime/ui/screens/CKelvoNTDoc.h"
 #include "runtime/ui/screens/CKelvoNTView.h"
 #include "runtime/ui/screens/CQtScreenWindows.h"
 #include "tests/runtime_ui/screens/ScreenFixture.h"
@@ -88,6 +91,30 @@ TEST_F(CScreensInMainFrameTest, AClickOnNoKeyShowsTheScreenNameInTheBottomBar) {
     SendMouse(view, QEvent::MouseButtonPress, {5, 300}, Qt::LeftButton);
     SendMouse(view, QEvent::MouseButtonRelease, {5, 300}, Qt::NoButton);
     EXPECT_EQ(m_frame.GetMessageText(), "BRAVO");
+}
+
+TEST_F(CScreensInMainFrameTest, AKeyThatHidesItsScreenHidesOnlyThePopupThatHoldsIt) {
+    // Installed as the program installs them, for this test only.
+    struct CInstalledParts {
+        explicit CInstalledParts(CKeyFamilyHost* parts) { InstallKeyFamilyHost(parts); }
+        ~CInstalledParts() { InstallKeyFamilyHost(nullptr); }
+        CInstalledParts(const CInstalledParts&) = delete;
+        CInstalledParts& operator=(const CInstalledParts&) = delete;
+    };
+    CAppScreenKeyHost parts(m_app);
+    const CInstalledParts installed(&parts);
+    CRtFunction* popKey = m_windows->FindDocument("POP")->Keys().front().get();
+    CRtFunction* bravoKey = m_windows->FindDocument("BRAVO")->Keys().front().get();
+
+    // A key of the full screen, or of no screen, hides nothing.
+    KeyFamilyHost().HidePopupScreen(bravoKey);
+    KeyFamilyHost().HidePopupScreen(nullptr);
+    EXPECT_TRUE(Frame("POP")->isVisible());
+
+    KeyFamilyHost().HidePopupScreen(popKey);
+    EXPECT_FALSE(Frame("POP")->isVisible());
+    EXPECT_TRUE(m_app.GetPopupNames().empty());
+    EXPECT_TRUE(Frame("BRAVO")->isVisible());
 }
 
 }  // namespace
