@@ -246,6 +246,23 @@ TEST_F(CRtFunctionTest, ABuiltMacroStepHearsNoNotification) {
     }
 }
 
+// A step whose stored binding its type cannot have (a Select key bound to a
+// telephone line card) runs unbound, as such a key on a screen does.
+TEST_F(CRtFunctionTest, AMacroStepBoundToATargetItsTypeCannotHaveIsLeftUnbound) {
+    const std::unique_ptr<CSelect> onQpl = SelectFunction(BIND_QPL);
+    ASSERT_FALSE(onQpl->HasPossibleBinding());
+    COpfnMacro step;
+    ASSERT_TRUE(step.BuildHandler(onQpl.get()));
+    EXPECT_EQ(step.m_pFunction->m_wBindingKind, BIND_NOT_BOUND);
+    EXPECT_EQ(ResourceRegistry().GetCount(CardSubAddress(onQpl->m_card, 0)), 0);
+    step.FreeHandler();
+
+    const std::unique_ptr<CSelect> onTrc = SelectFunction(BIND_TRC);
+    ASSERT_TRUE(step.BuildHandler(onTrc.get()));
+    EXPECT_EQ(step.m_pFunction->m_wBindingKind, BIND_TRC);
+    step.FreeHandler();
+}
+
 // Notifications by function type and by resource reach a key's handler but
 // not the handler of a built step with the same function. Type 90 keeps the
 // plain handler, which follows a notification of its own type and binding

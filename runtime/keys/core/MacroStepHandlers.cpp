@@ -1,10 +1,12 @@
 #include "runtime/keys/core/MacroStepHandlers.h"
 
 #include <memory>
+#include <string>
 
 #include "model/COpfnMacro.h"
 #include "model/COpfnMacroArray.h"
 #include "model/RuntimeServices.h"
+#include "platform/Log.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/CLoadedService.h"
@@ -34,6 +36,15 @@ namespace {
 class CMacroStepBuilder : public CMacroHandlerBuilder {
 public:
     std::unique_ptr<CObject> BuildStepHandler(CData& function) override {
+        // A step from a macro file bound to a kind of target its type cannot
+        // have would hand its handler the wrong kind of object: as on a
+        // screen, such a step is left unbound.
+        if (!function.HasPossibleBinding()) {
+            LogLine("macro step (function type " + std::to_string(function.FunctionTypeId()) +
+                    ") is bound to a kind of target its type cannot have (" +
+                    std::to_string(function.m_wBindingKind) + "); it is left unbound");
+            function.m_wBindingKind = BIND_NOT_BOUND;
+        }
         auto owner = std::make_unique<CRtFunction>();
         owner->CreateHandler(function.FunctionTypeId());
         CKeyPressHndlr* handler = owner->GetHandler();
