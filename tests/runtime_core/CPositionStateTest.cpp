@@ -82,6 +82,14 @@ TEST(PositionStateTest, RevisionsNeedAllEightLines) {
     EXPECT_STREQ(ps.GetLatestRevision(9).data(), "666");
     EXPECT_STREQ(ps.GetLatestRevision(7).data(), "???");
     EXPECT_EQ(ps.GetLatestCamRevision(), "8.8");
+
+    // A FIFO in the file's place reads as no file, at once; the last
+    // revisions read are dropped as for a missing file.
+    std::filesystem::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    ps.LoadSoftwareRevisions(path);
+    EXPECT_FALSE(ps.AreRevisionsRead());
+    EXPECT_EQ(ps.IsLatestRevision(1, "999"), 1);
 }
 
 TEST(PositionStateTest, DiagSettingsFileIsOwnerOnlyAndChecked) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +137,7 @@ public:
         ThePositionState().LoadSoftwareRevisions(path.string());
     }
     void WriteHex(const std::vector<std::string>& lines) {
+        std::filesystem::remove(m_root / "PROGRAM" / "160034p1.hex");
         std::ofstream out(m_root / "PROGRAM" / "160034p1.hex");
         for (const auto& line : lines) {
             out << line << "\n";
@@ -145,10 +148,16 @@ public:
         for (size_t i = 0; i < size; ++i) {
             m_program[i] = static_cast<uint8_t>(i * 7 + 1);
         }
+        std::filesystem::remove(m_root / "PROGRAM" / "Main.stk");
         std::ofstream out(m_root / "PROGRAM" / "Main.stk", std::ios::binary);
         out.write(reinterpret_cast<const char*>(m_program.data()), static_cast<std::streamsize>(size));
     }
     int Program(const Bytes& reply) { return m_handler.ProgramCam(reply); }
+    void PlaceFifo(const char* name) {
+        const auto path = m_root / "PROGRAM" / name;
+        std::filesystem::remove(path);
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    }
 
     CPositionRuntimeGuard m_globals;
     CTempDir m_root;
@@ -224,6 +233,9 @@ TEST_F(ProgramCamTest, ALoadThatCannotFinishFails) {
          [](ProgramCamTest& t) { t.m_cam.m_answers.readyForProgram = false; }, 1},
         {"no logon after the reboot", [](ProgramCamTest& t) { t.m_cam.m_answers.logonAfterReboot = false; },
          2},
+        // A FIFO in an image's place is refused at once rather than waited on.
+        {"CPLD image a FIFO", [](ProgramCamTest& t) { t.PlaceFifo("160034p1.hex"); }, 0},
+        {"Main.stk a FIFO", [](ProgramCamTest& t) { t.PlaceFifo("Main.stk"); }, 1},
     };
     CLogCapture log;
     for (const Case& c : cases) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
@@ -25,6 +24,8 @@
 namespace {
 
 constexpr uint32_t kAliRequestHoldMs = 15000;
+// The revision list is eight short lines.
+constexpr size_t kMaxRevisionFileBytes = 64 * 1024;
 
 // qelsoft.rev keys in entry order.
 constexpr std::array<const char*, CPositionState::kRevisionEntries> kRevisionKeys = {
@@ -354,7 +355,12 @@ std::string CPositionState::DefaultRevisionsPath() {
 }
 
 void CPositionState::LoadSoftwareRevisions(const std::string& path) {
-    std::ifstream in(path);
+    // Read whole first, bounded and only from a regular file: a FIFO in its
+    // place must not hold the start-up. A refused file is logged and reads
+    // as a missing one.
+    std::vector<uint8_t> bytes;
+    const bool read = ReadFileToLoad(path, bytes, 0, kMaxRevisionFileBytes);
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     int lines = 0;
     std::array<std::array<char, 4>, kRevisionEntries> revisions{};
     std::string line;
@@ -374,7 +380,7 @@ void CPositionState::LoadSoftwareRevisions(const std::string& path) {
         }
     }
     const bool allRead = lines == kRevisionEntries;
-    if (in.is_open() && !allRead) {
+    if (read && !allRead) {
         LogRefusedFile(path, "it holds " + std::to_string(lines) + " of its " +
                                  std::to_string(kRevisionEntries) +
                                  " lines; no card software revision is checked");

@@ -2,14 +2,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "model/cards/CCardDef.h"
-#include "platform/CFileStatus.h"
 #include "platform/CRootFolder.h"
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/TickCount.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
@@ -23,6 +22,9 @@ namespace {
 constexpr const char* kCpldImageFile = "c:\\vexl\\program\\160034p1.hex";
 constexpr const char* kProgramImageFile = "c:\\vexl\\program\\Main.stk";
 constexpr size_t kCpldImageSize = 0x8000;
+// The module's program image is well under a megabyte; a file far beyond
+// that is not one.
+constexpr size_t kMaxProgramImageBytes = size_t{16} << 20;
 
 // Sub-types of the logon opcode during a load.
 constexpr uint8_t kCamLogonReply = 1;
@@ -49,20 +51,6 @@ constexpr size_t kProgramFlagByte = CardPacket::kHeaderSize + 5;
 // A program file under the root folder; nothing when the path leaves it.
 std::optional<std::filesystem::path> ProgramFile(const char* windowsPath) {
     return CRootFolder::Map(windowsPath);
-}
-
-// The whole file, or nothing when it cannot be read whole.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path, size_t size) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::vector<uint8_t> bytes(size);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    if (static_cast<size_t>(in.gcount()) != size) {
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 }  // namespace
@@ -122,18 +110,19 @@ int CInitStrtProcessHndlr::ProgramCam(std::span<const uint8_t> reply) {
     // The program image, sent as the file holds it.
     StepProgress();
     SetActivity(kActivitySendingProgram);
+    // Read whole before its size is announced, bounded and only from a
+    // regular file: a FIFO or a device in its place must not hold the
+    // start-up, and the size sent is the size of what is written.
     const auto programPath = ProgramFile(kProgramImageFile);
-    const std::optional<CFileStatus> status = programPath ? GetFileStatus(*programPath) : std::nullopt;
-    if (!status || status->m_size < 0 || status->m_size > UINT32_MAX) {
+    std::vector<uint8_t> program;
+    if (!programPath || !ReadFileToLoad(*programPath, program, 0, kMaxProgramImageBytes)) {
         return 0;
     }
-    const auto programSize = static_cast<uint32_t>(status->m_size);
-    sendLoad(kImageProgram, programSize);
+    sendLoad(kImageProgram, static_cast<uint32_t>(program.size()));
     if (WaitForCamReply(kOpLogon, kCamReadyForImage, kCamHigh, kCamLow, kReadyForProgramMs) == nullptr) {
         return 0;
     }
-    const auto program = ReadWholeFile(*programPath, programSize);
-    if (!program || !write(*program, "program")) {
+    if (!write(program, "program")) {
         return 0;
     }
 

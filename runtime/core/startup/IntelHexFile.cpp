@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 
 namespace {
@@ -19,6 +19,9 @@ constexpr size_t kMinimumRecordLength = 13;
 // Characters of a record besides its data: ':', count (2), address (4),
 // type (2), checksum (2).
 constexpr size_t kRecordOverhead = 11;
+// A CPLD image file is a few hundred kilobytes; a file far beyond that is
+// not one.
+constexpr size_t kMaxHexFileBytes = size_t{16} << 20;
 
 std::optional<uint8_t> HexByte(std::string_view text, size_t pos) {
     uint8_t value = 0;
@@ -78,15 +81,20 @@ std::optional<std::vector<uint8_t>> DecodeRecord(std::string_view line, const ch
 }  // namespace
 
 int ReadIntelHexFile(const std::filesystem::path& path, std::span<uint8_t> buffer) {
-    std::ifstream file(path);
-    if (!file) {
+    // Read whole first, bounded and only from a regular file: a FIFO or a
+    // device in the image's place must not hold the start-up.
+    std::vector<uint8_t> bytes;
+    if (!ReadFileToLoad(path, bytes, 0, kMaxHexFileBytes)) {
         return 0;
     }
     std::fill(buffer.begin(), buffer.end(), uint8_t{0});
     uint32_t base = 0;
-    std::string text;
-    for (int lineNumber = 1; std::getline(file, text); ++lineNumber) {
-        std::string_view line(text);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    size_t next = 0;
+    for (int lineNumber = 1; next < text.size(); ++lineNumber) {
+        const size_t end = std::min(text.find('\n', next), text.size());
+        std::string_view line = text.substr(next, end - next);
+        next = end + 1;
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
             line.remove_suffix(1);
         }
