@@ -139,7 +139,9 @@ BENCHMARK(BM_DecodeMixedStream);
 // range(0) packets a second for half a second; every other packet is a
 // numbered volume pot report whose way from the far side to its post is
 // timed. Reports the packets a second reached, the numbered packets that
-// never posted (drops) and the median and 99th percentile of their latency.
+// never posted (drops), those the receive thread dropped at the status
+// thread's full queue (handoff_drops) and the median and 99th percentile of
+// their latency.
 static void BM_RoadToNotification(benchmark::State& state) {
     const int64_t rate = state.range(0);
     const auto period = std::chrono::nanoseconds(1'000'000'000 / rate);
@@ -206,6 +208,9 @@ static void BM_RoadToNotification(benchmark::State& state) {
     }
     state.counters["packets_per_s"] = static_cast<double>(sentAll) / seconds;
     state.counters["drops"] = static_cast<double>(drops);
+    // Packets the receive thread dropped because the status thread's queue
+    // stayed full (the hand-off waits for room first).
+    state.counters["handoff_drops"] = static_cast<double>(road.m_card.GetReceiveErrors().m_nHandOffDropped);
     state.counters["p99_us"] = p99Sum / static_cast<double>(state.iterations());
     state.counters["p50_us"] = p50Sum / static_cast<double>(state.iterations());
     TheCardTable().Clear();

@@ -61,6 +61,9 @@ struct CDeviceRxErrors {
     // Packet the client itself dropped: longer than its 255-byte buffer or
     // not well formed. Counted by the client, never sent on the socket.
     uint32_t m_nReadDropped = 0;
+    // Packet the receive thread could not hand to the worker it goes to:
+    // that worker's queue stayed full. Counted by the client too.
+    uint32_t m_nHandOffDropped = 0;
 };
 
 struct CDeviceRequest {

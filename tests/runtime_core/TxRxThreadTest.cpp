@@ -11,6 +11,7 @@
 #include "runtime/core/device/CCICard.h"
 #include "runtime/core/threads/CRxPcktDQThread.h"
 #include "runtime/core/threads/CTxPcktNQThread.h"
+#include "tests/support/CLogCapture.h"
 #include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingServices.h"
 #include "tests/support/CTempDir.h"
@@ -236,4 +237,54 @@ TEST(RxThreadTest, RoutesLogsAndReportsALostDevice) {
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("32 05 from  0x0023 at "), std::string::npos) << text;
     EXPECT_NE(text.find(", Line = 3, Count = 7\n"), std::string::npos) << text;
+}
+
+// A flood that fills a worker's queue makes the receive thread wait for room
+// rather than lose a packet; a worker that takes nothing for the whole wait
+// costs one wait, then its packets are dropped at once, counted and the
+// first logged, until it takes one again.
+TEST(RxThreadTest, AFullWorkerQueueIsWaitedForAndAStuckOneCountedAsDrops) {
+    CTempDir dir;
+    CFakeCard card;
+    CKelvoThread status;  // never started: the test takes its packets
+    auto rx = MakeWorker<CRxPcktDQThread>(&card, (dir / "Messages.txt").string());
+    rx->SetRoutes(nullptr, &status, nullptr);
+    const std::vector<uint8_t> busy = CardPacketOf(0x21, 1, {0, 0x15, 0, 1});
+    while (status.PostPacket(busy)) {
+    }
+    const auto dispatch = [&rx](const std::vector<uint8_t>& packet) {
+        std::copy(packet.begin(), packet.end(), rx->ReceiveBuffer().begin());
+        rx->DispatchRxPacket();
+    };
+    const std::vector<uint8_t> free = CardPacketOf(0x21, 0, {0, 0x15, 0, 1});
+    CLogCapture log;
+
+    // The worker takes a packet while the receive thread waits: nothing lost.
+    std::thread worker([&status] {
+        std::this_thread::sleep_for(50ms);
+        status.NextPacket();
+    });
+    dispatch(free);
+    worker.join();
+    EXPECT_EQ(status.InboundQueue().GetCount(), CThreadSafeMsgQueue::kSlots - 1);
+    EXPECT_EQ(card.GetReceiveErrors().m_nHandOffDropped, 0u);
+
+    // A worker that takes nothing: one wait, then drops at once.
+    dispatch(free);
+    EXPECT_EQ(card.GetReceiveErrors().m_nHandOffDropped, 1u);
+    const auto start = std::chrono::steady_clock::now();
+    dispatch(free);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, CRxPcktDQThread::kHandOffWait / 2);
+    EXPECT_EQ(card.GetReceiveErrors().m_nHandOffDropped, 2u);
+    const std::vector<std::string> lines = log.Take();
+    ASSERT_EQ(lines.size(), 1u) << "only the first drop of a route is logged";
+    EXPECT_NE(lines[0].find("the status thread's queue stayed full; packet 21 00 from 0x0023 dropped"),
+              std::string::npos)
+        << lines[0];
+
+    // Once it takes a packet again, the next one is queued.
+    status.NextPacket();
+    dispatch(free);
+    EXPECT_EQ(status.InboundQueue().GetCount(), CThreadSafeMsgQueue::kSlots - 1);
+    EXPECT_EQ(card.GetReceiveErrors().m_nHandOffDropped, 2u);
 }

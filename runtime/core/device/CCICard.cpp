@@ -196,6 +196,7 @@ CDeviceRxErrors CCICard::GetReceiveErrors() {
     std::lock_guard lock(m_errorsLock);
     CDeviceRxErrors errors = m_rxErrors;
     errors.m_nReadDropped = m_nDroppedReads.load();
+    errors.m_nHandOffDropped = m_nHandOffDrops.load();
     return errors;
 }
 

@@ -64,6 +64,9 @@ public:
     // well formed or longer than a 255-byte buffer holds: dropped, never
     // copied out. The first of each kind is logged with its size.
     uint32_t GetDroppedReadPackets() const;
+    // The receive thread dropped a packet it read because the worker it
+    // goes to took none for too long; counted in the receive errors.
+    void NoteHandOffDropped() { m_nHandOffDrops.fetch_add(1, std::memory_order_relaxed); }
 
 protected:
     std::mutex m_deviceLock;
@@ -83,6 +86,7 @@ private:
     uint32_t m_nPendingRead = 0;                   // read request still outstanding in the driver
     std::deque<std::vector<uint8_t>> m_readAhead;  // packets read with an earlier one
     std::atomic<uint32_t> m_nDroppedReads{0};
+    std::atomic<uint32_t> m_nHandOffDrops{0};
     bool m_bLoggedTooLong = false;    // under m_readLock
     bool m_bLoggedMalformed = false;  // under m_readLock
     std::mutex m_errorsLock;

@@ -1,5 +1,10 @@
 #include "runtime/core/threads/CRxPcktDQThread.h"
 
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "platform/CTime.h"
@@ -57,7 +62,8 @@ void CRxPcktDQThread::DispatchRxPacket() {
         LogPacket(packet);
     }
     CKelvoThread* target = nullptr;
-    switch (RouteOfPacket(opcode, subtype)) {
+    const ERxRoute route = RouteOfPacket(opcode, subtype);
+    switch (route) {
         case ERxRoute::startUp:
             target = m_pStartUp;
             break;
@@ -69,8 +75,45 @@ void CRxPcktDQThread::DispatchRxPacket() {
             break;
     }
     if (target != nullptr) {
-        target->PostPacket(packet);
+        HandOff(*target, route, packet);
     }
+}
+
+bool CRxPcktDQThread::HandOff(CKelvoThread& target, ERxRoute route, std::span<const uint8_t> packet) {
+    const auto index = static_cast<size_t>(route);
+    if (target.PostPacket(packet)) {
+        m_routeStalled[index] = false;
+        return true;
+    }
+    if (!m_routeStalled[index]) {
+        // A flood filled the worker's queue: wait for it to take packets
+        // rather than lose one (a lost free report leaves a channel busy).
+        const auto deadline = std::chrono::steady_clock::now() + kHandOffWait;
+        while (m_nStopFlag.load() == 0 && m_nPauseFlag.load() == 0 && !target.HasEnded() &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(kHandOffPoll);
+            if (target.PostPacket(packet)) {
+                return true;
+            }
+        }
+        m_routeStalled[index] = true;
+    }
+    if (m_pCard != nullptr) {
+        m_pCard->NoteHandOffDropped();
+    }
+    if (!m_dropLogged[index]) {
+        m_dropLogged[index] = true;
+        static constexpr std::array<const char*, 3> kWorkers = {"start-up", "status", "diagnostics"};
+        char text[160];
+        std::snprintf(
+            text, sizeof text,
+            "Receive thread: the %s thread's queue stayed full; packet %02x %02x from 0x%04x dropped "
+            "(further drops are counted in the receive errors)",
+            kWorkers[index], CardPacket::Opcode(packet), CardPacket::SubType(packet),
+            CardPacket::Source(packet));
+        LogLine(text);
+    }
+    return false;
 }
 
 int CRxPcktDQThread::Run() {

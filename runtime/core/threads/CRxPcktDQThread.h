@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <span>
@@ -39,6 +40,14 @@ public:
     // again; a read that times out stays pending in the driver, so no
     // packet is lost between two reads.
     static constexpr uint32_t kReadWaitMs = 250;
+    // How long a packet waits for room in a full worker queue before it is
+    // dropped (counted in the card's receive errors, the first of each
+    // route logged). Meanwhile the card device's own queue holds what
+    // arrives. After such a drop the route's packets are dropped at once
+    // until its worker takes one again, so a worker that has ended or is
+    // stuck cannot hold up the others.
+    static constexpr std::chrono::milliseconds kHandOffWait{1000};
+    static constexpr std::chrono::microseconds kHandOffPoll{200};
 
     // The loop raises its thread (CThreadScheduling, at the receiver's
     // priority) as it starts, unless SetRaiseScheduling(false) came first.
@@ -55,6 +64,9 @@ private:
     };
 
     void LogPacket(std::span<const uint8_t> packet);
+    // Hands the packet to the worker, waiting for room in its queue while
+    // this thread runs; false when it was dropped.
+    bool HandOff(CKelvoThread& target, ERxRoute route, std::span<const uint8_t> packet);
     // Tells the main frame once that the card device is gone (receive
     // thread only: the flag has no lock).
     void ReportLostDevice();
@@ -68,4 +80,8 @@ private:
     CKelvoThread* m_pStartUp = nullptr;
     CKelvoThread* m_pStatus = nullptr;
     CKelvoThread* m_pDiagnostics = nullptr;
+    // Per route: its worker let a packet wait its whole time (cleared when
+    // it takes one again), and whether a drop was logged.
+    std::array<bool, 3> m_routeStalled{};
+    std::array<bool, 3> m_dropLogged{};
 };
