@@ -160,6 +160,7 @@ TEST_F(CardCagePrintTest, NoMapOrUnusablePrinterPrintsNothing) {
     dialog.m_pCardMap = &map;
     dialog.Printer().setOutputFormat(QPrinter::PdfFormat);
     dialog.Printer().setOutputFileName(QString::fromStdString((temp / "missing" / "x.pdf").string()));
+    host->SetNextAnswer(IDOK);
     EXPECT_FALSE(dialog.PrintCardCageAssignment());
     ASSERT_EQ(host->Asked().size(), 1u);
     EXPECT_EQ(host->Asked()[0].text, "The print job of copy 1 of 1 could not start.");

@@ -387,7 +387,17 @@ class AllReportsTest : public ReportFixture {};
 TEST_F(AllReportsTest, JoinsPresentFilesAndShowsTheJoinedFileOnly) {
     AddCard<CTrcInfo>("RADIO", kCardTypeTrc, 0, 0);
     CReportWriter writer = Writer("", "");  // no group: no relay file
+    // Without a group every title block tells so, and the two reports that
+    // collect the screens once more.
+    constexpr size_t kNoGroupMessages = 16;
+    for (size_t n = 0; n < kNoGroupMessages; ++n) {
+        host->SetNextAnswer(IDOK);
+    }
     ASSERT_TRUE(writer.WriteAllReports());
+    ASSERT_EQ(host->Asked().size(), kNoGroupMessages);
+    for (const CMessageRequest& asked : host->Asked()) {
+        EXPECT_EQ(asked.text, "There is no screen information to print");
+    }
     EXPECT_FALSE(fs::exists(groups / "relayrep.txt"));
     std::string expected;
     size_t i = 0;
@@ -430,11 +440,13 @@ TEST_F(AllReportsTest, EachCommandWritesItsFileAndShowsIt) {
 TEST_F(AllReportsTest, AFileThatCannotBeWrittenIsToldAndNotShown) {
     fs::create_directories(groups / "cardasi.txt" / "in-the-way");
     CReportWriter writer = Writer();
+    host->SetNextAnswer(IDOK);
     EXPECT_FALSE(writer.WriteCardCageAssignmentReport(0));
     ASSERT_EQ(host->Asked().size(), 1u);
     EXPECT_EQ(host->Asked()[0].text, "Cannot create report file " + (groups / "cardasi.txt").string());
     EXPECT_TRUE(launcher.launches.empty());
 
+    host->SetNextAnswer(IDOK);
     EXPECT_TRUE(writer.WriteAllReports());
     ASSERT_EQ(host->Asked().size(), 2u) << "batch: one message at the end";
     EXPECT_EQ(host->Asked()[1].text, "Cannot create report file " + (groups / "cardasi.txt").string());

@@ -16,6 +16,7 @@
 #include "tests/support/CClockGuard.h"
 #include "tests/support/CRecordingProcessLauncher.h"
 #include "tests/support/CTempDir.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 
 // A groups folder with a small card cage map, user JOHN and group DAY, the
 // clock at 03/14/2001 09:05:07, messages answered by script and programs
@@ -46,7 +47,7 @@ protected:
     CTempDir temp;
     std::filesystem::path groups;
     CQelMap map;
-    std::shared_ptr<CScriptedMessageBoxHost> host = std::make_shared<CScriptedMessageBoxHost>();
+    std::shared_ptr<CScriptedMessageBoxHost> host = MakeScriptedMessageBoxHost();
     CMessageBox::Scope scope{host};
     CClockGuard clock;
     CRecordingProcessLauncher launcher;

@@ -75,6 +75,7 @@ TEST_F(TitleTest, UserGroupStandsInForNoWorkGroupAndNoGroupIsToldFirst) {
     EXPECT_EQ(lines[3], "Group Name: NIGHT\n");
     EXPECT_TRUE(host->Asked().empty());
     lines.clear();
+    host->SetNextAnswer(IDOK);
     Writer("", "").BuildReportTitle(lines, "X");
     EXPECT_EQ(lines[3], "Group Name: \n");
     ASSERT_EQ(host->Asked().size(), 1u);
@@ -155,6 +156,7 @@ TEST_F(RelayReportTest, ChannelsByteOrderKeysByPortLaterKeyFirst) {
 }
 
 TEST_F(RelayReportTest, NoGroupWritesNoFileAndDamagedScreenIsLeftOut) {
+    host->SetNextAnswer(IDOK);
     EXPECT_FALSE(Writer("", "").WriteRelayButtonReport(0));
     EXPECT_FALSE(std::filesystem::exists(groups / "relayrep.txt"));
     ASSERT_EQ(host->Asked().size(), 1u);
