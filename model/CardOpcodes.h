@@ -90,12 +90,33 @@ inline constexpr uint8_t CicConfig = 0x8B;
 inline constexpr uint8_t PicConfig = 0x8C;
 inline constexpr uint8_t AdcSettings = 0x8D;
 inline constexpr uint8_t Logon = 0x8E;
+
+// The background diagnostics: supervision, tests and exchange between
+// positions.
+inline constexpr uint8_t AudioBusTest = 0x90;
+inline constexpr uint8_t CardPoll = 0x91;
+inline constexpr uint8_t PositionPoll = 0x92;
+inline constexpr uint8_t T1Test = 0x93;
 inline constexpr uint8_t PositionData = 0x94;
+inline constexpr uint8_t DamAudioTest = 0x95;
+inline constexpr uint8_t TrcLoopTest = 0x96;
+inline constexpr uint8_t TriLoopTest = 0x98;
 inline constexpr uint8_t LineAssignments = 0x99;
 inline constexpr uint8_t Netclock = 0x9B;
 inline constexpr uint8_t QplConfig = 0x9C;
+inline constexpr uint8_t LineTest = 0x9D;
 inline constexpr uint8_t QtiConfig = 0x9E;
+inline constexpr uint8_t RestartCount = 0x9F;
+inline constexpr uint8_t PrintStatistics = 0xA0;
+inline constexpr uint8_t ClearStatistics = 0xA1;
+inline constexpr uint8_t AliModemStatus = 0xA2;
+// The E911 acknowledgement; also the answer to an ALI modem status.
 inline constexpr uint8_t E911Acknowledge = 0xA3;
+inline constexpr uint8_t Download = 0xC0;
+inline constexpr uint8_t FileTransfer = 0xC2;
+inline constexpr uint8_t ExpandArchive = 0xC3;
+inline constexpr uint8_t RemoteRestart = 0xC4;
+inline constexpr uint8_t PrintLine = 0xE0;
 inline constexpr uint8_t AlarmSilenced = 0xE2;
 }  // namespace CardOp
 
@@ -172,17 +193,26 @@ inline constexpr uint8_t SlotTableTaken = 3;
 inline constexpr uint8_t LineSlots = 4;
 }  // namespace AudioSlots
 namespace Bid {
+// To a PIC: it becomes the system master PIC.
 inline constexpr uint8_t ControlsSystem = 1;
 inline constexpr uint8_t Candidate = 2;
 inline constexpr uint8_t Scp = 3;
+// To the own PIC: it takes the system master role.
+inline constexpr uint8_t OwnSystemMaster = 4;
 }  // namespace Bid
 namespace OnLine {
 inline constexpr uint8_t Active = 0;
 inline constexpr uint8_t Standby = 1;
 }  // namespace OnLine
+// The arbitration of the controlling position (to all positions).
 namespace ScpTakeover {
+inline constexpr uint8_t Announce = 0;
+// The SCP is back: a temporary SCP gives up.
 inline constexpr uint8_t Takeover = 1;
+// Arbitrate again.
 inline constexpr uint8_t NoScp = 2;
+inline constexpr uint8_t KeepAlive = 3;
+// Become the temporary SCP.
 inline constexpr uint8_t Successor = 4;
 }  // namespace ScpTakeover
 // The card configuration opcodes (TRC, TRI, CIC, PIC, QPL, QTI).
@@ -211,7 +241,9 @@ inline constexpr uint8_t CpldTaken = 4;
 }  // namespace Logon
 namespace PositionData {
 inline constexpr uint8_t ConfigRecords = 0;
+// A card found (status 1) or lost (status 0), with its revision.
 inline constexpr uint8_t CardRevision = 1;
+inline constexpr uint8_t CardOnOffLine = 2;
 inline constexpr uint8_t ConfigRecordsTaken = 3;
 inline constexpr uint8_t Statistics = 4;
 inline constexpr uint8_t StatisticsTaken = 5;
@@ -226,4 +258,57 @@ inline constexpr uint8_t Taken = 1;
 namespace QtiConfig {
 inline constexpr uint8_t AliPairAnnounce = 2;
 }
+namespace AudioBusTest {
+inline constexpr uint8_t Card = 0;
+inline constexpr uint8_t Position = 1;
+inline constexpr uint8_t Passed = 2;
+inline constexpr uint8_t Stopped = 3;
+}  // namespace AudioBusTest
+namespace CardPoll {
+inline constexpr uint8_t Poll = 0;
+inline constexpr uint8_t Reply = 1;
+}  // namespace CardPoll
+namespace PositionPoll {
+inline constexpr uint8_t Poll = 0;
+inline constexpr uint8_t Reply = 1;
+inline constexpr uint8_t ProgramInfoRequest = 2;
+inline constexpr uint8_t ProgramInfo = 3;
+}  // namespace PositionPoll
+namespace T1Test {
+inline constexpr uint8_t Reply = 1;
+inline constexpr uint8_t LinkLost = 3;
+}  // namespace T1Test
+namespace Netclock {
+inline constexpr uint8_t LostSync = 1;
+inline constexpr uint8_t InSync = 2;
+inline constexpr uint8_t NotResponding = 3;
+inline constexpr uint8_t Responding = 4;
+}  // namespace Netclock
+namespace LineTest {
+inline constexpr uint8_t Reply = 1;
+inline constexpr uint8_t SourceDestReply = 3;
+}  // namespace LineTest
+namespace FileTransfer {
+inline constexpr uint8_t Offer = 0;
+inline constexpr uint8_t Accepted = 1;
+inline constexpr uint8_t Block = 2;
+inline constexpr uint8_t BlockWritten = 3;
+inline constexpr uint8_t End = 4;
+inline constexpr uint8_t Check = 5;
+}  // namespace FileTransfer
+namespace ExpandArchive {
+inline constexpr uint8_t Expand = 0;
+inline constexpr uint8_t Expanded = 1;
+inline constexpr uint8_t Failed = 2;
+}  // namespace ExpandArchive
+namespace RemoteRestart {
+inline constexpr uint8_t Request = 0;
+inline constexpr uint8_t Acknowledged = 1;
+}  // namespace RemoteRestart
+namespace PrintLine {
+inline constexpr uint8_t Line = 0;
+inline constexpr uint8_t Taken = 1;
+inline constexpr uint8_t OffLine = 2;
+inline constexpr uint8_t OnLine = 3;
+}  // namespace PrintLine
 }  // namespace CardSub

@@ -6,7 +6,10 @@
 #include <map>
 #include <mutex>
 #include <span>
+#include <string>
 #include <vector>
+
+#include "platform/CTime.h"
 
 class CCardTable;
 
@@ -41,6 +44,22 @@ public:
     virtual void OnReceiveStatus(uint16_t /*source*/, std::span<const uint8_t> /*packet*/) {}
     virtual void OnTransmitStatus(uint16_t /*source*/, std::span<const uint8_t> /*packet*/) {}
     virtual void OnPhoneLineStatus(std::span<const uint8_t> /*packet*/) {}
+
+    // The periods and the printed report, which the background diagnostics
+    // drive. A store without periods has nothing due and no report.
+    // Closes the periods that ended by `now`.
+    virtual void ResetEndedPeriods(CTime /*now*/) {}
+    // True once when the configured print interval falls due.
+    virtual bool IsPrintDue(CTime /*now*/) { return false; }
+    // Builds the report lines (periodic: the interval's report; print: for
+    // the printer).
+    virtual void BuildReport(CTime /*now*/, bool /*periodic*/, bool /*print*/) {}
+    // The next line of the pending report; false when none is left.
+    virtual bool NextReportLine(std::string& /*line*/) { return false; }
+    // Drops the pending report.
+    virtual void CancelReport() {}
+    // Zeroes the periods first to last (0 hour to 4 month).
+    virtual void ClearPeriods(int /*first*/, int /*last*/) {}
 };
 
 // A store in memory: one zeroed record per card of the table, keyed by its

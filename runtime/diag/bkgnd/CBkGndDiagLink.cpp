@@ -1,0 +1,76 @@
+#include "runtime/diag/bkgnd/CBkGndDiagLink.h"
+
+#include "runtime/diag/bkgnd/CBkGndDiagProcessHndlr.h"
+#include "runtime/diag/bkgnd/CBkGndDiagThread.h"
+
+void CBkGndDiagLink::Attach(CBkGndDiagThread* thread) {
+    std::lock_guard guard(m_lock);
+    m_thread = thread;
+    if (thread != nullptr) {
+        thread->SetLink(this);
+    }
+}
+
+void CBkGndDiagLink::Detach(CBkGndDiagThread* thread) {
+    std::lock_guard guard(m_lock);
+    if (m_thread == thread) {
+        m_thread = nullptr;
+    }
+}
+
+bool CBkGndDiagLink::IsAttached() const {
+    std::lock_guard guard(m_lock);
+    return m_thread != nullptr;
+}
+
+void CBkGndDiagLink::SuspendSupervision() {
+    std::lock_guard guard(m_lock);
+    if (m_thread != nullptr) {
+        m_thread->GetHandler().SuspendSupervision();
+    }
+}
+
+void CBkGndDiagLink::ResumeSupervision() {
+    PostThreadMessage(CBkGndDiagThread::kMsgScreensReady);
+}
+
+void CBkGndDiagLink::PostCardReady(uint16_t address) {
+    PostThreadMessage(CBkGndDiagThread::kMsgPrinterReset, address);
+}
+
+void CBkGndDiagLink::RequestSettingsBroadcast() {
+    std::lock_guard guard(m_lock);
+    if (m_thread != nullptr) {
+        m_thread->RequestSettingsBroadcast();
+    }
+}
+
+bool CBkGndDiagLink::PostThreadMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    std::lock_guard guard(m_lock);
+    if (m_thread == nullptr) {
+        return false;
+    }
+    m_thread->PostThreadMessage(message, wParam, lParam);
+    return true;
+}
+
+void CBkGndDiagLink::StartAlarm() {
+    std::lock_guard guard(m_lock);
+    if (m_thread != nullptr) {
+        m_thread->GetHandler().StartAlarm();
+    }
+}
+
+void CBkGndDiagLink::StopAlarm() {
+    std::lock_guard guard(m_lock);
+    if (m_thread != nullptr) {
+        m_thread->GetHandler().StopAlarm();
+    }
+}
+
+void CBkGndDiagLink::StopAudioBusTest() {
+    std::lock_guard guard(m_lock);
+    if (m_thread != nullptr) {
+        m_thread->GetHandler().StopAudioBusTest();
+    }
+}
