@@ -5,10 +5,13 @@
 
 #include "model/RuntimeServices.h"
 #include "runtime/core/app/CKelvoNTApp.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/device/CCam.h"
+#include "runtime/core/threads/CDiagRecordRing.h"
+#include "runtime/diag/CErrorRecord.h"
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/CMainStatusBar.h"
 
@@ -61,4 +64,18 @@ void CFrameErrorLogHost::ClearStatusBarAlarms() {
     } else {
         QMetaObject::invokeMethod(&frame, clear, Qt::QueuedConnection);
     }
+}
+
+void CFrameErrorLogHost::StartAlarm() {
+    m_frame.DiagnosticsLink().StartAlarm();
+}
+
+void CFrameErrorLogHost::StopAlarm() {
+    m_frame.DiagnosticsLink().StopAlarm();
+}
+
+void CFrameErrorLogHost::QueueForPrinting(const CErrorRecord& record) {
+    CDiagRecordRing::Record bytes{};
+    record.Encode(bytes.data());
+    ThePositionRuntime().Part<CDiagRecordRing>().Put(bytes);
 }

@@ -24,9 +24,11 @@ public:
     bool IsCamDevice() const override;
     std::optional<CardInfo> FindCard(uint16_t cardIndex) const override;
     bool IsPicReady(uint16_t cardIndex) const override;
-    void StartAlarm() override {}
-    void StopAlarm() override {}
-    void QueueForPrinting(const CErrorRecord& record) override { static_cast<void>(record); }
+    // The background diagnostics' alarm.
+    void StartAlarm() override;
+    void StopAlarm() override;
+    // Into the position runtime's print record ring.
+    void QueueForPrinting(const CErrorRecord& record) override;
     // On the main thread at once; from another thread after what the main
     // thread has been posted already.
     void ClearStatusBarAlarms() override;

@@ -33,6 +33,7 @@
 #include "runtime/core/startup/CInitStrtThread.h"
 #include "runtime/core/status/CStatusThread.h"
 #include "runtime/diag/CErrorLog.h"
+#include "runtime/diag/bkgnd/CBkGndDiagThread.h"
 #include "runtime/keys/core/CProgramRuntime.h"
 #include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CUIHndlr.h"
@@ -45,6 +46,7 @@
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
 #include "runtime/ui/CPositionStartUpServices.h"
+#include "runtime/ui/CProgramDiagHost.h"
 #include "runtime/ui/CProgramTakeoverHost.h"
 #include "runtime/ui/CQtInitStatusDisplay.h"
 #include "runtime/ui/CWidgetMessageBoxHost.h"
@@ -120,6 +122,12 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_runtime = MakePositionRuntime({.keyHandlers = m_keyServices.get(), .pendingModeKeeper = m_app.get()});
     m_frame = std::make_unique<CMainFrame>();
     m_frame->SetApplication(*m_app, *m_launcher, m_parts->Services());
+    m_diagHost = std::make_unique<CProgramDiagHost>(*m_app, *m_frame);
+    m_parts->SetDiagnostics(&m_frame->DiagnosticsLink());
+    m_app->SetShutDownSteps(m_diagHost.get());
+    // A key transmitting stops the running audio bus test.
+    CTxPcktNQThread::SetAudioBusTestStopper(
+        [link = &m_frame->DiagnosticsLink()] { link->StopAudioBusTest(); });
     m_app->SetThreadFactories(ThreadFactories());
     m_frame->Dispatcher().SetTargets(&m_parts->ControlSocket());
     CPositionStartUpServices::Configure(*m_frame->GetStartUp());
@@ -162,6 +170,9 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     m_screens.reset();
     m_keyRouter.reset();
     m_uiHandler.reset();
+    m_parts->SetDiagnostics(nullptr);
+    CTxPcktNQThread::SetAudioBusTestStopper(nullptr);
+    m_app->SetShutDownSteps(nullptr);
     m_frame.reset();
     m_runtime.reset();
     InstallKeyFamilyHost(&m_screenKeyParts->Next());
@@ -170,17 +181,18 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     m_intercomHost.reset();
     m_parts->SetToneGenerator(nullptr);
     m_app.reset();
+    m_diagHost.reset();
     m_takeover.reset();
     CMessageBox::Install(nullptr);
 }
 
 CWorkerThreads::Factories CKelvoNTProgram::ThreadFactories() {
-    auto plainWorker = [](CCICard* device) { return MakeWorker<CKelvoThread>(device); };
     auto startUpThread = [this](CCICard* device) {
         // The error log and the notifications are the installed ones; the
         // statistics the program's; the background diagnostics the thread's
         // own.
         CInitStrtServices services;
+        services.diagnostics = &m_frame->DiagnosticsLink();
         services.display = m_initStatus.get();
         services.statistics = m_statistics.get();
         // The controlling position loads the line assignments of the group
@@ -201,7 +213,16 @@ CWorkerThreads::Factories CKelvoNTProgram::ThreadFactories() {
         services.statistics = m_statistics.get();
         return MakeStatusThread(device, services);
     };
-    return {startUpThread, plainWorker, statusThread};
+    // The background diagnostics supervise the rack with the installed
+    // runtime, error log and notifications, and print the program's
+    // statistics; the frame's link reaches the thread.
+    auto diagnosticsThread = [this](CCICard* device) {
+        CBkGndDiagServices services;
+        services.statistics = m_statistics.get();
+        services.host = m_diagHost.get();
+        return MakeBkGndDiagThread(device, std::move(services), &m_frame->DiagnosticsLink());
+    };
+    return {startUpThread, diagnosticsThread, statusThread};
 }
 
 CMainFrame& CKelvoNTProgram::Frame() {

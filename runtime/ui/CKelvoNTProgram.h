@@ -6,6 +6,7 @@
 #include "runtime/core/app/CProgramOptions.h"
 #include "runtime/core/threads/CWorkerThreads.h"
 
+class CProgramDiagHost;
 class CAppE911KeyHost;
 class CAppScreenKeyHost;
 class CAppIntercomHost;
@@ -75,6 +76,7 @@ private:
     // freed after the application object, whose worker threads use it.
     std::unique_ptr<CProgramTakeoverHost> m_takeover;
     std::unique_ptr<CKelvoNTApp> m_app;
+    std::unique_ptr<CProgramDiagHost> m_diagHost;
     std::unique_ptr<CAppIntercomHost> m_intercomHost;
     std::unique_ptr<CAppE911KeyHost> m_e911Parts;
     // The key families' parts with the application's screens in front,

@@ -155,7 +155,7 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
 
     m_bellIndicator = std::make_unique<CCaptionBarBell>(*m_captionBar);
     m_relay = std::make_unique<CAlarmRelay>(ThePositionState(), TheLocalCicInfo());
-    m_bell = std::make_unique<CAlarmBell>(*m_bellIndicator, *m_relay, m_alarmTone);
+    m_bell = std::make_unique<CAlarmBell>(*m_bellIndicator, *m_relay, m_diagLink);
     m_scp = std::make_unique<CScpResignation>(ThePositionState(), TheCardTable());
     CFrameShutDownHost& shutDownHooks = *this;
     m_shutDown = std::make_unique<CFrameShutDown>(shutDownHooks, ThePositionState(), *m_scp);

@@ -23,6 +23,7 @@
 #include "runtime/core/app/CPopupDrag.h"
 #include "runtime/core/app/CPositionStartUp.h"
 #include "runtime/core/app/StatisticsInterval.h"
+#include "runtime/diag/bkgnd/CBkGndDiagLink.h"
 #include "runtime/keys/core/CMainFrameHost.h"
 #include "runtime/ui/CMainFrameTicker.h"
 #include "runtime/ui/CStatusBarHost.h"
@@ -219,6 +220,7 @@ public:
     // The error log's host: the position state and the card table answer,
     // the caption bar shows the alarm counts; called from any thread.
     CErrorLogHost& ErrorLogHost();
+    CBkGndDiagLink& DiagnosticsLink() { return m_diagLink; }
 
 protected:
     // CMainFrameTickHost
@@ -297,7 +299,9 @@ private:
     QPointer<QWidget> m_dragFrame;
 
     std::unique_ptr<CAlarmBellIndicator> m_bellIndicator;
-    CAlarmToneHost m_alarmTone;
+    // How the frame, the start-up and the error log reach the background
+    // diagnostics thread; also the alarm button's tone.
+    CBkGndDiagLink m_diagLink;
     std::unique_ptr<CAlarmRelay> m_relay;
     std::unique_ptr<CAlarmBell> m_bell;
     std::unique_ptr<CScpResignation> m_scp;

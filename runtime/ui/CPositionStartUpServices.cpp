@@ -6,6 +6,7 @@
 #include "platform/CProfile.h"
 #include "runtime/core/device/CToneGenerator.h"
 #include "runtime/diag/CErrorLog.h"
+#include "runtime/diag/bkgnd/CBkGndDiagLink.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/OwnPositionCard.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
@@ -60,7 +61,16 @@ void CPositionStartUpServices::SendLineAnswered(uint16_t position, std::string_v
     }
 }
 
+void CPositionStartUpServices::ResumeSupervision() {
+    if (m_diagnostics != nullptr) {
+        m_diagnostics->ResumeSupervision();
+    }
+}
+
 void CPositionStartUpServices::PostDiagnosticsMessage(uint32_t message) {
+    if (m_diagnostics != nullptr && m_diagnostics->PostThreadMessage(message)) {
+        return;
+    }
     if (message != kLocalDialStart) {
         return;
     }
@@ -124,6 +134,7 @@ CStartUpServices CPositionStartUpServices::Services() {
     services.keyRefresh = this;
     services.phoneLines = this;
     services.controlSocket = &m_controlSocket;
+    services.diagnostics = this;
     return services;
 }
 

@@ -10,6 +10,7 @@
 #include "runtime/keys/phone/CPhoneLineKeyHost.h"
 #include "runtime/keys/udp/CUdpControlService.h"
 
+class CBkGndDiagLink;
 class CPicInfo;
 class CToneGenerator;
 
@@ -20,6 +21,7 @@ class CToneGenerator;
 class CPositionStartUpServices : public CStartUpStores,
                                  public CStartUpKeyRefresh,
                                  public CStartUpPhoneLines,
+                                 public CStartUpDiagnostics,
                                  public CPhoneLineHost,
                                  public CPhoneKeyHost {
 public:
@@ -65,13 +67,17 @@ public:
     // The position's ring tone generator (not owned; null removes it).
     void SetToneGenerator(CToneGenerator* tones) { m_pToneGenerator = tones; }
 
-    // What the telephone keys ask of the program. The background
-    // diagnostics thread does not run the local dialer yet: a number that
-    // waits for it (1047) gets "OK To Dial" posted to the main window at
-    // once, as the thread answers when the dialer is free; the end of a
-    // local dial (1048) leaves nothing to clear. The microphone mute goes
-    // to the local control socket.
+    // What the telephone keys ask of the program: a number that waits for
+    // the dialer (1047) holds the background diagnostics' audio bus test,
+    // which answers "OK To Dial" once the bus is free; the end of a local
+    // dial (1048) releases it. Without the diagnostics thread the answer is
+    // posted at once. The microphone mute goes to the local control socket.
     void PostDiagnosticsMessage(uint32_t message) override;
+    // The screens are ready: the background diagnostics resume supervision
+    // (thread message 1040).
+    void ResumeSupervision() override;
+    // The link to the diagnostics thread (not owned; null removes it).
+    void SetDiagnostics(CBkGndDiagLink* link) { m_diagnostics = link; }
     void SendMicMuteState(int muted) override;
 
     CStartUpServices Services();
@@ -94,6 +100,7 @@ private:
     CPhoneLineKeyHost m_phoneParts;
     // The phone patch for the channel operations, installed while it lives.
     CPhoneKeysPatchHost m_phonePatch;
+    CBkGndDiagLink* m_diagnostics = nullptr;
     CToneGenerator* m_pToneGenerator = nullptr;  // not owned
     std::unique_ptr<CPosVolStore> m_posVolStore;
 };

@@ -1,0 +1,42 @@
+#include "runtime/ui/CProgramDiagHost.h"
+
+#include <QApplication>
+#include <QMetaObject>
+
+#include "platform/Log.h"
+#include "runtime/core/app/CKelvoNTApp.h"
+#include "runtime/core/startup/CInitStrtProcessHndlr.h"
+#include "runtime/core/startup/CInitStrtThread.h"
+#include "runtime/ui/CMainFrame.h"
+
+CProgramDiagHost::CProgramDiagHost(CKelvoNTApp& app, CMainFrame& frame) : m_app(app), m_frame(&frame) {}
+
+void CProgramDiagHost::RestartStartUp() {
+    auto* startUp = dynamic_cast<CInitStrtThread*>(m_app.WorkerThreads().StartUp());
+    if (startUp != nullptr && startUp->GetHandler() != nullptr) {
+        startUp->GetHandler()->Restart();
+    }
+}
+
+void CProgramDiagHost::RequestProgramRestart(uint16_t source) {
+    LogLine("kelvont: restart asked by " + std::to_string(source));
+    QMetaObject::invokeMethod(
+        m_frame.data(),
+        [frame = m_frame] {
+            if (frame) {
+                frame->OnRestartRequest();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void CProgramDiagHost::Beep() {
+    QMetaObject::invokeMethod(
+        qApp, [] { QApplication::beep(); }, Qt::QueuedConnection);
+}
+
+void CProgramDiagHost::SuspendDiagnosticsSupervision() {
+    if (m_frame) {
+        m_frame->DiagnosticsLink().SuspendSupervision();
+    }
+}
