@@ -302,7 +302,15 @@ bool CQelMap::CopyCardSettings(const CCardDef* source, CCardDef* destination, in
             if (receiver == nullptr || target == nullptr) {
                 return false;
             }
+            // The card's level and output go with the receiver's settings;
+            // the destination receiver keeps its own channel name, as it
+            // keeps its name and comment.
+            const std::string channel = target->m_strChannelName;
             target->CopySettingsFrom(receiver);
+            target->m_strChannelName = channel;
+            to->m_fLoggingLevel = from->m_fLoggingLevel;
+            to->m_nLoggingOutput = from->m_nLoggingOutput;
+            to->CCardDef::CopySettingsFrom(from, 0);
             return true;
         }
         case kCardTypeQpl:

@@ -234,10 +234,19 @@ TEST(QelMapEditTest, SettingsCopyByCardType) {
     CTriInfo triTo;
     triFrom.GetRcvrData(2)->m_fReceiveLevel = -3.5F;
     triFrom.GetRcvrData(2)->m_strName = "FROM";
+    triFrom.GetRcvrData(2)->m_strChannelName = "FROM CHANNEL";
+    triFrom.m_nLoggingOutput = 1;
+    triFrom.m_time = CTime(1000);
+    triTo.GetRcvrData(3)->m_strChannelName = "OWN CHANNEL";
+    triTo.SetLineComment("own comment", 3);
     EXPECT_TRUE(CQelMap::CopyCardSettings(&triFrom, &triTo, 2, 3));
     EXPECT_FLOAT_EQ(triTo.GetRcvrData(3)->m_fReceiveLevel, -3.5F);
     EXPECT_NE(triTo.GetRcvrData(2)->m_fReceiveLevel, -3.5F);
     EXPECT_EQ(triTo.GetRcvrData(3)->m_strName, "");
+    EXPECT_EQ(triTo.GetRcvrData(3)->m_strChannelName, "OWN CHANNEL");
+    EXPECT_EQ(triTo.GetLineComment(3), "own comment");
+    EXPECT_EQ(triTo.m_nLoggingOutput, 1);
+    EXPECT_EQ(triTo.m_time.GetTime(), 1000);
     EXPECT_FALSE(CQelMap::CopyCardSettings(&triFrom, &triTo, 4, 1));
 
     // QPL and QTI: one line into another; line 0 is line 1, line 5 none.
