@@ -11,6 +11,7 @@
 #include "model/cards/CQplInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
+#include "model/cards/NewCardDef.h"
 
 CPagesTest::CPagesTest() {
     m_services.map = &m_map;
@@ -65,7 +66,7 @@ void CPagesTest::AddCard(const std::string& name, int32_t type, uint16_t cage, u
             card = std::make_unique<CQplInfo>();
             break;
         default:
-            card = std::make_unique<CCardDef>(type);
+            card = NewCardDef(type);
             break;
     }
     card->m_card.m_nCardType = type;

@@ -9,23 +9,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSet>
 
 #include "editor/pages/cards/CKeyingEntry.h"
 #include "editor/pages/cards/CTrcKeyingPage.h"
 #include "editor/pages/cards/CTrcSetupSheet.h"
-#include "editor/pages/cards/TrcPageTables.h"
 #include "editor/pages/engine/PageMessages.h"
 #include "model/cards/CTrcInfo.h"
-#include "platform/FileSystem.h"
-#include "tests/editor_pages/PagesFixture.h"
-#include "tests/support/CClockGuard.h"
+#include "tests/editor_pages/CardSheetFixture.h"
 
-namespace {
+namespace trc_sheet_test {
 
 namespace fs = std::filesystem;
-
-constexpr int64_t kNow = 1772600767;
 
 enum EPage {
     kTrcPage,
@@ -38,25 +32,12 @@ enum EPage {
     kHelpPage
 };
 
-std::vector<uint8_t> Bytes(const fs::path& path) {
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
-    return bytes;
-}
-
-void LeaveControl(QWidget* control) {
-    QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(control, &event);
-}
-
-class TrcSetupSheetTest : public CPagesTest {
+class TrcSetupSheetTest : public CCardSheetTest<CTrcSetupSheet> {
 protected:
-    TrcSetupSheetTest() { fs::create_directories(CQelMap::SystemMapPath().parent_path()); }
-
     CTrcInfo* Trc(const std::string& name, uint16_t slot, size_t frequencies,
                   const std::string& backup = "") {
         AddCard(name, kCardTypeTrc, 0, slot);
-        auto* card = dynamic_cast<CTrcInfo*>(m_map.m_qelInfo.LookupCard(name));
+        auto* card = Card<CTrcInfo>(name);
         card->SetBackupName(backup);
         card->m_freqList.clear();
         for (size_t i = 0; i < frequencies; ++i) {
@@ -66,30 +47,7 @@ protected:
         card->m_nMaxFrequencies = static_cast<int32_t>(std::max<size_t>(frequencies, 1));
         return card;
     }
-    CTrcSetupSheet& Open(const std::string& selected) {
-        m_work.CopyFrom(m_map);
-        m_sheet = std::make_unique<CTrcSetupSheet>(nullptr, m_map, CCardSheetRequest{&m_work, selected});
-        m_sheet->show();
-        return *m_sheet;
-    }
-    CTrcInfo* Work(const std::string& name) const {
-        return dynamic_cast<CTrcInfo*>(m_work.m_qelInfo.LookupCard(name));
-    }
-    CTablePage* Show(int page) {
-        EXPECT_TRUE(m_sheet->SetActivePage(page)) << page;
-        return dynamic_cast<CTablePage*>(m_sheet->GetPage(page));
-    }
-    template <class W>
-    W* On(int page, int id) {
-        return Control<W>(Show(page), id);
-    }
-    void Choose(int page, int id, const QString& text) {
-        auto* combo = On<QComboBox>(page, id);
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
+    CTrcInfo* Work(const std::string& name) const { return CCardSheetTest::Work<CTrcInfo>(name); }
     // "Max. Frequencies" typed on a page and left.
     void SetCount(int page, const QString& text) {
         auto* edit = On<QLineEdit>(page, 270);
@@ -116,10 +74,6 @@ protected:
         Keying().ChannelList()->setCurrentRow(ChannelRow(card, frequencyOrReceiver));
     }
     void ClickFlag(int id) { On<QCheckBox>(kKeyingPage, id)->click(); }
-
-    CClockGuard m_clock{0, kNow};
-    CQelMap m_work;
-    std::unique_ptr<CTrcSetupSheet> m_sheet;
 };
 
 TEST_F(TrcSetupSheetTest, PagesInOrderWithTheHelpPageLast) {
@@ -135,41 +89,12 @@ TEST_F(TrcSetupSheetTest, PagesInOrderWithTheHelpPageLast) {
     EXPECT_EQ(m_sheet->GetCardType(), kCardTypeTrc);
 }
 
-// Every setting of the card is edited by one control of a page, but the
+// Every setting of the card is edited by a control of a page, but the
 // redundancy flag and the partner's name, which the shared partner controls
 // set.
-TEST(TrcPageTables, EverySettingHasAControl) {
-    using namespace trc_pages;
-    const auto fields = CTrcInfo::Fields();
-    std::vector<bool> covered(fields.size(), false);
-    for (const CPageTable* table : {&TrcTable(), &FunctionsTable(), &LevelsTable(), &MiscTable(),
-                                    &AdvancedTable(), &KeyingTable(), &AniTable()}) {
-        for (const CPageRow& row : table->rows) {
-            if (!row.field.IsBound()) {
-                continue;
-            }
-            CTrcInfo changed;
-            const CTrcInfo plain;
-            row.field.SetInteger(&changed, 7);
-            row.field.SetReal(&changed, 7.5);
-            row.field.SetText(&changed, "x");
-            int hits = 0;
-            for (size_t i = 0; i < fields.size(); ++i) {
-                if (!FieldsEqual<CTrcInfo>(changed, plain, fields.subspan(i, 1))) {
-                    covered[i] = true;
-                    ++hits;
-                }
-            }
-            EXPECT_EQ(hits, 1) << "control " << row.id;
-        }
-    }
-    std::vector<size_t> missing;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (!covered[i]) {
-            missing.push_back(i + 1);
-        }
-    }
-    EXPECT_EQ(missing, (std::vector<size_t>{25, 26}));
+TEST_F(TrcSetupSheetTest, EverySettingHasAControl) {
+    Open("");
+    EXPECT_EQ(FieldsWithoutControl<CTrcInfo>(), (std::vector<size_t>{25, 26}));
 }
 
 struct CBoundCase {
@@ -188,18 +113,11 @@ TEST_P(TrcBoundsTest, BoundsAreTakenAndJustOutsideIsRefused) {
     const CBoundCase& c = GetParam();
     Trc("A", 0, 1);
     Open("A");
-    auto* edit = On<QLineEdit>(c.page, c.id);
-    CTablePage* page = Show(c.page);
-    edit->setText(QString::fromLatin1(c.taken));
-    EXPECT_TRUE(page->OnKillActive());
-    EXPECT_TRUE(TakeMessages().empty());
-    edit->setText(QString::fromLatin1(c.refused));
-    m_boxes->SetNextAnswer(IDOK);
-    EXPECT_FALSE(page->OnKillActive());
     const std::string message =
         c.real ? page_messages::NumberOutOfRange(c.low, c.high)
                : page_messages::IntegerOutOfRange(static_cast<int64_t>(c.low), static_cast<int64_t>(c.high));
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{message});
+    ExpectBound(c.page, c.id, c.taken, c.refused, message);
+    On<QLineEdit>(c.page, c.id)->setText(QString::fromLatin1(c.refused));
     // The page keeps the user.
     m_boxes->SetNextAnswer(IDOK);
     m_sheet->SetActivePage(c.page == kTrcPage ? kLevelsPage : kTrcPage);
@@ -305,7 +223,6 @@ TEST_F(TrcSetupSheetTest, CorControlsFollowRadioPatch) {
 
 TEST_F(TrcSetupSheetTest, DecoderTypeOffersItsModels) {
     Trc("A", 0, 1)->m_nAniDecoderType = 1;
-    Work("A");
     Open("A");
     auto* models = On<QComboBox>(kAniPage, 678);
     EXPECT_EQ(models->count(), 2);
@@ -487,20 +404,7 @@ TEST_F(TrcSetupSheetTest, UneditedOkLeavesTheMapByteIdenticalAndCancelWritesNoth
     AddCard("T", kCardTypeTri, 0, 3);
     m_map.m_qelInfo.LookupCard("A")->SetLineTime(CTime(kNow), 0);
     m_map.m_qelInfo.LookupCard("B")->SetLineTime(CTime(kNow), 0);
-    ASSERT_TRUE(m_map.Save(m_root.Path() / "before.dat"));
-    Open("A");
-    for (int page = 0; page < kHelpPage; ++page) {
-        Show(page);
-    }
-    m_sheet->CancelButton()->click();
-    EXPECT_FALSE(fs::exists(CQelMap::SystemMapPath()));
-    Open("A");
-    for (int page = 0; page < kHelpPage; ++page) {
-        Show(page);
-    }
-    m_sheet->OkButton()->click();
-    EXPECT_FALSE(m_sheet->isVisible());
-    EXPECT_EQ(Bytes(m_root.Path() / "before.dat"), Bytes(CQelMap::SystemMapPath()));
+    ExpectUneditedOkKeepsTheMap("A");
 }
 
-}  // namespace
+}  // namespace trc_sheet_test

@@ -83,8 +83,13 @@ bool CCardSetupPage::Exchange(bool save) {
     if (!m_bInitialised || sheet == nullptr || sheet->GetCardOrTemplate() == nullptr) {
         return true;
     }
-    SetObject(sheet->GetCardOrTemplate());
+    SetObject(ExchangeObject());
     return UpdateData(save);
+}
+
+CObject* CCardSetupPage::ExchangeObject() const {
+    const CCardSetupSheet* sheet = CardSheet();
+    return sheet != nullptr ? sheet->GetCardOrTemplate() : nullptr;
 }
 
 void CCardSetupPage::MarkModified() {

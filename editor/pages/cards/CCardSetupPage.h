@@ -73,6 +73,9 @@ public:
     bool m_bModified = false;
 
 protected:
+    // The object the page's bound rows edit: the current card, else the
+    // template card; a page of a card's part (a receiver) gives that part.
+    virtual CObject* ExchangeObject() const;
     void LoadRow(const CPageRow& row) override;
     bool SaveRow(const CPageRow& row) override;
     void OnControlEvent(int id) override;

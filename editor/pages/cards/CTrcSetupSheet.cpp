@@ -7,13 +7,12 @@
 
 #include "editor/pages/cards/CTrcKeyingPage.h"
 #include "editor/pages/cards/CTrcSetupPage.h"
+#include "editor/pages/cards/CardFactory.h"
 #include "editor/pages/cards/TrcPageTables.h"
 #include "editor/pages/engine/NumberText.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/hints/CHintData.h"
 #include "model/hints/CHintInfo.h"
-#include "platform/CMessageBox.h"
-#include "platform/CTime.h"
 
 CTrcSetupSheet::CTrcSetupSheet(QWidget* parent, CQelMap& editorMap, const CCardSheetRequest& request)
     : CCardSetupSheet(QStringLiteral("Transmit Receive Card Setup"), parent, editorMap, request) {
@@ -104,19 +103,10 @@ void CTrcSetupSheet::DropSurplusFrequencies() {
 }
 
 void CTrcSetupSheet::OnFactory(CTrcSetupPage& page) {
-    if (CMessageBox::Show("Use factory settings for this Transmit/Receive card?", windowTitle().toStdString(),
-                          MessageButtons::OkCancel, MessageIcon::Question) != IDOK) {
-        return;
+    // A new TRC has no frequency: the card loses its frequencies too.
+    if (ApplyFactorySettings(*this, "Use factory settings for this Transmit/Receive card?", CTrcInfo(false),
+                             0)) {
+        // The card changed: a switch to another card asks to save it.
+        page.MarkModified();
     }
-    CTrcInfo* card = Trc();
-    if (card == nullptr) {
-        return;
-    }
-    const CTrcInfo factory(false);
-    card->CopySettingsFrom(&factory, Section());
-    card->SetLineTime(CTime::GetCurrentTime(), Section());
-    card->m_freqList.clear();
-    ForEachCardPage([](CCardSetupPage& each) { each.OnCardSelected(); }, true);
-    // The card changed: a switch to another card asks to save it.
-    page.MarkModified();
 }

@@ -6,49 +6,18 @@
 
 #include "editor/pages/cards/CCardSetupPage.h"
 #include "editor/pages/cards/CTrcKeyingPage.h"
+#include "editor/pages/cards/CardRows.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CardChoices.h"
 
 using namespace page_rows;
+using namespace card_rows;
 
 namespace trc_pages {
 
 namespace {
 
 using T = CTrcInfo;
-
-template <class M>
-CPageRow Row(ERowKind kind, int id, const char* label, M T::*member) {
-    CPageRow row = MakeRow(id, kind, label);
-    row.field = CFieldBinding::Of<T, M>(member, T::Fields());
-    return row;
-}
-
-template <class M>
-CPageRow Int(int id, const char* label, M T::*member, int64_t low, int64_t high) {
-    return Row(ERowKind::intEdit, id, label, member)
-        .Range(static_cast<double>(low), static_cast<double>(high));
-}
-
-CPageRow Real(int id, const char* label, float T::*member, double low, double high) {
-    return Row(ERowKind::realEdit, id, label, member).Range(low, high);
-}
-
-template <class M>
-CPageRow Flag(int id, const char* label, M T::*member) {
-    return Row(ERowKind::check, id, label, member);
-}
-
-template <class M>
-CPageRow Choice(int id, const char* label, std::span<const char* const> choices, M T::*member) {
-    CPageRow row = Row(ERowKind::indexCombo, id, label, member);
-    row.choices = choices;
-    return row;
-}
-
-CPageRow CardName() {
-    return CCardSetupPage::SharedRows(nullptr, false).front();
-}
 
 // "Monitor " and "Repeater Disable": "None", "Tone", then the DC currents.
 std::span<const char* const> KeyingChoices() {
@@ -87,7 +56,7 @@ const CPageTable& FunctionsTable() {
         185,
         "Functions",
         {
-            CardName(),
+            card_rows::CardName(),
             MaxFrequencies(),
             Choice(372, "Control Lines", kControlLinesChoices, &T::m_nControlLines),
             Flag(271, "Radio Patch", &T::m_nRadioPatch),
@@ -113,7 +82,7 @@ const CPageTable& LevelsTable() {
         186,
         "Levels",
         {
-            CardName(),
+            card_rows::CardName(),
             Real(287, "Position Mute", &T::m_fPositionMuteLevel, -60, 0).Hint("(-60 to 0 dB)"),
             Real(288, "Receive ", &T::m_fReceiveLevel, -35, 10).Hint("(-35 to 10 dBm)"),
             Real(8045, "Transmit ", &T::m_fTransmitLevel, -35, 11).Hint("(-35 to 11 dBm)"),
@@ -134,7 +103,7 @@ const CPageTable& MiscTable() {
             189,
             "Miscellaneous",
             {
-                CardName(),
+                card_rows::CardName(),
                 Int(298, "Call Light Delay", &T::m_nCallLightDelay, 1, 20).Hint("(1 TO 20 seconds)"),
                 Flag(752, "Disable", &T::m_nCallLightDisable).Flags(kRowSameLine),
                 Int(381, "Pre-Tone Delay", &T::m_nPreToneDelay, 0, 1275).Hint("(0 to 1275 milliseconds)"),
@@ -155,7 +124,7 @@ const CPageTable& AdvancedTable() {
         193,
         "Advanced",
         {
-            CardName(),
+            card_rows::CardName(),
             Real(398, "Burst Tone Level", &T::m_fBurstToneLevel, -35, 6).Hint("(-35 to 6 dBm)"),
             Int(399, "Burst Tone Duration", &T::m_nBurstToneDuration, 0, 1275),
             Flag(401, "Burst De-Emphasize", &T::m_nBurstDeEmphasize),
@@ -187,7 +156,7 @@ const CPageTable& KeyingTable() {
         218,
         "Keying",
         {
-            CardName(),
+            card_rows::CardName(),
             MaxFrequencies(),
             Custom(K::kFrequencyListId, ERowKind::custom, ""),
             Custom(K::kFrequencyNumberId, ERowKind::custom, "Freq."),
@@ -211,11 +180,11 @@ const CPageTable& AniTable() {
         256,
         "ANI",
         {
-            CardName(),
+            card_rows::CardName(),
             Flag(676, "ANI Enabled", &T::m_nAniEnabled),
             Choice(673, "Decoder Type", kDecoderTypes, &T::m_nAniDecoderType),
-            Row(ERowKind::indexCombo, 678, "Model", &T::m_nAniModel),
-            Row(ERowKind::textEdit, 679, "Receiver I/D", &T::m_strAniReceiverId),
+            card_rows::Row(ERowKind::indexCombo, 678, "Model", &T::m_nAniModel),
+            card_rows::Row(ERowKind::textEdit, 679, "Receiver I/D", &T::m_strAniReceiverId),
             Flag(799, "GE-Star ANI Always Emergency", &T::m_nGeStarAlwaysEmergency),
         },
     };

@@ -7,7 +7,10 @@
 
 #include "drawing/ColorRef.h"
 #include "editor/pages/advanced/CAdvancedSetupSheet.h"
+#include "editor/pages/cards/CAudioDistSetupSheet.h"
+#include "editor/pages/cards/CTrTelSetupSheet.h"
 #include "editor/pages/cards/CTrcSetupSheet.h"
+#include "editor/pages/cards/CTriSetupSheet.h"
 #include "editor/shell/app/CommandIds.h"
 #include "editor/shell/cage/CCardCageDialog.h"
 #include "editor/shell/design/ScreenFileUtils.h"
@@ -22,9 +25,9 @@ namespace {
 const QString kScreenFilter = QStringLiteral("VEXL Files (*.scn)");
 
 // Runs a card sheet modally; IDOK when it ended with OK.
-template <class TSheet>
-int RunSheet(QWidget* parent, CQelMap& editorMap, const CCardSheetRequest& request) {
-    CParentedDialog<TSheet> sheet(parent, editorMap, request);
+template <class TSheet, class... TArgs>
+int RunSheet(TArgs&&... args) {
+    CParentedDialog<TSheet> sheet(std::forward<TArgs>(args)...);
     return sheet.Exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
@@ -139,6 +142,12 @@ int CEditorDialogs::CardSheet(QWidget* parent, uint32_t command, const CCardShee
     switch (command) {
         case kCmdTrcSetup:
             return RunSheet<CTrcSetupSheet>(parent, editorMap, request);
+        case kCmdTriSetup:
+            return RunSheet<CTriSetupSheet>(parent, editorMap, request);
+        case kCmdAudioDistSetup:
+            return RunSheet<CAudioDistSetupSheet>(parent, editorMap, request);
+        case kCmdTrTelSetup:
+            return RunSheet<CTrTelSetupSheet>(QStringLiteral("TR-TEL Setup"), parent, editorMap, request);
         default:
             return IDCANCEL;
     }
