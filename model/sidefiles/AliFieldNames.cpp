@@ -42,3 +42,9 @@ constexpr std::array<const char*, 30> kAliFieldNames = {
 std::span<const char* const> AliFieldNames() {
     return kAliFieldNames;
 }
+
+std::string GetAliFieldName(int index) {
+    const auto names = AliFieldNames();
+    return index >= 0 && static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)]
+                                                                   : std::string();
+}

@@ -19,6 +19,7 @@
 #include "model/cards/CTriInfo.h"
 #include "model/functions/CChannelFrequency.h"
 #include "model/functions/CDTMFBurstTone.h"
+#include "model/functions/CE911AliSendFax.h"
 #include "model/functions/CEncoderFormat.h"
 #include "model/functions/CEncoderPicklist.h"
 #include "model/functions/CEncoderSingleButton.h"
@@ -161,12 +162,22 @@ bool SameField(const CPageRow& row, CData& a, CData& b) {
     return true;
 }
 
+// A new key of a type that its sheet takes with OK untouched: a fax key
+// needs its number.
+std::unique_ptr<CKelvoKey> MakeReadyKey(int type) {
+    auto key = CPagesTest::MakeKey(type);
+    if (auto* fax = dynamic_cast<CE911AliSendFax*>(key->GetFunction())) {
+        fax->m_strFaxNumber = "5551234";
+    }
+    return key;
+}
+
 // Keys of a type to walk: one new key, or for a paging type one per format
 // it offers.
 std::vector<std::unique_ptr<CKelvoKey>> WalkedKeys(int type) {
     std::vector<std::unique_ptr<CKelvoKey>> keys;
     if (OfferedFormats(type).empty()) {
-        keys.push_back(CPagesTest::MakeKey(type));
+        keys.push_back(MakeReadyKey(type));
     }
     for (const uint16_t code : OfferedFormats(type)) {
         keys.push_back(CPagesTest::MakeKey(type));
@@ -197,7 +208,7 @@ TEST_F(FunctionSheet, EveryTypeCodeOpensItsPagesThenHelp) {
         if (made != nullptr) {
             EXPECT_EQ(made->FunctionTypeId(), type);
         }
-        auto key = MakeKey(type);
+        auto key = MakeReadyKey(type);
         if (!HasEditor(type)) {
             bool opened = false;
             EXPECT_EQ(Run(*key, [&](CFunctionSheet&) { opened = true; }), 1);
@@ -262,6 +273,11 @@ TEST_F(FunctionSheet, EveryPageRowReachesTheKeyOnlyOnOk) {
     AddCard("TRC1", kCardTypeTrc, 0, 1);
     AddCard("PIC1", kCardTypePic, 1, 1);
     AddCard("PIC2", kCardTypePic, 1, 2);
+    AddCard("QPL1", kCardTypeQpl, 1, 3);
+    auto* qpl = m_map.m_qelInfo.LookupCard("QPL1");
+    for (int line = 1; line <= 4; ++line) {
+        qpl->SetLineName("LINE" + std::to_string(line), line);
+    }
     for (const char* group : {"NORTH", "SOUTH"}) {
         std::filesystem::create_directories(m_root / "GROUPS" / group);
     }
@@ -301,9 +317,9 @@ void FunctionSheet::WalkEveryPageRow(CKelvoKey& key) {
         sheet.SetActivePage(0);
         sheet.OkButton()->click();
     });
-    // An empty position or screen group name shows the list's first entry,
-    // which OK stores.
-    const std::set<int> firstEntryTaken = {1207, 1213};
+    // An empty position, screen group, phone line name or keypad digit
+    // shows the list's first entry, which OK stores.
+    const std::set<int> firstEntryTaken = {1207, 1213, 1204, 1201};
     for (const CPageRow& row : rows) {
         if (firstEntryTaken.count(row.id) == 0) {
             EXPECT_TRUE(SameField(row, *original, *key.GetFunction())) << "row " << row.id;
@@ -364,6 +380,9 @@ TEST_F(FunctionSheet, NumericRowsTakeTheirBoundsAndRefuseBeyond) {
         {11, 8016, "0", "3000", "-1", "3000.5", "Please enter a number between 0 and 3000.", true},
         {113, 1205, "0", "1024", "-1", "1025", "Please enter an integer between 0 and 1024."},
         {113, 1206, "0", "768", "-1", "769", "Please enter an integer between 0 and 768."},
+        {78, 1168, "0", "1000", "-1", "1001", "Please enter an integer between 0 and 1000."},
+        {78, 1169, "0", "1000", "-1", "1001", "Please enter an integer between 0 and 1000."},
+        {78, 1170, "-35", "0", "-36", "1", "Please enter a number between -35 and 0.", true},
         {25, 8013, "1", "99", "0", "100", "Please enter an integer between 1 and 99.", false, 8112, 2},
         {25, 8014, "0", "1000", "-1", "1001", "Please enter an integer between 0 and 1000.", false, 8114, 3},
         {25, 8052, "1", "60", "0", "61", "Please enter an integer between 1 and 60.", false, 8114, 3},

@@ -9,7 +9,9 @@
 #include "model/cards/CCardDef.h"
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CQplInfo.h"
+#include "model/cards/CQtiInfo.h"
 #include "model/cards/CTrcInfo.h"
+#include "model/cards/CTrcTelInfo.h"
 #include "model/cards/CTriInfo.h"
 #include "model/cards/NewCardDef.h"
 
@@ -64,6 +66,12 @@ void CPagesTest::AddCard(const std::string& name, int32_t type, uint16_t cage, u
             break;
         case kCardTypeQpl:
             card = std::make_unique<CQplInfo>();
+            break;
+        case kCardTypeQti:
+            card = std::make_unique<CQtiInfo>();
+            break;
+        case kCardTypeTrTel:
+            card = std::make_unique<CTrcTelInfo>();
             break;
         default:
             card = NewCardDef(type);

@@ -5,7 +5,10 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QPushButton>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include "editor/pages/function/CFunctionSheet.h"
@@ -30,6 +33,27 @@ W* Control(const QWidget* parent, int id) {
     return w;
 }
 
+// Clicks a button of a page that opens a modal dialog of class D; `play`
+// runs on the dialog once it is up, and a dialog still open afterwards is
+// cancelled. Without a dialog of that class up, `play` does not run.
+template <class D>
+void PressWithDialog(QWidget* page, int button, const std::function<void(D&)>& play) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        play(*dialog);
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    });
+    timer.start(0);
+    Control<QPushButton>(page, button)->click();
+}
+
 // A fresh root folder, a card cage map, the editor's groups and hints, and
 // message boxes answered by script; runs function sheets modally with a
 // script that plays the user.
@@ -46,6 +70,12 @@ protected:
     int Run(CKelvoKey& key, const std::function<void(CFunctionSheet&)>& script);
     // Adds a card of a type to the map under a name.
     void AddCard(const std::string& name, int32_t type, uint16_t cage, uint16_t slot);
+    // Queues OK as the answer to the next `count` messages.
+    void AnswerOk(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            m_boxes->SetNextAnswer(IDOK);
+        }
+    }
     // The messages shown since the last call.
     std::vector<std::string> TakeMessages();
     // The page the sheet shows, made.

@@ -129,3 +129,35 @@ TEST(CE911AliTextDefsTest, FieldNames) {
     EXPECT_STREQ(names[24], "Zip +4");
     EXPECT_STREQ(names[29], "Sector ID");
 }
+
+TEST(CE911AliTextDefsTest, FieldNameOfANumberOutsideTheTableIsEmpty) {
+    EXPECT_EQ(GetAliFieldName(0), "NPA");
+    EXPECT_EQ(GetAliFieldName(29), "Sector ID");
+    EXPECT_EQ(GetAliFieldName(30), "");
+    EXPECT_EQ(GetAliFieldName(-1), "");
+    EXPECT_EQ(GetAliFieldName(INT_MIN), "");
+}
+
+TEST(CE911AliTextDefsTest, OverlapsOnlyFieldsOfAnotherName) {
+    CE911AliTextDefs empty;
+    EXPECT_FALSE(empty.Overlaps("B", 1, 511));
+    CE911AliTextDefs layout;
+    auto field = std::make_unique<CE911AliField>();
+    field->m_strFieldName = "A";
+    field->m_nStart = 5;
+    field->m_nLength = 6;  // 5 to 10
+    layout.SetField(std::move(field));
+    const struct {
+        const char* name;
+        int32_t first;
+        int32_t last;
+        bool overlaps;
+    } cases[] = {
+        {"B", 8, 15, true},   {"B", 1, 5, true},  {"B", 10, 10, true}, {"B", 1, 20, true},
+        {"B", 11, 15, false}, {"B", 1, 4, false}, {"A", 8, 15, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(layout.Overlaps(c.name, c.first, c.last - c.first + 1), c.overlaps)
+            << c.name << " " << c.first << "-" << c.last;
+    }
+}

@@ -3,25 +3,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-#include "editor/pages/engine/ComboList.h"
 #include "model/functions/CAuxiliaryInput.h"
-#include "platform/Cp1252.h"
 
 namespace {
 
-const char* const kNoScreen = " None ";
 constexpr float kAlarmTone = 1000.0F;
 
 }  // namespace
 
 void CAuxiliaryInputPage::OnControlsMade() {
     CAuxiliaryPortPage::OnControlsMade();
-    auto* screens = ControlAs<QComboBox>(kScreenListId);
-    m_bScreensListed = FillScreenCombo(screens, nullptr);
-    if (m_bScreensListed) {
-        screens->insertItem(0, QString::fromLatin1(kNoScreen));
-        combo_list::SetCurSel(screens, -1);
-    }
+    m_bScreensListed = FillScreenChoice(ControlAs<QComboBox>(kScreenListId));
 }
 
 void CAuxiliaryInputPage::LoadRow(const CPageRow& row) {
@@ -33,9 +25,7 @@ void CAuxiliaryInputPage::LoadRow(const CPageRow& row) {
     if (row.id == kAlarmId) {
         ControlAs<QCheckBox>(kAlarmId)->setChecked(input->m_fAlarmTone != 0.0F);
     } else if (m_bScreensListed) {
-        auto* screens = ControlAs<QComboBox>(kScreenListId);
-        const QString name = QString::fromStdString(Cp1252ToUtf8(input->m_strScreenName));
-        combo_list::SetCurSel(screens, name.isEmpty() ? 0 : combo_list::FindStringExact(screens, name));
+        LoadScreenChoice(ControlAs<QComboBox>(kScreenListId), input->m_strScreenName);
     }
 }
 
@@ -48,12 +38,7 @@ bool CAuxiliaryInputPage::SaveRow(const CPageRow& row) {
         input->m_fAlarmTone = ControlAs<QCheckBox>(kAlarmId)->isChecked() ? kAlarmTone : 0.0F;
         input->m_wAlarmWord = 1;
     } else if (m_bScreensListed) {
-        auto* screens = ControlAs<QComboBox>(kScreenListId);
-        // A stored screen the group no longer has stays as it is.
-        if (combo_list::GetCurSel(screens) >= 0) {
-            const std::string name = Utf8ToCp1252(combo_list::SelectedText(screens).toStdString());
-            input->m_strScreenName = name == kNoScreen ? std::string() : name;
-        }
+        SaveScreenChoice(ControlAs<QComboBox>(kScreenListId), input->m_strScreenName);
     }
     return true;
 }

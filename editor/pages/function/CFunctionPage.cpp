@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int kMaxAssignableChannels = 64;
+// The screen-list entry that stands for no screen.
+const char* const kNoScreen = " None ";
 
 QString Shown(const std::string& stored) {
     return QString::fromStdString(Cp1252ToUtf8(stored));
@@ -279,6 +281,26 @@ bool CFunctionPage::FillScreenCombo(QComboBox* combo, QLabel* status) const {
     combo->setEnabled(false);
     combo_list::SetCurSel(combo, 0);
     return false;
+}
+
+bool CFunctionPage::FillScreenChoice(QComboBox* combo) const {
+    if (!FillScreenCombo(combo, nullptr)) {
+        return false;
+    }
+    combo->insertItem(0, QString::fromLatin1(kNoScreen));
+    combo_list::SetCurSel(combo, -1);
+    return true;
+}
+
+void CFunctionPage::LoadScreenChoice(QComboBox* combo, const std::string& stored) {
+    combo_list::SetCurSel(combo, stored.empty() ? 0 : combo_list::FindStringExact(combo, Shown(stored)));
+}
+
+void CFunctionPage::SaveScreenChoice(const QComboBox* combo, std::string& stored) {
+    if (combo_list::GetCurSel(combo) >= 0) {
+        const std::string name = Utf8ToCp1252(combo_list::SelectedText(combo).toStdString());
+        stored = name == kNoScreen ? std::string() : name;
+    }
 }
 
 void CFunctionPage::SetFixedFont(int id) {

@@ -46,6 +46,14 @@ public:
     // Lists the screens of the current group; false (list disabled) when
     // the group cannot be entered or holds no screen.
     bool FillScreenCombo(QComboBox* combo, QLabel* status) const;
+    // A screen list with " None " at its top: FillScreenCombo, and false
+    // when no screen is listed (the list then shows and stores nothing).
+    bool FillScreenChoice(QComboBox* combo) const;
+    // Shows a screen name in such a list: " None " for none.
+    static void LoadScreenChoice(QComboBox* combo, const std::string& stored);
+    // Stores the choice: " None " as none. A stored screen the group no
+    // longer has, so that nothing is selected, stays as it is.
+    static void SaveScreenChoice(const QComboBox* combo, std::string& stored);
     // The group whose screens are listed: the work group, else the run-mode
     // group; false with the reason in the status line when neither can be
     // entered.

@@ -17,12 +17,6 @@ namespace {
 constexpr CCodeName kInterDigitTimeouts[] = {{1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}, {5, "5"},
                                              {6, "6"}, {7, "7"}, {8, "8"}, {9, "9"}, {10, "10"}};
 
-template <class TPage>
-std::unique_ptr<CFunctionPage> Make(const CPageTable& pageTable, uint16_t type, CKelvoKey* key,
-                                    const CPageServices& services) {
-    return std::make_unique<TPage>(pageTable, type, key, services);
-}
-
 std::unique_ptr<CFunctionPage> MakeFormatPage(const CPageTable& pageTable, uint16_t type, CKelvoKey* key,
                                               const CPageServices& services) {
     return std::make_unique<CFormatOwnerPage>(pageTable, type, key, services, EncoderFormatKeyFormatCodes());

@@ -74,7 +74,7 @@ const std::vector<CTypePages>& TypePages() {
 const CFunctionPageEntry* FindFunctionPage(int dialogId) {
     for (const auto* family :
          {&TargetAndValuePages(), &TonePages(), &AniAndVoterPages(), &PortScreenVolumePages(),
-          &ChannelCellPages(), &MacroPages(), &EncoderPages()}) {
+          &ChannelCellPages(), &MacroPages(), &EncoderPages(), &E911Pages(), &PhonePages()}) {
         for (const CFunctionPageEntry& entry : *family) {
             if (entry.pageTable.dialogId == dialogId) {
                 return &entry;

@@ -24,6 +24,13 @@ struct CFunctionPageEntry {
     FMakeFunctionPage make = nullptr;
 };
 
+// The maker of a page of class TPage, for the entries of the families.
+template <class TPage>
+std::unique_ptr<CFunctionPage> Make(const CPageTable& pageTable, uint16_t type, CKelvoKey* key,
+                                    const CPageServices& services) {
+    return std::make_unique<TPage>(pageTable, type, key, services);
+}
+
 // The pages of each family, by the file that builds them.
 const std::vector<CFunctionPageEntry>& TargetAndValuePages();
 const std::vector<CFunctionPageEntry>& TonePages();
@@ -32,6 +39,8 @@ const std::vector<CFunctionPageEntry>& PortScreenVolumePages();
 const std::vector<CFunctionPageEntry>& ChannelCellPages();
 const std::vector<CFunctionPageEntry>& MacroPages();
 const std::vector<CFunctionPageEntry>& EncoderPages();
+const std::vector<CFunctionPageEntry>& E911Pages();
+const std::vector<CFunctionPageEntry>& PhonePages();
 
 // The page of a dialog id, null when no family has it.
 const CFunctionPageEntry* FindFunctionPage(int dialogId);

@@ -11,6 +11,9 @@
 
 #include "editor/pages/engine/ComboList.h"
 #include "editor/pages/engine/PageMessages.h"
+#include "model/cards/CQplInfo.h"
+#include "model/cards/CQtiInfo.h"
+#include "model/cards/CTrcTelInfo.h"
 #include "model/sidefiles/AliFieldNames.h"
 #include "model/sysmap/CQelMap.h"
 #include "platform/Cp1252.h"
@@ -62,6 +65,7 @@ int FillCardListBox(QListWidget* list, const CQelMap& map, int32_t cardType, boo
 }
 
 void FillAliFieldCombo(QComboBox* combo) {
+    combo->clear();
     int number = 0;
     for (const char* name : AliFieldNames()) {
         combo->addItem(QString::fromLatin1(name), number++);
@@ -72,6 +76,28 @@ void FillLineCombo(QComboBox* combo, const CQelMap& map, bool qtiLines) {
     for (const std::string& name : map.LineNames(qtiLines)) {
         combo_list::AddString(combo, QString::fromStdString(Cp1252ToUtf8(name)), true);
     }
+}
+
+std::vector<std::string> PhoneLineGroupNames(const CQelMap& map) {
+    std::vector<std::string> groups;
+    const auto add = [&groups](const std::string& group) {
+        if (!group.empty() && std::find(groups.begin(), groups.end(), group) == groups.end()) {
+            groups.push_back(group);
+        }
+    };
+    for (const auto& [name, card] : map.m_qelInfo.Cards()) {
+        if (const auto* tel = dynamic_cast<const CTrcTelInfo*>(card.get())) {
+            add(tel->m_strPhoneLineGroup);
+        }
+        for (int line = 1; line <= CQplInfo::kLineCount; ++line) {
+            if (const auto* qpl = dynamic_cast<const CQplInfo*>(card.get())) {
+                add(qpl->GetLineInfo(line)->m_strPhoneLineGroup);
+            } else if (const auto* qti = dynamic_cast<const CQtiInfo*>(card.get())) {
+                add(qti->GetLineInfo(line)->m_strPhoneLineGroup);
+            }
+        }
+    }
+    return groups;
 }
 
 std::vector<std::string> ScreenTitlesIn(const std::filesystem::path& folder) {

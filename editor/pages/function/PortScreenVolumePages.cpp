@@ -26,12 +26,6 @@ std::unique_ptr<CFunctionPage> MakeOutputPage(const CPageTable& pageTable, uint1
     return std::make_unique<CAuxiliaryPortPage>(pageTable, type, key, services, 1068);
 }
 
-template <class TPage>
-std::unique_ptr<CFunctionPage> Make(const CPageTable& pageTable, uint16_t type, CKelvoKey* key,
-                                    const CPageServices& services) {
-    return std::make_unique<TPage>(pageTable, type, key, services);
-}
-
 }  // namespace
 
 const std::vector<CFunctionPageEntry>& PortScreenVolumePages() {

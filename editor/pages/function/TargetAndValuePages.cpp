@@ -40,12 +40,6 @@ protected:
     }
 };
 
-template <class TPage>
-std::unique_ptr<CFunctionPage> Make(const CPageTable& pageTable, uint16_t type, CKelvoKey* key,
-                                    const CPageServices& services) {
-    return std::make_unique<TPage>(pageTable, type, key, services);
-}
-
 // A page whose only control is the target list.
 CFunctionPageEntry TargetOnly(const char* className, int dialogId, const char* caption, const char* label) {
     return {className, {dialogId, caption, {Target(label)}}};
