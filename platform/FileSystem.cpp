@@ -170,6 +170,22 @@ private:
 
 }  // namespace
 
+size_t WriteFullAt(int fd, std::span<const uint8_t> bytes, uint64_t offset) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
 bool ReadWholeFile(const fs::path& path, std::vector<uint8_t>& out, size_t maxSize) {
     std::vector<uint8_t> data;
     size_t length = 0;

@@ -39,6 +39,11 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out,
 bool ReadFileToLoad(const std::filesystem::path& path, std::vector<uint8_t>& out, size_t minSize = 0,
                     size_t maxSize = kMaxLoadSize);
 
+// Writes the bytes into the open file at `offset`, going on after partial
+// writes and interruptions; how many were written (fewer when the disk is
+// full or the write failed).
+size_t WriteFullAt(int fd, std::span<const uint8_t> bytes, uint64_t offset);
+
 // Writes a file atomically: the bytes go to a temporary file in the same
 // folder, which is flushed and renamed over the old one. On failure the old
 // file is untouched, the temporary file removed, and false returned.

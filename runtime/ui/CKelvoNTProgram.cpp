@@ -30,6 +30,7 @@
 #include "runtime/core/app/CRestartOptionsLauncher.h"
 #include "runtime/core/app/CStatisticsStore.h"
 #include "runtime/core/device/CCICard.h"
+#include "runtime/core/recorder/CFileCopyThread.h"
 #include "runtime/core/startup/CInitStrtThread.h"
 #include "runtime/core/status/CStatusThread.h"
 #include "runtime/diag/CErrorLog.h"
@@ -129,6 +130,10 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     CTxPcktNQThread::SetAudioBusTestStopper(
         [link = &m_frame->DiagnosticsLink()] { link->StopAudioBusTest(); });
     m_app->SetThreadFactories(ThreadFactories());
+    // The copies of call recordings to the server report to the main frame.
+    m_app->SetFileCopyThreadFactory([this](CCICard* device) -> CWorkerPtr<CKelvoThread> {
+        return MakeWorker<CFileCopyThread>(device, &m_frame->Commands());
+    });
     m_frame->Dispatcher().SetTargets(&m_parts->ControlSocket());
     CPositionStartUpServices::Configure(*m_frame->GetStartUp());
     // Noted from the event loop, after the start's own log lines.

@@ -16,11 +16,18 @@
 #include "runtime/core/app/CAutomationObjects.h"
 #include "runtime/core/app/CScreenWindows.h"
 #include "runtime/core/device/CCICard.h"
+#include "runtime/core/recorder/CFileCopyThread.h"
 
 namespace {
 
 CWorkerPtr<CKelvoThread> MakePlainWorker(CCICard* device) {
     return MakeWorker<CKelvoThread>(device);
+}
+
+// A copy thread that tells no one how its copies went, until the program
+// gives it the main frame to tell.
+CWorkerPtr<CKelvoThread> MakeSilentCopyThread(CCICard* device) {
+    return MakeWorker<CFileCopyThread>(device);
 }
 
 }  // namespace
@@ -29,7 +36,7 @@ CKelvoNTApp::CKelvoNTApp(CProcessLauncher& launcher, std::unique_ptr<CCICard> de
     : m_launcher(launcher),
       m_pCard(device ? std::move(device) : std::make_unique<CCICard>()),
       m_factories{MakePlainWorker, MakePlainWorker, MakePlainWorker},
-      m_fileCopyFactory(MakePlainWorker) {}
+      m_fileCopyFactory(MakeSilentCopyThread) {}
 
 CKelvoNTApp::~CKelvoNTApp() = default;
 
@@ -114,6 +121,11 @@ bool CKelvoNTApp::StartFileCopyThread() {
     m_pFileCopyThread = std::move(thread);
     AttachThread(*m_pFileCopyThread, true);
     return true;
+}
+
+CFileCopyProcessHndlr* CKelvoNTApp::GetFileCopier() const {
+    auto* thread = dynamic_cast<CFileCopyThread*>(m_pFileCopyThread.get());
+    return thread != nullptr ? &thread->Copier() : nullptr;
 }
 
 int CKelvoNTApp::SuspendWorkerThreads() {

@@ -17,6 +17,7 @@
 
 class CAppFrame;
 class CAutomationObjects;
+class CFileCopyProcessHndlr;
 class CNotificationHost;
 class CProcessLauncher;
 class CRtFunction;
@@ -85,6 +86,8 @@ public:
     // Worker threads. The factories make the start-up, diagnostics and
     // status threads (plain workers by default); set them before starting.
     void SetThreadFactories(CWorkerThreads::Factories factories);
+    // The file copy thread (a CFileCopyThread that posts its outcomes
+    // nowhere by default); set before it is first started.
     void SetFileCopyThreadFactory(std::function<CWorkerPtr<CKelvoThread>(CCICard*)> factory);
     // Where the receive thread logs packets ("Messages.txt" in the working
     // folder by default).
@@ -110,6 +113,9 @@ public:
     std::vector<std::string> GetStopOrder() const;
     CWorkerThreads& WorkerThreads() { return m_threads; }
     CKelvoThread* GetFileCopyThread() const { return m_pFileCopyThread.get(); }
+    // The copier of the running file copy thread; null before it started
+    // (or when the factory made a thread that copies nothing).
+    CFileCopyProcessHndlr* GetFileCopier() const;
     // Empties the pop-up list and deletes the card device; a worker still
     // running is stopped first, as it uses the device.
     void FreeResources();
