@@ -8,6 +8,7 @@
 #include "drawing/ColorRef.h"
 #include "editor/pages/advanced/CAdvancedSetupSheet.h"
 #include "editor/pages/cards/CAudioDistSetupSheet.h"
+#include "editor/pages/cards/CPositionSetupSheet.h"
 #include "editor/pages/cards/CTrTelSetupSheet.h"
 #include "editor/pages/cards/CTrcSetupSheet.h"
 #include "editor/pages/cards/CTriSetupSheet.h"
@@ -140,6 +141,8 @@ int CEditorDialogs::CardSheet(QWidget* parent, uint32_t command, const CCardShee
     }
     CQelMap& editorMap = request.editorMap != nullptr ? *request.editorMap : *request.workMap;
     switch (command) {
+        case kCmdPositionSetup:
+            return RunSheet<CPositionSetupSheet>(parent, editorMap, request);
         case kCmdTrcSetup:
             return RunSheet<CTrcSetupSheet>(parent, editorMap, request);
         case kCmdTriSetup:

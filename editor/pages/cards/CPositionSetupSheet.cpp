@@ -1,0 +1,196 @@
+#include "editor/pages/cards/CPositionSetupSheet.h"
+
+#include "editor/pages/cards/CPositionSetupPage.h"
+#include "editor/pages/cards/CPositionSpeakerPage.h"
+#include "editor/pages/cards/CardRows.h"
+#include "model/cards/CPicInfo.h"
+#include "model/cards/CardChoices.h"
+#include "model/hints/CHintData.h"
+#include "model/hints/CHintInfo.h"
+#include "model/sysmap/CQelMap.h"
+
+namespace {
+
+using P = CPodInfo;
+using EKind = CPositionSetupPage::EKind;
+using namespace card_rows;
+using page_rows::Custom;
+using page_rows::Label;
+
+const CPageTable& PicTable() {
+    static const CPageTable table{207, "PIC", CCardSetupPage::SharedRows(nullptr, true)};
+    return table;
+}
+
+const CPageTable& LevelsTable() {
+    static const CPageTable table{
+        206,
+        "Levels",
+        {
+            CardName(),
+            Label(-1, "Input Levels"),
+            Real(424, "Headset Mic Sensitivity", &P::m_fHeadsetMicSensitivity, -35, 0),
+            Real(425, "Dynamic Mic Sensitivity", &P::m_fDynamicMicSensitivity, -75, -40),
+            Real(426, "Ext. Encoder Sensitivity", &P::m_fExtEncoderSensitivity, -35, 0),
+            Label(-2, "Telephone"),
+            Real(427, "Talk-In Sensitivity ", &P::m_fTalkInSensitivity, -35, 0),
+            Real(428, "Talk-Out Level ", &P::m_fTalkOutLevel, -30, 6),
+            Flag(223, "Transmit Monitor", &P::m_nTransmitMonitor),
+            Real(430, "Phone Patch VOX Level ", &P::m_fPhonePatchVoxLevel, -45, -10),
+            Label(-3, "Record Outputs"),
+            Real(431, "Select/Tx Record Level ", &P::m_fSelectTxRecordLevel, -30, 6),
+            Real(432, "Unselect Record Level ", &P::m_fUnselectRecordLevel, -30, 6),
+        },
+    };
+    return table;
+}
+
+const CPageTable& MiscTable() {
+    static const CPageTable table{
+        212,
+        "Miscellaneous",
+        {
+            CardName(),
+            Choice(434, "Clock Display", kClockDisplayChoices, &P::m_nClockDisplay),
+            Choice(753, "Left Footswitch", kLeftFootswitchChoices, &P::m_nLeftFootswitch),
+            Choice(754, "Right Mouse", kRightMouseChoices, &P::m_nRightMouse),
+            Custom(CPositionSetupPage::kScreenGroupId, ERowKind::textCombo, "Screen Group"),
+            Label(-1, "Select Internal Recorder"),
+            Flag(664, "Enabled", &P::m_nSelectRecorderEnabled),
+            Real(668, "Vox Level", &P::m_fSelectRecorderVoxLevel, -35, 0).Hint("-35 to 0 dB"),
+            Real(665, "Stop Delay", &P::m_fSelectRecorderStopDelay, 2, 20).Hint("2 to 20 sec."),
+            Label(-2, "Telephone Internal Recorder"),
+            Flag(666, "Enabled", &P::m_nTelRecorderEnabled),
+            Real(667, "Stop Delay", &P::m_fTelRecorderStopDelay, 2, 20).Hint("2 to 20 sec."),
+            Text(841, "Label", &P::m_strTelRecorderLabel),
+            Flag(777, "Leased T1", &P::m_nLeasedT1),
+            Flag(852, "Select Tx Side Tone", &P::m_nSelectTxSideTone),
+        },
+    };
+    return table;
+}
+
+const CPageTable& RelaysTable() {
+    static const CPageTable table{
+        263,
+        "Relays",
+        {
+            CardName(),
+            Label(-1, "PTT Relay"),
+            Flag(701, "Enable", &P::m_nPttRelayEnable),
+            Choice(702, "Relay", kRelayChoices, &P::m_nPttRelay),
+            Label(-2, "Phone Relay"),
+            Flag(703, "Enable", &P::m_nPhoneRelayEnable),
+            Choice(704, "Relay", kRelayChoices, &P::m_nPhoneRelay),
+            Label(-3, "Error Relay"),
+            Flag(765, "Enable", &P::m_nErrorRelayEnable),
+            Choice(766, "Relay", kRelayChoices, &P::m_nErrorRelay),
+        },
+    };
+    return table;
+}
+
+const CPageTable& QelCadTable() {
+    static const CPageTable table{
+        290,
+        "QEL CAD I/F",
+        {
+            CardName(),
+            Custom(CPositionSetupPage::kQelCadNameId, ERowKind::textEdit, "QEL CAD Position Name"),
+        },
+    };
+    return table;
+}
+
+const CPageTable& DimmerTable() {
+    static const CPageTable table{
+        293,
+        "Screen Dimmer",
+        {
+            CardName(),
+            Flag(CPositionSetupPage::kDimmerEnableId, "Enable Screen Dimmer", &P::m_nEnableScreenDimmer),
+            Custom(CPositionSetupPage::kDimmerDelayId, ERowKind::intEdit, "Delay ").Hint("(1 - 60 minutes)"),
+            Choice(773, "Level ", kDimmerLevelChoices, &P::m_nDimmerLevel),
+        },
+    };
+    return table;
+}
+
+const CPageTable& NetworkTable() {
+    static const CPageTable table{
+        303,
+        "Network",
+        {
+            CardName(),
+            Flag(CPositionSetupPage::kNetworkEnableId, "Enable Network Operations", &P::m_nEnableNetwork),
+            Flag(CPositionSetupPage::kE911LoggingId, "Enable E911 Line Logging", &P::m_nE911LineLogging),
+            Flag(CPositionSetupPage::kAdminLoggingId, "Enable Admin. Line Logging", &P::m_nAdminLineLogging),
+            Flag(781, "Enable Operator Login", &P::m_nEnableOperatorLogin),
+        },
+    };
+    return table;
+}
+
+const CPageTable& PhoneTable() {
+    static const CPageTable table{
+        319,
+        "Phone",
+        {
+            CardName(),
+            Label(-1, "Ring Volume Settings"),
+            Custom(CPositionSetupPage::kRingMinimumId, ERowKind::intEdit, "Minimum"),
+            Custom(CPositionSetupPage::kRingMaximumId, ERowKind::intEdit, "Maximum"),
+            Custom(CPositionSetupPage::kRingDefaultId, ERowKind::intEdit, "Default"),
+            Choice(839, "Ring Sound Speaker", kRingSoundSpeakerChoices, &P::m_nRingSoundSpeaker),
+            Text(840, "E911 ALI POS ID", &P::m_strE911AliPosId).Hint("(01-30)"),
+        },
+    };
+    return table;
+}
+
+const CPageTable& MultiNetTable() {
+    static const CPageTable table{
+        276,
+        "Multi-Net II",
+        {
+            CardName(),
+            Flag(CPositionSetupPage::kMultiNetEnableId, "Enable Multi-Net II Operations",
+                 &P::m_nEnableMultiNet),
+            Custom(CPositionSetupPage::kTriEfjNameId, ERowKind::textCombo, "TRI-EFJ Card Name"),
+            Choice(CPositionSetupPage::kPriorityId, "Position Priority Level", kPositionPriorityChoices,
+                   &P::m_nPositionPriority),
+            Choice(CPositionSetupPage::kUnselectSpeakerId, "Unselect Audio Default Speaker",
+                   kDefaultSpeakerChoices, &P::m_nUnselectDefaultSpeaker),
+        },
+    };
+    return table;
+}
+
+}  // namespace
+
+CPositionSetupSheet::CPositionSetupSheet(QWidget* parent, CQelMap& editorMap,
+                                         const CCardSheetRequest& request)
+    : CCardSetupSheet(QStringLiteral("Operator Position Setup"), parent, editorMap, request) {
+    m_pages.push_back(std::make_unique<CPositionSetupPage>(PicTable(), EKind::pic));
+    m_pages.push_back(std::make_unique<CPositionSetupPage>(LevelsTable(), EKind::levels));
+    m_pages.push_back(std::make_unique<CPositionSpeakerPage>());
+    m_pages.push_back(std::make_unique<CPositionSetupPage>(MiscTable(), EKind::misc));
+    m_pages.push_back(std::make_unique<CPositionSetupPage>(RelaysTable(), EKind::relays));
+    m_pages.push_back(std::make_unique<CPositionSetupPage>(QelCadTable(), EKind::qelCad));
+    m_pages.push_back(std::make_unique<CPositionSetupPage>(DimmerTable(), EKind::dimmer));
+    m_pages.push_back(std::make_unique<CPositionSetupPage>(NetworkTable(), EKind::network));
+    m_pages.push_back(std::make_unique<CPositionSetupPage>(PhoneTable(), EKind::phone));
+    // The trunking pages follow the editor's own map, not the one edited.
+    if (editorMap.m_qelInfo.m_nEfjEnabled == 1) {
+        m_pages.push_back(std::make_unique<CPositionSetupPage>(MultiNetTable(), EKind::multiNet));
+    }
+    for (const auto& page : m_pages) {
+        AddPage(page.get());
+    }
+    SetTemplateCard(std::make_unique<CPicInfo>());
+    m_helpPage.SetHintSource(kHintSection, std::make_unique<CPrgmHintData>(), request.setupHints,
+                             SetupHintsPath());
+    AddPage(&m_helpPage);
+}
+
+CPositionSetupSheet::~CPositionSetupSheet() = default;
