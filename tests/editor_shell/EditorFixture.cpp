@@ -38,7 +38,10 @@ int CFakeDialogs::KeySheet(QWidget*, CKelvoKey& key, bool startFunction) {
     return keySheet ? keySheet(key, startFunction) : IDOK;
 }
 
-int CFakeDialogs::CardSheet(QWidget*, uint32_t command, const CCardSheetRequest& request) {
+int CFakeDialogs::CardSheet(QWidget* parent, uint32_t command, const CCardSheetRequest& request) {
+    if (realCardSheets) {
+        return CEditorDialogs::CardSheet(parent, command, request);
+    }
     return cardSheet ? cardSheet(command, *request.workMap) : IDCANCEL;
 }
 

@@ -31,7 +31,9 @@ public:
                                                         const std::string&) override;
     std::optional<uint32_t> ChooseColour(QWidget*, uint32_t) override { return colour; }
     int KeySheet(QWidget*, CKelvoKey& key, bool startFunction) override;
-    int CardSheet(QWidget*, uint32_t command, const CCardSheetRequest& request) override;
+    // A card sheet answers through cardSheet; with realCardSheets the real
+    // sheet runs.
+    int CardSheet(QWidget* parent, uint32_t command, const CCardSheetRequest& request) override;
     // The Advanced Setup sheet answers through cardSheet (as command 32825).
     int AdvancedSetup(QWidget*, CQelMap& map, CHintInfo* setupHints) override;
     // The card cage dialog answers through cardSheet when it is set, else
@@ -44,6 +46,7 @@ public:
     std::function<int(CKelvoKey&, bool)> keySheet;
     std::function<int(uint32_t, CQelMap&)> cardSheet;
     bool realCardCage = false;
+    bool realCardSheets = false;
     int keySheets = 0;
 };
 

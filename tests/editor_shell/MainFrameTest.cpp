@@ -12,12 +12,15 @@
 #include <QToolBar>
 
 #include "editor/pages/advanced/CAdvancedSetupSheet.h"
+#include "editor/pages/cards/CTrcSetupSheet.h"
 #include "editor/shell/app/CEditorOptions.h"
 #include "editor/shell/app/CMainFrame.h"
 #include "editor/shell/cage/CCardCageDialog.h"
 #include "editor/shell/cage/CCardCageListBox.h"
 #include "editor/shell/design/CKelvowinDoc.h"
 #include "editor/shell/toolbox/CToolBox.h"
+#include "model/cards/CTrcInfo.h"
+#include "model/cards/NewCardDef.h"
 #include "model/screens/GroupPaths.h"
 #include "platform/CProfile.h"
 #include "platform/FileSystem.h"
@@ -279,6 +282,46 @@ TEST_F(MainFrameTest, CardCageDialogSavesThroughTheCommandAndItsCardSheets) {
     EXPECT_EQ(sheets, std::vector<uint32_t>{32777});
     ASSERT_TRUE(reread.Load(CQelMap::SystemMapPath()));
     EXPECT_EQ(reread.m_qelInfo.LookupCard("NEWTRC")->m_strComment, "from the dialog");
+}
+
+// The Transmit Receive command runs the real sheet on a working copy: OK
+// saves its edit into the editor's map and the file, Cancel leaves both.
+TEST_F(MainFrameTest, TheTrcSheetSavesThroughItsCommand) {
+    ASSERT_TRUE(StartEditor());
+    m_dialogs->realCardSheets = true;
+    auto trc = NewCardDef(kCardTypeTrc);
+    trc->m_card.m_wSlot = 5;
+    m_app->Data().m_map.SetCard("SHEETTRC", std::move(trc));
+    const auto inSheet = [](const char* delay, bool ok) {
+        QTimer::singleShot(0, [delay, ok] {
+            auto* sheet = dynamic_cast<CTrcSetupSheet*>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            auto* names = sheet->GetPage(0)->findChild<QComboBox*>(QStringLiteral("610"));
+            const int index = names->findText(QStringLiteral("SHEETTRC"));
+            ASSERT_GE(index, 0);
+            names->setCurrentIndex(index);
+            emit names->activated(index);
+            ASSERT_TRUE(sheet->SetActivePage(3));
+            sheet->GetPage(3)
+                ->findChild<QLineEdit*>(QStringLiteral("298"))
+                ->setText(QString::fromLatin1(delay));
+            (ok ? sheet->OkButton() : sheet->CancelButton())->click();
+        });
+    };
+    const auto delayIn = [](const CQelMap& map) {
+        return dynamic_cast<const CTrcInfo*>(map.m_qelInfo.LookupCard("SHEETTRC"))->m_nCallLightDelay;
+    };
+    inSheet("7", true);
+    Command(32777);
+    EXPECT_EQ(delayIn(m_app->Data().m_map), 7);
+    CQelMap reread;
+    ASSERT_TRUE(reread.Load(CQelMap::SystemMapPath()));
+    EXPECT_EQ(delayIn(reread), 7);
+    const std::vector<uint8_t> saved = MapBytes();
+    inSheet("9", false);
+    Command(32777);
+    EXPECT_EQ(delayIn(m_app->Data().m_map), 7);
+    EXPECT_EQ(MapBytes(), saved);
 }
 
 TEST_F(MainFrameTest, UnreadableSystemMapIsReportedOnceAndKeptAsideByTheFirstSave) {
