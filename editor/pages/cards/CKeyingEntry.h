@@ -3,6 +3,8 @@
 #include "editor/pages/cards/COwnerDrawListBox.h"
 #include "model/cards/CBusyMuteInfo.h"
 
+#include <QString>
+
 class CCardDef;
 
 // A channel row of the Keying page: another TRC's frequency (receiver 0)
@@ -15,6 +17,9 @@ public:
     int m_nRcvr = 0;
     int m_nFreqIndex = 0;
     CBusyMuteInfo m_busyMute;
+    // The row's text before its flags (the channel, its type and frequency),
+    // made once when the row is made.
+    QString m_strChannelText;
 
     bool IsTrc() const { return m_nRcvr == 0; }
     bool AnyFlag() const {

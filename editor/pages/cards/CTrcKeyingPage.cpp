@@ -122,6 +122,7 @@ void CTrcKeyingPage::OnInitDialog() {
                       MulDiv(c, 11, 14),
                       MulDiv(c, 6, 7),
                       MulDiv(c, 13, 14)};
+    m_pMetrics = std::make_unique<QFontMetrics>(m_pChannels->font());
     m_pFrequencies->SetTabStopUnits(m_frequencyStops);
     m_pChannels->SetTabStopUnits(m_channelStops);
     m_bKeyingInitialised = true;
@@ -129,10 +130,10 @@ void CTrcKeyingPage::OnInitDialog() {
 }
 
 QString CTrcKeyingPage::CutToColumn(const QString& text, int left, int right, int most) const {
-    if (text.isEmpty()) {
+    if (text.isEmpty() || m_pMetrics == nullptr) {
         return text;
     }
-    const QFontMetrics metrics(m_pChannels != nullptr ? m_pChannels->font() : font());
+    const QFontMetrics& metrics = *m_pMetrics;
     const int length = static_cast<int>(text.size());
     int average = (metrics.horizontalAdvance(text) + length / 2) / length;
     if (average == 0) {
@@ -167,7 +168,7 @@ QString CTrcKeyingPage::FrequencyRowText(int index) const {
     return text;
 }
 
-QString CTrcKeyingPage::ChannelRowText(const CKeyingEntry& entry) const {
+QString CTrcKeyingPage::ChannelText(const CKeyingEntry& entry) const {
     const CCardSetupSheet* sheet = CardSheet();
     const std::vector<int>& stops = m_channelStops;
     const auto cut = [&](const std::string& stored, int left, int right, int most) {
@@ -187,6 +188,11 @@ QString CTrcKeyingPage::ChannelRowText(const CKeyingEntry& entry) const {
     } else {
         text += QStringLiteral("TRI\t\t\t");
     }
+    return text;
+}
+
+QString CTrcKeyingPage::ChannelRowText(const CKeyingEntry& entry) const {
+    QString text = entry.m_strChannelText.isEmpty() ? ChannelText(entry) : entry.m_strChannelText;
     const CBusyMuteInfo& flags = entry.m_busyMute;
     for (uint32_t flag : {flags.m_nLocalBusy, flags.m_nLocalMute, flags.m_nCrossBusy, flags.m_nCrossMute}) {
         text += flag != 0 ? QStringLiteral("X\t") : QStringLiteral("-\t");
@@ -258,6 +264,7 @@ void CTrcKeyingPage::BuildChannels() {
     const QSignalBlocker block(m_pChannels);
     m_pChannels->ResetContent();
     const auto add = [this](std::unique_ptr<CKeyingEntry> entry) {
+        entry->m_strChannelText = ChannelText(*entry);
         const QString text = ChannelRowText(*entry);
         m_pChannels->AddEntry(std::move(entry), text);
     };
@@ -350,7 +357,11 @@ CKeyingEntry* CTrcKeyingPage::SelectedChannel() const {
 void CTrcKeyingPage::RedrawChannel(int row) {
     auto* entry = static_cast<CKeyingEntry*>(m_pChannels->Entry(row));
     if (entry != nullptr) {
-        m_pChannels->item(row)->setText(ChannelRowText(*entry));
+        const QString text = ChannelRowText(*entry);
+        QListWidgetItem* item = m_pChannels->item(row);
+        if (item->text() != text) {
+            item->setText(text);
+        }
     }
 }
 

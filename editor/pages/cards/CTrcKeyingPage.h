@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <QFontMetrics>
 
 #include "editor/pages/cards/CTrcSetupPage.h"
 
@@ -64,6 +68,8 @@ public:
     // The texts of the two lists' rows.
     QString FrequencyRowText(int index) const;
     QString ChannelRowText(const CKeyingEntry& entry) const;
+    // The channel row's text before the flags.
+    QString ChannelText(const CKeyingEntry& entry) const;
 
 protected:
     QWidget* MakeCustomControl(const CPageRow& row) override;
@@ -100,4 +106,6 @@ private:
     int m_nShown = -1;
     std::vector<int> m_frequencyStops;
     std::vector<int> m_channelStops;
+    // The lists' font, measured once for the cut names.
+    std::unique_ptr<QFontMetrics> m_pMetrics;
 };
