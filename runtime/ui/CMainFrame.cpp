@@ -34,6 +34,7 @@
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/device/CCam.h"
+#include "runtime/core/threads/CDiagTextRing.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/frame/CChannelStatusHandlers.h"
@@ -93,6 +94,8 @@ public:
         m_frame.m_dispatcher.Targets().SwitchAliController(cardIndex);
     }
     void RefreshRinging() override { m_frame.UpdateRinging(); }
+    // The E911 call log goes to the diagnostics printer's text ring.
+    CDiagTextRing* GetLogPrinterRing() override { return &ThePositionRuntime().Part<CDiagTextRing>(); }
 
 private:
     CMainFrame& m_frame;

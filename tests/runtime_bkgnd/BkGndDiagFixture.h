@@ -11,6 +11,7 @@
 #include "model/cards/CTrcInfo.h"
 #include "platform/CTime.h"
 #include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/CStatisticsStore.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/device/CPacketSender.h"
@@ -66,6 +67,37 @@ public:
     }
 };
 
+// A statistics store whose report is a list of lines; its calls recorded:
+// "build:<periodic><print>", "cancel", "clear:<first>-<last>", "close".
+class CBkGndStatistics : public CMemoryStatisticsStore, public CCallLog {
+public:
+    void ResetEndedPeriods(CTime) override { CCallLog::Record("close"); }
+    bool IsPrintDue(CTime) override { return std::exchange(printDue, false); }
+    void BuildReport(CTime, bool periodic, bool print) override {
+        CCallLog::Record("build:" + std::to_string(periodic) + std::to_string(print));
+        pending = report;
+    }
+    bool NextReportLine(std::string& line) override {
+        if (pending.empty()) {
+            return false;
+        }
+        line = pending.front();
+        pending.erase(pending.begin());
+        return true;
+    }
+    void CancelReport() override {
+        CCallLog::Record("cancel");
+        pending.clear();
+    }
+    void ClearPeriods(int first, int last) override {
+        CCallLog::Record("clear:" + std::to_string(first) + "-" + std::to_string(last));
+    }
+
+    bool printDue = false;
+    std::vector<std::string> report;
+    std::vector<std::string> pending;
+};
+
 // A running position at 0x15 (cage 1, slot 5) with card polling on, a TRC at
 // 0x23, a printer PIC at 0x12; the clock at tick 1000, 10:00 local time.
 class BkGndDiagFixture : public ::testing::Test {
@@ -100,6 +132,7 @@ protected:
         services.errorLog = &log;
         services.notifications = &notes;
         services.host = &host;
+        services.statistics = &stats;
         diag = std::make_unique<CBkGndDiagProcessHndlr>(nullptr, services);
     }
 
@@ -151,5 +184,6 @@ protected:
     CBkGndNotifications notes;
     CBkGndRecordingHost host;
     CErrorLog log;
+    CBkGndStatistics stats;
     std::unique_ptr<CBkGndDiagProcessHndlr> diag;
 };
