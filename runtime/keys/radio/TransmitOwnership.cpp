@@ -9,16 +9,6 @@ namespace {
 
 constexpr int kListSize = 256;
 
-// The transmit owner, kept in the position runtime.
-struct COwnerState : CRuntimePart {
-    CTransmitBaseHndlr* owner = nullptr;
-    void Reset() override { owner = nullptr; }
-};
-
-COwnerState& State() {
-    return ThePositionRuntime().Part<COwnerState>();
-}
-
 // The keyless Transmit handler and the function data it may be given, kept
 // in the position runtime. The helper is the transmit owner while it keys
 // channels for code without a key, so it is a handler. It goes with the
@@ -33,19 +23,11 @@ struct CHelperState : CRuntimePart {
 CHelperState& Helper() {
     // As it goes the helper stops being the transmit owner: that part is
     // built first, so it goes after the helper.
-    State();
+    TransmitOwner();
     return ThePositionRuntime().Part<CHelperState>();
 }
 
 }  // namespace
-
-CTransmitBaseHndlr* TransmitOwner() {
-    return State().owner;
-}
-
-void SetTransmitOwner(CTransmitBaseHndlr* owner) {
-    State().owner = owner;
-}
 
 CTransmitHndlr& TransmitHelper() {
     return Helper().helper;
@@ -66,6 +48,6 @@ CCardArray& HelperTransmitList() {
 }
 
 void ResetTransmitOwnership() {
-    State().owner = nullptr;
+    SetTransmitOwner(nullptr);
     TransmitHelper().m_pFunctionData = nullptr;
 }

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "runtime/keys/core/TransmitOwner.h"
+
 class CCardArray;
 class CTransmit;
 class CTransmitBaseHndlr;
 class CTransmitHndlr;
 
 // The position-wide transmit state of the transmit keys. Main thread only.
-
-// The handler that holds this position's transmit (a Transmit key or a
-// list transmit); null when none.
-CTransmitBaseHndlr* TransmitOwner();
-void SetTransmitOwner(CTransmitBaseHndlr* owner);
 
 // The keyless Transmit handler that serves code without a key (the phone
 // patch, the encoder), and the function data it may be given; both kept in
