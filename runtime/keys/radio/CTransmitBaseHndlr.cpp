@@ -535,14 +535,6 @@ void CTransmitBaseHndlr::UpdateChannelTransmitState(uint16_t cardIndex) {
             }
             bool rekey = false;
             switch (before) {
-                case kEncoderPage:
-                    if (state.m_nWord5 == 0) {
-                        KeyFamilyHost().OnEncoderTransmitEnded(trc);
-                    }
-                    break;
-                case kLiveDtmf:
-                    KeyFamilyHost().OnEncoderLiveTransmitOff(trc);
-                    break;
                 case kKeySent:
                 case kPhonePatchKeySent:
                     state.m_nState = kKeySent;
@@ -558,6 +550,14 @@ void CTransmitBaseHndlr::UpdateChannelTransmitState(uint16_t cardIndex) {
             trc->CopyTransmitStateToBackup();
             if (rekey) {
                 RequestPhonePatchRekey(trc);
+            }
+            // The encoder hears of it once the channel is idle again: it may
+            // send its next page on the same channel at once, and that
+            // page's transmit mode must not be overwritten here.
+            if (before == kEncoderPage && state.m_nWord5 == 0) {
+                KeyFamilyHost().OnEncoderTransmitEnded(trc);
+            } else if (before == kLiveDtmf) {
+                KeyFamilyHost().OnEncoderLiveTransmitOff(trc);
             }
             return;
         }
