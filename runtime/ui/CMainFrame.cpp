@@ -44,6 +44,7 @@
 #include "runtime/keys/frame/CPhoneStatusHandlers.h"
 #include "runtime/keys/frame/CTddStatusHandlers.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
+#include "runtime/keys/paging/CEncoderCallStack.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CFrameErrorLogHost.h"
@@ -335,6 +336,10 @@ void CMainFrame::TickCaptionBar() {
     if (m_captionBar != nullptr) {
         m_captionBar->Tick();
     }
+}
+
+void CMainFrame::TickEncoderCallStack() {
+    EncoderCallStack().Tick();
 }
 
 bool CMainFrame::UpdateRinging() {

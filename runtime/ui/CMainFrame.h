@@ -225,6 +225,8 @@ public:
 protected:
     // CMainFrameTickHost
     void TickCaptionBar() override;
+    // The encoder call stack's five timers.
+    void TickEncoderCallStack() override;
     // The telephone line controller's ring supervision.
     bool UpdateRinging() override;
 

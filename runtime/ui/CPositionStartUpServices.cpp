@@ -12,7 +12,8 @@
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneLinesShownHere.h"
 
-CPositionStartUpServices::CPositionStartUpServices() : m_phoneParts(ThePhoneLineManager(), &m_audioParts) {
+CPositionStartUpServices::CPositionStartUpServices()
+    : m_pagingParts(&m_audioParts), m_phoneParts(ThePhoneLineManager(), &m_pagingParts) {
     InstallKeyFamilyHost(&m_phoneParts);
     ThePhoneLineManager().SetServices(this);
     InstallPhoneKeyHost(this);

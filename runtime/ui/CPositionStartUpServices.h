@@ -4,6 +4,7 @@
 #include "runtime/core/app/StartUpServices.h"
 #include "runtime/keys/audio/CAudioKeyHost.h"
 #include "runtime/keys/audio/CPosVolStore.h"
+#include "runtime/keys/paging/CPagingKeyHost.h"
 #include "runtime/keys/phone/CPhoneKeyHost.h"
 #include "runtime/keys/phone/CPhoneKeysPatchHost.h"
 #include "runtime/keys/phone/CPhoneLineHost.h"
@@ -96,7 +97,9 @@ private:
     // The speaker keys' parts for the other key families, installed while
     // the program runs.
     CAudioKeyHost m_audioParts;
-    // The telephone line controller's parts, chained to the speaker keys'.
+    // The paging encoder's parts, chained to the speaker keys'.
+    CPagingKeyHost m_pagingParts;
+    // The telephone line controller's parts, chained to the paging encoder's.
     CPhoneLineKeyHost m_phoneParts;
     // The phone patch for the channel operations, installed while it lives.
     CPhoneKeysPatchHost m_phonePatch;

@@ -1,0 +1,20 @@
+#include "runtime/keys/paging/CPagingKeyHost.h"
+
+#include "runtime/keys/paging/CEncoderCallStack.h"
+
+void CPagingKeyHost::OnEncoderTransmitEnded(CCardDef* trc) {
+    EncoderCallStack().OnTransmitEnded(trc);
+}
+
+void CPagingKeyHost::OnEncoderLiveTransmitOff(CCardDef* /*trc*/) {
+    EncoderCallStack().OnLiveTransmitOff();
+}
+
+bool CPagingKeyHost::IsEncoderSending() {
+    const CEncoderCallStack& stack = EncoderCallStack();
+    return stack.IsSending() || stack.IsInterPageWaiting();
+}
+
+void CPagingKeyHost::OnPageSent(CCardDef* trc) {
+    EncoderCallStack().OnPageSent(trc);
+}
