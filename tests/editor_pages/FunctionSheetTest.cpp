@@ -20,10 +20,14 @@
 #include "model/functions/CChannelFrequency.h"
 #include "model/functions/CDTMFBurstTone.h"
 #include "model/functions/CE911AliSendFax.h"
+#include "model/functions/CEFJUIDDirectCall.h"
+#include "model/functions/CEFJUIDInterrogate.h"
+#include "model/functions/CEFJUIDSelectCall.h"
 #include "model/functions/CEncoderFormat.h"
 #include "model/functions/CEncoderPicklist.h"
 #include "model/functions/CEncoderSingleButton.h"
 #include "model/functions/CMessageBoxSend.h"
+#include "model/functions/CTransmit.h"
 #include "model/functions/EncoderFormatFactory.h"
 #include "tests/editor_pages/PagesFixture.h"
 
@@ -163,11 +167,17 @@ bool SameField(const CPageRow& row, CData& a, CData& b) {
 }
 
 // A new key of a type that its sheet takes with OK untouched: a fax key
-// needs its number.
+// needs its number, a radio unit key a unit.
 std::unique_ptr<CKelvoKey> MakeReadyKey(int type) {
     auto key = CPagesTest::MakeKey(type);
     if (auto* fax = dynamic_cast<CE911AliSendFax*>(key->GetFunction())) {
         fax->m_strFaxNumber = "5551234";
+    } else if (auto* interrogate = dynamic_cast<CEFJUIDInterrogate*>(key->GetFunction())) {
+        interrogate->m_wUID = 1;
+    } else if (auto* direct = dynamic_cast<CEFJUIDDirectCall*>(key->GetFunction())) {
+        direct->m_wUID = 1;
+    } else if (auto* select = dynamic_cast<CEFJUIDSelectCall*>(key->GetFunction())) {
+        select->m_wUID = 1;
     }
     return key;
 }
@@ -381,6 +391,12 @@ TEST_F(FunctionSheet, NumericRowsTakeTheirBoundsAndRefuseBeyond) {
         {113, 1205, "0", "1024", "-1", "1025", "Please enter an integer between 0 and 1024."},
         {113, 1206, "0", "768", "-1", "769", "Please enter an integer between 0 and 768."},
         {78, 1168, "0", "1000", "-1", "1001", "Please enter an integer between 0 and 1000."},
+        {67, 1102, "0", "86400", "-1", "86401", "Please enter an integer between 0 and 86400."},
+        {51, 1083, "1", "99", "0", "100", "Please enter an integer between 1 and 99."},
+        {51, 1084, "0", "60", "-1", "61", "Please enter an integer between 0 and 60."},
+        {87, 740, "1", "64", "0", "65", "Please enter an integer between 1 and 64."},
+        {98, 1192, "1", "8000", "0", "8001", "Please enter an integer between 1 and 8000."},
+        {59, 8016, "0", "3000", "-1", "3000.5", "Please enter a number between 0 and 3000.", true},
         {78, 1169, "0", "1000", "-1", "1001", "Please enter an integer between 0 and 1000."},
         {78, 1170, "-35", "0", "-36", "1", "Please enter a number between -35 and 0.", true},
         {25, 8013, "1", "99", "0", "100", "Please enter an integer between 1 and 99.", false, 8112, 2},
@@ -407,6 +423,10 @@ TEST_F(FunctionSheet, NumericRowsTakeTheirBoundsAndRefuseBeyond) {
         }
         if (auto* button = dynamic_cast<CEncoderSingleButton*>(key->GetFunction())) {
             button->m_wSteeringTypes = row.steering;
+        }
+        // A transmit key's burst edit holds a frequency for a single burst.
+        if (auto* transmit = dynamic_cast<CTransmit*>(key->GetFunction())) {
+            transmit->m_wBurstType = 1;
         }
         const bool real = row.real;
         Run(*key, [&](CFunctionSheet& sheet) {

@@ -23,6 +23,7 @@ CPagesTest::CPagesTest() {
     m_services.runGroup = &m_runGroup;
     m_services.groups = &m_groups;
     m_services.macroSteps = &m_steps;
+    m_services.efj = &m_efj;
 }
 
 std::unique_ptr<CKelvoKey> CPagesTest::MakeKey(int type) {

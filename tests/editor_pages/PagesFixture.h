@@ -17,6 +17,7 @@
 #include "model/hints/CHintInfo.h"
 #include "model/keys/CKelvoKey.h"
 #include "model/screens/CGroupInfo.h"
+#include "model/sidefiles/CEFJDatabase.h"
 #include "model/sysmap/CQelMap.h"
 #include "platform/CMessageBox.h"
 #include "tests/support/CRootFolderGuard.h"
@@ -91,6 +92,7 @@ protected:
     std::string m_runGroup;
     CGroupInfo m_groups;
     COpfnMacroArray m_steps;
+    CEFJDatabase m_efj;
     CPageServices m_services;
     size_t m_seenMessages = 0;
 };

@@ -36,6 +36,8 @@ enum ERowFlag : uint32_t {
     kRowNoStore = 0x20,     // loaded but never written back
     kRowSameLine = 0x40,    // laid out after the previous row, on its line
     kRowEditable = 0x80,    // a text list with an edit field: a typed entry is taken
+    kRowDigits = 0x100,     // the edit takes digits only
+    kRowNoneKeeps = 0x200,  // an index list without a selection leaves the field as it is
 };
 
 // One control of a page: its id (the control's object name), kind, texts

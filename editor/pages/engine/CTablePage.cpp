@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -57,7 +58,12 @@ QWidget* CTablePage::MakeControl(const CPageRow& row) {
     QWidget* control = nullptr;
     if (IsEdit(row.kind)) {
         auto* edit = AddControl<QLineEdit>(this, name.constData());
-        edit->setValidator(new CCp1252Validator(edit));
+        if ((row.flags & kRowDigits) != 0) {
+            edit->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        } else {
+            edit->setValidator(new CCp1252Validator(edit));
+        }
         if (row.textLimit > 0) {
             edit->setMaxLength(row.textLimit);
         }
@@ -375,6 +381,9 @@ bool CTablePage::SaveBound(const CPageRow& row) {
         case ERowKind::indexCombo: {
             auto* combo = static_cast<QComboBox*>(control);
             int64_t index = combo_list::GetCurSel(combo);
+            if ((row.flags & kRowNoneKeeps) != 0 && index < 0) {
+                return true;
+            }
             if ((row.flags & kRowSorted) != 0 && index >= 0) {
                 index = -1;
                 const QString text = combo->itemText(combo_list::GetCurSel(combo));

@@ -1,8 +1,11 @@
 #include "editor/pages/function/CBurstEditPage.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
+#include "editor/pages/engine/ComboList.h"
+#include "editor/pages/engine/DtmfFilter.h"
 #include "editor/pages/engine/NumberText.h"
 #include "editor/pages/engine/PageMessages.h"
 #include "platform/Cp1252.h"
@@ -61,4 +64,61 @@ void CBurstEditPage::SwitchBurst(const CBurstRef& burst) {
     // Only the burst edit is shown again, so the other choices not yet
     // saved stay as the user left them.
     LoadBurst(burst);
+}
+
+void CBurstEditPage::ShowBurst(int burstType) {
+    for (const int id : {kBurstLabelId, kBurstRangeId, kBurstId}) {
+        if (QWidget* control = Control(id)) {
+            control->setVisible(burstType != 0);
+        }
+    }
+}
+
+void CBurstEditPage::SetUpTypedBurst() {
+    if (const auto burst = TypedBurst(); burst && Control(kBurstId) != nullptr) {
+        ControlAs<QLineEdit>(kBurstId)->setMaxLength(BurstLimit(burst->type));
+        ShowBurst(burst->type);
+    }
+}
+
+void CBurstEditPage::LoadTypedBurst() {
+    if (const auto burst = TypedBurst(); burst && burst->type != 0) {
+        LoadBurst(*burst);
+    }
+}
+
+bool CBurstEditPage::SaveTypedBurst() {
+    const auto burst = TypedBurst();
+    if (!burst) {
+        return true;
+    }
+    if (burst->type == 0) {
+        burst->frequency = 0.0F;
+        burst->digits.clear();
+        return true;
+    }
+    return SaveBurst(*burst);
+}
+
+void CBurstEditPage::OnBurstTypeChange() {
+    const auto burst = TypedBurst();
+    auto* types = ControlAs<QComboBox>(kBurstTypeId);
+    if (!burst || types == nullptr) {
+        return;
+    }
+    const int type = combo_list::GetCurSel(types);
+    if (type < 0 || type == burst->type) {
+        return;
+    }
+    burst->type = static_cast<uint16_t>(type);
+    ShowBurst(type);
+    if (type != 0) {
+        SwitchBurst(*burst);
+    }
+}
+
+void CBurstEditPage::OnBurstEdit() {
+    if (const auto burst = TypedBurst(); burst && burst->type == kDtmfBurst) {
+        FilterDtmfDigits(this, kBurstId);
+    }
 }

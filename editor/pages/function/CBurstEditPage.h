@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "editor/pages/function/CFunctionPage.h"
@@ -12,6 +13,7 @@
 class CBurstEditPage : public CFunctionPage {
 public:
     static constexpr int kBurstId = 8016;
+    static constexpr int kBurstTypeId = 8018;
     static constexpr int kBurstLabelId = 1138;
     static constexpr int kBurstRangeId = 1139;
     static constexpr uint16_t kSingleBurst = 1;
@@ -38,4 +40,22 @@ protected:
     // limit follow it, the value shown is kept for the other type, and the
     // edit shows the value of the new type.
     void SwitchBurst(const CBurstRef& burst);
+
+    // Pages whose burst type list (8018) offers "Current Burst" (0, no
+    // burst edit), a single burst and a DTMF burst: the function's burst,
+    // none on other pages.
+    virtual std::optional<CBurstRef> TypedBurst() { return std::nullopt; }
+    // Shows the burst edit and its labels unless the type is 0.
+    void ShowBurst(int burstType);
+    // After the controls are made: the edit's limit and what is shown.
+    void SetUpTypedBurst();
+    // The burst edit's row: shown for a burst type other than 0; saved for
+    // it, and type 0 clears both values.
+    void LoadTypedBurst();
+    bool SaveTypedBurst();
+    // The burst type list changed: the edit follows the new type, keeping
+    // the choices of the page not yet saved.
+    void OnBurstTypeChange();
+    // The burst edit changed: a DTMF burst keeps DTMF digits only.
+    void OnBurstEdit();
 };

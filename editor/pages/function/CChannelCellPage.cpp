@@ -34,22 +34,11 @@ void CChannelCellPage::OnControlsMade() {
     if (auto* transmit = ControlAs<QComboBox>(kTransmitId)) {
         FillTargetCombo(transmit, kTransmitMask);
     }
-    if (const auto* cell = dynamic_cast<const CChannelCell*>(Function())) {
-        ControlAs<QLineEdit>(kBurstId)->setMaxLength(BurstLimit(cell->m_wBurstType));
-        ShowBurst(cell->m_wBurstType);
-    }
+    SetUpTypedBurst();
 }
 
 void CChannelCellPage::OnLoaded() {
     SyncTransmitChannel();
-}
-
-void CChannelCellPage::ShowBurst(int burstType) {
-    for (const int id : {kBurstLabelId, kBurstRangeId, kBurstId}) {
-        if (QWidget* control = Control(id)) {
-            control->setVisible(burstType != 0);
-        }
-    }
 }
 
 void CChannelCellPage::LoadRow(const CPageRow& row) {
@@ -62,16 +51,18 @@ void CChannelCellPage::LoadRow(const CPageRow& row) {
         CBindingRef transmit{cell->m_wTxBindingKind, cell->m_wTxAssignableChannel, cell->m_txCard, nullptr};
         LoadBinding(ControlAs<QComboBox>(kTransmitId), transmit);
     } else if (row.id == kBurstId) {
-        if (cell->m_wBurstType != 0) {
-            LoadBurst(BurstOf(*cell));
-        }
+        LoadTypedBurst();
     } else {
         CFunctionPage::LoadRow(row);
     }
 }
 
-CBurstEditPage::CBurstRef CChannelCellPage::BurstOf(CChannelCell& cell) {
-    return {cell.m_wBurstType, cell.m_fBurstFrequency, cell.m_strBurstDigits};
+std::optional<CBurstEditPage::CBurstRef> CChannelCellPage::TypedBurst() {
+    auto* cell = dynamic_cast<CChannelCell*>(Function());
+    if (cell == nullptr) {
+        return std::nullopt;
+    }
+    return CBurstRef{cell->m_wBurstType, cell->m_fBurstFrequency, cell->m_strBurstDigits};
 }
 
 bool CChannelCellPage::SaveRow(const CPageRow& row) {
@@ -87,12 +78,7 @@ bool CChannelCellPage::SaveRow(const CPageRow& row) {
     if (row.id != kBurstId) {
         return CFunctionPage::SaveRow(row);
     }
-    if (cell->m_wBurstType == 0) {
-        cell->m_fBurstFrequency = 0.0F;
-        cell->m_strBurstDigits.clear();
-        return true;
-    }
-    return SaveBurst(BurstOf(*cell));
+    return SaveTypedBurst();
 }
 
 void CChannelCellPage::OnControlEvent(int id) {
@@ -103,29 +89,8 @@ void CChannelCellPage::OnControlEvent(int id) {
     } else if (id == kBurstTypeId) {
         OnBurstTypeChange();
     } else if (id == kBurstId) {
-        const auto* cell = dynamic_cast<const CChannelCell*>(Function());
-        if (cell != nullptr && cell->m_wBurstType == 2) {
-            FilterDtmfDigits(this, kBurstId);
-        }
+        OnBurstEdit();
     }
-}
-
-void CChannelCellPage::OnBurstTypeChange() {
-    auto* cell = dynamic_cast<CChannelCell*>(Function());
-    auto* types = ControlAs<QComboBox>(kBurstTypeId);
-    if (cell == nullptr || types == nullptr) {
-        return;
-    }
-    const int type = combo_list::GetCurSel(types);
-    if (type < 0 || type == cell->m_wBurstType) {
-        return;
-    }
-    cell->m_wBurstType = static_cast<uint16_t>(type);
-    ShowBurst(type);
-    if (type == 0) {
-        return;
-    }
-    SwitchBurst(BurstOf(*cell));
 }
 
 void CChannelCellPage::OnTransmitCloseUp() {

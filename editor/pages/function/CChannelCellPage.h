@@ -14,7 +14,6 @@ class CChannelCell;
 class CChannelCellPage : public CBurstEditPage {
 public:
     static constexpr int kTransmitId = 1153;
-    static constexpr int kBurstTypeId = 8018;
 
     using CBurstEditPage::CBurstEditPage;
 
@@ -22,9 +21,6 @@ public:
     void SyncTransmitChannel();
     // An assignable transmit channel makes the receive channel the same.
     void OnTransmitCloseUp();
-    void OnBurstTypeChange();
-    // Shows the burst edit and its labels unless the type is 0.
-    void ShowBurst(int burstType);
 
 protected:
     uint16_t TargetMask() const override;
@@ -34,6 +30,5 @@ protected:
     void OnLoaded() override;
     void OnControlEvent(int id) override;
 
-private:
-    static CBurstRef BurstOf(CChannelCell& cell);
+    std::optional<CBurstRef> TypedBurst() override;
 };

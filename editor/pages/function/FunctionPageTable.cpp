@@ -71,10 +71,14 @@ const std::vector<CTypePages>& TypePages() {
 
 }  // namespace
 
+CFunctionPageEntry TargetOnly(const char* className, int dialogId, const char* caption, const char* label) {
+    return {className, {dialogId, caption, {page_rows::Target(label)}}};
+}
+
 const CFunctionPageEntry* FindFunctionPage(int dialogId) {
-    for (const auto* family :
-         {&TargetAndValuePages(), &TonePages(), &AniAndVoterPages(), &PortScreenVolumePages(),
-          &ChannelCellPages(), &MacroPages(), &EncoderPages(), &E911Pages(), &PhonePages()}) {
+    for (const auto* family : {&TargetAndValuePages(), &TonePages(), &AniAndVoterPages(),
+                               &PortScreenVolumePages(), &ChannelCellPages(), &MacroPages(), &EncoderPages(),
+                               &E911Pages(), &PhonePages(), &RadioPages(), &SerialPages(), &EfjPages()}) {
         for (const CFunctionPageEntry& entry : *family) {
             if (entry.pageTable.dialogId == dialogId) {
                 return &entry;

@@ -31,6 +31,9 @@ std::unique_ptr<CFunctionPage> Make(const CPageTable& pageTable, uint16_t type, 
     return std::make_unique<TPage>(pageTable, type, key, services);
 }
 
+// A page whose only control is the target list.
+CFunctionPageEntry TargetOnly(const char* className, int dialogId, const char* caption, const char* label);
+
 // The pages of each family, by the file that builds them.
 const std::vector<CFunctionPageEntry>& TargetAndValuePages();
 const std::vector<CFunctionPageEntry>& TonePages();
@@ -41,6 +44,9 @@ const std::vector<CFunctionPageEntry>& MacroPages();
 const std::vector<CFunctionPageEntry>& EncoderPages();
 const std::vector<CFunctionPageEntry>& E911Pages();
 const std::vector<CFunctionPageEntry>& PhonePages();
+const std::vector<CFunctionPageEntry>& RadioPages();
+const std::vector<CFunctionPageEntry>& SerialPages();
+const std::vector<CFunctionPageEntry>& EfjPages();
 
 // The page of a dialog id, null when no family has it.
 const CFunctionPageEntry* FindFunctionPage(int dialogId);

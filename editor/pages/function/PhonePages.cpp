@@ -4,6 +4,7 @@
 
 #include "editor/pages/engine/PageText.h"
 #include "editor/pages/function/CPhoneBookDisplayPage.h"
+#include "editor/pages/function/CScreenChoicePage.h"
 #include "editor/pages/function/FunctionPageTable.h"
 #include "editor/pages/function/FunctionPageUtils.h"
 #include "model/functions/CCallerIDDisplay.h"
@@ -21,7 +22,6 @@ using namespace page_rows;
 namespace {
 
 constexpr int kLineId = 1204;
-constexpr int kScreenId = 8015;
 constexpr int kRingMuteListId = 1249;
 
 const char* const kDisplayTypes[] = {"Caller ID Only", "Caller ID And Name"};
@@ -41,42 +41,6 @@ protected:
             FillLineCombo(lines, *Services().map, WithQtiLines);
         }
     }
-};
-
-// "Phone Answer": the line group answered and the screen shown then; the
-// screen is shown and stored only when the group's screens are listed.
-class CPhoneAnswerPage : public CFunctionPage {
-public:
-    using CFunctionPage::CFunctionPage;
-
-protected:
-    void OnControlsMade() override {
-        CFunctionPage::OnControlsMade();
-        m_bScreensListed = FillScreenChoice(ControlAs<QComboBox>(kScreenId));
-    }
-    void LoadRow(const CPageRow& row) override {
-        auto* answer = dynamic_cast<CPhoneAnswer*>(Function());
-        if (row.id == kScreenId && answer != nullptr) {
-            if (m_bScreensListed) {
-                LoadScreenChoice(ControlAs<QComboBox>(kScreenId), answer->m_strScreenName);
-            }
-            return;
-        }
-        CFunctionPage::LoadRow(row);
-    }
-    bool SaveRow(const CPageRow& row) override {
-        auto* answer = dynamic_cast<CPhoneAnswer*>(Function());
-        if (row.id == kScreenId && answer != nullptr) {
-            if (m_bScreensListed) {
-                SaveScreenChoice(ControlAs<QComboBox>(kScreenId), answer->m_strScreenName);
-            }
-            return true;
-        }
-        return CFunctionPage::SaveRow(row);
-    }
-
-private:
-    bool m_bScreensListed = false;
 };
 
 // "Phone Ring Mute": one row per phone line group of the system, ticked
@@ -217,8 +181,8 @@ const std::vector<CFunctionPageEntry>& PhonePages() {
          {8225,
           "Phone Answer",
           {Text(1221, "Phone Line Group", &CPhoneAnswer::m_strLineGroup),
-           Custom(kScreenId, ERowKind::textCombo, "Screen Name")}},
-         Make<CPhoneAnswerPage>},
+           Custom(8015, ERowKind::textCombo, "Screen Name")}},
+         Make<CScreenChoicePage<CPhoneAnswer, &CPhoneAnswer::m_strScreenName>>},
         {"CPhoneOutgoingPage",
          {8226, "Outgoing", {Text(1221, "Phone Line Group", &CPhoneOutgoing::m_strLineGroup)}}},
         {"CPhoneRingMutePage",

@@ -40,11 +40,6 @@ protected:
     }
 };
 
-// A page whose only control is the target list.
-CFunctionPageEntry TargetOnly(const char* className, int dialogId, const char* caption, const char* label) {
-    return {className, {dialogId, caption, {Target(label)}}};
-}
-
 }  // namespace
 
 const std::vector<CFunctionPageEntry>& TargetAndValuePages() {

@@ -12,5 +12,6 @@ CPageServices MakePageServices(CEditorData& data) {
     services.groups = &data.m_groups;
     services.macroSteps = &data.m_macro.m_macroSteps;
     services.activatePendingMacroKey = [&data] { data.m_macro.ActivatePendingMacroKey(); };
+    services.efj = &data.m_efj;
     return services;
 }
