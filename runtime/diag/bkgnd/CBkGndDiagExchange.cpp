@@ -1,48 +1,422 @@
 // The services between positions: the settings broadcast, the programming
 // file status, the file transfer block by block, the expansion of a received
 // archive and the remote restart.
+//
+// A peer names nothing on this position's disk: the only file it may send
+// is the programming archive, which is written under the root folder as
+// "PgmFiles.zip" through a temporary file renamed at the end, and the only
+// archive it may have expanded is that one, into the groups folder, with
+// every member checked first. Offers, blocks, expansions, status replies and
+// restarts are taken only from a PIC of the position map.
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "model/CardOpcodes.h"
+#include "platform/CRootFolder.h"
+#include "platform/ConfigZip.h"
+#include "platform/TickCount.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/cards/CRtPicInfo.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/diag/bkgnd/CBkGndDiagProcessHndlr.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kOfferPathSize = 128;
+constexpr size_t kBlockMax = 246;
+constexpr uint32_t kExchangeTimeoutMs = 3000;
+constexpr uint32_t kEndTimeoutMs = 6000;
+constexpr char kArchiveName[] = "PgmFiles.zip";
+constexpr char kTemporarySuffix[] = ".part";
+
+enum ESendState : int { kSendIdle = 0, kOfferSent = 1, kSendingBlocks = 2, kEndSent = 3 };
+
+std::span<const uint8_t> PayloadOf(std::span<const uint8_t> packet) {
+    if (packet.size() <= CardPacket::kHeaderSize) {
+        return {};
+    }
+    const size_t length =
+        std::min<size_t>(CardPacket::Length(packet), packet.size() - CardPacket::kHeaderSize);
+    return packet.subspan(CardPacket::kHeaderSize, length);
+}
+
+uint32_t DwordLE(std::span<const uint8_t> bytes, size_t offset) {
+    if (bytes.size() < offset + 4) {
+        return 0;
+    }
+    return static_cast<uint32_t>(bytes[offset]) | static_cast<uint32_t>(bytes[offset + 1]) << 8 |
+           static_cast<uint32_t>(bytes[offset + 2]) << 16 | static_cast<uint32_t>(bytes[offset + 3]) << 24;
+}
+
+// The NUL-terminated text at the start of a payload field.
+std::string FieldText(std::span<const uint8_t> bytes) {
+    const auto end = std::find(bytes.begin(), bytes.end(), uint8_t{0});
+    return std::string(bytes.begin(), end);
+}
+
+// The file name a peer's path ends in (either slash separates).
+std::string LastComponent(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool NamesTheArchive(const std::string& path) {
+    const std::string name = LastComponent(path);
+    return name.size() == sizeof kArchiveName - 1 &&
+           std::equal(name.begin(), name.end(), kArchiveName, [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// Size and byte sum (each byte taken as signed) of a file; 0 and 0 for a
+// missing or unreadable file.
+struct FileCheck {
+    uint32_t size = 0;
+    uint32_t sum = 0;
+};
+
+FileCheck CheckValues(const fs::path& path) {
+    FileCheck check;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return check;
+    }
+    std::vector<char> piece(4096);
+    uint64_t size = 0;
+    while (in) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        const auto got = static_cast<size_t>(in.gcount());
+        for (size_t i = 0; i < got; ++i) {
+            check.sum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(piece[i])));
+        }
+        size += got;
+    }
+    check.size = static_cast<uint32_t>(size);
+    return check;
+}
+
+}  // namespace
+
+// ---- Settings broadcast ----
 
 void CBkGndDiagProcessHndlr::RequestSettingsBroadcast() {
     std::lock_guard guard(m_settingsRequestLock);
     m_settingsRequested = true;
 }
 
-void CBkGndDiagProcessHndlr::BroadcastSettings() {}
+void CBkGndDiagProcessHndlr::BroadcastSettings() {
+    std::lock_guard guard(m_settingsRequestLock);
+    if (!m_settingsRequested) {
+        return;
+    }
+    const auto settings = Position().GetDiagSettings();
+    for (const auto& [index, card] : Cards().PositionsByIndex()) {
+        if (GetOwner() != nullptr && IsNotPaused() == 0) {
+            break;
+        }
+        CCardPacket packet(index, OwnAddress(), CardOp::DiagSettings, CardSub::DiagSettings::Settings,
+                           static_cast<uint16_t>(settings.size()));
+        packet.PutBytes(0, settings);
+        Send(packet);
+    }
+    const bool gsc = Position().IsGscBusTestEnabled() != 0;
+    SendOwn(kAddrAllCards, CardOp::DiagSettings, CardSub::DiagSettings::GscCardTest,
+            {static_cast<uint8_t>(gsc ? 1 : 0)});
+    SendOwn(kAddrAllPositions, CardOp::DiagSettings, CardSub::DiagSettings::GscPositionTest,
+            {static_cast<uint8_t>(gsc ? 3 : 2)});
+    m_settingsRequested = false;
+}
+
+// ---- Programming file status ----
+
+bool CBkGndDiagProcessHndlr::IsPositionSource(uint16_t source) const {
+    const auto& positions = Cards().PositionsByIndex();
+    return source != kAddrLocalCic && source != kAddrOwnPosition &&
+           positions.find(static_cast<uint16_t>(source & 0x0FFF)) != positions.end();
+}
+
+void CBkGndDiagProcessHndlr::OnProgramInfoRequest(uint16_t source) {
+    CPositionState& position = Position();
+    CCardPacket packet(source, OwnAddress(), CardOp::PositionPoll, CardSub::PositionPoll::ProgramInfo, 46);
+    packet.PutDwordLE(0, static_cast<uint32_t>(position.GetQelmapTime().GetTime()));
+    packet.PutDwordLE(4, static_cast<uint32_t>(position.GetQelmapSize()));
+    std::string text = position.m_strProgramVersion.substr(0, 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        packet.PutByte(8 + i, static_cast<uint8_t>(text[i]));
+        packet.PutByte(24 + i, static_cast<uint8_t>(text[i]));
+    }
+    packet.PutByte(40, static_cast<uint8_t>(position.IsScp() != 0 ? 1 : 0));
+    packet.PutByte(41, static_cast<uint8_t>(position.IsTemporaryScp() != 0 ? 1 : 0));
+    packet.PutDwordLE(42, static_cast<uint32_t>(position.GetNewestScreenTime().GetTime()));
+    Send(packet);
+}
+
+void CBkGndDiagProcessHndlr::OnProgramInfo(Packet packet, uint16_t source) {
+    if (!IsPositionSource(source)) {
+        return;
+    }
+    const std::span<const uint8_t> payload = PayloadOf(packet);
+    if (payload.size() < 46) {
+        return;
+    }
+    if (CRtPicInfo* pic = FindPic(source); pic != nullptr) {
+        pic->SetProgramFileInfo(DwordLE(payload, 0), payload[40], payload[41], DwordLE(payload, 42));
+    }
+    PostToExchangeWindow(kMsgProgramInfo, 0, source);
+}
+
+void CBkGndDiagProcessHndlr::PostToExchangeWindow(uint32_t message, uintptr_t wParam, uint16_t source) {
+    QObject* window = nullptr;
+    {
+        std::lock_guard guard(m_windowLock);
+        window = m_exchangeWindow.data();
+    }
+    if (window != nullptr && m_services.host != nullptr) {
+        m_services.host->PostWindowMessage(window, message, wParam, source);
+    }
+}
+
+// ---- Sending a file ----
 
 void CBkGndDiagProcessHndlr::SetExchangeWindow(QObject* window) {
     std::lock_guard guard(m_windowLock);
     m_exchangeWindow = window;
 }
 
-void CBkGndDiagProcessHndlr::StartFileSend(const std::filesystem::path& /*path*/, uint16_t /*destination*/,
-                                           QObject* /*window*/) {}
+void CBkGndDiagProcessHndlr::StartFileSend(const fs::path& path, uint16_t destination, QObject* window) {
+    std::lock_guard guard(m_windowLock);
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    m_sendDestination = destination;
+    m_bytesSent = 0;
+    m_sendSize = error ? 0 : size;
+    m_sendPath = path;
+    m_exchangeWindow = window;
+    CCardPacket offer(destination, OwnAddress(), CardOp::FileTransfer, CardSub::FileTransfer::Offer,
+                      4 + kOfferPathSize);
+    offer.PutDwordLE(0, static_cast<uint32_t>(m_sendSize));
+    const std::string text = path.string().substr(0, kOfferPathSize - 1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        offer.PutByte(4 + i, static_cast<uint8_t>(text[i]));
+    }
+    Send(offer);
+    m_sendState = kOfferSent;
+    m_sendActivity = Now();
+}
 
-void CBkGndDiagProcessHndlr::ResetFileSend() {}
-
-void CBkGndDiagProcessHndlr::CheckFileSendTimeout() {}
+void CBkGndDiagProcessHndlr::ResetFileSend() {
+    std::lock_guard guard(m_windowLock);
+    m_sendState = kSendIdle;
+    m_bytesSent = 0;
+    m_sendSize = 0;
+    m_sendPath.clear();
+}
 
 int CBkGndDiagProcessHndlr::GetFileSendState() const {
     std::lock_guard guard(m_windowLock);
     return m_sendState;
 }
 
-void CBkGndDiagProcessHndlr::OnProgramInfoRequest(uint16_t /*source*/) {}
+// Under the window lock. A file that cannot be opened or positioned counts
+// as sent whole; the final check decides.
+bool CBkGndDiagProcessHndlr::SendNextBlock() {
+    if (m_bytesSent >= m_sendSize) {
+        return false;
+    }
+    std::ifstream in(m_sendPath, std::ios::binary);
+    if (!in || !in.seekg(static_cast<std::streamoff>(m_bytesSent))) {
+        return false;
+    }
+    std::array<char, kBlockMax> block{};
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    const auto got = static_cast<size_t>(in.gcount());
+    if (got == 0) {
+        return false;
+    }
+    CCardPacket packet(m_sendDestination, OwnAddress(), CardOp::FileTransfer, CardSub::FileTransfer::Block,
+                       1 + kBlockMax);
+    packet.PutByte(0, static_cast<uint8_t>(got));
+    packet.PutBytes(1, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(block.data()), got));
+    Send(packet);
+    m_sendActivity = Now();
+    m_bytesSent += got;
+    const uint64_t percent = m_bytesSent * 100 / m_sendSize;
+    if (QObject* window = m_exchangeWindow.data(); window != nullptr && m_services.host != nullptr) {
+        m_services.host->PostWindowMessage(window, kMsgTransferProgress, static_cast<uintptr_t>(percent),
+                                           m_sendDestination);
+    }
+    return true;
+}
 
-void CBkGndDiagProcessHndlr::OnProgramInfo(Packet /*packet*/, uint16_t /*source*/) {}
+void CBkGndDiagProcessHndlr::CheckFileSendTimeout() {
+    uint16_t destination = 0;
+    {
+        std::lock_guard guard(m_windowLock);
+        if (m_sendState == kSendIdle) {
+            return;
+        }
+        const uint32_t idle = TickDiff(m_sendActivity, Now());
+        const uint32_t limit = m_sendState == kEndSent ? kEndTimeoutMs : kExchangeTimeoutMs;
+        if (idle <= limit) {
+            return;
+        }
+        m_sendState = kSendIdle;
+        destination = m_sendDestination;
+    }
+    PostToExchangeWindow(kMsgTransferFailed, 0, destination);
+}
 
-void CBkGndDiagProcessHndlr::OnFileTransfer(Packet /*packet*/, uint16_t /*source*/) {}
+// ---- The transfer's packets ----
 
-void CBkGndDiagProcessHndlr::OnExpandArchive(Packet /*packet*/, uint16_t /*source*/) {}
+void CBkGndDiagProcessHndlr::OnFileTransfer(Packet packet, uint16_t source) {
+    if (!IsPositionSource(source)) {
+        return;
+    }
+    const std::span<const uint8_t> payload = PayloadOf(packet);
+    const uint8_t sub = CardPacket::SubType(packet);
+    switch (sub) {
+        case CardSub::FileTransfer::Offer:
+            StartReceiving(packet, source);
+            return;
+        case CardSub::FileTransfer::Block:
+            if (m_receiving && source == m_receiveSender) {
+                WriteBlock(packet);
+            }
+            return;
+        case CardSub::FileTransfer::End:
+            if (m_receiving && source == m_receiveSender) {
+                AnswerCheckValues();
+            }
+            return;
+        default:
+            break;
+    }
+    // The sender's side.
+    uint32_t verdict = 0;
+    {
+        std::lock_guard guard(m_windowLock);
+        if ((source & 0x0FFF) != (m_sendDestination & 0x0FFF)) {
+            return;
+        }
+        if (sub == CardSub::FileTransfer::Accepted && m_sendState == kOfferSent) {
+            if (SendNextBlock()) {
+                m_sendState = kSendingBlocks;
+            }
+        } else if (sub == CardSub::FileTransfer::BlockWritten && m_sendState == kSendingBlocks) {
+            if (!SendNextBlock()) {
+                SendOwn(m_sendDestination, CardOp::FileTransfer, CardSub::FileTransfer::End);
+                m_sendState = kEndSent;
+                m_sendActivity = Now();
+            }
+        } else if (sub == CardSub::FileTransfer::Check && m_sendState == kEndSent) {
+            const FileCheck local = CheckValues(m_sendPath);
+            const bool same =
+                payload.size() >= 8 && local.size == DwordLE(payload, 0) && local.sum == DwordLE(payload, 4);
+            verdict = same ? kMsgTransferVerified : kMsgTransferFailed;
+            m_sendState = kSendIdle;
+        }
+    }
+    if (verdict != 0) {
+        PostToExchangeWindow(verdict, 0, source);
+    }
+}
 
-void CBkGndDiagProcessHndlr::OnExpandResult(uint16_t /*source*/, bool /*expanded*/) {}
+void CBkGndDiagProcessHndlr::StartReceiving(Packet packet, uint16_t source) {
+    const std::span<const uint8_t> payload = PayloadOf(packet);
+    if (payload.size() < 5) {
+        return;
+    }
+    const std::string offered = FieldText(payload.subspan(4, std::min(kOfferPathSize, payload.size() - 4)));
+    // Only the programming archive is taken; any other offer is left
+    // unanswered and its sender times out.
+    if (!NamesTheArchive(offered)) {
+        return;
+    }
+    m_receivePath = CRootFolder::Get() / kArchiveName;
+    m_receiveTemp = CRootFolder::Get() / (std::string(kArchiveName) + kTemporarySuffix);
+    std::error_code error;
+    fs::remove(m_receiveTemp, error);
+    std::ofstream(m_receiveTemp, std::ios::binary | std::ios::trunc);
+    m_receiving = true;
+    m_receiveSender = source;
+    SendOwn(source, CardOp::FileTransfer, CardSub::FileTransfer::Accepted);
+}
+
+void CBkGndDiagProcessHndlr::WriteBlock(Packet packet) {
+    const std::span<const uint8_t> payload = PayloadOf(packet);
+    if (payload.empty()) {
+        return;
+    }
+    const size_t count = payload[0];
+    // A count outside 1 to 246, or beyond the payload, is dropped unanswered.
+    if (count == 0 || count > kBlockMax || count + 1 > payload.size()) {
+        return;
+    }
+    std::ofstream out(m_receiveTemp, std::ios::binary | std::ios::app);
+    if (!out) {
+        return;
+    }
+    out.write(reinterpret_cast<const char*>(payload.data() + 1), static_cast<std::streamsize>(count));
+    out.close();
+    if (!out) {
+        return;
+    }
+    SendOwn(m_receiveSender, CardOp::FileTransfer, CardSub::FileTransfer::BlockWritten);
+}
+
+void CBkGndDiagProcessHndlr::AnswerCheckValues() {
+    std::error_code error;
+    fs::rename(m_receiveTemp, m_receivePath, error);
+    if (error) {
+        fs::remove(m_receiveTemp, error);
+    }
+    const FileCheck check = CheckValues(m_receivePath);
+    CCardPacket answer(m_receiveSender, OwnAddress(), CardOp::FileTransfer, CardSub::FileTransfer::Check, 8);
+    answer.PutDwordLE(0, check.size);
+    answer.PutDwordLE(4, check.sum);
+    Send(answer);
+    m_receiving = false;
+}
+
+// ---- Expansion and restart ----
+
+void CBkGndDiagProcessHndlr::OnExpandArchive(Packet packet, uint16_t source) {
+    if (!IsPositionSource(source)) {
+        return;
+    }
+    const std::string named = FieldText(PayloadOf(packet));
+    bool expanded = false;
+    if (NamesTheArchive(named)) {
+        const fs::path archive = CRootFolder::Get() / kArchiveName;
+        expanded = UnzipConfig(archive, true) == kZipOk && UnzipConfig(archive, false) == kZipOk;
+    }
+    SendOwn(source, CardOp::ExpandArchive,
+            expanded ? CardSub::ExpandArchive::Expanded : CardSub::ExpandArchive::Failed);
+}
+
+void CBkGndDiagProcessHndlr::OnExpandResult(uint16_t source, bool expanded) {
+    PostToExchangeWindow(expanded ? kMsgArchiveExpanded : kMsgExpansionFailed, 0, source);
+}
 
 void CBkGndDiagProcessHndlr::OnRestartRequest(uint16_t source) {
+    if (!IsPositionSource(source)) {
+        return;
+    }
+    SendOwn(source, CardOp::RemoteRestart, CardSub::RemoteRestart::Acknowledged);
     if (m_services.host != nullptr) {
         m_services.host->RequestProgramRestart(source);
     }
 }
 
-void CBkGndDiagProcessHndlr::OnRestartAcknowledged(uint16_t /*source*/) {}
+void CBkGndDiagProcessHndlr::OnRestartAcknowledged(uint16_t source) {
+    PostToExchangeWindow(kMsgRestartAcknowledged, 0, source);
+}

@@ -209,6 +209,8 @@ private:
     void SendNextReportLine(bool& busy, uint16_t address);
 
     // File exchange.
+    // A PIC of the position map other than this position's own road.
+    bool IsPositionSource(uint16_t source) const;
     bool SendNextBlock();
     void StartReceiving(Packet packet, uint16_t source);
     void WriteBlock(Packet packet);

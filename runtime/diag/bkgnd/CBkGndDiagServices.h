@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 
 class CErrorLog;
@@ -45,7 +44,4 @@ struct CBkGndDiagServices {
     std::function<uint32_t()> ticks;
     // Waits the given time (the owning thread's idle wait when empty).
     std::function<void(std::chrono::milliseconds)> sleep;
-    // The root folder (CRootFolder when empty): programming files arrive
-    // under it and are expanded into its groups folder.
-    std::filesystem::path rootFolder;
 };
