@@ -45,6 +45,8 @@
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtPicInfo.h"
+#include "runtime/core/recorder/CRecorderFileInfo.h"
+#include "runtime/core/recorder/CRecordingInfo.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/CErrorRecord.h"
 #include "runtime/keys/audio/CPosVolStore.h"
@@ -231,6 +233,27 @@ void Passwords(const fs::path& out) {
     list.SetAt("op1", std::make_unique<COpPasswordEntry>("Operator One", "secret"));
     list.SetAt("op2", std::make_unique<COpPasswordEntry>("Operator Two", "other"));
     Check(list.SaveFile(out / "two") == 1, out / "two");
+}
+
+void RecorderIndexes(const fs::path& out) {
+    CRecorderFileInfo index;
+    index.m_nWritePosition = 2;
+    index.m_nNextKey = 3;
+    for (int16_t key : {1, 2}) {
+        auto recording = std::make_unique<CRecordingInfo>();
+        recording->m_nKey = key;
+        recording->m_nSequence = key;
+        recording->m_tStart = 1700000000 + key * 60;
+        recording->m_nSamples = 110250;
+        recording->m_nSeconds = 10;
+        recording->m_nFirstBlock = key - 1;
+        recording->m_nLastBlock = key - 1;
+        index.m_owners[static_cast<size_t>(key - 1)] = key;
+        index.Add(std::move(recording));
+    }
+    Check(index.Save(out / "two"), out / "two");
+    CRecorderFileInfo empty;
+    Check(empty.Save(out / "empty"), out / "empty");
 }
 
 void AliDefs(const fs::path& out) {
@@ -456,6 +479,7 @@ int main(int argc, char** argv) {
     UdpCommands(folder("UdpCommandFuzz"));
     PositionVolumes(folder("PosVolFuzz"));
     DroppedCalls(folder("DroppedCallRecordFuzz"));
+    RecorderIndexes(folder("RecorderIndexFuzz"));
     fs::remove_all(root);
     return g_failures == 0 ? 0 : 1;
 }

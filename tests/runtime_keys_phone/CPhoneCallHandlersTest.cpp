@@ -259,7 +259,7 @@ TEST_F(CPhoneCallHandlersTest, RecordingFollowsTheLinesTakenAndReleasedHere) {
     ASSERT_TRUE(Manager().IsConferenceActive());
     EXPECT_EQ(recorder.Calls(), (std::vector<std::string>{"start E1", "stop 1", "start P2"}));
     Status(kP2, 0);
-    EXPECT_TRUE(recorder.telephone.recording);
+    EXPECT_TRUE(recorder.telephoneRecording);
 
     // Without line logging, or without a recorder, nothing is decided.
     Own().m_nE911LineLogging = 0;

@@ -9,31 +9,23 @@
 #include "runtime/core/threads/CDiagTextRing.h"
 #include "tests/support/CCallLog.h"
 
-// A recall recorder whose recording state the test (or the recorder
-// below) sets.
-class CFakeRecallRecorder : public CRecallRecorder {
-public:
-    bool recording = false;
-    bool IsRecording() const override { return recording; }
-};
-
 // An internal recorder that keeps its calls ("start E1", "stop 1") and
-// starts and stops its telephone recall recorder as the real one would.
-// Without a telephone recorder (`hasTelephone` false) it reports none.
+// starts and stops its telephone recording as the real one would. Without
+// a telephone recorder (`hasTelephone` false) nothing records.
 class CRecordingInternalRecorder : public CInternalRecorder, public CCallLog {
 public:
-    CFakeRecallRecorder telephone;
+    bool telephoneRecording = false;
     bool hasTelephone = true;
 
-    CRecallRecorder* GetTelephoneRecorder() override { return hasTelephone ? &telephone : nullptr; }
+    bool IsTelephoneRecording() const override { return hasTelephone && telephoneRecording; }
     void StartTelephoneRecording(CPhoneLine& line) override {
         Record("start " + line.GetName());
-        telephone.recording = true;
+        telephoneRecording = true;
     }
     void StopRecording(int kind) override {
         Record("stop " + std::to_string(kind));
         if (kind == kTelephone) {
-            telephone.recording = false;
+            telephoneRecording = false;
         }
     }
 };

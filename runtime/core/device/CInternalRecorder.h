@@ -2,16 +2,8 @@
 
 class CPhoneLine;
 
-// One of the internal recorder's two recall recorders (the select audio's
-// or the telephone audio's): whether it is recording a call now.
-class CRecallRecorder {
-public:
-    virtual ~CRecallRecorder() = default;
-    virtual bool IsRecording() const = 0;
-};
-
 // The internal recorder as the telephone line handlers and the server link
-// use it: its telephone recall recorder and the start and stop of the
+// use it: whether it records a call, and the start and stop of the
 // telephone recording of a call. Main thread only.
 class CInternalRecorder {
 public:
@@ -20,8 +12,9 @@ public:
     static constexpr int kTelephone = 1;
 
     virtual ~CInternalRecorder() = default;
-    // The telephone recall recorder; null when the recorder has none.
-    virtual CRecallRecorder* GetTelephoneRecorder() = 0;
+    // Whether the telephone recall recorder records a call now (false when
+    // the recorder has none).
+    virtual bool IsTelephoneRecording() const = 0;
     // Starts recording the call of the line (only for a line whose
     // recording is enabled).
     virtual void StartTelephoneRecording(CPhoneLine& line) = 0;

@@ -285,8 +285,7 @@ void CPhoneCallHandlers::DecideRecording(CPhoneLine& line, ERecording kind) {
         (own->m_nE911LineLogging == 0 && own->m_nAdminLineLogging == 0)) {
         return;
     }
-    const CRecallRecorder* telephone = recorder->GetTelephoneRecorder();
-    const bool recording = telephone != nullptr && telephone->IsRecording();
+    const bool recording = recorder->IsTelephoneRecording();
     const bool conference = m_manager.IsConferenceActive();
     const bool recorded = &line == m_pRecordedLine;
     if (kind == ERecording::Taken) {
