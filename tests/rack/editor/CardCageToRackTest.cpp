@@ -21,6 +21,7 @@
 #include "model/cards/CCardDef.h"
 #include "model/sysmap/CQelMap.h"
 #include "platform/CMessageBox.h"
+#include "tests/rack/editor/SheetOnRoot.h"
 #include "tests/rack/integration/CRackSession.h"
 #include "tests/support/CRootFolderGuard.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -65,29 +66,6 @@ void PlaceCardInTheEditor(const std::filesystem::path& root, int cage, int slot,
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     map.CopyFrom(working);
     ASSERT_TRUE(SaveSystemMapTelling(map));
-}
-
-// Opens a card's setup sheet on a working copy of the root's system map,
-// types a value into a control of one of its pages and ends the sheet with
-// OK, which saves the map.
-template <class TSheet, class... TArgs>
-void SetInTheSheet(const std::filesystem::path& root, const char* card, int page, int id, const char* value,
-                   TArgs&&... caption) {
-    const CRootFolderGuard guard(root);
-    const CMessageBox::Scope boxes(MakeScriptedMessageBoxHost());
-    CQelMap map;
-    ASSERT_TRUE(map.Load(CQelMap::SystemMapPath()));
-    CQelMap working;
-    working.CopyFrom(map);
-    TSheet sheet(std::forward<TArgs>(caption)..., nullptr, map, CCardSheetRequest{&working, card});
-    sheet.show();
-    ASSERT_EQ(sheet.CardName(), card);
-    ASSERT_TRUE(sheet.SetActivePage(page));
-    auto* edit = sheet.GetPage(page)->template findChild<QLineEdit*>(QString::number(id));
-    ASSERT_NE(edit, nullptr);
-    edit->setText(QString::fromLatin1(value));
-    sheet.OkButton()->click();
-    ASSERT_FALSE(sheet.isVisible());
 }
 
 // The bytes of the first packet of opcode 0x89 with the sub-type that the
