@@ -19,6 +19,8 @@ class CCardPacket;
 class CCardTable;
 class CPositionState;
 class CRtPicInfo;
+class CRtTrcInfo;
+class CRtTriInfo;
 
 // The background diagnostics processor: the position's supervisor. Every
 // card packet the receive thread gives neither to the start-up nor to the
@@ -55,6 +57,8 @@ public:
     static constexpr uint32_t kAnnounceWaitMs = 5000;
     static constexpr uint32_t kKeepAliveMs = 15000;
     static constexpr uint32_t kPeriodicJobMs = 500;
+    // A standby TRC or TRI takes over from its idle partner after a day.
+    static constexpr uint32_t kPeriodicSwitchMs = 86400000;
 
     explicit CBkGndDiagProcessHndlr(CKelvoThread* owner = nullptr, CBkGndDiagServices services = {});
     ~CBkGndDiagProcessHndlr() override;
@@ -203,6 +207,15 @@ private:
     void SwitchQtiToBackup(CCardDef& failed, uint16_t address);
     void SendActiveStandby(uint16_t standby, uint16_t active);
     void CheckPeriodicSwitch(CCardDef& card, uint16_t address);
+    // The new active card takes the live state of the old one; with `send`
+    // the cards are told every value that differed.
+    void CopyTrcState(CRtTrcInfo& dest, CRtTrcInfo& source, bool send);
+    void CopyTriState(CRtTriInfo& dest, CRtTriInfo& source, bool send);
+    void SendPatchGroup(uint16_t destIndex, uint8_t patch, uint16_t setBy, uint8_t receiver);
+    template <class R>
+    void SendRelayAndVoter(uint16_t destIndex, R& dest, const R& source);
+    template <class R>
+    void SwapLineCards(R& newActive, R& newStandby, bool send);
 
     // Printers.
     void SendPrintLine(std::string_view text, bool prefix, uint16_t address);

@@ -1,0 +1,78 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/runtime_bkgnd/BkGndDiagFixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// A redundant TRC pair: 0x23 active, 0x24 its standby partner.
+class BkGndDiagBackupTest : public BkGndDiagFixture {
+protected:
+    static constexpr uint16_t kPartner = 0x24;
+
+    void SetUp() override {
+        auto* partner = AddCardDefinition<CTrcInfo>("TRC2", 2, 4);
+        partner->SetBackupName("TRC1");
+        AddCards();
+        dynamic_cast<CTrcInfo*>(TheCardTable().GetCard(kTrc))->SetBackupName("TRC2");
+        Partner().SetStandby(1);
+        MakeScp();
+        SetDiagSetting(0, 0);
+        MakeDiag();
+        diag->ResumeSupervision();
+    }
+
+    static CRtTrcInfo& Active() { return *dynamic_cast<CRtTrcInfo*>(TheCardTable().GetCard(kTrc)); }
+    static CRtTrcInfo& Partner() { return *dynamic_cast<CRtTrcInfo*>(TheCardTable().GetCard(kPartner)); }
+};
+
+TEST_F(BkGndDiagBackupTest, AFailedActiveTrcHandsItsChannelToItsPartner) {
+    Active().GetAuxIo().SetRelays(0x05);
+    diag->ReportCardFailureAt(kTrc);
+    EXPECT_THAT(sender.Take(), ElementsAre("00 23 00 15 86 08 02 23 00", "80 00 00 15 86 08 02 23 00",
+                                           "00 24 00 15 86 00 02 24 00", "80 00 00 15 86 00 02 24 00",
+                                           "FF FD 00 15 51 00 04 00 24 00 00", "00 24 00 15 4B 00 01 05"));
+    EXPECT_EQ(Active().IsStandby(), 1);
+    EXPECT_EQ(Partner().IsStandby(), 0);
+    EXPECT_EQ(Partner().GetAuxIo().GetRelays(), 0x05);
+    EXPECT_THAT(notes.Calls(), ElementsAre("32830:" + std::to_string(0x230024), "32828:35"));
+}
+
+TEST_F(BkGndDiagBackupTest, APartnerNotReadyTakesNothingOver) {
+    Partner().SetCardState(CRtCardDef::kCardNotResponding);
+    diag->ReportCardFailureAt(kTrc);
+    EXPECT_THAT(sender.Take(), IsEmpty());
+    EXPECT_EQ(Active().IsStandby(), 0);
+    EXPECT_THAT(notes.Calls(), ElementsAre("32832:" + std::to_string(0x230024), "32828:35"));
+}
+
+TEST_F(BkGndDiagBackupTest, AStandbyTrcTakesOverFromItsIdlePartnerAfterADay) {
+    clock.AdvanceTicks(23 * 3600 * 1000);
+    diag->ReportCardFailureAt(kPartner);  // a standby card's failure switches nothing
+    sender.Take();
+    notes.Clear();
+    SetDiagSetting(5, 1);
+    PollReply(kPartner);
+    EXPECT_EQ(Partner().IsStandby(), 1);
+    clock.AdvanceTicks(3600 * 1000 + 1);
+    PollReply(kPartner);
+    EXPECT_EQ(Partner().IsStandby(), 0);
+    EXPECT_EQ(Active().IsStandby(), 1);
+    EXPECT_THAT(notes.Calls(), ElementsAre("32830:" + std::to_string(0x230024)));
+}
+
+TEST_F(BkGndDiagBackupTest, AnOrderFromTheSupervisingPositionSwitchesWithoutCardPackets) {
+    ThePositionState().ClearScp();
+    Receive(0x12, 134, 0, {0x24, 0x00});
+    EXPECT_EQ(Partner().IsStandby(), 0);
+    EXPECT_EQ(Active().IsStandby(), 1);
+    for (const std::string& packet : sender.Take()) {
+        EXPECT_EQ(packet.substr(0, 5), "FF FD") << packet;
+    }
+    EXPECT_THAT(notes.Calls(), ElementsAre("32830:" + std::to_string(0x230024)));
+}
+
+}  // namespace
