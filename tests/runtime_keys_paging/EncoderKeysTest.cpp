@@ -358,3 +358,23 @@ TEST_F(EncoderKeysTest, TimeoutClearsTheStackKeysRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EncoderKeysTest, InDemoModeThePagedChannelShowsBusyFromHereAndTimesOutInASecond) {
+    ThePositionState().SetState(PS_DEMO_MODE);
+    Select(kFire);
+    Touch(*m_format);
+    Type("012");
+    Press(*m_send);
+    Release(*m_send);
+    EXPECT_EQ(Trc(kFire).IsBusyFromThisPosition(), 1);
+    EXPECT_EQ(Rows().back().substr(34), "SENDING");
+    for (int i = 0; i < 10; ++i) {
+        Stack().Tick();
+    }
+    EXPECT_EQ(Rows().back().substr(34), "Timeout");
+    EXPECT_EQ(Trc(kFire).GetTransmitState().m_nState, 0) << "the channel is released";
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "runtime/core/cards/ChannelStatus.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/keys/core/ChannelChecks.h"
+#include "runtime/keys/core/DemoChannelBusy.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/paging/CEncoderStackEntry.h"
 
@@ -56,6 +57,9 @@ bool SendPageTo(CFunctionHndlr& handler, const CEncoderFormatBase& format, CRtTr
     state.m_nWord5 = 0;
     trc.SetTransmitState(state);
     trc.CopyTransmitStateToBackup();
+    // In Demo Mode no card answers: the channel shows busy from here as the
+    // card would report it, and the channel's busy road follows on.
+    SimulateDemoBusy(&trc, 1);
     return true;
 }
 

@@ -29,11 +29,11 @@ struct CPagePatches {
 // Aims the page built last at the channel (with the stacked talk delay
 // while `stacked`), applies the patches, sends it, and on success puts the
 // channel in the transmit mode (32 a page, 64 a live digit) with its hold
-// flag clear, on its backup card too. True when it went out.
+// flag clear, on its backup card too; in Demo Mode the channel then shows
+// busy from this position. True when it went out.
 bool SendPageTo(CFunctionHndlr& handler, const CEncoderFormatBase& format, CRtTrcInfo& trc, bool stacked,
                 int32_t mode, const CPagePatches& patches = {});
 
-// The page went out on `count` channels: "SENDING" with them pending, and
-// in Demo Mode each channel shows busy from this position. With none,
+// The page went out on `count` channels: "SENDING" with them pending. With none,
 // operator message 530 and 0; else 1.
 int FinishPage(CEncoderStackEntry& entry, int count);

@@ -29,6 +29,7 @@
 #include "runtime/keys/core/CMainFrameHost.h"
 #include "runtime/keys/core/CPhonePatchHost.h"
 #include "runtime/keys/core/ChannelChecks.h"
+#include "runtime/keys/core/DemoChannelBusy.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/core/OwnPositionCard.h"
 #include "runtime/keys/radio/TransmitOwnership.h"
@@ -38,7 +39,6 @@ IMPLEMENT_SERIAL_CLASS(CTransmitBaseHndlr, CKeyPressHndlr, 0)
 namespace {
 
 constexpr uint8_t kOpcodeUnkey = 0;
-constexpr uint8_t kOpcodeBusyStatus = 0x21;
 constexpr int kPositionAudioSlot = 1;
 constexpr uint16_t kAlertTimedToggle = 0;
 
@@ -97,7 +97,7 @@ public:
             timer->SetCallback(
                 [cardIndex](intptr_t) {
                     if (CRtTrcInfo* trc = CTransmitBaseHndlr::TrcAt(cardIndex)) {
-                        CTransmitBaseHndlr::SimulateDemoBusy(trc, 0);
+                        ::SimulateDemoBusy(trc, 0);
                     }
                 },
                 0);
@@ -470,24 +470,6 @@ void CTransmitBaseHndlr::UpdateTransmitCount(int keyFlag, int n, CCardDef* card)
     }
     caption.SetFccText(name);
     caption.SetFunctionStatus(kCaptionStatusFcc, 0, 1);
-}
-
-void CTransmitBaseHndlr::SimulateDemoBusy(CCardDef* card, int keyFlag) {
-    auto* trc = dynamic_cast<CRtTrcInfo*>(card);
-    if (trc == nullptr || !InDemoMode()) {
-        return;
-    }
-    // The card's own report: busy type 0 (this channel's transmit), the
-    // position as source, the current frequency.
-    std::array<uint8_t, CardPacket::kHeaderSize + 4> report{};
-    const uint16_t own = ThePositionState().GetOwnAddress();
-    CardPacket::WriteHeader(report, own, CardIndexOf(trc), kOpcodeBusyStatus, keyFlag != 0 ? 1 : 0, 4);
-    report[7] = 0;
-    report[8] = static_cast<uint8_t>(own >> 8);
-    report[9] = static_cast<uint8_t>(own & 0xFF);
-    report[10] = trc->GetFrequency();
-    trc->TakeBusyStatus(report);
-    PostNotification(NotifyId::ChannelBusy, CardIndexOf(trc));
 }
 
 void CTransmitBaseHndlr::UpdateChannelTransmitState(uint16_t cardIndex) {

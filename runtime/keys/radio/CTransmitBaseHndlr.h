@@ -118,9 +118,6 @@ public:
     // name of the channel's current frequency. Unkey: status bar end and
     // the caption status removed.
     static void UpdateTransmitCount(int keyFlag, int n, CCardDef* card);
-    // Demo Mode: the card reports the channel busy (key) or free from this
-    // position, as a real card would.
-    static void SimulateDemoBusy(CCardDef* card, int keyFlag);
 
     // "Channel Busy" for the TRC at the card index: the channel's keys
     // follow and the request state moves on.
