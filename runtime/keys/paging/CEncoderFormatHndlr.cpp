@@ -1,9 +1,11 @@
 #include "runtime/keys/paging/CEncoderFormatHndlr.h"
 
+#include "model/COpfnMacro.h"
 #include "model/functions/CEncoderFormat.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/HandlerRegistries.h"
+#include "runtime/keys/core/MacroStepContext.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/paging/CEncoderCallStack.h"
 #include "runtime/keys/paging/CEncoderEntryDisplayHndlr.h"
@@ -74,9 +76,10 @@ int CEncoderFormatHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewR
     if (event != 1 || effective == nullptr || format == nullptr) {
         return 1;
     }
-    if (effective != this) {
-        effective->m_strStepText = m_strStepText;
-    }
+    // A key run by a macro step shows and names its pages by the step's
+    // caption.
+    const COpfnMacro* step = GetKeyView() == nullptr ? CurrentMacroStep() : nullptr;
+    effective->m_strStepText = step != nullptr ? step->m_strCaption : std::string();
     const bool live = format->m_wFormatCode == ENCODER_FORMAT_DTMF_LIVE;
     EncoderCallStack().StartLiveDtmf(live ? effective : nullptr);
     NotifyHandlers(CEncoderCallStack::kFunctionTypeDisplay, kEventSetFormat, format->m_wFormatCode,

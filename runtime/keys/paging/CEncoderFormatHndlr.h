@@ -36,9 +36,8 @@ public:
     // screen, else the first registered Encoder Format handler whose key
     // data matches; null when none.
     CEncoderFormatHndlr* EffectiveHandler();
-    // The text of the macro step that runs this key (its caption in the
+    // The caption of the macro step that ran this key last (its name in the
     // display and on its pages); empty for a key on a screen.
-    void SetStepText(std::string text) { m_strStepText = std::move(text); }
     const std::string& GetStepText() const { return m_strStepText; }
     // The caption the entry display shows: the step text, else the key
     // caption.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 
+#include "model/COpfnMacro.h"
 #include "model/MacroMaps.h"
 #include "model/functions/CEncoderSingleButton.h"
 #include "model/macros/CEncoderProgramItem.h"
@@ -12,6 +13,7 @@
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/HandlerRegistries.h"
+#include "runtime/keys/core/MacroStepContext.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/paging/CEncoderCallStack.h"
 #include "runtime/keys/paging/EncoderPageSend.h"
@@ -135,8 +137,8 @@ int CEncoderSingleButtonHndlr::AddAndSend() {
     }
     CEncoderCallStack& stack = EncoderCallStack();
     auto entry = std::make_unique<CEncoderStackEntry>(effective, code);
-    if (GetKeyView() == nullptr) {
-        entry->caption = m_strStepText;
+    if (const COpfnMacro* step = GetKeyView() == nullptr ? CurrentMacroStep() : nullptr; step != nullptr) {
+        entry->caption = step->m_strCaption;
     }
     if (stack.HasSent()) {
         stack.Clear();

@@ -39,7 +39,6 @@ public:
     CCardDef* SteeredTrc() override;
 
     CEncoderSingleButtonHndlr* EffectiveHandler();
-    void SetStepText(std::string text) { m_strStepText = std::move(text); }
     const CEncoderSingleButton* Data() const;
     // The key's settings, for the program key to change its page.
     CEncoderSingleButton* EditableData();
@@ -49,6 +48,4 @@ private:
     // the stack sends (or the page waits behind a run); 0 when only stacked
     // or refused.
     int AddAndSend();
-
-    std::string m_strStepText;
 };
