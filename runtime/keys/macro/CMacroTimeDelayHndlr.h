@@ -1,0 +1,17 @@
+#pragma once
+
+#include "runtime/keys/core/CKeyPressHndlr.h"
+
+// The Macro Time Delay step: waits its delay (at least one 100 ms pass)
+// while the screens stay alive. Only a press made by a macro step waits.
+class CMacroTimeDelayHndlr : public CKeyPressHndlr {
+    DECLARE_SERIAL_CLASS(CMacroTimeDelayHndlr)
+public:
+    static constexpr int kFunctionType = 36;
+    static constexpr int kPassMs = 100;
+
+    // The wait pumps the program's events: what they do may destroy this
+    // handler (the macro's key goes), so nothing of it is touched after the
+    // first pass.
+    int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
+};
