@@ -6,13 +6,17 @@
 // on the view's picture. Here the post is dispatched at once on the same
 // thread, so the figure is the main thread's share of the road.
 //
-// The reports come paced at range(0) a second (busy from another position,
-// then free, in turn), each packet's latency taken from its due time to the
-// end of its repaint, so a step slower than the pace shows as queueing.
-// Target: p99 under 2 ms at 20,000 packets a second. The generated screen
-// holds several cells of the same channel ("cells"), each of which redraws
-// its band for every report; range(1) 1 keeps only one of them on the
-// channel. "band_us" is one band's redraw alone.
+// The view is shown and the main thread's event loop runs between the
+// reports 60 times a second, so the repaints happen as on a running
+// position. The reports come paced at range(0) a second (busy from another
+// position, then free, in turn), each packet's latency taken from its due
+// time to the end of its handling (the repaint requested), so a step slower
+// than the pace shows as queueing. "main_busy_pct" is the main thread's
+// share of a core: handling the reports plus the event loop's paints.
+// Target: p99 under 2 ms and the main thread under 25 % of a core at 20,000
+// packets a second. The generated screen holds several cells of the same
+// channel ("cells"), each of which shows every report; range(1) 1 keeps
+// only one of them on the channel. "band_us" is one band's redraw alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -116,6 +120,8 @@ void BM_BusyStatusToCellRepaint(benchmark::State& state) {
     }
     view.resize(kViewSize);
     doc.SetUpKeys(view);
+    view.show();
+    QCoreApplication::processEvents();
     view.EnsurePicture();
 
     // The first channel cell on a TRC, and how many cells show that channel.
@@ -176,14 +182,25 @@ void BM_BusyStatusToCellRepaint(benchmark::State& state) {
     std::vector<double> latencies;
     int64_t packets = 0;
     int wrong = 0;
+    constexpr auto kFrame = std::chrono::microseconds(16667);
+    Clock::duration busy{};
+    Clock::duration wall{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
+        Clock::time_point nextFrame = start + kFrame;
         for (int i = 0; i < 20000; ++i) {
             const auto due = start + std::chrono::duration_cast<Clock::duration>(period * i);
-            while (Clock::now() < due) {
+            for (Clock::time_point now = Clock::now(); now < due; now = Clock::now()) {
+                if (now >= nextFrame) {
+                    QCoreApplication::processEvents();
+                    busy += Clock::now() - now;
+                    nextFrame += kFrame;
+                }
             }
+            const Clock::time_point begin = Clock::now();
             decoder.HandlePacket(reports[static_cast<size_t>(i % 2)]);
             const Clock::time_point done = Clock::now();
+            busy += done - begin;
             latencies.push_back(std::chrono::duration<double, std::milli>(done - due).count());
             const std::string& shown = cellView->StatusLine(cellView->ActivityLine()).text;
             if (shown != (i % 2 == 0 ? "Busy" : "")) {
@@ -191,11 +208,17 @@ void BM_BusyStatusToCellRepaint(benchmark::State& state) {
             }
             ++packets;
         }
+        const Clock::time_point paintStart = Clock::now();
+        QCoreApplication::processEvents();
+        const Clock::time_point end = Clock::now();
+        busy += end - paintStart;
+        wall += end - start;
     }
     // The cell's own share: one activity band redrawn on the picture.
     const Clock::time_point bandStart = Clock::now();
     for (int i = 0; i < 1000; ++i) {
         cellView->SetActivityIndicator(i % 2 == 0 ? 171 : 179);
+        view.Picture();  // draws the band that waits
     }
     const double bandUs = std::chrono::duration<double, std::micro>(Clock::now() - bandStart).count() / 1000;
     state.counters["band_us"] = bandUs;
@@ -206,6 +229,9 @@ void BM_BusyStatusToCellRepaint(benchmark::State& state) {
     state.counters["p99_ms"] = Percentile(latencies, 0.99);
     state.counters["max_ms"] = Percentile(latencies, 1.0);
     state.counters["packets"] = static_cast<double>(packets);
+    state.counters["main_busy_pct"] = wall.count() > 0 ? 100.0 * std::chrono::duration<double>(busy).count() /
+                                                             std::chrono::duration<double>(wall).count()
+                                                       : 0.0;
     state.counters["cells"] = cells;
     state.counters["target_p99_ms"] = 2;
     InstallKeyHandlerHost(nullptr);

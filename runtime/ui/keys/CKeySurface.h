@@ -6,6 +6,7 @@
 #include "drawing/CanvasTypes.h"
 
 class CCanvas;
+class CScreenKey;
 
 // The screen view as its key views see it outside its own paint: the key
 // draws a changed part of itself straight onto the view's picture, and the
@@ -22,6 +23,13 @@ public:
                              const std::function<void(CCanvas&)>& draw) = 0;
     // Renders every key of the view again and shows the whole view.
     virtual void InvalidateAll() = 0;
+    // Has the key draw its changed bands (CScreenKey::DrawPendingBands)
+    // once, on the view's next paint, and `area` shown then; true when the
+    // view took the request. A view that draws at once answers false (the
+    // default) and the key draws now.
+    virtual bool ScheduleBandDraw(CScreenKey& /*key*/, const CRect& /*area*/) { return false; }
+    // The key goes: its scheduled draw is forgotten.
+    virtual void CancelBandDraw(CScreenKey& /*key*/) {}
 };
 
 // The screen document as its key views see it: the view they draw on.

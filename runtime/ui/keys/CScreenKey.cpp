@@ -55,6 +55,11 @@ CScreenKey::CScreenKey(CKelvoKey& key, CKeyDocument* document)
 CScreenKey::~CScreenKey() {
     m_nForcedFlash = 0;
     StopFlash();
+    if (m_nPendingBands != 0) {
+        if (CKeySurface* view = GetView()) {
+            view->CancelBandDraw(*this);
+        }
+    }
 }
 
 int CScreenKey::Setup(int initialValue, QWidget* parentView) {
@@ -510,10 +515,31 @@ void CScreenKey::SetCaption(std::string_view text) {
 }
 
 void CScreenKey::RedrawBandOnView(int band) {
-    if (m_nReady == 0) {
+    if (m_nReady == 0 || band < 0 || band > kMaxBands) {
+        return;
+    }
+    const uint32_t bit = 1U << band;
+    if ((m_nPendingBands & bit) != 0) {
+        return;  // the scheduled draw shows the band as it is then
+    }
+    if (CKeySurface* view = GetView(); view != nullptr && view->ScheduleBandDraw(*this, KeyRect())) {
+        m_nPendingBands |= bit;
         return;
     }
     DrawOnView(true, [&](CCanvas& c) { DrawCaption(band, &ShownLook(), &c); });
+}
+
+void CScreenKey::DrawPendingBands(CCanvas& canvas) {
+    const uint32_t pending = m_nPendingBands;
+    m_nPendingBands = 0;
+    if (m_nReady == 0) {
+        return;
+    }
+    for (int band = 0; band <= kMaxBands; ++band) {
+        if ((pending & (1U << band)) != 0) {
+            DrawCaption(band, &ShownLook(), &canvas);
+        }
+    }
 }
 
 bool CScreenKey::DrawOnView(bool withPalette, const std::function<void(CCanvas&)>& draw) {

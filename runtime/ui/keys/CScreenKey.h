@@ -188,13 +188,22 @@ public:
     int IsShown() const override { return m_nShown; }
     void SetShown(int shown) override { m_nShown = shown; }
 
+    // The bands changed since the view last drew them, as the view's
+    // scheduled draw draws them: in the shown look, then none is pending.
+    void DrawPendingBands(CCanvas& canvas);
+    // The view drew the whole key anyway: nothing is pending.
+    void ForgetPendingBands() { m_nPendingBands = 0; }
+    bool HasPendingBands() const { return m_nPendingBands != 0; }
+
 protected:
     // Stores a state and draws it when a canvas is given.
     void ApplyState(int state, CCanvas* canvas);
     // Runs draw on the document's view and has the key rectangle shown
     // again; false when there is no view or it has nothing to draw on.
     bool DrawOnView(bool withPalette, const std::function<void(CCanvas&)>& draw);
-    // Redraws one band in the shown look on the view.
+    // Redraws one band in the shown look on the view: at the view's next
+    // paint when it schedules band draws (a band changed again meanwhile is
+    // drawn once, as it then is), else at once.
     void RedrawBandOnView(int band);
     // Band n's rectangle in a look.
     CRect BandRect(int band, const CKeyLook& look) const;
@@ -235,6 +244,8 @@ protected:
     int m_nWidth = 0;
     int m_nHeight = 0;
     int m_nBands = 1;
+    // Bit n: band n waits for the view's scheduled draw.
+    uint32_t m_nPendingBands = 0;
     CKeyLook m_up;
     CKeyLook m_down;
     std::array<CKeyStatusLine, kStatusLines> m_lines;

@@ -72,6 +72,9 @@ CKelvoNTView::CKelvoNTView(CKelvoNTDoc& document, QWidget* parent)
 }
 
 CKelvoNTView::~CKelvoNTView() {
+    // Keys outlive their view only when the document gets another: they
+    // draw at once again.
+    DropPendingBands();
     if (m_document.GetFirstView() == this) {
         m_document.SetView(nullptr);
     }
@@ -91,7 +94,59 @@ void CKelvoNTView::OnInitialUpdate() {
 
 void CKelvoNTView::Invalidate() {
     m_bPictureValid = false;
+    DropPendingBands();
     update();
+}
+
+const QImage& CKelvoNTView::Picture() {
+    DrawPendingBands();
+    return m_picture;
+}
+
+bool CKelvoNTView::ScheduleBandDraw(CScreenKey& key, const CRect& area) {
+    if (m_pActiveCanvas != nullptr || m_picture.isNull() || !m_bPictureValid) {
+        return false;
+    }
+    if (!key.HasPendingBands()) {
+        m_pendingKeys.push_back(&key);
+    }
+    update(ToQRect(area));
+    return true;
+}
+
+void CKelvoNTView::CancelBandDraw(CScreenKey& key) {
+    std::erase(m_pendingKeys, &key);
+}
+
+void CKelvoNTView::DrawPendingBands() {
+    if (m_pendingKeys.empty()) {
+        return;
+    }
+    std::vector<CScreenKey*> keys;
+    keys.swap(m_pendingKeys);
+    if (m_picture.isNull() || !m_bPictureValid) {
+        for (CScreenKey* key : keys) {
+            key->ForgetPendingBands();
+        }
+        return;
+    }
+    QPainter painter(&m_picture);
+    CQtCanvas canvas(painter);
+    SelectScreenPalette(canvas);
+    m_pActiveCanvas = &canvas;
+    for (CScreenKey* key : keys) {
+        const int saved = canvas.SaveDC();
+        key->DrawPendingBands(canvas);
+        canvas.RestoreDC(saved);
+    }
+    m_pActiveCanvas = nullptr;
+}
+
+void CKelvoNTView::DropPendingBands() {
+    for (CScreenKey* key : m_pendingKeys) {
+        key->ForgetPendingBands();
+    }
+    m_pendingKeys.clear();
 }
 
 void CKelvoNTView::OnPaletteChanged() {
@@ -117,6 +172,7 @@ CRtFunction* CKelvoNTView::HitTest(QPoint point) const {
 
 void CKelvoNTView::OnKeysDeleted() {
     m_pPressedKey = nullptr;
+    m_pendingKeys.clear();
     Invalidate();
 }
 
@@ -133,6 +189,7 @@ void CKelvoNTView::EnsurePicture() {
 }
 
 void CKelvoNTView::RenderPicture() {
+    DropPendingBands();
     m_bPictureValid = true;
     ++m_nRenders;
     if (m_picture.isNull()) {
@@ -178,6 +235,7 @@ bool CKelvoNTView::DrawKeyArea(const CRect& area, bool withPalette,
     if (m_picture.isNull() || !m_bPictureValid) {
         return false;
     }
+    DrawPendingBands();
     {
         QPainter painter(&m_picture);
         CQtCanvas canvas(painter);
@@ -196,6 +254,7 @@ bool CKelvoNTView::DrawKeyArea(const CRect& area, bool withPalette,
 
 void CKelvoNTView::paintEvent(QPaintEvent* event) {
     EnsurePicture();
+    DrawPendingBands();
     QPainter painter(this);
     painter.drawImage(event->rect(), m_picture,
                       QRectF(event->rect().topLeft() * m_picture.devicePixelRatio(),
@@ -211,6 +270,7 @@ void CKelvoNTView::hideEvent(QHideEvent* event) {
     // A hidden screen keeps no picture; it is drawn again when shown.
     m_picture = QImage();
     m_bPictureValid = false;
+    DropPendingBands();
     QWidget::hideEvent(event);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <QImage>
 #include <QPoint>
@@ -58,14 +59,25 @@ public:
     // while one is running share its canvas.
     bool DrawKeyArea(const CRect& area, bool withPalette, const std::function<void(CCanvas&)>& draw) override;
     void InvalidateAll() override { Invalidate(); }
+    // Changed bands wait for the next paint, so a flood of status reports
+    // costs a bounded amount of drawing per frame however fast it comes: a
+    // report only marks what changed and asks for the area to be shown (Qt
+    // merges those requests). Taken only while the view has a picture and
+    // no key action is drawing; a drawing at once on the picture (or the
+    // picture read) draws what waits first, so the order of drawings stays.
+    bool ScheduleBandDraw(CScreenKey& key, const CRect& area) override;
+    void CancelBandDraw(CScreenKey& key) override;
+    // Keys whose bands wait for the next paint.
+    size_t PendingBandDrawCount() const { return m_pendingKeys.size(); }
 
     // The screen palette changed (night or day): the picture is drawn again
     // when a palette is in use, and the view's edits, lists and texts take
     // the palette's control colours again.
     void OnPaletteChanged();
 
-    // The picture as the last paint left it (null before the first).
-    const QImage& Picture() const { return m_picture; }
+    // The picture with every waiting band drawn (null before the first
+    // paint).
+    const QImage& Picture();
     // Draws the picture whole now when it is not up to date.
     void EnsurePicture();
     // How many times the picture was drawn whole.
@@ -100,6 +112,10 @@ protected:
 
 private:
     void RenderPicture();
+    // Draws the bands that wait on the picture.
+    void DrawPendingBands();
+    // The picture is drawn whole (or dropped): nothing waits any more.
+    void DropPendingBands();
     // Runs a key action with a canvas on the picture, then shows the areas
     // of the key and of the modal key again.
     void RouteAction(CRtFunction* key, int action, QPoint point);
@@ -122,6 +138,7 @@ private:
     QImage m_picture;
     bool m_bPictureValid = false;
     int m_nRenders = 0;
-    CCanvas* m_pActiveCanvas = nullptr;  // while a drawing on the picture runs
-    QRect m_pendingArea;                 // what nested drawings touched
+    CCanvas* m_pActiveCanvas = nullptr;      // while a drawing on the picture runs
+    QRect m_pendingArea;                     // what nested drawings touched
+    std::vector<CScreenKey*> m_pendingKeys;  // keys with bands waiting, each once
 };

@@ -1,6 +1,7 @@
 #include "runtime/ui/screens/CKelvoNTView.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -235,6 +236,57 @@ TEST_F(CKelvoNTViewTest, AShownViewRepaintsOnlyTheAreaOfAChangedKey) {
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(paints.Take(), std::vector<QRect>{QRect(0, 0, 420, 300)});
     EXPECT_EQ(m_view->RenderCount(), renders + 1);
+}
+
+// A flood of changes to a key's bands draws each band once, at the next
+// paint, as the key then is; a drawing at once on the picture draws what
+// waits first. Either way the picture ends as one change to the final state
+// would leave it.
+TEST_F(CKelvoNTViewTest, BandChangesWaitForThePaintAndDrawTheLatestStateOnce) {
+    m_view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+    CPaintAreas paints(*m_view);
+    QCoreApplication::sendPostedEvents();
+    paints.Take();
+    // The picture equals the one the same start and a single change give.
+    CScreenKey* key = CKelvoNTDoc::KeyView(*m_doc.KeyAt({20, 20}));  // "plain", which nothing overlaps
+    const auto sameAsOneChange = [this](const std::function<void()>& start,
+                                        const std::function<void()>& change) {
+        const QImage coalesced = m_view->Picture().copy();
+        start();
+        m_view->Invalidate();
+        m_view->EnsurePicture();
+        change();
+        return coalesced == m_view->Picture();
+    };
+
+    for (int i = 0; i < 1000; ++i) {
+        key->SetCaption(i % 2 == 0 ? "BUSY" : "FREE");
+    }
+    EXPECT_EQ(m_view->PendingBandDrawCount(), 1U);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(paints.Take(), std::vector<QRect>{QRect(10, 10, 60, 40)});
+    EXPECT_EQ(m_view->PendingBandDrawCount(), 0U);
+    EXPECT_TRUE(sameAsOneChange([key] { key->SetCaption("PLAIN KEY"); }, [key] { key->SetCaption("FREE"); }));
+
+    // A waiting band, then the key drawn at once in another state.
+    key->SetCaption("HELD");
+    key->SetState(1, nullptr, 1);
+    EXPECT_EQ(m_view->PendingBandDrawCount(), 0U);
+    EXPECT_TRUE(sameAsOneChange(
+        [key] {
+            key->SetState(0, nullptr, 1);
+            key->SetCaption("FREE");
+        },
+        [key] {
+            key->SetCaption("HELD");
+            key->SetState(1, nullptr, 1);
+        }));
+
+    // Hidden, the view keeps no picture and nothing waits.
+    m_view->hide();
+    key->SetCaption("GONE");
+    EXPECT_EQ(m_view->PendingBandDrawCount(), 0U);
 }
 
 TEST_F(CKelvoNTViewTest, APaletteChangeDrawsThePictureAgainInTheCurrentPalette) {
