@@ -42,6 +42,9 @@ inline constexpr uint8_t Telephone = 0x32;
 
 // Commands to the cards and the own position.
 inline constexpr uint8_t DateTime = 0x40;
+// The local interface card's sound output path: sub-type 1 on while the PC
+// plays a sound or a recording, 0 off again.
+inline constexpr uint8_t SoundOutput = 0x41;
 // The channel frequency; without a payload it has a TRC start again.
 inline constexpr uint8_t Frequency = 0x42;
 inline constexpr uint8_t R2Mute = 0x43;

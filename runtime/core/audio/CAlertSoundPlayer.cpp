@@ -1,0 +1,177 @@
+#include "runtime/core/audio/CAlertSoundPlayer.h"
+
+#include <sndfile.h>
+
+#include <vector>
+
+#include "model/CardOpcodes.h"
+#include "model/NotificationIds.h"
+#include "model/RuntimeServices.h"
+#include "platform/CRootFolder.h"
+#include "runtime/core/audio/CAlertSoundHost.h"
+#include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/device/CPacketSender.h"
+
+namespace {
+
+constexpr auto kSettleTime = std::chrono::milliseconds(200);
+// The longest sound file read: a minute of CD-quality stereo.
+constexpr sf_count_t kMaxSoundSamples = 60 * 44100 * 2;
+
+const char* OpenMessage(EAudioError error) {
+    switch (error) {
+        case EAudioError::badDevice:
+            return "Internal Recorder: On out open, bad device";
+        case EAudioError::allocated:
+            return "Internal Recorder: On out open, already allocated";
+        case EAudioError::noDriver:
+            return "Internal Recorder: On out open, no driver";
+        case EAudioError::noMemory:
+            return "Internal Recorder: On out open, no memory";
+        case EAudioError::badFormat:
+            return "Internal Recorder: On out open, bad format";
+        case EAudioError::syncError:
+            return "Internal Recorder: On out open, sync error";
+        case EAudioError::none:
+        case EAudioError::other:
+            break;
+    }
+    return nullptr;
+}
+
+struct SSound {
+    SAudioFormat format;
+    std::vector<int16_t> samples;
+};
+
+// The sound file's samples; false when it is missing, not a sound file or
+// empty.
+bool ReadSound(const std::filesystem::path& path, SSound& sound) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) {
+        return false;
+    }
+    const sf_count_t total = info.frames * info.channels;
+    bool ok = info.channels > 0 && info.samplerate > 0 && total > 0 && total <= kMaxSoundSamples;
+    if (ok) {
+        sound.format = {info.channels, info.samplerate};
+        sound.samples.resize(static_cast<size_t>(total));
+        const sf_count_t read = sf_read_short(file, sound.samples.data(), total);
+        sound.samples.resize(static_cast<size_t>(std::max<sf_count_t>(read, 0)));
+        ok = !sound.samples.empty();
+    }
+    sf_close(file);
+    return ok;
+}
+
+}  // namespace
+
+CAlertSoundPlayer::CAlertSoundPlayer(CAudioDevice& device, CAlertSoundHost& host, CPacketSender& sender,
+                                     CNotificationHost* notifications)
+    : m_device(device), m_host(host), m_sender(sender), m_notifications(notifications) {}
+
+CAlertSoundPlayer::~CAlertSoundPlayer() = default;
+
+std::string_view CAlertSoundPlayer::SoundFileName(int number) {
+    switch (number) {
+        case 1:
+            return "diagbell.wav";
+        case 2:
+            return "timerexp.wav";
+        case 3:
+            return "auxinput.wav";
+        case 4:
+            return "emg_ani.wav";
+        case 5:
+            return "ring.wav";
+        default:
+            return "error.wav";
+    }
+}
+
+std::filesystem::path CAlertSoundPlayer::SoundFilePath(int number) {
+    return CRootFolder::ProgramPath(SoundFileName(number));
+}
+
+void CAlertSoundPlayer::Play(int number) {
+    if (!m_host.CanPlaySounds()) {
+        m_host.Beep();
+        return;
+    }
+    if (m_playing || m_host.IsLoggingPlayback()) {
+        return;
+    }
+    if (const int state = m_host.PlaybackState(); state != 0) {
+        // A recall playback in full flow plays on after the sound; one
+        // already in its last buffer is over.
+        m_resume = state == 1;
+        m_resumeKind = m_host.PlaybackKind();
+        m_host.StopPlayback();
+        m_host.KeepAlive(kSettleTime);
+    }
+    m_playing = true;
+    SSound sound;
+    if (!ReadSound(SoundFilePath(number), sound)) {
+        m_playing = false;
+        Resume();
+        return;
+    }
+    CNotificationHost* notifications = m_notifications;
+    EAudioError error = EAudioError::none;
+    m_output = m_device.OpenOutput(
+        sound.format,
+        [notifications](int handle) {
+            if (notifications != nullptr) {
+                notifications->PostNotification(NotifyId::PlaybackComplete, handle);
+            }
+        },
+        error);
+    if (m_output == nullptr) {
+        if (const char* message = OpenMessage(error)) {
+            m_host.ShowMessage(message);
+        }
+        m_playing = false;
+        Resume();
+        return;
+    }
+    SendSoundOutput(true);
+    m_host.SetSoundOutput(true);
+    if (m_output->Write(sound.samples) != EAudioError::none) {
+        // Switch the path and the flag off again with the sound.
+        Stop();
+    }
+}
+
+void CAlertSoundPlayer::Stop() {
+    if (!m_playing) {
+        return;
+    }
+    if (m_output != nullptr) {
+        m_output->Reset();
+        m_output.reset();
+    }
+    m_playing = false;
+    m_host.SetSoundOutput(false);
+    SendSoundOutput(false);
+    Resume();
+}
+
+bool CAlertSoundPlayer::OnPlaybackComplete(int handle) {
+    if (!m_playing || m_output == nullptr || m_output->Handle() != handle) {
+        return false;
+    }
+    Stop();
+    return true;
+}
+
+void CAlertSoundPlayer::Resume() {
+    if (m_resume) {
+        m_resume = false;
+        m_host.ResumePlayback(m_resumeKind);
+    }
+}
+
+void CAlertSoundPlayer::SendSoundOutput(bool on) {
+    m_sender.Send(OwnCardPacket(kAddrLocalCic, CardOp::SoundOutput, on ? 1 : 0, 0));
+}
