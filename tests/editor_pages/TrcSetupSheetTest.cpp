@@ -397,6 +397,22 @@ TEST_F(TrcSetupSheetTest, RelationsToDroppedFrequenciesGoAtTheNextRefresh) {
     EXPECT_TRUE(m_sheet->IsAnyPageModified());
 }
 
+// A map that cannot be written is told once per OK, and the sheet stays
+// open with its edits.
+TEST_F(TrcSetupSheetTest, AFailedSaveIsToldOnceAndKeepsTheSheetOpen) {
+    Trc("A", 0, 1);
+    Open("A");
+    fs::create_directories(CQelMap::SystemMapPath() / "x");
+    On<QLineEdit>(kLevelsPage, 8045)->setText(QStringLiteral("5"));
+    m_boxes->SetNextAnswer(IDOK);
+    m_sheet->OkButton()->click();
+    const std::vector<std::string> told = TakeMessages();
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_EQ(told[0].rfind("The system map could not be written to ", 0), 0U);
+    EXPECT_TRUE(m_sheet->isVisible());
+    EXPECT_EQ(Work("A")->m_fTransmitLevel, 5.0F);
+}
+
 TEST_F(TrcSetupSheetTest, UneditedOkLeavesTheMapByteIdenticalAndCancelWritesNothing) {
     Trc("A", 0, 2, "B");
     // A saved pair holds the same frequencies.

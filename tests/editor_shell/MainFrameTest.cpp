@@ -282,6 +282,34 @@ TEST_F(MainFrameTest, CardCageDialogSavesThroughTheCommandAndItsCardSheets) {
     EXPECT_EQ(sheets, std::vector<uint32_t>{32777});
     ASSERT_TRUE(reread.Load(CQelMap::SystemMapPath()));
     EXPECT_EQ(reread.m_qelInfo.LookupCard("NEWTRC")->m_strComment, "from the dialog");
+
+    // The real sheet of the double-clicked card: its OK saves the dialog's
+    // map, edits of the sheet and of the dialog, though the dialog is
+    // cancelled afterwards.
+    m_dialogs->cardSheet = nullptr;
+    m_dialogs->realCardSheets = true;
+    inDialog([&](CCardCageDialog& dialog) {
+        dialog.List()->setCurrentRow(rowAt(*dialog.List(), 1, 5));
+        auto* comment = dialog.findChild<QLineEdit*>(QStringLiteral("357"));
+        comment->setText(QStringLiteral("again from the dialog"));
+        leave(comment);
+        // A timer, not a posted call: it fires once the sheet runs.
+        QTimer::singleShot(20, [] {
+            auto* sheet = dynamic_cast<CTrcSetupSheet*>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_EQ(sheet->CardName(), "NEWTRC");
+            ASSERT_TRUE(sheet->SetActivePage(3));
+            sheet->GetPage(3)->findChild<QLineEdit*>(QStringLiteral("298"))->setText(QStringLiteral("9"));
+            sheet->OkButton()->click();
+        });
+        emit dialog.List()->itemDoubleClicked(dialog.List()->currentItem());
+        QCoreApplication::sendPostedEvents();
+        dialog.findChild<QPushButton*>(QStringLiteral("2"))->click();
+    });
+    Command(32775);
+    ASSERT_TRUE(reread.Load(CQelMap::SystemMapPath()));
+    EXPECT_EQ(reread.m_qelInfo.LookupCard("NEWTRC")->m_strComment, "again from the dialog");
+    EXPECT_EQ(dynamic_cast<const CTrcInfo*>(reread.m_qelInfo.LookupCard("NEWTRC"))->m_nCallLightDelay, 9);
 }
 
 // The Transmit Receive command runs the real sheet on a working copy: OK
