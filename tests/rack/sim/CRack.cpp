@@ -15,6 +15,10 @@ namespace {
 constexpr uint16_t kCicIndex = 0x0FFE;
 
 constexpr uint8_t kOpLogon = 0x8E;
+// The background diagnostics' card poll: a card answers sub-type 1 with its
+// status byte (bit 7: logged on).
+constexpr uint8_t kOpCardPoll = 0x91;
+constexpr uint8_t kPollStatusLoggedOn = 0x80;
 constexpr uint8_t kOpAudioSlots = 0x84;
 constexpr uint8_t kOpAdcSettings = 0x8D;
 constexpr uint8_t kOpCardState = 0x82;
@@ -500,6 +504,9 @@ void CRack::CardReceives(CRackCard& card, int position, std::span<const uint8_t>
     } else if (opcode == kOpAdcSettings && subType == 0) {
         const uint8_t result = card.m_bLoopTestPasses ? 1 : 0;
         Answer(card, position, asker, kOpAdcSettings, 1, std::span(&result, 1));
+    } else if (opcode == kOpCardPoll && subType == 0) {
+        const uint8_t status[] = {0, kPollStatusLoggedOn};
+        Answer(card, position, asker, kOpCardPoll, 1, status);
     } else if (opcode == kOpCardState && subType == 2) {
         card.m_bOnLine = true;
     } else if (opcode == kOpStandby) {

@@ -208,6 +208,15 @@ TEST_F(RackTest, RoutesBetweenPositions) {
     EXPECT_TRUE(From(m_nA, {0xFF, 0xFF, 0x00, 0x02, 0x81, 0x08, 0x01, 0x00}).empty());
 }
 
+TEST_F(RackTest, ACardAnswersThePollLoggedOnUnlessSilent) {
+    const Bytes poll = {0x00, 0x05, 0x00, 0x02, 0x91, 0x00, 0x00};
+    auto sent = From(m_nA, poll);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_packet, (Bytes{0x00, 0x02, 0x10, 0x05, 0x91, 0x08, 0x02, 0x00, 0x80}));
+    Run("silent 0:5");
+    EXPECT_TRUE(From(m_nA, poll).empty());
+}
+
 TEST_F(RackTest, ScriptsChangeHowCardsAnswer) {
     const Bytes picLogon = {0xFF, 0xFD, 0xFF, 0xFD, 0x8E, 0x00, 0x00};
     Run("silent cic");
