@@ -1,5 +1,7 @@
 #include "model/sidefiles/CEFJDatabase.h"
 
+#include <cstdio>
+
 #include "model/sidefiles/OwnedMapArchive.h"
 #include "platform/CArchive.h"
 #include "platform/CRootFolder.h"
@@ -79,6 +81,16 @@ std::string CEFJDatabase::GetUnitName(uint16_t unitId) const {
 std::string CEFJDatabase::GetGroupName(uint16_t groupId) const {
     const CEFJ_GIDEntry* group = FindGroup(groupId);
     return group != nullptr ? group->m_strName : std::to_string(groupId);
+}
+
+std::string CEFJDatabase::GetSiteName(uint16_t siteNumber) const {
+    const auto it = m_sites.find(siteNumber);
+    if (it != m_sites.end() && it->second != nullptr) {
+        return it->second->m_strName;
+    }
+    char text[8];
+    std::snprintf(text, sizeof text, "%04d", siteNumber);
+    return text;
 }
 
 CEFJ_UIDEntry* CEFJDatabase::FindUnit(uint16_t unitId) const {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/sidefiles/CEFJEntries.h"
@@ -43,6 +44,9 @@ public:
     std::string GetUnitName(uint16_t unitId) const;
     // The group's name, or its id as a decimal number when it is not known.
     std::string GetGroupName(uint16_t groupId) const;
+    // The site's name, or its number as four digits ("0012") when it is
+    // not known.
+    std::string GetSiteName(uint16_t siteNumber) const;
     CEFJ_UIDEntry* FindUnit(uint16_t unitId) const;
     CEFJ_GIDEntry* FindGroup(uint16_t groupId) const;
 
@@ -54,6 +58,18 @@ public:
     Map<CEFJ_SiteEntry> m_sites;
     Map<CEFJ_StatusEntry> m_statuses;
 };
+
+// The key under which a map holds an entry object; none when it holds it
+// nowhere (a status code may be 0).
+template <class T>
+std::optional<uint16_t> FindMapKey(const CEFJDatabase::Map<T>& map, const CObject* entry) {
+    for (const auto& [key, held] : map) {
+        if (held.get() == entry) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
 
 // The position program's and the editor's EFJ database.
 extern CEFJDatabase theEfjDatabase;

@@ -2,6 +2,7 @@
 // copies, full screen and the trunking menu items.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 
 #include "editor/pages/advanced/CAdvancedSetupSheet.h"
 #include "editor/pages/cards/CTrcSetupSheet.h"
+#include "editor/pages/efj/CTrunkingSetupDlg.h"
 #include "editor/shell/app/CEditorOptions.h"
 #include "editor/shell/app/CMainFrame.h"
 #include "editor/shell/cage/CCardCageDialog.h"
@@ -404,6 +406,31 @@ TEST_F(MainFrameTest, TrunkingItemsFollowTheFlag) {
     Command(32815);
     EXPECT_FALSE(inThirdMenu(32813));
     EXPECT_FALSE(inThirdMenu(32814));
+}
+
+// "Trunking" (32812) opens the trunking switch: "Enable" sets the flag in
+// the map and its file and brings the trunking card items into the menu.
+TEST_F(MainFrameTest, TrunkingCommandEnablesTheTrunkingKeys) {
+    ASSERT_TRUE(StartEditor());
+    CMainFrame& frame = m_app->Frame();
+    EXPECT_TRUE(frame.Action(32812)->isEnabled());
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<CTrunkingSetupDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* setup = dialog->findChild<QPushButton*>(QStringLiteral("708"));
+        EXPECT_FALSE(setup->isEnabled());
+        dialog->findChild<QCheckBox*>(QStringLiteral("707"))->click();
+        EXPECT_TRUE(setup->isEnabled());
+        dialog->accept();
+    });
+    Command(32812);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_app->Data().m_map.m_qelInfo.m_nEfjEnabled, 1);
+    CQelMap reread;
+    ASSERT_TRUE(reread.Load(CQelMap::SystemMapPath()));
+    EXPECT_EQ(reread.m_qelInfo.m_nEfjEnabled, 1);
+    const QList<QAction*> tops = frame.CurrentMenuBar()->actions();
+    EXPECT_TRUE(tops[2]->menu()->actions().contains(frame.Action(32813)));
 }
 
 // Save and Save As write through a temporary file: a write that fails

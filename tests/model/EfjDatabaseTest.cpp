@@ -121,3 +121,50 @@ TEST_F(CEFJDatabaseTest, DamagedFilesChangeNothing) {
     CEFJDatabase missing;
     EXPECT_EQ(missing.LoadFile(dir / "absent.dat"), 0);
 }
+
+TEST_F(CEFJDatabaseTest, WrittenFilesHoldExactlyTheirEntries) {
+    CEFJDatabase db;
+    ASSERT_EQ(db.SaveFile(FilePath()), 1);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(FilePath(), bytes));
+    EXPECT_EQ(bytes, std::vector<uint8_t>({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    db.m_dwDatabaseWord = 12;
+    auto unit = std::make_unique<CEFJ_UIDEntry>();
+    unit->m_strName = "CAR5";
+    db.m_units[5] = std::move(unit);
+    ASSERT_EQ(db.SaveFile(FilePath()), 1);
+    ASSERT_TRUE(ReadWholeFile(FilePath(), bytes));
+    CByteBuilder expected;
+    expected.DWord(1)
+        .DWord(12)
+        .Word(1)
+        .Word(5)
+        .NewClass("CEFJ_UIDEntry", 1)
+        .DWord(1)
+        .String("CAR5")
+        .Word(1)
+        .Word(1);
+    expected.Word(0).Word(0).Word(0);
+    EXPECT_EQ(bytes, expected.Get());
+    EXPECT_EQ(bytes.size(), 50u);
+    // Read back as the position reads it at start-up.
+    CEFJDatabase read;
+    ASSERT_EQ(read.LoadFile(FilePath()), 1);
+    EXPECT_EQ(read.m_dwDatabaseWord, 12u);
+    EXPECT_EQ(read.GetUnitName(5), "CAR5");
+    EXPECT_EQ(read.FindUnit(5)->m_wSite, 1);
+}
+
+TEST_F(CEFJDatabaseTest, SiteNamesAndMapKeys) {
+    CEFJDatabase db;
+    auto site = std::make_unique<CEFJ_SiteEntry>();
+    site->m_strName = "NORTH";
+    const CEFJ_SiteEntry* held = site.get();
+    db.m_sites[3] = std::move(site);
+    EXPECT_EQ(db.GetSiteName(3), "NORTH");
+    EXPECT_EQ(db.GetSiteName(12), "0012");
+    EXPECT_EQ(db.GetSiteName(65535), "65535");
+    EXPECT_EQ(FindMapKey(db.m_sites, held), 3);
+    const CEFJ_SiteEntry other;
+    EXPECT_EQ(FindMapKey(db.m_sites, &other), std::nullopt);
+}

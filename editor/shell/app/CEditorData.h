@@ -16,6 +16,9 @@ struct CEditorData {
     CQelMap m_map;
     CGroupInfo m_groups;
     CEFJDatabase m_efj;
+    // Whether this run read the trunking database's file (at start-up when
+    // trunking was on, or when it was switched on).
+    bool m_bEfjRead = false;
     // The help texts of the function sheets (by function type) and of the
     // setup sheets (by section), from OPFN00.DAT and OPFN01.DAT.
     CHintInfo m_functionHints;

@@ -190,7 +190,6 @@ void CMainFrame::CreateActions() {
     for (uint32_t id : {kCmdViewToolBar, kCmdViewStatusBar, kCmdToolBox, kCmdGrid, kCmdLockButtons}) {
         m_actions[id]->setCheckable(true);
     }
-    m_actions[kCmdTrunking]->setEnabled(false);
 }
 
 QAction* CMainFrame::Action(uint32_t id) const {
@@ -402,6 +401,7 @@ void CMainFrame::LoadStartupData() {
     }
     if (data.TrunkingEnabled()) {
         data.m_efj.Load();
+        data.m_bEfjRead = true;
     }
     // A missing or damaged hint file leaves its Help pages empty (or short).
     LoadHints(data.m_functionHints, FunctionHintsPath());
@@ -503,9 +503,6 @@ void CMainFrame::UpdateCommandUI() {
                 break;
             case kCmdToolBox:
                 action->setChecked(m_wndToolBox != nullptr && m_wndToolBox->isVisible());
-                break;
-            case kCmdTrunking:
-                action->setEnabled(false);
                 break;
             case kCmdEditCopy:
             case kCmdEditCut:

@@ -123,6 +123,8 @@ private:
     // The card cage assignment dialog on a working copy of the map; "Save"
     // copies it back and writes the file.
     void OnCardCage();
+    // "Trunking": the trunking system switch and its database's setup.
+    void OnTrunking();
     void OnWorkingCopyDialog(uint32_t id);
     void OnSetUserGroup();
     void OnScreenCopyOrDelete(uint32_t id);

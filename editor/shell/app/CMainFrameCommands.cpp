@@ -4,6 +4,7 @@
 #include <QCursor>
 
 #include "editor/pages/cards/SystemMapSave.h"
+#include "editor/pages/efj/CTrunkingSetupDlg.h"
 #include "editor/shell/app/CEditorData.h"
 #include "editor/shell/app/CEditorDialogs.h"
 #include "editor/shell/app/CKelvowinApp.h"
@@ -123,6 +124,9 @@ bool CMainFrame::OnSetupCommand(uint32_t id) {
         case kCmdCardCage:
             OnCardCage();
             return true;
+        case kCmdTrunking:
+            OnTrunking();
+            return true;
         case kCmdSetUserGroup:
             OnSetUserGroup();
             return true;
@@ -148,6 +152,16 @@ bool CMainFrame::OnSetupCommand(uint32_t id) {
         default:
             return false;
     }
+}
+
+void CMainFrame::OnTrunking() {
+    CEditorData& data = m_app.Data();
+    CTrunkingSetupDlg::CEditorHooks hooks;
+    hooks.saveMap = [this] { return SaveSystemMap(); };
+    hooks.postCommand = [this](uint32_t id) { PostCommand(id); };
+    hooks.efjRead = &data.m_bEfjRead;
+    CTrunkingSetupDlg dialog(data.m_map, data.m_efj, std::move(hooks), this);
+    dialog.exec();
 }
 
 bool CMainFrame::SaveSystemMap() {
