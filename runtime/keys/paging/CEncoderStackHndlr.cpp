@@ -35,12 +35,11 @@ void CEncoderStackHndlr::InitHandler() {
 }
 
 std::string CEncoderStackHndlr::RowText(const CEncoderStackEntry& entry) const {
-    std::string caption = entry.caption;
-    if (entry.owner == nullptr) {
-        caption = "?";
-    } else if (caption.empty()) {
-        caption = entry.owner->PageName();
-    }
+    // Chosen in one expression: assigning a literal over the copied caption
+    // trips a false -Wrestrict of GCC 12 at -O2.
+    const std::string caption = entry.owner == nullptr  ? std::string("?")
+                                : entry.caption.empty() ? entry.owner->PageName()
+                                                        : entry.caption;
     const char* status = CEncoderStackEntry::StatusText(entry.status);
     std::array<char, 64> row{};
     if (ShowsCodes()) {
