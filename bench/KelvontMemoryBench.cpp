@@ -1,5 +1,6 @@
 // The position program's resident memory once it has started on a group of
-// 100 screens of 80 mixed keys: the built kelvont runs in Demo Mode on a
+// range(0) screens of range(1) mixed keys (100 of 80; 1,000 and 10,000 of
+// 10 for a large group's start-up): the built kelvont runs in Demo Mode on a
 // generated root (no window system needed: the offscreen platform), its
 // VmRSS is read when it reports the screens open, and SIGTERM ends it.
 // The iteration's time is the start-up, from the process start to the
@@ -19,10 +20,8 @@
 
 namespace {
 
-constexpr int kScreens = 100;
-constexpr int kKeysPerScreen = 80;
 constexpr const char* kGroup = "BENCH";
-constexpr auto kStartLimit = std::chrono::seconds(60);
+constexpr auto kStartLimit = std::chrono::seconds(600);
 
 // A field of /proc/PID/status in kB ("VmRSS", "VmHWM"); -1 when absent.
 long StatusKb(pid_t pid, const std::string& field) {
@@ -37,9 +36,11 @@ long StatusKb(pid_t pid, const std::string& field) {
 }
 
 void BM_KelvontResidentMemory(benchmark::State& state) {
+    const auto screens = static_cast<int>(state.range(0));
+    const auto keysPerScreen = static_cast<int>(state.range(1));
     CTempDir dir;
     std::string error;
-    if (!WriteGeneratedRoot(dir / "root", kGroup, kScreens, kKeysPerScreen, error)) {
+    if (!WriteGeneratedRoot(dir / "root", kGroup, screens, keysPerScreen, error)) {
         state.SkipWithError(("cannot write the group: " + error).c_str());
         return;
     }
@@ -56,7 +57,7 @@ void BM_KelvontResidentMemory(benchmark::State& state) {
             return;
         }
         const auto started = std::chrono::steady_clock::now();
-        if (!program.WaitForLine(std::to_string(kScreens) + " screens open", std::chrono::seconds(0))) {
+        if (!program.WaitForLine(std::to_string(screens) + " screens open", std::chrono::seconds(0))) {
             state.SkipWithError("kelvont did not open every screen of the group");
             return;
         }
@@ -76,6 +77,12 @@ void BM_KelvontResidentMemory(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_KelvontResidentMemory)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KelvontResidentMemory)
+    ->Args({100, 80})
+    ->Args({1000, 10})
+    ->Args({10000, 10})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
