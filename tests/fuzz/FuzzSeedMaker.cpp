@@ -47,6 +47,7 @@
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/recorder/CRecorderFileInfo.h"
 #include "runtime/core/recorder/CRecordingInfo.h"
+#include "runtime/core/recorder/CWaveFileWriter.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/CErrorRecord.h"
 #include "runtime/keys/audio/CPosVolStore.h"
@@ -254,6 +255,14 @@ void RecorderIndexes(const fs::path& out) {
     Check(index.Save(out / "two"), out / "two");
     CRecorderFileInfo empty;
     Check(empty.Save(out / "empty"), out / "empty");
+}
+
+void AlertSounds(const fs::path& out) {
+    CWaveFileWriter writer(CreateWaveFileSink(out / "short"));
+    const std::vector<uint8_t> samples{1, 0, 0xFF, 0xFF, 2, 0};
+    Check(writer.WriteHeader() == CWaveFileWriter::EHeaderResult::ok && writer.Append(samples) &&
+              writer.Finish() == CWaveFileWriter::EFinishResult::ok,
+          out / "short");
 }
 
 void AliDefs(const fs::path& out) {
@@ -480,6 +489,7 @@ int main(int argc, char** argv) {
     PositionVolumes(folder("PosVolFuzz"));
     DroppedCalls(folder("DroppedCallRecordFuzz"));
     RecorderIndexes(folder("RecorderIndexFuzz"));
+    AlertSounds(folder("AlertSoundFuzz"));
     fs::remove_all(root);
     return g_failures == 0 ? 0 : 1;
 }
