@@ -9,17 +9,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 
 #include "editor/pages/cards/CCardSetupPage.h"
 #include "editor/pages/cards/CCardSetupSheet.h"
-#include "editor/pages/cards/CCopySettingsDialog.h"
 #include "editor/pages/function/FunctionPageUtils.h"
 #include "model/cards/CQplInfo.h"
 #include "model/cards/CQtiInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
 #include "platform/FileSystem.h"
+#include "tests/editor_pages/CardSheetFixture.h"
 #include "tests/editor_pages/PagesFixture.h"
 #include "tests/support/CClockGuard.h"
 
@@ -280,14 +279,7 @@ TEST_F(CardSetupSheetTest, CopyPasteKeepsTheDestinationsPlace) {
     Trc("A", 0)->m_nRadioPatch = 3;
     Trc("B", 9);
     Open("B");
-    QTimer::singleShot(0, [] {
-        auto* dialog = dynamic_cast<CCopySettingsDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QListWidget*>(QStringLiteral("590"))->item(0)->setSelected(true);
-        dialog->findChild<QListWidget*>(QStringLiteral("596"))->item(1)->setSelected(true);
-        dialog->OnCopy();
-        dialog->reject();
-    });
+    CopyOnNextDialog(0, 1);
     Page<QPushButton>(627)->click();
     EXPECT_EQ(Work("B")->m_nRadioPatch, 3);
     EXPECT_EQ(Work("B")->m_card.m_wSlot, 9);

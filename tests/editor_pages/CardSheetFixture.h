@@ -11,8 +11,11 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
 
 #include "editor/pages/cards/CCardSetupSheet.h"
+#include "editor/pages/cards/CCopySettingsDialog.h"
 #include "editor/pages/engine/CTablePage.h"
 #include "platform/FileSystem.h"
 #include "tests/editor_pages/PagesFixture.h"
@@ -26,6 +29,20 @@ struct CEditBound {
     const char* refused;
     std::string message;
 };
+
+// The "Copy Settings" dialog the next "Copy/Paste" opens copies the card of
+// source row onto the card of destination row (rows of its sorted lists)
+// and is closed.
+inline void CopyOnNextDialog(int source, int destination) {
+    QTimer::singleShot(0, [source, destination] {
+        auto* dialog = dynamic_cast<CCopySettingsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QListWidget*>(QStringLiteral("590"))->item(source)->setSelected(true);
+        dialog->findChild<QListWidget*>(QStringLiteral("596"))->item(destination)->setSelected(true);
+        dialog->OnCopy();
+        dialog->reject();
+    });
+}
 
 // A card setup sheet of type TSheet (made from the parent, the editor's map
 // and the request) on a working copy of the editor's map, with the clock

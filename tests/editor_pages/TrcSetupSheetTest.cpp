@@ -397,6 +397,26 @@ TEST_F(TrcSetupSheetTest, RelationsToDroppedFrequenciesGoAtTheNextRefresh) {
     EXPECT_TRUE(m_sheet->IsAnyPageModified());
 }
 
+// Copy/Paste onto another card changes that card's frequencies: the
+// Keying page's channel rows show them at once, without a card switch.
+TEST_F(TrcSetupSheetTest, CopiedSettingsReachTheKeyingChannelsAtOnce) {
+    Trc("A", 0, 1);
+    Trc("B", 1, 1);
+    Trc("C", 2, 3);
+    Open("A");
+    ASSERT_EQ(Keying().ChannelList()->count(), 4);
+    Show(kTrcPage);
+    CopyOnNextDialog(2, 1);
+    On<QPushButton>(kTrcPage, CCardSetupPage::kCopyPasteId)->click();
+    ASSERT_EQ(Work("B")->m_freqList.size(), 3U);
+    COwnerDrawListBox* channels = m_sheet->KeyingPage().ChannelList();
+    EXPECT_EQ(channels->count(), 6);
+    const int row = ChannelRow("B", 3);
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(channels->item(row)->text().startsWith(QStringLiteral("B\tTRC\t3\tC-3\t")));
+    EXPECT_TRUE(dynamic_cast<CCardSetupPage*>(Show(kTrcPage))->IsMarkedModified());
+}
+
 // A map that cannot be written is told once per OK, and the sheet stays
 // open with its edits.
 TEST_F(TrcSetupSheetTest, AFailedSaveIsToldOnceAndKeepsTheSheetOpen) {

@@ -263,8 +263,12 @@ void CCardSetupPage::OnCopyPaste() {
     CCopySettingsDialog dialog(sheet->GetCardType(), sheet->WorkMap(), this);
     dialog.exec();
     if (dialog.m_bCopied) {
-        SetModified(true);
         sheet->FindCards(0);
+        // A copy may have changed any card of the type, the current one or
+        // the ones other pages list (the Keying page's channels): every
+        // made page shows the map as it is now.
+        sheet->ForEachCardPage([](CCardSetupPage& page) { page.OnCardSelected(); }, true);
+        SetModified(true);
         Exchange(false);
     }
 }
