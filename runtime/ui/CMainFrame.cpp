@@ -35,6 +35,7 @@
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/device/CCam.h"
 #include "runtime/core/threads/CDiagTextRing.h"
+#include "runtime/keys/console/CWindowTimerHndlr.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/frame/CChannelStatusHandlers.h"
@@ -340,6 +341,10 @@ void CMainFrame::TickCaptionBar() {
 
 void CMainFrame::TickEncoderCallStack() {
     EncoderCallStack().Tick();
+}
+
+void CMainFrame::TickWindowTimers() {
+    ::TickWindowTimers();
 }
 
 bool CMainFrame::UpdateRinging() {

@@ -227,6 +227,8 @@ protected:
     void TickCaptionBar() override;
     // The encoder call stack's five timers.
     void TickEncoderCallStack() override;
+    // The Window Timer keys' count-downs.
+    void TickWindowTimers() override;
     // The telephone line controller's ring supervision.
     bool UpdateRinging() override;
 

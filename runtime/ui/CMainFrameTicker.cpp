@@ -39,6 +39,7 @@ void CMainFrameTicker::Step(uint32_t now) {
     m_hooks.TickCaptionBar();
     TickTimedObjects();
     m_hooks.TickEncoderCallStack();
+    m_hooks.TickWindowTimers();
     m_hooks.TickScreenSaver();
     TheTimedObjList().TickAll();
 

@@ -12,6 +12,8 @@ public:
     virtual void TickCaptionBar() {}
     // The five timers of the encoder call stack.
     virtual void TickEncoderCallStack() {}
+    // The count-downs and sound repeats of the Window Timer keys.
+    virtual void TickWindowTimers() {}
     // The screen saver's idle countdown.
     virtual void TickScreenSaver() {}
     // Whether a telephone line rings now (the line controller's ring

@@ -3,11 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/keys/console/CCountdownView.h"
 #include "runtime/ui/keys/CScreenKey.h"
 
 // The key view of a window timer: while the timer runs, the down look's
 // caption shows the time left after its first line.
-class CTimerKey : public CScreenKey {
+class CTimerKey : public CScreenKey, public CCountdownView {
 public:
     // Keeps the down look's caption to restore it later.
     CTimerKey(CKelvoKey& key, CKeyDocument* document);
@@ -18,9 +19,9 @@ public:
     // view. A text longer than 31 characters leaves the caption cut and
     // draws nothing. A text that starts with a line break thus replaces the
     // countdown shown before.
-    void ShowCountdown(std::string_view text);
+    void ShowCountdown(std::string_view text) override;
     // The down caption becomes the kept one again (nothing is drawn).
-    void RestoreCaption();
+    void RestoreCaption() override;
 
     const std::string& SavedCaption() const { return m_strSavedCaption; }
 
