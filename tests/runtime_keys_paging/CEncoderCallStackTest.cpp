@@ -83,6 +83,7 @@ protected:
         while (TheSelectionList().GetLastUsedIndex() >= 0) {
             TheSelectionList().Remove(TheSelectionList().GetAt(0));
         }
+        m_select.reset();  // before the data it reads as it goes
         m_selectData = Function(47, BIND_TRC, 0, slot);
         m_select = std::make_unique<CKeyPressHndlr>();
         m_select->m_pFunctionData = m_selectData.get();
