@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/keys/core/CEncoderTimer.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
-#include "runtime/keys/paging/CEncoderTimer.h"
 
 class CWindowTimer;
 

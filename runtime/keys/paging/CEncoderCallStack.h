@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "runtime/core/app/CPositionRuntime.h"
+#include "runtime/keys/core/CEncoderTimer.h"
 #include "runtime/keys/paging/CEncoderStackEntry.h"
-#include "runtime/keys/paging/CEncoderTimer.h"
 
 class CCardDef;
 class CEncoderPageOwner;
