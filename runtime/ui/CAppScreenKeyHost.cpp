@@ -1,10 +1,11 @@
 #include "runtime/ui/CAppScreenKeyHost.h"
 
+#include "model/RuntimeServices.h"
 #include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/core/app/CScreenWindows.h"
 
-CAppScreenKeyHost::CAppScreenKeyHost(CKelvoNTApp& app, CKeyFamilyHost* next)
-    : CChainedKeyFamilyHost(next), m_app(app) {}
+CAppScreenKeyHost::CAppScreenKeyHost(CKelvoNTApp& app, CNotificationHost& commands, CKeyFamilyHost* next)
+    : CChainedKeyFamilyHost(next), m_app(app), m_commands(commands) {}
 
 void CAppScreenKeyHost::HidePopupScreen(CRtFunction* key) {
     const CScreenWindows* windows = m_app.GetScreenWindows();
@@ -17,4 +18,16 @@ void CAppScreenKeyHost::HidePopupScreen(CRtFunction* key) {
             return;
         }
     }
+}
+
+void CAppScreenKeyHost::ShowScreen(const std::string& name) {
+    m_app.ShowScreen(name);
+}
+
+bool CAppScreenKeyHost::IsPopupScreen(std::string_view name) {
+    return m_app.IsPopupScreen(name);
+}
+
+void CAppScreenKeyHost::PostCommand(unsigned id, long value) {
+    m_commands.PostNotification(id, value);
 }

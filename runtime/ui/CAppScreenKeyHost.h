@@ -1,21 +1,33 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "runtime/keys/console/CConsoleKeyHost.h"
 #include "runtime/keys/core/CChainedKeyFamilyHost.h"
 
 class CKelvoNTApp;
+class CNotificationHost;
 
-// The application's answer to the key families: a key that hides its own
-// pop-up screen (a Frequency or Burst key with Auto Hide) has the screen
-// that holds it hidden. Everything else goes on to the parts these are
-// chained to. Main thread only.
-class CAppScreenKeyHost : public CChainedKeyFamilyHost {
+// The application's answer to the keys about its screens: a key that hides
+// its own pop-up screen (a Frequency or Burst key with Auto Hide, a Window
+// Timer) has the screen that holds it hidden, and the console keys show
+// screens by name and post their commands to the main frame. Every other
+// key family question goes on to the parts these are chained to. Main
+// thread only.
+class CAppScreenKeyHost : public CChainedKeyFamilyHost, public CConsoleKeyHost {
 public:
-    // The application is not owned and must outlive these parts.
-    explicit CAppScreenKeyHost(CKelvoNTApp& app, CKeyFamilyHost* next = nullptr);
+    // The application and the command sink are not owned and must outlive
+    // these parts.
+    CAppScreenKeyHost(CKelvoNTApp& app, CNotificationHost& commands, CKeyFamilyHost* next = nullptr);
 
     // Nothing for a key without a screen, or one on a full screen.
     void HidePopupScreen(CRtFunction* key) override;
+    void ShowScreen(const std::string& name) override;
+    bool IsPopupScreen(std::string_view name) override;
+    void PostCommand(unsigned id, long value) override;
 
 private:
     CKelvoNTApp& m_app;
+    CNotificationHost& m_commands;
 };

@@ -116,12 +116,13 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_parts->SetToneGenerator(&m_app->GetToneGenerator());
     m_intercomHost = std::make_unique<CAppIntercomHost>(*m_app);
     m_e911Parts = std::make_unique<CAppE911KeyHost>(*m_app);
-    m_screenKeyParts = std::make_unique<CAppScreenKeyHost>(*m_app, &KeyFamilyHost());
-    InstallKeyFamilyHost(m_screenKeyParts.get());
     m_keyServices = std::make_unique<CRegistryKeyHost>();
     // The key handlers' pending mode lives in the application object.
     m_runtime = MakePositionRuntime({.keyHandlers = m_keyServices.get(), .pendingModeKeeper = m_app.get()});
     m_frame = std::make_unique<CMainFrame>();
+    m_screenKeyParts = std::make_unique<CAppScreenKeyHost>(*m_app, m_frame->Commands(), &KeyFamilyHost());
+    InstallKeyFamilyHost(m_screenKeyParts.get());
+    InstallConsoleKeyHost(m_screenKeyParts.get());
     m_frame->SetApplication(*m_app, *m_launcher, m_parts->Services());
     m_diagHost = std::make_unique<CProgramDiagHost>(*m_app, *m_frame);
     m_parts->SetDiagnostics(&m_frame->DiagnosticsLink());
@@ -180,6 +181,7 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     m_app->SetShutDownSteps(nullptr);
     m_frame.reset();
     m_runtime.reset();
+    InstallConsoleKeyHost(nullptr);
     InstallKeyFamilyHost(&m_screenKeyParts->Next());
     m_screenKeyParts.reset();
     m_e911Parts.reset();

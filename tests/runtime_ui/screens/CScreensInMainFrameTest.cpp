@@ -93,15 +93,21 @@ TEST_F(CScreensInMainFrameTest, AClickOnNoKeyShowsTheScreenNameInTheBottomBar) {
     EXPECT_EQ(m_frame.GetMessageText(), "BRAVO");
 }
 
-TEST_F(CScreensInMainFrameTest, AKeyThatHidesItsScreenHidesOnlyThePopupThatHoldsIt) {
+TEST_F(CScreensInMainFrameTest, TheKeysShowAndHideScreensThroughTheApplication) {
     // Installed as the program installs them, for this test only.
     struct CInstalledParts {
-        explicit CInstalledParts(CKeyFamilyHost* parts) { InstallKeyFamilyHost(parts); }
-        ~CInstalledParts() { InstallKeyFamilyHost(nullptr); }
+        explicit CInstalledParts(CAppScreenKeyHost* parts) {
+            InstallKeyFamilyHost(parts);
+            InstallConsoleKeyHost(parts);
+        }
+        ~CInstalledParts() {
+            InstallConsoleKeyHost(nullptr);
+            InstallKeyFamilyHost(nullptr);
+        }
         CInstalledParts(const CInstalledParts&) = delete;
         CInstalledParts& operator=(const CInstalledParts&) = delete;
     };
-    CAppScreenKeyHost parts(m_app);
+    CAppScreenKeyHost parts(m_app, m_frame.Commands());
     const CInstalledParts installed(&parts);
     CRtFunction* popKey = m_windows->FindDocument("POP")->Keys().front().get();
     CRtFunction* bravoKey = m_windows->FindDocument("BRAVO")->Keys().front().get();
@@ -115,6 +121,15 @@ TEST_F(CScreensInMainFrameTest, AKeyThatHidesItsScreenHidesOnlyThePopupThatHolds
     EXPECT_FALSE(Frame("POP")->isVisible());
     EXPECT_TRUE(m_app.GetPopupNames().empty());
     EXPECT_TRUE(Frame("BRAVO")->isVisible());
+
+    // The console keys (a Window Timer) show a screen by name and ask which
+    // are pop-ups; their auto hide takes the same road.
+    ConsoleKeyHost().ShowScreen("POP");
+    EXPECT_TRUE(Frame("POP")->isVisible());
+    EXPECT_TRUE(ConsoleKeyHost().IsPopupScreen("POP"));
+    EXPECT_FALSE(ConsoleKeyHost().IsPopupScreen("BRAVO"));
+    ConsoleKeyHost().HidePopupScreen(popKey);
+    EXPECT_FALSE(Frame("POP")->isVisible());
 }
 
 }  // namespace
