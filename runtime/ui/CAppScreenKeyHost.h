@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/keys/console/CConsoleKeyHost.h"
 #include "runtime/keys/core/CChainedKeyFamilyHost.h"
 
 class CKelvoNTApp;
@@ -11,11 +10,11 @@ class CNotificationHost;
 
 // The application's answer to the keys about its screens: a key that hides
 // its own pop-up screen (a Frequency or Burst key with Auto Hide, a Window
-// Timer) has the screen that holds it hidden, and the console keys show
-// screens by name and post their commands to the main frame. Every other
+// Timer) has the screen that holds it hidden, and the screen and window
+// keys show screens by name and post their commands to the main frame. Every other
 // key family question goes on to the parts these are chained to. Main
 // thread only.
-class CAppScreenKeyHost : public CChainedKeyFamilyHost, public CConsoleKeyHost {
+class CAppScreenKeyHost : public CChainedKeyFamilyHost {
 public:
     // The application and the command sink are not owned and must outlive
     // these parts.

@@ -122,7 +122,6 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_frame = std::make_unique<CMainFrame>();
     m_screenKeyParts = std::make_unique<CAppScreenKeyHost>(*m_app, m_frame->Commands(), &KeyFamilyHost());
     InstallKeyFamilyHost(m_screenKeyParts.get());
-    InstallConsoleKeyHost(m_screenKeyParts.get());
     m_frame->SetApplication(*m_app, *m_launcher, m_parts->Services());
     m_diagHost = std::make_unique<CProgramDiagHost>(*m_app, *m_frame);
     m_parts->SetDiagnostics(&m_frame->DiagnosticsLink());
@@ -181,7 +180,6 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     m_app->SetShutDownSteps(nullptr);
     m_frame.reset();
     m_runtime.reset();
-    InstallConsoleKeyHost(nullptr);
     InstallKeyFamilyHost(&m_screenKeyParts->Next());
     m_screenKeyParts.reset();
     m_e911Parts.reset();

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "model/functions/CWindowTimer.h"
-#include "runtime/keys/console/CConsoleKeyHost.h"
 #include "runtime/keys/console/CCountdownView.h"
 #include "runtime/keys/console/CWindowTimerHndlr.h"
+#include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
@@ -25,10 +25,10 @@ public:
     std::vector<std::string> m_shown;
 };
 
-class CTimerTestScreens : public CConsoleKeyHost {
+class CTimerTestScreens : public CKeyFamilyHost {
 public:
-    CTimerTestScreens() { InstallConsoleKeyHost(this); }
-    ~CTimerTestScreens() override { InstallConsoleKeyHost(nullptr); }
+    CTimerTestScreens() { InstallKeyFamilyHost(this); }
+    ~CTimerTestScreens() override { InstallKeyFamilyHost(nullptr); }
     CTimerTestScreens(const CTimerTestScreens&) = delete;
     CTimerTestScreens& operator=(const CTimerTestScreens&) = delete;
     void ShowScreen(const std::string& name) override { m_calls.push_back("show " + name); }

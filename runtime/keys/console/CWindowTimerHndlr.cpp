@@ -8,8 +8,8 @@
 #include "model/NotificationIds.h"
 #include "model/functions/CWindowTimer.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
-#include "runtime/keys/console/CConsoleKeyHost.h"
 #include "runtime/keys/console/CCountdownView.h"
+#include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 
@@ -81,7 +81,7 @@ int CWindowTimerHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRes
         return 1;
     }
     if (data->m_bAutoHide != 0 && view != nullptr) {
-        ConsoleKeyHost().HidePopupScreen(m_pRtFunction);
+        KeyFamilyHost().HidePopupScreen(m_pRtFunction);
     }
     m_nRemaining = data->m_dwInterval;
     if (m_nRemaining != 0) {
@@ -106,7 +106,7 @@ void CWindowTimerHndlr::OnSecond() {
     if (screen.empty()) {
         return;
     }
-    CConsoleKeyHost& host = ConsoleKeyHost();
+    CKeyFamilyHost& host = KeyFamilyHost();
     host.ShowScreen(screen);
     if (host.IsPopupScreen(screen) && GetKeyView() != nullptr) {
         m_bSounding = true;
@@ -115,7 +115,7 @@ void CWindowTimerHndlr::OnSecond() {
 }
 
 void CWindowTimerHndlr::Sound() {
-    ConsoleKeyHost().PostCommand(NotifyId::PlaySound, kSoundValue);
+    KeyFamilyHost().PostCommand(NotifyId::PlaySound, kSoundValue);
     m_timer.Start(kSoundRepeatTenths, [this] { Sound(); });
 }
 

@@ -78,6 +78,18 @@ void CChainedKeyFamilyHost::HidePopupScreen(CRtFunction* key) {
     Next().HidePopupScreen(key);
 }
 
+void CChainedKeyFamilyHost::ShowScreen(const std::string& name) {
+    Next().ShowScreen(name);
+}
+
+bool CChainedKeyFamilyHost::IsPopupScreen(std::string_view name) {
+    return Next().IsPopupScreen(name);
+}
+
+void CChainedKeyFamilyHost::PostCommand(unsigned id, long value) {
+    Next().PostCommand(id, value);
+}
+
 void CChainedKeyFamilyHost::ShowLoginDialog() {
     Next().ShowLoginDialog();
 }

@@ -34,6 +34,9 @@ public:
     bool IsEncoderSending() override;
     void OnPageSent(CCardDef* trc) override;
     void HidePopupScreen(CRtFunction* key) override;
+    void ShowScreen(const std::string& name) override;
+    bool IsPopupScreen(std::string_view name) override;
+    void PostCommand(unsigned id, long value) override;
     void ShowLoginDialog() override;
 
 private:

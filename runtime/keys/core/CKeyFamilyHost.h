@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 class CCardDef;
 class CKeyPressHndlr;
@@ -81,6 +83,14 @@ public:
     // Hides the pop-up screen that holds the key (nothing for a full screen
     // or a key without a view).
     virtual void HidePopupScreen(CRtFunction* /*key*/) {}
+    // Shows the screen of that name (opened hidden first when needed).
+    virtual void ShowScreen(const std::string& /*name*/) {}
+    // Whether the screen of that name is a pop-up (none is until the
+    // application answers).
+    virtual bool IsPopupScreen(std::string_view /*name*/) { return false; }
+    // Posts a command (an internal notification id) with its value to the
+    // main frame.
+    virtual void PostCommand(unsigned /*id*/, long /*value*/) {}
     // Shows the operator login dialog (modal).
     virtual void ShowLoginDialog() {}
 };

@@ -96,14 +96,8 @@ TEST_F(CScreensInMainFrameTest, AClickOnNoKeyShowsTheScreenNameInTheBottomBar) {
 TEST_F(CScreensInMainFrameTest, TheKeysShowAndHideScreensThroughTheApplication) {
     // Installed as the program installs them, for this test only.
     struct CInstalledParts {
-        explicit CInstalledParts(CAppScreenKeyHost* parts) {
-            InstallKeyFamilyHost(parts);
-            InstallConsoleKeyHost(parts);
-        }
-        ~CInstalledParts() {
-            InstallConsoleKeyHost(nullptr);
-            InstallKeyFamilyHost(nullptr);
-        }
+        explicit CInstalledParts(CAppScreenKeyHost* parts) { InstallKeyFamilyHost(parts); }
+        ~CInstalledParts() { InstallKeyFamilyHost(nullptr); }
         CInstalledParts(const CInstalledParts&) = delete;
         CInstalledParts& operator=(const CInstalledParts&) = delete;
     };
@@ -122,13 +116,13 @@ TEST_F(CScreensInMainFrameTest, TheKeysShowAndHideScreensThroughTheApplication) 
     EXPECT_TRUE(m_app.GetPopupNames().empty());
     EXPECT_TRUE(Frame("BRAVO")->isVisible());
 
-    // The console keys (a Window Timer) show a screen by name and ask which
-    // are pop-ups; their auto hide takes the same road.
-    ConsoleKeyHost().ShowScreen("POP");
+    // The window keys (a Window Timer) show a screen by name and ask which
+    // are pop-ups.
+    KeyFamilyHost().ShowScreen("POP");
     EXPECT_TRUE(Frame("POP")->isVisible());
-    EXPECT_TRUE(ConsoleKeyHost().IsPopupScreen("POP"));
-    EXPECT_FALSE(ConsoleKeyHost().IsPopupScreen("BRAVO"));
-    ConsoleKeyHost().HidePopupScreen(popKey);
+    EXPECT_TRUE(KeyFamilyHost().IsPopupScreen("POP"));
+    EXPECT_FALSE(KeyFamilyHost().IsPopupScreen("BRAVO"));
+    KeyFamilyHost().HidePopupScreen(popKey);
     EXPECT_FALSE(Frame("POP")->isVisible());
 }
 
