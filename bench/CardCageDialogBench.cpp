@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include "bench/FullSystemMap.h"
+#include "bench/OffscreenBenchMain.h"
 #include "editor/shell/app/CEditorData.h"
 #include "editor/shell/app/CEditorDialogs.h"
 #include "editor/shell/cage/CCardCageDialog.h"
@@ -36,10 +37,5 @@ BENCHMARK(BM_OpenCardCageDialog)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 
+#include "bench/OffscreenBenchMain.h"
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "model/sysmap/CQelMap.h"
@@ -248,12 +249,5 @@ BENCHMARK(BM_BusyStatusToCellRepaint)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

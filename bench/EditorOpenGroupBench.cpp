@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLibrary>
 
+#include "bench/OffscreenBenchMain.h"
 #include "control/Lumox12Exports.h"
 #include "editor/shell/app/CEditorData.h"
 #include "editor/shell/app/CKelvowinApp.h"
@@ -88,12 +89,5 @@ void BM_EditorOpenGroup(benchmark::State& state) {
 BENCHMARK(BM_EditorOpenGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

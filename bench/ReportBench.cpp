@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QPrinter>
 
+#include "bench/OffscreenBenchMain.h"
 #include "editor/shell/reports/CCardCagePrintDialog.h"
 #include "editor/shell/reports/CReportWriter.h"
 #include "model/sysmap/CQelMap.h"
@@ -85,10 +86,5 @@ BENCHMARK(BM_PrintCardCageToPdf)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

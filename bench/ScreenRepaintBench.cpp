@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QImage>
 
+#include "bench/OffscreenBenchMain.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/ui/keys/CScreenKey.h"
 #include "runtime/ui/screens/CKelvoNTDoc.h"
@@ -111,12 +112,5 @@ BENCHMARK(BM_ScreenRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyStatusChange)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 
+#include "bench/OffscreenBenchMain.h"
 #include "editor/pages/cards/CCardSheetRequest.h"
 #include "editor/pages/cards/COwnerDrawListBox.h"
 #include "editor/pages/cards/CTrcKeyingPage.h"
@@ -100,10 +101,5 @@ BENCHMARK(BM_KeyingFrequencySwitch)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }
