@@ -1,4 +1,4 @@
-#include "runtime/ui/CDialogBase.h"
+#include "runtime/diag/dialogs/CDialogBase.h"
 
 #include <array>
 #include <cstdint>
