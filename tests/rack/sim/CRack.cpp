@@ -19,6 +19,25 @@ constexpr uint8_t kOpLogon = 0x8E;
 // status byte (bit 7: logged on).
 constexpr uint8_t kOpCardPoll = 0x91;
 constexpr uint8_t kPollStatusLoggedOn = 0x80;
+constexpr uint8_t kPollStatusSystemMaster = 0x10;  // of a PIC
+// To a PIC: sub-type 1 makes it the system master PIC, 4 (to a position's
+// own PIC) likewise; sub-types 2 and 3 are the bids between positions.
+constexpr uint8_t kOpBid = 0x85;
+constexpr uint8_t kSubBidSystemMaster = 1;
+constexpr uint8_t kSubBidOwnSystemMaster = 4;
+// The digital audio bus test of a TRC: sub-type 0 with the on flag and the
+// bus code; answered 2 (the bus passed) or, to a stop, 3.
+constexpr uint8_t kOpAudioBusTest = 0x90;
+constexpr uint8_t kSubBusPassed = 2;
+constexpr uint8_t kSubBusTestStopped = 3;
+constexpr uint8_t kOpReset = 0xC1;
+// A line for a PIC's printer (sub-type 0), answered 1 (taken), 2 (off
+// line) or 3 (on line again).
+constexpr uint8_t kOpPrintLine = 0xE0;
+constexpr uint8_t kSubLineTaken = 1;
+constexpr uint8_t kSubPrinterOffLine = 2;
+constexpr uint8_t kSubPrinterOnLine = 3;
+constexpr size_t kPrintedKept = 1000;
 constexpr uint8_t kOpAudioSlots = 0x84;
 constexpr uint8_t kOpAdcSettings = 0x8D;
 constexpr uint8_t kOpCardState = 0x82;
@@ -35,11 +54,16 @@ std::string UpperCase(std::string_view text) {
 bool IsPositionMessage(uint8_t opcode, uint8_t subType) {
     switch (opcode) {
         case 0x80:
-        case 0x85:
         case 0x87:
+        case 0x92:  // position polls and programming file status
         case 0x94:
         case 0x99:
+        case 0xC2:  // programming file transfer
+        case 0xC3:  // archive expansion
+        case 0xC4:  // restart request
             return true;
+        case kOpBid:
+            return subType != kSubBidSystemMaster && subType != kSubBidOwnSystemMaster;
         case 0x81:
             return subType == 0;
         case 0x82:
@@ -386,6 +410,22 @@ bool CRack::Execute(const CRackCommand& command, std::optional<int> position, st
             case EKind::loopTest:
                 card->m_bLoopTestPasses = command.m_bFlag;
                 break;
+            case EKind::faultBits:
+                card->m_byFaultA = command.m_bySelfTest1;
+                card->m_byFaultB = command.m_bySelfTest2;
+                break;
+            case EKind::busFail:
+                card->m_byFailedBuses =
+                    command.m_nValue == 0
+                        ? uint8_t{0}
+                        : static_cast<uint8_t>(card->m_byFailedBuses | 1u << (command.m_nValue - 1));
+                break;
+            case EKind::printer:
+                SetPrinter(*card, command.m_strText);
+                break;
+            case EKind::reset:
+                Reset(*card);
+                break;
             default:
                 break;
         }
@@ -470,6 +510,7 @@ void CRack::CardReceives(CRackCard& card, int position, std::span<const uint8_t>
 
     const uint8_t configOpcode = RackConfigOpcode(card.m_nCardType);
     if (opcode == kOpLogon && subType == 0) {
+        card.m_bLoggedOn = true;
         card.m_bOnLine = false;
         card.m_bStandby = false;
         std::vector<uint8_t> status(card.m_revision.begin(), card.m_revision.end());
@@ -505,12 +546,99 @@ void CRack::CardReceives(CRackCard& card, int position, std::span<const uint8_t>
         const uint8_t result = card.m_bLoopTestPasses ? 1 : 0;
         Answer(card, position, asker, kOpAdcSettings, 1, std::span(&result, 1));
     } else if (opcode == kOpCardPoll && subType == 0) {
-        const uint8_t status[] = {0, kPollStatusLoggedOn};
-        Answer(card, position, asker, kOpCardPoll, 1, status);
+        Answer(card, position, asker, kOpCardPoll, 1, PollStatus(card));
+    } else if (opcode == kOpBid && card.m_nCardType == 2 &&
+               (subType == kSubBidSystemMaster || subType == kSubBidOwnSystemMaster)) {
+        // One PIC of the rack is the system master.
+        for (auto& [index, other] : m_cards) {
+            other.m_bSystemMaster = false;
+        }
+        card.m_bSystemMaster = true;
+    } else if (opcode == kOpAudioBusTest && subType == 0 && card.m_nCardType == 1 && payload.size() >= 2) {
+        if (payload[0] == 0) {
+            Answer(card, position, asker, kOpAudioBusTest, kSubBusTestStopped, payload.first(2));
+        } else if ((card.m_byFailedBuses & (1u << (payload[1] / 32))) == 0) {
+            Answer(card, position, asker, kOpAudioBusTest, kSubBusPassed, payload.first(2));
+        }
+    } else if (opcode == kOpReset) {
+        Reset(card);
+    } else if (opcode == kOpPrintLine && subType == 0 && card.m_nCardType == 2) {
+        Print(card, position, asker, payload);
     } else if (opcode == kOpCardState && subType == 2) {
         card.m_bOnLine = true;
     } else if (opcode == kOpStandby) {
         card.m_bStandby = subType == 1;
+    }
+}
+
+std::vector<uint8_t> CRack::PollStatus(const CRackCard& card) {
+    uint8_t statusB =
+        card.m_byFaultB & static_cast<uint8_t>(~(kPollStatusLoggedOn | kPollStatusSystemMaster));
+    if (card.m_bLoggedOn) {
+        statusB |= kPollStatusLoggedOn;
+    }
+    if (card.m_bSystemMaster) {
+        statusB |= kPollStatusSystemMaster;
+    }
+    return {card.m_byFaultA, statusB};
+}
+
+void CRack::Reset(CRackCard& card) {
+    // Until its next logon request the card reports itself not logged on.
+    card.m_bLoggedOn = false;
+    card.m_bOnLine = false;
+    card.m_bSystemMaster = false;
+}
+
+void CRack::Print(CRackCard& card, int position, uint16_t asker, std::span<const uint8_t> payload) {
+    if (card.m_ePrinter == CRackCard::EPrinter::offLine) {
+        Answer(card, position, asker, kOpPrintLine, kSubPrinterOffLine, {});
+        return;
+    }
+    // Payload: 1, the count of text bytes, the text (an optional printer
+    // control prefix, the line, an optional form feed, a carriage return).
+    std::string line;
+    if (payload.size() >= 2) {
+        auto text = payload.subspan(2, std::min<size_t>(payload[1], payload.size() - 2));
+        constexpr uint8_t kPrefix[] = {0x12, 0x1B, 0x2D, 0x00};
+        if (text.size() >= 4 && std::equal(text.begin(), text.begin() + 4, std::begin(kPrefix))) {
+            text = text.subspan(4);
+        }
+        for (const uint8_t byte : text) {
+            if (byte == 0x0D || byte == 0x0C) {
+                break;
+            }
+            line.push_back(static_cast<char>(byte));
+        }
+    }
+    if (card.m_printed.size() >= kPrintedKept) {
+        card.m_printed.erase(card.m_printed.begin());
+    }
+    card.m_printed.push_back(line);
+    card.m_printedBy = position;
+    Note("printer " + CageSlotText(card.m_wIndex) + ": " + line);
+    if (card.m_ePrinter == CRackCard::EPrinter::onLine) {
+        Answer(card, position, asker, kOpPrintLine, kSubLineTaken, {});
+    }
+}
+
+void CRack::SetPrinter(CRackCard& card, const std::string& state) {
+    const auto before = card.m_ePrinter;
+    card.m_ePrinter = state == "off"      ? CRackCard::EPrinter::offLine
+                      : state == "silent" ? CRackCard::EPrinter::silent
+                                          : CRackCard::EPrinter::onLine;
+    // The PIC tells the position that prints on it when its printer goes off
+    // line or comes back.
+    if (before == card.m_ePrinter || !card.m_printedBy || card.m_bSilent) {
+        return;
+    }
+    const uint16_t to = PositionPic(*card.m_printedBy);
+    if (card.m_ePrinter == CRackCard::EPrinter::offLine) {
+        SendToPosition(*card.m_printedBy,
+                       RackPacket(to, card.SourceAddress(), kOpPrintLine, kSubPrinterOffLine, {}), 0);
+    } else if (before == CRackCard::EPrinter::offLine) {
+        SendToPosition(*card.m_printedBy,
+                       RackPacket(to, card.SourceAddress(), kOpPrintLine, kSubPrinterOnLine, {}), 0);
     }
 }
 

@@ -31,7 +31,8 @@ class CRackTranscript;
 //   0xFFFF  every card takes it; none answers.
 //   other   the card at the low 12 bits (cage * 16 + slot). When that card is
 //           the PIC of another position and the packet is a position message
-//           (0x80, 0x81/0, 0x82/1, 0x85, 0x87, 0x94, 0x99), it goes unchanged
+//           (0x80, 0x81/0, 0x82/1, 0x85 but 0x85/1 and 0x85/4, 0x87, 0x92,
+//           0x94, 0x99, 0xC2, 0xC3, 0xC4), it goes unchanged
 //           to that position instead (and is dropped when that position is
 //           not connected). Everything else the card answers as a card.
 //
@@ -48,6 +49,16 @@ class CRackTranscript;
 //   0x84/2 audio slot table    0x84/3
 //   0x84/0 audio slots         0x84/1 with the three slots when byte 10 is 1
 //   0x8D/0 ADC settings        0x8D/1 with 1 (loop test passed) or 0
+//   0x91/0 card poll           0x91/1 with status bytes A and B: the fault
+//                              bits the script set, B bit 7 while logged on
+//                              (cleared by a reset until the next logon),
+//                              a PIC's B bit 4 while system master (after
+//                              0x85/1 or 0x85/4 to it)
+//   0x90/0 bus test (a TRC)    on: 0x90/2 unless the script fails the bus;
+//                              off: 0x90/3
+//   0xE0/0 print line (a PIC)  0xE0/1, keeping the line; 0xE0/2 while its
+//                              printer is off line, nothing while silent
+//   0xC1 reset                 nothing; the card is no longer logged on
 // where CFG is the card type's configuration opcode (TRC and TR-TEL 0x89,
 // TRI 0x8A, CIC 0x8B, PIC 0x8C, QPL 0x9C, QTI 0x9E). Other packets to a card
 // (0x40, 0x42, 0x48, 0x51, 0x53, 0x58, 0x81, 0x82/2, 0x84/4, 0x86, 0x8B/5,
@@ -132,6 +143,10 @@ private:
 
     void CardReceives(CRackCard& card, int position, std::span<const uint8_t> packet);
     void RunTriggers(const CRackCard& card, int position, uint8_t opcode, uint8_t subType);
+    static std::vector<uint8_t> PollStatus(const CRackCard& card);
+    void Reset(CRackCard& card);
+    void Print(CRackCard& card, int position, uint16_t asker, std::span<const uint8_t> payload);
+    void SetPrinter(CRackCard& card, const std::string& state);
     void Answer(const CRackCard& card, int position, uint16_t asker, uint8_t opcode, uint8_t subType,
                 std::span<const uint8_t> payload);
     void SendToPosition(int position, std::vector<uint8_t> packet, uint32_t delayMs);

@@ -37,6 +37,26 @@ struct CRackCard {
     bool m_bOnLine = false;
     bool m_bStandby = false;
 
+    // What its poll reply reports: logged on (cleared by a reset until the
+    // next logon request), the fault bits of status bytes A and B (bit 7 of
+    // B is the logged-on bit, bit 4 of a PIC's the system master bit) and,
+    // for a PIC, whether it is the system master PIC.
+    bool m_bLoggedOn = true;
+    uint8_t m_byFaultA = 0;
+    uint8_t m_byFaultB = 0;
+    bool m_bSystemMaster = false;
+
+    // A TRC's digital audio buses (bit n-1 for bus n) that fail their test.
+    uint8_t m_byFailedBuses = 0;
+
+    // A PIC's printer: on line (takes a line and acknowledges it), off line
+    // (refuses it), or silent (takes it without a word); the lines it took,
+    // and the position that last printed on it.
+    enum class EPrinter { onLine, offLine, silent };
+    EPrinter m_ePrinter = EPrinter::onLine;
+    std::vector<std::string> m_printed;
+    std::optional<int> m_printedBy;
+
     // The source address of its answers.
     uint16_t SourceAddress() const;
 };

@@ -95,6 +95,8 @@ const std::map<std::string, CCardVerb, std::less<>>& CardVerbs() {
         {"bad-eeprom", {EKind::badEeprom, 0}}, {"config-fail", {EKind::configFail, 0}},
         {"config-ok", {EKind::configOk, 0}},   {"hwid", {EKind::hardwareId, 1}},
         {"revision", {EKind::revision, 1}},    {"loop-test", {EKind::loopTest, 1}},
+        {"fault-bits", {EKind::faultBits, 2}}, {"bus-fail", {EKind::busFail, 1}},
+        {"printer", {EKind::printer, 1}},      {"reset", {EKind::reset, 0}},
     };
     return verbs;
 }
@@ -117,11 +119,12 @@ bool ParseCardArguments(const std::vector<std::string>& words, CRackCommand* com
             command->m_nValue = *address;
             return true;
         }
-        case EKind::selfTest: {
+        case EKind::selfTest:
+        case EKind::faultBits: {
             const auto first = ParseByte(words[2]);
             const auto second = ParseByte(words[3]);
             if (!first || !second) {
-                return Fail(error, "selftest: the two self-test bytes are hexadecimal bytes");
+                return Fail(error, words[0] + ": the two status bytes are hexadecimal bytes");
             }
             command->m_bySelfTest1 = *first;
             command->m_bySelfTest2 = *second;
@@ -138,6 +141,21 @@ bool ParseCardArguments(const std::vector<std::string>& words, CRackCommand* com
         case EKind::revision:
             if (words[2].size() != 3) {
                 return Fail(error, "revision: \"" + words[2] + "\" is not three characters");
+            }
+            command->m_strText = words[2];
+            return true;
+        case EKind::busFail: {
+            const auto bus = ParseNumber(words[2], 10);
+            if (!bus || *bus > 8) {
+                return Fail(error,
+                            "bus-fail: \"" + words[2] + "\" is no bus of 1 to 8 (0: every bus passes)");
+            }
+            command->m_nValue = *bus;
+            return true;
+        }
+        case EKind::printer:
+            if (words[2] != "on" && words[2] != "off" && words[2] != "silent") {
+                return Fail(error, "printer: on, off or silent, not \"" + words[2] + "\"");
             }
             command->m_strText = words[2];
             return true;

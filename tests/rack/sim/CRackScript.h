@@ -34,6 +34,10 @@ struct CRackCommand {
         hardwareId,
         revision,
         loopTest,
+        faultBits,
+        busFail,
+        printer,
+        reset,
         inject,
         wait,
         on,
@@ -41,11 +45,11 @@ struct CRackCommand {
     };
     EKind m_eKind = EKind::none;
     CRackSelector m_target;                      // the card of a card command or a trigger
-    uint32_t m_nValue = 0;                       // delay, wait (ms); hwid; reply-to address; on: N
-    uint8_t m_bySelfTest1 = 0;                   // selftest
-    uint8_t m_bySelfTest2 = 0;                   // selftest
+    uint32_t m_nValue = 0;                       // delay, wait (ms); hwid; reply-to address; on: N; bus
+    uint8_t m_bySelfTest1 = 0;                   // selftest; fault-bits: A
+    uint8_t m_bySelfTest2 = 0;                   // selftest; fault-bits: B
     bool m_bFlag = false;                        // loop-test: pass
-    std::string m_strText;                       // revision
+    std::string m_strText;                       // revision; printer: on, off or silent
     std::vector<uint8_t> m_bytes;                // inject
     std::optional<uint16_t> m_injectTo;          // inject: the PIC index of the position
     uint8_t m_byOpcode = 0;                      // on, every

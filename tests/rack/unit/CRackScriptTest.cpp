@@ -25,6 +25,11 @@ TEST(RackScript, ParsesEachCommand) {
         {"config-fail 0:5  # refused", EKind::configFail, CRackSelector::EKind::slot, 5, 0},
         {"config-ok 0:5", EKind::configOk, CRackSelector::EKind::slot, 5, 0},
         {"hwid 0:5 2", EKind::hardwareId, CRackSelector::EKind::slot, 5, 2},
+        {"bus-fail 0:5 8", EKind::busFail, CRackSelector::EKind::slot, 5, 8},
+        {"bus-fail 0:5 0", EKind::busFail, CRackSelector::EKind::slot, 5, 0},
+        {"printer 0:3 off", EKind::printer, CRackSelector::EKind::slot, 3, 0},
+        {"reset cic@0:2", EKind::reset, CRackSelector::EKind::positionCic, 2, 0},
+        {"fault-bits 0:5 80 01", EKind::faultBits, CRackSelector::EKind::slot, 5, 0},
         {"silent \"FIRE DISPATCH\"", EKind::silent, CRackSelector::EKind::name, 0, 0},
         {"wait 1500", EKind::wait, CRackSelector::EKind::slot, 0, 1500},
         {"   # only a comment", EKind::none, CRackSelector::EKind::slot, 0, 0},
@@ -96,6 +101,10 @@ TEST(RackScript, RejectsMalformedLines) {
         "hwid 0:5 16",                       // above 4 bits
         "revision 0:5 1.10",                 // not three characters
         "loop-test 0:7 maybe",               // neither pass nor fail
+        "bus-fail 0:5 9",                    // buses 1 to 8
+        "printer 0:3 jammed",                // on, off or silent
+        "reset 0:5 now",                     // too many words
+        "fault-bits 0:5 80",                 // two bytes
         "inject 00 02 00 05 20 00",          // shorter than a header
         "inject 00 02 00 05 20 00 0g",       // not hexadecimal
         "inject to 3 00 02 00 05 20 00 00",  // no cage and slot

@@ -188,6 +188,11 @@ TEST_F(RackTest, RoutesBetweenPositions) {
         {0x00, 0x03, 0x00, 0x02, 0x94, 0x30, 0x00},
         {0x00, 0x03, 0x00, 0x02, 0x99, 0x00, 0x01, 0x00},
         {0x30, 0x03, 0x00, 0x02, 0x87, 0x00, 0x00},  // a hardware id in the destination
+        {0x00, 0x03, 0x00, 0x02, 0x92, 0x00, 0x00},  // the position poll and the file status
+        {0x00, 0x03, 0x00, 0x02, 0x92, 0x10, 0x00},
+        {0x00, 0x03, 0x00, 0x02, 0xC2, 0x10, 0x02, 0x01, 0x41},  // a file block
+        {0x00, 0x03, 0x00, 0x02, 0xC3, 0x00, 0x01, 0x00},        // expand an archive
+        {0x00, 0x03, 0x00, 0x02, 0xC4, 0x00, 0x00},              // restart
     };
     for (const Bytes& message : messages) {
         sent = From(m_nA, message);
@@ -206,6 +211,9 @@ TEST_F(RackTest, RoutesBetweenPositions) {
     EXPECT_TRUE(From(m_nA, {0x00, 0x03, 0x00, 0x02, 0x81, 0x10, 0x01, 0x02}).empty());
     EXPECT_TRUE(From(m_nA, {0x00, 0x02, 0x00, 0x02, 0x85, 0x08, 0x00}).empty());
     EXPECT_TRUE(From(m_nA, {0xFF, 0xFF, 0x00, 0x02, 0x81, 0x08, 0x01, 0x00}).empty());
+    // Making a PIC the system master is for the card, not its position.
+    EXPECT_TRUE(From(m_nA, {0x00, 0x03, 0x00, 0x02, 0x85, 0x08, 0x00}).empty());
+    EXPECT_TRUE(m_pRack->Card(3)->m_bSystemMaster);
 }
 
 TEST_F(RackTest, ACardAnswersThePollLoggedOnUnlessSilent) {
@@ -215,6 +223,87 @@ TEST_F(RackTest, ACardAnswersThePollLoggedOnUnlessSilent) {
     EXPECT_EQ(sent[0].m_packet, (Bytes{0x00, 0x02, 0x10, 0x05, 0x91, 0x08, 0x02, 0x00, 0x80}));
     Run("silent 0:5");
     EXPECT_TRUE(From(m_nA, poll).empty());
+}
+
+TEST_F(RackTest, ThePollReportsFaultBitsResetsAndTheSystemMaster) {
+    const auto poll = [this](uint16_t to) {
+        const auto sent = From(m_nA, {uint8_t(to >> 8), uint8_t(to), 0x00, 0x02, 0x91, 0x00, 0x00});
+        EXPECT_EQ(sent.size(), 1u);
+        return sent.empty() ? Bytes{} : Bytes(sent[0].m_packet.begin() + 7, sent[0].m_packet.end());
+    };
+    // Fault bits as set; the rack owns bits 7 and 4 of byte B.
+    Run("fault-bits 0:5 80 93");
+    EXPECT_EQ(poll(0x0005), (Bytes{0x80, 0x83}));
+
+    // A reset (by packet or script) clears the logged-on bit until the next logon request.
+    struct Case {
+        const char* reset;  // a script line, or null for the reset packet
+        uint16_t card;
+    };
+    for (const Case& c : {Case{nullptr, 0x0006}, Case{"reset 0:6", 0x0006}, Case{"reset cic", 0xFFFE}}) {
+        SCOPED_TRACE(c.reset != nullptr ? c.reset : "0xC1");
+        if (c.reset != nullptr) {
+            Run(c.reset);
+        } else {
+            EXPECT_TRUE(From(m_nA, {0x00, 0x06, 0x00, 0x02, 0xC1, 0x00, 0x00}).empty());
+        }
+        EXPECT_EQ(poll(c.card), (Bytes{0x00, 0x00}));
+        EXPECT_EQ(poll(c.card), (Bytes{0x00, 0x00}));
+        From(m_nA, {uint8_t(c.card >> 8), uint8_t(c.card), 0x00, 0x02, 0x8E, 0x00, 0x00});
+        EXPECT_EQ(poll(c.card), (Bytes{0x00, 0x80}));
+    }
+
+    // Sub-types 1 and 4 of 0x85 make a PIC the system master; one at a time.
+    EXPECT_EQ(poll(0xFFFD), (Bytes{0x00, 0x80}));
+    From(m_nA, {0x00, 0x02, 0x00, 0x02, 0x85, 0x20, 0x00});
+    EXPECT_EQ(poll(0xFFFD), (Bytes{0x00, 0x90}));
+    From(m_nA, {0x00, 0x03, 0x00, 0x02, 0x85, 0x08, 0x00});
+    EXPECT_EQ(poll(0x0003), (Bytes{0x00, 0x90}));
+    EXPECT_EQ(poll(0x0002), (Bytes{0x00, 0x80}));
+}
+
+TEST_F(RackTest, ATrcTestsTheBusesAndAPicPrints) {
+    // The bus test: started, the TRC answers that the bus passed; stopped, that it stopped.
+    auto sent = From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x90, 0x00, 0x02, 0x01, 0x40});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_packet, (Bytes{0x00, 0x02, 0x10, 0x05, 0x90, 0x10, 0x02, 0x01, 0x40}));
+    sent = From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x90, 0x00, 0x02, 0x00, 0x40});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_packet, (Bytes{0x00, 0x02, 0x10, 0x05, 0x90, 0x18, 0x02, 0x00, 0x40}));
+    // Bus 3 (codes 0x40 to 0x5F) fails: no answer to its start, the stop still answered.
+    Run("bus-fail 0:5 3");
+    EXPECT_TRUE(From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x90, 0x00, 0x02, 0x01, 0x5F}).empty());
+    EXPECT_EQ(From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x90, 0x00, 0x02, 0x01, 0x60}).size(), 1u);
+    EXPECT_EQ(From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x90, 0x00, 0x02, 0x00, 0x5F}).size(), 1u);
+    Run("bus-fail 0:5 0");
+    EXPECT_EQ(From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x90, 0x00, 0x02, 0x01, 0x5F}).size(), 1u);
+
+    // A PIC's printer takes a line (without prefix, form feed and carriage
+    // return) and acknowledges it.
+    const Bytes line = {0x00, 0x03, 0x00, 0x02, 0xE0, 0x00, 0x0B, 0x01, 0x09,
+                        0x12, 0x1B, 0x2D, 0x00, 0x41, 0x42, 0x43, 0x0C, 0x0D};
+    sent = From(m_nA, line);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_packet, (Bytes{0x00, 0x02, 0x30, 0x03, 0xE0, 0x08, 0x00}));
+    EXPECT_EQ(m_pRack->Card(3)->m_printed, (std::vector<std::string>{"ABC"}));
+
+    // Off line: the position that prints is told, and lines are refused until it is back.
+    m_sent.clear();
+    Run("printer 0:3 off");
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(m_sent[0].m_nPosition, m_nA);
+    EXPECT_EQ(m_sent[0].m_packet, (Bytes{0x00, 0x02, 0x30, 0x03, 0xE0, 0x10, 0x00}));
+    sent = From(m_nA, line);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_packet[5], 0x10);
+    m_sent.clear();
+    Run("printer 0:3 on");
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(m_sent[0].m_packet, (Bytes{0x00, 0x02, 0x30, 0x03, 0xE0, 0x18, 0x00}));
+    // Silent: the line is taken without a word.
+    Run("printer 0:3 silent");
+    EXPECT_TRUE(From(m_nA, line).empty());
+    EXPECT_EQ(m_pRack->Card(3)->m_printed.size(), 2u);
 }
 
 TEST_F(RackTest, ScriptsChangeHowCardsAnswer) {
