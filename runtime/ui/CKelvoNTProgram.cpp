@@ -28,7 +28,7 @@
 #include "runtime/core/app/CPositionStartUp.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/CRestartOptionsLauncher.h"
-#include "runtime/core/app/CStatisticsStore.h"
+#include "runtime/core/app/CStatistics.h"
 #include "runtime/core/device/CCICard.h"
 #include "runtime/core/recorder/CFileCopyThread.h"
 #include "runtime/core/startup/CInitStrtThread.h"
@@ -109,7 +109,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
         m_options.demo ? std::vector<std::string>{"--demo"} : std::vector<std::string>{});
     m_parts = std::make_unique<CPositionStartUpServices>();
     m_initStatus = std::make_unique<CQtInitStatusDisplay>(ThePositionState());
-    m_statistics = std::make_unique<CMemoryStatisticsStore>();
+    m_statistics = std::make_unique<CStatistics>();
     m_takeover = std::make_unique<CProgramTakeoverHost>();
     m_app = std::make_unique<CKelvoNTApp>(*m_launcher);
     m_app->SetPacketLogPath(PacketLogPath().string());

@@ -9,7 +9,7 @@
 #include "model/cards/CPicInfo.h"
 #include "platform/CMessageBox.h"
 #include "platform/CTime.h"
-#include "runtime/core/app/CStatisticsStore.h"
+#include "runtime/core/app/CStatistics.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/device/CCICard.h"
@@ -27,7 +27,7 @@ CInitStrtProcessHndlr::CInitStrtProcessHndlr(CKelvoThread* owner, CInitStrtServi
         m_ownDisplay = std::make_unique<CInitStatusDisplay>();
     }
     if (m_services.statistics == nullptr) {
-        m_ownStatistics = std::make_unique<CMemoryStatisticsStore>();
+        m_ownStatistics = std::make_unique<CStatistics>();
     }
     if (m_services.diagnostics == nullptr) {
         m_ownDiagnostics = std::make_unique<CBackgroundDiagnostics>();
