@@ -7,12 +7,15 @@
 
 #include "runtime/keys/server/CNetworkManagerDlg.h"
 
-// A network server link that keeps what it is given. Each call lands in
-// its own list as the whole datagram: `sent` for SendToServer, `callInfos`
-// for SendCallInfo, `callRecordings` for SendCallRecording, so a test
-// compares bytes. The link state is set by the test.
+// A network server link, never bound, that keeps what it is given: for the
+// tests of the datagrams' bytes. Each call lands in its own list as the
+// whole datagram: `sent` for SendToServer, `callInfos` for SendCallInfo,
+// `callRecordings` for SendCallRecording, so a test compares bytes. The
+// link state is set by the test.
 class CRecordingNetworkManager : public CNetworkManagerDlg {
 public:
+    CRecordingNetworkManager() : CNetworkManagerDlg(nullptr, {}) {}
+
     bool loggedIn = true;
     bool loggingDisk = false;
     std::string operatorName = "Unknown";

@@ -11,9 +11,7 @@
 
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
-#include "platform/CRootFolder.h"
 #include "platform/CTime.h"
-#include "platform/ContainedPath.h"
 #include "platform/Log.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -23,13 +21,12 @@
 #include "runtime/keys/phone/CPhoneLineHost.h"
 #include "runtime/keys/server/CNetworkManagerDlg.h"
 #include "runtime/keys/server/KeyServerMessages.h"
+#include "runtime/keys/server/RecordingUploadPaths.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The local folder of recordings, under the program folder.
-constexpr std::string_view kLocalRecordingFolder = "recordings";
 // The call record's texts: the ALI text buffer, the E911 ANI numbers (at
 // most 10 characters) and the caller ID texts (at most 31).
 constexpr size_t kAliTextSize = 1024;
@@ -61,25 +58,6 @@ std::string TextOf(const std::array<char, N>& buffer) {
 
 uint32_t Seconds(CTime time) {
     return static_cast<uint32_t>(time.GetTime());
-}
-
-fs::path LocalRecordingFolder() {
-    return CRootFolder::ProgramPath(kLocalRecordingFolder);
-}
-
-// Whether the folder is an existing folder inside the mount root (links
-// followed, no ".." on the way), or the mount root itself; a relative
-// folder is never taken.
-bool IsInsideMountRoot(const fs::path& folder, const fs::path& mountRoot) {
-    if (!folder.is_absolute() || mountRoot.empty()) {
-        return false;
-    }
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        return false;
-    }
-    return CanonicalPathInside(mountRoot, folder).has_value() ||
-           (fs::equivalent(folder, mountRoot, ec) && !ec);
 }
 
 bool IsBreak(char c) {
@@ -120,7 +98,7 @@ int CPhoneLineManager::MakeCallRecordingPath(std::span<char> buffer, CPhoneLine*
     fs::path folder;
     if (link->HasLoggingDisk()) {
         const fs::path server(link->GetRecordingFolder());
-        if (IsInsideMountRoot(server, m_pServices->GetRecordingMountRoot())) {
+        if (RecordingUploadPaths::IsInsideMountRoot(server, m_pServices->GetRecordingMountRoot())) {
             folder = server;
         }
     }
@@ -137,7 +115,7 @@ int CPhoneLineManager::MakeCallRecordingPath(std::span<char> buffer, CPhoneLine*
             m_nLocalNoticePosted = 1;
         }
         m_nRecordingOnServer = 0;
-        folder = LocalRecordingFolder();
+        folder = RecordingUploadPaths::LocalFolder();
     }
     const std::string path = (folder / std::string(GetRecordingName())).string();
     if (path.size() + 1 > buffer.size() || path.size() + 1 > m_recordingPath.size()) {
@@ -157,7 +135,7 @@ void CPhoneLineManager::MakeLocalRecordingPath() {
         return;
     }
     const std::string old(GetRecordingPath());
-    const std::string path = (LocalRecordingFolder() / std::string(name)).string();
+    const std::string path = (RecordingUploadPaths::LocalFolder() / std::string(name)).string();
     m_recordingPath.fill('\0');
     if (path.size() + 1 <= m_recordingPath.size()) {
         SetRecordingPath(path);
