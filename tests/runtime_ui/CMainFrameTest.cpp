@@ -39,6 +39,7 @@
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
+#include "runtime/ui/dialogs/CTouchKeyboardDlg.h"
 #include "tests/runtime_ui/DialogTestUtil.h"
 #include "tests/runtime_ui/StatusBarTestUtil.h"
 #include "tests/support/CCapturingTxThread.h"
@@ -669,4 +670,28 @@ TEST_F(CMainFrameTest, KeyHandlersMinimiseAndRestoreTheMainWindow) {
     calls.ShowMainWindow(true);
     EXPECT_FALSE(frame.windowState().testFlag(Qt::WindowMinimized));
     EXPECT_TRUE(calls.CurrentGroupFilePath("VULOCAL.SET").empty());  // no application: no group
+}
+
+// The TDD Keyboard key's "Display Keyboard" opens the on-screen keyboard
+// in TDD mode where the key says (x << 16 | y); its Send has the frame hand
+// the typed text to the TDD Display keys and empty the keyboard, which
+// stays open until Close.
+TEST_F(CMainFrameTest, TheTddKeyboardOpensAtTheKeysPlaceAndSendsToTheDisplayKeys) {
+    CRecordingKeyHost keys;
+    CMainFrame& frame = Frame();
+    frame.OnCommand(NotifyId::DisplayKeyboard, (300 << 16) | 40);
+    auto* keyboard = ShownWindow<CTouchKeyboardDlg>();
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->pos(), QPoint(300, 40));
+    keyboard->OnKey(1039);  // "H"
+    keyboard->OnKey(1028);  // "I"
+    keys.Clear();
+    QTest::mouseClick(&Control<QPushButton>(*keyboard, "1"), Qt::LeftButton);
+    Deliver();
+    EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"H141:24,0+src"}));
+    EXPECT_EQ(keyboard->GetText(), "");
+    EXPECT_TRUE(keyboard->isVisible());
+    QTest::mouseClick(&Control<QPushButton>(*keyboard, "2"), Qt::LeftButton);
+    Deliver();
+    EXPECT_FALSE(keyboard->isVisible());
 }

@@ -24,6 +24,17 @@ inline W& Control(QWidget& dialog, const char* id) {
     return *w;
 }
 
+// The shown top-level window of that class; null when none is shown.
+template <class W>
+inline W* ShownWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = dynamic_cast<W*>(widget); window != nullptr && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 // Runs every modal dialog for real and drives it, once shown, with the
 // action the test gives.
 class CRunningHost final : public CMessageBoxHost {

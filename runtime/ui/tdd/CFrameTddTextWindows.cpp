@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "runtime/ui/dialogs/CTouchKeyboardDlg.h"
 #include "runtime/ui/tdd/CTddMessageDlg.h"
 
 namespace {
@@ -31,10 +32,33 @@ private:
     std::unique_ptr<CTddMessageDlg> m_dialog;
 };
 
+// The on-screen keyboard in TDD mode as the other TDD text window. Its
+// text is what its keys typed, or what Send and Close read from its edit.
+class CTddKeyboardWindow final : public CTddTextWindow {
+public:
+    CTddKeyboardWindow(CNotificationHost& mainFrame, std::string_view caption)
+        : m_dialog(std::make_unique<CTouchKeyboardDlg>(mainFrame)) {
+        m_dialog->SetPrompt(caption);
+        m_dialog->Create();
+    }
+
+    void ShowAt(int x, int y) override {
+        m_dialog->move(x, y);
+        m_dialog->show();
+    }
+    void Hide() override { m_dialog->hide(); }
+    std::string GetText() override { return m_dialog->GetText(); }
+    void ClearText() override { m_dialog->SetText({}); }
+    void Focus() override { m_dialog->activateWindow(); }
+
+private:
+    std::unique_ptr<CTouchKeyboardDlg> m_dialog;
+};
+
 }  // namespace
 
-std::unique_ptr<CTddTextWindow> CFrameTddTextWindows::CreateTouchKeyboard(std::string_view /*caption*/) {
-    return nullptr;
+std::unique_ptr<CTddTextWindow> CFrameTddTextWindows::CreateTouchKeyboard(std::string_view caption) {
+    return std::make_unique<CTddKeyboardWindow>(m_mainFrame, caption);
 }
 
 std::unique_ptr<CTddTextWindow> CFrameTddTextWindows::CreateTddMessageDlg() {

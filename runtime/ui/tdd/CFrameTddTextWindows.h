@@ -7,9 +7,8 @@
 
 class CNotificationHost;
 
-// The main frame's TDD text windows: the TDD message dialog, which reports
-// to the main frame. The program has no on-screen keyboard yet, so the
-// keyboard is never built and its notifications do nothing.
+// The main frame's TDD text windows: the on-screen keyboard in TDD mode and
+// the TDD message dialog, both reporting to the main frame.
 class CFrameTddTextWindows final : public CTddTextWindows {
 public:
     explicit CFrameTddTextWindows(CNotificationHost& mainFrame) : m_mainFrame(mainFrame) {}

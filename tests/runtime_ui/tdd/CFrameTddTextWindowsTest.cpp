@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
+#include "runtime/ui/dialogs/CTouchKeyboardDlg.h"
 #include "runtime/ui/tdd/CTddMessageDlg.h"
 #include "tests/runtime_ui/DialogTestUtil.h"
 
@@ -33,11 +35,10 @@ CTddMessageDlg* OpenMessageDialog() {
 
 // The key entry window is the TDD message dialog, shown where the key says;
 // its typed text is taken and emptied through the window, and its Send
-// still asks the main frame. The program has no on-screen keyboard.
+// still asks the main frame.
 TEST(CFrameTddTextWindowsTest, TheKeyEntryWindowIsTheTddMessageDialog) {
     CCommandLog mainFrame;
     CFrameTddTextWindows windows(mainFrame);
-    EXPECT_EQ(windows.CreateTouchKeyboard("TDD Message"), nullptr);
 
     std::unique_ptr<CTddTextWindow> window = windows.CreateTddMessageDlg();
     ASSERT_NE(window, nullptr);
@@ -61,6 +62,33 @@ TEST(CFrameTddTextWindowsTest, TheKeyEntryWindowIsTheTddMessageDialog) {
     EXPECT_FALSE(dialog->isVisible());
     window.reset();
     EXPECT_EQ(OpenMessageDialog(), nullptr);
+}
+
+// The keyboard window is the on-screen keyboard in TDD mode with the
+// caption as its prompt, shown where the key says; Send asks the main
+// frame, which then takes the typed text and empties it.
+TEST(CFrameTddTextWindowsTest, TheKeyboardWindowIsTheTouchKeyboard) {
+    CCommandLog mainFrame;
+    CFrameTddTextWindows windows(mainFrame);
+    std::unique_ptr<CTddTextWindow> window = windows.CreateTouchKeyboard("TDD Message");
+    ASSERT_NE(window, nullptr);
+    window->ShowAt(120, 30);
+    auto* keyboard = ShownWindow<CTouchKeyboardDlg>();
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->pos(), QPoint(120, 30));
+    EXPECT_EQ(Control<QLabel>(*keyboard, "1067").text(), "TDD Message");
+
+    for (const char* id : {"1039", "1028"}) {
+        QTest::mouseClick(&Control<QPushButton>(*keyboard, id), Qt::LeftButton);
+    }
+    QTest::mouseClick(&Control<QPushButton>(*keyboard, "1"), Qt::LeftButton);
+    EXPECT_EQ(mainFrame.m_ids, std::vector<uint32_t>{NotifyId::ProcessKeyboardText});
+    EXPECT_EQ(window->GetText(), "hi");
+    window->ClearText();
+    EXPECT_EQ(window->GetText(), "");
+    EXPECT_TRUE(Control<QLineEdit>(*keyboard, "1066").text().isEmpty());
+    window->Hide();
+    EXPECT_FALSE(keyboard->isVisible());
 }
 
 }  // namespace
