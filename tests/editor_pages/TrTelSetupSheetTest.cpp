@@ -67,10 +67,8 @@ TEST_F(TrTelSetupSheetTest, BoundsAreTakenAndJustOutsideIsRefused) {
     ExpectBounds(bounds);
     ASSERT_TRUE(Show(kLevelsPage)->OnKillActive());
     EXPECT_EQ(Work("TEL")->m_fReceiveAudioLevel, 10.0F);
-    // The prefix takes 15 characters, no more.
-    auto* prefix = On<QLineEdit>(kDialingPage, 755);
-    prefix->setText(QStringLiteral("1234567890123456"));
-    EXPECT_EQ(prefix->text().size(), 15);
+    // The prefix takes 15 characters; a 16th is refused with the message.
+    ExpectBound(kDialingPage, 755, "123456789012345", "1234567890123456", page_messages::TextTooLong(15));
     ASSERT_TRUE(Show(kDialingPage)->OnKillActive());
     EXPECT_EQ(Work("TEL")->m_strDialingPrefix, "123456789012345");
 }

@@ -14,6 +14,7 @@
 
 #include "editor/pages/advanced/CAdvancedSetupSheet.h"
 #include "editor/pages/cards/CTrcSetupSheet.h"
+#include "editor/pages/cards/CTriEfjSetupSheet.h"
 #include "editor/pages/efj/CTrunkingSetupDlg.h"
 #include "editor/shell/app/CEditorOptions.h"
 #include "editor/shell/app/CMainFrame.h"
@@ -22,6 +23,7 @@
 #include "editor/shell/design/CKelvowinDoc.h"
 #include "editor/shell/toolbox/CToolBox.h"
 #include "model/cards/CTrcInfo.h"
+#include "model/cards/CTriEfjInfo.h"
 #include "model/cards/NewCardDef.h"
 #include "model/screens/GroupPaths.h"
 #include "platform/CProfile.h"
@@ -352,6 +354,44 @@ TEST_F(MainFrameTest, TheTrcSheetSavesThroughItsCommand) {
     Command(32777);
     EXPECT_EQ(delayIn(m_app->Data().m_map), 7);
     EXPECT_EQ(MapBytes(), saved);
+}
+
+// "TRI-EFJ" runs its sheet on a working copy: values the pages took before
+// Cancel reach neither the editor's map nor the file; OK saves them.
+TEST_F(MainFrameTest, TheTriEfjSheetCancelledFromTheMenuLeavesTheMapAlone) {
+    ASSERT_TRUE(StartEditor());
+    m_dialogs->realCardSheets = true;
+    auto efj = NewCardDef(kCardTypeTriEfj);
+    efj->m_card.m_wSlot = 6;
+    m_app->Data().m_map.SetCard("SHEETEFJ", std::move(efj));
+    ASSERT_TRUE(m_app->Data().m_map.Save(CQelMap::SystemMapPath()));
+    const std::vector<uint8_t> before = MapBytes();
+    const auto inSheet = [](const char* level, bool ok) {
+        QTimer::singleShot(0, [level, ok] {
+            auto* sheet = dynamic_cast<CTriEfjSetupSheet*>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(sheet->SetActivePage(1));
+            sheet->GetPage(1)
+                ->findChild<QLineEdit*>(QStringLiteral("738"))
+                ->setText(QString::fromLatin1(level));
+            // Leaving the page takes its values into the map the sheet edits.
+            ASSERT_TRUE(sheet->SetActivePage(0));
+            (ok ? sheet->OkButton() : sheet->CancelButton())->click();
+        });
+    };
+    const auto levelIn = [](const CQelMap& map) {
+        return dynamic_cast<const CTriEfjInfo*>(map.m_qelInfo.LookupCard("SHEETEFJ"))->m_fTransmitLevel;
+    };
+    inSheet("-7", false);
+    Command(32813);
+    EXPECT_EQ(levelIn(m_app->Data().m_map), 0.0F);
+    EXPECT_EQ(MapBytes(), before);
+    inSheet("-7", true);
+    Command(32813);
+    EXPECT_EQ(levelIn(m_app->Data().m_map), -7.0F);
+    CQelMap reread;
+    ASSERT_TRUE(reread.Load(CQelMap::SystemMapPath()));
+    EXPECT_EQ(levelIn(reread), -7.0F);
 }
 
 TEST_F(MainFrameTest, UnreadableSystemMapIsReportedOnceAndKeptAsideByTheFirstSave) {

@@ -25,6 +25,8 @@ public:
     ~CCardSetupSheet() override;
 
     CQelMap& WorkMap() const { return *m_pWorkMap; }
+    // The editor's own map (its system settings as last saved).
+    CQelMap& EditorMap() const { return m_editorMap; }
     int32_t GetCardType() const;
     CCardDef* GetCard() const { return m_pCard; }
     CCardDef* GetCardOrTemplate() const;

@@ -1,6 +1,6 @@
 #include "editor/pages/cards/CTrTelSetupSheet.h"
 
-#include "editor/pages/cards/CardFactory.h"
+#include "editor/pages/cards/CFactoryCardPage.h"
 #include "editor/pages/cards/CardRows.h"
 #include "model/cards/CTrcTelInfo.h"
 #include "model/cards/CardChoices.h"
@@ -25,7 +25,9 @@ const CPageTable& DialingTable() {
         "Dialing Properties",
         {
             CardName(),
-            Text(755, "Dialing Prefix", &T::m_strDialingPrefix, 15).Hint("(15 char. max.)"),
+            Text(755, "Dialing Prefix", &T::m_strDialingPrefix, 15)
+                .Flags(kRowLengthChecked)
+                .Hint("(15 char. max.)"),
             Int(756, "Digit Duration", &T::m_nDigitDuration, 50, 1000).Hint("(50-1000 msec.)"),
             Int(757, "Inter Digit Gap", &T::m_nInterDigitGap, 0, 1000).Hint("(0-1000 msec.)"),
             Real(758, "Dialing Audio Level", &T::m_fDialingAudioLevel, -35, 0).Hint("(-35 to 0 dBm)"),
@@ -68,23 +70,14 @@ const CPageTable& MiscTable() {
     return table;
 }
 
-class CTrTelPage : public CCardSetupPage {
-public:
-    CTrTelPage() : CCardSetupPage(TrTelTable()) {}
-
-    void OnFactory() override {
-        if (CCardSetupSheet* sheet = CardSheet()) {
-            ApplyFactorySettings(*sheet, "Use factory settings for this TR-TEL card?", CTrcTelInfo(), 0);
-        }
-    }
-};
-
 }  // namespace
 
 CTrTelSetupSheet::CTrTelSetupSheet(const QString& caption, QWidget* parent, CQelMap& editorMap,
                                    const CCardSheetRequest& request)
     : CCardSetupSheet(caption, parent, editorMap, request) {
-    m_pages.push_back(std::make_unique<CTrTelPage>());
+    m_pages.push_back(std::make_unique<CFactoryCardPage>(TrTelTable(),
+                                                         "Use factory settings for this TR-TEL card?",
+                                                         [] { return std::make_unique<CTrcTelInfo>(); }));
     for (const CPageTable* table : {&DialingTable(), &LevelsTable(), &MiscTable()}) {
         m_pages.push_back(std::make_unique<CCardSetupPage>(*table));
     }

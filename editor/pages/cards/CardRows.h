@@ -48,9 +48,13 @@ CPageRow Text(int id, const char* label, std::string D::*member, int limit = 0) 
     return row;
 }
 
-// The card name list every card page shows.
-inline CPageRow CardName() {
-    return CCardSetupPage::SharedRows(nullptr, false).front();
+// The card name list every card page shows, captioned as the page has it.
+inline CPageRow CardName(const char* label = nullptr) {
+    CPageRow row = CCardSetupPage::SharedRows(nullptr, false).front();
+    if (label != nullptr) {
+        row.label = label;
+    }
+    return row;
 }
 
 }  // namespace card_rows

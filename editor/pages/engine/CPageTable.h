@@ -28,16 +28,17 @@ enum class ERowKind : uint8_t {
 };
 
 enum ERowFlag : uint32_t {
-    kRowDtmfFilter = 0x01,  // the edit keeps only DTMF digits
-    kRowMasked = 0x02,      // the edit shows stars
-    kRowReadOnly = 0x04,    // shown, not changeable
-    kRowHidden = 0x08,      // made (so found by id) but not shown
-    kRowSorted = 0x10,      // the list sorts its entries
-    kRowNoStore = 0x20,     // loaded but never written back
-    kRowSameLine = 0x40,    // laid out after the previous row, on its line
-    kRowEditable = 0x80,    // a text list with an edit field: a typed entry is taken
-    kRowDigits = 0x100,     // the edit takes digits only
-    kRowNoneKeeps = 0x200,  // an index list without a selection leaves the field as it is
+    kRowDtmfFilter = 0x01,      // the edit keeps only DTMF digits
+    kRowMasked = 0x02,          // the edit shows stars
+    kRowReadOnly = 0x04,        // shown, not changeable
+    kRowHidden = 0x08,          // made (so found by id) but not shown
+    kRowSorted = 0x10,          // the list sorts its entries
+    kRowNoStore = 0x20,         // loaded but never written back
+    kRowSameLine = 0x40,        // laid out after the previous row, on its line
+    kRowEditable = 0x80,        // a text list with an edit field: a typed entry is taken
+    kRowDigits = 0x100,         // the edit takes digits only
+    kRowNoneKeeps = 0x200,      // an index list without a selection leaves the field as it is
+    kRowLengthChecked = 0x400,  // a text edit takes any length and refuses a longer text on save
 };
 
 // One control of a page: its id (the control's object name), kind, texts

@@ -64,7 +64,7 @@ QWidget* CTablePage::MakeControl(const CPageRow& row) {
         } else {
             edit->setValidator(new CCp1252Validator(edit));
         }
-        if (row.textLimit > 0) {
+        if (row.textLimit > 0 && (row.flags & kRowLengthChecked) == 0) {
             edit->setMaxLength(row.textLimit);
         }
         if ((row.flags & kRowMasked) != 0) {

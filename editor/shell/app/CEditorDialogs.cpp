@@ -9,8 +9,12 @@
 #include "editor/pages/advanced/CAdvancedSetupSheet.h"
 #include "editor/pages/cards/CAudioDistSetupSheet.h"
 #include "editor/pages/cards/CPositionSetupSheet.h"
+#include "editor/pages/cards/CQplSetupSheet.h"
+#include "editor/pages/cards/CQtiSetupSheet.h"
 #include "editor/pages/cards/CTrTelSetupSheet.h"
+#include "editor/pages/cards/CTrcEfjSetupSheet.h"
 #include "editor/pages/cards/CTrcSetupSheet.h"
+#include "editor/pages/cards/CTriEfjSetupSheet.h"
 #include "editor/pages/cards/CTriSetupSheet.h"
 #include "editor/shell/app/CommandIds.h"
 #include "editor/shell/cage/CCardCageDialog.h"
@@ -151,6 +155,14 @@ int CEditorDialogs::CardSheet(QWidget* parent, uint32_t command, const CCardShee
             return RunSheet<CAudioDistSetupSheet>(parent, editorMap, request);
         case kCmdTrTelSetup:
             return RunSheet<CTrTelSetupSheet>(QStringLiteral("TR-TEL Setup"), parent, editorMap, request);
+        case kCmdQplSetup:
+            return RunSheet<CQplSetupSheet>(parent, editorMap, request);
+        case kCmdQtiSetup:
+            return RunSheet<CQtiSetupSheet>(parent, editorMap, request);
+        case kCmdTriEfjSetup:
+            return RunSheet<CTriEfjSetupSheet>(parent, editorMap, request);
+        case kCmdTrcEfjSetup:
+            return RunSheet<CTrcEfjSetupSheet>(parent, editorMap, request);
         default:
             return IDCANCEL;
     }

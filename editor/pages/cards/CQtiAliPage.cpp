@@ -1,0 +1,65 @@
+#include "editor/pages/cards/CQtiAliPage.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "editor/pages/cards/CCardSetupSheet.h"
+#include "editor/pages/cards/CardRows.h"
+#include "editor/pages/engine/PageText.h"
+#include "model/cards/CQtiLineInfo.h"
+#include "model/sysmap/CQelMap.h"
+
+namespace {
+
+using L = CQtiLineInfo;
+using namespace card_rows;
+
+const CPageTable& AliTable() {
+    static const CPageTable table{
+        310,
+        "ALI",
+        {
+            CardName("QTI Line"),
+            Text(801, "ALI Trunk ID", &L::m_strAliTrunkId).Flags(kRowDigits).Hint("(01 - 94)"),
+            Text(802, "ALI POS ID", &L::m_strAliPosId).Flags(kRowDigits).Hint("(31 - 99)"),
+            Flag(CQtiAliPage::kUseSystemNpdId, "Use System NPD Assignments", &L::m_nUseSystemNpd),
+            Text(804, "NPD 1", &L::m_strNpd1),
+            Text(805, "NPD 2", &L::m_strNpd2),
+            Text(806, "NPD 3", &L::m_strNpd3),
+            Text(807, "NPD 4", &L::m_strNpd4),
+        },
+    };
+    return table;
+}
+
+}  // namespace
+
+CQtiAliPage::CQtiAliPage() : CLineCardPage(AliTable(), false) {}
+
+void CQtiAliPage::LockNpds(bool locked) {
+    for (int i = 0; i < static_cast<int>(CQelInfo::kNpdCount); ++i) {
+        if (auto* npd = ControlAs<QLineEdit>(kFirstNpdId + i)) {
+            npd->setReadOnly(locked);
+        }
+    }
+}
+
+void CQtiAliPage::OnLoaded() {
+    CLineCardPage::OnLoaded();
+    LockNpds(ControlAs<QCheckBox>(kUseSystemNpdId)->isChecked());
+}
+
+void CQtiAliPage::OnControlEvent(int id) {
+    if (id == kUseSystemNpdId && CardSheet() != nullptr) {
+        const bool useSystem = ControlAs<QCheckBox>(kUseSystemNpdId)->isChecked();
+        if (useSystem) {
+            const CQelInfo& system = CardSheet()->EditorMap().m_qelInfo;
+            for (int i = 0; i < static_cast<int>(CQelInfo::kNpdCount); ++i) {
+                ControlAs<QLineEdit>(kFirstNpdId + i)
+                    ->setText(ShownText(system.m_strNpd[static_cast<size_t>(i)]));
+            }
+        }
+        LockNpds(useSystem);
+    }
+    CLineCardPage::OnControlEvent(id);
+}
