@@ -34,6 +34,7 @@
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/device/CCam.h"
+#include "runtime/core/serial/CSerialPortTable.h"
 #include "runtime/core/threads/CDiagTextRing.h"
 #include "runtime/keys/console/CWindowTimerHndlr.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
@@ -589,6 +590,11 @@ void CMainFrame::OnRefreshPopUps() {
 
 void CMainFrame::OnStatisticsInterval() {
     RunStatisticsInterval(*this);
+}
+
+void CMainFrame::OnSetDateAndTime() {
+    // The clock was set: the logging recorders show the new time.
+    ThePositionRuntime().Part<CSerialPortTable>().SendTimeAndDateToRecorders();
 }
 
 void CMainFrame::OnDiagnosticsButton() {

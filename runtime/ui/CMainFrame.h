@@ -145,6 +145,7 @@ public:
     // 32888, 32935 and the restart request: exit, and start again.
     void OnRestartRequest() override;
     void OnStatisticsInterval() override;
+    void OnSetDateAndTime() override;
     // Forwards a pane update to the caption bar.
     void UpdateStatusBar(uint32_t pane, int count, intptr_t value) override;
 

@@ -5,6 +5,7 @@
 #include "model/cards/CPicInfo.h"
 #include "platform/CProfile.h"
 #include "runtime/core/device/CToneGenerator.h"
+#include "runtime/core/serial/CSerialPortTable.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/bkgnd/CBkGndDiagLink.h"
 #include "runtime/keys/core/HandlerRegistries.h"
@@ -136,6 +137,7 @@ CStartUpServices CPositionStartUpServices::Services() {
     services.phoneLines = this;
     services.controlSocket = &m_controlSocket;
     services.diagnostics = this;
+    services.serialPorts = &ThePositionRuntime().Part<CSerialPortTable>();
     return services;
 }
 

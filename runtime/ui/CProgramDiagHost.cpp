@@ -5,6 +5,7 @@
 
 #include "platform/Log.h"
 #include "runtime/core/app/CKelvoNTApp.h"
+#include "runtime/core/serial/CSerialPortTable.h"
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
 #include "runtime/core/startup/CInitStrtThread.h"
 #include "runtime/ui/CMainFrame.h"
@@ -39,4 +40,8 @@ void CProgramDiagHost::SuspendDiagnosticsSupervision() {
     if (m_frame) {
         m_frame->DiagnosticsLink().SuspendSupervision();
     }
+}
+
+void CProgramDiagHost::CloseSerialPorts() {
+    ThePositionRuntime().Part<CSerialPortTable>().CloseAll();
 }

@@ -22,6 +22,7 @@ public:
     void RequestProgramRestart(uint16_t source) override;
     void Beep() override;
     void SuspendDiagnosticsSupervision() override;
+    void CloseSerialPorts() override;
 
 private:
     CKelvoNTApp& m_app;
