@@ -38,6 +38,7 @@
 #include "runtime/keys/core/CProgramRuntime.h"
 #include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CUIHndlr.h"
+#include "runtime/keys/paging/CEncoderHistory.h"
 #include "runtime/ui/CAboutDlg.h"
 #include "runtime/ui/CAppE911KeyHost.h"
 #include "runtime/ui/CAppIntercomHost.h"
@@ -119,6 +120,8 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_keyServices = std::make_unique<CRegistryKeyHost>();
     // The key handlers' pending mode lives in the application object.
     m_runtime = MakePositionRuntime({.keyHandlers = m_keyServices.get(), .pendingModeKeeper = m_app.get()});
+    m_encoderHistory = std::make_unique<CEncoderHistory>();
+    InstallEncoderHistoryHost(m_encoderHistory.get());
     m_frame = std::make_unique<CMainFrame>();
     m_screenKeyParts = std::make_unique<CAppScreenKeyHost>(*m_app, m_frame->Commands(), &KeyFamilyHost());
     InstallKeyFamilyHost(m_screenKeyParts.get());
@@ -179,6 +182,7 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     CTxPcktNQThread::SetAudioBusTestStopper(nullptr);
     m_app->SetShutDownSteps(nullptr);
     m_frame.reset();
+    InstallEncoderHistoryHost(nullptr);
     m_runtime.reset();
     InstallKeyFamilyHost(&m_screenKeyParts->Next());
     m_screenKeyParts.reset();

@@ -21,7 +21,8 @@ class CProgramTakeoverHost;
 class CRegistryKeyHost;
 class CScreenKeyRouter;
 class CSignalBridge;
-class CStatisticsStore;
+class CStatistics;
+class CEncoderHistory;
 class CUIHndlr;
 
 // The position program put together: the application object, the main
@@ -71,7 +72,9 @@ private:
     // The one statistics store: the start-up thread builds its records, the
     // status thread counts in it. Made before the application object, whose
     // worker threads use it, and freed after it.
-    std::unique_ptr<CStatisticsStore> m_statistics;
+    std::unique_ptr<CStatistics> m_statistics;
+    // The pages sent, installed for the run; loaded at start-up, saved at exit.
+    std::unique_ptr<CEncoderHistory> m_encoderHistory;
     // The takeover table the status thread and the takeover keys share;
     // freed after the application object, whose worker threads use it.
     std::unique_ptr<CProgramTakeoverHost> m_takeover;

@@ -47,6 +47,7 @@
 #include "runtime/keys/frame/CTddStatusHandlers.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/paging/CEncoderCallStack.h"
+#include "runtime/keys/paging/CEncoderHistoryHost.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CFrameErrorLogHost.h"
@@ -656,6 +657,10 @@ void CMainFrame::DeletePositionVolumeStore() {
     if (m_pStores != nullptr) {
         m_pStores->DeletePositionVolumeStore();
     }
+}
+
+void CMainFrame::SaveEncoderHistory() {
+    EncoderHistoryHost().SaveHistory();
 }
 
 void CMainFrame::SetApplication(CKelvoNTApp& app, CProcessLauncher& launcher, CStartUpServices services) {

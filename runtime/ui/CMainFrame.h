@@ -245,6 +245,7 @@ protected:
     void StopTone() override;
     void DeleteLocalControlSocket() override;
     void DeletePositionVolumeStore() override;
+    void SaveEncoderHistory() override;
 
     // CStatisticsIntervalHost
     void RefreshPopups() override { OnRefreshPopUps(); }

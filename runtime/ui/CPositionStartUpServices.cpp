@@ -11,6 +11,7 @@
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/OwnPositionCard.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
+#include "runtime/keys/paging/CEncoderHistoryHost.h"
 #include "runtime/keys/phone/PhoneLinesShownHere.h"
 
 CPositionStartUpServices::CPositionStartUpServices()
@@ -124,6 +125,10 @@ void CPositionStartUpServices::RecreatePositionVolumeStore() {
 void CPositionStartUpServices::DeletePositionVolumeStore() {
     InstallPosVolStore(nullptr);
     m_posVolStore.reset();
+}
+
+void CPositionStartUpServices::LoadEncoderHistory() {
+    EncoderHistoryHost().LoadHistory();
 }
 
 void CPositionStartUpServices::LoadErrorLog() {

@@ -33,6 +33,8 @@ public:
 
     // Reads the error history ("errors.log") into the program's error log.
     void LoadErrorLog() override;
+    // Reads "EncHist.his" into the installed encoder history.
+    void LoadEncoderHistory() override;
     // A new position volume store, loaded and installed for the keys.
     void RecreatePositionVolumeStore() override;
     void DeletePositionVolumeStore() override;

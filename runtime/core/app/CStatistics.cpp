@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/Log.h"
+#include "runtime/core/app/PrinterLineText.h"
 #include "runtime/core/cards/CCardTable.h"
 
 namespace {
@@ -749,19 +750,10 @@ const CStatistics::ReportLine* CStatistics::Line(int index) const {
 
 std::string CStatistics::GetReportLine(int index) const {
     std::lock_guard guard(m_lock);
-    std::string text;
     const ReportLine* line = Line(index);
     if (line == nullptr) {
-        return text;
+        return {};
     }
     const auto length = static_cast<size_t>(std::clamp<int32_t>(line->length, 0, kLineTextSize - 1));
-    for (size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(line->text[i]);
-        if (c == '\r') {
-            text.push_back('\n');
-        } else if (c >= 0x20 && c < 0x7F) {
-            text.push_back(static_cast<char>(c));
-        }
-    }
-    return text;
+    return PrinterLineToScreen(std::string_view(line->text.data(), length));
 }

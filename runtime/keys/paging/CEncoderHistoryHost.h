@@ -10,6 +10,10 @@ public:
     virtual ~CEncoderHistoryHost() = default;
     // A channel confirmed the page.
     virtual void AddEntry(const CEncoderStackEntry& /*entry*/, CCardDef* /*channel*/) {}
+    // Reads the history kept on disk (at start-up) and writes it back (at
+    // exit and before program mode).
+    virtual void LoadHistory() {}
+    virtual void SaveHistory() {}
 };
 
 // The installed history, or the "not in use" default.
