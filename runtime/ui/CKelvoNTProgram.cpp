@@ -128,6 +128,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_frame->SetApplication(*m_app, *m_launcher, m_parts->Services());
     m_diagHost = std::make_unique<CProgramDiagHost>(*m_app, *m_frame);
     m_parts->SetDiagnostics(&m_frame->DiagnosticsLink());
+    m_parts->SetServerLink(&m_frame->ServerLink());
     m_app->SetShutDownSteps(m_diagHost.get());
     // A key transmitting stops the running audio bus test.
     CTxPcktNQThread::SetAudioBusTestStopper(
@@ -179,6 +180,7 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     m_keyRouter.reset();
     m_uiHandler.reset();
     m_parts->SetDiagnostics(nullptr);
+    m_parts->SetServerLink(nullptr);
     CTxPcktNQThread::SetAudioBusTestStopper(nullptr);
     m_app->SetShutDownSteps(nullptr);
     m_frame.reset();

@@ -36,6 +36,7 @@
 #include "runtime/core/device/CCam.h"
 #include "runtime/core/serial/CSerialPortTable.h"
 #include "runtime/core/threads/CDiagTextRing.h"
+#include "runtime/diag/CErrorLog.h"
 #include "runtime/keys/console/CWindowTimerHndlr.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
 #include "runtime/keys/core/OperatorMessages.h"
@@ -44,6 +45,7 @@
 #include "runtime/keys/frame/CPhoneCallHandlers.h"
 #include "runtime/keys/frame/CPhoneNotifyHandlers.h"
 #include "runtime/keys/frame/CPhoneStatusHandlers.h"
+#include "runtime/keys/frame/CServerLinkHandlers.h"
 #include "runtime/keys/frame/CTddStatusHandlers.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/paging/CEncoderCallStack.h"
@@ -105,6 +107,31 @@ private:
     CMainFrame& m_frame;
 };
 
+class CMainFrame::CFrameServerLinkHost final : public CServerLinkHost {
+public:
+    explicit CFrameServerLinkHost(CMainFrame& frame) : m_frame(frame) {}
+    std::string ErrorText(int code, int detail) override {
+        const char* text = CErrorLog::GetErrorText(code, static_cast<uint16_t>(detail));
+        return text != nullptr ? text : "";
+    }
+    CFileCopyProcessHndlr* StartFileCopier() override {
+        return m_frame.m_app != nullptr && m_frame.m_app->StartFileCopyThread()
+                   ? m_frame.m_app->GetFileCopier()
+                   : nullptr;
+    }
+    CFileCopyProcessHndlr* FileCopier() override {
+        return m_frame.m_app != nullptr ? m_frame.m_app->GetFileCopier() : nullptr;
+    }
+    void StopFileCopier() override {
+        if (m_frame.m_app != nullptr) {
+            m_frame.m_app->StopFileCopyThread();
+        }
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
 CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint),
       m_poster(std::make_unique<CNotificationPoster>(*this)),
@@ -114,6 +141,8 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     setObjectName(QLatin1String(kObjectName));
     m_statusParts = std::make_unique<CFrameStatusHost>(*this);
     m_errorLogHost = std::make_unique<CFrameErrorLogHost>(*this);
+    m_serverLinkHost = std::make_unique<CFrameServerLinkHost>(*this);
+    m_serverLink = std::make_unique<CServerLinkHandlers>(*m_serverLinkHost, m_poster.get());
     m_statusHandlers = std::make_unique<CChannelStatusHandlers>(*m_statusParts);
     m_phoneHandlers = std::make_unique<CPhoneStatusHandlers>(*m_statusParts, ThePhoneLineManager());
     m_callHandlers = std::make_unique<CPhoneCallHandlers>(*m_statusParts, ThePhoneLineManager());
@@ -351,6 +380,62 @@ void CMainFrame::TickWindowTimers() {
 
 bool CMainFrame::UpdateRinging() {
     return ThePhoneLineManager().UpdateRinging() != 0;
+}
+
+void CMainFrame::KeepAliveStep() {
+    m_serverLink->KeepAliveStep();
+}
+
+void CMainFrame::SendLineStatusToServer(uint16_t lineKey) {
+    m_serverLink->SendLineStatusToServer(lineKey);
+}
+
+void CMainFrame::OnServerLinkDown() {
+    m_serverLink->OnServerLinkDown();
+}
+
+void CMainFrame::OnServerLinkUp() {
+    m_serverLink->OnServerLinkUp();
+}
+
+void CMainFrame::OnFileCopyComplete() {
+    m_serverLink->OnFileCopyComplete();
+}
+
+void CMainFrame::OnLoggingDiskUpdate() {
+    m_serverLink->OnLoggingDiskUpdate();
+}
+
+void CMainFrame::OnSendPositionData() {
+    m_serverLink->OnSendPositionData();
+}
+
+void CMainFrame::OnAddServerError(intptr_t param) {
+    m_serverLink->OnAddServerError(param);
+}
+
+void CMainFrame::OnRemoveServerError(intptr_t param) {
+    m_serverLink->OnRemoveServerError(param);
+}
+
+void CMainFrame::OnRemoveAllCardErrors(intptr_t param) {
+    m_serverLink->OnRemoveAllCardErrors(param);
+}
+
+void CMainFrame::OnRequestProgData() {
+    m_serverLink->OnRequestProgData();
+}
+
+void CMainFrame::OnNetworkDownloadComplete() {
+    m_serverLink->OnNetworkDownloadComplete();
+}
+
+void CMainFrame::OnBecameTscp() {
+    m_serverLink->OnBecameTscp();
+}
+
+void CMainFrame::OnE911TestCall(intptr_t param) {
+    m_serverLink->OnE911TestCall(param);
 }
 
 void CMainFrame::StartInputAlarmTimer() {
@@ -596,6 +681,8 @@ void CMainFrame::OnStatisticsInterval() {
 void CMainFrame::OnSetDateAndTime() {
     // The clock was set: the logging recorders show the new time.
     ThePositionRuntime().Part<CSerialPortTable>().SendTimeAndDateToRecorders();
+    // And the server, from the controlling position.
+    m_serverLink->SendDateAndTime();
 }
 
 void CMainFrame::OnDiagnosticsButton() {
@@ -669,6 +756,9 @@ void CMainFrame::SetApplication(CKelvoNTApp& app, CProcessLauncher& launcher, CS
     m_pControlSocket = services.controlSocket;
     m_pLogin = services.login;
     m_pStores = services.stores;
+    if (services.networkLink == nullptr) {
+        services.networkLink = m_serverLink.get();
+    }
     CStartUpHost& host = *this;
     m_startUp = std::make_unique<CPositionStartUp>(app, host, services);
 }

@@ -48,6 +48,7 @@ class CNotificationHost;
 class CPositionNotRespondingDlg;
 class CProcessLauncher;
 class CScpResignation;
+class CServerLinkHandlers;
 class QLabel;
 class QStatusBar;
 
@@ -142,6 +143,23 @@ public:
     // 32879: every pop-up screen on top is hidden and shown again.
     void OnRefreshPopUps() override;
     void OnStartE911Utility(intptr_t param) override;
+    // The network server link's notifications (CServerLinkHandlers).
+    void SendLineStatusToServer(uint16_t lineKey) override;
+    void OnServerLinkDown() override;
+    void OnServerLinkUp() override;
+    void OnFileCopyComplete() override;
+    void OnLoggingDiskUpdate() override;
+    void OnSendPositionData() override;
+    void OnAddServerError(intptr_t param) override;
+    void OnRemoveServerError(intptr_t param) override;
+    void OnRemoveAllCardErrors(intptr_t param) override;
+    void OnRequestProgData() override;
+    void OnNetworkDownloadComplete() override;
+    void OnBecameTscp() override;
+    void OnE911TestCall(intptr_t param) override;
+    // The server link and its handlers; the link exists once the start-up
+    // made it.
+    CServerLinkHandlers& ServerLink() { return *m_serverLink; }
     // 32888, 32935 and the restart request: exit, and start again.
     void OnRestartRequest() override;
     void OnStatisticsInterval() override;
@@ -232,6 +250,7 @@ protected:
     void TickWindowTimers() override;
     // The telephone line controller's ring supervision.
     bool UpdateRinging() override;
+    void KeepAliveStep() override;
 
     // CFrameShutDownHost
     void ShowExitWarning() override {}
@@ -259,6 +278,8 @@ protected:
 private:
     // The status handlers' parts: the program's, with the frame's login.
     class CFrameStatusHost;
+    // What the server link's handlers reach of the program.
+    class CFrameServerLinkHost;
 
     // The frame's own commands, after the dispatcher passed them on.
     bool OnFrameCommand(uint32_t id);
@@ -313,6 +334,8 @@ private:
     std::unique_ptr<CScpResignation> m_scp;
     std::unique_ptr<CFrameShutDown> m_shutDown;
     std::unique_ptr<CFrameErrorLogHost> m_errorLogHost;
+    std::unique_ptr<CFrameServerLinkHost> m_serverLinkHost;
+    std::unique_ptr<CServerLinkHandlers> m_serverLink;
     // The outside E911 utilities, made on the first start of one.
     std::unique_ptr<CE911Utilities> m_utilities;
     std::function<void()> m_appExit;

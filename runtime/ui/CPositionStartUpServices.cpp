@@ -10,6 +10,7 @@
 #include "runtime/diag/bkgnd/CBkGndDiagLink.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/OwnPositionCard.h"
+#include "runtime/keys/frame/CServerLinkHandlers.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/paging/CEncoderHistoryHost.h"
 #include "runtime/keys/phone/PhoneLinesShownHere.h"
@@ -113,6 +114,22 @@ void CPositionStartUpServices::SendCallDataToServer(CPhoneLine& line) {
 
 std::filesystem::path CPositionStartUpServices::GetRecordingMountRoot() {
     return CProfile::ProgramProfile().GetString("intrecorder", "servermountroot", "");
+}
+
+CNetworkManagerDlg* CPositionStartUpServices::GetNetworkLink() {
+    return m_serverLink != nullptr ? m_serverLink->Link() : nullptr;
+}
+
+void CPositionStartUpServices::SendLineStatusToServer(CPhoneLine& line) {
+    if (m_serverLink != nullptr) {
+        m_serverLink->SendLineStatusToServer(line);
+    }
+}
+
+std::string CPositionStartUpServices::GetOperatorName() {
+    // Empty while nobody is logged on (the link itself says "Unknown").
+    CNetworkManagerDlg* link = GetNetworkLink();
+    return link != nullptr && !link->GetLoginName().empty() ? link->GetOperatorName() : std::string();
 }
 
 void CPositionStartUpServices::RecreatePositionVolumeStore() {

@@ -12,6 +12,7 @@
 #include "runtime/keys/udp/CUdpControlService.h"
 
 class CBkGndDiagLink;
+class CServerLinkHandlers;
 class CPicInfo;
 class CToneGenerator;
 
@@ -63,6 +64,12 @@ public:
     void SendCallDataToServer(CPhoneLine& line) override;
     // The profile's "servermountroot" of section "intrecorder".
     std::filesystem::path GetRecordingMountRoot() override;
+    // The main frame's server link: the line states and the operator go
+    // through it (not owned; null removes it).
+    void SetServerLink(CServerLinkHandlers* link) { m_serverLink = link; }
+    CNetworkManagerDlg* GetNetworkLink() override;
+    void SendLineStatusToServer(CPhoneLine& line) override;
+    std::string GetOperatorName() override;
     CToneGenerator* GetToneGenerator() override { return m_pToneGenerator; }
     // The own position's default ring volume as a tone volume; 0 without
     // an own position card.
@@ -106,6 +113,7 @@ private:
     // The phone patch for the channel operations, installed while it lives.
     CPhoneKeysPatchHost m_phonePatch;
     CBkGndDiagLink* m_diagnostics = nullptr;
-    CToneGenerator* m_pToneGenerator = nullptr;  // not owned
+    CServerLinkHandlers* m_serverLink = nullptr;  // not owned
+    CToneGenerator* m_pToneGenerator = nullptr;   // not owned
     std::unique_ptr<CPosVolStore> m_posVolStore;
 };

@@ -14,7 +14,7 @@
 // link state is set by the test.
 class CRecordingNetworkManager : public CNetworkManagerDlg {
 public:
-    CRecordingNetworkManager() : CNetworkManagerDlg(nullptr, {}) {}
+    CRecordingNetworkManager() : CNetworkManagerDlg(nullptr, LoopbackServer()) {}
 
     bool loggedIn = true;
     bool loggingDisk = false;
@@ -40,6 +40,13 @@ public:
     int SendCallRecording(std::span<const uint8_t> datagram) override {
         callRecordings.emplace_back(datagram.begin(), datagram.end());
         return loggedIn && loggingDisk ? static_cast<int>(datagram.size()) : 0;
+    }
+
+    // The server at 127.0.0.1, port 10001.
+    static SSettings LoopbackServer() {
+        SSettings settings;
+        settings.serverAddress = 0x7F000001;
+        return settings;
     }
 
     // The types of the datagrams sent, in order.

@@ -123,6 +123,12 @@ bool CKelvoNTApp::StartFileCopyThread() {
     return true;
 }
 
+void CKelvoNTApp::StopFileCopyThread() {
+    if (m_pFileCopyThread != nullptr) {
+        StopWorkerThread(std::move(m_pFileCopyThread));
+    }
+}
+
 CFileCopyProcessHndlr* CKelvoNTApp::GetFileCopier() const {
     auto* thread = dynamic_cast<CFileCopyThread*>(m_pFileCopyThread.get());
     return thread != nullptr ? &thread->Copier() : nullptr;

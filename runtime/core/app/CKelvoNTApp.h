@@ -102,6 +102,8 @@ public:
     // Creates the file copy thread below normal priority and runs it; nothing
     // when one exists. False when it could not be created.
     bool StartFileCopyThread();
+    // Stops the file copy thread and forgets it; nothing when none runs.
+    void StopFileCopyThread();
     // Demo Mode: suspends the six workers; the last suspend count.
     int SuspendWorkerThreads();
     // Sets the calling (main) thread's priority back to normal, then stops
