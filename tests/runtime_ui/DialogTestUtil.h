@@ -36,12 +36,16 @@ inline W* ShownWindow() {
 }
 
 // Runs every modal dialog for real and drives it, once shown, with the
-// action the test gives.
+// action the test gives; message boxes are noted and get their default
+// answer.
 class CRunningHost final : public CMessageBoxHost {
 public:
     explicit CRunningHost(std::function<void(QWidget&)> drive) : m_drive(std::move(drive)) {}
     int Ask(const CMessageRequest& request, const std::function<int()>& run) override {
         m_asked.push_back(request);
+        if (!run) {
+            return request.defaultAnswer;
+        }
         QTimer::singleShot(0, [this] {
             QWidget* dialog = QApplication::activeModalWidget();
             if (dialog == nullptr) {
