@@ -1,6 +1,8 @@
 #include "runtime/ui/CAppE911KeyHost.h"
 
 #include "runtime/core/app/CKelvoNTApp.h"
+#include "runtime/ui/dialogs/CCallNotesDlg.h"
+#include "runtime/ui/dialogs/CMessageEntryDlg.h"
 
 CAppE911KeyHost::CAppE911KeyHost(CKelvoNTApp& app) : m_app(app) {
     InstallE911KeyHost(this);
@@ -12,4 +14,12 @@ CAppE911KeyHost::~CAppE911KeyHost() {
 
 std::string CAppE911KeyHost::GetCurrentGroupName() {
     return m_app.GetCurrentGroupName();
+}
+
+int CAppE911KeyHost::RunMessageEntry(std::string& message) {
+    return CMessageEntryDlg::Run(message, nullptr);
+}
+
+std::unique_ptr<CCallNotesWindow> CAppE911KeyHost::CreateCallNotesDialog(CCallNotesEntryHndlr& owner) {
+    return MakeCallNotesWindow(owner);
 }

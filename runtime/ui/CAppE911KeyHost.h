@@ -7,9 +7,9 @@
 class CKelvoNTApp;
 
 // The E911 keys' side of the position program, installed for its
-// lifetime: the name of the screen group the application has open. The
-// program has no message entry, ALI request or call notes dialog window
-// yet, so those answer as the defaults do.
+// lifetime: the name of the screen group the application has open, the
+// message entry dialog and the call notes window. The ALI request keypad
+// answers as the default does.
 class CAppE911KeyHost : public CE911KeyHost {
 public:
     explicit CAppE911KeyHost(CKelvoNTApp& app);
@@ -18,6 +18,8 @@ public:
     CAppE911KeyHost& operator=(const CAppE911KeyHost&) = delete;
 
     std::string GetCurrentGroupName() override;
+    int RunMessageEntry(std::string& message) override;
+    std::unique_ptr<CCallNotesWindow> CreateCallNotesDialog(CCallNotesEntryHndlr& owner) override;
 
 private:
     CKelvoNTApp& m_app;
