@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 CPtyPair::CPtyPair() {
     char name[256] = {};
@@ -68,5 +70,22 @@ void CPtyPair::Hangup() {
     if (m_master >= 0) {
         close(m_master);
         m_master = -1;
+    }
+}
+
+void WriteSerialProfile(const std::filesystem::path& root, const std::map<int, std::string>& devices) {
+    std::filesystem::create_directories(root / "WINDOWS");
+    std::ofstream ini(root / "WINDOWS" / "kelvont.ini", std::ios::trunc);
+    ini << "[serial]\n";
+    for (const auto& [com, device] : devices) {
+        ini << "COM" << com << "=" << device << "\n";
+    }
+}
+
+void PumpEvents(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,3 +31,9 @@ private:
     int m_slave = -1;  // kept open so the slave stays until the test ends
     std::string m_slavePath;
 };
+
+// Writes the root's kelvont.ini with "[serial] COMn=device" for each entry.
+void WriteSerialProfile(const std::filesystem::path& root, const std::map<int, std::string>& devices);
+
+// Runs the event loop for `ms` milliseconds.
+void PumpEvents(int ms = 30);

@@ -26,12 +26,7 @@ class SerialPortTest : public testing::Test {
 protected:
     void MapCom(int com, const std::string& device) {
         m_devices[com] = device;
-        std::filesystem::create_directories(m_root.Path() / "WINDOWS");
-        std::ofstream ini(m_root.Path() / "WINDOWS" / "kelvont.ini", std::ios::trunc);
-        ini << "[serial]\n";
-        for (const auto& [n, path] : m_devices) {
-            ini << "COM" << n << "=" << path << "\n";
-        }
+        WriteSerialProfile(m_root.Path(), m_devices);
     }
     static std::tm At090507On3Feb2001() {
         std::tm t{};
@@ -43,13 +38,7 @@ protected:
         t.tm_year = 101;
         return t;
     }
-    static void Pump(int ms = 30) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-    }
+    static void Pump(int ms = 30) { PumpEvents(ms); }
     // The recorder port of the table on COM 1, claimed and set up as the
     // external recorder key does.
     CSerialPort* ClaimRecorder(CSerialPortTable& table, std::vector<std::string>* shown = nullptr) {

@@ -11,12 +11,12 @@
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/KeyPressFlow.h"
+#include "runtime/keys/core/MacroRunner.h"
 #include "runtime/keys/core/MacroStepContext.h"
 #include "runtime/keys/core/MacroStepHandlers.h"
 #include "runtime/keys/core/PendingModeFunction.h"
 #include "runtime/keys/macro/CMacroDesignModeHndlr.h"
 #include "runtime/keys/macro/CMacroTimeDelayHndlr.h"
-#include "runtime/keys/macro/MacroRunner.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CTestKeyView.h"
 

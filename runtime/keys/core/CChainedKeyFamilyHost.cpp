@@ -74,6 +74,10 @@ void CChainedKeyFamilyHost::OnPageSent(CCardDef* trc) {
     Next().OnPageSent(trc);
 }
 
+void CChainedKeyFamilyHost::ClearEncoderStack() {
+    Next().ClearEncoderStack();
+}
+
 void CChainedKeyFamilyHost::HidePopupScreen(CRtFunction* key) {
     Next().HidePopupScreen(key);
 }

@@ -33,6 +33,7 @@ public:
     void OnEncoderLiveTransmitOff(CCardDef* trc) override;
     bool IsEncoderSending() override;
     void OnPageSent(CCardDef* trc) override;
+    void ClearEncoderStack() override;
     void HidePopupScreen(CRtFunction* key) override;
     void ShowScreen(const std::string& name) override;
     bool IsPopupScreen(std::string_view name) override;

@@ -77,6 +77,9 @@ public:
     virtual bool IsEncoderSending() { return false; }
     // The talk delay of a page on the TRC keyed here ended.
     virtual void OnPageSent(CCardDef* /*trc*/) {}
+    // Stops the page being sent and empties the call stack, as a CAD
+    // system's "*" asks; the stack keys show it.
+    virtual void ClearEncoderStack() {}
 
     // --- the application ---
 

@@ -8,10 +8,10 @@
 #include "model/functions/CMacroDesignMode.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/HandlerRegistries.h"
+#include "runtime/keys/core/MacroRunner.h"
 #include "runtime/keys/core/MacroStepContext.h"
 #include "runtime/keys/core/MacroStepHandlers.h"
 #include "runtime/keys/core/PendingModeFunction.h"
-#include "runtime/keys/macro/MacroRunner.h"
 
 IMPLEMENT_SERIAL_CLASS(CMacroDesignModeHndlr, CKeyPressHndlr, 0)
 

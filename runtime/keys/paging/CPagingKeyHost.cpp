@@ -1,5 +1,6 @@
 #include "runtime/keys/paging/CPagingKeyHost.h"
 
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/paging/CEncoderCallStack.h"
 
 void CPagingKeyHost::OnEncoderTransmitEnded(CCardDef* trc) {
@@ -17,4 +18,12 @@ bool CPagingKeyHost::IsEncoderSending() {
 
 void CPagingKeyHost::OnPageSent(CCardDef* trc) {
     EncoderCallStack().OnPageSent(trc);
+}
+
+void CPagingKeyHost::ClearEncoderStack() {
+    CEncoderCallStack& stack = EncoderCallStack();
+    stack.AbortRest();
+    stack.Clear();
+    NotifyHandlers(CEncoderCallStack::kFunctionTypeStack, CEncoderCallStack::kEventClear,
+                   CEncoderCallStack::kValueCleared, nullptr);
 }

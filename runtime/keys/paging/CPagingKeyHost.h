@@ -4,7 +4,8 @@
 
 // The paging encoder's answers to the radio channel keys: a channel keyed
 // for a page or a live DTMF digit stopped transmitting, a page's talk delay
-// ended, and whether the encoder is sending (push-to-talk waits for it).
+// ended, whether the encoder is sending (push-to-talk waits for it), and
+// the CAD line's clear of the stack.
 // Every other question goes on down the chain. Main thread only.
 class CPagingKeyHost : public CChainedKeyFamilyHost {
 public:
@@ -14,4 +15,5 @@ public:
     void OnEncoderLiveTransmitOff(CCardDef* trc) override;
     bool IsEncoderSending() override;
     void OnPageSent(CCardDef* trc) override;
+    void ClearEncoderStack() override;
 };

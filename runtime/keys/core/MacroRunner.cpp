@@ -1,4 +1,4 @@
-#include "runtime/keys/macro/MacroRunner.h"
+#include "runtime/keys/core/MacroRunner.h"
 
 #include "model/CData.h"
 #include "model/COpfnMacroArray.h"
