@@ -124,6 +124,15 @@ TEST_F(BkGndDiagArbitrationTest, KeepAlivesAndPollsHoldTheArbitrationBack) {
     EXPECT_THAT(Announcements(), IsEmpty());
 }
 
+TEST_F(BkGndDiagArbitrationTest, TheKeepAliveMarksItsPositionRunningSoItsLossIsReported) {
+    auto* scp = dynamic_cast<CRtPicInfo*>(TheCardTable().GetCard(kPrinter));
+    ASSERT_NE(scp, nullptr);
+    EXPECT_EQ(scp->IsInitialized(), 0);
+    Receive(kPrinter, 0x88, 3);
+    EXPECT_EQ(scp->IsReady(), 1);
+    EXPECT_EQ(scp->IsInitialized(), 1);
+}
+
 TEST_F(BkGndDiagArbitrationTest, ATscpGivesTheRoleBackWhenTheScpReturns) {
     SetLeasedT1(0);
     Receive(0x11, 0x88, 4);

@@ -9,6 +9,7 @@
 #include "model/cards/CPicInfo.h"
 #include "platform/TickCount.h"
 #include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/device/CPacketSender.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/bkgnd/CBkGndDiagProcessHndlr.h"
@@ -119,9 +120,16 @@ void CBkGndDiagProcessHndlr::OnArbitrateRequest() {
     m_scpPhase = 1;
 }
 
-void CBkGndDiagProcessHndlr::OnKeepAlive() {
-    if (!IsSupervising()) {
-        m_scpHeardTime = Now();
+void CBkGndDiagProcessHndlr::OnKeepAlive(uint16_t source) {
+    if (IsSupervising()) {
+        return;
+    }
+    m_scpHeardTime = Now();
+    // The position that keeps the system alive runs: should it fall silent
+    // once this one supervises in its place, its loss is reported (410).
+    if (CRtPicInfo* pic = FindPic(source); pic != nullptr && !IsOwnCardAddress(source)) {
+        pic->SetReady(1);
+        pic->SetInitialized(1);
     }
 }
 

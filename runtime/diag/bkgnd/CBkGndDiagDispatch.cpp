@@ -121,7 +121,7 @@ void CBkGndDiagProcessHndlr::DispatchPacket(std::span<const uint8_t> packet) {
                     OnArbitrateRequest();
                     break;
                 case CardSub::ScpTakeover::KeepAlive:
-                    OnKeepAlive();
+                    OnKeepAlive(source);
                     break;
                 case CardSub::ScpTakeover::Successor:
                     OnBecomeTscp();

@@ -165,7 +165,7 @@ private:
     void OnScpAnnouncement(Packet packet, uint16_t source);
     void OnScpReturned();
     void OnArbitrateRequest();
-    void OnKeepAlive();
+    void OnKeepAlive(uint16_t source);
     void OnBecomeTscp();
     void OnAudioBusTestReply(uint16_t source);
     void OnLoopTestResult(Packet packet, uint16_t source);
