@@ -62,6 +62,69 @@ bool WriteRackRoot(const std::filesystem::path& root, const std::vector<RackCard
     return true;
 }
 
+bool WriteRackDiagSettings(const std::filesystem::path& root, const RackDiagSettings& settings) {
+    // Ten bytes of password, then nine 32-bit settings, low byte first.
+    std::array<uint8_t, 10 + 9 * 4> bytes{};
+    const bool values[] = {settings.cardPolling, settings.trcAudioTest, settings.busTest,
+                           settings.gscBusTest,  settings.alarmTone,    settings.periodicSwitching};
+    for (size_t i = 0; i < std::size(values); ++i) {
+        bytes[10 + i * 4] = values[i] ? 1 : 0;
+    }
+    std::ofstream out(SampleGroupsFolder(root) / "diagset.set", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return static_cast<bool>(out);
+}
+
+namespace {
+
+// Loads the root's system map, lets `change` edit it and saves it.
+template <typename Change>
+bool EditRackMap(const std::filesystem::path& root, std::string& error, Change change) {
+    const std::filesystem::path mapPath = root / "GROUPS" / "QELMAP.DAT";
+    CQelMap map;
+    if (!map.Load(mapPath)) {
+        error = "cannot read " + mapPath.string();
+        return false;
+    }
+    if (!change(map.m_qelInfo)) {
+        return false;
+    }
+    if (!map.Save(mapPath)) {
+        error = "cannot write " + mapPath.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool PairRackCards(const std::filesystem::path& root, const std::string& first, const std::string& second,
+                   std::string& error) {
+    return EditRackMap(root, error, [&](CQelInfo& info) {
+        CCardDef* a = info.LookupCard(first);
+        CCardDef* b = info.LookupCard(second);
+        if (a == nullptr || b == nullptr) {
+            error = "no card " + (a == nullptr ? first : second) + " in the system map";
+            return false;
+        }
+        a->SetBackupName(second);
+        b->SetBackupName(first);
+        return true;
+    });
+}
+
+bool SetRackPrinters(const std::filesystem::path& root, const std::string& diagnosticsPic,
+                     const std::string& statisticsPic, std::string& error) {
+    return EditRackMap(root, error, [&](CQelInfo& info) {
+        // A settings word of 0 with a PIC's name enables a printer.
+        info.m_wDiagPrintSwitch = 0;
+        info.m_strDiagPrintPrimary = diagnosticsPic;
+        info.m_wStatsPrintSwitch = 0;
+        info.m_strStatsPrintPrimary = statisticsPic;
+        return true;
+    });
+}
+
 bool WriteLineAssignments(const std::filesystem::path& file, int assigned) {
     constexpr int kRecords = 64;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -86,21 +149,13 @@ bool WriteLineAssignments(const std::filesystem::path& file, int assigned) {
 
 bool NameRackLine(const std::filesystem::path& root, const std::string& card, int line,
                   const std::string& name, std::string& error) {
-    const std::filesystem::path mapPath = root / "GROUPS" / "QELMAP.DAT";
-    CQelMap map;
-    if (!map.Load(mapPath)) {
-        error = "cannot read " + mapPath.string();
-        return false;
-    }
-    CCardDef* def = map.m_qelInfo.LookupCard(card);
-    if (def == nullptr) {
-        error = "no card " + card + " in the system map";
-        return false;
-    }
-    def->SetLineName(name, line);
-    if (!map.Save(mapPath)) {
-        error = "cannot write " + mapPath.string();
-        return false;
-    }
-    return true;
+    return EditRackMap(root, error, [&](CQelInfo& info) {
+        CCardDef* def = info.LookupCard(card);
+        if (def == nullptr) {
+            error = "no card " + card + " in the system map";
+            return false;
+        }
+        def->SetLineName(name, line);
+        return true;
+    });
 }

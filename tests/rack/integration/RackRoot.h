@@ -20,6 +20,32 @@ struct RackCardSpec {
 bool WriteRackRoot(const std::filesystem::path& root, const std::vector<RackCardSpec>& cards,
                    const std::string& scp, std::string& error);
 
+// The diagnostic settings of the root's "diagset.set" that the positions
+// start with (no password): whether cards are polled, the TRC audio tests,
+// the digital audio bus test, the GSC bus test, the alarm tone and the
+// periodic redundant card switching are on.
+struct RackDiagSettings {
+    bool cardPolling = false;
+    bool trcAudioTest = false;
+    bool busTest = false;
+    bool gscBusTest = false;
+    bool alarmTone = false;
+    bool periodicSwitching = false;
+};
+bool WriteRackDiagSettings(const std::filesystem::path& root, const RackDiagSettings& settings);
+
+// Makes two TRCs (or two TRIs) of the root's system map redundant
+// partners, each naming the other. False, with the reason, when the map
+// cannot be read or written or lacks a card.
+bool PairRackCards(const std::filesystem::path& root, const std::string& first, const std::string& second,
+                   std::string& error);
+
+// Hangs the diagnostics printer and the statistics printer on these PICs of
+// the root's system map (by name; empty: no printer). False, with the
+// reason, when the map cannot be read or written.
+bool SetRackPrinters(const std::filesystem::path& root, const std::string& diagnosticsPic,
+                     const std::string& statisticsPic, std::string& error);
+
 // Writes a position's line assignments file ("lassign.set": 64 records of
 // 12 bytes, low byte first) in which the first `assigned` records are in use.
 bool WriteLineAssignments(const std::filesystem::path& file, int assigned);

@@ -41,12 +41,14 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/device/CCICard.h"
+#include "runtime/core/startup/CInitStrtProcessHndlr.h"
 #include "runtime/core/startup/CInitStrtThread.h"
 #include "runtime/core/status/CStatusThread.h"
 #include "runtime/core/threads/CWorkerThreads.h"
 #include "runtime/keys/core/CProgramRuntime.h"
 #include "runtime/keys/takeover/CTakeoverTable.h"
 #include "tests/rack/probe/CProbeAliKeys.h"
+#include "tests/rack/probe/CProbeDiagnostics.h"
 #include "tests/rack/probe/CProbeDroppedCalls.h"
 #include "tests/rack/probe/CProbeKeyHost.h"
 #include "tests/rack/probe/CProbeKeys.h"
@@ -367,7 +369,19 @@ int main(int argc, char** argv) {
         return kExitSetUp;
     }
 
-    ThePositionState().SetStateObserver([&reporter](int from, int to) { reporter->OnStateChange(from, to); });
+    // The diagnostics restart the start-up after a reset of the own CIC or
+    // PIC, as the program's host does. They outlive the threads.
+    CWorkerThreads* running = nullptr;
+    CProbeDiagnostics diagnostics(*reporter, options->speed, [&running] {
+        auto* startUp = running != nullptr ? dynamic_cast<CInitStrtThread*>(running->StartUp()) : nullptr;
+        if (startUp != nullptr && startUp->GetHandler() != nullptr) {
+            startUp->GetHandler()->Restart();
+        }
+    });
+    ThePositionState().SetStateObserver([&reporter, &diagnostics](int from, int to) {
+        reporter->OnStateChange(from, to);
+        diagnostics.OnStateChange(to);
+    });
     reporter->Report("state " + std::to_string(ThePositionState().GetState()));
 
     CInitStrtServices services;
@@ -375,6 +389,7 @@ int main(int argc, char** argv) {
     services.notifications = reporter.get();
     services.timing = &timing;
     services.lineAssignmentsFile = options->lineAssignments;
+    services.diagnostics = &diagnostics.Link();
     std::unique_ptr<CProbeTransmitKey> transmitKey;
     CNotificationHost* statusSink = reporter.get();
     if (options->transmit) {
@@ -415,7 +430,7 @@ int main(int argc, char** argv) {
     }
     CWorkerThreads::Factories factories{
         [&services](CCICard* device) { return MakeInitStrtThread(device, services); },
-        [](CCICard* device) { return MakeWorker<CKelvoThread>(device); },
+        [&diagnostics](CCICard* device) { return diagnostics.MakeThread(device); },
         [&options, statusSink](CCICard* device) {
             if (!options->status) {
                 return MakeWorker<CKelvoThread>(device);
@@ -426,6 +441,7 @@ int main(int argc, char** argv) {
         },
     };
     CWorkerThreads threads;
+    running = &threads;
     const std::filesystem::path packetLog = options->root / "Messages.txt";
     if (!threads.Start(&card, factories, packetLog.string())) {
         std::fprintf(stderr, "vexl-position-probe: the worker threads could not be started\n");

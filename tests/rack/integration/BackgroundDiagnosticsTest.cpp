@@ -1,0 +1,198 @@
+// Two positions supervising the rack through their background diagnostics:
+// the controlling position polls every card and position, reports a card
+// that falls silent and hands its channel to the redundant partner, and the
+// other position follows what it is told.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/cards/CCardDef.h"
+#include "tests/rack/integration/CRackSession.h"
+
+namespace {
+
+// POS 1 (the configured SCP) and POS 2, and the redundant pair FIRE A (0:5,
+// active) and FIRE B (0:6, standby).
+std::vector<RackCardSpec> BackgroundDiagnosticsCards() {
+    return {{"POS 1", kCardTypePic, 0, 1},
+            {"POS 2", kCardTypePic, 0, 2},
+            {"FIRE A", kCardTypeTrc, 0, 5},
+            {"FIRE B", kCardTypeTrc, 0, 6}};
+}
+
+// (failed card << 16) | new active card, as the switch notifications carry.
+const std::string kSwitchToFireB = "notify 32830 " + std::to_string(0x0005 << 16 | 0x0006);
+
+// The errors a probe raised and did not clear since, as "CODE 0xLOCATION".
+std::set<std::string> StandingErrors(const CChildProcess& probe) {
+    std::set<std::string> standing;
+    const CProbeLines lines(probe);
+    for (const std::string& line : lines.Lines()) {
+        std::istringstream words(line);
+        std::string error;
+        std::string verb;
+        std::string first;
+        std::string second;
+        words >> error >> verb >> first >> second;
+        if (error != "error") {
+            continue;
+        }
+        if (verb == "raise") {
+            standing.insert(first + " " + second);
+        } else if (verb == "clear") {
+            standing.erase(first + " " + second);
+        } else if (verb == "clear-all") {
+            // Self-test errors stay; the rack's cards report none.
+            std::erase_if(standing, [&](const std::string& entry) { return entry.ends_with(" " + first); });
+        }
+    }
+    return standing;
+}
+
+// Waits up to `limit` until the probe has no standing error.
+bool WaitForNoStandingError(const CChildProcess& probe, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!StandingErrors(probe).empty()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+class RackBackgroundDiagnostics : public ::testing::Test {
+protected:
+    RackBackgroundDiagnostics() : m_session(BackgroundDiagnosticsCards(), "POS 1") {}
+
+    // Starts both positions with card polling on; true once both run and the
+    // SCP polls FIRE A.
+    bool StartBoth(const RackDiagSettings& settings, const std::vector<std::string>& firstOptions = {},
+                   const std::vector<std::string>& otherOptions = {}) {
+        std::string error;
+        if (!m_session.Ready() || !PairRackCards(m_session.Root(), "FIRE A", "FIRE B", error) ||
+            !WriteRackDiagSettings(m_session.Root(), settings) || !m_session.StartRack({"0:1", "0:2"})) {
+            return false;
+        }
+        m_scp = &m_session.StartProbe(0, firstOptions, CRackSession::kFeatureSpeed);
+        m_other = &m_session.StartProbe(1, otherOptions, CRackSession::kFeatureSpeed);
+        if (!WaitForProbeLine(*m_scp, "state 10") || !WaitForProbeLine(*m_other, "state 10")) {
+            return false;
+        }
+        // The first cycle starts 10 s after supervision resumed.
+        return SentWithin("0:1", "00 05 00 01 91 00 00", 4);
+    }
+
+    // Whether the position sent the packet, waiting `tries` times the
+    // session's transcript wait.
+    bool SentWithin(const std::string& pic, const std::string& bytes, int tries) const {
+        for (int n = 0; n < tries; ++n) {
+            if (m_session.Sent(pic, bytes)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    CRackSession m_session;
+    CChildProcess* m_scp = nullptr;
+    CChildProcess* m_other = nullptr;
+};
+
+TEST_F(RackBackgroundDiagnostics, ASilentTrcIsReportedAndItsPartnerTakesOverEverywhere) {
+    ASSERT_TRUE(StartBoth({.cardPolling = true})) << m_session.Describe();
+    // The SCP also polls the other position, which answers every position.
+    EXPECT_TRUE(m_session.Sent("0:1", "00 02 00 01 92 00 00")) << m_session.Describe();
+    EXPECT_TRUE(m_session.Sent("0:2", "80 00 00 02 92 08 00")) << m_session.Describe();
+
+    ASSERT_EQ(m_session.Command("silent 0:5"), "ok");
+    ASSERT_TRUE(WaitForProbeLine(*m_scp, "error raise 201 0x0005")) << m_session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(*m_scp, kSwitchToFireB)) << m_session.Describe();
+    EXPECT_TRUE(CProbeLines(*m_scp).Has("notify 32828 5")) << m_session.Describe();
+    // Every position hears that the card is lost (with its hardware id) ...
+    EXPECT_TRUE(m_session.SentStarting("0:1", "80 00 00 01 94 08 07 00 05 10")) << m_session.Describe();
+    // ... the failed card goes standby and its partner active, on the cards
+    // and at every position ...
+    for (const char* order : {"00 05 00 01 86 08 02 05 00", "80 00 00 01 86 08 02 05 00",
+                              "00 06 00 01 86 00 02 06 00", "80 00 00 01 86 00 02 06 00"}) {
+        EXPECT_TRUE(m_session.Sent("0:1", order)) << order << "\n" << m_session.Describe();
+    }
+    // ... and the own PIC learns the new card's select and volume state.
+    EXPECT_TRUE(m_session.SentStarting("0:1", "FF FD 00 01 51 00 04 00 06")) << m_session.Describe();
+    // The other position records the loss and follows the order.
+    ASSERT_TRUE(WaitForProbeLine(*m_other, kSwitchToFireB)) << m_session.Describe();
+    EXPECT_TRUE(CProbeLines(*m_other).Has("error raise 201 0x0005")) << m_session.Describe();
+    EXPECT_TRUE(CProbeLines(*m_other).Has("notify 32828 5")) << m_session.Describe();
+
+    // The card answers again: ready, every position told, its errors cleared
+    // (its self-test ones kept at the SCP).
+    ASSERT_EQ(m_session.Command("answer 0:5"), "ok");
+    ASSERT_TRUE(WaitForProbeLine(*m_scp, "notify 32834 5")) << m_session.Describe();
+    EXPECT_TRUE(CProbeLines(*m_scp).Has("error clear-all 0x0005 keep-self-test 1")) << m_session.Describe();
+    EXPECT_TRUE(m_session.SentStarting("0:1", "80 00 00 01 94 08 07 01 05 00")) << m_session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(*m_other, "notify 32834 5")) << m_session.Describe();
+    EXPECT_TRUE(CProbeLines(*m_other).Has("error clear-all 0x0005 keep-self-test 0")) << m_session.Describe();
+    // It stays the standby card: no switch back.
+    EXPECT_EQ(CProbeLines(*m_scp).Count(kSwitchToFireB), 1u) << m_session.Describe();
+}
+
+TEST_F(RackBackgroundDiagnostics, EveryCardSilentThenBackLeavesNoError) {
+    ASSERT_TRUE(StartBoth({.cardPolling = true})) << m_session.Describe();
+    // The cards of the map first, then the SCP's own interface card and PIC
+    // (while its CIC is silent the cycle goes no further than the CIC).
+    ASSERT_EQ(m_session.Command("silent 0:2\nsilent 0:5\nsilent 0:6"), "ok");
+    for (const char* line : {"error raise 201 0x0002", "error raise 201 0x0005", "error raise 201 0x0006"}) {
+        ASSERT_TRUE(WaitForProbeLine(*m_scp, line)) << line << "\n" << m_session.Describe();
+    }
+    ASSERT_EQ(m_session.Command("silent cic@0:1"), "ok");
+    ASSERT_TRUE(WaitForProbeLine(*m_scp, "error raise 131 0xFFFE")) << m_session.Describe();
+    ASSERT_EQ(m_session.Command("answer cic@0:1\nsilent 0:1"), "ok");
+    ASSERT_TRUE(WaitForProbeLine(*m_scp, "error raise 134 0x0001")) << m_session.Describe();
+
+    ASSERT_EQ(m_session.Command("answer 0:1\nanswer 0:2\nanswer 0:5\nanswer 0:6"), "ok");
+    for (const char* line : {"notify 32834 5", "notify 32834 6"}) {
+        ASSERT_TRUE(WaitForProbeLine(*m_scp, line)) << line << "\n" << m_session.Describe();
+        ASSERT_TRUE(WaitForProbeLine(*m_other, line)) << line << "\n" << m_session.Describe();
+    }
+    // The other position's PIC is announced back by that position itself.
+    using namespace std::chrono_literals;
+    EXPECT_TRUE(WaitForNoStandingError(*m_scp, 20s)) << m_session.Describe();
+    EXPECT_TRUE(WaitForNoStandingError(*m_other, 20s)) << m_session.Describe();
+}
+
+TEST_F(RackBackgroundDiagnostics, WithoutItsScpAnotherPositionSupervisesUntilTheScpIsBack) {
+    using namespace std::chrono_literals;
+    // The hand-over takes more than a minute of the positions' time.
+    const std::vector<std::string> longer = {"--limit", "150"};
+    ASSERT_TRUE(StartBoth({.cardPolling = true}, longer, longer)) << m_session.Describe();
+    // The SCP polls the other position, which may then contend.
+    ASSERT_TRUE(m_session.Sent("0:2", "80 00 00 02 92 08 00")) << m_session.Describe();
+    m_scp->Signal(SIGTERM);
+    m_scp->WaitForExit(10s);
+
+    // 30 s without a sign of the SCP: the other announces itself (not SCP,
+    // not temporary), and 5 s later it is the temporary SCP.
+    ASSERT_TRUE(SentWithin("0:2", "80 00 00 02 88 00 08 00 00 00 00 00 00 00 00", 6)) << m_session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(*m_other, "notify 32936 0", 30s)) << m_session.Describe();
+    EXPECT_TRUE(CProbeLines(*m_other).Has("error raise 405 0x0002")) << m_session.Describe();
+    // It supervises: polls the cards, keeps alive, finds the SCP gone.
+    EXPECT_TRUE(m_session.Sent("0:2", "00 05 00 02 91 00 00")) << m_session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(*m_other, "error raise 410 0x0001", 30s)) << m_session.Describe();
+    EXPECT_TRUE(SentWithin("0:2", "80 00 00 02 88 18 00", 3)) << m_session.Describe();
+
+    // The SCP comes back and takes over: the temporary SCP gives the role up.
+    CChildProcess& back = m_session.StartProbe(0, longer, CRackSession::kFeatureSpeed);
+    ASSERT_TRUE(WaitForProbeLine(back, "state 10", 30s)) << m_session.Describe();
+    ASSERT_TRUE(m_session.Sent("0:1", "80 00 00 01 88 08 00")) << m_session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(*m_other, "error clear 405 0x0002", 20s)) << m_session.Describe();
+    EXPECT_GE(CProbeLines(*m_other).Count("notify 32841 0"), 1u) << m_session.Describe();
+}
+
+}  // namespace
