@@ -52,6 +52,7 @@
 #include "runtime/ui/CProgramTakeoverHost.h"
 #include "runtime/ui/CQtInitStatusDisplay.h"
 #include "runtime/ui/CWidgetMessageBoxHost.h"
+#include "runtime/ui/ServicePasswordCommand.h"
 #include "runtime/ui/screens/CQtScreenWindows.h"
 #include "runtime/ui/screens/CScreenKeyRouter.h"
 #include "widgets/CSignalBridge.h"
@@ -316,6 +317,9 @@ int CKelvoNTProgram::Main(int argc, char** argv) {
     std::error_code ignored;
     root = fs::absolute(root, ignored);
     CRootFolder::Set(root);
+    if (options.setServicePassword) {
+        return SetServicePasswordFromTerminal();
+    }
     if (!options.device.empty()) {
         // Through the environment, so the program restarted by itself keeps it.
         ::setenv("VEXL_CICDEV", options.device.c_str(), 1);

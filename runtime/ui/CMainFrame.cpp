@@ -53,6 +53,7 @@
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CFrameErrorLogHost.h"
+#include "runtime/ui/CFrameLogin.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
 #include "runtime/ui/tdd/CFrameTddTextWindows.h"
@@ -143,6 +144,7 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     m_errorLogHost = std::make_unique<CFrameErrorLogHost>(*this);
     m_serverLinkHost = std::make_unique<CFrameServerLinkHost>(*this);
     m_serverLink = std::make_unique<CServerLinkHandlers>(*m_serverLinkHost, m_poster.get());
+    m_login = std::make_unique<CFrameLogin>(*this, *m_serverLink);
     m_statusHandlers = std::make_unique<CChannelStatusHandlers>(*m_statusParts);
     m_phoneHandlers = std::make_unique<CPhoneStatusHandlers>(*m_statusParts, ThePhoneLineManager());
     m_callHandlers = std::make_unique<CPhoneCallHandlers>(*m_statusParts, ThePhoneLineManager());
@@ -388,6 +390,14 @@ void CMainFrame::KeepAliveStep() {
 
 void CMainFrame::SendLineStatusToServer(uint16_t lineKey) {
     m_serverLink->SendLineStatusToServer(lineKey);
+}
+
+void CMainFrame::OnLogin() {
+    m_login->OnLogin();
+}
+
+void CMainFrame::OnLogOut() {
+    m_login->OnLogOut();
 }
 
 void CMainFrame::OnServerLinkDown() {
@@ -754,11 +764,15 @@ void CMainFrame::SetApplication(CKelvoNTApp& app, CProcessLauncher& launcher, CS
     m_app = &app;
     m_launcher = &launcher;
     m_pControlSocket = services.controlSocket;
-    m_pLogin = services.login;
     m_pStores = services.stores;
     if (services.networkLink == nullptr) {
         services.networkLink = m_serverLink.get();
     }
+    if (services.login == nullptr) {
+        services.login = m_login.get();
+    }
+    m_login->SetApplication(&app);
+    m_pLogin = services.login;
     CStartUpHost& host = *this;
     m_startUp = std::make_unique<CPositionStartUp>(app, host, services);
 }

@@ -49,6 +49,7 @@ class CPositionNotRespondingDlg;
 class CProcessLauncher;
 class CScpResignation;
 class CServerLinkHandlers;
+class CFrameLogin;
 class QLabel;
 class QStatusBar;
 
@@ -160,6 +161,10 @@ public:
     // The server link and its handlers; the link exists once the start-up
     // made it.
     CServerLinkHandlers& ServerLink() { return *m_serverLink; }
+    // 32894 / 32895: the operator login (CFrameLogin).
+    void OnLogin() override;
+    void OnLogOut() override;
+    CFrameLogin& Login() { return *m_login; }
     // 32888, 32935 and the restart request: exit, and start again.
     void OnRestartRequest() override;
     void OnStatisticsInterval() override;
@@ -336,6 +341,7 @@ private:
     std::unique_ptr<CFrameErrorLogHost> m_errorLogHost;
     std::unique_ptr<CFrameServerLinkHost> m_serverLinkHost;
     std::unique_ptr<CServerLinkHandlers> m_serverLink;
+    std::unique_ptr<CFrameLogin> m_login;
     // The outside E911 utilities, made on the first start of one.
     std::unique_ptr<CE911Utilities> m_utilities;
     std::function<void()> m_appExit;

@@ -402,3 +402,46 @@ TEST_F(ServerDownloadTest, HostileArchivesChangeNothingAndAreNotReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// The handlers with a link of their own against the stand-in server.
+class ServerLinkRoadTest : public CServerLinkTest {
+protected:
+    CPositionRuntimeGuard m_runtime;
+    CNetServerSim m_server;
+};
+
+TEST_F(ServerLinkRoadTest, TheLinkMadeAtStartUpRegistersAndCarriesTheOperatorsLogOnAndOff) {
+    ASSERT_TRUE(m_server.IsBound());
+    CServerLinkHost host;
+    CServerLinkHandlers::SFiles files;
+    files.serverPort = m_server.Port();
+    files.localPort = 0;
+    files.mountRoot = m_mountRoot;
+    CServerLinkHandlers handlers(host, &m_posts, files);
+    CStartUpNetworkLink::Settings settings;
+    settings.serverAddress = kLoopback;
+    settings.positionName = "POS1";
+    settings.ownAddress = 0x34;
+    handlers.Create(settings);
+    ASSERT_TRUE(handlers.Exists());
+    ASSERT_TRUE(PumpUntil([&] { return m_posts.Count(NotifyId::ServerLogin) == 1; }));
+
+    handlers.ReportLogin("jsmith", "John Smith");
+    handlers.ReportLogout();
+    ASSERT_TRUE(PumpUntil([&] { return m_server.CountOf(4) == 2; }));
+    const std::vector<uint8_t> on = m_server.Received(4)[0].bytes;
+    const std::vector<uint8_t> off = m_server.Received(4)[1].bytes;
+    ASSERT_EQ(on.size(), 86u);
+    EXPECT_EQ(HandlersTextAt(on, 8, 24), "POS1");
+    EXPECT_EQ(HandlersTextAt(on, 34, 16), "jsmith");
+    EXPECT_EQ(HandlersTextAt(on, 50, 32), "John Smith");
+    EXPECT_EQ(ServerDatagram::GetInt32(on, 82), 1u);
+    // The log-off still names who left.
+    EXPECT_EQ(HandlersTextAt(off, 34, 16), "jsmith");
+    EXPECT_EQ(ServerDatagram::GetInt32(off, 82), 0u);
+    EXPECT_EQ(handlers.Link()->GetOperatorName(), "Unknown");
+}
+
+}  // namespace

@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 
 CProgramOptions CProgramOptions::Parse(const std::vector<std::string>& arguments) {
     static const CCommandLine::COptionSet kOptions{
-        {{"--root", "a folder"}, {"--device", "a socket path"}}, {"--demo"}, false};
+        {{"--root", "a folder"}, {"--device", "a socket path"}}, {"--demo", "--set-service-password"}, false};
     const CCommandLine line = CCommandLine::Parse(kOptions, arguments);
     CProgramOptions options;
     options.action = line.GetAction();
@@ -20,6 +20,7 @@ CProgramOptions CProgramOptions::Parse(const std::vector<std::string>& arguments
     }
     options.root = line.Value("--root").value_or(std::string());
     options.demo = line.Flag("--demo");
+    options.setServicePassword = line.Flag("--set-service-password");
     options.device = line.Value("--device").value_or(std::string());
     return options;
 }
@@ -33,11 +34,14 @@ CProgramOptions CProgramOptions::Parse(int argc, const char* const* argv) {
 }
 
 std::string CProgramOptions::Usage() {
-    return "usage: kelvont [--root DIR] [--demo] [--device PATH]\n"
+    return "usage: kelvont [--root DIR] [--demo] [--device PATH] [--set-service-password]\n"
            "The operator-position program of the dispatch console.\n"
            "  --root DIR     the configuration root folder (default $VEXL_ROOT, else ~/VEXL)\n"
            "  --demo         run in Demo Mode when no card device answers, without asking\n"
            "  --device PATH  the card device socket (default $VEXL_CICDEV, else /run/vexl/cicdev)\n"
+           "  --set-service-password\n"
+           "                 read the service login's password without echo and keep only its\n"
+           "                 hash in kelvont.ini (an empty password turns the service login off)\n"
            "  --help         print this text and exit\n"
            "  --version      print the program's version and exit\n"
            "SIGTERM and SIGINT end the program as its Exit command does.\n";

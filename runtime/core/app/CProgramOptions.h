@@ -18,10 +18,11 @@ struct CProgramOptions {
     static constexpr int kBadOption = CCommandLine::kBadOption;
 
     Action action = Action::Run;
-    std::filesystem::path root;  // empty: $VEXL_ROOT, else ~/VEXL
-    bool demo = false;           // answer the no-device question with Demo Mode
-    std::string device;          // the card device socket; empty: the default
-    std::string error;           // what was wrong, for Action::Error
+    std::filesystem::path root;       // empty: $VEXL_ROOT, else ~/VEXL
+    bool demo = false;                // answer the no-device question with Demo Mode
+    bool setServicePassword = false;  // set the service login's password and exit
+    std::string device;               // the card device socket; empty: the default
+    std::string error;                // what was wrong, for Action::Error
 
     // Reads the arguments after the program name. "--opt VALUE" and
     // "--opt=VALUE" are both taken; a later option overrides an earlier one.
