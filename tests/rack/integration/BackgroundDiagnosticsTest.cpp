@@ -195,4 +195,60 @@ TEST_F(RackBackgroundDiagnostics, WithoutItsScpAnotherPositionSupervisesUntilThe
     EXPECT_GE(CProbeLines(*m_other).Count("notify 32841 0"), 1u) << m_session.Describe();
 }
 
+// How many bus tests the position at `pic` started on the TRC at 0:5.
+size_t BusTestStarts(const CRackSession& session, const std::string& pic) {
+    const std::string start = pic + " -> 00 05 00 01 90 00 02 01";
+    size_t count = 0;
+    for (const std::string& line : session.Transcript()) {
+        count += line.rfind(start, 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// Waits up to `limit` for the position at 0:1 to start one more bus test
+// than `before`.
+bool WaitForBusTestStart(const CRackSession& session, size_t before, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (BusTestStarts(session, "0:1") <= before) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST_F(RackBackgroundDiagnostics, ADialWaitsForTheRunningBusTestToStop) {
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(StartBoth({.cardPolling = true, .busTest = true}, {"--dial-hold", "on"}))
+        << m_session.Describe();
+    // Every bus of FIRE A fails, so each test runs its whole second, and the
+    // card's answers (the "stopped" among them) come 600 ms late.
+    ASSERT_EQ(m_session.Command("bus-fail 0:5 1\nbus-fail 0:5 2\nbus-fail 0:5 3\nbus-fail 0:5 4\n"
+                                "bus-fail 0:5 5\nbus-fail 0:5 6\nbus-fail 0:5 7\nbus-fail 0:5 8\n"
+                                "delay 0:5 600"),
+              "ok");
+    ASSERT_TRUE(WaitForBusTestStart(m_session, BusTestStarts(m_session, "0:1"), 20s)) << m_session.Describe();
+    m_scp->Signal(SIGUSR1);
+    ASSERT_TRUE(WaitForProbeLine(*m_scp, "dial hold")) << m_session.Describe();
+    // The dial is not told "OK To Dial" at once but when the card says the
+    // test stopped.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (CProbeLines(*m_scp).Gaps("dial hold", "notify 32856 0").empty() &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+    }
+    const auto gaps = CProbeLines(*m_scp).Gaps("dial hold", "notify 32856 0");
+    ASSERT_EQ(gaps.size(), 1u) << m_session.Describe();
+    EXPECT_GE(gaps[0], 800u) << m_session.Describe();
+
+    // While held no test starts; released, they start again.
+    const size_t held = BusTestStarts(m_session, "0:1");
+    std::this_thread::sleep_for(6s);  // 12 s of the positions' time: more than the 8 s between tests
+    EXPECT_EQ(BusTestStarts(m_session, "0:1"), held) << m_session.Describe();
+    m_scp->Signal(SIGUSR1);
+    ASSERT_TRUE(WaitForProbeLine(*m_scp, "dial release")) << m_session.Describe();
+    EXPECT_TRUE(WaitForBusTestStart(m_session, held, 10s)) << m_session.Describe();
+}
+
 }  // namespace

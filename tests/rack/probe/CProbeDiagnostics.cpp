@@ -44,6 +44,13 @@ CWorkerPtr<CKelvoThread> CProbeDiagnostics::MakeThread(CCICard* device) {
     return MakeBkGndDiagThread(device, std::move(services), &m_link);
 }
 
+void CProbeDiagnostics::ToggleDialHold() {
+    m_bDialHeld = !m_bDialHeld;
+    m_reporter.Report(m_bDialHeld ? "dial hold" : "dial release");
+    m_link.PostThreadMessage(m_bDialHeld ? CBkGndDiagThread::kMsgHoldBusTest
+                                         : CBkGndDiagThread::kMsgReleaseBusTest);
+}
+
 void CProbeDiagnostics::OnStateChange(int to) {
     if (to == PS_RUNNING) {
         m_link.ResumeSupervision();

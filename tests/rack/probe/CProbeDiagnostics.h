@@ -29,6 +29,10 @@ public:
     CBkGndDiagLink& Link() { return m_link; }
     // The worker threads' factory of the diagnostics thread.
     CWorkerPtr<CKelvoThread> MakeThread(CCICard* device);
+    // Holds the digital audio bus test as the telephone code does before it
+    // dials (thread message 1047, "dial hold"), or releases it (1048,
+    // "dial release").
+    void ToggleDialHold();
     // Told of every state the position takes.
     void OnStateChange(int to);
 
@@ -53,5 +57,6 @@ private:
     uint32_t m_speed;
     std::function<void()> m_restartStartUp;
     std::unique_ptr<CReportingLog> m_log;
+    bool m_bDialHeld = false;
     CBkGndDiagLink m_link;
 };

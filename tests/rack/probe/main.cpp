@@ -87,6 +87,8 @@ struct Options {
     SProbeKeyOptions keys;
     // Whether the position has a dropped E911 call queue, and the calling
     // numbers it starts with.
+    // SIGUSR1 holds the digital audio bus test for a dial, the next releases it.
+    bool dialHold = false;
     bool droppedQueue = false;
     std::vector<std::string> dropped;
 };
@@ -130,6 +132,8 @@ void Usage() {
                  "                     a dropped E911 call queue with these callers (\"\" for none;\n"
                  "                     with --phone the line's abandoned calls join it); at SIGUSR1\n"
                  "                     the first is cleared at every position\n"
+                 "  --dial-hold on     at SIGUSR1, hold the digital audio bus test as the telephone\n"
+                 "                     code does before it dials (\"dial hold\"); the next releases it\n"
                  "  --status on        decode card status reports as the position program does\n"
                  "                     (default off: they are taken and dropped)\n");
 }
@@ -209,6 +213,11 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.cicDialogAnswer = *answer;
         } else if (argument == "--line-assignments") {
             options.lineAssignments = value;
+        } else if (argument == "--dial-hold") {
+            if (std::strcmp(value, "on") != 0) {
+                return std::nullopt;
+            }
+            options.dialHold = true;
         } else if (argument == "--status") {
             if (std::strcmp(value, "on") != 0 && std::strcmp(value, "off") != 0) {
                 return std::nullopt;
@@ -452,6 +461,10 @@ int main(int argc, char** argv) {
     const bool timedOut = WaitForEnd(
         *reporter, signals, options->limitMs,
         [&] {
+            if (options->dialHold) {
+                diagnostics.ToggleDialHold();
+                return;
+            }
             if (transmitKey) {
                 transmitKey->Toggle();
                 return;
