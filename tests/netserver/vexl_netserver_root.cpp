@@ -1,0 +1,58 @@
+// vexl-netserver-root: readies a configuration root for a road run against
+// the stand-in server.
+//
+//   vexl-netserver-root ROOT [LOGIN PASSWORD OPERATOR]
+//
+// Every position of ROOT's system map gets "Enable Network Operations" and
+// "Enable Operator Login", the server address becomes 127.0.0.1, and the
+// password table holds the given operator (default "jsmith" / "secret" /
+// "John Smith") besides what it held; the dimmer delay becomes one minute,
+// so the logged-off screen shows after a minute without a login.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "model/cards/CPicInfo.h"
+#include "model/sidefiles/COpPasswordEntry.h"
+#include "model/sidefiles/COpPasswordList.h"
+#include "model/sysmap/CQelMap.h"
+#include "platform/CRootFolder.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2 && argc != 5) {
+        std::fprintf(stderr, "usage: vexl-netserver-root ROOT [LOGIN PASSWORD OPERATOR]\n");
+        return 2;
+    }
+    const std::filesystem::path root = argv[1];
+    CRootFolder::Set(root);
+    const std::filesystem::path mapPath = root / "GROUPS" / "QELMAP.DAT";
+    CQelMap map;
+    if (!map.Load(mapPath)) {
+        std::fprintf(stderr, "vexl-netserver-root: cannot read %s\n", mapPath.c_str());
+        return 1;
+    }
+    map.m_qelInfo.m_dwServerAddress = 0x7F000001;
+    for (const auto& [name, card] : map.m_qelInfo.Cards()) {
+        if (auto* pic = dynamic_cast<CPicInfo*>(card.get())) {
+            pic->m_podInfo.m_nEnableNetwork = 1;
+            pic->m_podInfo.m_nEnableOperatorLogin = 1;
+            // The logged-off screen shows after a minute without a login.
+            pic->m_podInfo.m_nDimmerDelay = 1;
+        }
+    }
+    if (!map.Save(mapPath)) {
+        std::fprintf(stderr, "vexl-netserver-root: cannot write %s\n", mapPath.c_str());
+        return 1;
+    }
+    COpPasswordList table;
+    table.Load();
+    const std::string login = argc == 5 ? argv[2] : "jsmith";
+    table.SetAt(login, std::make_unique<COpPasswordEntry>(argc == 5 ? argv[4] : "John Smith",
+                                                          argc == 5 ? argv[3] : "secret"));
+    if (table.Save() != 1) {
+        std::fprintf(stderr, "vexl-netserver-root: cannot write the password table\n");
+        return 1;
+    }
+    return 0;
+}
