@@ -1,6 +1,7 @@
 #include "runtime/ui/CAppIntercomHost.h"
 
 #include "runtime/core/app/CKelvoNTApp.h"
+#include "runtime/ui/dialogs/CIntercomDlg.h"
 
 CAppIntercomHost::CAppIntercomHost(CKelvoNTApp& app) : m_app(app) {
     InstallIntercomHost(this);
@@ -8,6 +9,10 @@ CAppIntercomHost::CAppIntercomHost(CKelvoNTApp& app) : m_app(app) {
 
 CAppIntercomHost::~CAppIntercomHost() {
     InstallIntercomHost(nullptr);
+}
+
+std::unique_ptr<CIntercomDialogWindow> CAppIntercomHost::CreateIntercomDialog(CPosVolStore& owner) {
+    return MakeIntercomWindow(owner);
 }
 
 void CAppIntercomHost::ShowScreen(const std::string& name) {

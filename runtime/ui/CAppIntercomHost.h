@@ -8,9 +8,9 @@
 
 class CKelvoNTApp;
 
-// The intercom keys' side of the position program: the screens a Position
-// Last Call key brings up are the application's. The program has no
-// Position Intercom dialog window yet, so the store gets none.
+// The intercom keys' side of the position program: the Position Intercom
+// dialog of the position volume store, and the application's screens that
+// a Position Last Call key brings up.
 class CAppIntercomHost : public CIntercomHost {
 public:
     explicit CAppIntercomHost(CKelvoNTApp& app);
@@ -18,6 +18,7 @@ public:
     CAppIntercomHost(const CAppIntercomHost&) = delete;
     CAppIntercomHost& operator=(const CAppIntercomHost&) = delete;
 
+    std::unique_ptr<CIntercomDialogWindow> CreateIntercomDialog(CPosVolStore& owner) override;
     void ShowScreen(const std::string& name) override;
     bool IsScreenOnTop(std::string_view name) const override;
 
