@@ -40,6 +40,12 @@ protected:
     }
 };
 
+TEST_F(AudioDistSetupSheetTest, FramesGroupTheOutputs) {
+    Open("");
+    ExpectFramed(kDistPage, "Select Distribution Logging Output", {644});
+    ExpectFramed(kDistPage, "Unselect Distribution Logging Output", {645});
+}
+
 TEST_F(AudioDistSetupSheetTest, PagesShowTheCardOnlyAndOfferChannelsWithoutFurtherReceivers) {
     Open("");
     EXPECT_EQ(m_sheet->CardName(), "AD");

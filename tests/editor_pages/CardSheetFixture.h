@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
@@ -139,6 +140,23 @@ protected:
             ExpectBound(b.page, b.id, b.taken, b.refused, b.message);
         }
     }
+    // The controls of a page that its frame captioned so holds, in order;
+    // fails naming a missing frame or a control outside it.
+    void ExpectFramed(int page, const char* caption, std::initializer_list<int> ids) {
+        SCOPED_TRACE(caption);
+        const QGroupBox* frame = nullptr;
+        for (const QGroupBox* box : Show(page)->template findChildren<QGroupBox*>()) {
+            if (box->title() == QString::fromLatin1(caption)) {
+                frame = box;
+            }
+        }
+        ASSERT_NE(frame, nullptr);
+        for (const int id : ids) {
+            const QWidget* control = Control<QWidget>(Show(page), id);
+            EXPECT_TRUE(control != nullptr && control->parentWidget() == frame) << id;
+        }
+    }
+
     // The editor's map saved as it is: Cancel after showing every page
     // writes nothing, OK after showing them writes the same bytes.
     void ExpectUneditedOkKeepsTheMap(const std::string& selected) {

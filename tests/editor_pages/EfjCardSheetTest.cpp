@@ -59,6 +59,12 @@ TEST_F(TriEfjSetupSheetTest, ListsOfferThePositionsAndThePatchCards) {
     EXPECT_EQ(Work("EFJ1")->m_strOperatorPosition, "POS2");
 }
 
+TEST_F(TriEfjSetupSheetTest, FramesGroupTheCardAndTheButtons) {
+    Open("EFJ1");
+    ExpectFramed(kCardPage, "TRI-EFJ", {610, 379});
+    ExpectFramed(kCardPage, "Settings", {627, 628});
+}
+
 TEST_F(TriEfjSetupSheetTest, TheSamePatchCardTwiceIsRefusedAndNoneTwiceTaken) {
     Open("EFJ1");
     Choose(kSettingsPage, 734, QStringLiteral("PATCH A"));

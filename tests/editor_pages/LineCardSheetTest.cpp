@@ -81,6 +81,23 @@ TEST_F(QplSetupSheetTest, TheLineChosenByNameIsTheOneEdited) {
     EXPECT_TRUE(On<QCheckBox>(kQplMiscPage, 846)->isChecked());
 }
 
+TEST_F(QplSetupSheetTest, FramesGroupTheirControls) {
+    AddLineCard("A", 2);
+    Open("A");
+    ExpectFramed(kQplPage, "QPL Phone Line", {610, 379});
+    ExpectFramed(kQplPage, "Settings", {627, 628});
+    ExpectFramed(kQplCommonPage, "QPL", {610, 643});
+    ExpectFramed(kQplCommonPage, "Redundancy", {374, 604, 644});
+}
+
+TEST_F(QtiSetupSheetTest, FramesGroupTheirControls) {
+    AddLineCard("T", 2);
+    Open("T");
+    ExpectFramed(kQtiPage, "QTI Phone Line", {610, 379});
+    ExpectFramed(kQtiCommonPage, "QTI", {610, 643});
+    ExpectFramed(kQtiAliPage, "NPD Assignments", {803, 804, 805, 806, 807});
+}
+
 TEST_F(QplSetupSheetTest, EverySettingOfALineHasAControl) {
     Open("");
     // Name, comment (the QPL page's comment edits it) and time stamp.

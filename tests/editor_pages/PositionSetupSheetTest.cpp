@@ -73,6 +73,27 @@ TEST_F(PositionSetupSheetTest, TenPagesAndMultiNetOnlyWithTrunking) {
     EXPECT_EQ(On<QComboBox>(kMultiNetPage, 722)->currentText(), QStringLiteral(" None"));
 }
 
+// The pages frame their controls as the position's panels group them.
+TEST_F(PositionSetupSheetTest, FramesGroupTheirControls) {
+    Open("POS1");
+    ExpectFramed(kPicPage, "Current Setup Position (PIC)", {610, 379, 627, 628});
+    ExpectFramed(kLevelsPage, "Input Levels", {424, 425, 426});
+    ExpectFramed(kLevelsPage, "Telephone", {427, 428, 223, 430});
+    ExpectFramed(kLevelsPage, "Record Outputs", {431, 432});
+    ExpectFramed(kMiscPage, "Select Internal Recorder", {664, 668, 665});
+    ExpectFramed(kMiscPage, "Telephone Internal Recorder", {666, 667, 841});
+    ExpectFramed(kRelaysPage, "PTT Relay", {701, 702});
+    ExpectFramed(kRelaysPage, "Phone Relay", {703, 704});
+    ExpectFramed(kRelaysPage, "Error Relay", {765, 766});
+    ExpectFramed(kPhonePage, "Ring Volume Settings", {836, 837, 838});
+    // What follows a frame is outside it.
+    EXPECT_EQ(Control<QWidget>(Show(kPhonePage), 839)->parentWidget(), Show(kPhonePage));
+    // Framed controls still load and save.
+    SetText(kLevelsPage, 431, "-7");
+    ASSERT_TRUE(Show(kLevelsPage)->OnKillActive());
+    EXPECT_EQ(Pod("POS1").m_fSelectTxRecordLevel, -7.0F);
+}
+
 // Every setting has a control but the three the sheet leaves alone; the
 // ones its pages exchange themselves are listed too.
 TEST_F(PositionSetupSheetTest, EverySettingHasAControl) {

@@ -92,6 +92,12 @@ TEST_F(TrcSetupSheetTest, PagesInOrderWithTheHelpPageLast) {
 // Every setting of the card is edited by a control of a page, but the
 // redundancy flag and the partner's name, which the shared partner controls
 // set.
+TEST_F(TrcSetupSheetTest, TheStatisticsGroupIsFramed) {
+    Trc("A", 0, 1);
+    Open("A");
+    ExpectFramed(kMiscPage, "Statistics Group", {703});
+}
+
 TEST_F(TrcSetupSheetTest, EverySettingHasAControl) {
     Open("");
     EXPECT_EQ(FieldsWithoutControl<CTrcInfo>(), (std::vector<size_t>{25, 26}));

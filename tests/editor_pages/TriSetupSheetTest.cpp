@@ -53,6 +53,16 @@ TEST_F(TriSetupSheetTest, TheNameChoosesTheReceiver) {
     EXPECT_EQ(Work("A")->GetRcvrData(1)->m_fReceiveLevel, -10.0F);
 }
 
+TEST_F(TriSetupSheetTest, FramesGroupTheirControls) {
+    Tri("A", 0);
+    Open("A");
+    ExpectFramed(kCommonPage, "TRI Receiver", {643});
+    ExpectFramed(kCommonPage, "Redundancy", {374, 604, 644, 625, 376});
+    ExpectFramed(kAdvancedPage, "Mute", {550, 551});
+    ExpectFramed(kAdvancedPage, "Levels", {555, 556, 557});
+    ExpectFramed(kAdvancedPage, "Statistics Group", {703});
+}
+
 // A receiver's name and time stamp are no control's; its comment (379) and
 // channel name (500) are exchanged by the page itself.
 TEST_F(TriSetupSheetTest, EverySettingHasAControl) {

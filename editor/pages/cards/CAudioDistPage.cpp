@@ -23,10 +23,11 @@ const CPageTable& DistTable() {
         "Audio Distribution",
         {
             card_rows::CardName().Flags(kRowReadOnly),
-            page_rows::Custom(CAudioDistPage::kSelectId, ERowKind::textCombo,
-                              "Select Distribution Logging Output"),
-            page_rows::Custom(CAudioDistPage::kUnselectId, ERowKind::textCombo,
-                              "Unselect Distribution Logging Output"),
+            page_rows::Group("Select Distribution Logging Output"),
+            page_rows::Custom(CAudioDistPage::kSelectId, ERowKind::textCombo, ""),
+            page_rows::Group("Unselect Distribution Logging Output"),
+            page_rows::Custom(CAudioDistPage::kUnselectId, ERowKind::textCombo, ""),
+            page_rows::EndGroup(),
             card_rows::Flag(CAudioDistPage::kSnapshotId, "Snapshot", &CAdcInfo::m_nSnapshot),
         },
     };

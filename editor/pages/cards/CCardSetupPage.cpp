@@ -35,6 +35,17 @@ std::vector<CPageRow> CCardSetupPage::SharedRows(const char* redundantCaption, b
     return rows;
 }
 
+std::vector<CPageRow> CCardSetupPage::GroupedSharedRows(const char* cardGroup, const char* buttonsGroup) {
+    const std::vector<CPageRow> shared = SharedRows(nullptr, true);
+    std::vector<CPageRow> rows{page_rows::Group(cardGroup), shared[0], shared[1]};
+    if (buttonsGroup != nullptr) {
+        rows.push_back(page_rows::Group(buttonsGroup));
+    }
+    rows.insert(rows.end(), shared.begin() + 2, shared.end());
+    rows.push_back(page_rows::EndGroup());
+    return rows;
+}
+
 CCardSetupSheet* CCardSetupPage::CardSheet() const {
     return dynamic_cast<CCardSetupSheet*>(Sheet());
 }

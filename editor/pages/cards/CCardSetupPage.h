@@ -32,6 +32,10 @@ public:
     // and comment, with a partner the redundancy controls (the check box
     // captioned as given), and the two buttons.
     static std::vector<CPageRow> SharedRows(const char* redundantCaption, bool withButtons);
+    // The first page's rows: the card name and comment framed as
+    // `cardGroup`, the two buttons framed as `buttonsGroup` (in the same
+    // frame when null).
+    static std::vector<CPageRow> GroupedSharedRows(const char* cardGroup, const char* buttonsGroup);
 
     CCardSetupSheet* CardSheet() const;
     bool IsInitialised() const { return m_bInitialised; }

@@ -42,12 +42,16 @@ CLineCommonPage::CLineCommonPage(const CPageTable& pageTable, bool cardNamesOnly
 
 std::vector<CPageRow> CLineCommonPage::Rows(const char* cardCaption, const char* redundantCaption) {
     using page_rows::Custom;
+    using page_rows::Group;
     return {
-        Custom(kCardNameId, ERowKind::textCombo, cardCaption).Flags(kRowSorted),
+        Group(cardCaption),
+        Custom(kCardNameId, ERowKind::textCombo, "").Flags(kRowSorted),
         Custom(kLineNamesId, ERowKind::custom, ""),
+        Group("Redundancy"),
         Custom(kRedundantId, ERowKind::check, redundantCaption),
         Custom(kPartnerId, ERowKind::textCombo, "").Flags(kRowSorted),
         Custom(kPartnerNamesId, ERowKind::custom, ""),
+        page_rows::EndGroup(),
     };
 }
 

@@ -15,10 +15,12 @@ using P = CPodInfo;
 using EKind = CPositionSetupPage::EKind;
 using namespace card_rows;
 using page_rows::Custom;
-using page_rows::Label;
+using page_rows::EndGroup;
+using page_rows::Group;
 
 const CPageTable& PicTable() {
-    static const CPageTable table{207, "PIC", CCardSetupPage::SharedRows(nullptr, true)};
+    static const CPageTable table{207, "PIC",
+                                  CCardSetupPage::GroupedSharedRows("Current Setup Position (PIC)", nullptr)};
     return table;
 }
 
@@ -28,18 +30,19 @@ const CPageTable& LevelsTable() {
         "Levels",
         {
             CardName(),
-            Label(-1, "Input Levels"),
+            Group("Input Levels"),
             Real(424, "Headset Mic Sensitivity", &P::m_fHeadsetMicSensitivity, -35, 0),
             Real(425, "Dynamic Mic Sensitivity", &P::m_fDynamicMicSensitivity, -75, -40),
             Real(426, "Ext. Encoder Sensitivity", &P::m_fExtEncoderSensitivity, -35, 0),
-            Label(-2, "Telephone"),
+            Group("Telephone"),
             Real(427, "Talk-In Sensitivity ", &P::m_fTalkInSensitivity, -35, 0),
             Real(428, "Talk-Out Level ", &P::m_fTalkOutLevel, -30, 6),
             Flag(223, "Transmit Monitor", &P::m_nTransmitMonitor),
             Real(430, "Phone Patch VOX Level ", &P::m_fPhonePatchVoxLevel, -45, -10),
-            Label(-3, "Record Outputs"),
+            Group("Record Outputs"),
             Real(431, "Select/Tx Record Level ", &P::m_fSelectTxRecordLevel, -30, 6),
             Real(432, "Unselect Record Level ", &P::m_fUnselectRecordLevel, -30, 6),
+            EndGroup(),
         },
     };
     return table;
@@ -55,14 +58,15 @@ const CPageTable& MiscTable() {
             Choice(753, "Left Footswitch", kLeftFootswitchChoices, &P::m_nLeftFootswitch),
             Choice(754, "Right Mouse", kRightMouseChoices, &P::m_nRightMouse),
             Custom(CPositionSetupPage::kScreenGroupId, ERowKind::textCombo, "Screen Group"),
-            Label(-1, "Select Internal Recorder"),
+            Group("Select Internal Recorder"),
             Flag(664, "Enabled", &P::m_nSelectRecorderEnabled),
             Real(668, "Vox Level", &P::m_fSelectRecorderVoxLevel, -35, 0).Hint("-35 to 0 dB"),
             Real(665, "Stop Delay", &P::m_fSelectRecorderStopDelay, 2, 20).Hint("2 to 20 sec."),
-            Label(-2, "Telephone Internal Recorder"),
+            Group("Telephone Internal Recorder"),
             Flag(666, "Enabled", &P::m_nTelRecorderEnabled),
             Real(667, "Stop Delay", &P::m_fTelRecorderStopDelay, 2, 20).Hint("2 to 20 sec."),
             Text(841, "Label", &P::m_strTelRecorderLabel),
+            EndGroup(),
             Flag(777, "Leased T1", &P::m_nLeasedT1),
             Flag(852, "Select Tx Side Tone", &P::m_nSelectTxSideTone),
         },
@@ -76,15 +80,16 @@ const CPageTable& RelaysTable() {
         "Relays",
         {
             CardName(),
-            Label(-1, "PTT Relay"),
+            Group("PTT Relay"),
             Flag(701, "Enable", &P::m_nPttRelayEnable),
             Choice(702, "Relay", kRelayChoices, &P::m_nPttRelay),
-            Label(-2, "Phone Relay"),
+            Group("Phone Relay"),
             Flag(703, "Enable", &P::m_nPhoneRelayEnable),
             Choice(704, "Relay", kRelayChoices, &P::m_nPhoneRelay),
-            Label(-3, "Error Relay"),
+            Group("Error Relay"),
             Flag(765, "Enable", &P::m_nErrorRelayEnable),
             Choice(766, "Relay", kRelayChoices, &P::m_nErrorRelay),
+            EndGroup(),
         },
     };
     return table;
@@ -137,10 +142,11 @@ const CPageTable& PhoneTable() {
         "Phone",
         {
             CardName(),
-            Label(-1, "Ring Volume Settings"),
+            Group("Ring Volume Settings"),
             Custom(CPositionSetupPage::kRingMinimumId, ERowKind::intEdit, "Minimum"),
             Custom(CPositionSetupPage::kRingMaximumId, ERowKind::intEdit, "Maximum"),
             Custom(CPositionSetupPage::kRingDefaultId, ERowKind::intEdit, "Default"),
+            EndGroup(),
             Choice(839, "Ring Sound Speaker", kRingSoundSpeakerChoices, &P::m_nRingSoundSpeaker),
             Text(840, "E911 ALI POS ID", &P::m_strE911AliPosId).Hint("(01-30)"),
         },

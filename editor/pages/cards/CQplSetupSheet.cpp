@@ -15,7 +15,8 @@ using L = CQplLineInfo;
 using namespace card_rows;
 
 const CPageTable& QplTable() {
-    static const CPageTable table{296, "QPL", CCardSetupPage::SharedRows(nullptr, true)};
+    static const CPageTable table{296, "QPL",
+                                  CCardSetupPage::GroupedSharedRows("QPL Phone Line", "Settings")};
     return table;
 }
 

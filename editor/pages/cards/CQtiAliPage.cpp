@@ -22,11 +22,13 @@ const CPageTable& AliTable() {
             CardName("QTI Line"),
             Text(801, "ALI Trunk ID", &L::m_strAliTrunkId).Flags(kRowDigits).Hint("(01 - 94)"),
             Text(802, "ALI POS ID", &L::m_strAliPosId).Flags(kRowDigits).Hint("(31 - 99)"),
+            page_rows::Group("NPD Assignments"),
             Flag(CQtiAliPage::kUseSystemNpdId, "Use System NPD Assignments", &L::m_nUseSystemNpd),
             Text(804, "NPD 1", &L::m_strNpd1),
             Text(805, "NPD 2", &L::m_strNpd2),
             Text(806, "NPD 3", &L::m_strNpd3),
             Text(807, "NPD 4", &L::m_strNpd4),
+            page_rows::EndGroup(),
         },
     };
     return table;

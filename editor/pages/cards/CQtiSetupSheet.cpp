@@ -16,7 +16,8 @@ using L = CQtiLineInfo;
 using namespace card_rows;
 
 const CPageTable& QtiTable() {
-    static const CPageTable table{306, "QTI", CCardSetupPage::SharedRows(nullptr, true)};
+    static const CPageTable table{306, "QTI",
+                                  CCardSetupPage::GroupedSharedRows("QTI Phone Line", "Settings")};
     return table;
 }
 

@@ -12,7 +12,7 @@ using T = CTrcEfjInfo;
 using namespace card_rows;
 
 const CPageTable& TrcEfjTable() {
-    static const CPageTable table{284, "TRC-EFJ", CCardSetupPage::SharedRows(nullptr, true)};
+    static const CPageTable table{284, "TRC-EFJ", CCardSetupPage::GroupedSharedRows("TRC-EFJ", "Settings")};
     return table;
 }
 

@@ -23,7 +23,7 @@ constexpr int kPatchCard2Id = 735;
 const QString kNone = QStringLiteral(" None");
 
 const CPageTable& TriEfjTable() {
-    static const CPageTable table{285, "TRI-EFJ", CCardSetupPage::SharedRows(nullptr, true)};
+    static const CPageTable table{285, "TRI-EFJ", CCardSetupPage::GroupedSharedRows("TRI-EFJ", "Settings")};
     return table;
 }
 

@@ -26,7 +26,9 @@ const CPageTable& CommonTable() {
             1543,
             "Common",
             {
-                page_rows::Custom(CTriSetupPage::kReceiverNamesId, ERowKind::custom, "TRI Receiver"),
+                page_rows::Group("TRI Receiver"),
+                page_rows::Custom(CTriSetupPage::kReceiverNamesId, ERowKind::custom, ""),
+                page_rows::EndGroup(),
                 page_rows::RealEdit(533, "Level", &CTriInfo::m_fLoggingLevel, -35, 11)
                     .Hint("(-35 to 11 dBm)"),
                 page_rows::IndexCombo(527, "Output", kLoggingOutputChoices, &CTriInfo::m_nLoggingOutput),
@@ -34,12 +36,14 @@ const CPageTable& CommonTable() {
         };
         std::vector<CPageRow> shared = CCardSetupPage::SharedRows("Redundant TRI", false);
         t.rows.push_back(shared[0]);
+        t.rows.push_back(page_rows::Group("Redundancy"));
         for (size_t i = 2; i < shared.size(); ++i) {
             t.rows.push_back(shared[i]);
             if (shared[i].id == CCardSetupPage::kPartnerId) {
                 t.rows.push_back(page_rows::Custom(CTriSetupPage::kPartnerNamesId, ERowKind::custom, ""));
             }
         }
+        t.rows.push_back(page_rows::EndGroup());
         return t;
     }();
     return table;
@@ -73,14 +77,19 @@ const CPageTable& AdvancedTable() {
         "Advanced",
         {
             CardName(),
+            page_rows::Group("Mute"),
             Flag(550, "External Mute Control", &R::m_nExternalMuteControl),
             Flag(551, "Mute Active High", &R::m_nMuteActiveHigh),
+            page_rows::EndGroup(),
             Flag(552, "600 ohm Termination", &R::m_n600OhmTermination),
             Choice(554, "Default Speaker", kReceiverDefaultSpeakerChoices, &R::m_nDefaultSpeaker),
+            page_rows::Group("Levels"),
             Int(555, "Volume Minimum ", &R::m_nVolumeMin, 0, 100),
             Int(556, "Volume Maximum ", &R::m_nVolumeMax, 0, 100),
             Int(557, "Volume Default", &R::m_nVolumeDefault, 0, 100),
-            Choice(703, "Statistics Group", kStatisticsGroupChoices, &R::m_nStatisticsGroup),
+            page_rows::Group("Statistics Group"),
+            Choice(703, "", kStatisticsGroupChoices, &R::m_nStatisticsGroup),
+            page_rows::EndGroup(),
         },
     };
     return table;

@@ -109,7 +109,9 @@ const CPageTable& MiscTable() {
                 Int(381, "Pre-Tone Delay", &T::m_nPreToneDelay, 0, 1275).Hint("(0 to 1275 milliseconds)"),
                 Int(382, "Inter-Page Delay", &T::m_nInterPageDelay, 0, 1275),
                 Choice(380, "Logging Output", kLoggingOutputChoices, &T::m_nLoggingOutput),
-                Choice(703, "Statistics Group", kStatisticsGroupChoices, &T::m_nStatisticsGroup),
+                page_rows::Group("Statistics Group"),
+                Choice(703, "", kStatisticsGroupChoices, &T::m_nStatisticsGroup),
+                page_rows::EndGroup(),
             },
         };
         std::vector<CPageRow> shared = CCardSetupPage::SharedRows("Redundant TRC", false);

@@ -25,6 +25,8 @@ enum class ERowKind : uint8_t {
     button,       // a push button whose press the page handles
     list,         // a list control the page fills and reads itself
     custom,       // a control the page makes, loads and saves itself
+    group,        // a frame captioned with the label around the rows that follow, up to
+                  // the next group row; a group row without a caption only ends the frame
 };
 
 enum ERowFlag : uint32_t {
@@ -188,6 +190,14 @@ inline CPageRow List(int id, const char* label) {
 }
 inline CPageRow Custom(int id, ERowKind kind, const char* label) {
     return MakeRow(id, kind, label);
+}
+// A frame around the rows up to the next Group or EndGroup; its id (0 for
+// none) names the frame.
+inline CPageRow Group(const char* caption, int id = 0) {
+    return MakeRow(id, ERowKind::group, caption);
+}
+inline CPageRow EndGroup() {
+    return MakeRow(0, ERowKind::group, "");
 }
 
 }  // namespace page_rows

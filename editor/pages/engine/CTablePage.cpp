@@ -160,7 +160,9 @@ void CTablePage::OnInitDialog() {
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     outer->addLayout(grid);
-    outer->addStretch();
+    // The widget the rows being laid out belong to: the page, or the frame
+    // of the group they are in.
+    QWidget* holder = this;
     // A line holds a label, the control and its hint; a same-line row goes
     // on in the next columns of the line before.
     int line = -1;
@@ -169,17 +171,45 @@ void CTablePage::OnInitDialog() {
         if (row.kind != ERowKind::radio) {
             m_pRadioGroup = nullptr;
         }
+        if (row.kind == ERowKind::group) {
+            // The rows after it go into a grid of their own, framed when
+            // the row has a caption.
+            grid = new QGridLayout;
+            line = -1;
+            holder = this;
+            if (row.label[0] == '\0') {
+                outer->addLayout(grid);
+                continue;
+            }
+            auto* frame = new QGroupBox(QString::fromLatin1(row.label), this);
+            if (row.id != 0) {
+                frame->setObjectName(IdName(row.id));
+            }
+            frame->setLayout(grid);
+            outer->addWidget(frame);
+            // Shown at once on a page already up, so its controls can be
+            // shown and hidden as the page loads.
+            frame->show();
+            holder = frame;
+            continue;
+        }
         if ((row.flags & kRowSameLine) == 0 || line < 0) {
             ++line;
             column = 1;
         }
         QWidget* control = MakeControl(row);
+        if (holder != this) {
+            // A widget given a new parent is hidden until shown again.
+            const bool hidden = control->isHidden();
+            control->setParent(holder);
+            control->setVisible(!hidden);
+        }
         const bool ownsLabel = row.kind == ERowKind::check || row.kind == ERowKind::radioGroup ||
                                row.kind == ERowKind::radio || row.kind == ERowKind::button ||
                                row.kind == ERowKind::label;
         QLabel* label = nullptr;
         if (!ownsLabel && row.label[0] != '\0') {
-            label = new QLabel(QString::fromLatin1(row.label), this);
+            label = new QLabel(QString::fromLatin1(row.label), holder);
             grid->addWidget(label, line, column == 1 ? 0 : column++);
         }
         const int span = row.kind == ERowKind::list ? 2 : 1;
@@ -187,7 +217,7 @@ void CTablePage::OnInitDialog() {
         column += span;
         QLabel* hint = nullptr;
         if (row.hint[0] != '\0') {
-            hint = new QLabel(QString::fromLatin1(row.hint), this);
+            hint = new QLabel(QString::fromLatin1(row.hint), holder);
             grid->addWidget(hint, line, column++);
         }
         if ((row.flags & kRowHidden) != 0) {
@@ -198,6 +228,7 @@ void CTablePage::OnInitDialog() {
             }
         }
     }
+    outer->addStretch();
     OnControlsMade();
     UpdateData(false);
 }
@@ -428,6 +459,9 @@ bool CTablePage::UpdateData(bool save) {
         return true;
     }
     for (const CPageRow& row : m_pageTable.rows) {
+        if (row.kind == ERowKind::group) {
+            continue;
+        }
         const bool bound = row.field.IsBound() && row.kind != ERowKind::targetCombo;
         if (!save) {
             bound ? LoadBound(row) : LoadRow(row);
