@@ -31,3 +31,49 @@ bool CAppScreenKeyHost::IsPopupScreen(std::string_view name) {
 void CAppScreenKeyHost::PostCommand(unsigned id, long value) {
     m_commands.PostNotification(id, value);
 }
+
+std::string CAppScreenKeyHost::ScreenNameOf(const CRtFunction* key) {
+    const CScreenWindows* windows = m_app.GetScreenWindows();
+    if (key == nullptr || windows == nullptr) {
+        return {};
+    }
+    for (CScreenDocument* doc : windows->GetDocuments()) {
+        if (doc->HoldsKey(*key)) {
+            return doc->GetName();
+        }
+    }
+    return {};
+}
+
+void CAppScreenKeyHost::ShowPreviousScreen() {
+    m_app.ShowPreviousScreen();
+}
+
+CScreenDocument* CAppScreenKeyHost::FindDocument(const std::string& name) const {
+    const CScreenWindows* windows = m_app.GetScreenWindows();
+    return windows != nullptr && !name.empty() ? windows->FindDocument(name) : nullptr;
+}
+
+bool CAppScreenKeyHost::HideScreen(const std::string& name) {
+    CScreenDocument* doc = FindDocument(name);
+    if (doc == nullptr) {
+        return false;
+    }
+    if (const CScreenView* view = doc->GetFirstView(); view != nullptr && view->IsVisible()) {
+        m_app.HidePopupScreen(*doc);
+    }
+    return true;
+}
+
+void CAppScreenKeyHost::RedrawPopupScreens() {
+    m_app.RedrawPopupScreens();
+}
+
+std::vector<CRtFunction*> CAppScreenKeyHost::ScreenKeys(const std::string& name) {
+    const CScreenDocument* doc = FindDocument(name);
+    return doc != nullptr ? doc->GetKeyFunctions() : std::vector<CRtFunction*>{};
+}
+
+bool CAppScreenKeyHost::SetCurrentGroup(const std::string& name) {
+    return m_app.SetCurrentGroup(name);
+}

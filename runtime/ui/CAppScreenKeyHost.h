@@ -2,10 +2,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/keys/core/CChainedKeyFamilyHost.h"
 
+class CBackgroundDiagnostics;
 class CKelvoNTApp;
+class CScreenDocument;
 class CNotificationHost;
 
 // The application's answer to the keys about its screens: a key that hides
@@ -25,8 +28,22 @@ public:
     void ShowScreen(const std::string& name) override;
     bool IsPopupScreen(std::string_view name) override;
     void PostCommand(unsigned id, long value) override;
+    std::string ScreenNameOf(const CRtFunction* key) override;
+    void ShowPreviousScreen() override;
+    bool HideScreen(const std::string& name) override;
+    void RedrawPopupScreens() override;
+    std::vector<CRtFunction*> ScreenKeys(const std::string& name) override;
+    bool SetCurrentGroup(const std::string& name) override;
+    CBackgroundDiagnostics* BackgroundDiagnostics() override { return m_diagnostics; }
+
+    // The background diagnostics the statistics keys reach (not owned;
+    // null: none).
+    void SetBackgroundDiagnostics(CBackgroundDiagnostics* diagnostics) { m_diagnostics = diagnostics; }
 
 private:
+    CScreenDocument* FindDocument(const std::string& name) const;
+
     CKelvoNTApp& m_app;
     CNotificationHost& m_commands;
+    CBackgroundDiagnostics* m_diagnostics = nullptr;
 };

@@ -126,6 +126,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_frame = std::make_unique<CMainFrame>();
     m_screenKeyParts = std::make_unique<CAppScreenKeyHost>(*m_app, m_frame->Commands(), &KeyFamilyHost());
     InstallKeyFamilyHost(m_screenKeyParts.get());
+    m_screenKeyParts->SetBackgroundDiagnostics(&m_frame->DiagnosticsLink());
     m_frame->SetApplication(*m_app, *m_launcher, m_parts->Services());
     m_diagHost = std::make_unique<CProgramDiagHost>(*m_app, *m_frame);
     m_parts->SetDiagnostics(&m_frame->DiagnosticsLink());
@@ -182,6 +183,7 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     m_uiHandler.reset();
     m_parts->SetDiagnostics(nullptr);
     m_parts->SetServerLink(nullptr);
+    m_screenKeyParts->SetBackgroundDiagnostics(nullptr);
     CTxPcktNQThread::SetAudioBusTestStopper(nullptr);
     m_app->SetShutDownSteps(nullptr);
     m_frame.reset();

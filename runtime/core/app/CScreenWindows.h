@@ -51,6 +51,8 @@ public:
     virtual void CollectChangeScreenCellHandlers() {}
     // Whether the key is one of the document's keys.
     virtual bool HoldsKey(const CRtFunction& /*key*/) const { return false; }
+    // The document's keys; none until key handlers exist.
+    virtual std::vector<CRtFunction*> GetKeyFunctions() const { return {}; }
 };
 
 // The view of a screen document.

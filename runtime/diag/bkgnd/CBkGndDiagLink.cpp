@@ -45,6 +45,14 @@ void CBkGndDiagLink::RequestSettingsBroadcast() {
     }
 }
 
+void CBkGndDiagLink::PrintStatistics() {
+    PostThreadMessage(CBkGndDiagThread::kMsgPrintStatistics);
+}
+
+void CBkGndDiagLink::ClearStatistics() {
+    PostThreadMessage(CBkGndDiagThread::kMsgClearStatistics);
+}
+
 bool CBkGndDiagLink::PostThreadMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     std::lock_guard guard(m_lock);
     if (m_thread == nullptr) {

@@ -32,6 +32,9 @@ public:
     void ResumeSupervision() override;
     void PostCardReady(uint16_t address) override;
     void RequestSettingsBroadcast() override;
+    // The statistics keys: thread messages 1038 and 1039.
+    void PrintStatistics() override;
+    void ClearStatistics() override;
 
     // The alarm button silences the alarm.
     void StopAlarmTone() override { StopAlarm(); }

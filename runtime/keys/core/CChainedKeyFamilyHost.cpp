@@ -97,3 +97,35 @@ void CChainedKeyFamilyHost::PostCommand(unsigned id, long value) {
 void CChainedKeyFamilyHost::ShowLoginDialog() {
     Next().ShowLoginDialog();
 }
+
+std::string CChainedKeyFamilyHost::ScreenNameOf(const CRtFunction* key) {
+    return Next().ScreenNameOf(key);
+}
+
+void CChainedKeyFamilyHost::ShowPreviousScreen() {
+    Next().ShowPreviousScreen();
+}
+
+bool CChainedKeyFamilyHost::HideScreen(const std::string& name) {
+    return Next().HideScreen(name);
+}
+
+void CChainedKeyFamilyHost::RedrawPopupScreens() {
+    Next().RedrawPopupScreens();
+}
+
+std::vector<CRtFunction*> CChainedKeyFamilyHost::ScreenKeys(const std::string& name) {
+    return Next().ScreenKeys(name);
+}
+
+bool CChainedKeyFamilyHost::SetCurrentGroup(const std::string& name) {
+    return Next().SetCurrentGroup(name);
+}
+
+CBackgroundDiagnostics* CChainedKeyFamilyHost::BackgroundDiagnostics() {
+    return Next().BackgroundDiagnostics();
+}
+
+bool CChainedKeyFamilyHost::IsLineRingingHere(std::string_view lineName) {
+    return Next().IsLineRingingHere(lineName);
+}

@@ -39,6 +39,14 @@ public:
     bool IsPopupScreen(std::string_view name) override;
     void PostCommand(unsigned id, long value) override;
     void ShowLoginDialog() override;
+    std::string ScreenNameOf(const CRtFunction* key) override;
+    void ShowPreviousScreen() override;
+    bool HideScreen(const std::string& name) override;
+    void RedrawPopupScreens() override;
+    std::vector<CRtFunction*> ScreenKeys(const std::string& name) override;
+    bool SetCurrentGroup(const std::string& name) override;
+    CBackgroundDiagnostics* BackgroundDiagnostics() override;
+    bool IsLineRingingHere(std::string_view lineName) override;
 
 private:
     CKeyFamilyHost* m_next;  // not owned

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+class CBackgroundDiagnostics;
 class CCardDef;
 class CKeyPressHndlr;
 class CRtFunction;
@@ -96,6 +98,29 @@ public:
     virtual void PostCommand(unsigned /*id*/, long /*value*/) {}
     // Shows the operator login dialog (modal).
     virtual void ShowLoginDialog() {}
+    // The name of the screen that holds the key; empty for none.
+    virtual std::string ScreenNameOf(const CRtFunction* /*key*/) { return {}; }
+    // Shows the full screen shown before the current one, if any.
+    virtual void ShowPreviousScreen() {}
+    // Hides the screen of that name when it is open and shown; whether a
+    // screen of that name is open (shown or not).
+    virtual bool HideScreen(const std::string& /*name*/) { return false; }
+    // Redraws every shown pop-up (after a modal dialog closed).
+    virtual void RedrawPopupScreens() {}
+    // The keys of the open screen of that name; none when it is not open.
+    virtual std::vector<CRtFunction*> ScreenKeys(const std::string& /*name*/) { return {}; }
+    // Makes the named screen group current for the program's next start;
+    // false when it cannot be saved.
+    virtual bool SetCurrentGroup(const std::string& /*name*/) { return false; }
+    // The background diagnostics thread (it prints and clears the
+    // statistics); null when there is none.
+    virtual CBackgroundDiagnostics* BackgroundDiagnostics() { return nullptr; }
+
+    // --- telephone lines ---
+
+    // Whether the line of that name rings at this position and may be heard
+    // (its line group is not ring-muted).
+    virtual bool IsLineRingingHere(std::string_view /*lineName*/) { return false; }
 };
 
 // The installed parts, or the defaults when none is installed.

@@ -1,5 +1,7 @@
 #include "runtime/keys/phone/CPhoneLineKeyHost.h"
 
+#include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CPhonePatchHndlr.h"
 #include "runtime/keys/phone/CTelephoneOnlineHndlr.h"
@@ -49,4 +51,9 @@ bool CPhoneLineKeyHost::IsTelephoneOnlineHndlr(const CKeyPressHndlr* handler) {
 
 void CPhoneLineKeyHost::RestoreAliController(uint16_t cardIndex) {
     m_manager.RestoreAliController(cardIndex);
+}
+
+bool CPhoneLineKeyHost::IsLineRingingHere(std::string_view lineName) {
+    const CPhoneLine* line = lineName.empty() ? nullptr : TheCardTable().FindLineByName(lineName);
+    return line != nullptr && line->IsRinging() == 1 && !m_manager.IsGroupRingMuted(line->GetLineGroup());
 }

@@ -31,6 +31,9 @@ public:
     bool IsTelephoneOnlineMode() override;
     void PressTelephoneOnline() override;
     bool IsTelephoneOnlineHndlr(const CKeyPressHndlr* handler) override;
+    // A line rings here when the card reports it ringing and its line group
+    // is not ring-muted.
+    bool IsLineRingingHere(std::string_view lineName) override;
 
 private:
     CPhoneLineManager& m_manager;

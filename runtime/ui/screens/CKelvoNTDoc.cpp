@@ -6,6 +6,7 @@
 #include "model/MacroMaps.h"
 #include "model/screens/CScreenFile.h"
 #include "platform/Log.h"
+#include "runtime/keys/console/CChangeScreenHndlr.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/ui/keys/CScreenKey.h"
 #include "runtime/ui/keys/KeyViewFactory.h"
@@ -140,6 +141,23 @@ CScreenKey* CKelvoNTDoc::KeyView(const CRtFunction& key) {
 bool CKelvoNTDoc::HoldsKey(const CRtFunction& key) const {
     return std::any_of(m_keys.begin(), m_keys.end(),
                        [&key](const std::unique_ptr<CRtFunction>& held) { return held.get() == &key; });
+}
+
+std::vector<CRtFunction*> CKelvoNTDoc::GetKeyFunctions() const {
+    std::vector<CRtFunction*> keys;
+    keys.reserve(m_keys.size());
+    for (const auto& key : m_keys) {
+        keys.push_back(key.get());
+    }
+    return keys;
+}
+
+void CKelvoNTDoc::CollectChangeScreenCellHandlers() {
+    for (const auto& key : m_keys) {
+        if (auto* handler = dynamic_cast<CChangeScreenHndlr*>(key->GetHandler()); handler != nullptr) {
+            handler->CollectCellHandlers();
+        }
+    }
 }
 
 CRtFunction* CKelvoNTDoc::KeyAt(QPoint point) const {

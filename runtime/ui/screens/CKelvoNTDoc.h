@@ -82,6 +82,9 @@ public:
     // file order.
     const KeyList& Keys() const { return m_keys; }
     bool HoldsKey(const CRtFunction& key) const override;
+    std::vector<CRtFunction*> GetKeyFunctions() const override;
+    // Each Change Screen key takes the cell keys of its screen.
+    void CollectChangeScreenCellHandlers() override;
     // The key view of a run-time key of this document.
     static CScreenKey* KeyView(const CRtFunction& key);
     // The first key from the head whose view holds the point; null when
