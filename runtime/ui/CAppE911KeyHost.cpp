@@ -1,6 +1,7 @@
 #include "runtime/ui/CAppE911KeyHost.h"
 
 #include "runtime/core/app/CKelvoNTApp.h"
+#include "runtime/ui/dialogs/CAliRequestDlg.h"
 #include "runtime/ui/dialogs/CCallNotesDlg.h"
 #include "runtime/ui/dialogs/CMessageEntryDlg.h"
 
@@ -18,6 +19,10 @@ std::string CAppE911KeyHost::GetCurrentGroupName() {
 
 int CAppE911KeyHost::RunMessageEntry(std::string& message) {
     return CMessageEntryDlg::Run(message, nullptr);
+}
+
+int CAppE911KeyHost::RunAliRequest(std::string& number) {
+    return CAliRequestDlg::Run(number, nullptr);
 }
 
 std::unique_ptr<CCallNotesWindow> CAppE911KeyHost::CreateCallNotesDialog(CCallNotesEntryHndlr& owner) {

@@ -8,8 +8,7 @@ class CKelvoNTApp;
 
 // The E911 keys' side of the position program, installed for its
 // lifetime: the name of the screen group the application has open, the
-// message entry dialog and the call notes window. The ALI request keypad
-// answers as the default does.
+// message entry dialog, the ALI request keypad and the call notes window.
 class CAppE911KeyHost : public CE911KeyHost {
 public:
     explicit CAppE911KeyHost(CKelvoNTApp& app);
@@ -19,6 +18,7 @@ public:
 
     std::string GetCurrentGroupName() override;
     int RunMessageEntry(std::string& message) override;
+    int RunAliRequest(std::string& number) override;
     std::unique_ptr<CCallNotesWindow> CreateCallNotesDialog(CCallNotesEntryHndlr& owner) override;
 
 private:
