@@ -88,6 +88,11 @@ TEST_F(QplSetupSheetTest, FramesGroupTheirControls) {
     ExpectFramed(kQplPage, "Settings", {627, 628});
     ExpectFramed(kQplCommonPage, "QPL", {610, 643});
     ExpectFramed(kQplCommonPage, "Redundancy", {374, 604, 644});
+    // A framed control shows with its page unless the page hides it.
+    for (const int id : {610, 643, 374}) {
+        EXPECT_TRUE(Control<QWidget>(Show(kQplCommonPage), id)->isVisibleTo(Show(kQplCommonPage))) << id;
+    }
+    EXPECT_FALSE(Control<QWidget>(Show(kQplCommonPage), 604)->isVisibleTo(Show(kQplCommonPage)));
 }
 
 TEST_F(QtiSetupSheetTest, FramesGroupTheirControls) {

@@ -86,6 +86,11 @@ TEST_F(PositionSetupSheetTest, FramesGroupTheirControls) {
     ExpectFramed(kRelaysPage, "Phone Relay", {703, 704});
     ExpectFramed(kRelaysPage, "Error Relay", {765, 766});
     ExpectFramed(kPhonePage, "Ring Volume Settings", {836, 837, 838});
+    // Framed controls show with their page.
+    for (const auto& [page, id] :
+         {std::pair{kLevelsPage, 424}, std::pair{kRelaysPage, 702}, std::pair{kPhonePage, 836}}) {
+        EXPECT_TRUE(Control<QWidget>(Show(page), id)->isVisibleTo(Show(page))) << id;
+    }
     // What follows a frame is outside it.
     EXPECT_EQ(Control<QWidget>(Show(kPhonePage), 839)->parentWidget(), Show(kPhonePage));
     // Framed controls still load and save.

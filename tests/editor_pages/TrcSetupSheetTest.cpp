@@ -272,7 +272,16 @@ TEST_F(TrcSetupSheetTest, AnUnknownToneTextStoresMinusOne) {
     EXPECT_EQ(Work("A")->m_freqList[0]->m_nKeyingTone, 16U);
     EXPECT_EQ(Work("A")->m_freqList[0]->m_nDcCurrent, 1U);
     EXPECT_TRUE(Keying().FrequencyList()->item(0)->text().startsWith(QStringLiteral("\t1\t650\t-20.0 mA\t")));
-    EXPECT_TRUE(m_sheet->IsAnyPageModified());
+    EXPECT_TRUE(
+        m_sheet->IsAnyPageModified());  // The DC current list takes a typed current too, and the page's save
+    // reads what is typed.
+    auto* current = On<QComboBox>(kKeyingPage, 410);
+    current->setEditText(QStringLiteral("2.5 mA"));
+    emit current->lineEdit()->textEdited(QStringLiteral("2.5 mA"));
+    EXPECT_EQ(Work("A")->m_freqList[0]->m_nDcCurrent, 46U);
+    current->setEditText(QStringLiteral("7 mA"));
+    ASSERT_TRUE(Show(kKeyingPage)->OnKillActive());
+    EXPECT_EQ(Work("A")->m_freqList[0]->m_nDcCurrent, 65535U);
 }
 
 TEST_F(TrcSetupSheetTest, ChannelsAreTheOtherCardsButThePartner) {

@@ -199,8 +199,9 @@ void CTablePage::OnInitDialog() {
         }
         QWidget* control = MakeControl(row);
         if (holder != this) {
-            // A widget given a new parent is hidden until shown again.
-            const bool hidden = control->isHidden();
+            // A widget given a new parent is hidden until shown again; one
+            // the page hid on purpose stays hidden.
+            const bool hidden = control->testAttribute(Qt::WA_WState_ExplicitShowHide) && control->isHidden();
             control->setParent(holder);
             control->setVisible(!hidden);
         }
