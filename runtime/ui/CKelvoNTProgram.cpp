@@ -25,6 +25,7 @@
 #include "runtime/core/app/BottomStatusBar.h"
 #include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/core/app/CNotification.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionStartUp.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/CRestartOptionsLauncher.h"
@@ -32,6 +33,7 @@
 #include "runtime/core/device/CCICard.h"
 #include "runtime/core/recorder/CFileCopyThread.h"
 #include "runtime/core/startup/CInitStrtThread.h"
+#include "runtime/core/status/CClockSetter.h"
 #include "runtime/core/status/CStatusThread.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/bkgnd/CBkGndDiagThread.h"
@@ -42,6 +44,7 @@
 #include "runtime/ui/CAboutDlg.h"
 #include "runtime/ui/CAppE911KeyHost.h"
 #include "runtime/ui/CAppIntercomHost.h"
+#include "runtime/ui/CAppOperatorDialogHost.h"
 #include "runtime/ui/CAppScreenKeyHost.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
@@ -124,6 +127,8 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_encoderHistory = std::make_unique<CEncoderHistory>();
     InstallEncoderHistoryHost(m_encoderHistory.get());
     m_frame = std::make_unique<CMainFrame>();
+    m_operatorDialogs = std::make_unique<CAppOperatorDialogHost>(ThePositionRuntime(), TheSystemClockSetter(),
+                                                                 m_frame->Commands());
     m_screenKeyParts = std::make_unique<CAppScreenKeyHost>(*m_app, m_frame->Commands(), &KeyFamilyHost());
     InstallKeyFamilyHost(m_screenKeyParts.get());
     m_screenKeyParts->SetBackgroundDiagnostics(&m_frame->DiagnosticsLink());
@@ -186,6 +191,7 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     m_screenKeyParts->SetBackgroundDiagnostics(nullptr);
     CTxPcktNQThread::SetAudioBusTestStopper(nullptr);
     m_app->SetShutDownSteps(nullptr);
+    m_operatorDialogs.reset();
     m_frame.reset();
     InstallEncoderHistoryHost(nullptr);
     m_runtime.reset();

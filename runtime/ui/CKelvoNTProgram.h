@@ -10,6 +10,7 @@ class CProgramDiagHost;
 class CAppE911KeyHost;
 class CAppScreenKeyHost;
 class CAppIntercomHost;
+class CAppOperatorDialogHost;
 class CKelvoNTApp;
 class CMainFrame;
 class CPositionStartUpServices;
@@ -90,6 +91,8 @@ private:
     // The running position's services as this program installed them.
     std::unique_ptr<CProgramRuntime> m_runtime;
     std::unique_ptr<CMainFrame> m_frame;
+    // The console and trunking keys' dialogs, installed for the run.
+    std::unique_ptr<CAppOperatorDialogHost> m_operatorDialogs;
     std::unique_ptr<CUIHndlr> m_uiHandler;
     std::unique_ptr<CScreenKeyRouter> m_keyRouter;
     std::unique_ptr<CQtScreenWindows> m_screens;
