@@ -30,6 +30,7 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/CScpResignation.h"
 #include "runtime/core/app/CScreenWindows.h"
+#include "runtime/core/audio/CMemoryAudioDevice.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
@@ -54,6 +55,8 @@
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CFrameErrorLogHost.h"
 #include "runtime/ui/CFrameLogin.h"
+#include "runtime/ui/CFrameRecorder.h"
+#include "runtime/ui/CFrameScreenSaver.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
 #include "runtime/ui/tdd/CFrameTddTextWindows.h"
@@ -197,6 +200,14 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     m_scp = std::make_unique<CScpResignation>(ThePositionState(), TheCardTable());
     CFrameShutDownHost& shutDownHooks = *this;
     m_shutDown = std::make_unique<CFrameShutDown>(shutDownHooks, ThePositionState(), *m_scp);
+    // No sound card is opened yet: sounds go to one in memory.
+    m_recorder = std::make_unique<CFrameRecorder>(
+        std::make_unique<CMemoryAudioDevice>(), *m_poster, [this](std::chrono::milliseconds duration) {
+            PumpMessagesFor(static_cast<uint32_t>(duration.count()));
+        });
+    m_saver = std::make_unique<CFrameScreenSaver>(*m_poster, *this, [this]() -> QWidget* {
+        return m_app != nullptr ? dynamic_cast<QWidget*>(m_app->GetCurrentScreenView()) : nullptr;
+    });
 
     m_uiTimer.setTimerType(Qt::PreciseTimer);
     m_uiTimer.setInterval(kUiTimerMs);
@@ -214,6 +225,8 @@ CMainFrame::~CMainFrame() {
     m_uiTimer.stop();
     m_inputAlarmTimer.stop();
     SetWaitCursor(false);
+    m_saver.reset();
+    m_recorder.reset();
     // Qt deletes child widgets only after the frame's own members are gone,
     // but the caption bar and the PIC notice hold the poster (and the frame
     // as their host): they go now, while all they use is still there.
@@ -456,6 +469,34 @@ void CMainFrame::StartInputAlarmTimer() {
 
 void CMainFrame::StopInputAlarmTimer() {
     m_inputAlarmTimer.stop();
+}
+
+void CMainFrame::PlayAlertSound(int sound) {
+    m_recorder->PlayAlertSound(sound);
+}
+
+void CMainFrame::OnRecorderCommand(uint32_t id, intptr_t param) {
+    m_recorder->OnCommand(id, param);
+}
+
+void CMainFrame::StopAlertSound() {
+    m_recorder->StopAlertSound();
+}
+
+void CMainFrame::StopScreenSaver() {
+    m_saver->Stop();
+}
+
+void CMainFrame::ResetScreenSaver() {
+    m_saver->Reset();
+}
+
+void CMainFrame::OnScreenSaverInput(uint32_t id, intptr_t param) {
+    m_saver->OnInput(id, param);
+}
+
+void CMainFrame::DestroyTddAndDimmerWindows() {
+    m_saver->DestroyDimmer();
 }
 
 void CMainFrame::OnInputAlarmTimer() {
@@ -773,6 +814,9 @@ void CMainFrame::SetApplication(CKelvoNTApp& app, CProcessLauncher& launcher, CS
     }
     m_login->SetApplication(&app);
     m_pLogin = services.login;
+    if (services.screenSaver == nullptr) {
+        services.screenSaver = &m_saver->Saver();
+    }
     CStartUpHost& host = *this;
     m_startUp = std::make_unique<CPositionStartUp>(app, host, services);
 }

@@ -40,6 +40,8 @@ class CFrameTddTextWindows;
 class CChildFrameArea;
 class CErrorLogHost;
 class CFrameErrorLogHost;
+class CFrameRecorder;
+class CFrameScreenSaver;
 class CFrameShutDown;
 class CKelvoNTApp;
 class CMainStatusBar;
@@ -198,8 +200,16 @@ public:
     // dispatcher nor the frame handles goes there last; true when handled.
     void SetAppCommandHandler(std::function<bool(uint32_t)> handler) { m_appCommand = std::move(handler); }
 
-    // Every user input restarts the screen saver's idle countdown.
-    void ResetScreenSaver() override {}
+    // Alert sounds and the internal recorder's commands (32874, 32857-32870).
+    void PlayAlertSound(int sound) override;
+    void OnRecorderCommand(uint32_t id, intptr_t param) override;
+    CFrameRecorder& Recorder() { return *m_recorder; }
+    // The screen saver: 32847 stops it, every user input (and 32848)
+    // restarts its idle countdown, 32926-32928 are input on the dimmer.
+    void StopScreenSaver() override;
+    void ResetScreenSaver() override;
+    void OnScreenSaverInput(uint32_t id, intptr_t param) override;
+    CFrameScreenSaver& ScreenSaver() { return *m_saver; }
     // Keeps the user interface alive for a while from inside a handler:
     // handles what is waiting, then sleeps a tenth, until the time has
     // passed; it stops early once the program is on its way out.
@@ -270,6 +280,8 @@ protected:
     void DeleteLocalControlSocket() override;
     void DeletePositionVolumeStore() override;
     void SaveEncoderHistory() override;
+    void StopAlertSound() override;
+    void DestroyTddAndDimmerWindows() override;
 
     // CStatisticsIntervalHost
     void RefreshPopups() override { OnRefreshPopUps(); }
@@ -342,6 +354,8 @@ private:
     std::unique_ptr<CFrameServerLinkHost> m_serverLinkHost;
     std::unique_ptr<CServerLinkHandlers> m_serverLink;
     std::unique_ptr<CFrameLogin> m_login;
+    std::unique_ptr<CFrameRecorder> m_recorder;
+    std::unique_ptr<CFrameScreenSaver> m_saver;
     // The outside E911 utilities, made on the first start of one.
     std::unique_ptr<CE911Utilities> m_utilities;
     std::function<void()> m_appExit;

@@ -40,7 +40,6 @@ void CMainFrameTicker::Step(uint32_t now) {
     TickTimedObjects();
     m_hooks.TickEncoderCallStack();
     m_hooks.TickWindowTimers();
-    m_hooks.TickScreenSaver();
     TheTimedObjList().TickAll();
 
     const bool wasRinging = m_ringing;

@@ -4,7 +4,8 @@
 
 // What the main frame's 100 ms step reaches besides the timed objects: the
 // caption bar, and the subsystems that run beside the screens (encoder call
-// stack, screen saver, telephone ring supervision, network keep-alive).
+// stack, telephone ring supervision, network keep-alive). The screen
+// saver's idle countdown is a timed object like the others.
 // Each does nothing until the frame has the subsystem.
 class CMainFrameTickHost {
 public:
@@ -14,8 +15,6 @@ public:
     virtual void TickEncoderCallStack() {}
     // The count-downs and sound repeats of the Window Timer keys.
     virtual void TickWindowTimers() {}
-    // The screen saver's idle countdown.
-    virtual void TickScreenSaver() {}
     // Whether a telephone line rings now (the line controller's ring
     // supervision); asked at most once a second.
     virtual bool UpdateRinging() { return false; }
@@ -24,8 +23,8 @@ public:
 };
 
 // The main frame's timer 1: every 100 ms the caption bar, the key handlers'
-// timers and flashing keys, the encoder call stack, the screen saver and the
-// registry of timed objects are ticked; once a second the ring state is
+// timers and flashing keys, the encoder call stack and the registry of timed
+// objects (the screen saver's among them) are ticked; once a second the ring state is
 // refreshed (its end is announced to the telephone and ring keys), every 5 s
 // the keep-alive step runs. Elapsed time comes from the tick count, so a
 // timer event that comes late runs the tenths it missed (up to a bound, so a

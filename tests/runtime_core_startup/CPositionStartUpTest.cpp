@@ -427,10 +427,11 @@ TEST(StartUpTest, WithTheDriverDaemonTheStartUpThreadsRun) {
     }
     // Out of Demo Mode the serial ports open, the recorder is made only as
     // the own settings ask (none here: no own card, so the demo form), the
-    // screen saver is set up and the supervision resumed.
+    // screen saver is set up as for a position without settings and the
+    // supervision resumed.
     const auto parts = rig.m_parts.Calls();
     EXPECT_TRUE(Contains(parts, "SerialOpen"));
-    EXPECT_TRUE(Contains(parts, "SaverSetUp"));
+    EXPECT_TRUE(Contains(parts, "SaverSetUp:0,0,0,0"));
     EXPECT_TRUE(Contains(parts, "Supervision"));
 }
 
@@ -458,6 +459,10 @@ TEST(StartUpTest, OwnSettingsChooseRecorderAndNetworkLink) {
             pos1->m_podInfo.m_nSelectRecorderEnabled = c.select;
             pos1->m_podInfo.m_nTelRecorderEnabled = c.telephone;
             pos1->m_podInfo.m_nEnableNetwork = c.network;
+            // The dimmer goes with the select recorder here.
+            pos1->m_podInfo.m_nEnableScreenDimmer = c.select;
+            pos1->m_podInfo.m_nDimmerDelay = 3;
+            pos1->m_podInfo.m_nDimmerLevel = 2;
         });
         rig.MakeStartUp();
         rig.m_parts.m_recorderAudioWorks = c.audioWorks;
@@ -475,6 +480,8 @@ TEST(StartUpTest, OwnSettingsChooseRecorderAndNetworkLink) {
             }
         }
         EXPECT_EQ(calls, c.calls);
+        // Own settings, the dimmer on or off: the saver tells them from none.
+        EXPECT_TRUE(Contains(rig.m_parts.Calls(), "SaverSetUp:1," + std::to_string(c.select) + ",3,2"));
         EXPECT_TRUE(Contains(rig.m_parts.Calls(), "Supervision"));
     }
 }

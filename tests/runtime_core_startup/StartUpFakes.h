@@ -62,7 +62,10 @@ public:
     }
     void Discard() override { Record("RecorderDiscard"); }
     void Stop() override { Record("SaverStop"); }
-    void SetUp(int, int, int) override { Record("SaverSetUp"); }
+    void SetUp(bool hasSettings, int enabled, int delay, int level) override {
+        Record("SaverSetUp:" + std::to_string(hasSettings ? 1 : 0) + "," + std::to_string(enabled) + "," +
+               std::to_string(delay) + "," + std::to_string(level));
+    }
     bool Exists() const override { return false; }
     void Create(const CStartUpNetworkLink::Settings& settings) override {
         Record("Network:" + settings.positionName);

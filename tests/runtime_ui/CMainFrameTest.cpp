@@ -27,6 +27,7 @@
 #include "model/cards/CQtiInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "platform/CMessageBox.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
@@ -37,6 +38,9 @@
 #include "runtime/keys/core/CSustainTimerTarget.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/ui/CChildFrameArea.h"
+#include "runtime/ui/CDimmerDlg.h"
+#include "runtime/ui/CFrameRecorder.h"
+#include "runtime/ui/CFrameScreenSaver.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
 #include "runtime/ui/dialogs/CTouchKeyboardDlg.h"
@@ -694,4 +698,70 @@ TEST_F(CMainFrameTest, TheTddKeyboardOpensAtTheKeysPlaceAndSendsToTheDisplayKeys
     QTest::mouseClick(&Control<QPushButton>(*keyboard, "2"), Qt::LeftButton);
     Deliver();
     EXPECT_FALSE(keyboard->isVisible());
+}
+
+// Without a recorder the recorder's display and play-last commands tell the
+// operator so, and the play-last keys hear that nothing plays.
+TEST_F(CMainFrameTest, RecorderCommandsWithoutARecorderTellTheOperator) {
+    CRecordingKeyHost keys;
+    CMainFrame& frame = Frame();
+    InstallMainFrameHost(&frame);
+    struct SCase {
+        uint32_t id;
+        const char* message;
+        std::vector<std::string> notified;
+    };
+    const SCase cases[] = {
+        {NotifyId::DisplaySelectRecorder, "No recorder installed or set up", {}},
+        {NotifyId::DisplayTelRecorder, "No recorder installed or set up", {}},
+        {NotifyId::PlayLastSelect, "No recorder installed or set up", {"H81:0,0"}},
+        {NotifyId::PlayLastTelephone, "No recorder installed or set up", {"H81:1,0"}},
+        {NotifyId::RecordingPlaybackComplete, "", {"H81:0,0", "H81:1,0"}},
+        {NotifyId::StartSelectRecording, "", {}},
+        {NotifyId::StopCurrentPlayback, "", {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        frame.SetMessageText("");
+        keys.Clear();
+        EXPECT_TRUE(frame.OnCommand(c.id, 0));
+        EXPECT_EQ(frame.GetMessageText(), c.message);
+        EXPECT_EQ(keys.Calls(), c.notified);
+    }
+    // A sound is a beep: nothing goes to the interface card.
+    frame.OnCommand(NotifyId::PlaySound, 1);
+    EXPECT_FALSE(frame.Recorder().IsSoundPlaying());
+    EXPECT_TRUE(m_tx.m_packets.empty());
+    InstallMainFrameHost(nullptr);
+}
+
+// The start-up sets up the frame's own screen saver; input on the dimmer
+// and every user input wake it, 32847 stops it.
+TEST_F(CMainFrameTest, TheScreenSaverDimsAndEveryInputWakesIt) {
+    CMainFrame& frame = Frame();
+    CScreenSaver& saver = frame.ScreenSaver().Saver();
+    saver.SetUp(true, 1, 2, 3);
+    ASSERT_NE(frame.ScreenSaver().Dimmer(), nullptr);
+    EXPECT_EQ(frame.ScreenSaver().Dimmer()->Alpha(), 204);
+    frame.ShowMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QCursor::setPos(frame.screen(), frame.geometry().center());
+    auto dim = [&] {
+        for (int i = 0; i < 1200; ++i) {
+            ThePositionRuntime().TimedObjList().TickAll();
+        }
+        return saver.IsOn() && frame.ScreenSaver().Dimmer()->isVisible();
+    };
+    for (uint32_t id :
+         {NotifyId::Move, NotifyId::Click, NotifyId::ID_RESET_SCN_SAVER, NotifyId::ID_STOP_SCN_SAVER}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(dim());
+        frame.OnCommand(id, 0);
+        EXPECT_FALSE(saver.IsOn());
+        EXPECT_FALSE(frame.ScreenSaver().Dimmer()->isVisible());
+    }
+    // Stopped, it counts no more until the next input.
+    EXPECT_FALSE(dim());
+    frame.ResetScreenSaver();
+    EXPECT_TRUE(dim());
 }

@@ -16,7 +16,6 @@ class CRecordingTickHost : public CMainFrameTickHost {
 public:
     void TickCaptionBar() override { m_log.push_back("caption"); }
     void TickEncoderCallStack() override { m_log.push_back("encoder"); }
-    void TickScreenSaver() override { m_log.push_back("saver"); }
     bool UpdateRinging() override {
         m_log.push_back("ring?");
         return m_ringing;
@@ -44,7 +43,7 @@ TEST_F(CMainFrameTickerTest, StepTicksEverythingInOrder) {
     CMainFrameTicker ticker(m_hooks, 1000);
     ticker.Step(1050);
     // The handler's timer runs in the array and in the registry, each once.
-    EXPECT_EQ(m_hooks.m_log, (std::vector<std::string>{"caption", "handler", "encoder", "saver", "handler"}));
+    EXPECT_EQ(m_hooks.m_log, (std::vector<std::string>{"caption", "handler", "encoder", "handler"}));
 }
 
 TEST_F(CMainFrameTickerTest, LateEventsCatchUpWithinTheBound) {

@@ -218,7 +218,8 @@ void CPositionStartUp::FirstScreensReady() {
         SendByte(*adc, kAdcResetOpcode, kAdcResetSubtype, 0);
     }
     if (!demo) {
-        m_services.screenSaver->SetUp(own != nullptr ? own->m_podInfo.m_nEnableScreenDimmer : 0,
+        m_services.screenSaver->SetUp(own != nullptr,
+                                      own != nullptr ? own->m_podInfo.m_nEnableScreenDimmer : 0,
                                       own != nullptr ? own->m_podInfo.m_nDimmerDelay : 0,
                                       own != nullptr ? own->m_podInfo.m_nDimmerLevel : 0);
     }

@@ -45,9 +45,7 @@ public:
     // Set up once after start-up: `hasSettings` false when the position
     // has no card settings of its own; with them, `enabled` 0 means no
     // screen saver at all.
-    void SetUp(bool hasSettings, int enabled, int delayMinutes, int level);
-    // CStartUpScreenSaver: the settings as the start-up passes them.
-    void SetUp(int enabled, int delay, int level) override { SetUp(true, enabled, delay, level); }
+    void SetUp(bool hasSettings, int enabled, int delayMinutes, int level) override;
     // Wakes the screen and stops counting.
     void Stop() override;
     // Any input: wakes the screen and counts the idle time from the start.

@@ -52,8 +52,9 @@ public:
     virtual ~CStartUpScreenSaver() = default;
     virtual void Stop() {}
     // Sets it up from the own position's "Enable Screen Dimmer", its delay
-    // and level.
-    virtual void SetUp(int /*enabled*/, int /*delay*/, int /*level*/) {}
+    // and level; `hasSettings` false when the position has no card settings
+    // of its own (then the rest says nothing).
+    virtual void SetUp(bool /*hasSettings*/, int /*enabled*/, int /*delay*/, int /*level*/) {}
 };
 
 // The network server link.
