@@ -1,21 +1,32 @@
 #include "runtime/ui/CFrameRecorder.h"
 
+#include <array>
+
 #include <QApplication>
+#include <QWidget>
 
 #include "model/FunctionTypeIds.h"
 #include "model/NotificationIds.h"
 #include "model/OperatorMessageIds.h"
+#include "model/cards/CPodInfo.h"
 #include "platform/CMessageBox.h"
+#include "platform/CProfile.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/audio/CAlertSoundPlayer.h"
 #include "runtime/core/audio/CAudioDevice.h"
+#include "runtime/core/recorder/CInternalRecorder.h"
+#include "runtime/core/recorder/CRecallRecorderHost.h"
+#include "runtime/core/recorder/CRecorderSettings.h"
 #include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/lines/CPhoneLineManager.h"
+#include "runtime/ui/CRecordSelectDlg.h"
 
 namespace {
 
 constexpr const char* kProgramTitle = "KelvoNT";
-constexpr int kSelect = 0;
-constexpr int kTelephone = 1;
+constexpr int kSelect = CInternalRecorder::kSelect;
+constexpr int kTelephone = CInternalRecorder::kTelephone;
 
 // The operator message of a play-last result 1 to 4.
 int PlayLastMessage(int result) {
@@ -33,16 +44,124 @@ int PlayLastMessage(int result) {
     }
 }
 
+// With E911 or administrative line logging the telephone recorder follows
+// the calls, not the keys.
+bool LineLogging() {
+    const CPodInfo* own = ThePositionState().GetOwnPicInfo();
+    return own != nullptr && (own->m_nE911LineLogging != 0 || own->m_nAdminLineLogging != 0);
+}
+
+// The call recording side of the telephone recall recorder: the own
+// position's line logging and the telephone line controller's recording
+// paths.
+class CLineCallRecordings final : public CRecallRecorderHost {
+public:
+    bool IsCallRecordingOn() const override { return LineLogging(); }
+    bool IsAnyLineOnline() const override { return ThePhoneLineManager().CountLinesOnline() > 0; }
+    std::string MakeCallRecordingPath() override {
+        std::array<char, 1024> path{};
+        return ThePhoneLineManager().MakeCallRecordingPath(path, nullptr) > 0 ? std::string(path.data())
+                                                                              : std::string();
+    }
+    std::string GetRecordingPath() const override {
+        return std::string(ThePhoneLineManager().GetRecordingPath());
+    }
+    bool IsRecordingOnServer() const override { return ThePhoneLineManager().IsRecordingOnServer() != 0; }
+    void SwitchToLocalRecording() override { ThePhoneLineManager().MakeLocalRecordingPath(); }
+};
+
 }  // namespace
 
-CFrameRecorder::CFrameRecorder(std::unique_ptr<CAudioDevice> device, CNotificationHost& commands,
-                               std::function<void(std::chrono::milliseconds)> keepAlive)
-    : m_device(std::move(device)), m_keepAlive(std::move(keepAlive)) {
-    m_player = std::make_unique<CAlertSoundPlayer>(*m_device, *this, m_sender, &commands);
+CFrameRecorder::CFrameRecorder(SParts parts)
+    : m_device(std::move(parts.device)),
+      m_commands(parts.commands),
+      m_keepAlive(std::move(parts.keepAlive)),
+      m_redrawPopups(std::move(parts.redrawPopups)),
+      m_calls(std::make_unique<CLineCallRecordings>()),
+      m_window(parts.window) {
+    m_player = std::make_unique<CAlertSoundPlayer>(*m_device, *this, m_sender, &m_commands);
 }
 
 CFrameRecorder::~CFrameRecorder() {
     m_player->Stop();
+    DeleteRecorder();
+}
+
+bool CFrameRecorder::Create(bool selectOn, bool telephoneOn, bool demo) {
+    DeleteRecorder();
+    m_recorder = std::make_unique<CInternalRecorder>(
+        selectOn, telephoneOn, demo, CRecorderSettings::Read(CProfile::ProgramProfile()),
+        CInternalRecorder::SParts{*m_device, *this, &m_commands, m_sender, *m_calls});
+    return !m_recorder->Failed();
+}
+
+void CFrameRecorder::DeleteRecorder() {
+    m_dialogs[kSelect].reset();
+    m_dialogs[kTelephone].reset();
+    m_recorder.reset();
+}
+
+CRecordSelectDlg* CFrameRecorder::Dialog(int kind) const {
+    return kind == kSelect || kind == kTelephone ? m_dialogs[static_cast<size_t>(kind)].get() : nullptr;
+}
+
+CRecordSelectDlg& CFrameRecorder::MakeDialog(int kind) {
+    std::unique_ptr<CRecordSelectDlg>& dialog = m_dialogs[static_cast<size_t>(kind)];
+    if (!dialog) {
+        // The telephone window carries the position's telephone recorder
+        // label.
+        const CPodInfo* own = ThePositionState().GetOwnPicInfo();
+        dialog = std::make_unique<CRecordSelectDlg>(
+            m_commands, kind, m_recorder->Recorder(kind), *m_recorder,
+            kind == kTelephone && own != nullptr ? own->m_strTelRecorderLabel : std::string());
+        if (m_window != nullptr) {
+            dialog->move(m_window->geometry().center() - dialog->rect().center());
+        }
+    }
+    return *dialog;
+}
+
+void CFrameRecorder::ShowRecording(int kind) {
+    if (CRecordSelectDlg* dialog = Dialog(kind)) {
+        dialog->ShowRecording();
+    }
+}
+
+void CFrameRecorder::ShowIdle(int kind) {
+    if (CRecordSelectDlg* dialog = Dialog(kind)) {
+        dialog->ShowIdle();
+    }
+}
+
+void CFrameRecorder::EndPlayback(int kind) {
+    if (CRecordSelectDlg* dialog = Dialog(kind)) {
+        dialog->EndPlayback();
+    }
+}
+
+int CFrameRecorder::PlayNewest(int kind) {
+    return m_recorder != nullptr ? MakeDialog(kind).PlayNewest() : 3;
+}
+
+void CFrameRecorder::ShowDialog(int kind) {
+    if (m_recorder == nullptr) {
+        return;
+    }
+    CRecordSelectDlg& dialog = MakeDialog(kind);
+    dialog.show();
+    dialog.raise();
+}
+
+void CFrameRecorder::HideDialog(int kind) {
+    // The window goes once it asked to (the main frame's destroy command).
+    if (CRecordSelectDlg* dialog = Dialog(kind)) {
+        dialog->hide();
+        m_dialogs[static_cast<size_t>(kind)].reset();
+    }
+}
+
+bool CFrameRecorder::IsUsable() const {
+    return m_recorder != nullptr && !m_recorder->IsDemo();
 }
 
 void CFrameRecorder::PlayAlertSound(int number) {
@@ -61,10 +180,39 @@ void CFrameRecorder::OnCommand(uint32_t id, intptr_t param) {
     switch (id) {
         case NotifyId::DisplaySelectRecorder:
         case NotifyId::DisplayTelRecorder:
-            ShowOperatorMessage(OperatorMessageId::NoRecorder);
+            if (m_recorder == nullptr) {
+                ShowOperatorMessage(OperatorMessageId::NoRecorder);
+            } else {
+                m_recorder->ShowRecorderDialog(id == NotifyId::DisplaySelectRecorder ? kSelect : kTelephone,
+                                               true);
+            }
+            break;
+        case NotifyId::DestroySelectRecorder:
+        case NotifyId::DestroyTelRecorder:
+            if (m_recorder != nullptr) {
+                m_recorder->HideRecorderDialog(id == NotifyId::DestroySelectRecorder ? kSelect : kTelephone);
+                if (m_redrawPopups) {
+                    m_redrawPopups();
+                }
+            }
+            break;
+        case NotifyId::RecordingComplete:
+            if (IsUsable()) {
+                m_recorder->OnInputBufferDone();
+            }
             break;
         case NotifyId::PlaybackComplete:
-            m_player->OnPlaybackComplete(static_cast<int>(param));
+            if (!m_player->OnPlaybackComplete(static_cast<int>(param)) && IsUsable()) {
+                m_recorder->OnPlaybackBufferDone(static_cast<int>(param));
+            }
+            break;
+        case NotifyId::StartSelectRecording:
+        case NotifyId::StopSelectRecording:
+            Record(kSelect, id == NotifyId::StartSelectRecording);
+            break;
+        case NotifyId::StartTelRecording:
+        case NotifyId::StopTelRecording:
+            Record(kTelephone, id == NotifyId::StartTelRecording);
             break;
         case NotifyId::PlayLastSelect:
             PlayLast(kSelect);
@@ -72,13 +220,29 @@ void CFrameRecorder::OnCommand(uint32_t id, intptr_t param) {
         case NotifyId::PlayLastTelephone:
             PlayLast(kTelephone);
             break;
+        case NotifyId::StopCurrentPlayback:
+            if (IsUsable()) {
+                m_recorder->StopPlayback();
+            }
+            break;
         case NotifyId::RecordingPlaybackComplete:
             NotifyHandlers(FunctionTypeId::RecorderPlayLast, kSelect, 0, nullptr);
             NotifyHandlers(FunctionTypeId::RecorderPlayLast, kTelephone, 0, nullptr);
             break;
         default:
-            // The rest needs a recorder.
             break;
+    }
+}
+
+void CFrameRecorder::Record(int kind, bool start) {
+    // With line logging the telephone recorder follows the calls instead.
+    if (!IsUsable() || (kind == kTelephone && LineLogging())) {
+        return;
+    }
+    if (start) {
+        m_recorder->StartRecording(kind);
+    } else {
+        m_recorder->StopRecording(kind);
     }
 }
 
@@ -86,16 +250,53 @@ void CFrameRecorder::PlayLast(int kind) {
     if (m_player->IsPlaying()) {
         return;
     }
-    const int result = 1;
+    const int result = IsUsable() ? m_recorder->PlayLast(kind) : CInternalRecorder::kNoRecorder;
+    if (result == 0) {
+        return;
+    }
     if (const int message = PlayLastMessage(result); message != 0) {
         ShowOperatorMessage(message);
     }
     NotifyHandlers(FunctionTypeId::RecorderPlayLast, kind, 0, nullptr);
 }
 
+bool CFrameRecorder::CanPlaySounds() const {
+    return IsUsable() && m_recorder->IsFullDuplex();
+}
+
+bool CFrameRecorder::IsLoggingPlayback() const {
+    return m_recorder != nullptr && m_recorder->IsLoggingPlayback();
+}
+
+int CFrameRecorder::PlaybackState() const {
+    return m_recorder != nullptr ? m_recorder->PlaybackState() : 0;
+}
+
+int CFrameRecorder::PlaybackKind() const {
+    return m_recorder != nullptr ? m_recorder->PlaybackKind() : 0;
+}
+
+void CFrameRecorder::StopPlayback() {
+    if (m_recorder != nullptr) {
+        m_recorder->StopPlayback();
+    }
+}
+
 void CFrameRecorder::KeepAlive(std::chrono::milliseconds duration) {
     if (m_keepAlive) {
         m_keepAlive(duration);
+    }
+}
+
+void CFrameRecorder::ResumePlayback(int kind) {
+    if (CRecordSelectDlg* dialog = Dialog(kind); dialog != nullptr && !dialog->IsAtEnd()) {
+        dialog->TogglePlay();
+    }
+}
+
+void CFrameRecorder::SetSoundOutput(bool on) {
+    if (m_recorder != nullptr) {
+        m_recorder->SetSoundOutput(on);
     }
 }
 

@@ -104,6 +104,7 @@ public:
         m_frame.m_dispatcher.Targets().SwitchAliController(cardIndex);
     }
     void RefreshRinging() override { m_frame.UpdateRinging(); }
+    CInternalRecorder* GetInternalRecorder() override { return m_frame.m_recorder->Recorder(); }
     // The E911 call log goes to the diagnostics printer's text ring.
     CDiagTextRing* GetLogPrinterRing() override { return &ThePositionRuntime().Part<CDiagTextRing>(); }
 
@@ -202,9 +203,19 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     m_shutDown = std::make_unique<CFrameShutDown>(shutDownHooks, ThePositionState(), *m_scp);
     // No sound card is opened yet: sounds go to one in memory.
     m_recorder = std::make_unique<CFrameRecorder>(
-        std::make_unique<CMemoryAudioDevice>(), *m_poster, [this](std::chrono::milliseconds duration) {
-            PumpMessagesFor(static_cast<uint32_t>(duration.count()));
-        });
+        CFrameRecorder::SParts{.device = std::make_unique<CMemoryAudioDevice>(),
+                               .commands = *m_poster,
+                               .keepAlive =
+                                   [this](std::chrono::milliseconds duration) {
+                                       PumpMessagesFor(static_cast<uint32_t>(duration.count()));
+                                   },
+                               .redrawPopups =
+                                   [this] {
+                                       if (m_app != nullptr) {
+                                           m_app->RedrawPopupScreens();
+                                       }
+                                   },
+                               .window = this});
     m_saver = std::make_unique<CFrameScreenSaver>(*m_poster, *this, [this]() -> QWidget* {
         return m_app != nullptr ? dynamic_cast<QWidget*>(m_app->GetCurrentScreenView()) : nullptr;
     });
@@ -481,6 +492,10 @@ void CMainFrame::OnRecorderCommand(uint32_t id, intptr_t param) {
 
 void CMainFrame::StopAlertSound() {
     m_recorder->StopAlertSound();
+}
+
+void CMainFrame::DeleteInternalRecorder() {
+    m_recorder->DeleteRecorder();
 }
 
 void CMainFrame::StopScreenSaver() {
@@ -816,6 +831,9 @@ void CMainFrame::SetApplication(CKelvoNTApp& app, CProcessLauncher& launcher, CS
     m_pLogin = services.login;
     if (services.screenSaver == nullptr) {
         services.screenSaver = &m_saver->Saver();
+    }
+    if (services.recorder == nullptr) {
+        services.recorder = m_recorder.get();
     }
     CStartUpHost& host = *this;
     m_startUp = std::make_unique<CPositionStartUp>(app, host, services);

@@ -281,6 +281,7 @@ protected:
     void DeletePositionVolumeStore() override;
     void SaveEncoderHistory() override;
     void StopAlertSound() override;
+    void DeleteInternalRecorder() override;
     void DestroyTddAndDimmerWindows() override;
 
     // CStatisticsIntervalHost

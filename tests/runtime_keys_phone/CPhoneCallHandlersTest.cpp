@@ -11,12 +11,19 @@
 #include "platform/CTime.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "runtime/core/audio/CMemoryAudioDevice.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
+#include "runtime/core/device/CPacketSender.h"
 #include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/recorder/CInternalRecorder.h"
+#include "runtime/core/recorder/CInternalRecorderHost.h"
+#include "runtime/core/recorder/CRecallRecorderHost.h"
+#include "runtime/core/recorder/CRecorderSettings.h"
 #include "runtime/keys/frame/CPhoneCallHandlers.h"
 #include "runtime/keys/server/CallDatagrams.h"
 #include "runtime/keys/server/ServerDatagram.h"
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
+#include "tests/support/CCallLog.h"
 #include "tests/support/CRecordingNetworkManager.h"
 #include "tests/support/CRecordingRecorders.h"
 #include "tests/support/CRootFolderGuard.h"
@@ -60,12 +67,39 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
-// Hands the handlers the recording recorder and printer ring, and keeps
-// the line status reports ("server 293") and ringing refreshes. The test's
-// server link is handed through the line controller's services.
+// What the internal recorder's dialogs hear: "recording 1" when the
+// telephone recording starts, "idle 1" when it ends.
+class CCallRecorderDialogs : public CInternalRecorderHost, public CCallLog {
+public:
+    void ShowRecording(int kind) override { Record("recording " + std::to_string(kind)); }
+    void ShowIdle(int kind) override { Record("idle " + std::to_string(kind)); }
+};
+
+// A telephone internal recorder on a sound card in memory.
+class CCallTestRecorder {
+public:
+    CCallTestRecorder()
+        : recorder(false, true, false, Settings(folder), {device, dialogs, nullptr, sender, calls}) {}
+    static CRecorderSettings Settings(const CTempDir& dir) {
+        CRecorderSettings settings;
+        settings.folder = dir.Path();
+        return settings;
+    }
+
+    CTempDir folder;
+    CMemoryAudioDevice device;
+    CCallRecorderDialogs dialogs;
+    CTransmitQueueSender sender;
+    CRecallRecorderHost calls;
+    CInternalRecorder recorder;
+};
+
+// Hands the handlers the recorder and printer ring, and keeps the line
+// status reports ("server 293") and ringing refreshes. The test's server
+// link is handed through the line controller's services.
 class CRecordingCallHost : public CPhoneCallHost {
 public:
-    CInternalRecorder* GetInternalRecorder() override { return hasRecorder ? &recorder : nullptr; }
+    CInternalRecorder* GetInternalRecorder() override { return hasRecorder ? &recording.recorder : nullptr; }
     CDiagTextRing* GetLogPrinterRing() override { return &printer; }
     void SendLineStatusToServer(uint16_t lineKey) override {
         calls.push_back("server " + std::to_string(lineKey));
@@ -74,7 +108,7 @@ public:
 
     bool hasRecorder = true;
     CRecordingNetworkManager link;
-    CRecordingInternalRecorder recorder;
+    CCallTestRecorder recording;
     CRecordingTextRing printer;
     std::vector<std::string> calls;
 };
@@ -205,8 +239,8 @@ TEST_F(CPhoneCallHandlersTest, AnswerAndReleaseAreRecorded) {
     // Taken at another position: nothing recorded here.
     Status(kP2, 1, kOther);
     EXPECT_TRUE(TakePackets(50).empty());
-    EXPECT_EQ(m_parts.recorder.Calls(),
-              (std::vector<std::string>{"start P2", "stop 1", "start E1", "stop 1"}));
+    EXPECT_EQ(m_parts.recording.dialogs.Calls(),
+              (std::vector<std::string>{"recording 1", "idle 1", "recording 1", "idle 1"}));
 }
 
 TEST_F(CPhoneCallHandlersTest, DemoModeTellsTheKeysButSendsNoPacket) {
@@ -236,41 +270,46 @@ TEST_F(CPhoneCallHandlersTest, CallSummaryNeedsRecordingNetworkAndLink) {
 }
 
 TEST_F(CPhoneCallHandlersTest, RecordingFollowsTheLinesTakenAndReleasedHere) {
-    CRecordingInternalRecorder& recorder = m_parts.recorder;
+    CCallRecorderDialogs& dialogs = m_parts.recording.dialogs;
+    const CInternalRecorder& recorder = m_parts.recording.recorder;
     Status(kP2, 1);
     EXPECT_EQ(m_handlers.GetRecordedLine(), Line("P2"));
+    EXPECT_TRUE(recorder.IsTelephoneRecording());
     // A second line taken here moves the recording to it.
     Status(kE1, 1);
-    EXPECT_EQ(recorder.Calls(), (std::vector<std::string>{"start P2", "stop 1", "start E1"}));
+    EXPECT_EQ(dialogs.Calls(), (std::vector<std::string>{"recording 1", "idle 1", "recording 1"}));
+    EXPECT_EQ(m_handlers.GetRecordedLine(), Line("E1"));
     // Releasing a line that is not recorded leaves the recording running.
     Status(kP2, 0);
-    EXPECT_EQ(recorder.Calls().size(), 3U);
+    EXPECT_EQ(dialogs.Calls().size(), 3U);
+    EXPECT_TRUE(recorder.IsTelephoneRecording());
     // Holding the recorded line stops it.
     Status(kE1, 2);
-    EXPECT_EQ(recorder.Calls().back(), "stop 1");
+    EXPECT_EQ(dialogs.Calls().back(), "idle 1");
+    EXPECT_FALSE(recorder.IsTelephoneRecording());
     EXPECT_EQ(m_handlers.GetRecordedLine(), nullptr);
 
     // A conference with other lines still on line here keeps its recording.
-    recorder.Clear();
+    dialogs.Clear();
     Status(kE1, 1);
     Status(kP2, 1);
     Manager().AddConferenceLine(Line("E1"));
     Manager().AddConferenceLine(Line("P2"));
     ASSERT_TRUE(Manager().IsConferenceActive());
-    EXPECT_EQ(recorder.Calls(), (std::vector<std::string>{"start E1", "stop 1", "start P2"}));
+    EXPECT_EQ(dialogs.Calls(), (std::vector<std::string>{"recording 1", "idle 1", "recording 1"}));
     Status(kP2, 0);
-    EXPECT_TRUE(recorder.telephoneRecording);
+    EXPECT_TRUE(recorder.IsTelephoneRecording());
 
     // Without line logging, or without a recorder, nothing is decided.
     Own().m_nE911LineLogging = 0;
-    recorder.Clear();
+    dialogs.Clear();
     Status(kE1, 0);
     Status(kE1, 1);
-    EXPECT_TRUE(recorder.Calls().empty());
+    EXPECT_TRUE(dialogs.Calls().empty());
     Own().m_nAdminLineLogging = 1;
     m_parts.hasRecorder = false;
     Status(kE1, 0);
-    EXPECT_TRUE(recorder.Calls().empty());
+    EXPECT_TRUE(dialogs.Calls().empty());
 }
 
 // The ALI data: the position's two-character id in place of characters 2

@@ -8,6 +8,7 @@
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "platform/CRootFolder.h"
+#include "runtime/core/audio/AudioMessages.h"
 #include "runtime/core/audio/CAlertSoundHost.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/device/CPacketSender.h"
@@ -17,27 +18,6 @@ namespace {
 constexpr auto kSettleTime = std::chrono::milliseconds(200);
 // The longest sound file read: a minute of CD-quality stereo.
 constexpr sf_count_t kMaxSoundSamples = 60 * 44100 * 2;
-
-const char* OpenMessage(EAudioError error) {
-    switch (error) {
-        case EAudioError::badDevice:
-            return "Internal Recorder: On out open, bad device";
-        case EAudioError::allocated:
-            return "Internal Recorder: On out open, already allocated";
-        case EAudioError::noDriver:
-            return "Internal Recorder: On out open, no driver";
-        case EAudioError::noMemory:
-            return "Internal Recorder: On out open, no memory";
-        case EAudioError::badFormat:
-            return "Internal Recorder: On out open, bad format";
-        case EAudioError::syncError:
-            return "Internal Recorder: On out open, sync error";
-        case EAudioError::none:
-        case EAudioError::other:
-            break;
-    }
-    return nullptr;
-}
 
 struct SSound {
     SAudioFormat format;
@@ -128,7 +108,7 @@ void CAlertSoundPlayer::Play(int number) {
         },
         error);
     if (m_output == nullptr) {
-        if (const char* message = OpenMessage(error)) {
+        if (const char* message = AudioErrorMessage(EAudioCall::outputOpen, error)) {
             m_host.ShowMessage(message);
         }
         m_playing = false;
