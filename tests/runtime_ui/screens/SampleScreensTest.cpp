@@ -21,7 +21,7 @@
 
 namespace {
 
-const QSize kScreen(1280, 1024);
+const QSize kSampleScreen(1280, 1024);
 
 // Where a caption drawn on a key does not fit its text rectangle at its
 // font, broken at blanks as the key draws it: a line wider than the
@@ -65,9 +65,9 @@ protected:
     };
     std::unique_ptr<Built> Build(const std::filesystem::path& path) {
         auto built = std::make_unique<Built>();
-        EXPECT_TRUE(built->doc.OnOpenDocument(path, kScreen)) << path;
+        EXPECT_TRUE(built->doc.OnOpenDocument(path, kSampleScreen)) << path;
         built->view = std::make_unique<CKelvoNTView>(built->doc);
-        built->view->resize(kScreen);
+        built->view->resize(kSampleScreen);
         built->doc.SetUpKeys(*built->view);
         return built;
     }
