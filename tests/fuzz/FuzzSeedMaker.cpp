@@ -51,6 +51,7 @@
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/CErrorRecord.h"
 #include "runtime/keys/audio/CPosVolStore.h"
+#include "runtime/keys/server/ServerDatagram.h"
 #include "tests/support/CDatagramBuilder.h"
 
 namespace fs = std::filesystem;
@@ -437,6 +438,49 @@ void DroppedCalls(const fs::path& out) {
                    ')',  '5',  '5',  '5',  '-', '1',     '2', '1', '2', 0,   0,   0});
 }
 
+void ServerDatagrams(const fs::path& out) {
+    const auto save = [&out](const std::string& name, const std::vector<uint8_t>& bytes) {
+        Check(SaveFileAtomically(out / name, bytes), out / name);
+    };
+    std::vector<uint8_t> login = ServerDatagram::Make(1, 267);
+    ServerDatagram::PutInt32(login, 8, 1);
+    ServerDatagram::PutText(login, 12, 255, "/mnt/server/recordings");
+    save("login-answer", login);
+    save("keep-alive", ServerDatagram::Make(2, 8));
+    std::vector<uint8_t> disk = ServerDatagram::Make(5, 12);
+    ServerDatagram::PutInt32(disk, 8, 1);
+    save("logging-disk", disk);
+    save("dropped-calls", ServerDatagram::Make(15, 4016));
+    std::vector<uint8_t> download = ServerDatagram::Make(22, 268);
+    ServerDatagram::PutText(download, 8, 260, "/mnt/server/PgmFiles.zip");
+    save("download-complete", download);
+    save("restart", ServerDatagram::Make(24, 8));
+    std::vector<uint8_t> site = ServerDatagram::Make(29, 300);
+    ServerDatagram::PutInt32(site, 8, 7);
+    ServerDatagram::PutText(site, 12, 260, "site7.htm");
+    save("site-information", site);
+    std::vector<uint8_t> notes = ServerDatagram::Make(32, 272);
+    std::fill(notes.begin() + 12, notes.end(), static_cast<uint8_t>('n'));
+    save("call-notes-unterminated", notes);
+}
+
+void CallRecords(const fs::path& out) {
+    const auto save = [&out](const std::string& name, const std::vector<uint8_t>& bytes) {
+        Check(SaveFileAtomically(out / name, bytes), out / name);
+    };
+    std::vector<uint8_t> record = ServerDatagram::Make(8, 488 + 12);
+    ServerDatagram::PutText(record, 8, 24, "911 LINE 1");
+    ServerDatagram::PutText(record, 348, 128, "c:\\vexl\\program\\recordings\\call.wav");
+    ServerDatagram::PutInt32(record, 476, 6);
+    ServerDatagram::PutInt32(record, 480, 6);
+    std::copy_n("ALI 1\0TDD 1", 12, record.begin() + 488);
+    save("record", record);
+    std::vector<uint8_t> lying = record;
+    ServerDatagram::PutInt32(lying, 484, 0x7FFFFFFF);
+    save("lengths-lie", lying);
+    save("header-only", std::vector<uint8_t>(record.begin(), record.begin() + 300));
+}
+
 void DeviceRequests(const fs::path& out) {
     auto request = [&](const std::string& name, uint32_t code, std::vector<uint8_t> input, uint32_t output) {
         CDeviceRequest r;
@@ -488,6 +532,8 @@ int main(int argc, char** argv) {
     UdpCommands(folder("UdpCommandFuzz"));
     PositionVolumes(folder("PosVolFuzz"));
     DroppedCalls(folder("DroppedCallRecordFuzz"));
+    ServerDatagrams(folder("ServerDatagramFuzz"));
+    CallRecords(folder("CallRecordUploadFuzz"));
     RecorderIndexes(folder("RecorderIndexFuzz"));
     AlertSounds(folder("AlertSoundFuzz"));
     fs::remove_all(root);
