@@ -35,6 +35,8 @@
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/device/CCam.h"
+#include "runtime/core/recorder/CInternalRecorder.h"
+#include "runtime/core/recorder/CRecallRecorder.h"
 #include "runtime/core/serial/CSerialPortTable.h"
 #include "runtime/core/threads/CDiagTextRing.h"
 #include "runtime/diag/CErrorLog.h"
@@ -130,6 +132,18 @@ public:
     void StopFileCopier() override {
         if (m_frame.m_app != nullptr) {
             m_frame.m_app->StopFileCopyThread();
+        }
+    }
+    bool IsTelephoneRecorderIdle() override {
+        const CInternalRecorder* recorder = m_frame.m_recorder->Recorder();
+        return recorder != nullptr && !recorder->IsTelephoneRecording();
+    }
+    void ClearRecorderWriteError() override {
+        const CInternalRecorder* recorder = m_frame.m_recorder->Recorder();
+        const CRecallRecorder* telephone =
+            recorder != nullptr ? recorder->Recorder(CInternalRecorder::kTelephone) : nullptr;
+        if (telephone != nullptr && telephone->WavWriter() != nullptr) {
+            telephone->WavWriter()->SetError(false);
         }
     }
 
