@@ -230,6 +230,31 @@ TEST_F(QplSetupSheetTest, PairingTakesThePartnerFromItsOldPartner) {
     }
 }
 
+// A partner name that names the card itself or a card of another type is
+// no partner: a save copies nothing, and the card keeps the name and its
+// flag (the Common page finds no such entry to pair with).
+TEST_F(QplSetupSheetTest, AStrangePartnerNameIsNoPartner) {
+    AddLineCard("A", 2);
+    AddLineCard("B", 3);
+    AddCard("X", kCardTypeTrc, 0, 4);
+    const std::pair<const char*, const char*> strange[] = {{"A", "A"}, {"B", "X"}};
+    for (const auto& [name, partner] : strange) {
+        Card<CQplInfo>(name)->m_nRedundant = 1;
+        Card<CQplInfo>(name)->m_strBackupName = partner;
+    }
+    for (const auto& [name, partner] : strange) {
+        SCOPED_TRACE(name);
+        Open(name);
+        Type(kQplLevelsPage, 759, QStringLiteral("-5"));
+        ASSERT_TRUE(Show(kQplLevelsPage)->OnKillActive());
+        EXPECT_EQ(Work(name)->GetLineInfo(1)->m_fReceiveAudioLevel, -5.0F);
+        EXPECT_TRUE(On<QCheckBox>(kQplCommonPage, 374)->isChecked());
+        EXPECT_EQ(Work(name)->m_strBackupName, partner);
+        EXPECT_EQ(Work(name)->m_nRedundant, 1);
+        m_sheet->CancelButton()->click();
+    }
+}
+
 // "Factory" resets all four lines (their names and comments stay) and
 // those of the partner.
 TEST_F(QplSetupSheetTest, FactoryResetsEveryLineAndThePartner) {
