@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QColor>
@@ -17,6 +21,7 @@
 #include "editor/shell/design/CLumox12.h"
 #include "editor/shell/design/KeyOperations.h"
 #include "tests/editor_shell/EditorFixture.h"
+#include "tests/support/CChildProcess.h"
 #include "tests/support/CTempDir.h"
 
 namespace {
@@ -69,7 +74,55 @@ std::optional<std::vector<CRuntimeKey>> RuntimeKeys(const std::filesystem::path&
 
 class ScreenRoundTrip : public CEditorFixture {};
 
+bool HasLineEnding(const std::vector<std::string>& lines, const std::string& end) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&end](const std::string& line) { return line.ends_with(end); });
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
 }  // namespace
+
+// The group as the editor saved it runs in the position program against
+// the simulated rack, through the card driver daemon: every screen opens.
+TEST_F(ScreenRoundTrip, TheSavedGroupRunsAgainstTheRack) {
+    ASSERT_TRUE(StartEditor());
+    CKelvowinDoc* doc = OpenSampleScreen("DISPATCH");
+    ASSERT_NE(doc, nullptr);
+    CKelvowinView& view = *doc->GetFirstView();
+    const CRect moved = GetKeyRect(*doc->Keys().at(2));
+    Drag(view, Centre(moved), Centre(moved) + QPoint(200, 300));
+    const CRect deleted = GetKeyRect(*doc->Keys().at(0));
+    Press(view, Centre(deleted));
+    Release(view, Centre(deleted));
+    m_app->Frame().OnCommand(kCmdEditClear);
+    m_app->Frame().OnCommand(kCmdFileSave);
+    ASSERT_FALSE(doc->IsModified());
+
+    const CTempDir run;
+    const std::string device = (run / "cicdev").string();
+    const std::string rackLink = (run / "rack").string();
+    CChildProcess daemon(VEXL_OVANDRA, {"--socket", device, "--rack", rackLink});
+    CChildProcess rack(VEXL_RACK, {"--root", Root().string(), "--position", "POS 1=" + rackLink});
+    ASSERT_TRUE(rack.WaitForLine("vexl-rack: ready", std::chrono::seconds(30))) << Joined(rack.Lines());
+    CChildProcess position(VEXL_KELVONT, {"--root", Root().string(), "--device", device},
+                           {{"QT_QPA_PLATFORM", "offscreen"}});
+    ASSERT_TRUE(position.WaitForLine("kelvont: running", std::chrono::seconds(60)))
+        << Joined(position.Lines());
+    EXPECT_TRUE(HasLineEnding(position.Lines(),
+                              "kelvont: running, group SAMPLE, 4 screens open, home screen DISPATCH"))
+        << Joined(position.Lines());
+    position.Signal(SIGTERM);
+    EXPECT_EQ(position.WaitForExit(std::chrono::seconds(30)), 0);
+    rack.Signal(SIGTERM);
+    EXPECT_EQ(rack.WaitForExit(std::chrono::seconds(30)), 0);
+}
 
 // Keys moved and deleted in the editor are where the position program's
 // screen document finds them in the saved file.
