@@ -66,6 +66,14 @@
 
 namespace {
 
+// The sound card of a position without one: it plays into nothing and
+// keeps nothing of what it played, however long the position runs.
+std::unique_ptr<CAudioDevice> MakeSilentSoundCard() {
+    auto device = std::make_unique<CMemoryAudioDevice>();
+    device->SetKeepPlayed(false);
+    return device;
+}
+
 constexpr const char* kEditorProgram = "kelvowin";
 constexpr const char* kProgramTitle = "KelvoNT";
 
@@ -217,7 +225,7 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     m_shutDown = std::make_unique<CFrameShutDown>(shutDownHooks, ThePositionState(), *m_scp);
     // No sound card is opened yet: sounds go to one in memory.
     m_recorder = std::make_unique<CFrameRecorder>(
-        CFrameRecorder::SParts{.device = std::make_unique<CMemoryAudioDevice>(),
+        CFrameRecorder::SParts{.device = MakeSilentSoundCard(),
                                .commands = *m_poster,
                                .keepAlive =
                                    [this](std::chrono::milliseconds duration) {
