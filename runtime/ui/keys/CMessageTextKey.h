@@ -3,13 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/keys/console/CMessageBoxView.h"
 #include "runtime/ui/keys/CScreenKey.h"
 
 class CMessageBoxID2TextMap;
 
 // The key view of a message box receive key: the text of its message box
 // over the whole face, wrapped at words.
-class CMessageTextKey : public CScreenKey {
+class CMessageTextKey : public CScreenKey, public CMessageBoxView {
 public:
     // The message box key keeps at most this many characters.
     static constexpr size_t kMaxBoxKey = 7;
@@ -23,7 +24,7 @@ public:
 
     // The message box id in decimal, as the message box handler sets it;
     // empty until then.
-    void SetMessageBoxKey(std::string_view key);
+    void SetMessageBoxKey(std::string_view key) override;
     const std::string& GetMessageBoxKey() const { return m_strBoxKey; }
 
 private:

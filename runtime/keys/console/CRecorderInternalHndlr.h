@@ -1,0 +1,16 @@
+#pragma once
+
+#include "runtime/keys/core/CKeyPressHndlr.h"
+
+// The Recorder Internal key: opens the position's own select or telephone
+// recorder dialog.
+class CRecorderInternalHndlr : public CKeyPressHndlr {
+    DECLARE_SERIAL_CLASS(CRecorderInternalHndlr)
+public:
+    static constexpr int kFunctionType = 80;
+    static constexpr int kTypeTelephone = 1;
+
+    CRecorderInternalHndlr();
+
+    int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
+};
