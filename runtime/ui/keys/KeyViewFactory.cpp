@@ -7,6 +7,8 @@
 #include "runtime/ui/keys/CAliListKey.h"
 #include "runtime/ui/keys/CAliTextKey.h"
 #include "runtime/ui/keys/CChannelCellKey.h"
+#include "runtime/ui/keys/CEFJGroupCellKey.h"
+#include "runtime/ui/keys/CEFJQueueListKey.h"
 #include "runtime/ui/keys/CIndicatorKey.h"
 #include "runtime/ui/keys/CMessageTextKey.h"
 #include "runtime/ui/keys/CRecorderKey.h"
@@ -44,6 +46,11 @@ std::unique_ptr<CScreenKey> CreateKeyView(CKelvoKey& key, CKeyDocument* document
             return std::make_unique<CMessageTextKey>(key, document, messageTexts);
         case 84:
             return std::make_unique<CIndicatorKey>(key, document);
+        case 88:
+        case 92:
+            return std::make_unique<CEFJQueueListKey>(key, document);
+        case 94:
+            return std::make_unique<CEFJGroupCellKey>(key, document);
         case 106:
         case 121:
         case 133:

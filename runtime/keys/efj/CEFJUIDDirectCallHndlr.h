@@ -1,0 +1,16 @@
+#pragma once
+
+#include "runtime/keys/core/CKeyPressHndlr.h"
+
+// The trunking unit direct call key: shows its unit's name and "Calling"
+// while it is held.
+class CEFJUIDDirectCallHndlr : public CKeyPressHndlr {
+    DECLARE_SERIAL_CLASS(CEFJUIDDirectCallHndlr)
+public:
+    static constexpr int kFunctionType = 98;
+
+    CEFJUIDDirectCallHndlr();
+
+    void InitHandler() override;
+    int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
+};
