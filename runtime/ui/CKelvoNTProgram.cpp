@@ -18,6 +18,7 @@
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "platform/CDetachedProcessLauncher.h"
+#include "platform/CFileSaveChooser.h"
 #include "platform/CMessageBox.h"
 #include "platform/CPresetAnswerHost.h"
 #include "platform/CRootFolder.h"
@@ -54,6 +55,7 @@
 #include "runtime/ui/CProgramDiagHost.h"
 #include "runtime/ui/CProgramTakeoverHost.h"
 #include "runtime/ui/CQtInitStatusDisplay.h"
+#include "runtime/ui/CWidgetFileSaveHost.h"
 #include "runtime/ui/CWidgetMessageBoxHost.h"
 #include "runtime/ui/ServicePasswordCommand.h"
 #include "runtime/ui/screens/CQtScreenWindows.h"
@@ -105,6 +107,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
         host = std::make_shared<CPresetAnswerHost>(CCicNotRespondingDlg::IDD, IDOK, std::move(host));
     }
     CMessageBox::Install(std::move(host));
+    CFileSaveChooser::Install(std::make_shared<CWidgetFileSaveHost>());
 
     m_detachedLauncher = std::make_unique<CDetachedProcessLauncher>();
     // The program started again keeps --demo; the device path it keeps
@@ -129,6 +132,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_frame = std::make_unique<CMainFrame>();
     m_operatorDialogs = std::make_unique<CAppOperatorDialogHost>(ThePositionRuntime(), TheSystemClockSetter(),
                                                                  m_frame->Commands());
+    m_frame->SetStores(m_statistics.get(), m_encoderHistory.get());
     m_screenKeyParts = std::make_unique<CAppScreenKeyHost>(*m_app, m_frame->Commands(), &KeyFamilyHost());
     InstallKeyFamilyHost(m_screenKeyParts.get());
     m_screenKeyParts->SetBackgroundDiagnostics(&m_frame->DiagnosticsLink());
@@ -203,6 +207,7 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     m_app.reset();
     m_diagHost.reset();
     m_takeover.reset();
+    CFileSaveChooser::Install(nullptr);
     CMessageBox::Install(nullptr);
 }
 

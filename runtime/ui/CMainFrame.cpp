@@ -30,6 +30,7 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/CScpResignation.h"
 #include "runtime/core/app/CScreenWindows.h"
+#include "runtime/core/app/CStatistics.h"
 #include "runtime/core/audio/CMemoryAudioDevice.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
@@ -61,6 +62,9 @@
 #include "runtime/ui/CFrameScreenSaver.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
+#include "runtime/ui/dialogs/CEncoderHistoryDlg.h"
+#include "runtime/ui/dialogs/CStatisticsDlg.h"
+#include "runtime/ui/dialogs/CStatisticsIntervalDlg.h"
 #include "runtime/ui/tdd/CFrameTddTextWindows.h"
 #include "widgets/ParentedDialog.h"
 
@@ -832,6 +836,57 @@ void CMainFrame::DeletePositionVolumeStore() {
     if (m_pStores != nullptr) {
         m_pStores->DeletePositionVolumeStore();
     }
+}
+
+void CMainFrame::SetStores(CStatistics* statistics, CEncoderHistory* history) {
+    m_pStatistics = statistics;
+    m_pEncoderHistory = history;
+}
+
+void CMainFrame::ShowStatisticsDialog() {
+    if (m_pStatistics != nullptr) {
+        CStatisticsDlg::Run(this, *m_pStatistics, m_diagLink);
+    }
+}
+
+void CMainFrame::ShowEncoderHistoryDialog() {
+    if (m_pEncoderHistory != nullptr) {
+        CEncoderHistoryDlg::Run(this, *m_pEncoderHistory);
+    }
+}
+
+StatisticsIntervals CMainFrame::GetPrintIntervals() {
+    StatisticsIntervals intervals{};
+    if (m_pStatistics != nullptr) {
+        const auto stored = m_pStatistics->GetPrintIntervals();
+        for (size_t i = 0; i < intervals.size(); ++i) {
+            intervals[i] = static_cast<uint16_t>(stored[i]);
+        }
+    }
+    return intervals;
+}
+
+void CMainFrame::SetPrintIntervals(const StatisticsIntervals& intervals) {
+    if (m_pStatistics != nullptr) {
+        m_pStatistics->SetPrintIntervals(intervals[0], intervals[1], intervals[2]);
+    }
+}
+
+bool CMainFrame::EditPrintIntervals(StatisticsIntervals& intervals) {
+    std::array<int, 3> values{};
+    for (size_t i = 0; i < values.size(); ++i) {
+        values[i] = intervals[i];
+    }
+    if (!CStatisticsIntervalDlg::Edit(this, values)) {
+        return false;
+    }
+    // A list left without a choice keeps its value.
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i] >= 0) {
+            intervals[i] = static_cast<uint16_t>(values[i]);
+        }
+    }
+    return true;
 }
 
 void CMainFrame::SaveEncoderHistory() {

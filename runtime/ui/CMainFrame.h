@@ -52,6 +52,8 @@ class CProcessLauncher;
 class CScpResignation;
 class CServerLinkHandlers;
 class CFrameLogin;
+class CStatistics;
+class CEncoderHistory;
 class QLabel;
 class QStatusBar;
 
@@ -94,6 +96,13 @@ public:
     // The start-up and screens-ready handling; null before SetApplication.
     CPositionStartUp* GetStartUp() const { return m_startUp.get(); }
     CNotificationDispatcher& Dispatcher() { return m_dispatcher; }
+    // The program's statistics and encoder history, which outlive the frame
+    // (null: none, as in tests).
+    void SetStores(CStatistics* statistics, CEncoderHistory* history);
+    // The "Statistics" and "Encoder History" dialogs over the frame; nothing
+    // without the store.
+    void ShowStatisticsDialog();
+    void ShowEncoderHistoryDialog();
 
     // CAppFrame
     bool Create() override;
@@ -284,7 +293,10 @@ protected:
     void DeleteInternalRecorder() override;
     void DestroyTddAndDimmerWindows() override;
 
-    // CStatisticsIntervalHost
+    // CStatisticsIntervalHost: the store's values, edited in dialog 170.
+    StatisticsIntervals GetPrintIntervals() override;
+    void SetPrintIntervals(const StatisticsIntervals& intervals) override;
+    bool EditPrintIntervals(StatisticsIntervals& intervals) override;
     void RefreshPopups() override { OnRefreshPopUps(); }
 
     void showEvent(QShowEvent* event) override;
@@ -321,6 +333,8 @@ private:
     CStartUpControlSocket* m_pControlSocket = nullptr;  // the start-up's, not owned
     CStartUpLogin* m_pLogin = nullptr;                  // the start-up's, not owned
     CStartUpStores* m_pStores = nullptr;                // the start-up's, not owned
+    CStatistics* m_pStatistics = nullptr;               // the program's, not owned
+    CEncoderHistory* m_pEncoderHistory = nullptr;       // the program's, not owned
     std::unique_ptr<CFrameStatusHost> m_statusParts;
     std::unique_ptr<CChannelStatusHandlers> m_statusHandlers;
     std::unique_ptr<CPhoneStatusHandlers> m_phoneHandlers;

@@ -19,3 +19,16 @@ inline std::string PrinterLineToScreen(std::string_view line) {
     }
     return text;
 }
+
+// Appends a line to a text file's content as the system's text files hold
+// it: the line, then a line end, every line feed written as CR LF.
+inline void AppendTextFileLine(std::string& text, std::string_view line) {
+    for (const char c : line) {
+        if (c == '\n') {
+            text += "\r\n";
+        } else {
+            text.push_back(c);
+        }
+    }
+    text += "\r\n";
+}

@@ -367,13 +367,7 @@ std::string CEncoderHistory::GetReportLine(int index) const {
 bool CEncoderHistory::WriteReport(const std::filesystem::path& path) const {
     std::string text;
     for (int i = 0; i < m_lineCount; ++i) {
-        for (const char c : GetReportLine(i) + "\n") {
-            if (c == '\n') {
-                text += "\r\n";
-            } else {
-                text.push_back(c);
-            }
-        }
+        AppendTextFileLine(text, GetReportLine(i));
     }
     return SaveFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
