@@ -94,10 +94,6 @@ void CChainedKeyFamilyHost::PostCommand(unsigned id, long value) {
     Next().PostCommand(id, value);
 }
 
-void CChainedKeyFamilyHost::ShowLoginDialog() {
-    Next().ShowLoginDialog();
-}
-
 std::string CChainedKeyFamilyHost::ScreenNameOf(const CRtFunction* key) {
     return Next().ScreenNameOf(key);
 }

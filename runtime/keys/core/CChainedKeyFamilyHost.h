@@ -38,7 +38,6 @@ public:
     void ShowScreen(const std::string& name) override;
     bool IsPopupScreen(std::string_view name) override;
     void PostCommand(unsigned id, long value) override;
-    void ShowLoginDialog() override;
     std::string ScreenNameOf(const CRtFunction* key) override;
     void ShowPreviousScreen() override;
     bool HideScreen(const std::string& name) override;

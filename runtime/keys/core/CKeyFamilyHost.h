@@ -96,8 +96,6 @@ public:
     // Posts a command (an internal notification id) with its value to the
     // main frame.
     virtual void PostCommand(unsigned /*id*/, long /*value*/) {}
-    // Shows the operator login dialog (modal).
-    virtual void ShowLoginDialog() {}
     // The name of the screen that holds the key; empty for none.
     virtual std::string ScreenNameOf(const CRtFunction* /*key*/) { return {}; }
     // Shows the full screen shown before the current one, if any.
