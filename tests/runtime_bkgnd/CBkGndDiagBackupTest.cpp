@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "model/cards/CQplInfo.h"
+#include "runtime/core/cards/CRtQplInfo.h"
 #include "tests/runtime_bkgnd/BkGndDiagFixture.h"
 
 namespace {
@@ -73,6 +77,54 @@ TEST_F(BkGndDiagBackupTest, AnOrderFromTheSupervisingPositionSwitchesWithoutCard
         EXPECT_EQ(packet.substr(0, 5), "FF FD") << packet;
     }
     EXPECT_THAT(notes.Calls(), ElementsAre("32830:" + std::to_string(0x230024)));
+}
+
+// A redundant QPL pair: 0x26 active, 0x27 its standby partner.
+class BkGndDiagLineBackupTest : public BkGndDiagFixture {
+protected:
+    static constexpr uint16_t kQpl = 0x26;
+    static constexpr uint16_t kQplPartner = 0x27;
+
+    void SetUp() override {
+        for (const auto& [name, slot, partner] :
+             {std::tuple{"QPL1", uint16_t{6}, "QPL2"}, std::tuple{"QPL2", uint16_t{7}, "QPL1"}}) {
+            auto* qpl = AddCardDefinition<CQplInfo>(name, 2, slot);
+            qpl->m_nRedundant = 1;
+            qpl->m_strBackupName = partner;
+        }
+        AddCards();
+        Line(kQplPartner).SetStandby(1);
+        MakeScp();
+        MakeDiag();
+        diag->ResumeSupervision();
+    }
+
+    static CRtQplInfo& Line(uint16_t index) {
+        return *dynamic_cast<CRtQplInfo*>(TheCardTable().GetCard(index));
+    }
+};
+
+TEST_F(BkGndDiagLineBackupTest, TheCardTakingOverCarriesOnWithTheLinesCalls) {
+    Line(kQpl).SetOnLine(0x15, 0);
+    Line(kQpl).SetPatch(1, 0x23, 2);
+    Line(kQpl).SetRinging(1, 3);
+    diag->ReportCardFailureAt(kQpl);
+    EXPECT_EQ(Line(kQplPartner).IsStandby(), 0);
+    EXPECT_EQ(Line(kQpl).IsStandby(), 1);
+    for (int line = 0; line < 4; ++line) {
+        SCOPED_TRACE(line);
+        const CTelLineState from = Line(kQpl).GetLineSnapshot(line);
+        const CTelLineState to = Line(kQplPartner).GetLineSnapshot(line);
+        EXPECT_EQ(to.m_byState, from.m_byState);
+        EXPECT_EQ(to.m_wOwner, from.m_wOwner);
+        EXPECT_EQ(to.m_byPatch, from.m_byPatch);
+        EXPECT_EQ(to.m_wPatchChannel, from.m_wPatchChannel);
+        EXPECT_EQ(to.m_nRinging, from.m_nRinging);
+    }
+    EXPECT_EQ(Line(kQplPartner).GetOwnerPosition(0), 0x15);
+    EXPECT_EQ(Line(kQplPartner).IsRinging(3), 1);
+    EXPECT_THAT(sender.Take(), ElementsAre("00 26 00 15 86 08 02 26 00", "80 00 00 15 86 08 02 26 00",
+                                           "00 27 00 15 86 00 02 27 00", "80 00 00 15 86 00 02 27 00"));
 }
 
 }  // namespace

@@ -58,6 +58,13 @@ public:
         const CTelLineState* line = Line(n);
         return line != nullptr ? *line : CTelLineState{};
     }
+    // Takes over the whole state of line n (nothing for another n).
+    void SetLineSnapshot(const CTelLineState& state, int n = 0) {
+        Guard guard(this->m_lock);
+        if (CTelLineState* line = Line(n)) {
+            *line = state;
+        }
+    }
 
 protected:
     using Guard = std::lock_guard<std::recursive_mutex>;

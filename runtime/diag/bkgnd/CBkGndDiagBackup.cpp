@@ -207,6 +207,12 @@ void CBkGndDiagProcessHndlr::SendRelayAndVoter(uint16_t destIndex, R& dest, cons
 
 template <class R>
 void CBkGndDiagProcessHndlr::SwapLineCards(R& newActive, R& newStandby, bool send) {
+    // The card taking the lines over carries on with their calls: each
+    // line's state, owner, patch and conference come from the card that had
+    // them.
+    for (int line = 0; line < static_cast<int>(R::kTelLineCount); ++line) {
+        newActive.SetLineSnapshot(newStandby.GetLineSnapshot(line), line);
+    }
     newActive.SetStandby(0);
     newStandby.SetStandby(1);
     if (send) {
