@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "model/cards/CQplInfo.h"
+#include "runtime/core/app/CSimulSelectState.h"
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "tests/runtime_bkgnd/BkGndDiagFixture.h"
 
@@ -43,6 +44,30 @@ TEST_F(BkGndDiagBackupTest, AFailedActiveTrcHandsItsChannelToItsPartner) {
     EXPECT_EQ(Partner().IsStandby(), 0);
     EXPECT_EQ(Partner().GetAuxIo().GetRelays(), 0x05);
     EXPECT_THAT(notes.Calls(), ElementsAre("32830:" + std::to_string(0x230024), "32828:35"));
+}
+
+TEST_F(BkGndDiagBackupTest, TheOwnPicHearsTheSelectFlagsWithSimultaneousSelect) {
+    // Both cards of the pair are selected here; 72 carries "selected" (2)
+    // and, while several channels are selected at once, 1 more.
+    struct Case {
+        bool simulSelect;
+        const char* select;
+    };
+    for (const Case& c :
+         {Case{false, "FF FD 00 15 48 00 03 00 24 02"}, Case{true, "FF FD 00 15 48 00 03 00 24 03"}}) {
+        SCOPED_TRACE(c.simulSelect);
+        ThePositionRuntime().Part<CSimulSelectState>().on.store(c.simulSelect);
+        Active().SetStandby(0);
+        Partner().SetStandby(1);
+        Active().SetSelected(1);
+        Partner().SetSelected(1);
+        diag->ReportCardFailureAt(kTrc);
+        const auto sent = sender.Take();
+        ASSERT_GE(sent.size(), 6u);
+        EXPECT_EQ(sent[4], c.select);
+        EXPECT_EQ(sent[5], "FF FD 00 15 51 00 04 00 24 0F 01");
+        notes.Clear();
+    }
 }
 
 TEST_F(BkGndDiagBackupTest, APartnerNotReadyTakesNothingOver) {

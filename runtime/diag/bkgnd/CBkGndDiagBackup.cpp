@@ -86,16 +86,16 @@ namespace {
 
 // The select and volume state of a channel (receiver 0) or of a TRI's
 // receiver 1 to 3 to the own PIC: 72 when the new card's channel is selected
-// here, then 81.
-void SendListenState(CBkGndDiagProcessHndlr& self, const std::function<void(const CCardPacket&)>& send,
-                     uint16_t own, uint16_t destIndex, int receiver, bool destSelected, bool sourceSelected,
+// here (its flags: 2 selected, plus 1 while the position selects several
+// channels at once), then 81.
+void SendListenState(bool simulSelect, const std::function<void(const CCardPacket&)>& send, uint16_t own,
+                     uint16_t destIndex, int receiver, bool destSelected, bool sourceSelected,
                      uint8_t sourceVolume) {
-    static_cast<void>(self);
     const auto r = static_cast<uint8_t>(receiver * 16);
     const auto index = static_cast<uint8_t>(destIndex);
     if (destSelected) {
         send(CCardPacket(kAddrOwnPosition, own, CardOp::Select, 0,
-                         {r, index, static_cast<uint8_t>(sourceSelected ? 2 : 0)}));
+                         {r, index, static_cast<uint8_t>((sourceSelected ? 2 : 0) | (simulSelect ? 1 : 0))}));
     }
     send(CCardPacket(kAddrOwnPosition, own, CardOp::Level, 0,
                      {r, index, static_cast<uint8_t>(sourceSelected ? 15 : sourceVolume),
@@ -116,8 +116,8 @@ void CBkGndDiagProcessHndlr::CopyTrcState(CRtTrcInfo& dest, CRtTrcInfo& source, 
     } else {
         dest.SetBurstToneFrequency(source.GetBurstToneFrequency());
     }
-    SendListenState(*this, sender, own, destIndex, 0, dest.IsSelected() != 0, source.IsSelected() != 0,
-                    source.GetVolumeLevel());
+    SendListenState(IsSimulSelectOn(), sender, own, destIndex, 0, dest.IsSelected() != 0,
+                    source.IsSelected() != 0, source.GetVolumeLevel());
     // The channel's listening state at this position.
     dest.SetSelected(source.IsSelected());
     dest.SetMuted(source.IsMuted());
@@ -156,7 +156,7 @@ void CBkGndDiagProcessHndlr::CopyTriState(CRtTriInfo& dest, CRtTriInfo& source, 
         Send(packet);
     };
     for (int n = 0; n < 3; ++n) {
-        SendListenState(*this, sender, own, destIndex, n + 1, dest.IsSelected(n) != 0,
+        SendListenState(IsSimulSelectOn(), sender, own, destIndex, n + 1, dest.IsSelected(n) != 0,
                         source.IsSelected(n) != 0, source.GetVolumeLevel(n));
         dest.SetSelected(n, source.IsSelected(n));
         dest.SetMuted(n, source.IsMuted(n));

@@ -9,6 +9,7 @@
 #include "platform/TickCount.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/CSimulSelectState.h"
 #include "runtime/core/app/CStatisticsStore.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtPicInfo.h"
@@ -87,6 +88,11 @@ CCardTable& CBkGndDiagProcessHndlr::Cards() const {
 
 CPositionState& CBkGndDiagProcessHndlr::Position() const {
     return (m_services.runtime != nullptr ? *m_services.runtime : ThePositionRuntime()).PositionState();
+}
+
+bool CBkGndDiagProcessHndlr::IsSimulSelectOn() const {
+    CPositionRuntime& runtime = m_services.runtime != nullptr ? *m_services.runtime : ThePositionRuntime();
+    return runtime.Part<CSimulSelectState>().on.load();
 }
 
 CErrorLog& CBkGndDiagProcessHndlr::Log() const {

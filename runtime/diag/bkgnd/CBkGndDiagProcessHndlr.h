@@ -138,6 +138,8 @@ private:
     CCardTable& Cards() const;
     CPositionState& Position() const;
     CErrorLog& Log() const;
+    // Whether the position selects several channels at once.
+    bool IsSimulSelectOn() const;
     uint32_t Now() const;
     void Sleep(std::chrono::milliseconds duration) const;
     void Post(uint32_t id, intptr_t param) const;

@@ -3,6 +3,7 @@
 #include "model/CCardArray.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/CSimulSelectState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
@@ -26,12 +27,6 @@ constexpr int kMsgTransmitting = 210;
 constexpr int kMsgPhonePatchCanceled = 568;
 
 constexpr int kBusyByPosition = 1;
-
-// Simultaneous select, kept in the position runtime.
-struct CSimulSelectState : CRuntimePart {
-    bool on = false;
-    void Reset() override { on = false; }
-};
 
 CSimulSelectState& SimulSelect() {
     return ThePositionRuntime().Part<CSimulSelectState>();
