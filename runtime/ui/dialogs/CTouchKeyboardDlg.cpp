@@ -171,10 +171,15 @@ void CTouchKeyboardDlg::Build() {
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &CTouchKeyboardDlg::reject);
 
-    // The key font fills the keys: the height of a key less 4 pixels.
+    // The key font fills the keys: a cell the height of a key less 4
+    // pixels, of which the letters take about two thirds. The edit and the
+    // indicators keep the template's font, which fits their height.
     QFont keyFont(QStringLiteral("MS Sans Serif"));
-    keyFont.setPixelSize(std::max(1, Key(1006)->height() - 4));
-    setFont(keyFont);
+    keyFont.setPixelSize(std::max(1, (Key(1006)->height() - 4) * 2 / 3));
+    for (QPushButton* button : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        button->setFont(keyFont);
+    }
+    m_pPrompt->setFont(keyFont);
 
     SetIndicator(*m_pShiftLabel, false);
     SetIndicator(*m_pCapsLabel, false);
@@ -333,6 +338,7 @@ void CTouchKeyboardDlg::ShowText() {
 
 void CTouchKeyboardDlg::PlaceCaret() {
     m_pEdit->setFocus();
+    m_pEdit->deselect();
     m_pEdit->setCursorPosition(static_cast<int>(std::min(m_cursor, m_text.size())));
 }
 
