@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/keys/frame/CServerLinkHandlers.h"
 #include "runtime/keys/server/ServerDatagram.h"
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
+#include "tests/support/CRecordingNetworkManager.h"
 
 namespace {
 
@@ -56,6 +58,32 @@ TEST_F(LineStatusToServerTest, TheLineStateGoesAsTheServerCountsItWithTheLinesPl
     }
     // An administrative line says so at 8.
     EXPECT_EQ(ServerDatagram::GetInt32(CServerLinkHandlers::BuildLineStatus(*Line("P0")), 8), 0u);
+}
+
+TEST_F(LineStatusToServerTest, PositionDataListsThePositionsThenTheLinesAndTheTime) {
+    CServerLinkHost host;
+    CServerLinkHandlers handlers(host, nullptr);
+    auto link = std::make_unique<CRecordingNetworkManager>();
+    CRecordingNetworkManager& sent = *link;
+    handlers.SetLink(std::move(link));
+    ThePositionState().SetScp();
+
+    handlers.OnSendPositionData();
+    ASSERT_FALSE(sent.sent.empty());
+    const std::vector<uint8_t>& list = sent.sent[0];
+    ASSERT_EQ(list.size(), 1930u);
+    EXPECT_EQ(ServerDatagram::GetInt32(list, 0), 7u);
+    EXPECT_EQ(ServerDatagram::GetInt32(list, 4), 1922u);
+    EXPECT_EQ(list[8] | list[9] << 8, 1);
+    EXPECT_EQ(LineStatusText(list, 10, 24), "Console");
+    EXPECT_EQ(list[34] | list[35] << 8, kOwnAddress);
+    EXPECT_EQ(ServerDatagram::GetInt32(list, 36), 0u);
+    EXPECT_EQ(std::count(list.begin() + 40, list.end(), 0), 1890);
+    // Then one line state per line of the table (eight), then the time.
+    const std::vector<int32_t> types = sent.SentTypes();
+    ASSERT_EQ(types.size(), 10u);
+    EXPECT_EQ(std::count(types.begin(), types.end(), 19), 8);
+    EXPECT_EQ(types.back(), 25);
 }
 
 }  // namespace
