@@ -286,4 +286,12 @@ TEST_F(SerialPortTest, VanishedLineClosesAndTheNextResumeReopens) {
     ASSERT_TRUE(out->port->IsOpen());
     EXPECT_EQ(out->port->Write(hello, 2), 1);
     EXPECT_EQ(replacement.Receive(2), (Bytes{'h', 'i'}));
+
+    // Gone again, found only by the next pause and write, before the event
+    // loop ran: the port closes there and nothing breaks.
+    replacement.Hangup();
+    table.PauseAll();
+    EXPECT_EQ(out->port->Write(hello, 2), 0);
+    EXPECT_FALSE(out->port->IsOpen());
+    table.CloseAll();
 }

@@ -33,6 +33,7 @@
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/serial/CSerialPortTable.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
 #include "runtime/keys/core/CMainFrameHost.h"
 #include "runtime/keys/core/CSustainTimerTarget.h"
@@ -43,7 +44,9 @@
 #include "runtime/ui/CFrameScreenSaver.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
+#include "runtime/ui/CPositionStartUpServices.h"
 #include "runtime/ui/dialogs/CTouchKeyboardDlg.h"
+#include "tests/runtime_core_serial/CPtyPair.h"
 #include "tests/runtime_ui/DialogTestUtil.h"
 #include "tests/runtime_ui/StatusBarTestUtil.h"
 #include "tests/support/CCapturingTxThread.h"
@@ -642,6 +645,38 @@ TEST_F(CMainFrameTest, ARingingLineAndAFailedQtiReachTheControlSocketAndTheAliCo
     frame.OnCommand(NotifyId::QplFailure, 0x25);
     EXPECT_EQ(targets.Calls(), (std::vector<std::string>{"SwitchAliController:37"}));
     frame.Dispatcher().SetTargets(nullptr);
+}
+
+// The start-up opens, pauses and resumes the position's COM ports; setting
+// the clock sends the logging recorders the new time and date.
+TEST_F(CMainFrameTest, SettingTheClockSendsTheTimeToTheRecorders) {
+    CPtyPair recorder;
+    ASSERT_TRUE(recorder.IsValid());
+    WriteSerialProfile(m_root.Path(), {{1, recorder.SlavePath()}});
+    CSerialPortTable& ports = ThePositionRuntime().Part<CSerialPortTable>();
+    CPositionStartUpServices parts;
+    EXPECT_EQ(parts.Services().serialPorts, &ports);
+    ports.SetClock([] {
+        std::tm t{};
+        t.tm_hour = 9;
+        t.tm_min = 5;
+        t.tm_sec = 7;
+        t.tm_mday = 3;
+        t.tm_mon = 1;
+        t.tm_year = 101;
+        return t;
+    });
+    CSerialPortTable::SEntry* entry = ports.FindSerialPort(CSerialPort::kRecorder, 1);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(ports.Claim(*entry));
+    entry->port->SetParams(1, 2400, 8, CSerialPort::kParityNone, CSerialPort::kOneStopBit, nullptr);
+    entry->port->SetReceiveMode(0, [](int, int, int, const char*) {});
+    parts.Services().serialPorts->OpenConfigured();
+    const Bytes timeAndDate{0x18, 0, 9, 0, 5, 0, 7, 0x19, 0, 2, 0, 3, 0, 1, 0x3F};
+    EXPECT_EQ(recorder.Receive(timeAndDate.size()), timeAndDate);
+
+    Frame().OnCommand(NotifyId::SetDateAndTime, 0);
+    EXPECT_EQ(recorder.Receive(timeAndDate.size()), timeAndDate);
 }
 
 TEST_F(CMainFrameTest, ChannelBusyFromAnotherPositionGivesItsAudioToTheHeadset) {

@@ -131,7 +131,7 @@ bool CSerialPort::Open() {
     m_port->setDataTerminalReady(true);
     m_port->clearError();
     OnCommNotify();
-    return true;
+    return m_bOpen;
 }
 
 void CSerialPort::ApplyLineSettings() {
@@ -180,15 +180,24 @@ void CSerialPort::Close() {
     }
 }
 
-void CSerialPort::CloseDevice() {
+void CSerialPort::Disconnect() {
     m_bOpen = false;
     m_bPaused = false;
     m_bBlockInFlight = false;
     m_pendingBlocks.clear();
-    m_gapTimer.reset();
+    if (m_gapTimer) {
+        m_gapTimer->stop();
+    }
     if (m_port) {
         QObject::disconnect(m_port.get(), nullptr, nullptr, nullptr);
         m_port->close();
+    }
+}
+
+void CSerialPort::CloseDevice() {
+    Disconnect();
+    m_gapTimer.reset();
+    if (m_port) {
         if (m_nSignalDepth > 0) {
             // Closed from one of the device's own signals: it goes once the
             // event loop is back.
@@ -308,7 +317,10 @@ void CSerialPort::OnDeviceError(int error) {
     }
     LogLine("Serial port COM" + std::to_string(m_nCom) +
             " closed after a device error: " + m_port->errorString().toStdString());
-    CloseDevice();
+    // The error may come from inside any call on the device (a pause, a
+    // write): the device object stays, closed, until the port is opened
+    // again or goes, so the caller's next call on it is harmless.
+    Disconnect();
     m_bLost = true;
 }
 

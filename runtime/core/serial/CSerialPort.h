@@ -119,6 +119,9 @@ private:
     void OnDeviceError(int error);
     void StartNextBlock();
     void OnBytesWritten();
+    // Closes the device and stops every queued write; the device object
+    // stays.
+    void Disconnect();
     void CloseDevice();
 
     int m_nKind;
