@@ -116,6 +116,8 @@ inline constexpr uint8_t AliModemStatus = 0xA2;
 // The E911 acknowledgement; also the answer to an ALI modem status.
 inline constexpr uint8_t E911Acknowledge = 0xA3;
 inline constexpr uint8_t Download = 0xC0;
+// Resets a card (the technician's Reset Card).
+inline constexpr uint8_t CardReset = 0xC1;
 inline constexpr uint8_t FileTransfer = 0xC2;
 inline constexpr uint8_t ExpandArchive = 0xC3;
 inline constexpr uint8_t RemoteRestart = 0xC4;

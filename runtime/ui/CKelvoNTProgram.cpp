@@ -138,6 +138,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_screenKeyParts->SetBackgroundDiagnostics(&m_frame->DiagnosticsLink());
     m_frame->SetApplication(*m_app, *m_launcher, m_parts->Services());
     m_diagHost = std::make_unique<CProgramDiagHost>(*m_app, *m_frame);
+    m_frame->SetDiagDialogHost(m_diagHost.get());
     m_parts->SetDiagnostics(&m_frame->DiagnosticsLink());
     m_parts->SetServerLink(&m_frame->ServerLink());
     m_app->SetShutDownSteps(m_diagHost.get());
@@ -196,6 +197,7 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     CTxPcktNQThread::SetAudioBusTestStopper(nullptr);
     m_app->SetShutDownSteps(nullptr);
     m_operatorDialogs.reset();
+    m_frame->SetDiagDialogHost(nullptr);
     m_frame.reset();
     InstallEncoderHistoryHost(nullptr);
     m_runtime.reset();

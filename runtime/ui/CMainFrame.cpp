@@ -41,6 +41,7 @@
 #include "runtime/core/serial/CSerialPortTable.h"
 #include "runtime/core/threads/CDiagTextRing.h"
 #include "runtime/diag/CErrorLog.h"
+#include "runtime/diag/dialogs/CDiagnosticsControlDlg.h"
 #include "runtime/keys/console/CWindowTimerHndlr.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
 #include "runtime/keys/core/OperatorMessages.h"
@@ -779,8 +780,13 @@ void CMainFrame::OnSetDateAndTime() {
 
 void CMainFrame::OnDiagnosticsButton() {
     StopScreenSaver();
-    // The Diagnostics Control dialog runs here once it exists; the pop-ups
-    // it covered are drawn again afterwards.
+    CDiagDialogServices services;
+    services.errorLog = &theErrorLog;
+    services.diagnostics = &m_diagLink;
+    services.host = m_diagDialogHost;
+    services.commands = &Commands();
+    CDiagnosticsControlDlg::Run(this, services);
+    // The pop-ups it covered are drawn again.
     if (m_app != nullptr) {
         m_app->RedrawPopupScreens();
     }

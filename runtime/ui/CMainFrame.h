@@ -46,6 +46,7 @@ class CFrameShutDown;
 class CKelvoNTApp;
 class CMainStatusBar;
 class CNotificationPoster;
+class CDiagDialogHost;
 class CNotificationHost;
 class CPositionNotRespondingDlg;
 class CProcessLauncher;
@@ -134,8 +135,7 @@ public:
     void ShowCamDisconnected() override;
     void OnScreensReady() override;
     void OnAlarmButton() override;
-    // 32773: the Diagnostics Control dialog (nothing until it exists), then
-    // the pop-ups are redrawn.
+    // 32773: the Diagnostics Control dialog, then the pop-ups are redrawn.
     void OnDiagnosticsButton() override;
     void OnExit() override;
     void OnProgramMode() override;
@@ -264,6 +264,9 @@ public:
     // the caption bar shows the alarm counts; called from any thread.
     CErrorLogHost& ErrorLogHost();
     CBkGndDiagLink& DiagnosticsLink() { return m_diagLink; }
+    // What the diagnostics dialogs ask of the program (its operator
+    // dialogs, the start-up's restart); null for the defaults.
+    void SetDiagDialogHost(CDiagDialogHost* host) { m_diagDialogHost = host; }
 
 protected:
     // CMainFrameTickHost
@@ -361,6 +364,7 @@ private:
     // How the frame, the start-up and the error log reach the background
     // diagnostics thread; also the alarm button's tone.
     CBkGndDiagLink m_diagLink;
+    CDiagDialogHost* m_diagDialogHost = nullptr;
     std::unique_ptr<CAlarmRelay> m_relay;
     std::unique_ptr<CAlarmBell> m_bell;
     std::unique_ptr<CScpResignation> m_scp;

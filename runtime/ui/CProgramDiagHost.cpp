@@ -8,7 +8,15 @@
 #include "runtime/core/serial/CSerialPortTable.h"
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
 #include "runtime/core/startup/CInitStrtThread.h"
+#include "runtime/keys/radio/CTransmitBaseHndlr.h"
 #include "runtime/ui/CMainFrame.h"
+
+namespace {
+
+// How long reset cards are given to come back.
+constexpr uint32_t kCardResetWaitMs = 8000;
+
+}  // namespace
 
 CProgramDiagHost::CProgramDiagHost(CKelvoNTApp& app, CMainFrame& frame) : m_app(app), m_frame(&frame) {}
 
@@ -44,4 +52,16 @@ void CProgramDiagHost::SuspendDiagnosticsSupervision() {
 
 void CProgramDiagHost::CloseSerialPorts() {
     ThePositionRuntime().Part<CSerialPortTable>().CloseAll();
+}
+
+void CProgramDiagHost::TransmitCountReset() {
+    if (m_frame) {
+        m_frame->UpdateStatusBar(CTransmitBaseHndlr::kPaneTransmitCount, 0, 0);
+    }
+}
+
+void CProgramDiagHost::ShowProgressBox(QWidget* /*parent*/, std::string_view /*text*/) {
+    if (m_frame) {
+        m_frame->PumpMessagesFor(kCardResetWaitMs);
+    }
 }

@@ -6,14 +6,17 @@
 
 #include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/diag/bkgnd/CBkGndDiagServices.h"
+#include "runtime/diag/dialogs/CDiagDialogHost.h"
 
 class CMainFrame;
 
 // The background diagnostics' host in the position program: the start-up
 // thread's restart, the main frame's restart of the program (message 1055)
 // and the beep, the last two on the main thread; and the shut-down's
-// suspend of the supervision.
-class CProgramDiagHost final : public CBkGndDiagHost, public CAppShutDownSteps {
+// suspend of the supervision. Also what the technician's dialogs ask of the
+// program: the start-up's restart after the own CIC or PIC was reset, the
+// transmit count shown anew, the wait while reset cards come back.
+class CProgramDiagHost final : public CBkGndDiagHost, public CAppShutDownSteps, public CDiagDialogHost {
 public:
     // Both outlive the diagnostics thread.
     CProgramDiagHost(CKelvoNTApp& app, CMainFrame& frame);
@@ -23,6 +26,12 @@ public:
     void Beep() override;
     void SuspendDiagnosticsSupervision() override;
     void CloseSerialPorts() override;
+
+    // CDiagDialogHost
+    void RestartInitialisation() override { RestartStartUp(); }
+    void TransmitCountReset() override;
+    // Keeps the windows alive for the 8 s the reset cards take.
+    void ShowProgressBox(QWidget* parent, std::string_view text) override;
 
 private:
     CKelvoNTApp& m_app;

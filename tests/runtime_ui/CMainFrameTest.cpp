@@ -800,3 +800,16 @@ TEST_F(CMainFrameTest, TheScreenSaverDimsAndEveryInputWakesIt) {
     frame.ResetScreenSaver();
     EXPECT_TRUE(dim());
 }
+
+namespace {
+
+TEST_F(CMainFrameTest, DiagnosticsButtonOpensTheDiagnosticsControlDialog) {
+    auto script = std::make_shared<CScriptedMessageBoxHost>();
+    script->SetNextAnswer(IDOK);
+    CMessageBox::Scope scope(script);
+    Post(NotifyId::IDC_ERROR_BUTTON);
+    ASSERT_EQ(script->Asked().size(), 1U);
+    EXPECT_EQ(script->Asked()[0].dialogId, 10101);
+}
+
+}  // namespace

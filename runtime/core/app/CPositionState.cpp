@@ -518,6 +518,11 @@ int CPositionState::AddTransmitCount(int n) {
     return m_nTransmitCount;
 }
 
+void CPositionState::ResetTransmitCount() {
+    std::lock_guard guard(m_lock);
+    m_nTransmitCount = 0;
+}
+
 int CPositionState::GetTransmitCount() const {
     std::lock_guard guard(m_lock);
     return m_nTransmitCount;

@@ -220,6 +220,8 @@ public:
     // starts again from 1 (9999 is taken off). Returns the new count.
     int AddTransmitCount(int n);
     int GetTransmitCount() const;
+    // The technician starts the count again from 0.
+    void ResetTransmitCount();
 
     int StartAliRequest(int trunk, std::string_view number);
     // Drops the pending request StartAliRequest began, for a request that

@@ -82,3 +82,24 @@ void CBkGndDiagLink::StopAudioBusTest() {
         m_thread->GetHandler().StopAudioBusTest();
     }
 }
+
+void CBkGndDiagLink::SetExchangeWindow(QObject* window) {
+    std::lock_guard guard(m_lock);
+    if (m_thread != nullptr) {
+        m_thread->GetHandler().SetExchangeWindow(window);
+    }
+}
+
+void CBkGndDiagLink::StartFileSend(const std::filesystem::path& path, uint16_t destination, QObject* window) {
+    std::lock_guard guard(m_lock);
+    if (m_thread != nullptr) {
+        m_thread->GetHandler().StartFileSend(path, destination, window);
+    }
+}
+
+void CBkGndDiagLink::ResetFileSend() {
+    std::lock_guard guard(m_lock);
+    if (m_thread != nullptr) {
+        m_thread->GetHandler().ResetFileSend();
+    }
+}

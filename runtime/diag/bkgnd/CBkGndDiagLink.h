@@ -6,6 +6,7 @@
 #include "runtime/core/app/CAlarmBell.h"
 #include "runtime/core/app/StartUpServices.h"
 #include "runtime/core/threads/CBackgroundDiagnostics.h"
+#include "runtime/diag/bkgnd/CBkGndDiagAccess.h"
 
 class CBkGndDiagThread;
 
@@ -18,7 +19,10 @@ class CBkGndDiagThread;
 // Threading: any thread may call; each call holds the link's lock while it
 // reaches the thread, and the thread's destructor detaches under the same
 // lock, so no call reaches a thread that is going.
-class CBkGndDiagLink : public CBackgroundDiagnostics, public CStartUpDiagnostics, public CAlarmToneHost {
+class CBkGndDiagLink : public CBackgroundDiagnostics,
+                       public CStartUpDiagnostics,
+                       public CAlarmToneHost,
+                       public CBkGndDiagAccess {
 public:
     void Attach(CBkGndDiagThread* thread);
     // Forgets the thread when it is the one attached.
@@ -40,10 +44,15 @@ public:
     void StopAlarmTone() override { StopAlarm(); }
 
     // A thread message (1038 to 1048) to the thread; false without one.
-    bool PostThreadMessage(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
+    bool PostThreadMessage(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) override;
     void StartAlarm();
     void StopAlarm();
-    void StopAudioBusTest();
+    void StopAudioBusTest() override;
+
+    // The programming file exchange of the diagnostics dialogs.
+    void SetExchangeWindow(QObject* window) override;
+    void StartFileSend(const std::filesystem::path& path, uint16_t destination, QObject* window) override;
+    void ResetFileSend() override;
 
 private:
     mutable std::mutex m_lock;

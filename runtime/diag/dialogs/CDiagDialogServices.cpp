@@ -1,0 +1,62 @@
+#include "runtime/diag/dialogs/CDiagDialogServices.h"
+
+#include "model/RuntimeServices.h"
+#include "runtime/core/app/CPositionRuntime.h"
+#include "runtime/diag/CErrorLog.h"
+#include "runtime/diag/bkgnd/CBkGndDiagAccess.h"
+#include "runtime/diag/dialogs/CDiagDialogHost.h"
+#include "runtime/diag/dialogs/CDiagTestDialogs.h"
+
+CPositionRuntime& CDiagDialogServices::Runtime() const {
+    return runtime != nullptr ? *runtime : ThePositionRuntime();
+}
+
+CPositionState& CDiagDialogServices::State() const {
+    return Runtime().PositionState();
+}
+
+CCardTable& CDiagDialogServices::Cards() const {
+    return Runtime().CardTable();
+}
+
+CErrorLog& CDiagDialogServices::Log() const {
+    return errorLog != nullptr ? *errorLog : theErrorLog;
+}
+
+CBkGndDiagAccess& CDiagDialogServices::Diagnostics() const {
+    return diagnostics != nullptr ? *diagnostics : m_noDiagnostics;
+}
+
+CDiagDialogHost& CDiagDialogServices::Host() const {
+    return host != nullptr ? *host : m_noHost;
+}
+
+CDiagTestDialogs& CDiagDialogServices::Tests() const {
+    return tests != nullptr ? *tests : m_noTests;
+}
+
+void CDiagDialogServices::PostCommand(uint32_t id) const {
+    if (commands != nullptr) {
+        commands->PostNotification(id, 0);
+    }
+}
+
+void CDiagDialogServices::Send(const CCardPacket& packet) const {
+    Runtime().PacketSender().Send(packet);
+}
+
+bool CDiagDialogServices::IsCam() const {
+    return Runtime().LocalCicInfo().IsCam() != 0;
+}
+
+bool CDiagDialogServices::IsRunning() const {
+    return State().GetState() == PS_RUNNING;
+}
+
+bool CDiagDialogServices::IsDemoMode() const {
+    return State().GetState() == PS_DEMO_MODE;
+}
+
+bool CDiagDialogServices::IsActingScp() const {
+    return State().IsControlling();
+}
