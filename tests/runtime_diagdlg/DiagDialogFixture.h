@@ -206,6 +206,8 @@ protected:
         m_services.commands = &m_commands;
     }
 
+    ~DiagDialogFixture() override { ThePositionRuntime().LocalCicInfo().SetCam(0); }
+
     static CPositionState& State() { return ThePositionState(); }
     static CCardDef& Card(uint16_t index) { return *TheCardTable().GetCard(index); }
 
