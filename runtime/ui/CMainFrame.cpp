@@ -42,6 +42,7 @@
 #include "runtime/core/threads/CDiagTextRing.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/dialogs/CDiagnosticsControlDlg.h"
+#include "runtime/diag/dialogs/CExitWarningDlg.h"
 #include "runtime/keys/console/CWindowTimerHndlr.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
 #include "runtime/keys/core/OperatorMessages.h"
@@ -790,6 +791,10 @@ void CMainFrame::OnDiagnosticsButton() {
     if (m_app != nullptr) {
         m_app->RedrawPopupScreens();
     }
+}
+
+void CMainFrame::ShowExitWarning() {
+    CExitWarningDlg::Run(this);
 }
 
 void CMainFrame::OnExit() {

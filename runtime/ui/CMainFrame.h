@@ -280,7 +280,8 @@ protected:
     void KeepAliveStep() override;
 
     // CFrameShutDownHost
-    void ShowExitWarning() override {}
+    // Dialog 132 before the editor starts.
+    void ShowExitWarning() override;
     void ShutDownApplication() override;
     std::filesystem::path MakeGroupPath(std::string_view fileName) override;
     void StartEditor() override;

@@ -20,7 +20,11 @@
 #include "runtime/core/startup/InitPacketHelpers.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/bkgnd/CBkGndDiagThread.h"
+#include "runtime/diag/dialogs/CDiagHelpDlg.h"
+#include "runtime/diag/dialogs/CDiagSettingsDlg.h"
+#include "runtime/diag/dialogs/CErrorHistoryDlg.h"
 #include "runtime/diag/dialogs/CPasswordDlg.h"
+#include "runtime/diag/dialogs/CT1LinkTestDlg.h"
 #include "runtime/diag/dialogs/DiagTexts.h"
 #include "widgets/AddControl.h"
 #include "widgets/CDialogUnits.h"
@@ -29,6 +33,8 @@
 namespace {
 
 constexpr int kCardRole = Qt::UserRole;
+constexpr int kHelpTopic = 0;
+constexpr int kT1TimerId = 2;
 constexpr uint16_t kAllPositions = 0x8000;
 constexpr uint16_t kLocalCic = 0xFFFE;
 // The wait after stopping the audio bus test before the program goes.
@@ -138,6 +144,10 @@ void CAdvancedDiagDlg::AddButtons() {
     on("1014", [this] {
         ExitWith("Are you sure you want to exit the program and go to Design Mode?", kResultDesignMode);
     });
+    on("1010", [this] { CDiagSettingsDlg::Run(this, m_services); });
+    on("1011", [this] { CErrorHistoryDlg::Run(this, m_services); });
+    on("1015", [this] { CT1LinkTestDlg::Run(this, m_services, kT1TimerId); });
+    on("9", [this] { CDiagHelpDlg::Run(this, kHelpTopic); });
     on("1012", [this] { m_services.Tests().ShowToneTests(this); });
     on("1016", [this] { m_services.Tests().ShowAudioTests(this, m_services.IsCam()); });
     on("1264", [this] { OnStatistics(); });
