@@ -36,6 +36,7 @@ CWorkerPtr<CKelvoThread> CProbeDiagnostics::MakeThread(CCICard* device) {
     CBkGndDiagServices services;
     services.errorLog = m_log.get();
     services.host = this;
+    services.statistics = m_statistics;
     // The thread's waits after a poll last 1/speed of their time, as the
     // position's clock runs `speed` times faster.
     services.sleep = [speed = m_speed](std::chrono::milliseconds duration) {

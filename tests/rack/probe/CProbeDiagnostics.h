@@ -27,8 +27,10 @@ public:
 
     // The start-up's view of the thread.
     CBkGndDiagLink& Link() { return m_link; }
-    // The worker threads' factory of the diagnostics thread.
+    // The worker threads' factory of the diagnostics thread, which ends the
+    // periods of `statistics` and prints its report (none: no statistics).
     CWorkerPtr<CKelvoThread> MakeThread(CCICard* device);
+    void SetStatistics(CStatisticsStore* statistics) { m_statistics = statistics; }
     // Holds the digital audio bus test as the telephone code does before it
     // dials (thread message 1047, "dial hold"), or releases it (1048,
     // "dial release").
@@ -58,5 +60,6 @@ private:
     std::function<void()> m_restartStartUp;
     std::unique_ptr<CReportingLog> m_log;
     bool m_bDialHeld = false;
+    CStatisticsStore* m_statistics = nullptr;
     CBkGndDiagLink m_link;
 };

@@ -37,6 +37,7 @@
 #include "platform/CMessageBox.h"
 #include "platform/CRootFolder.h"
 #include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/CStatistics.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
@@ -393,7 +394,12 @@ int main(int argc, char** argv) {
     });
     reporter->Report("state " + std::to_string(ThePositionState().GetState()));
 
+    // The position's statistics: built by the start-up, counted by the status
+    // thread, its periods ended and its report printed by the diagnostics.
+    CStatistics statistics;
+    diagnostics.SetStatistics(&statistics);
     CInitStrtServices services;
+    services.statistics = &statistics;
     services.errorLog = reporter.get();
     services.notifications = reporter.get();
     services.timing = &timing;
@@ -440,12 +446,13 @@ int main(int argc, char** argv) {
     CWorkerThreads::Factories factories{
         [&services](CCICard* device) { return MakeInitStrtThread(device, services); },
         [&diagnostics](CCICard* device) { return diagnostics.MakeThread(device); },
-        [&options, statusSink](CCICard* device) {
+        [&options, statusSink, &statistics](CCICard* device) {
             if (!options->status) {
                 return MakeWorker<CKelvoThread>(device);
             }
             CStatusServices status;
             status.notifications = statusSink;
+            status.statistics = &statistics;
             return MakeStatusThread(device, status);
         },
     };
