@@ -90,4 +90,34 @@ TEST(CAliRequestDlgTest, OkWantsTenDigitsAndCancelRequestsNothing) {
     EXPECT_EQ(number, "");
 }
 
+// In the "7 Digit Only" mode an area code without an NPD digit is refused
+// and the dialog stays; with one it is accepted.
+TEST(CAliRequestDlgTest, SevenDigitModeWantsAnNpdDigitForTheAreaCode) {
+    CPositionRuntimeGuard runtime;
+    CQelInfo& system = TheCardTable().m_qelInfo;
+    system.m_nAliRequestMode = 0;
+    system.m_strNpd.at(3).clear();
+    std::vector<CMessageRequest> asked;
+    std::string number;
+    {
+        CRunningHost host([&system](QWidget& dialog) {
+            PressAliKeys(dialog, {"1005", "1006", "1007", "1008", "1009", "1010", "1011", "1012", "1013",
+                                  "1015", "1"});
+            EXPECT_TRUE(dialog.isVisible());
+            system.m_strNpd.at(3) = "123";
+            PressAliKeys(dialog, {"1"});
+        });
+        CMessageBox::Scope scope(std::shared_ptr<CMessageBoxHost>(&host, [](CMessageBoxHost*) {}));
+        EXPECT_EQ(CAliRequestDlg::Run(number, nullptr), IDOK);
+        asked = host.m_asked;
+    }
+    system.m_strNpd.at(3).clear();
+    system.m_nAliRequestMode = 2;
+    EXPECT_EQ(number, "1234567890");
+    ASSERT_EQ(asked.size(), 2U);
+    EXPECT_EQ(asked[1].text,
+              "Cannot request ALI data for this number because there is no NPD digit programmed for this "
+              "area code");
+}
+
 }  // namespace
