@@ -1,7 +1,6 @@
 #include "runtime/ui/COperatorLoginDlg.h"
 
 #include <QGridLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +8,7 @@
 #include "model/sidefiles/COpPasswordList.h"
 #include "platform/CMessageBox.h"
 #include "runtime/ui/CLoggedOffScreen.h"
+#include "runtime/ui/dialogs/CTouchKeyboardDlg.h"
 
 namespace {
 
@@ -76,12 +76,12 @@ COperatorLoginDlg::COperatorLoginDlg(COperatorLogin login, bool demoMode, int id
     connect(ok, &QPushButton::clicked, this, &COperatorLoginDlg::accept);
 
     m_keyboard = [this](const std::string& prompt, bool isPassword) -> std::optional<std::string> {
-        // Stands in for the on-screen keyboard.
-        bool ok = false;
-        const QString text =
-            QInputDialog::getText(this, QString::fromLatin1(kTitle), QString::fromStdString(prompt),
-                                  isPassword ? QLineEdit::Password : QLineEdit::Normal, QString(), &ok);
-        return ok ? std::optional<std::string>(text.toStdString()) : std::nullopt;
+        // Positions have no keyboard: the operator types on the screen's.
+        std::string text;
+        if (CTouchKeyboardDlg::Run(this, prompt, text, isPassword) != IDOK) {
+            return std::nullopt;
+        }
+        return text;
     };
 
     m_idleTimer.setInterval(m_idleMs);

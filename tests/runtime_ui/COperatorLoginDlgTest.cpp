@@ -20,6 +20,7 @@
 #include "platform/PasswordHash.h"
 #include "runtime/core/app/COperatorLogin.h"
 #include "runtime/ui/CLoggedOffScreen.h"
+#include "runtime/ui/dialogs/CTouchKeyboardDlg.h"
 #include "tests/runtime_ui/DialogTestUtil.h"
 #include "tests/support/CLogCapture.h"
 #include "tests/support/CRootFolderGuard.h"
@@ -176,6 +177,22 @@ TEST_F(OperatorLoginTest, TheKeyboardButtonsFillTheirFieldsOrEmptyThemOnCancel) 
     EXPECT_TRUE(Control<QLineEdit>(dialog, "1115").text().isEmpty());
     EXPECT_EQ(asked, (std::vector<std::pair<std::string, bool>>{{"Enter Login Name", false},
                                                                 {"Enter Password", true}}));
+}
+
+// Without a keyboard set, the buttons run the on-screen keyboard (152).
+TEST_F(OperatorLoginTest, TheKeyboardButtonsRunTheOnScreenKeyboard) {
+    COperatorLoginDlg dialog(m_login, false, 60000);
+    CRunningHost host([](QWidget& keyboard) {
+        if (keyboard.objectName() == "152") {
+            static_cast<CTouchKeyboardDlg&>(keyboard).OnKey(1039);
+        }
+        QTest::mouseClick(&Control<QPushButton>(keyboard, "1"), Qt::LeftButton);
+    });
+    CMessageBox::Scope scope(std::shared_ptr<CMessageBoxHost>(&host, [](CMessageBoxHost*) {}));
+    QTest::mouseClick(&Control<QPushButton>(dialog, "1117"), Qt::LeftButton);
+    EXPECT_EQ(Control<QLineEdit>(dialog, "1115").text(), QStringLiteral("h"));
+    ASSERT_EQ(host.m_asked.size(), 1U);
+    EXPECT_EQ(host.m_asked[0].dialogId, 152);
 }
 
 TEST_F(OperatorLoginTest, IdleTimeCoversThePositionWithTheLoggedOffScreenUntilAClick) {
