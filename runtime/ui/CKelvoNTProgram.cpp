@@ -138,6 +138,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_screenKeyParts->SetBackgroundDiagnostics(&m_frame->DiagnosticsLink());
     m_frame->SetApplication(*m_app, *m_launcher, m_parts->Services());
     m_diagHost = std::make_unique<CProgramDiagHost>(*m_app, *m_frame);
+    m_diagHost->SetStores(m_statistics.get(), m_encoderHistory.get());
     m_frame->SetDiagDialogHost(m_diagHost.get());
     m_parts->SetDiagnostics(&m_frame->DiagnosticsLink());
     m_parts->SetServerLink(&m_frame->ServerLink());

@@ -8,13 +8,22 @@
 #include "runtime/core/serial/CSerialPortTable.h"
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
 #include "runtime/core/startup/CInitStrtThread.h"
+#include "runtime/core/status/CClockSetter.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
 #include "runtime/ui/CMainFrame.h"
+#include "runtime/ui/dialogs/CChoiceDlg.h"
+#include "runtime/ui/dialogs/CDateRangeDlg.h"
+#include "runtime/ui/dialogs/CEncoderHistoryDlg.h"
+#include "runtime/ui/dialogs/CPositionInfoDlg.h"
+#include "runtime/ui/dialogs/CProgressBoxDlg.h"
+#include "runtime/ui/dialogs/CSetDateTimeDlg.h"
+#include "runtime/ui/dialogs/CStatisticsDlg.h"
 
 namespace {
 
-// How long reset cards are given to come back.
-constexpr uint32_t kCardResetWaitMs = 8000;
+// How long reset cards are given to come back, and the progress box's timer.
+constexpr int kCardResetWaitSeconds = 8;
+constexpr int kProgressTimerId = 1;
 
 }  // namespace
 
@@ -60,8 +69,36 @@ void CProgramDiagHost::TransmitCountReset() {
     }
 }
 
-void CProgramDiagHost::ShowProgressBox(QWidget* /*parent*/, std::string_view /*text*/) {
+void CProgramDiagHost::ShowProgressBox(QWidget* parent, std::string_view text) {
+    CProgressBoxDlg::Run(parent, kProgressTimerId, text, kCardResetWaitSeconds);
+}
+
+void CProgramDiagHost::ShowPositionInfo(QWidget* parent) {
+    CPositionInfoDlg::Run(parent, ThePositionRuntime());
+}
+
+void CProgramDiagHost::ShowSetDateTime(QWidget* parent) {
     if (m_frame) {
-        m_frame->PumpMessagesFor(kCardResetWaitMs);
+        CSetDateTimeDlg::Run(parent, ThePositionRuntime(), TheSystemClockSetter(), m_frame->Commands());
+    }
+}
+
+int CProgramDiagHost::ShowDateRange(QWidget* parent, CTime& start, CTime& stop) {
+    return CDateRangeDlg::Run(parent, start, stop);
+}
+
+int CProgramDiagHost::ShowChoice(QWidget* parent) {
+    return CChoiceDlg::Run(parent);
+}
+
+void CProgramDiagHost::ShowStatistics(QWidget* parent) {
+    if (m_statistics != nullptr && m_frame) {
+        CStatisticsDlg::Run(parent, *m_statistics, m_frame->DiagnosticsLink());
+    }
+}
+
+void CProgramDiagHost::ShowEncoderHistory(QWidget* parent) {
+    if (m_encoderHistory != nullptr) {
+        CEncoderHistoryDlg::Run(parent, *m_encoderHistory);
     }
 }

@@ -76,13 +76,13 @@ CDiagnosticsControlDlg::CDiagnosticsControlDlg(QWidget* parent, const CDiagDialo
 
     auto* explain = AddControl<QPushButton>(this, "1000", QStringLiteral("Explain"));
     explain->setAutoDefault(false);
-    units.Place(*explain, 250, 200, 65, 16);
+    units.Place(*explain, 250, 200, 50, 16);
     auto* info = AddControl<QPushButton>(this, "1004", QStringLiteral("Position Information"));
     info->setAutoDefault(false);
-    units.Place(*info, 321, 200, 65, 16);
+    units.Place(*info, 304, 200, 82, 16);
     auto* advanced = AddControl<QPushButton>(this, "1001", QStringLiteral("Advanced"));
     advanced->setAutoDefault(false);
-    units.Place(*advanced, 250, 220, 65, 16);
+    units.Place(*advanced, 250, 220, 50, 16);
     auto* ok = AddControl<QPushButton>(this, "1", QStringLiteral("OK"));
     ok->setDefault(true);
     units.Place(*ok, 321, 240, 65, 16);
