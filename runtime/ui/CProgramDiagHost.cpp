@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMetaObject>
 
+#include "platform/CMessageBox.h"
 #include "platform/Log.h"
 #include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/core/serial/CSerialPortTable.h"
@@ -11,6 +12,7 @@
 #include "runtime/core/status/CClockSetter.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
 #include "runtime/ui/CMainFrame.h"
+#include "runtime/ui/CRingTestDlg.h"
 #include "runtime/ui/dialogs/CChoiceDlg.h"
 #include "runtime/ui/dialogs/CDateRangeDlg.h"
 #include "runtime/ui/dialogs/CEncoderHistoryDlg.h"
@@ -18,6 +20,7 @@
 #include "runtime/ui/dialogs/CProgressBoxDlg.h"
 #include "runtime/ui/dialogs/CSetDateTimeDlg.h"
 #include "runtime/ui/dialogs/CStatisticsDlg.h"
+#include "widgets/ParentedDialog.h"
 
 namespace {
 
@@ -101,4 +104,11 @@ void CProgramDiagHost::ShowEncoderHistory(QWidget* parent) {
     if (m_encoderHistory != nullptr) {
         CEncoderHistoryDlg::Run(parent, *m_encoderHistory);
     }
+}
+
+void CProgramDiagHost::ShowRingTest(QWidget* parent) {
+    CMessageBox::RunModal(CRingTestDlg::IDD, "Test Position Ring Sounds", IDOK, [&] {
+        CParentedDialog<CRingTestDlg> dialog(m_app.GetToneGenerator(), parent);
+        return dialog.Exec();
+    });
 }

@@ -43,6 +43,7 @@ public:
     int ShowChoice(QWidget* parent) override;
     void ShowStatistics(QWidget* parent) override;
     void ShowEncoderHistory(QWidget* parent) override;
+    void ShowRingTest(QWidget* parent) override;
     // The progress box for the 8 s the reset cards take.
     void ShowProgressBox(QWidget* parent, std::string_view text) override;
     void RestartInitialisation() override { RestartStartUp(); }
