@@ -352,6 +352,44 @@ void Routing(const fs::path& out) {
              Packet(0xE1, 0, {}), Packet(0xE1, 1, {9}), Packet(0x32, 5, {0, 0, 1, 2, 3})});
 }
 
+// The background diagnostics' packets, from the TRC at 0x23 and from the
+// position whose PIC is 0x12: poll replies, the arbitration, the bus test,
+// the loop tests, printer answers, and a whole file transfer with its
+// expansion and a restart request.
+void BackgroundDiagnostics(const fs::path& out) {
+    const auto fromPosition = [](uint8_t opcode, uint8_t subtype, std::vector<uint8_t> payload) {
+        std::vector<uint8_t> packet = Packet(opcode, subtype, std::move(payload));
+        packet[0] = 0x00;
+        packet[1] = 0x15;
+        packet[3] = 0x12;
+        return packet;
+    };
+    Packets(out / "card-replies", 0xFF,
+            {Packet(0x91, 1, {0x00, 0x80}), Packet(0x91, 1, {0x80, 0x03}), Packet(0x91, 1, {0x00, 0x00}),
+             Packet(0x90, 2, {1, 0x20}), Packet(0x90, 3, {0, 0x20}), Packet(0x96, 1, {0x0F}),
+             Packet(0x96, 1, {0x0D}), Packet(0x9B, 1, {}), Packet(0x9F, 0, {0, 0, 1}),
+             Packet(0xA2, 0, {1, 2, 3, 4, 5}), Packet(0xE2, 0, {})});
+    Packets(out / "positions", 0xFF,
+            {fromPosition(0x88, 0, {0, 0, 0, 0, 0, 0, 0, 0}), fromPosition(0x88, 3, {}),
+             fromPosition(0x88, 4, {}), fromPosition(0x88, 1, {}), fromPosition(0x92, 0, {}),
+             fromPosition(0x92, 1, {}), fromPosition(0x92, 2, {}),
+             fromPosition(0x94, 1, {0, 0x23, 0x10, '1', '0', '0', 0}), fromPosition(0x94, 2, {0, 0x23, 0x10}),
+             fromPosition(0x86, 0, {0x24, 0x00}), fromPosition(0xE0, 2, {}), fromPosition(0xE0, 3, {})});
+    std::vector<uint8_t> offer(132, 0);
+    offer[0] = 3;
+    const char name[] = "c:\\vexl\\PgmFiles.zip";
+    std::copy(std::begin(name), std::end(name), offer.begin() + 4);
+    std::vector<uint8_t> block(247, 0);
+    block[0] = 3;
+    block[1] = 'P';
+    block[2] = 'K';
+    block[3] = 3;
+    std::vector<uint8_t> expand(std::begin(name), std::end(name));
+    Packets(out / "file-exchange", 0xFF,
+            {fromPosition(0xC2, 0, offer), fromPosition(0xC2, 2, block), fromPosition(0xC2, 4, {}),
+             fromPosition(0xC3, 0, expand), fromPosition(0xC4, 0, {}), fromPosition(0xC4, 1, {})});
+}
+
 void CardStatus(const fs::path& out) {
     const std::vector<uint8_t> status = {'1', '2', '3', 0x05, 0xFF, 0xFF, 0, 0};
     for (uint8_t card = 0; card < 5; ++card) {
@@ -527,6 +565,7 @@ int main(int argc, char** argv) {
     ErrorLogs(folder("ErrorLogFuzz"));
     Settings(folder("PositionSettingsFuzz"));
     Routing(folder("RxRoutingFuzz"));
+    BackgroundDiagnostics(folder("BkGndDispatchFuzz"));
     CardStatus(folder("CardStatusFuzz"));
     DeviceRequests(folder("DeviceRequestFuzz"));
     UdpCommands(folder("UdpCommandFuzz"));
