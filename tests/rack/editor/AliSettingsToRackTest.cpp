@@ -23,15 +23,6 @@ constexpr int kPhonePage = 8;
 constexpr int kAliSettingsPage = 7;
 constexpr int kAliConfigurationPage = 8;
 
-void Choose(QWidget* page, int id, const char* text) {
-    auto* combo = page->findChild<QComboBox*>(QString::number(id));
-    ASSERT_NE(combo, nullptr) << id;
-    const int index = combo->findText(QString::fromLatin1(text));
-    ASSERT_GE(index, 0) << text;
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
 // Advanced Setup on the root's map: the QTI controls the ALI link and
 // requests take 10 digits; OK, then the map is saved as the editor does.
 void UseQtiForAliInAdvancedSetup(const std::filesystem::path& root, const char* qti) {
@@ -43,9 +34,9 @@ void UseQtiForAliInAdvancedSetup(const std::filesystem::path& root, const char* 
     sheet.SetWorkMap(&map);
     sheet.show();
     ASSERT_TRUE(sheet.SetActivePage(kAliSettingsPage));
-    Choose(sheet.GetPage(kAliSettingsPage), 810, qti);
+    ChooseInCombo(sheet.GetPage(kAliSettingsPage), 810, qti);
     ASSERT_TRUE(sheet.SetActivePage(kAliConfigurationPage));
-    Choose(sheet.GetPage(kAliConfigurationPage), 825, "10 Digit Only");
+    ChooseInCombo(sheet.GetPage(kAliConfigurationPage), 825, "10 Digit Only");
     sheet.OkButton()->click();
     ASSERT_FALSE(sheet.isVisible());
     ASSERT_TRUE(SaveSystemMapTelling(map));

@@ -16,6 +16,7 @@
 #include "editor/pages/cards/CQtiSetupSheet.h"
 #include "model/sysmap/CQelMap.h"
 #include "platform/CMessageBox.h"
+#include "tests/rack/editor/SheetOnRoot.h"
 #include "tests/rack/integration/CRackSession.h"
 #include "tests/support/CRootFolderGuard.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -50,14 +51,6 @@ W* Find(QWidget* page, int id) {
     W* w = page->findChild<W*>(QString::number(id));
     EXPECT_NE(w, nullptr) << id;
     return w;
-}
-
-void Choose(QWidget* page, int id, const char* text) {
-    auto* combo = Find<QComboBox>(page, id);
-    const int index = combo->findText(QString::fromLatin1(text));
-    ASSERT_GE(index, 0) << text;
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
 }
 
 // Runs the sheet on a working copy of the root's map as the editor's menu
@@ -97,7 +90,7 @@ TEST(RackEditor, TheQplSheetsLineSettingsReachTheCardAndItsPartner) {
             QWidget* dialing = sheet.GetPage(2);
             Find<QLineEdit>(dialing, 755)->setText(QStringLiteral("9"));
             Find<QLineEdit>(dialing, 756)->setText(QStringLiteral("100"));
-            Choose(dialing, 776, "Ground Start");
+            ChooseInCombo(dialing, 776, "Ground Start");
         });
         ASSERT_FALSE(HasFatalFailure());
 

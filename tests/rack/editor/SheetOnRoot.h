@@ -4,7 +4,10 @@
 #include <utility>
 
 #include <gtest/gtest.h>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QString>
+#include <QWidget>
 
 #include "editor/pages/cards/CCardSheetRequest.h"
 #include "model/sysmap/CQelMap.h"
@@ -34,4 +37,15 @@ void SetInTheSheet(const std::filesystem::path& root, const char* card, int page
     edit->setText(QString::fromLatin1(value));
     sheet.OkButton()->click();
     ASSERT_FALSE(sheet.isVisible());
+}
+
+// Picks the text in a page's combo box as the user does: the choice made and
+// the combo's "activated" signal sent.
+inline void ChooseInCombo(QWidget* page, int id, const char* text) {
+    auto* combo = page->findChild<QComboBox*>(QString::number(id));
+    ASSERT_NE(combo, nullptr) << id;
+    const int index = combo->findText(QString::fromLatin1(text));
+    ASSERT_GE(index, 0) << text;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
 }
