@@ -330,6 +330,9 @@ TEST_F(CAdvancedDiagDlgTest, TheDoorsOpenTheirDialogs) {
     Click(dialog, "1007");
     Click(dialog, "1312");
     EXPECT_EQ(m_host.Calls(), (std::vector<std::string>{"settime", "ring"}));
+    m_script.Answer(10116, IDCANCEL);
+    Click(dialog, "1265");
+    EXPECT_EQ(m_script.Pending(), 0U);
 }
 
 }  // namespace

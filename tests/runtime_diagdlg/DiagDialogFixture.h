@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstring>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -209,6 +212,25 @@ protected:
     ~DiagDialogFixture() override { ThePositionRuntime().LocalCicInfo().SetCam(0); }
 
     static CPositionState& State() { return ThePositionState(); }
+    // The nine diagnostic settings, as 32-bit values.
+    static void SetSettings(std::initializer_list<int32_t> values) {
+        std::array<uint8_t, CPositionState::kDiagSettingsSize> settings{};
+        size_t i = 0;
+        for (int32_t v : values) {
+            std::memcpy(settings.data() + 4 * i++, &v, 4);
+        }
+        State().SetDiagSettings(settings);
+    }
+    static std::vector<int> Settings() {
+        const auto bytes = State().GetDiagSettings();
+        std::vector<int> values;
+        for (size_t i = 0; i < bytes.size(); i += 4) {
+            int32_t v = 0;
+            std::memcpy(&v, bytes.data() + i, 4);
+            values.push_back(v);
+        }
+        return values;
+    }
     static CCardDef& Card(uint16_t index) { return *TheCardTable().GetCard(index); }
 
     CTempDir m_temp;

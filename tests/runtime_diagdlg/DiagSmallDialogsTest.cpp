@@ -24,24 +24,6 @@ namespace {
 
 class DiagSmallDialogsTest : public DiagDialogFixture {
 protected:
-    void SetSettings(std::initializer_list<int32_t> values) {
-        std::array<uint8_t, CPositionState::kDiagSettingsSize> settings{};
-        int i = 0;
-        for (int32_t v : values) {
-            std::memcpy(settings.data() + 4 * i++, &v, 4);
-        }
-        State().SetDiagSettings(settings);
-    }
-    std::vector<int> Settings() {
-        const auto bytes = State().GetDiagSettings();
-        std::vector<int> values;
-        for (size_t i = 0; i < bytes.size(); i += 4) {
-            int32_t v = 0;
-            std::memcpy(&v, bytes.data() + i, 4);
-            values.push_back(v);
-        }
-        return values;
-    }
     void WriteHelp(const std::string& name, const std::string& text) {
         std::ofstream(m_temp / "program" / "errhelp" / name, std::ios::binary) << text;
     }

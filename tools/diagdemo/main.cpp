@@ -1,22 +1,33 @@
 // Shows the technician's Diagnostics Control and Advanced Diagnostics
 // dialogs side by side over a small position (a TRC, a QPL, the own PIC,
-// a few errors and cautions), for a look, for a few seconds.
+// a few errors and cautions), for a look, for a few seconds. With "xfer"
+// it shows the Programming File Transfer dialog instead, over three other
+// positions: two answer its question, one stays silent, and after four
+// seconds the files are on their way to the first.
 //
-//   diagdemo [seconds]
+//   diagdemo [seconds] [xfer]
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 
 #include <QApplication>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CQplInfo.h"
 #include "model/cards/CTrcInfo.h"
+#include "platform/CRootFolder.h"
 #include "runtime/core/app/CPositionRuntime.h"
+#include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/diag/CErrorLog.h"
+#include "runtime/diag/bkgnd/CBkGndDiagProcessHndlr.h"
 #include "runtime/diag/dialogs/CAdvancedDiagDlg.h"
 #include "runtime/diag/dialogs/CDiagnosticsControlDlg.h"
+#include "runtime/diag/dialogs/CProgramFileXferDlg.h"
 
 namespace {
 
@@ -28,6 +39,44 @@ void AddCard(const std::string& name, uint16_t cage, uint16_t slot) {
     TheCardTable().m_qelInfo.SetCard(name, std::move(card));
 }
 
+// The transfer dialog over positions POS 2 to POS 4 (0x16 to 0x18) on a
+// root of its own holding one configuration file.
+int ShowTransfer(QApplication& app, int seconds) {
+    AddCard<CPicInfo>("POS 2", 1, 6);
+    AddCard<CPicInfo>("POS 3", 1, 7);
+    AddCard<CPicInfo>("POS 4", 1, 8);
+    CCardTable& cards = TheCardTable();
+    cards.BuildCardTable(&cards);
+    QTemporaryDir root;
+    CRootFolder::Set(root.path().toStdString());
+    std::filesystem::create_directories(CRootFolder::Get() / "groups");
+    std::ofstream(CRootFolder::Get() / "groups" / "QELMAP.DAT") << "demo";
+    for (uint16_t index : {0x16, 0x18}) {
+        auto* pic = dynamic_cast<CRtPicInfo*>(cards.GetCard(index));
+        pic->SetReady(1);
+        pic->SetProgramFileInfo(1781000000 + index, 0, 0, 1781003600 + index);
+    }
+    CDiagDialogServices services;
+    CProgramFileXferDlg dialog(nullptr, services);
+    dialog.show();
+    QTimer::singleShot(200, &app, [&] {
+        dialog.move(0, 0);
+        dialog.OnDiagMessage(CBkGndDiagProcessHndlr::kMsgProgramInfo, 0, 0x18);
+    });
+    // POS 3 stays silent for its three seconds.
+    QTimer::singleShot(3500, &app,
+                       [&] { dialog.OnDiagMessage(CBkGndDiagProcessHndlr::kMsgProgramInfo, 0, 0x16); });
+    QTimer::singleShot(4000, &app, [&] {
+        auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("1004"));
+        list->topLevelItem(0)->setSelected(true);
+        list->topLevelItem(2)->setSelected(true);
+        dialog.OnStart();
+        dialog.OnDiagMessage(CBkGndDiagProcessHndlr::kMsgTransferProgress, 60, 0x18);
+    });
+    QTimer::singleShot(seconds * 1000, &app, [] { QCoreApplication::exit(0); });
+    return QApplication::exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,11 +86,14 @@ int main(int argc, char** argv) {
     AddCard<CTrcInfo>("CH2 FIRE", 2, 4);
     AddCard<CQplInfo>("LINES 1-4", 0, 8);
     AddCard<CPicInfo>("POS 1", 1, 5);
-    CCardTable& cards = TheCardTable();
-    cards.BuildCardTable(&cards);
     CPositionState& state = ThePositionState();
     state.SetOwnAddress(0x15);
     state.SetState(PS_RUNNING);
+    if (argc > 2 && std::strcmp(argv[2], "xfer") == 0) {
+        return ShowTransfer(app, seconds);
+    }
+    CCardTable& cards = TheCardTable();
+    cards.BuildCardTable(&cards);
     state.AddTransmitCount(17);
     cards.GetCard(0x23)->SetSoftwareRevision("2.1");
     cards.GetCard(0x24)->SetCardState(CRtCardDef::kCardOffLine);

@@ -24,6 +24,7 @@
 #include "runtime/diag/dialogs/CDiagSettingsDlg.h"
 #include "runtime/diag/dialogs/CErrorHistoryDlg.h"
 #include "runtime/diag/dialogs/CPasswordDlg.h"
+#include "runtime/diag/dialogs/CProgramFileXferDlg.h"
 #include "runtime/diag/dialogs/CT1LinkTestDlg.h"
 #include "runtime/diag/dialogs/DiagTexts.h"
 #include "widgets/AddControl.h"
@@ -146,6 +147,7 @@ void CAdvancedDiagDlg::AddButtons() {
     });
     on("1010", [this] { CDiagSettingsDlg::Run(this, m_services); });
     on("1011", [this] { CErrorHistoryDlg::Run(this, m_services); });
+    on("1265", [this] { CProgramFileXferDlg::Run(this, m_services); });
     on("1015", [this] { CT1LinkTestDlg::Run(this, m_services, kT1TimerId); });
     on("9", [this] { CDiagHelpDlg::Run(this, kHelpTopic); });
     on("1012", [this] { m_services.Tests().ShowToneTests(this); });
