@@ -290,9 +290,28 @@ inline constexpr uint8_t NotResponding = 3;
 inline constexpr uint8_t Responding = 4;
 }  // namespace Netclock
 namespace LineTest {
+inline constexpr uint8_t Start = 0;
 inline constexpr uint8_t Reply = 1;
+// The QTI's loop-start test and its answer.
+inline constexpr uint8_t LoopStart = 2;
 inline constexpr uint8_t SourceDestReply = 3;
 }  // namespace LineTest
+// The audio tests of the local CIC's DAMs and of the CAM, and the test tones.
+namespace DamAudioTest {
+inline constexpr uint8_t Automatic = 0;
+inline constexpr uint8_t Reply = 1;
+inline constexpr uint8_t Static = 2;
+inline constexpr uint8_t Tone = 3;
+inline constexpr uint8_t CamAutomatic = 4;
+inline constexpr uint8_t CamReply = 5;
+inline constexpr uint8_t CamStatic = 6;
+}  // namespace DamAudioTest
+// The TRC and TRI audio loop tests.
+namespace LoopTest {
+inline constexpr uint8_t Automatic = 0;
+inline constexpr uint8_t Reply = 1;
+inline constexpr uint8_t Static = 2;
+}  // namespace LoopTest
 namespace FileTransfer {
 inline constexpr uint8_t Offer = 0;
 inline constexpr uint8_t Accepted = 1;

@@ -41,6 +41,7 @@
 #include "runtime/core/serial/CSerialPortTable.h"
 #include "runtime/core/threads/CDiagTextRing.h"
 #include "runtime/diag/CErrorLog.h"
+#include "runtime/diag/dialogs/CAppDiagTestDialogs.h"
 #include "runtime/diag/dialogs/CDiagnosticsControlDlg.h"
 #include "runtime/diag/dialogs/CExitWarningDlg.h"
 #include "runtime/keys/console/CWindowTimerHndlr.h"
@@ -786,6 +787,9 @@ void CMainFrame::OnDiagnosticsButton() {
     services.diagnostics = &m_diagLink;
     services.host = m_diagDialogHost;
     services.commands = &Commands();
+    // The card test dialogs work over the same services.
+    CAppDiagTestDialogs tests(services);
+    services.tests = &tests;
     CDiagnosticsControlDlg::Run(this, services);
     // The pop-ups it covered are drawn again.
     if (m_app != nullptr) {

@@ -1,0 +1,77 @@
+#include "runtime/diag/dialogs/DiagTestControls.h"
+
+#include "runtime/core/threads/CDiagReplySlot.h"
+#include "runtime/diag/bkgnd/CBkGndDiagAccess.h"
+
+namespace {
+
+template <class W>
+W* Placed(W* control, const CDialogUnits& units, int x, int y, int cx, int cy) {
+    units.Place(*control, x, y, cx, cy);
+    return control;
+}
+
+}  // namespace
+
+QPushButton* AddTestButton(QWidget* dialog, const CDialogUnits& units, const char* id, const char* caption,
+                           int x, int y, int cx, int cy) {
+    auto* button =
+        Placed(AddControl<QPushButton>(dialog, id, QString::fromLatin1(caption)), units, x, y, cx, cy);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QCheckBox* AddTestCheck(QWidget* dialog, const CDialogUnits& units, const char* id, const char* caption,
+                        int x, int y, int cx, int cy) {
+    return Placed(AddControl<QCheckBox>(dialog, id, QString::fromLatin1(caption)), units, x, y, cx, cy);
+}
+
+QRadioButton* AddTestRadio(QWidget* dialog, const CDialogUnits& units, const char* id, const char* caption,
+                           int x, int y, int cx, int cy) {
+    return Placed(AddControl<QRadioButton>(dialog, id, QString::fromLatin1(caption)), units, x, y, cx, cy);
+}
+
+QGroupBox* AddTestGroup(QWidget* dialog, const CDialogUnits& units, const char* id, const char* caption,
+                        int x, int y, int cx, int cy) {
+    auto* group =
+        Placed(AddControl<QGroupBox>(dialog, id, QString::fromLatin1(caption)), units, x, y, cx, cy);
+    // A frame only: the controls inside are the dialog's own.
+    group->lower();
+    return group;
+}
+
+QLabel* AddTestText(QWidget* dialog, const CDialogUnits& units, const char* id, const char* caption, int x,
+                    int y, int cx, int cy) {
+    return Placed(AddControl<QLabel>(dialog, id, QString::fromLatin1(caption)), units, x, y, cx, cy);
+}
+
+QLabel* AddResultBox(QWidget* dialog, const CDialogUnits& units, const char* id, int x, int y, int cx,
+                     int cy) {
+    auto* box = Placed(AddControl<QLabel>(dialog, id), units, x, y, cx, cy);
+    box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return box;
+}
+
+void CDiagTestHold::Suspend() {
+    if (!m_suspended) {
+        m_suspended = true;
+        m_diagnostics.SuspendSupervision();
+    }
+}
+
+void CDiagTestHold::Resume() {
+    if (m_suspended) {
+        m_suspended = false;
+        m_diagnostics.ResumeSupervision();
+    }
+}
+
+void CDiagTestHold::Attach() {
+    m_slot.SetWindow(m_window);
+}
+
+void CDiagTestHold::Detach() {
+    if (m_slot.GetWindow() == m_window) {
+        m_slot.SetWindow(nullptr);
+    }
+}
