@@ -1,6 +1,7 @@
 #include "tests/rack/sim/CRack.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,7 @@ constexpr uint8_t kOpLogon = 0x8E;
 // The background diagnostics' card poll: a card answers sub-type 1 with its
 // status byte (bit 7: logged on).
 constexpr uint8_t kOpCardPoll = 0x91;
+constexpr uint8_t kOpT1Test = 0x93;
 constexpr uint8_t kPollStatusLoggedOn = 0x80;
 constexpr uint8_t kPollStatusSystemMaster = 0x10;  // of a PIC
 // To a PIC: sub-type 1 makes it the system master PIC, 4 (to a position's
@@ -426,6 +428,14 @@ bool CRack::Execute(const CRackCommand& command, std::optional<int> position, st
             case EKind::reset:
                 Reset(*card);
                 break;
+            case EKind::t1:
+                card->m_bT1Down = command.m_bFlag;
+                if (!command.m_bFlag) {
+                    card->m_byT1Sent = command.m_bySelfTest1;
+                    card->m_byT1Successes = command.m_bySelfTest2;
+                    card->m_byT1Retries = static_cast<uint8_t>(command.m_nValue);
+                }
+                break;
             default:
                 break;
         }
@@ -560,6 +570,11 @@ void CRack::CardReceives(CRackCard& card, int position, std::span<const uint8_t>
         } else if ((card.m_byFailedBuses & (1u << (payload[1] / 32))) == 0) {
             Answer(card, position, asker, kOpAudioBusTest, kSubBusPassed, payload.first(2));
         }
+    } else if (opcode == kOpT1Test && subType == 0 && card.m_nCardType == 4) {
+        const std::array<uint8_t, 4> result{static_cast<uint8_t>(card.m_bT1Down ? 1 : 0), card.m_byT1Sent,
+                                            card.m_bT1Down ? uint8_t{0} : card.m_byT1Successes,
+                                            card.m_bT1Down ? uint8_t{0} : card.m_byT1Retries};
+        Answer(card, position, asker, kOpT1Test, 1, result);
     } else if (opcode == kOpReset) {
         Reset(card);
     } else if (opcode == kOpPrintLine && subType == 0 && card.m_nCardType == 2) {

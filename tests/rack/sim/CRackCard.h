@@ -46,6 +46,13 @@ struct CRackCard {
     uint8_t m_byFaultB = 0;
     bool m_bSystemMaster = false;
 
+    // A CIC's answer to the T1 link test: the link down, or the packets
+    // sent, the successes and the retries.
+    bool m_bT1Down = false;
+    uint8_t m_byT1Sent = 10;
+    uint8_t m_byT1Successes = 10;
+    uint8_t m_byT1Retries = 0;
+
     // A TRC's digital audio buses (bit n-1 for bus n) that fail their test.
     uint8_t m_byFailedBuses = 0;
 

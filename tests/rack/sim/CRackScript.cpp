@@ -242,6 +242,27 @@ bool ParseWords(const std::vector<std::string>& words, CRackCommand* command, st
         return ParseSelector(words[1], &command->m_target, error) &&
                ParseCardArguments(words, command, error);
     }
+    if (verb == "t1") {
+        // Every CIC's answer to the T1 link test.
+        command->m_eKind = EKind::t1;
+        command->m_target.m_eKind = CRackSelector::EKind::everyCic;
+        if (words.size() == 2 && words[1] == "down") {
+            command->m_bFlag = true;
+            return true;
+        }
+        std::optional<uint32_t> counts[3];
+        for (size_t i = 0; i < 3 && words.size() == 4; ++i) {
+            counts[i] = ParseNumber(words[i + 1], 10);
+        }
+        if (!counts[0] || !counts[1] || !counts[2] || *counts[0] > 255 || *counts[1] > 255 ||
+            *counts[2] > 255) {
+            return Fail(error, "t1: takes SENT OK RETRIES (0 to 255 each) or \"down\"");
+        }
+        command->m_bySelfTest1 = static_cast<uint8_t>(*counts[0]);
+        command->m_bySelfTest2 = static_cast<uint8_t>(*counts[1]);
+        command->m_nValue = *counts[2];
+        return true;
+    }
     if (verb == "inject") {
         command->m_eKind = EKind::inject;
         return ParseInject(words, command, error);

@@ -102,6 +102,9 @@ TEST(RackScript, RejectsMalformedLines) {
         "revision 0:5 1.10",                 // not three characters
         "loop-test 0:7 maybe",               // neither pass nor fail
         "bus-fail 0:5 9",                    // buses 1 to 8
+        "t1 10 10",                          // three counts or "down"
+        "t1 10 10 256",                      // counts are bytes
+        "t1 up",                             // only "down"
         "printer 0:3 jammed",                // on, off or silent
         "reset 0:5 now",                     // too many words
         "fault-bits 0:5 80",                 // two bytes

@@ -262,6 +262,31 @@ TEST_F(RackTest, ThePollReportsFaultBitsResetsAndTheSystemMaster) {
     EXPECT_EQ(poll(0x0002), (Bytes{0x00, 0x80}));
 }
 
+TEST_F(RackTest, TheCicAnswersTheT1LinkTestAsTheScriptSays) {
+    const Bytes test{0xFF, 0xFE, 0x00, 0x02, 0x93, 0x00, 0x00};
+    struct SCase {
+        const char* script;
+        Bytes result;  // link down, sent, successes, retries
+    };
+    const SCase cases[] = {
+        {nullptr, {0, 10, 10, 0}},  {"t1 10 10 2", {0, 10, 10, 2}}, {"t1 10 9 0", {0, 10, 9, 0}},
+        {"t1 down", {1, 10, 0, 0}}, {"t1 12 12 0", {0, 12, 12, 0}},
+    };
+    for (const SCase& c : cases) {
+        if (c.script != nullptr) {
+            Run(c.script);
+        }
+        const auto sent = From(m_nA, test);
+        ASSERT_EQ(sent.size(), 1u) << (c.script != nullptr ? c.script : "at first");
+        Bytes answer{0x00, 0x02, 0xFF, 0xFE, 0x93, 0x08, 0x04};
+        answer.insert(answer.end(), c.result.begin(), c.result.end());
+        EXPECT_EQ(sent[0].m_packet, answer) << (c.script != nullptr ? c.script : "at first");
+    }
+    // A silent CIC answers nothing.
+    Run("silent cic");
+    EXPECT_TRUE(From(m_nA, test).empty());
+}
+
 TEST_F(RackTest, ATrcTestsTheBusesAndAPicPrints) {
     // The bus test: started, the TRC answers that the bus passed; stopped, that it stopped.
     auto sent = From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x90, 0x00, 0x02, 0x01, 0x40});
