@@ -11,7 +11,9 @@
 // or --screen (the keys of a screen file) the position has those keys, the notifications run through
 // its main frame's dispatcher and SIGUSR1 presses them (see CProbeKeys);
 // with --dropped the position has a dropped E911 call queue, whose first
-// call SIGUSR1 clears at every position (see CProbeDroppedCalls).
+// call SIGUSR1 clears at every position (see CProbeDroppedCalls); with
+// --send-file SIGUSR1 offers a file to another position and then asks it to
+// expand it, in turn (see CProbeFileSend).
 // Integration tests run it against a card rack.
 #include <pthread.h>
 #include <signal.h>
@@ -51,6 +53,7 @@
 #include "tests/rack/probe/CProbeAliKeys.h"
 #include "tests/rack/probe/CProbeDiagnostics.h"
 #include "tests/rack/probe/CProbeDroppedCalls.h"
+#include "tests/rack/probe/CProbeFileSend.h"
 #include "tests/rack/probe/CProbeKeyHost.h"
 #include "tests/rack/probe/CProbeKeys.h"
 #include "tests/rack/probe/CProbeMainFrame.h"
@@ -92,6 +95,10 @@ struct Options {
     bool dialHold = false;
     bool droppedQueue = false;
     std::vector<std::string> dropped;
+    // The position (its PIC's card index) SIGUSR1 sends a file to, and the
+    // file (empty: the groups folder's configuration, packed).
+    std::optional<uint16_t> sendTarget;
+    std::filesystem::path sendFile;
 };
 
 void Usage() {
@@ -135,6 +142,10 @@ void Usage() {
                  "                     the first is cleared at every position\n"
                  "  --dial-hold on     at SIGUSR1, hold the digital audio bus test as the telephone\n"
                  "                     code does before it dials (\"dial hold\"); the next releases it\n"
+                 "  --send-file PIC[=FILE]\n"
+                 "                     at SIGUSR1, offer FILE (default: the groups folder's configuration\n"
+                 "                     packed into PgmFiles.zip) to the position PIC (its card index);\n"
+                 "                     at the next, ask it to expand the archive; and so on in turn\n"
                  "  --status on        decode card status reports as the position program does\n"
                  "                     (default off: they are taken and dropped)\n");
 }
@@ -284,6 +295,17 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         } else if (argument == "--takeover") {
             if (!ParseTakeover(value, options.takeover)) {
                 return std::nullopt;
+            }
+        } else if (argument == "--send-file") {
+            const std::string text = value;
+            const size_t equals = text.find('=');
+            const auto target = Number(text.substr(0, equals).c_str(), 0, 255);
+            if (!target) {
+                return std::nullopt;
+            }
+            options.sendTarget = static_cast<uint16_t>(*target);
+            if (equals != std::string::npos) {
+                options.sendFile = text.substr(equals + 1);
             }
         } else if (argument == "--limit") {
             const auto seconds = Number(value, 1, 3600);
@@ -443,6 +465,11 @@ int main(int argc, char** argv) {
         services.notifications = statusSink;
         runtime->SetNotifications(statusSink);
     }
+    std::unique_ptr<CProbeFileSend> fileSend;
+    if (options->sendTarget) {
+        fileSend = std::make_unique<CProbeFileSend>(*reporter, diagnostics.Link(), *options->sendTarget,
+                                                    options->sendFile);
+    }
     CWorkerThreads::Factories factories{
         [&services](CCICard* device) { return MakeInitStrtThread(device, services); },
         [&diagnostics](CCICard* device) { return diagnostics.MakeThread(device); },
@@ -470,6 +497,10 @@ int main(int argc, char** argv) {
         [&] {
             if (options->dialHold) {
                 diagnostics.ToggleDialHold();
+                return;
+            }
+            if (fileSend) {
+                fileSend->OnSignal();
                 return;
             }
             if (transmitKey) {
@@ -509,6 +540,7 @@ int main(int argc, char** argv) {
         reporter->Report("probe time limit");
     }
     card.Close();
+    fileSend.reset();
     threads.StopAll();
     transmitKey.reset();
     aliKeys.reset();
