@@ -39,19 +39,30 @@ void CChannelCellKey::DrawCaption(int band, CKeyLook* look, CCanvas* canvas) {
     if (look == nullptr || canvas == nullptr || band < 1 || band > m_nBands) {
         return;
     }
-    CRect rect = BandRect(band, *look);
     if (band == 1) {
-        if (HasTallCaption()) {
-            const int h = (look->face.bottom - look->face.top) / m_nBands;
-            rect.bottom = rect.top + 2 * h - 2;
-        }
-        DrawCaptionText(rect, look, *canvas);
+        DrawCaptionText(CaptionRect(*look), look, *canvas);
         return;
     }
     if (HasTallCaption() && band == 2) {
         return;
     }
-    DrawStatusBand(HasTallCaption() ? band - 2 : band - 1, rect, *look, *canvas);
+    DrawStatusBand(HasTallCaption() ? band - 2 : band - 1, BandRect(band, *look), *look, *canvas);
+}
+
+CRect CChannelCellKey::BandArea(int band, const CKeyLook& look) const {
+    if (band == 1) {
+        return CaptionRect(look);
+    }
+    return HasTallCaption() && band == 2 ? CRect{} : BandRect(band, look);
+}
+
+CRect CChannelCellKey::CaptionRect(const CKeyLook& look) const {
+    CRect rect = BandRect(1, look);
+    if (HasTallCaption()) {
+        const int h = (look.face.bottom - look.face.top) / m_nBands;
+        rect.bottom = rect.top + 2 * h - 2;
+    }
+    return rect;
 }
 
 int CChannelCellKey::StateLine(int code) const {

@@ -25,6 +25,9 @@ public:
     CChannelCellKey(CKelvoKey& key, CKeyDocument* document);
 
     void DrawCaption(int band, CKeyLook* look, CCanvas* canvas) override;
+    // The caption's band reaches over band 2 when the caption is tall; band 2
+    // then draws nothing of its own.
+    CRect BandArea(int band, const CKeyLook& look) const override;
 
     // Shows an indicator (167..188) in the activity line and redraws the
     // last band on the view. Other codes change nothing.
@@ -55,6 +58,8 @@ private:
     // Modes 2 and 3 show three status lines.
     bool HasThreeLines() const { return m_nDisplayMode == 2 || m_nDisplayMode == 3; }
     void ShowIndicator(int line, int band, int code);
+    // The caption's rectangle: band 1, or bands 1 and 2 when tall.
+    CRect CaptionRect(const CKeyLook& look) const;
 
     int m_nDisplayMode = 0;
     int m_nPatch = 0;

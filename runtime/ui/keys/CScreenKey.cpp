@@ -526,7 +526,24 @@ void CScreenKey::RedrawBandOnView(int band) {
         m_nPendingBands |= bit;
         return;
     }
-    DrawOnView(true, [&](CCanvas& c) { DrawCaption(band, &ShownLook(), &c); });
+    DrawOnView(true, [&](CCanvas& c) { DrawBandAlone(band, c); });
+}
+
+void CScreenKey::DrawBandAlone(int band, CCanvas& canvas) {
+    CKeyLook& look = ShownLook();
+    const CRect area = band >= 1 && band <= m_nBands ? BandArea(band, look) : CRect{};
+    if (!area.IsEmpty()) {
+        // A band's own fill leaves its last row and column to the face below
+        // it, and its text reaches into them (the descenders of a caption
+        // that fills the band). A whole paint has the face there, so the face
+        // goes back first, or a row of the old text would stay.
+        const CPen oldPen = canvas.SelectStockPen(StockPen::Null);
+        const CBrush oldBrush = canvas.SelectBrush(CBrush::Solid(look.faceColour));
+        canvas.Rectangle(area.left, area.top, area.right + 1, area.bottom + 1);
+        canvas.SelectPen(oldPen);
+        canvas.SelectBrush(oldBrush);
+    }
+    DrawCaption(band, &look, &canvas);
 }
 
 void CScreenKey::DrawPendingBands(CCanvas& canvas) {
@@ -537,7 +554,7 @@ void CScreenKey::DrawPendingBands(CCanvas& canvas) {
     }
     for (int band = 0; band <= kMaxBands; ++band) {
         if ((pending & (1U << band)) != 0) {
-            DrawCaption(band, &ShownLook(), &canvas);
+            DrawBandAlone(band, canvas);
         }
     }
 }

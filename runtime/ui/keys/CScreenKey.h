@@ -205,8 +205,14 @@ protected:
     // paint when it schedules band draws (a band changed again meanwhile is
     // drawn once, as it then is), else at once.
     void RedrawBandOnView(int band);
+    // Draws one band in the shown look over the face it covers, as a whole
+    // paint leaves it.
+    void DrawBandAlone(int band, CCanvas& canvas);
     // Band n's rectangle in a look.
     CRect BandRect(int band, const CKeyLook& look) const;
+    // The rectangle band n's drawing covers in a look (empty for a band that
+    // draws nothing of its own).
+    virtual CRect BandArea(int band, const CKeyLook& look) const { return BandRect(band, look); }
     // Band 1: fills it with the face colour and draws the caption.
     void DrawCaptionText(const CRect& band, CKeyLook* look, CCanvas& canvas);
     // Status line n (0..4) in a band rectangle; an empty line first takes

@@ -83,10 +83,12 @@ TEST(CChannelCellKeyTest, IndicatorsGoToTheirLineAndRedrawItsBand) {
         ASSERT_EQ(view.shown.size(), 1u);
         EXPECT_TRUE(view.palettes[0]);
         const CRect band = BandOf(kFace, c.band, key->BandCount());
+        // The face goes back over the whole band, then the band is filled.
         const auto fills = view.canvas.CallsNamed("Rectangle");
-        ASSERT_EQ(fills.size(), 1u);
-        EXPECT_EQ(fills[0].args, Args(band));
-        EXPECT_EQ(fills[0].brush, CBrush::Solid(c.backColour));
+        ASSERT_EQ(fills.size(), 2u);
+        EXPECT_EQ(fills[0].args, Args(CRect{band.left, band.top, band.right + 1, band.bottom + 1}));
+        EXPECT_EQ(fills[1].args, Args(band));
+        EXPECT_EQ(fills[1].brush, CBrush::Solid(c.backColour));
         const auto texts = view.canvas.CallsNamed("DrawText");
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0].text, c.text);
@@ -139,6 +141,15 @@ TEST(CChannelCellKeyTest, TallCaptionModesDrawTheNameOverTwoBands) {
         for (const auto& fill : canvas.CallsNamed("Rectangle")) {
             EXPECT_NE(fill.args, Args(BandOf(kFace, 2, bands)));
         }
+
+        // A new name drawn alone puts the face back over both bands first.
+        CFakeKeySurface view;
+        auto shown = MakeCell(mode, &view);
+        shown->SetChannelName("Police", 1);
+        const auto fills = view.canvas.CallsNamed("Rectangle");
+        ASSERT_EQ(fills.size(), 2u);
+        EXPECT_EQ(fills[0].args, (std::vector<int>{9, 9, 72, 9 + 2 * h - 1}));
+        EXPECT_EQ(fills[1].args, (std::vector<int>{9, 9, 71, 9 + 2 * h - 2}));
     }
 }
 

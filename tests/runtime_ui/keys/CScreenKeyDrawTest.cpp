@@ -96,11 +96,17 @@ TEST(ScreenKeyDrawTest, BandsSplitTheFaceAndEmptyLinesTakeTheLookColours) {
     key.Setup(0, nullptr);
     ASSERT_EQ(key.SetStatusLine(1, "Busy", 0x0000FF, 0xFFFFFF), 0);
     ASSERT_EQ(key.SetStatusLine(2, "", 0x0000FF, 0xFFFFFF), 0);
-    // Only the changed band is drawn, on the view, with the palette.
+    // Only the changed band is drawn, on the view, with the palette: the
+    // face first, over the band's last row and column too, then the band.
     ASSERT_EQ(view.shown.size(), 2u);
     EXPECT_EQ(view.shown[0], key.KeyRect());
     EXPECT_TRUE(view.palettes[0]);
-    EXPECT_EQ(view.canvas.CallsNamed("Rectangle")[0].ToString(), "Rectangle(1,14,79,25)");
+    const auto alone = view.canvas.CallsNamed("Rectangle");
+    ASSERT_GE(alone.size(), 2u);
+    EXPECT_EQ(alone[0].ToString(), "Rectangle(1,14,80,26)");
+    EXPECT_EQ(alone[0].brush, CBrush::Solid(0x0000C8));
+    EXPECT_EQ(alone[1].ToString(), "Rectangle(1,14,79,25)");
+    EXPECT_EQ(alone[1].brush, CBrush::Solid(0xFFFFFF));
 
     CRecordingCanvas canvas;
     key.Draw(&canvas);

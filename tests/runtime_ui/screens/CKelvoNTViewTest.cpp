@@ -289,6 +289,48 @@ TEST_F(CKelvoNTViewTest, BandChangesWaitForThePaintAndDrawTheLatestStateOnce) {
     EXPECT_EQ(m_view->PendingBandDrawCount(), 0U);
 }
 
+// A band drawn alone leaves the picture a whole paint of the key would
+// give: text reaching the band's last rows (descenders of a caption that
+// fills a small band) is gone once the band changes, in the caption's band
+// and in a status band alike.
+TEST_F(CKelvoNTViewTest, ABandDrawnAloneLeavesNoTraceOfItsOldText) {
+    const CTempDir dir;
+    WriteScreen(dir / "LINES.SCN", {{0, 10, 10, 90, 64, "lines", 0x00FFFF, "gjpqy"}}, true, 0, 0, 0x404040);
+    CKelvoNTDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(dir / "LINES.SCN", QSize(1024, 768)));
+    CKelvoNTView view(doc);
+    view.resize(200, 100);
+    view.SetHost(&m_host);
+    doc.SetUpKeys(view);
+    CScreenKey* key = CKelvoNTDoc::KeyView(*doc.KeyAt({20, 20}));
+    ASSERT_NE(key, nullptr);
+    key->SetAttribute(-1, 2, 3);  // the caption's band and two status bands
+
+    struct Change {
+        const char* what;
+        std::function<void()> before;
+        std::function<void()> after;
+    };
+    const std::vector<Change> changes = {
+        {"caption", [key] { key->SetCaption("gjpqy"); }, [key] { key->SetCaption("ab"); }},
+        {"status band", [key] { key->SetStatusLine(1, "gjpqy", 0x000000, 0xFFFFFF); },
+         [key] { key->SetStatusLine(1, "", 0x000000, 0xFFFFFF); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.before();
+        view.Invalidate();
+        view.EnsurePicture();
+        change.after();
+        QCoreApplication::sendPostedEvents();
+        view.EnsurePicture();
+        const QImage alone = view.Picture().copy();
+        view.Invalidate();
+        view.EnsurePicture();
+        EXPECT_EQ(alone, view.Picture());
+    }
+}
+
 TEST_F(CKelvoNTViewTest, APaletteChangeDrawsThePictureAgainInTheCurrentPalette) {
     QImage image(m_view->size(), QImage::Format_RGB32);
     m_view->render(&image);
