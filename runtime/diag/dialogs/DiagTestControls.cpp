@@ -1,7 +1,11 @@
 #include "runtime/diag/dialogs/DiagTestControls.h"
 
+#include "platform/CMessageBox.h"
 #include "runtime/core/threads/CDiagReplySlot.h"
 #include "runtime/diag/bkgnd/CBkGndDiagAccess.h"
+#include "runtime/diag/dialogs/CDiagHelpDlg.h"
+#include "runtime/diag/dialogs/CSelectTopicDlg.h"
+#include "runtime/diag/dialogs/DiagTexts.h"
 
 namespace {
 
@@ -50,6 +54,22 @@ QLabel* AddResultBox(QWidget* dialog, const CDialogUnits& units, const char* id,
     auto* box = Placed(AddControl<QLabel>(dialog, id), units, x, y, cx, cy);
     box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return box;
+}
+
+SExplanationTopic TestTopic(const QAbstractButton& box, int number) {
+    constexpr qsizetype kMaxCaption = 77;
+    return SExplanationTopic(box.text().left(kMaxCaption).toStdString(), number);
+}
+
+void ExplainTests(QWidget* parent, std::span<const SExplanationTopic> topics, const char* none) {
+    if (topics.empty()) {
+        CMessageBox::Show(none, kDiagMessageCaption);
+    } else if (topics.size() == 1) {
+        CDiagHelpDlg::Run(parent, CDiagHelpDlg::kTestFailureTopic, topics.front().number,
+                          topics.front().Caption());
+    } else {
+        CSelectTopicDlg::Run(parent, topics);
+    }
 }
 
 void CDiagTestHold::Suspend() {

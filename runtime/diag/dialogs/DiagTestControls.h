@@ -1,5 +1,9 @@
 #pragma once
 
+#include <span>
+#include <string>
+#include <vector>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -28,6 +32,15 @@ QLabel* AddTestText(QWidget* dialog, const CDialogUnits& units, const char* id, 
 // A sunken box that CDialogBase::PaintResultBox colours.
 QLabel* AddResultBox(QWidget* dialog, const CDialogUnits& units, const char* id, int x, int y, int cx = 10,
                      int cy = 10);
+
+struct SExplanationTopic;
+
+// The explanation topic of a test row: the check box's caption (at most 77
+// characters) and the row's explanation number.
+SExplanationTopic TestTopic(const QAbstractButton& box, int number);
+// Explains the checked tests: none tells `none`, one opens its Diagnostics
+// Help failure topic, several the Select Topic dialog.
+void ExplainTests(QWidget* parent, std::span<const SExplanationTopic> topics, const char* none);
 
 // What a running card test holds and every way out of its dialog gives
 // back: supervision held back and the dialog's window in its reply slot.

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include <QTimer>
+
+#include "runtime/diag/dialogs/CDiagDialogServices.h"
+#include "runtime/diag/dialogs/CDialogBase.h"
+#include "runtime/diag/dialogs/DiagTestControls.h"
+
+class QButtonGroup;
+
+// The audio tests of the position's DAMs through the local CIC (dialog
+// 10105, "Local CIC/DAM Audio Tests"). Automatic: the CIC tests the checked
+// paths of one DAM (149/0, a 24-bit path mask per DAM) and answers with a
+// pass bit per path (through the DAM audio slot, message 1034); no answer
+// within 4 s fails every tested path. Static: one path is switched on (149/2)
+// until "Stop ". Each DAM keeps its own selection and results; from a full
+// set of results "Indicated Failures" names the suspected circuits. Every
+// way out stops a static path, resumes supervision and empties the slot.
+class CDamAudioTestDlg : public CDialogBase {
+public:
+    static constexpr int IDD = 10105;
+    static constexpr int kPathCount = 17;
+    static constexpr int kDamCount = 3;
+    static constexpr int kReplyWaitMs = 4000;
+    static constexpr uint32_t kMsgReply = 1034;
+    static constexpr int kHelpTopic = 1;
+
+    struct SPath {
+        const char* checkId;
+        const char* caption;
+        const char* indicatorId;
+        int number;
+    };
+    static const std::array<SPath, kPathCount> kPaths;
+
+    CDamAudioTestDlg(QWidget* parent, const CDiagDialogServices& services);
+    ~CDamAudioTestDlg() override;
+
+    static int Run(QWidget* parent, const CDiagDialogServices& services);
+
+    int Result(int dam, int path) const { return m_result[Index(dam, path)]; }
+    bool IsIdle() const { return m_idle; }
+
+    void OnStart();
+    void OnIndicatedFailures();
+    void OnExplain();
+    void OnReply();
+    void OnTimeout();
+    void done(int result) override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    static size_t Index(int dam, int path) { return static_cast<size_t>(dam * kPathCount + path); }
+    void SelectDam(int dam);
+    void SetAutomatic(bool automatic);
+    void SelectAll();
+    void OnPathClicked(int path);
+    void ShowChecks();
+    void Repaint();
+    void EnableControls(bool enable);
+    void SendStatic(bool on);
+    void EndStatic();
+    void Finish();
+
+    CDiagDialogServices m_services;
+    CDiagTestHold m_hold;
+    QTimer m_timer{this};
+    std::array<QCheckBox*, kPathCount> m_checks{};
+    std::array<QLabel*, kPathCount> m_indicators{};
+    std::array<QRadioButton*, kDamCount> m_damRadios{};
+    QRadioButton* m_auto = nullptr;
+    QRadioButton* m_static = nullptr;
+    QPushButton* m_start = nullptr;
+    QPushButton* m_selectAll = nullptr;
+    QPushButton* m_failures = nullptr;
+    QPushButton* m_explain = nullptr;
+    QPushButton* m_help = nullptr;
+    QPushButton* m_ok = nullptr;
+    std::array<int, kDamCount * kPathCount> m_selected{};
+    std::array<int, kDamCount * kPathCount> m_result{};
+    int m_dam = 0;
+    bool m_automatic = true;
+    bool m_idle = true;
+    int m_staticPath = 0;
+};
