@@ -2,6 +2,7 @@
 
 #include "runtime/diag/dialogs/CDamAudioTestDlg.h"
 #include "runtime/diag/dialogs/CToneTestDlg.h"
+#include "runtime/diag/dialogs/CTriAudioTestDlg.h"
 
 void CAppDiagTestDialogs::ShowToneTests(QWidget* parent) {
     CToneTestDlg::Run(parent, m_services);
@@ -13,7 +14,9 @@ void CAppDiagTestDialogs::ShowAudioTests(QWidget* parent, bool cam) {
     }
 }
 
-void CAppDiagTestDialogs::ShowLoopTests(QWidget* /*parent*/, int /*cardType*/) {}
+void CAppDiagTestDialogs::ShowLoopTests(QWidget* parent, int cardType) {
+    CTriAudioTestDlg::Run(parent, m_services, cardType == kTri);
+}
 
 void CAppDiagTestDialogs::ShowLineTests(QWidget* /*parent*/, int /*cardType*/) {}
 
