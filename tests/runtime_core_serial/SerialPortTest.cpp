@@ -182,14 +182,18 @@ TEST_F(SerialPortTest, ComNumbersBelongToOneKindAndTheLastUserCloses) {
     ASSERT_TRUE(m_line.IsValid());
     MapCom(2, m_line.SlavePath());
     CSerialPortTable table;
-    CSerialPortTable::SEntry* cad = table.FindSerialPort(CSerialPort::kCad, 2);
+    bool first = false;
+    CSerialPortTable::SEntry* cad = table.Acquire(
+        CSerialPort::kCad, {2, 9600, 8, CSerialPort::kParityNone, CSerialPort::kOneStopBit}, nullptr, &first);
     ASSERT_NE(cad, nullptr);
-    ASSERT_TRUE(table.Claim(*cad));
-    cad->port->SetParams(2, 9600, 8, CSerialPort::kParityNone, CSerialPort::kOneStopBit, nullptr);
-    EXPECT_EQ(table.FindSerialPort(CSerialPort::kOutput, 2), nullptr) << "COM2 is a CAD line";
-    CSerialPortTable::SEntry* again = table.FindSerialPort(CSerialPort::kCad, 2);
+    EXPECT_TRUE(first);
+    EXPECT_EQ(cad->port->ComNumber(), 2);
+    EXPECT_EQ(cad->port->BaudRate(), 9600);
+    EXPECT_EQ(table.Acquire(CSerialPort::kOutput, {2, 300}, nullptr), nullptr) << "COM2 is a CAD line";
+    CSerialPortTable::SEntry* again = table.Acquire(CSerialPort::kCad, {2, 300}, nullptr, &first);
     ASSERT_EQ(again, cad);
-    EXPECT_FALSE(table.Claim(*again)) << "the second user finds it set up";
+    EXPECT_FALSE(first) << "the second user finds it set up";
+    EXPECT_EQ(cad->port->BaudRate(), 9600) << "and keeps the first user's line";
     EXPECT_NE(table.FindSerialPort(CSerialPort::kCad, 4), cad);
     EXPECT_EQ(table.FindSerialPort(CSerialPort::kRecorder, 0), nullptr);
 

@@ -24,6 +24,15 @@ struct SSerialEnvironment {
 };
 
 // Bytes that arrived on a port, in chunks of at most 255.
+// A line's COM number and settings, as CSerialPort::SetParams takes them.
+struct SSerialLineSettings {
+    int com = 0;
+    int baud = 0;
+    uint8_t dataBits = 8;
+    uint8_t parity = 0;
+    uint8_t stopBits = 0;
+};
+
 using SerialReceiveCallback = std::function<void(CSerialPort& port, const uint8_t* bytes, int count)>;
 // The external recorder's display text, handed on as a notification:
 // function type, event, the port's COM number and the 34-character buffer.
@@ -103,7 +112,6 @@ public:
     void SendTimeAndDate();
     // Kind 0: the recorder's bytes through the display parser.
     void OnReceive(const uint8_t* bytes, int count);
-    std::span<const char, kDisplaySize> DisplayBuffer() const { return m_display; }
 
     // Reads what waits in chunks of at most 255 bytes and hands each to the
     // callback; the device's "ready to read" signal calls it.

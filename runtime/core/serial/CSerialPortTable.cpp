@@ -69,6 +69,20 @@ bool CSerialPortTable::Claim(SEntry& entry) {
     return true;
 }
 
+CSerialPortTable::SEntry* CSerialPortTable::Acquire(int kind, const SSerialLineSettings& line,
+                                                    SerialReceiveCallback onReceive, bool* first) {
+    SEntry* entry = FindSerialPort(kind, line.com);
+    const bool setsUp = entry != nullptr && Claim(*entry);
+    if (setsUp) {
+        entry->port->SetParams(line.com, line.baud, line.dataBits, line.parity, line.stopBits,
+                               std::move(onReceive));
+    }
+    if (first != nullptr) {
+        *first = setsUp;
+    }
+    return entry;
+}
+
 void CSerialPortTable::Release(SEntry& entry) {
     if (entry.count > 0) {
         --entry.count;

@@ -36,6 +36,12 @@ public:
     // Counts a user in; true when it is the first (which then sets the
     // port's parameters and marks the entry configured).
     bool Claim(SEntry& entry);
+    // FindSerialPort and Claim in one: the first user sets the port up with
+    // the line and the receiver (which may be empty). Null when the kind
+    // has no entry for that COM number; `first`, when given, tells whether
+    // this user set the port up.
+    SEntry* Acquire(int kind, const SSerialLineSettings& line, SerialReceiveCallback onReceive,
+                    bool* first = nullptr);
     // Counts a user out; the last one closes the port and frees the entry.
     void Release(SEntry& entry);
 

@@ -68,17 +68,15 @@ void CRecorderHndlr::InitHandler() {
     m_command = {command.byte, 0};
     m_nLength = command.length;
     m_nComNumber = data->m_wComPort + 1;
-    CSerialPortTable& table = ThePositionRuntime().Part<CSerialPortTable>();
-    m_pEntry = table.FindSerialPort(CSerialPort::kRecorder, m_nComNumber);
+    // With no receiver of its own, a recorder port reads its bytes through
+    // the display parser.
+    const SSerialLineSettings line{m_nComNumber, kBaud, kDataBits, CSerialPort::kParityNone,
+                                   CSerialPort::kOneStopBit};
+    m_pEntry = ThePositionRuntime().Part<CSerialPortTable>().Acquire(CSerialPort::kRecorder, line, nullptr);
     if (m_pEntry == nullptr) {
         return;
     }
     CSerialPort& port = *m_pEntry->port;
-    if (table.Claim(*m_pEntry)) {
-        port.SetParams(
-            m_nComNumber, kBaud, kDataBits, CSerialPort::kParityNone, CSerialPort::kOneStopBit,
-            [](CSerialPort& from, const uint8_t* bytes, int count) { from.OnReceive(bytes, count); });
-    }
     // The first display key of a known maker has the recorder's texts
     // parsed and shown.
     if (IsDisplay() && m_nLength != 0 && !port.HasReceiveHandler()) {

@@ -60,14 +60,9 @@ void CSerialCADInterfaceHndlr::InitHandler() {
         LogLine("Serial CAD key: baud setting " + std::to_string(data->m_wBaudRate) +
                 " is outside the rate table; the key gets no port");
     } else {
-        CSerialPortTable& ports = ThePositionRuntime().Part<CSerialPortTable>();
-        m_pEntry = ports.FindSerialPort(CSerialPort::kCad, line.com);
-        if (m_pEntry != nullptr && ports.Claim(*m_pEntry)) {
-            m_pEntry->port->SetParams(
-                line.com, line.baud, line.dataBits, line.parity, line.stopBits,
-                [this](CSerialPort&, const uint8_t* bytes, int count) { OnReceive(bytes, count); });
-            m_bReceiver = true;
-        }
+        m_pEntry = ThePositionRuntime().Part<CSerialPortTable>().Acquire(
+            CSerialPort::kCad, line,
+            [this](CSerialPort&, const uint8_t* bytes, int count) { OnReceive(bytes, count); }, &m_bReceiver);
     }
 
     if (m_nStringLength == 0) {

@@ -28,12 +28,7 @@ void CSerialOutputHndlr::InitHandler() {
         LogLine("Serial Output key: baud setting " + std::to_string(data->m_wBaudRate) +
                 " is outside the rate table; the key gets no port");
     } else {
-        CSerialPortTable& ports = ThePositionRuntime().Part<CSerialPortTable>();
-        m_pEntry = ports.FindSerialPort(CSerialPort::kOutput, line.com);
-        if (m_pEntry != nullptr && ports.Claim(*m_pEntry)) {
-            m_pEntry->port->SetParams(line.com, line.baud, line.dataBits, line.parity, line.stopBits,
-                                      nullptr);
-        }
+        m_pEntry = ThePositionRuntime().Part<CSerialPortTable>().Acquire(CSerialPort::kOutput, line, nullptr);
     }
     m_bytes = DecodeSerialEscapes(data->m_strOutput);
     if (m_bytes.size() > kMaxBytes) {

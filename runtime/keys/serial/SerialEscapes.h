@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/core/serial/CSerialPort.h"
+
 // The bytes of a programmed serial string: "{" digits "}" stands for the
 // byte of that decimal value (AB{13} is A, B and a carriage return). The
 // text is read from its end: within an escape the digits weigh 1, 10 and
@@ -13,15 +15,7 @@
 // character; text before a "}" that no "{" closes is dropped.
 std::vector<uint8_t> DecodeSerialEscapes(std::string_view text);
 
-// The serial line settings a key's choices stand for.
-struct SSerialLineSettings {
-    int com = 0;
-    int baud = 0;
-    uint8_t dataBits = 8;
-    uint8_t parity = 0;
-    uint8_t stopBits = 0;
-};
-
+// The serial line settings a key's choices stand for:
 // COM port + 1; the rate at the baud index of 300, 1200, 4800, 9600,
 // 19200; 7 or 8 data bits; parity none, even or odd; one or two stop bits.
 // False for a baud index outside the table (the key then gets no port).
