@@ -74,6 +74,25 @@ TEST(CDiagReplySlotTest, TheWindowIsForgottenWhenDetachedOrGone) {
     EXPECT_EQ(slot.GetWindow(), nullptr);
 }
 
+TEST(CDiagReplySlotTest, EachStoredReplyIsTakenOnce) {
+    CDiagReplySlot slot;
+    std::array<uint8_t, 256> buffer{};
+    uint64_t taken = 0;
+    EXPECT_EQ(slot.TakePacket(buffer, taken), 0U);
+    slot.StorePacket(Packet(3, 7));
+    EXPECT_EQ(slot.TakePacket(buffer, taken), 10U);
+    // The second message of the same reply finds nothing new.
+    EXPECT_EQ(slot.TakePacket(buffer, taken), 0U);
+    // A refused packet is no new reply either.
+    slot.StorePacket(std::vector<uint8_t>{1, 2, 3});
+    EXPECT_EQ(slot.TakePacket(buffer, taken), 0U);
+    slot.StorePacket(Packet(1, 8));
+    slot.StorePacket(Packet(2, 9));
+    EXPECT_EQ(slot.TakePacket(buffer, taken), 9U);
+    EXPECT_EQ(buffer[7], 9);
+    EXPECT_EQ(taken, slot.StoredCount());
+}
+
 TEST(CDiagReplySlotTest, ACopyIsNeverTornBetweenThreads) {
     CDiagReplySlot slot;
     std::thread writer([&] {

@@ -41,6 +41,7 @@ public:
         return 1;
     }
     std::vector<std::string> Take() { return std::exchange(m_sent, {}); }
+    size_t Pending() const { return m_sent.size(); }
 
 private:
     std::vector<std::string> m_sent;

@@ -42,11 +42,15 @@ std::optional<uint8_t> HexByte(std::string_view text, size_t pos) {
     return value;
 }
 
-// The record's bytes from its count to its checksum; nothing when the line
-// is not a whole record of hexadecimal pairs or its checksum is wrong.
-std::optional<std::vector<uint8_t>> DecodeRecord(std::string_view line, const char** why) {
-    if (line.front() != ':') {
+}  // namespace
+
+std::optional<std::vector<uint8_t>> DecodeIntelHexRecord(std::string_view line, const char** why) {
+    if (line.empty() || line.front() != ':') {
         *why = "no record mark";
+        return std::nullopt;
+    }
+    if (line.size() < kRecordOverhead) {
+        *why = "record cut short";
         return std::nullopt;
     }
     const auto count = HexByte(line, 1);
@@ -78,8 +82,6 @@ std::optional<std::vector<uint8_t>> DecodeRecord(std::string_view line, const ch
     return bytes;
 }
 
-}  // namespace
-
 int ReadIntelHexFile(const std::filesystem::path& path, std::span<uint8_t> buffer) {
     // Read whole first, bounded and only from a regular file: a FIFO or a
     // device in the image's place must not hold the start-up.
@@ -105,7 +107,7 @@ int ReadIntelHexFile(const std::filesystem::path& path, std::span<uint8_t> buffe
             continue;
         }
         const char* why = "";
-        const auto record = DecodeRecord(line, &why);
+        const auto record = DecodeIntelHexRecord(line, &why);
         if (!record) {
             LogLine("CPLD image " + path.string() + ": bad record at line " + std::to_string(lineNumber) +
                     " (" + why + "), image not loaded");

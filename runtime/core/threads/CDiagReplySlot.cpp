@@ -38,6 +38,7 @@ bool CDiagReplySlot::StorePacket(std::span<const uint8_t> packet) {
     }
     const std::lock_guard lock(m_lock);
     std::copy_n(packet.begin(), length, m_packet);
+    ++m_stored;
     return true;
 }
 
@@ -46,4 +47,20 @@ size_t CDiagReplySlot::GetPacket(std::span<uint8_t> buffer) const {
     const size_t length = std::min(StoredLength(m_packet), buffer.size());
     std::copy_n(m_packet, length, buffer.begin());
     return length;
+}
+
+size_t CDiagReplySlot::TakePacket(std::span<uint8_t> buffer, uint64_t& taken) const {
+    const std::lock_guard lock(m_lock);
+    if (m_stored == taken) {
+        return 0;
+    }
+    taken = m_stored;
+    const size_t length = std::min(StoredLength(m_packet), buffer.size());
+    std::copy_n(m_packet, length, buffer.begin());
+    return length;
+}
+
+uint64_t CDiagReplySlot::StoredCount() const {
+    const std::lock_guard lock(m_lock);
+    return m_stored;
 }

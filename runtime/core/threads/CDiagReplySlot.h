@@ -31,11 +31,19 @@ public:
     // Copies the kept packet into buffer (at most kMaxPacket bytes, and no
     // more than buffer holds); returns the number of bytes copied.
     size_t GetPacket(std::span<uint8_t> buffer) const;
+    // As GetPacket, but only a packet stored since the caller last took
+    // one: `taken` holds the caller's count of the replies it has seen
+    // (start it at 0) and is moved on. 0 when no new reply came, so a
+    // reply told of twice is read once.
+    size_t TakePacket(std::span<uint8_t> buffer, uint64_t& taken) const;
+    // How many packets the slot has kept so far.
+    uint64_t StoredCount() const;
 
 private:
     mutable std::mutex m_lock;
     QPointer<QObject> m_window;
     uint8_t m_packet[kMaxPacket] = {};
+    uint64_t m_stored = 0;
 };
 
 // The six slots of the diagnostics test families.

@@ -26,6 +26,7 @@
 #include "runtime/diag/dialogs/CPasswordDlg.h"
 #include "runtime/diag/dialogs/CProgramFileXferDlg.h"
 #include "runtime/diag/dialogs/CT1LinkTestDlg.h"
+#include "runtime/diag/dialogs/CardOnLinePacket.h"
 #include "runtime/diag/dialogs/DiagTexts.h"
 #include "widgets/AddControl.h"
 #include "widgets/CDialogUnits.h"
@@ -320,10 +321,7 @@ void CAdvancedDiagDlg::OnResetCard() {
 }
 
 void CAdvancedDiagDlg::SendOnOffLine(const CCardDef& card, uint16_t index, bool online) {
-    const uint16_t address = PutCardIdInAddress(card.GetCardType(), index);
-    m_services.Send(OwnCardPacket(kAllPositions, CardOp::PositionData, CardSub::PositionData::CardOnOffLine,
-                                  {static_cast<uint8_t>(online ? 1 : 0), static_cast<uint8_t>(address & 0xFF),
-                                   static_cast<uint8_t>(address >> 8)}));
+    m_services.Send(CardOnOffLinePacket(card.GetCardType(), index, online));
 }
 
 void CAdvancedDiagDlg::OnOffLine() {

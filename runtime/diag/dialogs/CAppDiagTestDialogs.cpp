@@ -1,8 +1,13 @@
 #include "runtime/diag/dialogs/CAppDiagTestDialogs.h"
 
 #include "runtime/diag/dialogs/CDamAudioTestDlg.h"
+#include "runtime/diag/dialogs/CSoftwareDownloadDlg.h"
 #include "runtime/diag/dialogs/CToneTestDlg.h"
 #include "runtime/diag/dialogs/CTriAudioTestDlg.h"
+
+int CAppDiagTestDialogs::ShowSoftwareDownload(QWidget* parent, std::span<const SCardSelection> cards) {
+    return CSoftwareDownloadDlg::Run(parent, m_services, cards);
+}
 
 void CAppDiagTestDialogs::ShowToneTests(QWidget* parent) {
     CToneTestDlg::Run(parent, m_services);

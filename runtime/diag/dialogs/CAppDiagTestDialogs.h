@@ -10,6 +10,7 @@ class CAppDiagTestDialogs : public CDiagTestDialogs {
 public:
     explicit CAppDiagTestDialogs(const CDiagDialogServices& services) : m_services(services) {}
 
+    int ShowSoftwareDownload(QWidget* parent, std::span<const SCardSelection> cards) override;
     void ShowToneTests(QWidget* parent) override;
     void ShowAudioTests(QWidget* parent, bool cam) override;
     void ShowLoopTests(QWidget* parent, int cardType) override;
