@@ -33,6 +33,9 @@ constexpr uint8_t kOpAudioBusTest = 0x90;
 constexpr uint8_t kSubBusPassed = 2;
 constexpr uint8_t kSubBusTestStopped = 3;
 constexpr uint8_t kOpReset = 0xC1;
+constexpr uint8_t kOpDownload = 0xC0;
+constexpr uint8_t kSubDownloadComplete = 5;
+constexpr int kCardTypeCicCode = 4;
 // A line for a PIC's printer (sub-type 0), answered 1 (taken), 2 (off
 // line) or 3 (on line again).
 constexpr uint8_t kOpPrintLine = 0xE0;
@@ -428,6 +431,18 @@ bool CRack::Execute(const CRackCommand& command, std::optional<int> position, st
             case EKind::reset:
                 Reset(*card);
                 break;
+            case EKind::eraseTime:
+                card->m_bootLoader.m_nEraseMs = command.m_nValue;
+                break;
+            case EKind::eraseFail:
+                card->m_bootLoader.m_eEraseFail =
+                    command.m_strText == "main"   ? CRackBootLoader::EEraseFail::main
+                    : command.m_strText == "boot" ? CRackBootLoader::EEraseFail::boot
+                                                  : CRackBootLoader::EEraseFail::none;
+                break;
+            case EKind::nak:
+                card->m_bootLoader.m_nNakRecord = command.m_nValue;
+                break;
             case EKind::t1:
                 card->m_bT1Down = command.m_bFlag;
                 if (!command.m_bFlag) {
@@ -575,6 +590,8 @@ void CRack::CardReceives(CRackCard& card, int position, std::span<const uint8_t>
                                             card.m_bT1Down ? uint8_t{0} : card.m_byT1Successes,
                                             card.m_bT1Down ? uint8_t{0} : card.m_byT1Retries};
         Answer(card, position, asker, kOpT1Test, 1, result);
+    } else if (opcode == kOpDownload) {
+        Download(card, position, asker, subType, payload);
     } else if (opcode == kOpReset) {
         Reset(card);
     } else if (opcode == kOpPrintLine && subType == 0 && card.m_nCardType == 2) {
@@ -584,6 +601,31 @@ void CRack::CardReceives(CRackCard& card, int position, std::span<const uint8_t>
     } else if (opcode == kOpStandby) {
         card.m_bStandby = subType == 1;
     }
+}
+
+void CRack::Download(CRackCard& card, int position, uint16_t asker, uint8_t subType,
+                     std::span<const uint8_t> payload) {
+    const auto answer = card.m_bootLoader.Receive(subType, payload);
+    if (!answer) {
+        return;
+    }
+    if (answer->subType == kSubDownloadComplete) {
+        const std::string where = card.m_nCardType == kCardTypeCicCode
+                                      ? "cic@" + CageSlotText(PositionPic(position))
+                                      : CageSlotText(card.m_wIndex);
+        for (const uint8_t bank : card.m_bootLoader.Banks()) {
+            for (const std::string& run : card.m_bootLoader.ImageRuns(bank)) {
+                Note("flash " + where + " bank " + std::to_string(bank) + " " + run);
+            }
+        }
+    }
+    if (card.m_bSilent) {
+        return;
+    }
+    SendToPosition(
+        position,
+        RackPacket(card.m_replyTo.value_or(asker), card.SourceAddress(), kOpDownload, answer->subType, {}),
+        card.m_nDelayMs + answer->delayMs);
 }
 
 std::vector<uint8_t> CRack::PollStatus(const CRackCard& card) {

@@ -59,6 +59,7 @@ class CRackTranscript;
 //   0xE0/0 print line (a PIC)  0xE0/1, keeping the line; 0xE0/2 while its
 //                              printer is off line, nothing while silent
 //   0xC1 reset                 nothing; the card is no longer logged on
+//   0xC0 software download     its boot loader answers (CRackBootLoader)
 // where CFG is the card type's configuration opcode (TRC and TR-TEL 0x89,
 // TRI 0x8A, CIC 0x8B, PIC 0x8C, QPL 0x9C, QTI 0x9E). Other packets to a card
 // (0x40, 0x42, 0x48, 0x51, 0x53, 0x58, 0x81, 0x82/2, 0x84/4, 0x86, 0x8B/5,
@@ -145,6 +146,10 @@ private:
     void RunTriggers(const CRackCard& card, int position, uint8_t opcode, uint8_t subType);
     static std::vector<uint8_t> PollStatus(const CRackCard& card);
     void Reset(CRackCard& card);
+    // A software download packet to the card's boot loader; notes the image
+    // (one line per run of bytes) when the download completes.
+    void Download(CRackCard& card, int position, uint16_t asker, uint8_t subType,
+                  std::span<const uint8_t> payload);
     void Print(CRackCard& card, int position, uint16_t asker, std::span<const uint8_t> payload);
     void SetPrinter(CRackCard& card, const std::string& state);
     void Answer(const CRackCard& card, int position, uint16_t asker, uint8_t opcode, uint8_t subType,

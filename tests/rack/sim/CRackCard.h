@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/rack/sim/CRackBootLoader.h"
+
 // What one card of the rack is and how it behaves: its place and type from
 // the system map, what it reports at logon, and what scripts changed.
 struct CRackCard {
@@ -63,6 +65,9 @@ struct CRackCard {
     EPrinter m_ePrinter = EPrinter::onLine;
     std::vector<std::string> m_printed;
     std::optional<int> m_printedBy;
+
+    // Its boot loader: the software download's erase, records and image.
+    CRackBootLoader m_bootLoader;
 
     // The source address of its answers.
     uint16_t SourceAddress() const;

@@ -89,14 +89,25 @@ struct CCardVerb {
 
 const std::map<std::string, CCardVerb, std::less<>>& CardVerbs() {
     static const std::map<std::string, CCardVerb, std::less<>> verbs = {
-        {"silent", {EKind::silent, 0}},        {"answer", {EKind::answer, 0}},
-        {"delay", {EKind::delay, 1}},          {"reply-to", {EKind::replyTo, 1}},
-        {"selftest", {EKind::selfTest, 2}},    {"fault", {EKind::fault, 0}},
-        {"bad-eeprom", {EKind::badEeprom, 0}}, {"config-fail", {EKind::configFail, 0}},
-        {"config-ok", {EKind::configOk, 0}},   {"hwid", {EKind::hardwareId, 1}},
-        {"revision", {EKind::revision, 1}},    {"loop-test", {EKind::loopTest, 1}},
-        {"fault-bits", {EKind::faultBits, 2}}, {"bus-fail", {EKind::busFail, 1}},
-        {"printer", {EKind::printer, 1}},      {"reset", {EKind::reset, 0}},
+        {"silent", {EKind::silent, 0}},
+        {"answer", {EKind::answer, 0}},
+        {"delay", {EKind::delay, 1}},
+        {"reply-to", {EKind::replyTo, 1}},
+        {"selftest", {EKind::selfTest, 2}},
+        {"fault", {EKind::fault, 0}},
+        {"bad-eeprom", {EKind::badEeprom, 0}},
+        {"config-fail", {EKind::configFail, 0}},
+        {"config-ok", {EKind::configOk, 0}},
+        {"hwid", {EKind::hardwareId, 1}},
+        {"revision", {EKind::revision, 1}},
+        {"loop-test", {EKind::loopTest, 1}},
+        {"fault-bits", {EKind::faultBits, 2}},
+        {"bus-fail", {EKind::busFail, 1}},
+        {"printer", {EKind::printer, 1}},
+        {"reset", {EKind::reset, 0}},
+        {"erase-time", {EKind::eraseTime, 1}},
+        {"erase-fail", {EKind::eraseFail, 1}},
+        {"nak", {EKind::nak, 1}},
     };
     return verbs;
 }
@@ -156,6 +167,21 @@ bool ParseCardArguments(const std::vector<std::string>& words, CRackCommand* com
         case EKind::printer:
             if (words[2] != "on" && words[2] != "off" && words[2] != "silent") {
                 return Fail(error, "printer: on, off or silent, not \"" + words[2] + "\"");
+            }
+            command->m_strText = words[2];
+            return true;
+        case EKind::eraseTime:
+        case EKind::nak: {
+            const auto value = ParseNumber(words[2], 10);
+            if (!value) {
+                return Fail(error, words[0] + ": \"" + words[2] + "\" is no decimal number");
+            }
+            command->m_nValue = *value;
+            return true;
+        }
+        case EKind::eraseFail:
+            if (words[2] != "main" && words[2] != "boot" && words[2] != "none") {
+                return Fail(error, "erase-fail: main, boot or none, not \"" + words[2] + "\"");
             }
             command->m_strText = words[2];
             return true;

@@ -39,22 +39,26 @@ struct CRackCommand {
         printer,
         reset,
         t1,
+        eraseTime,
+        eraseFail,
+        nak,
         inject,
         wait,
         on,
         every,
     };
     EKind m_eKind = EKind::none;
-    CRackSelector m_target;              // the card of a card command or a trigger
-    uint32_t m_nValue = 0;               // delay, wait (ms); hwid; reply-to address; on: N; bus; t1: retries
-    uint8_t m_bySelfTest1 = 0;           // selftest; fault-bits: A; t1: sent
-    uint8_t m_bySelfTest2 = 0;           // selftest; fault-bits: B; t1: successes
-    bool m_bFlag = false;                // loop-test: pass; t1: down
-    std::string m_strText;               // revision; printer: on, off or silent
-    std::vector<uint8_t> m_bytes;        // inject
-    std::optional<uint16_t> m_injectTo;  // inject: the PIC index of the position
-    uint8_t m_byOpcode = 0;              // on, every
-    std::optional<uint8_t> m_subType;    // on, every
+    CRackSelector m_target;        // the card of a card command or a trigger
+    uint32_t m_nValue = 0;         // delay, wait, erase-time (ms); hwid; reply-to address; on: N; bus;
+                                   // t1: retries; nak: the record
+    uint8_t m_bySelfTest1 = 0;     // selftest; fault-bits: A; t1: sent
+    uint8_t m_bySelfTest2 = 0;     // selftest; fault-bits: B; t1: successes
+    bool m_bFlag = false;          // loop-test: pass; t1: down
+    std::string m_strText;         // revision; printer: on, off or silent; erase-fail: main, boot or none
+    std::vector<uint8_t> m_bytes;  // inject
+    std::optional<uint16_t> m_injectTo;          // inject: the PIC index of the position
+    uint8_t m_byOpcode = 0;                      // on, every
+    std::optional<uint8_t> m_subType;            // on, every
     std::shared_ptr<const CRackCommand> m_then;  // on, every: the command to run
 };
 
