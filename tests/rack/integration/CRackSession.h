@@ -48,6 +48,9 @@ public:
     // Starts the probe of the position at `index` (the order of StartRack)
     // with further options (--cic-dialog ...), its clock at `speed`.
     CChildProcess& StartProbe(size_t index, const std::vector<std::string>& options = {}, int speed = kSpeed);
+    // The device socket of the position at `index` (the order of
+    // StartRack), for a test that is the position itself.
+    std::filesystem::path DevicePath(size_t index) const { return m_positions.at(index).device; }
     // Sends script lines to the running rack; its answer ("ok" or "error: ...").
     std::string Command(const std::string& lines) const;
 
