@@ -75,10 +75,12 @@ protected:
     // Starts both positions with card polling on; true once both run and the
     // SCP polls FIRE A.
     bool StartBoth(const RackDiagSettings& settings, const std::vector<std::string>& firstOptions = {},
-                   const std::vector<std::string>& otherOptions = {}) {
+                   const std::vector<std::string>& otherOptions = {},
+                   const std::vector<std::string>& script = {}) {
         std::string error;
         if (!m_session.Ready() || !PairRackCards(m_session.Root(), "FIRE A", "FIRE B", error) ||
-            !WriteRackDiagSettings(m_session.Root(), settings) || !m_session.StartRack({"0:1", "0:2"})) {
+            !WriteRackDiagSettings(m_session.Root(), settings) ||
+            !m_session.StartRack({"0:1", "0:2"}, script)) {
             return false;
         }
         m_scp = &m_session.StartProbe(0, firstOptions, CRackSession::kFeatureSpeed);
@@ -142,6 +144,80 @@ TEST_F(RackBackgroundDiagnostics, ASilentTrcIsReportedAndItsPartnerTakesOverEver
     // It stays the standby card: no switch back.
     EXPECT_EQ(CProbeLines(*m_scp).Count(kSwitchToFireB), 1u) << m_session.Describe();
 }
+
+// How often the transcript holds a packet that the position at `pic` sent
+// and that starts with `bytes`.
+size_t SentStartingCount(const CRackSession& session, const std::string& pic, const std::string& bytes) {
+    const std::string start = pic + " -> " + bytes;
+    size_t count = 0;
+    for (const std::string& line : session.Transcript()) {
+        count += line.rfind(start, 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// A Transmit key held on FIRE A at the SCP (0) or at the other position (1).
+class RackHeldTransmit : public RackBackgroundDiagnostics, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RackHeldTransmit, OnAFailingTrcEndsIdleAndKeysThePartnerOnlyWhenPressed) {
+    const int holder = GetParam();
+    const std::string pic = holder == 0 ? "0:1" : "0:2";
+    const std::string own = holder == 0 ? "00 01" : "00 02";
+    // Each card of the pair answers a key from that position with a busy
+    // report of its transmit, and an unkey with a free report.
+    std::vector<std::string> script;
+    for (const std::string card : {"05", "06"}) {
+        script.push_back("every 0:" + card.substr(1) + " 01/1 inject " + own + " 10 " + card +
+                         " 21 08 04 00 " + own + " 00");
+        script.push_back("every 0:" + card.substr(1) + " 00/0 inject " + own + " 10 " + card +
+                         " 21 00 04 00 " + own + " 00");
+    }
+    const std::vector<std::string> transmit{"--status", "on", "--transmit", "5"};
+    ASSERT_TRUE(StartBoth({.cardPolling = true}, holder == 0 ? transmit : std::vector<std::string>{},
+                          holder == 1 ? transmit : std::vector<std::string>{}, script))
+        << m_session.Describe();
+    CChildProcess& probe = holder == 0 ? *m_scp : *m_other;
+    const std::string keyFireA = "00 05 " + own + " 01 08 07";
+    const std::string unkeyFireA = "00 05 " + own + " 00 00 03";
+    const std::string keyFireB = "00 06 " + own + " 01 08 07";
+    const std::string unkeyFireB = "00 06 " + own + " 00 00 03";
+
+    // Transmit held on FIRE A.
+    probe.Signal(SIGUSR1);
+    ASSERT_TRUE(WaitForProbeLine(probe, "transmit state 4")) << m_session.Describe();
+    ASSERT_TRUE(m_session.SentStarting(pic, keyFireA)) << m_session.Describe();
+
+    // FIRE A falls silent: FIRE B takes the channel over, and the channel's
+    // transmit starts again from idle there.
+    ASSERT_EQ(m_session.Command("silent 0:5"), "ok");
+    ASSERT_TRUE(WaitForProbeLine(probe, kSwitchToFireB)) << m_session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(probe, "transmit state 0")) << m_session.Describe();
+
+    // Let go, the key shows released and nothing is sent for it: FIRE B was
+    // never keyed, FIRE A is gone.
+    probe.Signal(SIGUSR1);
+    ASSERT_TRUE(WaitForProbeLine(probe, "transmit key shown 0")) << m_session.Describe();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(SentStartingCount(m_session, pic, keyFireB), 0u) << m_session.Describe();
+    EXPECT_EQ(SentStartingCount(m_session, pic, unkeyFireB), 0u) << m_session.Describe();
+    EXPECT_EQ(SentStartingCount(m_session, pic, unkeyFireA), 0u) << m_session.Describe();
+    EXPECT_EQ(CProbeLines(probe).Count("transmit state 1"), 0u) << m_session.Describe();
+
+    // Pressed again, the key keys FIRE B and its release unkeys it.
+    probe.Signal(SIGUSR1);
+    ASSERT_TRUE(m_session.SentStarting(pic, keyFireB)) << m_session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(probe, "transmit state 4")) << m_session.Describe();
+    probe.Signal(SIGUSR1);
+    ASSERT_TRUE(m_session.SentStarting(pic, unkeyFireB)) << m_session.Describe();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (CProbeLines(probe).Count("transmit state 0") < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(CProbeLines(probe).Count("transmit state 0"), 2u) << m_session.Describe();
+    EXPECT_EQ(SentStartingCount(m_session, pic, keyFireA), 1u) << m_session.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEitherPosition, RackHeldTransmit, ::testing::Values(0, 1));
 
 TEST_F(RackBackgroundDiagnostics, EveryCardSilentThenBackLeavesNoError) {
     ASSERT_TRUE(StartBoth({.cardPolling = true})) << m_session.Describe();

@@ -45,6 +45,7 @@ private:
 CProbeTransmitKey::CProbeTransmitKey(CProbeReporter& reporter, uint16_t cardIndex, bool cell)
     : m_reporter(reporter), m_cardIndex(cardIndex) {
     const CCardDef* card = TheCardTable().GetCard(cardIndex);
+    std::unique_ptr<CKeyView> view;
     if (cell) {
         auto data = std::make_unique<CChannelCell>();
         data->m_wBindingKind = BIND_TRC;
@@ -52,34 +53,33 @@ CProbeTransmitKey::CProbeTransmitKey(CProbeReporter& reporter, uint16_t cardInde
         if (card != nullptr) {
             data->m_card = card->m_card;
         }
-        m_cellKey =
-            std::make_unique<CRtFunction>(std::make_unique<CProbeCellView>(reporter, std::move(data)));
-        m_cellKey->InstallHandler(std::make_unique<CChannelCellHndlr>());
-        m_pKey = dynamic_cast<CTransmitHndlr*>(m_cellKey->GetHandler());
-        return;
+        view = std::make_unique<CProbeCellView>(reporter, std::move(data));
+    } else {
+        std::unique_ptr<CData> data = CreateFunctionObject(CTransmitBaseHndlr::kTypeTransmit);
+        data->m_wBindingKind = BIND_TRC;
+        if (card != nullptr) {
+            data->m_card = card->m_card;
+        }
+        view = std::make_unique<CProbeKeyView>(std::move(data));
     }
-    m_function = CreateFunctionObject(CTransmitBaseHndlr::kTypeTransmit);
-    m_function->m_wBindingKind = BIND_TRC;
-    if (card != nullptr) {
-        m_function->m_card = card->m_card;
+    m_key = std::make_unique<CRtFunction>(std::move(view));
+    if (cell) {
+        m_key->InstallHandler(std::make_unique<CChannelCellHndlr>());
+    } else {
+        m_key->InstallHandler(std::make_unique<CTransmitHndlr>());
     }
-    m_handler = std::make_unique<CTransmitHndlr>();
-    m_handler->m_pFunctionData = m_function.get();
-    m_handler->RegisterHandler();
-    m_handler->InitHandler();
-    m_pKey = m_handler.get();
+    m_pKey = dynamic_cast<CTransmitHndlr*>(m_key->GetHandler());
 }
 
-CProbeTransmitKey::~CProbeTransmitKey() {
-    m_cellKey.reset();
-    m_handler.reset();
-}
+CProbeTransmitKey::~CProbeTransmitKey() = default;
 
 void CProbeTransmitKey::PostNotification(uint32_t id, intptr_t param) {
+    // Queued under the lock the reporter's line is written in: once a test
+    // has read the line, the notification runs ahead of what it does next.
+    std::lock_guard guard(m_lock);
     m_reporter.PostNotification(id, param);
-    if (id == NotifyId::ChannelBusy && (param & 0xFF) == m_cardIndex) {
-        std::lock_guard guard(m_lock);
-        ++m_nPending;
+    if (id == NotifyId::ChannelBusy || id == NotifyId::CardReady || id == NotifyId::SwitchToTrcBackup) {
+        m_pending.emplace_back(id, param);
     }
 }
 
@@ -99,17 +99,29 @@ void CProbeTransmitKey::Toggle() {
     if (accepted != 0) {
         ReportState();
     }
+    if (event == 0) {
+        m_reporter.Report("transmit key shown " + std::to_string(m_pKey->GetKeyState()));
+    }
 }
 
 void CProbeTransmitKey::RunPending() {
-    int pending = 0;
-    {
-        std::lock_guard guard(m_lock);
-        pending = m_nPending;
-        m_nPending = 0;
-    }
-    for (; pending > 0; --pending) {
-        CTransmitBaseHndlr::UpdateChannelTransmitState(m_cardIndex);
+    for (;;) {
+        std::pair<uint32_t, intptr_t> next;
+        {
+            std::lock_guard guard(m_lock);
+            if (m_pending.empty()) {
+                return;
+            }
+            next = m_pending.front();
+            m_pending.pop_front();
+        }
+        const auto [id, param] = next;
+        if (id == NotifyId::ChannelBusy) {
+            CTransmitBaseHndlr::UpdateChannelTransmitState(static_cast<uint16_t>(param & 0xFF));
+        } else {
+            // A switch names the new card in its low word.
+            m_statusHandlers.OnCardReady(static_cast<uint16_t>(param & 0x0FFF));
+        }
         ReportState();
     }
 }
