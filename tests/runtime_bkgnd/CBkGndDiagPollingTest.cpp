@@ -122,13 +122,17 @@ TEST_F(BkGndDiagPollingTest, APositionThatDoesNotSuperviseSendsNoKeepAlive) {
 
 TEST_F(BkGndDiagPollingTest, AResetCardNeedsLogonOnlyWhileSupervisionIsActive) {
     PollUpToTrc();
+    ThePositionState().SetInitMode(0);  // running
     diag->SuspendSupervision();
     PollReply(kTrc, 0x00);
     EXPECT_EQ(TheCardTable().GetCard(kTrc)->GetStartupState(), 5);
+    EXPECT_EQ(ThePositionState().GetInitMode(), 0);
     diag->ResumeSupervision();
     PollReply(kTrc, 0x00);
     EXPECT_EQ(TheCardTable().GetCard(kTrc)->GetStartupState(), 0);
     EXPECT_EQ(TheCardTable().GetCard(kTrc)->GetInService(), 0);
+    // The start-up is told to log the card on again.
+    EXPECT_EQ(ThePositionState().GetInitMode(), 2);
 }
 
 TEST_F(BkGndDiagPollingTest, TheOwnPicResetRestartsTheStartUp) {

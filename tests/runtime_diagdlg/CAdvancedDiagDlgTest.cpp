@@ -114,14 +114,17 @@ TEST_F(CAdvancedDiagDlgTest, CardOperationsSendTheirPacketsAndChangeTheCard) {
 
     Card(kTrc).SetInService(1);
     Card(kTrc).SetStartupState(5);
+    State().SetInitMode(0);  // running
     Select(dialog, {kTrcRow});
     Click(dialog, "1050");
     EXPECT_EQ(m_packets.Take(), std::vector<std::string>{"00 23 00 15 C1 00 00"});
     EXPECT_EQ(Card(kTrc).GetCardState(), 4);
     EXPECT_EQ(Card(kTrc).GetStartupState(), 0);
     EXPECT_EQ(Card(kTrc).GetInService(), 0);
-    // Polling is off on the acting SCP: the cards are given their time.
+    // Polling is off on the acting SCP: the cards are given their time,
+    // then the start-up logs them on again.
     EXPECT_EQ(m_host.Calls(), std::vector<std::string>{"progress:Waiting for cards to reset..."});
+    EXPECT_EQ(State().GetInitMode(), 2);
 }
 
 TEST_F(CAdvancedDiagDlgTest, OnlyTheActingScpTellsTheDiagnosticsThread) {

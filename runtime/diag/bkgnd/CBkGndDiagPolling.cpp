@@ -424,6 +424,9 @@ void CBkGndDiagProcessHndlr::OnCardNeedsLogon(uint16_t address) {
     } else if (auto* tri = dynamic_cast<CRtTriInfo*>(card)) {
         takeOver(tri, RadioPartnerOf(Cards(), *tri));
     }
+    // Initialisation mode 2: the running start-up logs the card on and
+    // configures it again.
+    Position().SetInitMode(2);
 }
 
 void CBkGndDiagProcessHndlr::ReportCardFailure(CCardDef* card, uint16_t address) {

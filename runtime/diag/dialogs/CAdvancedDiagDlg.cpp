@@ -315,7 +315,10 @@ void CAdvancedDiagDlg::OnResetCard() {
         selected.card->SetInService(0);
     }
     if (m_services.IsActingScp() && m_services.State().IsCardPollingEnabled() == 0) {
+        // Without polling nobody notices the cards' reset: initialisation
+        // mode 2 has the running start-up log them on and configure them.
         m_services.Host().ShowProgressBox(this, "Waiting for cards to reset...");
+        m_services.State().SetInitMode(2);
     }
     FillCardList();
 }

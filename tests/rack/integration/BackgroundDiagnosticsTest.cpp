@@ -243,6 +243,22 @@ TEST_F(RackBackgroundDiagnostics, EveryCardSilentThenBackLeavesNoError) {
     EXPECT_TRUE(WaitForNoStandingError(*m_other, 20s)) << m_session.Describe();
 }
 
+TEST_F(RackBackgroundDiagnostics, AResetCardIsStartedAgainByTheScp) {
+    ASSERT_TRUE(StartBoth({.cardPolling = true})) << m_session.Describe();
+    const std::string logon = "00 05 00 01 8E 00 00";
+    const size_t before = m_session.SentCount("0:1", logon);
+
+    // FIRE A resets: its polls answer "not logged on" until it is logged on
+    // again, which the SCP's start-up does while it runs.
+    ASSERT_EQ(m_session.Command("reset 0:5"), "ok");
+    ASSERT_TRUE(WaitForProbeLine(*m_scp, "error raise 502 0x0005")) << m_session.Describe();
+    const auto deadline = std::chrono::steady_clock::now() + CRackSession::kTranscriptWait;
+    while (m_session.SentCount("0:1", logon) == before && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_GT(m_session.SentCount("0:1", logon), before) << m_session.Describe();
+}
+
 TEST_F(RackBackgroundDiagnostics, WithoutItsScpAnotherPositionSupervisesUntilTheScpIsBack) {
     using namespace std::chrono_literals;
     // The hand-over takes more than a minute of the positions' time.
