@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QTimer>
+
+#include "runtime/diag/dialogs/CDiagDialogServices.h"
+#include "runtime/diag/dialogs/CDialogBase.h"
+#include "runtime/diag/dialogs/DiagTestControls.h"
+
+class CCardDef;
+class QTreeWidget;
+
+// The side tone test of a QPL's or QTI's lines, or the caller ID test of a
+// QPL's lines (dialog 500). Automatic: the selected lines are tested one
+// after another (157/0 to the card), each answered (157/1, message 1057)
+// within 2 s or "Timed out", and the next follows. Static: one line's test
+// is switched on until "Stop". Every way out stops a running test on the
+// card and empties the line test slot.
+class CSideToneTestDlg : public CDialogBase {
+public:
+    static constexpr int IDD = 500;
+    static constexpr int kLineCount = 4;
+    static constexpr int kReplyWaitMs = 2000;
+    static constexpr uint32_t kMsgReply = 1057;
+
+    // `callerId`: the caller ID test of a QPL (the QTI has none).
+    CSideToneTestDlg(QWidget* parent, const CDiagDialogServices& services, const CCardDef& card,
+                     bool callerId);
+    ~CSideToneTestDlg() override;
+
+    static int Run(QWidget* parent, const CDiagDialogServices& services, const CCardDef& card, bool callerId);
+
+    bool IsRunning() const { return m_running; }
+    QString Status(int line) const;
+
+    void OnStart();
+    void OnReply();
+    void OnTimeout();
+    void OnExplain();
+    void done(int result) override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    std::vector<int> SelectedLines() const;
+    void SendTest(bool start);
+    void NextLine();
+    void EndTest();
+    void EnableControls(bool enable);
+
+    CDiagDialogServices m_services;
+    CDiagTestHold m_hold;
+    uint16_t m_cardIndex;
+    bool m_qti;
+    bool m_callerId;
+    QTimer m_timer{this};
+    QTreeWidget* m_lines = nullptr;
+    QRadioButton* m_automaticRadio = nullptr;
+    QRadioButton* m_staticRadio = nullptr;
+    QPushButton* m_start = nullptr;
+    QPushButton* m_explain = nullptr;
+    QPushButton* m_selectAll = nullptr;
+    QPushButton* m_ok = nullptr;
+    std::vector<int> m_testLines;
+    size_t m_cursor = 0;
+    bool m_automatic = true;
+    bool m_running = false;
+};
