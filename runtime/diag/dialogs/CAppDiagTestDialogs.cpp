@@ -1,5 +1,6 @@
 #include "runtime/diag/dialogs/CAppDiagTestDialogs.h"
 
+#include "runtime/diag/dialogs/CCamAudioTestDlg.h"
 #include "runtime/diag/dialogs/CDamAudioTestDlg.h"
 #include "runtime/diag/dialogs/CLineCardDiagDlg.h"
 #include "runtime/diag/dialogs/CSoftwareDownloadDlg.h"
@@ -16,7 +17,9 @@ void CAppDiagTestDialogs::ShowToneTests(QWidget* parent) {
 }
 
 void CAppDiagTestDialogs::ShowAudioTests(QWidget* parent, bool cam) {
-    if (!cam) {
+    if (cam) {
+        CCamAudioTestDlg::Run(parent, m_services);
+    } else {
         CDamAudioTestDlg::Run(parent, m_services);
     }
 }
