@@ -6,17 +6,13 @@
 
 #include <signal.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "model/cards/CCardDef.h"
 #include "tests/rack/integration/CRackSession.h"
+#include "tests/rack/integration/GroupsFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -24,35 +20,6 @@ namespace {
 
 std::vector<RackCardSpec> FileExchangeCards() {
     return {{"POS 1", kCardTypePic, 0, 1}, {"POS 2", kCardTypePic, 0, 2}, {"FIRE A", kCardTypeTrc, 0, 5}};
-}
-
-std::string FileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-bool IsConfigurationFile(const fs::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".dat" || extension == ".scn";
-}
-
-// The configuration files below a groups folder by their path below it,
-// with their bytes.
-std::map<std::string, std::string> ConfigurationFiles(const fs::path& groups) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(groups)) {
-        if (entry.is_regular_file() && IsConfigurationFile(entry.path())) {
-            files[entry.path().lexically_relative(groups).generic_string()] = FileBytes(entry.path());
-        }
-    }
-    return files;
 }
 
 // POS 1 sends to POS 2; each runs on a root of its own, copied from the
@@ -67,10 +34,10 @@ protected:
         m_receiver = m_session.Root().parent_path() / "root2";
         fs::copy(m_session.Root(), m_sender, fs::copy_options::recursive);
         fs::copy(m_session.Root(), m_receiver, fs::copy_options::recursive);
-        WriteBytes(Groups(m_sender) / "DAY" / "MAIN.SCN", std::string(700, '\x7F') + "new screen\xFF");
-        WriteBytes(Groups(m_sender) / "NIGHT" / "NIGHT.SCN", "night screen");
-        WriteBytes(Groups(m_sender) / "NOTES.TXT", "not configuration");
-        WriteBytes(Groups(m_receiver) / "DAY" / "MAIN.SCN", "old screen");
+        WriteFileBytes(Groups(m_sender) / "DAY" / "MAIN.SCN", std::string(700, '\x7F') + "new screen\xFF");
+        WriteFileBytes(Groups(m_sender) / "NIGHT" / "NIGHT.SCN", "night screen");
+        WriteFileBytes(Groups(m_sender) / "NOTES.TXT", "not configuration");
+        WriteFileBytes(Groups(m_receiver) / "DAY" / "MAIN.SCN", "old screen");
     }
 
     static fs::path Groups(const fs::path& root) { return root / "GROUPS"; }
@@ -98,7 +65,7 @@ protected:
 TEST_F(RackFileExchange, TheConfigurationArrivesWholeAndIsExpandedIntoTheGroupsFolder) {
     ASSERT_TRUE(StartBoth("2")) << Describe();
     const std::string receiverNotes = "the receiver's own notes";
-    WriteBytes(Groups(m_receiver) / "NOTES.TXT", receiverNotes);
+    WriteFileBytes(Groups(m_receiver) / "NOTES.TXT", receiverNotes);
 
     m_sending->Signal(SIGUSR1);
     ASSERT_TRUE(WaitForProbeLine(*m_sending, "send built 0")) << Describe();
@@ -107,7 +74,7 @@ TEST_F(RackFileExchange, TheConfigurationArrivesWholeAndIsExpandedIntoTheGroupsF
     EXPECT_TRUE(CProbeLines(*m_sending).Has("window 1050 100 2"));
     EXPECT_TRUE(m_session.SentStarting("0:1", "00 02 00 01 C2 00 84")) << "the offer";
     EXPECT_TRUE(m_session.SentStarting("0:1", "00 02 00 01 C2 10 F7 F6")) << "a full block";
-    EXPECT_EQ(FileBytes(m_receiver / "PgmFiles.zip"), FileBytes(m_sender / "PgmFiles.zip"));
+    EXPECT_EQ(ReadFileBytes(m_receiver / "PgmFiles.zip"), ReadFileBytes(m_sender / "PgmFiles.zip"));
 
     m_sending->Signal(SIGUSR1);
     ASSERT_TRUE(WaitForProbeLine(*m_sending, "window 1053 0 2")) << Describe();
@@ -115,7 +82,7 @@ TEST_F(RackFileExchange, TheConfigurationArrivesWholeAndIsExpandedIntoTheGroupsF
     // The receiver's configuration files are the sender's, byte for byte;
     // what is not configuration stays its own.
     EXPECT_EQ(ConfigurationFiles(Groups(m_receiver)), ConfigurationFiles(Groups(m_sender)));
-    EXPECT_EQ(FileBytes(Groups(m_receiver) / "NOTES.TXT"), receiverNotes);
+    EXPECT_EQ(ReadFileBytes(Groups(m_receiver) / "NOTES.TXT"), receiverNotes);
     EXPECT_FALSE(CProbeLines(*m_sending).Has("window 1052 0 2"));
 }
 
@@ -123,7 +90,7 @@ TEST_F(RackFileExchange, ADamagedArchiveOrAPeerNamingOtherFilesChangesNothing) {
     // A file that only begins as an archive: it travels whole but cannot be
     // expanded.
     const fs::path damaged = m_session.Root().parent_path() / "damaged" / "PgmFiles.zip";
-    WriteBytes(damaged, std::string("PK\x03\x04", 4) + std::string(300, 'x'));
+    WriteFileBytes(damaged, std::string("PK\x03\x04", 4) + std::string(300, 'x'));
     ASSERT_TRUE(StartBoth("2=" + damaged.string())) << Describe();
     const auto before = ConfigurationFiles(Groups(m_receiver));
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <thread>
 
+#include <QCoreApplication>
+
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/diag/bkgnd/CBkGndDiagThread.h"
 #include "tests/rack/probe/CProbeReporter.h"
@@ -68,8 +70,12 @@ void CProbeDiagnostics::RequestProgramRestart(uint16_t source) {
     m_reporter.Report("restart asked " + std::to_string(source));
 }
 
-void CProbeDiagnostics::PostWindowMessage(QObject* /*window*/, uint32_t message, uintptr_t wParam,
+void CProbeDiagnostics::PostWindowMessage(QObject* window, uint32_t message, uintptr_t wParam,
                                           intptr_t lParam) {
     m_reporter.Report("window " + std::to_string(message) + " " + std::to_string(wParam) + " " +
                       std::to_string(lParam));
+    // With the dialogs shown, their window hears it too.
+    if (QCoreApplication::instance() != nullptr) {
+        CBkGndDiagHost::PostWindowMessage(window, message, wParam, lParam);
+    }
 }

@@ -51,6 +51,7 @@
 #include "runtime/keys/core/CProgramRuntime.h"
 #include "runtime/keys/takeover/CTakeoverTable.h"
 #include "tests/rack/probe/CProbeAliKeys.h"
+#include "tests/rack/probe/CProbeDiagDialogs.h"
 #include "tests/rack/probe/CProbeDiagnostics.h"
 #include "tests/rack/probe/CProbeDroppedCalls.h"
 #include "tests/rack/probe/CProbeFileSend.h"
@@ -99,6 +100,9 @@ struct Options {
     // file (empty: the groups folder's configuration, packed).
     std::optional<uint16_t> sendTarget;
     std::filesystem::path sendFile;
+    // The diagnostics dialog SIGUSR1 drives, and its card (line CH).
+    std::optional<CProbeDiagDialogs::EKind> dialog;
+    uint16_t dialogCard = 0;
 };
 
 void Usage() {
@@ -146,6 +150,11 @@ void Usage() {
                  "                     at SIGUSR1, offer FILE (default: the groups folder's configuration\n"
                  "                     packed into PgmFiles.zip) to the position PIC (its card index);\n"
                  "                     at the next, ask it to expand the archive; and so on in turn\n"
+                 "  --diag-dialog transfer|t1|line:CH\n"
+                 "                     at SIGUSR1, open and press the diagnostics dialog: Programming\n"
+                 "                     File Transfer (open, Start, close), the T1 Link Test (open,\n"
+                 "                     close) or Advanced Diagnostics on the card CH (open and Off\n"
+                 "                     Line, On Line, close); it reports what the dialog shows\n"
                  "  --status on        decode card status reports as the position program does\n"
                  "                     (default off: they are taken and dropped)\n");
 }
@@ -307,6 +316,22 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             if (equals != std::string::npos) {
                 options.sendFile = text.substr(equals + 1);
             }
+        } else if (argument == "--diag-dialog") {
+            const std::string text = value;
+            if (text == "transfer") {
+                options.dialog = CProbeDiagDialogs::EKind::transfer;
+            } else if (text == "t1") {
+                options.dialog = CProbeDiagDialogs::EKind::t1;
+            } else if (text.starts_with("line:")) {
+                const auto card = Number(text.substr(5).c_str(), 0, 255);
+                if (!card) {
+                    return std::nullopt;
+                }
+                options.dialog = CProbeDiagDialogs::EKind::line;
+                options.dialogCard = static_cast<uint16_t>(*card);
+            } else {
+                return std::nullopt;
+            }
         } else if (argument == "--limit") {
             const auto seconds = Number(value, 1, 3600);
             if (!seconds) {
@@ -465,6 +490,11 @@ int main(int argc, char** argv) {
         services.notifications = statusSink;
         runtime->SetNotifications(statusSink);
     }
+    std::unique_ptr<CProbeDiagDialogs> dialogs;
+    if (options->dialog) {
+        dialogs = std::make_unique<CProbeDiagDialogs>(*reporter, diagnostics.Link(), *options->dialog,
+                                                      options->dialogCard);
+    }
     std::unique_ptr<CProbeFileSend> fileSend;
     if (options->sendTarget) {
         fileSend = std::make_unique<CProbeFileSend>(*reporter, diagnostics.Link(), *options->sendTarget,
@@ -503,6 +533,10 @@ int main(int argc, char** argv) {
                 fileSend->OnSignal();
                 return;
             }
+            if (dialogs) {
+                dialogs->OnSignal();
+                return;
+            }
             if (transmitKey) {
                 transmitKey->Toggle();
                 return;
@@ -523,6 +557,9 @@ int main(int argc, char** argv) {
             reporter->Report("takeover published " + std::to_string(applied));
         },
         [&] {
+            if (dialogs) {
+                dialogs->RunPending();
+            }
             if (transmitKey) {
                 transmitKey->RunPending();
             }
@@ -541,6 +578,7 @@ int main(int argc, char** argv) {
     }
     card.Close();
     fileSend.reset();
+    dialogs.reset();
     threads.StopAll();
     transmitKey.reset();
     aliKeys.reset();
