@@ -10,6 +10,7 @@
 #include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
 #include "runtime/core/app/CNotification.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/keys/server/CallDatagrams.h"
 #include "runtime/keys/server/RecordingUploadPaths.h"
 #include "runtime/keys/server/ServerDatagram.h"
@@ -265,6 +266,46 @@ TEST_F(NetworkLinkRoadTest, RegistersLogsInAnswersKeepAlivesAndIgnoresForeignSen
     m_server.Send(6, 8);
     ASSERT_TRUE(PumpUntil([&] { return m_posts.Count(NotifyId::SendPositionData) == 1; }));
     EXPECT_EQ(m_posts.Count(NotifyId::NetworkRestartPosition), 0u);
+}
+
+// A position that takes over control, or hands it on, while the server is
+// not answering registers with the flags it holds at that moment.
+TEST_F(NetworkLinkRoadTest, EachRegistrationCarriesThePositionsFlagsOfThatMoment) {
+    ASSERT_TRUE(m_server.IsBound());
+    m_server.SetLoginAnswer(false, 0, {});
+    CPositionState position;
+    position.SetOwnAddress(0x34);
+    CNetworkManagerDlg::SSettings settings = Settings(m_server.Port());
+    settings.positionState = &position;
+    CNetworkManagerDlg link(&m_posts, settings);
+    link.SetPositionInfo("POS1", 0x34, 0, 0);
+    ASSERT_TRUE(link.Create());
+
+    struct SStep {
+        void (*change)(CPositionState&);
+        uint32_t scp;
+        uint32_t temporaryScp;
+    };
+    const SStep steps[] = {
+        {[](CPositionState&) {}, 0, 0},
+        {[](CPositionState& p) { p.SetTemporaryScp(); }, 0, 1},
+        {[](CPositionState& p) { p.SetScp(); }, 1, 0},
+        {[](CPositionState& p) { p.ClearScp(); }, 0, 0},
+    };
+    uint32_t now = 0;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        steps[i].change(position);
+        if (i > 0) {
+            link.OnTimer(now += 5000);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return m_server.CountOf(0) == i + 1; }));
+        const std::vector<uint8_t> reg = m_server.Received(0)[i].bytes;
+        EXPECT_EQ(LinkIntAt(reg, 86), steps[i].scp);
+        EXPECT_EQ(LinkIntAt(reg, 90), steps[i].temporaryScp);
+        EXPECT_EQ(reg[32] | reg[33] << 8, 0x34);
+    }
+    EXPECT_FALSE(link.IsLoggedIn());
 }
 
 }  // namespace

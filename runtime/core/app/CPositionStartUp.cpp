@@ -329,6 +329,7 @@ void CPositionStartUp::StartNetworkLink() {
     linkSettings.ownAddress = position.GetOwnAddress();
     linkSettings.scp = position.IsScp();
     linkSettings.temporaryScp = position.IsTemporaryScp();
+    linkSettings.positionState = &position;
     link.Create(linkSettings);
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class CPositionState;
+
 // The parts of the position program that the start-up and the screens-ready
 // handling call and that later stages of the program build. Each is a small
 // interface; a null pointer in CStartUpServices stands for a part not built
@@ -70,6 +72,9 @@ public:
         uint16_t ownAddress = 0;
         int scp = 0;
         int temporaryScp = 0;
+        // Where the link reads the address and flags again before each
+        // registration; null: the values above stay.
+        const CPositionState* positionState = nullptr;
     };
     virtual void Create(const Settings& /*settings*/) {}
 };

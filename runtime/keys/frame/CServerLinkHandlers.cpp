@@ -122,6 +122,7 @@ void CServerLinkHandlers::Create(const Settings& settings) {
     link.serverPort = m_files.serverPort;
     link.localPort = m_files.localPort;
     link.mountRoot = m_files.mountRoot;
+    link.positionState = settings.positionState;
     m_link = std::make_unique<CNetworkManagerDlg>(m_notifications, link);
     m_link->SetPositionInfo(settings.positionName, settings.ownAddress, settings.scp, settings.temporaryScp);
     m_link->Create();

@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/TickCount.h"
 #include "runtime/core/app/CNotification.h"
+#include "runtime/core/app/CPositionState.h"
 #include "runtime/keys/server/CNetManagerSocket.h"
 #include "runtime/keys/server/CallDatagrams.h"
 #include "runtime/keys/server/RecordingUploadPaths.h"
@@ -117,7 +118,7 @@ bool CNetworkManagerDlg::Create() {
         return false;
     }
     connect(m_socket.get(), &QUdpSocket::readyRead, this, &CNetworkManagerDlg::ReadPending);
-    SendToServer(BuildRegistration());
+    SendRegistration();
     m_timer.start();
     return true;
 }
@@ -199,6 +200,15 @@ std::vector<uint8_t> CNetworkManagerDlg::BuildRegistration() const {
     return bytes;
 }
 
+void CNetworkManagerDlg::SendRegistration() {
+    if (const CPositionState* position = m_settings.positionState) {
+        m_ownAddress = position->GetOwnAddress();
+        m_scp = position->IsScp();
+        m_temporaryScp = position->IsTemporaryScp();
+    }
+    SendToServer(BuildRegistration());
+}
+
 std::vector<uint8_t> CNetworkManagerDlg::BuildKeepAliveReply() const {
     std::vector<uint8_t> bytes = ServerDatagram::Make(kTypeKeepAliveReply, kKeepAliveReplySize);
     ServerDatagram::PutText(bytes, kPositionNameAt, kReplyNameWidth, m_positionName);
@@ -240,7 +250,7 @@ void CNetworkManagerDlg::OnTimer(uint32_t now) {
         Post(NotifyId::NoServerLogin);
         m_noLoginReported = true;
     }
-    SendToServer(BuildRegistration());
+    SendRegistration();
 }
 
 void CNetworkManagerDlg::ReadPending() {

@@ -14,6 +14,7 @@
 
 class CNetManagerSocket;
 class CNotificationHost;
+class CPositionState;
 
 // The position's link to the dispatch centre's network server: one UDP
 // socket to the server's address and port. It registers the position every
@@ -70,6 +71,11 @@ public:
         std::filesystem::path mountRoot;
         // The computer's name sent in the registration; empty: the host's.
         std::string computerName;
+        // The running position: each registration takes its own address
+        // and its SCP and temporary SCP flags as they are at that moment,
+        // since the position may take over or give up control while the
+        // link lives. Null: those given by SetPositionInfo stay.
+        const CPositionState* positionState = nullptr;
     };
 
     // Nothing is bound or sent until Create. A null sink posts nothing.
@@ -78,7 +84,8 @@ public:
     CNetworkManagerDlg(const CNetworkManagerDlg&) = delete;
     CNetworkManagerDlg& operator=(const CNetworkManagerDlg&) = delete;
 
-    // The position as the registration names it; refreshed before each.
+    // The position as the registration names it; the address and flags are
+    // refreshed from the position state (when given) before each one.
     void SetPositionInfo(std::string_view positionName, uint16_t ownAddress, int scp, int temporaryScp);
     // Makes the local recordings folder, binds the socket, sends the
     // registration and starts the timer. False (logged) when the local port
@@ -132,6 +139,8 @@ public:
 private:
     void Post(uint32_t id);
     void ReadPending();
+    // The registration with the position's address and flags of now.
+    void SendRegistration();
     void OnLoginAnswer(std::span<const uint8_t> bytes, uint32_t now);
 
     CNotificationHost* m_notifications;
