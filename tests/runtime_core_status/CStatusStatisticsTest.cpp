@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/app/CStatisticsStore.h"
 #include "runtime/core/startup/CInitStrtServices.h"
 #include "runtime/core/startup/CInitStrtThread.h"
 #include "tests/runtime_core_status/StatusTestFixture.h"
+#include "tests/support/CMemoryStatisticsStore.h"
 
 // The status decoding counts into the statistics store it was given: call
 // lights as receive reports of their card, busy reports as transmit reports,

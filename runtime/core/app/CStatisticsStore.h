@@ -3,11 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <mutex>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "platform/CTime.h"
 
@@ -60,34 +57,4 @@ public:
     virtual void CancelReport() {}
     // Zeroes the periods first to last (0 hour to 4 month).
     virtual void ClearPeriods(int /*first*/, int /*last*/) {}
-};
-
-// A store in memory: one zeroed record per card of the table, keyed by its
-// card index; the print intervals as given; the status reports counted by
-// kind and source card.
-class CMemoryStatisticsStore : public CStatisticsStore {
-public:
-    void BuildRecords(const CCardTable& table) override;
-    int RecordCount() const override;
-    bool GetRecord(int index, std::span<uint8_t, kRecordSize> out) const override;
-    bool StoreRecord(std::span<const uint8_t, kRecordSize> record) override;
-    void SetPrintIntervals(int type, int twelveHourShift, int firstShiftHour) override;
-    std::array<int, 3> GetPrintIntervals() const override;
-    void OnReceiveStatus(uint16_t source, std::span<const uint8_t> packet) override;
-    void OnTransmitStatus(uint16_t source, std::span<const uint8_t> packet) override;
-    void OnPhoneLineStatus(std::span<const uint8_t> packet) override;
-
-    // How many receive and transmit reports came from card `source`, and how
-    // many telephone line reports came in all.
-    int ReceiveCount(uint16_t source) const;
-    int TransmitCount(uint16_t source) const;
-    int PhoneLineCount() const;
-
-private:
-    mutable std::mutex m_lock;
-    std::vector<Record> m_records;
-    std::array<int, 3> m_intervals{};
-    std::map<uint16_t, int> m_receiveCounts;
-    std::map<uint16_t, int> m_transmitCounts;
-    int m_phoneLineCount = 0;
 };
