@@ -7,13 +7,17 @@
 // "Enable Operator Login", the server address becomes 127.0.0.1, and the
 // password table holds the given operator (default "jsmith" / "secret" /
 // "John Smith") besides what it held; the dimmer delay becomes one minute,
-// so the logged-off screen shows after a minute without a login.
+// so the logged-off screen shows after a minute without a login. Every QPL
+// and QTI line records its calls, so the summary of each call that ends at
+// the controlling position goes to the server.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "model/cards/CPicInfo.h"
+#include "model/cards/CQplInfo.h"
+#include "model/cards/CQtiInfo.h"
 #include "model/sidefiles/COpPasswordEntry.h"
 #include "model/sidefiles/COpPasswordList.h"
 #include "model/sysmap/CQelMap.h"
@@ -39,6 +43,13 @@ int main(int argc, char** argv) {
             pic->m_podInfo.m_nEnableOperatorLogin = 1;
             // The logged-off screen shows after a minute without a login.
             pic->m_podInfo.m_nDimmerDelay = 1;
+        }
+        for (int line = 1; line <= CQplInfo::kLineCount; ++line) {
+            if (auto* qpl = dynamic_cast<CQplInfo*>(card.get())) {
+                qpl->GetLineInfo(line)->m_nEnableRecording = 1;
+            } else if (auto* qti = dynamic_cast<CQtiInfo*>(card.get())) {
+                qti->GetLineInfo(line)->m_nEnableRecording = 1;
+            }
         }
     }
     if (!map.Save(mapPath)) {
