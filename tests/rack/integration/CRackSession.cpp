@@ -248,6 +248,16 @@ size_t CProbeLines::Count(const std::string& line) const {
     return static_cast<size_t>(std::count(m_lines.begin(), m_lines.end(), line));
 }
 
+std::vector<std::string> CProbeLines::After(const std::string& prefix) const {
+    std::vector<std::string> values;
+    for (const std::string& line : m_lines) {
+        if (line.rfind(prefix, 0) == 0) {
+            values.push_back(line.substr(prefix.size()));
+        }
+    }
+    return values;
+}
+
 std::vector<uint32_t> CProbeLines::Gaps(const std::string& from, const std::string& to) const {
     std::vector<uint32_t> gaps;
     for (size_t i = 0; i < m_lines.size(); ++i) {

@@ -105,6 +105,8 @@ public:
     // The notification ids in order.
     std::vector<int> Notifications() const;
     size_t Count(const std::string& line) const;
+    // What follows `prefix` in the lines that start with it, in order.
+    std::vector<std::string> After(const std::string& prefix) const;
     bool Has(const std::string& line) const { return Count(line) > 0; }
     // The position's clock (ms since the probe started) at each line equal
     // to `line`.

@@ -18,15 +18,7 @@ namespace {
 
 // What the probe's phone cell showed in its first status line, in order.
 std::vector<std::string> CellStatus(const CChildProcess& probe) {
-    std::vector<std::string> shown;
-    const std::string prefix = "cell status 1 ";
-    const CProbeLines lines(probe);
-    for (const std::string& line : lines.Lines()) {
-        if (line.rfind(prefix, 0) == 0) {
-            shown.push_back(line.substr(prefix.size()));
-        }
-    }
-    return shown;
+    return CProbeLines(probe).After("cell status 1 ");
 }
 
 TEST(RackPhoneLine, ACellTakesTheLineTheReportLightsItAndPhoneReleaseLetsItGo) {

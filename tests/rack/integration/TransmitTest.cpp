@@ -13,21 +13,9 @@
 
 namespace {
 
-// What follows `prefix` in the probe's lines that start with it, in order.
-std::vector<std::string> Reported(const CChildProcess& probe, const std::string& prefix) {
-    std::vector<std::string> values;
-    const CProbeLines lines(probe);
-    for (const std::string& line : lines.Lines()) {
-        if (line.rfind(prefix, 0) == 0) {
-            values.push_back(line.substr(prefix.size()));
-        }
-    }
-    return values;
-}
-
 // The request states the probe reported, in order.
 std::vector<std::string> TransmitStates(const CChildProcess& probe) {
-    return Reported(probe, "transmit state ");
+    return CProbeLines(probe).After("transmit state ");
 }
 
 // FIRE answers a key (01/1) with a busy report of this position's transmit
@@ -66,7 +54,7 @@ TEST(RackTransmit, AChannelCellShowsXmitWhileItsChannelIsKeyedThenBlank) {
     ASSERT_TRUE(WaitForProbeLine(probe, "transmit state 0")) << session.Describe();
     EXPECT_TRUE(session.SentStarting("0:1", "00 05 00 01 00 00 03 00 00")) << session.Describe();
     EXPECT_EQ(TransmitStates(probe), (std::vector<std::string>{"2", "4", "1", "0"})) << session.Describe();
-    EXPECT_EQ(Reported(probe, "cell activity "), (std::vector<std::string>{"170", "179"}))
+    EXPECT_EQ(CProbeLines(probe).After("cell activity "), (std::vector<std::string>{"170", "179"}))
         << session.Describe();
 }
 

@@ -38,6 +38,7 @@
 #include "model/sysmap/CQelMap.h"
 #include "platform/CMessageBox.h"
 #include "platform/CRootFolder.h"
+#include "platform/CTime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/CStatistics.h"
 #include "runtime/core/app/RuntimeGlobals.h"
@@ -94,6 +95,9 @@ struct Options {
     // numbers it starts with.
     // SIGUSR1 holds the digital audio bus test for a dial, the next releases it.
     bool dialHold = false;
+    // SIGUSR1 shows the position's own statistics report as the statistics
+    // dialog does ("show"), or presses that dialog's Print ("print").
+    enum class EStatistics { none, show, print } statistics = EStatistics::none;
     bool droppedQueue = false;
     std::vector<std::string> dropped;
     // The position (its PIC's card index) SIGUSR1 sends a file to, and the
@@ -155,6 +159,9 @@ void Usage() {
                  "                     File Transfer (open, Start, close), the T1 Link Test (open,\n"
                  "                     close) or Advanced Diagnostics on the card CH (open and Off\n"
                  "                     Line, On Line, close); it reports what the dialog shows\n"
+                 "  --statistics show|print\n"
+                 "                     at SIGUSR1, write the position's statistics report as the\n"
+                 "                     statistics dialog shows it, or ask for it to be printed\n"
                  "  --status on        decode card status reports as the position program does\n"
                  "                     (default off: they are taken and dropped)\n");
 }
@@ -239,6 +246,14 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
                 return std::nullopt;
             }
             options.dialHold = true;
+        } else if (argument == "--statistics") {
+            if (std::strcmp(value, "show") == 0) {
+                options.statistics = Options::EStatistics::show;
+            } else if (std::strcmp(value, "print") == 0) {
+                options.statistics = Options::EStatistics::print;
+            } else {
+                return std::nullopt;
+            }
         } else if (argument == "--status") {
             if (std::strcmp(value, "on") != 0 && std::strcmp(value, "off") != 0) {
                 return std::nullopt;
@@ -355,6 +370,30 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         return std::nullopt;
     }
     return options;
+}
+
+// The position's statistics report as the statistics dialog builds and shows
+// it, one "statistics TEXT" line per report line with text; "statistics
+// printing" while a printed report is pending.
+void ShowStatistics(CProbeReporter& reporter, CStatistics& statistics) {
+    if (statistics.LockUnlessPrinting()) {
+        reporter.Report("statistics printing");
+        return;
+    }
+    statistics.BuildReport(CTime::GetCurrentTime(), false, false);
+    std::vector<std::string> lines;
+    for (int i = 0; i < statistics.GetLineCount(); ++i) {
+        std::string line = statistics.GetReportLine(i);
+        std::erase(line, '\n');
+        if (!line.empty()) {
+            lines.push_back(std::move(line));
+        }
+    }
+    statistics.Unlock();
+    for (const std::string& line : lines) {
+        reporter.Report("statistics " + line);
+    }
+    reporter.Report("statistics end");
 }
 
 // Waits for the position's exit, a signal or the limit; true on the limit.
@@ -535,6 +574,14 @@ int main(int argc, char** argv) {
             }
             if (dialogs) {
                 dialogs->OnSignal();
+                return;
+            }
+            if (options->statistics == Options::EStatistics::show) {
+                ShowStatistics(*reporter, statistics);
+                return;
+            }
+            if (options->statistics == Options::EStatistics::print) {
+                diagnostics.Link().PrintStatistics();
                 return;
             }
             if (transmitKey) {
