@@ -20,6 +20,12 @@ constexpr uint8_t kOpLogon = 0x8E;
 // status byte (bit 7: logged on).
 constexpr uint8_t kOpCardPoll = 0x91;
 constexpr uint8_t kOpT1Test = 0x93;
+constexpr uint8_t kOpDamAudioTest = 0x95;
+constexpr uint8_t kOpTrcLoopTest = 0x96;
+constexpr uint8_t kOpTriLoopTest = 0x98;
+constexpr uint8_t kOpLineTest = 0x9D;
+constexpr uint8_t kSubLineTestStart = 0;
+constexpr uint8_t kSubLoopStart = 2;
 constexpr uint8_t kPollStatusLoggedOn = 0x80;
 constexpr uint8_t kPollStatusSystemMaster = 0x10;  // of a PIC
 // To a PIC: sub-type 1 makes it the system master PIC, 4 (to a position's
@@ -443,6 +449,18 @@ bool CRack::Execute(const CRackCommand& command, std::optional<int> position, st
             case EKind::nak:
                 card->m_bootLoader.m_nNakRecord = command.m_nValue;
                 break;
+            case EKind::damResult:
+                std::copy_n(command.m_bytes.begin(), card->m_damPassed.size(), card->m_damPassed.begin());
+                break;
+            case EKind::loopResult:
+                card->m_byLoopPassed = command.m_bySelfTest1;
+                break;
+            case EKind::lineResult:
+                card->m_lineResults[command.m_nValue - 1] =
+                    command.m_strText == "pass"   ? CRackCard::ELineResult::pass
+                    : command.m_strText == "fail" ? CRackCard::ELineResult::fail
+                                                  : CRackCard::ELineResult::silent;
+                break;
             case EKind::t1:
                 card->m_bT1Down = command.m_bFlag;
                 if (!command.m_bFlag) {
@@ -590,6 +608,9 @@ void CRack::CardReceives(CRackCard& card, int position, std::span<const uint8_t>
                                             card.m_bT1Down ? uint8_t{0} : card.m_byT1Successes,
                                             card.m_bT1Down ? uint8_t{0} : card.m_byT1Retries};
         Answer(card, position, asker, kOpT1Test, 1, result);
+    } else if (opcode == kOpDamAudioTest || opcode == kOpTrcLoopTest || opcode == kOpTriLoopTest ||
+               opcode == kOpLineTest) {
+        AudioTest(card, position, asker, opcode, subType, payload);
     } else if (opcode == kOpDownload) {
         Download(card, position, asker, subType, payload);
     } else if (opcode == kOpReset) {
@@ -600,6 +621,42 @@ void CRack::CardReceives(CRackCard& card, int position, std::span<const uint8_t>
         card.m_bOnLine = true;
     } else if (opcode == kOpStandby) {
         card.m_bStandby = subType == 1;
+    }
+}
+
+void CRack::AudioTest(const CRackCard& card, int position, uint16_t asker, uint8_t opcode, uint8_t subType,
+                      std::span<const uint8_t> payload) {
+    const int type = card.m_nCardType;
+    if (opcode == kOpDamAudioTest && subType == 0 && type == kCardTypeCicCode) {
+        // The requested paths of each DAM that pass.
+        std::array<uint8_t, 9> passed{};
+        for (size_t i = 0; i < passed.size() && i < payload.size(); ++i) {
+            passed[i] = static_cast<uint8_t>(payload[i] & card.m_damPassed[i]);
+        }
+        Answer(card, position, asker, kOpDamAudioTest, 1, passed);
+    } else if (subType == 0 && !payload.empty() &&
+               ((opcode == kOpTrcLoopTest && (type == 1 || type == 8)) ||
+                (opcode == kOpTriLoopTest && type == 3))) {
+        const uint8_t passed = payload[0] & card.m_byLoopPassed;
+        Answer(card, position, asker, opcode, 1, std::span(&passed, 1));
+    } else if (opcode == kOpLineTest && (type == 9 || type == 10)) {
+        // An automatic test started on a line (157/0: test, line, line,
+        // static, start), or a QTI's loop start (157/2: line).
+        const bool automaticStart =
+            subType == kSubLineTestStart && payload.size() >= 5 && payload[3] == 0 && payload[4] == 1;
+        const bool loopStart = subType == kSubLoopStart && type == 10 && !payload.empty();
+        const uint8_t line = automaticStart ? payload[1] : (loopStart ? payload[0] : 0xFF);
+        if (line >= card.m_lineResults.size() || card.m_lineResults[line] == CRackCard::ELineResult::silent) {
+            return;
+        }
+        const uint8_t result = card.m_lineResults[line] == CRackCard::ELineResult::pass ? 1 : 0;
+        if (automaticStart) {
+            const std::array<uint8_t, 4> answer{payload[0], line, payload[2], result};
+            Answer(card, position, asker, kOpLineTest, 1, answer);
+        } else {
+            const std::array<uint8_t, 2> answer{line, result};
+            Answer(card, position, asker, kOpLineTest, 3, answer);
+        }
     }
 }
 

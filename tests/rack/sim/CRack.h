@@ -58,6 +58,12 @@ class CRackTranscript;
 //                              off: 0x90/3
 //   0xE0/0 print line (a PIC)  0xE0/1, keeping the line; 0xE0/2 while its
 //                              printer is off line, nothing while silent
+//   0x95/0 DAM audio test (a CIC)  0x95/1: the asked paths that pass
+//   0x96/0, 0x98/0 loop test (a TRC or TR-TEL, a TRI)  sub-type 1: the
+//                              asked loops that pass
+//   0x9D/0 automatic line test start, 0x9D/2 loop start (a QPL, a QTI)
+//                              0x9D/1, 0x9D/3 with the line's result, or
+//                              nothing for a silent line
 //   0xC1 reset                 nothing; the card is no longer logged on
 //   0xC0 software download     its boot loader answers (CRackBootLoader)
 // where CFG is the card type's configuration opcode (TRC and TR-TEL 0x89,
@@ -150,6 +156,9 @@ private:
     // (one line per run of bytes) when the download completes.
     void Download(CRackCard& card, int position, uint16_t asker, uint8_t subType,
                   std::span<const uint8_t> payload);
+    // The DAM audio, loop and line tests: answered as the card's results say.
+    void AudioTest(const CRackCard& card, int position, uint16_t asker, uint8_t opcode, uint8_t subType,
+                   std::span<const uint8_t> payload);
     void Print(CRackCard& card, int position, uint16_t asker, std::span<const uint8_t> payload);
     void SetPrinter(CRackCard& card, const std::string& state);
     void Answer(const CRackCard& card, int position, uint16_t asker, uint8_t opcode, uint8_t subType,

@@ -19,6 +19,9 @@ constexpr uint8_t kSubConfigBlock = 0;
 constexpr uint8_t kSubConfigRequest = 1;
 constexpr uint8_t kSubConfigAccepted = 1;
 constexpr uint8_t kSubConfigReport = 2;
+constexpr uint8_t kOpAudioTest = 0x95;
+constexpr uint8_t kSubAudioTestAutomatic = 4;
+constexpr uint8_t kSubAudioTestReply = 5;
 constexpr uint8_t kSelfTest1 = 0x1F;
 constexpr uint8_t kSelfTest2 = 0x3C;  // the four codecs started
 constexpr uint8_t kHasProgram = 0x01;
@@ -208,6 +211,18 @@ void CRackCam::TakePacket(std::span<const uint8_t> packet, std::vector<std::vect
         }
         return;
     }
+    if (local && opcode == kOpAudioTest && subType == kSubAudioTestAutomatic) {
+        // A tested and a passed byte for each of the paths, from the flags
+        // the host checked and the results the test set.
+        std::vector<uint8_t> results;
+        for (size_t path = 0; path < kAudioPaths; ++path) {
+            const bool tested = path < payload.size() && payload[path] == 1;
+            results.push_back(tested ? 1 : 0);
+            results.push_back(tested && m_audioPassed[path] ? 1 : 0);
+        }
+        m_toHost.push_back(LocalPacket(kOpAudioTest, kSubAudioTestReply, results));
+        return;
+    }
     if (!local || opcode != kOpLogon) {
         forward->emplace_back(packet.begin(), packet.end());
         return;
@@ -258,6 +273,11 @@ void CRackCam::TakeImageBytes(std::span<const uint8_t> bytes) {
         ++m_nLoads;
     }
     m_nImageKind = -1;
+}
+
+void CRackCam::SetAudioResults(std::span<const bool, kAudioPaths> passed) {
+    std::lock_guard guard(m_lock);
+    std::copy(passed.begin(), passed.end(), m_audioPassed.begin());
 }
 
 void CRackCam::Reply(uint8_t subType) {

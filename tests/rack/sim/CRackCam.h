@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -31,8 +32,13 @@
 // As the position's local interface card it also keeps its configuration:
 //   0x8B/0 block              0x8B/1 accepted
 //   0x8B/1 request            0x8B/2 with the block it holds
+// and runs its audio tests:
+//   0x95/4 the paths to test   0x95/5: a tested and a passed byte per path
+//                             (38 paths; those SetAudioResults fails fail)
 class CRackCam {
 public:
+    static constexpr size_t kAudioPaths = 38;
+
     // Where the module falls silent, to show a failed load.
     enum class ESilentAt { never, cpldRequest, cpldTaken, programRequest, reboot };
 
@@ -51,6 +57,8 @@ public:
     // The revision of the program it is loaded with.
     void SetLoadedRevision(const std::string& revision);
     void SetSilentAt(ESilentAt stage);
+    // Which audio paths pass its automatic test (every one at first).
+    void SetAudioResults(std::span<const bool, kAudioPaths> passed);
 
     // Packets from the host that are not the module's own.
     void SetPacketHandler(std::function<void(std::span<const uint8_t>)> handler);
@@ -76,6 +84,11 @@ private:
     void TakePacket(std::span<const uint8_t> packet, std::vector<std::vector<uint8_t>>* forward);
     void TakeImageBytes(std::span<const uint8_t> bytes);
     void Reply(uint8_t subType);
+    static std::array<bool, kAudioPaths> MakeAllPassed() {
+        std::array<bool, kAudioPaths> passed{};
+        passed.fill(true);
+        return passed;
+    }
 
     mutable std::mutex m_lock;
     std::condition_variable m_signal;
@@ -94,6 +107,7 @@ private:
     std::vector<uint8_t> m_cpld;
     std::vector<uint8_t> m_program;
     int m_nLoads = 0;
-    std::vector<uint8_t> m_config;   // the configuration block it was given
+    std::vector<uint8_t> m_config;  // the configuration block it was given
+    std::array<bool, kAudioPaths> m_audioPassed = MakeAllPassed();
     std::vector<uint8_t> m_partial;  // a packet split over transfers
 };

@@ -58,6 +58,14 @@ struct CRackCard {
     // A TRC's digital audio buses (bit n-1 for bus n) that fail their test.
     uint8_t m_byFailedBuses = 0;
 
+    // The audio tests (dam-result, loop-result, line-result): a CIC's DAM
+    // paths that pass (a 24-bit mask per DAM, low byte first), a TRC's,
+    // TR-TEL's or TRI's loops that pass, a QPL's or QTI's lines.
+    enum class ELineResult { pass, fail, silent };
+    std::array<uint8_t, 9> m_damPassed{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    uint8_t m_byLoopPassed = 0xFF;
+    std::array<ELineResult, 4> m_lineResults{};
+
     // A PIC's printer: on line (takes a line and acknowledges it), off line
     // (refuses it), or silent (takes it without a word); the lines it took,
     // and the position that last printed on it.

@@ -108,6 +108,8 @@ const std::map<std::string, CCardVerb, std::less<>>& CardVerbs() {
         {"erase-time", {EKind::eraseTime, 1}},
         {"erase-fail", {EKind::eraseFail, 1}},
         {"nak", {EKind::nak, 1}},
+        {"loop-result", {EKind::loopResult, 1}},
+        {"line-result", {EKind::lineResult, 2}},
     };
     return verbs;
 }
@@ -185,6 +187,26 @@ bool ParseCardArguments(const std::vector<std::string>& words, CRackCommand* com
             }
             command->m_strText = words[2];
             return true;
+        case EKind::loopResult: {
+            const auto bits = ParseByte(words[2]);
+            if (!bits || words[2].size() > 2) {
+                return Fail(error, "loop-result: \"" + words[2] + "\" is no hexadecimal byte of loop bits");
+            }
+            command->m_bySelfTest1 = *bits;
+            return true;
+        }
+        case EKind::lineResult: {
+            const auto line = ParseNumber(words[2], 10);
+            if (!line || *line < 1 || *line > 4) {
+                return Fail(error, "line-result: \"" + words[2] + "\" is no line of 1 to 4");
+            }
+            if (words[3] != "pass" && words[3] != "fail" && words[3] != "silent") {
+                return Fail(error, "line-result: pass, fail or silent, not \"" + words[3] + "\"");
+            }
+            command->m_nValue = *line;
+            command->m_strText = words[3];
+            return true;
+        }
         case EKind::loopTest:
             if (words[2] != "pass" && words[2] != "fail") {
                 return Fail(error, "loop-test: pass or fail, not \"" + words[2] + "\"");
@@ -287,6 +309,25 @@ bool ParseWords(const std::vector<std::string>& words, CRackCommand* command, st
         command->m_bySelfTest1 = static_cast<uint8_t>(*counts[0]);
         command->m_bySelfTest2 = static_cast<uint8_t>(*counts[1]);
         command->m_nValue = *counts[2];
+        return true;
+    }
+    if (verb == "dam-result") {
+        // Every CIC's answer to the DAM audio tests: the paths that pass,
+        // a 24-bit mask per DAM.
+        command->m_eKind = EKind::damResult;
+        command->m_target.m_eKind = CRackSelector::EKind::everyCic;
+        if (words.size() != 4) {
+            return Fail(error, "dam-result: takes three hexadecimal path masks, DAM 1 to 3");
+        }
+        for (size_t dam = 0; dam < 3; ++dam) {
+            const auto mask = ParseNumber(words[dam + 1], 16);
+            if (!mask || *mask > 0xFFFFFF) {
+                return Fail(error, "dam-result: \"" + words[dam + 1] + "\" is no 24-bit hexadecimal mask");
+            }
+            for (int shift = 0; shift < 24; shift += 8) {
+                command->m_bytes.push_back(static_cast<uint8_t>(*mask >> shift));
+            }
+        }
         return true;
     }
     if (verb == "inject") {

@@ -39,6 +39,9 @@ struct CRackCommand {
         printer,
         reset,
         t1,
+        damResult,
+        loopResult,
+        lineResult,
         eraseTime,
         eraseFail,
         nak,
@@ -50,12 +53,13 @@ struct CRackCommand {
     EKind m_eKind = EKind::none;
     CRackSelector m_target;        // the card of a card command or a trigger
     uint32_t m_nValue = 0;         // delay, wait, erase-time (ms); hwid; reply-to address; on: N; bus;
-                                   // t1: retries; nak: the record
-    uint8_t m_bySelfTest1 = 0;     // selftest; fault-bits: A; t1: sent
+                                   // t1: retries; nak: the record; line-result: the line (1 to 4)
+    uint8_t m_bySelfTest1 = 0;     // selftest; fault-bits: A; t1: sent; loop-result: the bits
     uint8_t m_bySelfTest2 = 0;     // selftest; fault-bits: B; t1: successes
     bool m_bFlag = false;          // loop-test: pass; t1: down
-    std::string m_strText;         // revision; printer: on, off or silent; erase-fail: main, boot or none
-    std::vector<uint8_t> m_bytes;  // inject
+    std::string m_strText;         // revision; printer: on, off or silent; erase-fail: main, boot or none;
+                                   // line-result: pass, fail or silent
+    std::vector<uint8_t> m_bytes;  // inject; dam-result: the three masks, low byte first
     std::optional<uint16_t> m_injectTo;          // inject: the PIC index of the position
     uint8_t m_byOpcode = 0;                      // on, every
     std::optional<uint8_t> m_subType;            // on, every

@@ -123,6 +123,27 @@ TEST_F(RackCamTest, HandsOtherPacketsOnAndCarriesPacketsToTheHost) {
 }
 
 // The position reads on its receive thread while its transmit threads send.
+TEST_F(RackCamTest, AnswersItsAudioTestWithTheTestedPathsResults) {
+    ASSERT_EQ(m_device.Open(), 1);
+    std::array<bool, CRackCam::kAudioPaths> passed{};
+    passed.fill(true);
+    passed[3] = false;
+    passed[4] = false;
+    m_cam.SetAudioResults(passed);
+    Bytes request{0xFF, 0xFE, 0x00, 0x15, 0x95, 0x20, 0x26};
+    for (size_t path = 0; path < CRackCam::kAudioPaths; ++path) {
+        request.push_back(path == 4 ? 0 : 1);
+    }
+    Send(request);
+    const Bytes answer = Read();
+    ASSERT_EQ(answer.size(), 83u);
+    EXPECT_EQ(Bytes(answer.begin(), answer.begin() + 7), (Bytes{0xFF, 0xFE, 0xFF, 0xFE, 0x95, 0x28, 0x4C}));
+    for (size_t path = 0; path < CRackCam::kAudioPaths; ++path) {
+        EXPECT_EQ(answer[7 + 2 * path], path == 4 ? 0 : 1) << path;
+        EXPECT_EQ(answer[8 + 2 * path], path == 3 || path == 4 ? 0 : 1) << path;
+    }
+}
+
 TEST_F(RackCamTest, ServesAReaderAndSendersOnTheirOwnThreads) {
     constexpr int kSenders = 2;
     constexpr int kLogons = 200;

@@ -287,6 +287,85 @@ TEST_F(RackTest, TheCicAnswersTheT1LinkTestAsTheScriptSays) {
     EXPECT_TRUE(From(m_nA, test).empty());
 }
 
+TEST_F(RackTest, TheCicAndTheCardsAnswerTheAudioTestsAsTheScriptSays) {
+    // The DAM paths asked of the CIC pass but those dam-result fails.
+    const Bytes damRequest{0xFF, 0xFE, 0x00, 0x02, 0x95, 0x00, 0x09, 0xFF, 0xFF, 0x01, 0, 0, 0, 0, 0, 0};
+    auto sent = From(m_nA, damRequest);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_packet,
+              (Bytes{0x00, 0x02, 0xFF, 0xFE, 0x95, 0x08, 0x09, 0xFF, 0xFF, 0x01, 0, 0, 0, 0, 0, 0}));
+    Run("dam-result 1FFFD FFFFFF 0");
+    sent = From(m_nA, damRequest);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_packet,
+              (Bytes{0x00, 0x02, 0xFF, 0xFE, 0x95, 0x08, 0x09, 0xFD, 0xFF, 0x01, 0, 0, 0, 0, 0, 0}));
+
+    // The loops asked of a TRC, TR-TEL or TRI pass but those loop-result leaves out.
+    struct SLoop {
+        uint16_t card;
+        uint8_t opcode;
+        uint16_t source;
+    };
+    Run("loop-result 0:8 08");
+    for (const SLoop& loop :
+         {SLoop{0x05, 0x96, 0x1005}, SLoop{0x08, 0x96, 0x5008}, SLoop{0x06, 0x98, 0x2006}}) {
+        sent = From(m_nA, {0x00, uint8_t(loop.card), 0x00, 0x02, loop.opcode, 0x00, 0x01, 0x0A});
+        ASSERT_EQ(sent.size(), 1u) << loop.card;
+        const uint8_t passed = loop.card == 0x08 ? 0x08 : 0x0A;
+        EXPECT_EQ(sent[0].m_packet, (Bytes{0x00, 0x02, uint8_t(loop.source >> 8), uint8_t(loop.source),
+                                           loop.opcode, 0x08, 0x01, passed}));
+    }
+    // A loop test of the wrong card type, or a static one, gets no answer.
+    EXPECT_TRUE(From(m_nA, {0x00, 0x06, 0x00, 0x02, 0x96, 0x00, 0x01, 0x01}).empty());
+    EXPECT_TRUE(From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x96, 0x10, 0x02, 0x01, 0x01}).empty());
+}
+
+TEST_F(RackTest, TheLineCardsAnswerTheLineTestsAsTheScriptSays) {
+    Run("line-result 0:9 2 fail");
+    Run("line-result 0:9 3 silent");
+    Run("line-result 0:10 1 fail");
+    struct SCase {
+        Bytes payload;  // 157/0: test, line, line, static, start
+        Bytes answer;   // 157/1; empty: none
+    };
+    const SCase cases[] = {
+        {{1, 0, 0, 0, 1}, {1, 0, 0, 1}},
+        {{1, 1, 1, 0, 1}, {1, 1, 1, 0}},
+        {{2, 2, 2, 0, 1}, {}},            // a silent line
+        {{0, 3, 1, 0, 1}, {0, 3, 1, 1}},  // source/destination: the source line's result
+        {{1, 0, 0, 1, 1}, {}},            // static
+        {{1, 0, 0, 0, 0}, {}},            // stop
+        {{1, 0, 0}, {}},                  // short
+    };
+    for (const SCase& c : cases) {
+        Bytes packet{0x00, 0x09, 0x00, 0x02, 0x9D, 0x00, uint8_t(c.payload.size())};
+        packet.insert(packet.end(), c.payload.begin(), c.payload.end());
+        const auto sent = From(m_nA, packet);
+        if (c.answer.empty()) {
+            EXPECT_TRUE(sent.empty());
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        Bytes answer{0x00, 0x02, 0x80, 0x09, 0x9D, 0x08, 0x04};
+        answer.insert(answer.end(), c.answer.begin(), c.answer.end());
+        EXPECT_EQ(sent[0].m_packet, answer);
+    }
+    // The QTI's loop start: 157/2 with the line, 157/3 with the line and the result.
+    auto sent = From(m_nA, {0x00, 0x0A, 0x00, 0x02, 0x9D, 0x10, 0x01, 0x01});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_packet, (Bytes{0x00, 0x02, 0x90, 0x0A, 0x9D, 0x18, 0x02, 0x01, 0x01}));
+    sent = From(m_nA, {0x00, 0x0A, 0x00, 0x02, 0x9D, 0x10, 0x01, 0x00});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_packet, (Bytes{0x00, 0x02, 0x90, 0x0A, 0x9D, 0x18, 0x02, 0x00, 0x00}));
+    EXPECT_TRUE(From(m_nA, {0x00, 0x09, 0x00, 0x02, 0x9D, 0x10, 0x01, 0x00}).empty()) << "a QPL has none";
+
+    std::string error;
+    for (const char* bad : {"line-result 0:9 5 pass", "line-result 0:9 1 maybe", "loop-result 0:5 100",
+                            "dam-result 1 2", "dam-result 1000000 0 0"}) {
+        EXPECT_FALSE(m_pRack->RunLine(bad, &error)) << bad;
+    }
+}
+
 TEST_F(RackTest, ATrcTestsTheBusesAndAPicPrints) {
     // The bus test: started, the TRC answers that the bus passed; stopped, that it stopped.
     auto sent = From(m_nA, {0x00, 0x05, 0x00, 0x02, 0x90, 0x00, 0x02, 0x01, 0x40});
