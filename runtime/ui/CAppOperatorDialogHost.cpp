@@ -2,6 +2,7 @@
 
 #include "model/sidefiles/CEFJDatabase.h"
 #include "runtime/ui/dialogs/CGroupNameSelectDlg.h"
+#include "runtime/ui/dialogs/CMacroListDlg.h"
 #include "runtime/ui/dialogs/CMessageTextDlg.h"
 #include "runtime/ui/dialogs/CSetDateTimeDlg.h"
 #include "runtime/ui/dialogs/CTouchKeyboardDlg.h"
@@ -15,6 +16,10 @@ CAppOperatorDialogHost::CAppOperatorDialogHost(CPositionRuntime& runtime, CClock
 
 CAppOperatorDialogHost::~CAppOperatorDialogHost() {
     InstallOperatorDialogHost(nullptr);
+}
+
+int CAppOperatorDialogHost::RunMacroList(COpfnMacroArray& steps, COpfnMacroArray& recorder) {
+    return CMacroListDlg::Run(steps, recorder, nullptr);
 }
 
 int CAppOperatorDialogHost::RunMessageText(std::string_view label, std::string_view text) {

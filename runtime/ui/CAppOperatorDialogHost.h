@@ -10,10 +10,9 @@ class CClockSetter;
 class CNotificationHost;
 class CPositionRuntime;
 
-// The operator dialogs of the console and trunking keys in the position
-// program, installed for its lifetime: the date and time, message text,
-// on-screen keyboard and trunking name dialogs. The macro list answers as
-// the default does.
+// The operator dialogs of the console, macro and trunking keys in the
+// position program, installed for its lifetime: the macro list, the date and
+// time, message text, on-screen keyboard and trunking name dialogs.
 class CAppOperatorDialogHost : public COperatorDialogHost {
 public:
     // The main frame hears of a clock set through `mainFrame`.
@@ -22,6 +21,7 @@ public:
     CAppOperatorDialogHost(const CAppOperatorDialogHost&) = delete;
     CAppOperatorDialogHost& operator=(const CAppOperatorDialogHost&) = delete;
 
+    int RunMacroList(COpfnMacroArray& steps, COpfnMacroArray& recorder) override;
     int RunMessageText(std::string_view label, std::string_view text) override;
     int RunSetDateTime() override;
     int RunTouchKeyboard(std::string_view prompt, bool password, std::string& text) override;

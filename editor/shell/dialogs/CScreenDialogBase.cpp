@@ -1,6 +1,5 @@
 #include "editor/shell/dialogs/CScreenDialogBase.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QGridLayout>
@@ -8,50 +7,29 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
-#include <QTextOption>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 
 #include "editor/shell/design/ScreenFileUtils.h"
 #include "platform/FileSystem.h"
 #include "widgets/AddControl.h"
+#include "widgets/CTabStopDelegate.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Draws a screen entry's name, date and time at two tab stops: (base unit
+// A screen entry's name, date and time stand at two tab stops: (base unit
 // / 4) x 23 and x 40 dialog units, with the system's base unit of 8, a
 // dialog unit being a quarter of the list font's average character width.
-class CTabStopDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem item = option;
-        initStyleOption(&item, index);
-        const QString text = item.text;
-        item.text.clear();
-        const QWidget* widget = option.widget;
-        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
-        constexpr int kBaseUnit = 8;
-        const int unit = option.fontMetrics.averageCharWidth();
-        const auto stop = [unit](int units) { return static_cast<qreal>(kBaseUnit / 4 * units * unit / 4); };
-        QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
-        layout.setTabArray({stop(23), stop(40)});
-        layout.setWrapMode(QTextOption::NoWrap);
-        painter->save();
-        painter->setPen(item.palette.color(
-            (option.state & QStyle::State_Selected) != 0 ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(QRectF(option.rect.adjusted(2, 0, -2, 0)), text, layout);
-        painter->restore();
-    }
-};
+QList<qreal> ScreenListStops(const QStyleOptionViewItem& option) {
+    constexpr int kBaseUnit = 8;
+    const int unit = option.fontMetrics.averageCharWidth();
+    const auto stop = [unit](int units) { return static_cast<qreal>(kBaseUnit / 4 * units * unit / 4); };
+    return {stop(23), stop(40)};
+}
 
 }  // namespace
 
@@ -203,7 +181,7 @@ bool CScreenDialogBase::TakeGroup(const std::string& group, QString (*countText)
 
 QListWidget* CScreenDialogBase::AddScreenList(QWidget* parent, const char* id, bool multiple) {
     auto* list = AddControl<QListWidget>(parent, id);
-    list->setItemDelegate(new CTabStopDelegate(list));
+    list->setItemDelegate(new CTabStopDelegate(ScreenListStops, list));
     list->setSelectionMode(multiple ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
     list->setMinimumWidth(220);
     return list;
