@@ -4,12 +4,17 @@
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/core/PendingModeFunction.h"
+#include "runtime/keys/macro/CMacroRecording.h"
 
 void CScreenKeyRouter::OnKeyAction(CRtFunction* key, int action, CCanvas& dc, QPoint point) {
     // A key whose handler could not be made follows the pointer, and its
     // events go nowhere.
     RunKeyPressFlow(
         KeyPress{.key = key, .event = action, .dc = &dc, .point = &point, .deliver = m_pUIHndlr != nullptr});
+}
+
+bool CScreenKeyRouter::IsMacroRecording() const {
+    return m_macroRecording ? m_macroRecording() : ThePositionRuntime().Part<CMacroRecording>().IsRecording();
 }
 
 bool CScreenKeyRouter::OnDoubleClickOutside() {

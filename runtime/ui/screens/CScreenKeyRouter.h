@@ -25,7 +25,8 @@ public:
     explicit CScreenKeyRouter(CUIHndlr* uiHandler = nullptr) : m_pUIHndlr(uiHandler) {}
 
     void SetUIHandler(CUIHndlr* uiHandler) { m_pUIHndlr = uiHandler; }
-    // Whether a run-time macro is being recorded (none by default).
+    // Whether a run-time macro is being recorded; by default the position's
+    // macro recording tells.
     void SetMacroRecordingSource(std::function<bool()> source) { m_macroRecording = std::move(source); }
 
     void OnKeyAction(CRtFunction* key, int action, CCanvas& dc, QPoint point) override;
@@ -40,7 +41,7 @@ public:
     static QCursor CursorResource(int id);
 
 private:
-    bool IsMacroRecording() const { return m_macroRecording && m_macroRecording(); }
+    bool IsMacroRecording() const;
 
     CUIHndlr* m_pUIHndlr;
     std::function<bool()> m_macroRecording;

@@ -17,6 +17,7 @@
 #include "runtime/keys/core/CUIHndlr.h"
 #include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/core/PendingModeFunction.h"
+#include "runtime/keys/macro/CMacroRecording.h"
 #include "runtime/ui/keys/CScreenKey.h"
 #include "runtime/ui/screens/CKelvoNTDoc.h"
 #include "runtime/ui/screens/CKelvoNTView.h"
@@ -238,6 +239,20 @@ TEST_F(CScreenKeyRouterTest, ADoubleClickOnNoKeyEndsTheHelpModeOrAMacroRecording
         Send(QEvent::MouseButtonDblClick, Qt::LeftButton, {380, 280});
         Send(QEvent::MouseButtonRelease, Qt::LeftButton, {380, 280});
         EXPECT_EQ(Take(), c.expected) << c.modal << c.recording;
+    }
+}
+
+// Without a source of its own the router asks the position's macro
+// recording, which the run-mode key sets while it records.
+TEST_F(CScreenKeyRouterTest, ThePositionsMacroRecordingIsAskedByDefault) {
+    SetPendingModeFunction(Key("sel"));
+    for (const bool recording : {true, false}) {
+        ThePositionRuntime().Part<CMacroRecording>().SetRecording(recording);
+        Send(QEvent::MouseButtonDblClick, Qt::LeftButton, {380, 280});
+        Send(QEvent::MouseButtonRelease, Qt::LeftButton, {380, 280});
+        const Calls expected =
+            recording ? Calls{"other:sel<-sel:0", "other:sel<--:0+dc"} : Calls{"other:sel<--:0+dc"};
+        EXPECT_EQ(Take(), expected) << recording;
     }
 }
 
