@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "model/COpfnMacroArray.h"
 
 // One macro recorded at the position, stored in "RTMACRO.MAC" under the
@@ -16,4 +18,11 @@ public:
     // Frees each step's handler before the step goes.
     void DeleteAll() override;
     void Serialize(CArchive& ar) override;
+
+    // Expires when the item goes: a replay that waits (and so lets the
+    // program reload or drop its macros) stops without touching it.
+    std::weak_ptr<void> AliveToken() const { return m_alive; }
+
+private:
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

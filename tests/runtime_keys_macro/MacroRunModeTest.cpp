@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +14,7 @@
 #include "model/FunctionFactory.h"
 #include "model/MacroMaps.h"
 #include "model/functions/CChangeScreen.h"
+#include "model/functions/CMacroTimeDelay.h"
 #include "model/functions/PlainScreenFunctions.h"
 #include "model/macros/CMacroRunModeItem.h"
 #include "platform/CMessageBoxHost.h"
@@ -98,6 +104,7 @@ protected:
     CKeyHandlerHostGuard m_routing{&m_registry};
     CRunModeTestScreens m_screens;
     CRunModeTestList m_list;
+    CStatisticsSet m_stats;
 };
 
 TEST_F(MacroRunModeTest, RecordsTheKeysTouchedAndReplaysThemOnAShortPress) {
@@ -135,6 +142,52 @@ TEST_F(MacroRunModeTest, RecordsTheKeysTouchedAndReplaysThemOnAShortPress) {
     m_screens.m_calls.clear();
     RunMode(*macro).OnShortPress(nullptr, 0, nullptr, 0);
     EXPECT_EQ(m_screens.m_calls, (std::vector<std::string>{"post 32903", "show Radio"}));
+}
+
+// A replay whose time delay step waits: what is served meanwhile ends the
+// program, drops the group's macros or long-presses the key. The replay
+// stops after the delay (the screen step never runs, nothing freed is
+// touched), and the list does not open over the steps being run.
+TEST_F(MacroRunModeTest, WhatHappensDuringADelayStopsTheReplaySafely) {
+    struct Case {
+        const char* name;
+        std::function<void(CMacroRunModeHndlr&)> meanwhile;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"exit", [](CMacroRunModeHndlr&) { QCoreApplication::exit(0); }, {"post 32903"}},
+        {"dropped", [](CMacroRunModeHndlr&) { theRunMacroMap.RemoveAll(); }, {"post 32903"}},
+        {"long press", [](CMacroRunModeHndlr& key) { key.OnLongPress(); }, {"post 32903", "show Radio"}},
+    };
+    for (const Case& c : cases) {
+        auto item = std::make_unique<CMacroRunModeItem>();
+        CMacroTimeDelay wait;
+        wait.m_fDelay = 0.3F;
+        CChangeScreen change;
+        change.m_strScreenName = "Radio";
+        for (const CData* function : {static_cast<const CData*>(&m_stats), static_cast<const CData*>(&wait),
+                                      static_cast<const CData*>(&change)}) {
+            auto step = std::make_unique<COpfnMacro>();
+            ASSERT_TRUE(step->BuildHandler(function));
+            item->Add(std::move(step));
+        }
+        theRunMacroMap.SetAt("Night", std::move(item));
+        auto macro = Key(CreateFunctionObject(CMacroRunModeHndlr::kFunctionType), "Night");
+        m_screens.m_calls.clear();
+        m_list.m_opened = 0;
+
+        QTimer::singleShot(50, [&c, &macro] { c.meanwhile(RunMode(*macro)); });
+        const auto start = std::chrono::steady_clock::now();
+        RunMode(*macro).OnShortPress(nullptr, 0, nullptr, 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.name;
+        EXPECT_EQ(m_screens.m_calls, c.calls) << c.name;
+        EXPECT_EQ(m_list.m_opened, 0) << c.name;
+        // The exit asked of the event loops is spent, as the program's main
+        // loop would spend it.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        theRunMacroMap.RemoveAll();
+    }
 }
 
 }  // namespace

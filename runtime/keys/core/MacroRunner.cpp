@@ -15,9 +15,10 @@ CKeyPressHndlr* PendingHandler() {
     return pending != nullptr ? pending->GetHandler() : nullptr;
 }
 
-// The macro is gone when its token was given and has expired.
+// The macro is gone when its token was given and has expired; a run
+// stopped because the program leaves ends as if it had gone.
 bool Gone(const std::weak_ptr<void>* alive) {
-    return alive != nullptr && alive->expired();
+    return (alive != nullptr && alive->expired()) || IsMacroRunStopped();
 }
 
 }  // namespace

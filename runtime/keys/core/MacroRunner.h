@@ -10,7 +10,8 @@ class COpfnMacroArray;
 // released as if the operator touched a key, through the same handler
 // operations. A step may wait (a time delay keeps the screens alive while
 // it waits, and what they do may destroy the macro): `alive` (when given)
-// expires when the macro goes, and the run then ends without touching the steps.
+// expires when the macro goes, and the run then ends without touching the
+// steps; so it does when the wait saw the program leave (StopMacroRun).
 
 // Runs one step. With `macroKey`, a step that is not released at once is
 // left pressed and the macro key becomes the pending mode key (its next

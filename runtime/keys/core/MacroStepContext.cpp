@@ -6,7 +6,11 @@ namespace {
 
 struct CMacroStepState : CRuntimePart {
     const COpfnMacro* step = nullptr;
-    void Reset() override { step = nullptr; }
+    bool stopped = false;
+    void Reset() override {
+        step = nullptr;
+        stopped = false;
+    }
 };
 
 CMacroStepState& State() {
@@ -25,4 +29,17 @@ CMacroStepScope::CMacroStepScope(const COpfnMacro* step) : m_pPrevious(State().s
 
 CMacroStepScope::~CMacroStepScope() {
     State().step = m_pPrevious;
+    if (m_pPrevious == nullptr) {
+        State().stopped = false;  // the outermost run is over
+    }
+}
+
+void StopMacroRun() {
+    if (State().step != nullptr) {
+        State().stopped = true;
+    }
+}
+
+bool IsMacroRunStopped() {
+    return State().stopped;
 }

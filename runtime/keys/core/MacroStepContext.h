@@ -8,6 +8,12 @@ class COpfnMacro;
 // screen a Window Done step hides). Main thread only.
 const COpfnMacro* CurrentMacroStep();
 
+// Ends every macro run now under way (the program is leaving): each step
+// runner stops after the step it runs. Nothing while no step runs. The
+// stop holds until the outermost run has ended.
+void StopMacroRun();
+bool IsMacroRunStopped();
+
 // Makes `step` the current macro step while it lives (the step before comes
 // back when it goes, so nested macros unwind in order).
 class CMacroStepScope {

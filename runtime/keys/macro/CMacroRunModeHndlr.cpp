@@ -68,13 +68,25 @@ void CMacroRunModeHndlr::InitHandler() {
 int CMacroRunModeHndlr::OnShortPress(CKeyView* /*view*/, int /*event*/, CCanvas* /*dc*/, int /*viewResult*/) {
     // Looked up again: the list may have been replaced since.
     m_pItem = FindItem();
-    if (m_pItem != nullptr) {
-        RunSteps(*m_pItem, nullptr);
+    if (m_pItem == nullptr || m_bReplaying) {
+        return 1;
+    }
+    // The steps may wait, and what is served meanwhile may drop the macro
+    // (a group change, the exit) or this key.
+    const std::weak_ptr<void> key = m_alive;
+    const std::weak_ptr<void> macro = m_pItem->AliveToken();
+    m_bReplaying = true;
+    RunSteps(*m_pItem, nullptr, &macro);
+    if (!key.expired()) {
+        m_bReplaying = false;
     }
     return 1;
 }
 
 void CMacroRunModeHndlr::OnLongPress() {
+    if (m_bReplaying) {
+        return;
+    }
     // Looked up again: the group's macros may have been loaded anew.
     m_pItem = FindItem();
     if (m_pItem == nullptr) {

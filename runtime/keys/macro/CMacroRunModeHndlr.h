@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "runtime/keys/core/CSustainKeyPressHndlr.h"
@@ -36,4 +37,6 @@ private:
     CMacroRunModeItem* FindItem() const;
 
     CMacroRunModeItem* m_pItem = nullptr;  // held by the run-mode macro map
+    bool m_bReplaying = false;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // expires with the handler
 };
