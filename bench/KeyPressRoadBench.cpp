@@ -8,17 +8,16 @@
 // mute level packet on every press, as a channel mute key does.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <span>
+#include <utility>
 #include <vector>
 
+#include "bench/COpcodeArrivals.h"
 #include "bench/CRoad.h"
+#include "bench/LatencyCounters.h"
 #include "bench/OneTrcRack.h"
 #include "model/CData.h"
 #include "model/cards/CTrcInfo.h"
@@ -60,18 +59,7 @@ void BM_KeyPressToFarSide(benchmark::State& state) {
     }
     BuildOneTrcRack();
 
-    std::mutex lock;
-    std::condition_variable arrived;
-    uint64_t count = 0;
-    road.m_farSide->SetHandler([&](std::span<const uint8_t> packet) {
-        if (packet.size() > 4 && packet[4] == kOpcodeMuteLevel) {
-            {
-                std::lock_guard guard(lock);
-                ++count;
-            }
-            arrived.notify_one();
-        }
-    });
+    COpcodeArrivals arrivals(*road.m_farSide);
     CTxPcktNQThread tx(&road.m_card);
     tx.CreateThread();
     SetFirstTransmitThread(&tx);
@@ -93,8 +81,7 @@ void BM_KeyPressToFarSide(benchmark::State& state) {
         const auto start = Clock::now();
         RunKeyPressFlow(handler, 1, nullptr);
         ++expected;
-        std::unique_lock guard(lock);
-        if (!arrived.wait_for(guard, std::chrono::seconds(2), [&] { return count >= expected; })) {
+        if (!arrivals.WaitFor(kOpcodeMuteLevel, expected)) {
             state.SkipWithError("packet lost");
             break;
         }
@@ -104,15 +91,7 @@ void BM_KeyPressToFarSide(benchmark::State& state) {
     tx.Stop();
     TheCardTable().Clear();
 
-    if (!latencies.empty()) {
-        std::sort(latencies.begin(), latencies.end());
-        const auto at = [&latencies](double fraction) {
-            return latencies[static_cast<size_t>(fraction * static_cast<double>(latencies.size() - 1))];
-        };
-        state.counters["p50_us"] = at(0.5);
-        state.counters["p99_us"] = at(0.99);
-        state.counters["max_us"] = latencies.back();
-    }
+    ReportLatencies(state, std::move(latencies));
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -10,16 +10,15 @@
 // that no press falls within the repeat guard or the unkey's settling time.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <span>
+#include <utility>
 #include <vector>
 
+#include "bench/COpcodeArrivals.h"
 #include "bench/CRoad.h"
+#include "bench/LatencyCounters.h"
 #include "bench/OneTrcRack.h"
 #include "model/FunctionFactory.h"
 #include "model/cards/CTrcInfo.h"
@@ -69,19 +68,7 @@ void PressToKeyOnFarSide(benchmark::State& state, uint16_t type) {
     uint32_t now = 1000;
     SetTickSource([&now] { return now; });
 
-    std::mutex lock;
-    std::condition_variable arrived;
-    uint64_t keys = 0;
-    uint64_t unkeys = 0;
-    road.m_farSide->SetHandler([&](std::span<const uint8_t> packet) {
-        if (packet.size() > 4 && (packet[4] == kOpcodeKey || packet[4] == kOpcodeUnkey)) {
-            {
-                std::lock_guard guard(lock);
-                ++(packet[4] == kOpcodeKey ? keys : unkeys);
-            }
-            arrived.notify_one();
-        }
-    });
+    COpcodeArrivals arrivals(*road.m_farSide);
     CTxPcktNQThread tx(&road.m_card);
     tx.CreateThread();
     SetFirstTransmitThread(&tx);
@@ -101,20 +88,15 @@ void PressToKeyOnFarSide(benchmark::State& state, uint16_t type) {
             const auto start = Clock::now();
             RunKeyPressFlow(handler, 1, nullptr);
             ++expected;
-            std::unique_lock guard(lock);
-            if (!arrived.wait_for(guard, std::chrono::seconds(2), [&] { return keys >= expected; })) {
+            if (!arrivals.WaitFor(kOpcodeKey, expected)) {
                 state.SkipWithError("key lost");
                 break;
             }
             latencies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-            guard.unlock();
             state.PauseTiming();
             now += 1000;
             RunKeyPressFlow(handler, 0, nullptr);
-            guard.lock();
-            const bool released =
-                arrived.wait_for(guard, std::chrono::seconds(2), [&] { return unkeys >= expected; });
-            guard.unlock();
+            const bool released = arrivals.WaitFor(kOpcodeUnkey, expected);
             trc->SetTransmitState({});
             state.ResumeTiming();
             if (!released) {
@@ -129,15 +111,7 @@ void PressToKeyOnFarSide(benchmark::State& state, uint16_t type) {
     SetTickSource(nullptr);
     TheCardTable().Clear();
 
-    if (!latencies.empty()) {
-        std::sort(latencies.begin(), latencies.end());
-        const auto at = [&latencies](double fraction) {
-            return latencies[static_cast<size_t>(fraction * static_cast<double>(latencies.size() - 1))];
-        };
-        state.counters["p50_us"] = at(0.5);
-        state.counters["p99_us"] = at(0.99);
-        state.counters["max_us"] = latencies.back();
-    }
+    ReportLatencies(state, std::move(latencies));
     state.SetItemsProcessed(state.iterations());
 }
 
