@@ -1,5 +1,8 @@
 #include "runtime/diag/dialogs/CDiagDialogServices.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "model/RuntimeServices.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/diag/CErrorLog.h"
@@ -39,6 +42,24 @@ void CDiagDialogServices::PostCommand(uint32_t id) const {
     if (commands != nullptr) {
         commands->PostNotification(id, 0);
     }
+}
+
+static_assert(std::tuple_size_v<CDiagDialogServices::DiagSettings> == CPositionState::kDiagSettingsSize);
+
+CDiagDialogServices::DiagSettings CDiagDialogServices::StopTestsEverywhere() const {
+    // Setting 5, "Alarm Tone", keeps its value.
+    constexpr size_t kAlarmToneOffset = 4 * 4;
+    const DiagSettings saved = State().GetDiagSettings();
+    DiagSettings reduced{};
+    std::copy_n(saved.begin() + kAlarmToneOffset, 4, reduced.begin() + kAlarmToneOffset);
+    State().SetDiagSettings(reduced);
+    Diagnostics().RequestSettingsBroadcast();
+    return saved;
+}
+
+void CDiagDialogServices::RestoreSettings(const DiagSettings& saved) const {
+    State().SetDiagSettings(saved);
+    Diagnostics().RequestSettingsBroadcast();
 }
 
 void CDiagDialogServices::Send(const CCardPacket& packet) const {

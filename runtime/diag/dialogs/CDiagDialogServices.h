@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "runtime/diag/bkgnd/CBkGndDiagAccess.h"
@@ -37,6 +38,15 @@ struct CDiagDialogServices {
 
     // Posts a command to the main window; nothing without a sink.
     void PostCommand(uint32_t id) const;
+    // The nine diagnostic settings of the position, 32 bits each.
+    using DiagSettings = std::array<uint8_t, 36>;
+    // Stops the card tests of every position while this one loads or sends
+    // something: the settings all 0 but the alarm tone (setting 5), which
+    // keeps its value, and sent to every position. Returns the settings as
+    // they were, for RestoreSettings.
+    DiagSettings StopTestsEverywhere() const;
+    // Puts the settings back and sends them to every position.
+    void RestoreSettings(const DiagSettings& saved) const;
     // Sends through the position's packet sender.
     void Send(const CCardPacket& packet) const;
     // The card device is the USB audio module.

@@ -40,7 +40,6 @@ constexpr const char* kTimeFormat = "%m/%d/%y %H:%M:%S";
 constexpr size_t kExpandPathSize = 128;
 // The diagnostic setting a transfer leaves as it is: the alarm tone (the
 // fifth of the nine 32-bit settings).
-constexpr size_t kAlarmToneOffset = 4 * 4;
 
 // The busy controls: disabled while querying or sending.
 constexpr std::array<const char*, 5> kBusyControls{"1053", "1008", "1009", "1285", "1290"};
@@ -355,14 +354,8 @@ void CProgramFileXferDlg::OnStart() {
         return;
     }
     if (!m_built) {
-        CPositionState& state = m_services.State();
-        m_savedSettings = state.GetDiagSettings();
-        // Every position's card tests stop while the files travel; the alarm
-        // tone stays as it is.
-        std::array<uint8_t, CPositionState::kDiagSettingsSize> reduced{};
-        std::copy_n(m_savedSettings.begin() + kAlarmToneOffset, 4, reduced.begin() + kAlarmToneOffset);
-        state.SetDiagSettings(reduced);
-        m_services.Diagnostics().RequestSettingsBroadcast();
+        // Every position's card tests stop while the files travel.
+        m_savedSettings = m_services.StopTestsEverywhere();
         m_status->setText(QStringLiteral("Building compressed file"));
         if (!BuildZip()) {
             CMessageBox::Show("Error: Unable to build compressed file for transfer to positions",
@@ -576,8 +569,7 @@ void CProgramFileXferDlg::reject() {
 void CProgramFileXferDlg::Close() {
     m_timer.stop();
     m_runState = kIdle;
-    m_services.State().SetDiagSettings(m_savedSettings);
-    m_services.Diagnostics().RequestSettingsBroadcast();
+    m_services.RestoreSettings(m_savedSettings);
     m_services.Diagnostics().ResumeSupervision();
     m_services.Diagnostics().SetExchangeWindow(nullptr);
     m_closed = true;

@@ -31,10 +31,7 @@ namespace {
 constexpr uint16_t kLocalCic = 0xFFFE;
 constexpr uint16_t kOwnPic = 0xFFFD;
 constexpr uint16_t kIndexMask = 0x0FFF;
-// Setting 5, "Alarm Tone", keeps its value while the tests are off.
-constexpr size_t kAlarmToneOffset = 4 * 4;
 constexpr int kEraseProgressRange = 32;
-static_assert(CSoftwareDownloadDlg::kSettingsSize == CPositionState::kDiagSettingsSize);
 
 // Download sub-types.
 constexpr uint8_t kSubErase = 0;
@@ -81,7 +78,7 @@ CSoftwareDownloadDlg::CSoftwareDownloadDlg(QWidget* parent, const CDiagDialogSer
       m_timings(timings) {
     setWindowTitle(QStringLiteral("Software Download"));
     const CDialogUnits units(8);
-    units.SetUp(*this, 282, 170);
+    units.SetUp(*this, 282, 134);
     AddField(this, units, "1197", "Card", 7, 17, 24);
     AddField(this, units, "1198", "of", 37, 17, 24);
     AddField(this, units, "1201", "Card Type", 67, 17, 40);
@@ -99,9 +96,9 @@ CSoftwareDownloadDlg::CSoftwareDownloadDlg(QWidget* parent, const CDiagDialogSer
     units.Place(*m_progress, 7, 88, 268, 14);
     m_start = AddControl<QPushButton>(this, "1195", QStringLiteral("Start"));
     m_start->setDefault(true);
-    units.Place(*m_start, 78, 146, 50, 15);
+    units.Place(*m_start, 78, 112, 50, 15);
     m_cancel = AddControl<QPushButton>(this, "1210", QStringLiteral("Cancel"));
-    units.Place(*m_cancel, 154, 146, 50, 15);
+    units.Place(*m_cancel, 154, 112, 50, 15);
     connect(m_start, &QPushButton::clicked, this, [this] { OnStartStop(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 
@@ -259,16 +256,9 @@ void CSoftwareDownloadDlg::StartCard() {
         return;
     }
     if (!m_settingsSaved) {
-        // Every position stops its card tests while cards are loaded; the
-        // alarm tone stays as it was.
-        CPositionState& position = m_services.State();
-        const auto saved = position.GetDiagSettings();
-        std::copy(saved.begin(), saved.end(), m_savedSettings.begin());
-        std::array<uint8_t, CPositionState::kDiagSettingsSize> reduced{};
-        std::copy_n(saved.begin() + kAlarmToneOffset, 4, reduced.begin() + kAlarmToneOffset);
-        position.SetDiagSettings(reduced);
+        // Every position stops its card tests while cards are loaded.
+        m_savedSettings = m_services.StopTestsEverywhere();
         m_settingsSaved = true;
-        m_services.Diagnostics().RequestSettingsBroadcast();
         m_phase = EPhase::settling;
         m_settle.start(m_timings.settleMs);
         return;
@@ -594,9 +584,7 @@ void CSoftwareDownloadDlg::RestoreAll() {
     }
     if (m_settingsSaved) {
         m_settingsSaved = false;
-        m_services.State().SetDiagSettings(std::span<const uint8_t, CPositionState::kDiagSettingsSize>(
-            m_savedSettings.data(), CPositionState::kDiagSettingsSize));
-        m_services.Diagnostics().RequestSettingsBroadcast();
+        m_services.RestoreSettings(m_savedSettings);
         m_services.Diagnostics().ResumeSupervision();
         m_suspended = false;
     }

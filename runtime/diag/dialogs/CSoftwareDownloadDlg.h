@@ -48,8 +48,6 @@ public:
     static constexpr int kEraseTicks = 65;
     static constexpr int kSlowEraseTicks = 30;
     static constexpr int kRecordRange = 4096;
-    // The nine diagnostic settings of the position, 32 bits each.
-    static constexpr size_t kSettingsSize = 36;
 
     // Failure kinds (ReportFailure).
     enum {
@@ -169,5 +167,5 @@ private:
     bool m_settingsSaved = false;
     bool m_suspended = false;
     bool m_attached = false;
-    std::array<uint8_t, kSettingsSize> m_savedSettings{};
+    CDiagDialogServices::DiagSettings m_savedSettings{};
 };
