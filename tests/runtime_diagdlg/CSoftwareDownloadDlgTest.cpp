@@ -6,12 +6,15 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 #include "model/cards/CQplInfo.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/threads/CDiagReplySlot.h"
 #include "runtime/diag/bkgnd/CDiagWindowEvent.h"
+#include "runtime/diag/dialogs/CAdvancedDiagDlg.h"
+#include "runtime/diag/dialogs/CAppDiagTestDialogs.h"
 #include "runtime/diag/dialogs/CHexDownloadFile.h"
 #include "runtime/diag/dialogs/CSoftwareDownloadDlg.h"
 #include "tests/runtime_diagdlg/DiagDialogFixture.h"
@@ -553,6 +556,42 @@ TEST_F(SoftwareDownloadTest, ClosingTheDialogMidRunPutsEverythingBack) {
     EXPECT_EQ(Settings(), (std::vector<int>{1, 1, 1, 1, 1, 1, 0, 0, 0}));
     EXPECT_EQ(m_diag.Calls(), (std::vector<std::string>{"broadcast", "broadcast", "resume"}));
     EXPECT_EQ(DownloadReplySlot.GetWindow(), nullptr);
+}
+
+TEST_F(SoftwareDownloadTest, AdvancedDiagnosticsOpensTheDownloadAndClosesAfterALoad) {
+    WriteProgram("trc.hex", {kDownloadLine, kDownloadEnd});
+    CAppDiagTestDialogs tests(m_services);
+    m_services.tests = &tests;
+    auto selectTrc = [](CAdvancedDiagDlg& dialog) {
+        auto& list = Control<QListWidget>(dialog, "1020");
+        for (int row = 0; row < list.count(); ++row) {
+            list.item(row)->setSelected(list.item(row)->text().contains(QLatin1String("CH1 DISPATCH")));
+        }
+    };
+    // Cancel before a start: Advanced Diagnostics stays.
+    CAdvancedDiagDlg advanced(nullptr, m_services);
+    advanced.show();
+    selectTrc(advanced);
+    m_script.Drive(CSoftwareDownloadDlg::IDD, [](QWidget& download) {
+        EXPECT_EQ(Control<QLineEdit>(download, "1005").text(), "CH1 DISPATCH");
+        Click(download, "1210");
+    });
+    Click(advanced, "1052");
+    EXPECT_TRUE(advanced.isVisible());
+    EXPECT_TRUE(m_packets.Take().empty());
+    // A load to its end closes it too.
+    m_script.Drive(CSoftwareDownloadDlg::IDD, [](QWidget& download) {
+        Click(download, "1195");
+        QTest::qWait(1200);
+        Reply(download, 0x1023, 1);
+        Reply(download, 0x1023, 5);
+    });
+    m_script.Box(IDOK);
+    Click(advanced, "1052");
+    EXPECT_FALSE(advanced.isVisible());
+    EXPECT_EQ(advanced.result(), CAdvancedDiagDlg::kResultClosed);
+    EXPECT_EQ(m_packets.Take().size(), 5U);
+    EXPECT_EQ(m_script.Pending(), 0U);
 }
 
 }  // namespace

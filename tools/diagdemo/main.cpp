@@ -3,10 +3,13 @@
 // a few errors and cautions), for a look, for a few seconds. With "xfer"
 // it shows the Programming File Transfer dialog instead, over three other
 // positions: two answer its question, one stays silent, and after four
-// seconds the files are on their way to the first.
+// seconds the files are on their way to the first. With "download" it shows
+// the Software Download dialog loading the two TRCs, the first one's flash
+// erased and its records going out.
 //
-//   diagdemo [seconds] [xfer]
+//   diagdemo [seconds] [xfer|download]
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -23,11 +26,14 @@
 #include "platform/CRootFolder.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CRtPicInfo.h"
+#include "runtime/core/threads/CDiagReplySlot.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/bkgnd/CBkGndDiagProcessHndlr.h"
+#include "runtime/diag/bkgnd/CDiagWindowEvent.h"
 #include "runtime/diag/dialogs/CAdvancedDiagDlg.h"
 #include "runtime/diag/dialogs/CDiagnosticsControlDlg.h"
 #include "runtime/diag/dialogs/CProgramFileXferDlg.h"
+#include "runtime/diag/dialogs/CSoftwareDownloadDlg.h"
 
 namespace {
 
@@ -77,6 +83,55 @@ int ShowTransfer(QApplication& app, int seconds) {
     return QApplication::exec();
 }
 
+// The download dialog over both TRCs (0x23, 0x24) with a file of 40
+// records; the first card answers its erase and three batches.
+int ShowDownload(QApplication& app, int seconds) {
+    CCardTable& cards = TheCardTable();
+    cards.BuildCardTable(&cards);
+    cards.GetCard(0x23)->SetSoftwareRevision("2.1");
+    cards.GetCard(0x24)->SetSoftwareRevision("2.1");
+    QTemporaryDir root;
+    CRootFolder::Set(root.path().toStdString());
+    std::filesystem::create_directories(CRootFolder::Get() / "program");
+    {
+        std::ofstream hex(CRootFolder::Get() / "program" / "trc.hex");
+        for (int record = 0; record < 40; ++record) {
+            const int address = 0x100 + 16 * record;
+            int sum = 0x10 + (address >> 8) + (address & 0xFF);
+            char line[64];
+            std::snprintf(line, sizeof line, ":10%04X00", address);
+            hex << line;
+            for (int i = 0; i < 16; ++i) {
+                std::snprintf(line, sizeof line, "%02X", (record + i) & 0xFF);
+                hex << line;
+                sum += (record + i) & 0xFF;
+            }
+            std::snprintf(line, sizeof line, "%02X\n", -sum & 0xFF);
+            hex << line;
+        }
+        hex << ":00000001FF\n";
+    }
+    CDiagDialogServices services;
+    const SCardSelection selection[] = {{0, cards.GetCard(0x23)}, {1, cards.GetCard(0x24)}};
+    CSoftwareDownloadDlg dialog(nullptr, services, selection);
+    dialog.show();
+    auto reply = [&dialog](uint8_t sub) {
+        const uint8_t packet[] = {0x00, 0x15, 0x10, 0x23, 0xC0, static_cast<uint8_t>(sub << 3), 0};
+        DownloadReplySlot.StorePacket(packet);
+        QCoreApplication::postEvent(&dialog,
+                                    new CDiagWindowEvent(CSoftwareDownloadDlg::kMsgDownloadReply, 0, 0));
+    };
+    QTimer::singleShot(200, &app, [&] {
+        dialog.move(0, 0);
+        dialog.OnStartStop();
+    });
+    QTimer::singleShot(2500, &app, [&] { reply(1); });
+    QTimer::singleShot(2700, &app, [&] { reply(3); });
+    QTimer::singleShot(2900, &app, [&] { reply(3); });
+    QTimer::singleShot(seconds * 1000, &app, [] { QCoreApplication::exit(0); });
+    return QApplication::exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +146,9 @@ int main(int argc, char** argv) {
     state.SetState(PS_RUNNING);
     if (argc > 2 && std::strcmp(argv[2], "xfer") == 0) {
         return ShowTransfer(app, seconds);
+    }
+    if (argc > 2 && std::strcmp(argv[2], "download") == 0) {
+        return ShowDownload(app, seconds);
     }
     CCardTable& cards = TheCardTable();
     cards.BuildCardTable(&cards);
