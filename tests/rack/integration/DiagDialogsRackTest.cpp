@@ -130,6 +130,18 @@ protected:
                            [](const CChildProcess* probe) { return WaitForProbeLine(*probe, "state 10"); });
     }
 
+    // Starts one position at 0:1 whose CIC is silent, so that it runs in
+    // Demo Mode, with these options; true once it does.
+    CChildProcess* StartInDemoMode(const std::vector<std::string>& options) {
+        if (!m_session.Ready() || !m_session.StartRack({"0:1"}, {"silent cic"})) {
+            return nullptr;
+        }
+        std::vector<std::string> arguments{"--cic-dialog", "demo"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        CChildProcess& probe = m_session.StartProbe(0, arguments, CRackSession::kFeatureSpeed);
+        return WaitForProbeLine(probe, "notify 1041 0") ? &probe : nullptr;
+    }
+
     CRackSession m_session;
     std::vector<CChildProcess*> m_probes;
 };
@@ -223,6 +235,29 @@ TEST_F(RackDiagDialogs, TheT1LinkTestShowsWhatTheCicAnswers) {
         position, "t1 explanation The T1 Link Test failed because the Computer Interface Card"))
         << m_session.Describe();
     EXPECT_EQ(m_session.SentCount("0:1", "FF FE 00 01 93 00 00"), 5U);
+}
+
+TEST_F(RackDiagDialogs, InDemoModeTheT1TestSaysTheCicCannotBeReached) {
+    CChildProcess* position = StartInDemoMode({"--diag-dialog", "t1"});
+    ASSERT_NE(position, nullptr) << m_session.Describe();
+    position->Signal(SIGUSR1);
+    ASSERT_TRUE(WaitForProbeStart(*position,
+                                  "t1 explanation The T1 Link Test failed because the system is in demo "
+                                  "mode"))
+        << m_session.Describe();
+}
+
+TEST_F(RackDiagDialogs, InDemoModeTheTransferListsNobodyAndRefusesToStart) {
+    CChildProcess* position = StartInDemoMode({"--diag-dialog", "transfer"});
+    ASSERT_NE(position, nullptr) << m_session.Describe();
+    position->Signal(SIGUSR1);
+    ASSERT_TRUE(WaitForProbeLine(*position, "xfer run 0")) << m_session.Describe();
+    position->Signal(SIGUSR1);
+    ASSERT_TRUE(
+        WaitForProbeLine(*position, "message Currently in Demo Mode, cannot transfer data to positions"))
+        << m_session.Describe();
+    EXPECT_EQ(LastLine(*position, "xfer row "), "");
+    EXPECT_FALSE(fs::exists(m_session.Root() / "PgmFiles.zip"));
 }
 
 TEST_F(RackDiagDialogs, ACardTakenOffLineShowsAtTheOtherPositionAndComesBack) {
