@@ -51,6 +51,7 @@
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/CErrorRecord.h"
 #include "runtime/keys/audio/CPosVolStore.h"
+#include "runtime/keys/paging/CEncoderHistory.h"
 #include "runtime/keys/server/ServerDatagram.h"
 #include "tests/support/CDatagramBuilder.h"
 
@@ -538,6 +539,95 @@ void DeviceRequests(const fs::path& out) {
     Check(SaveFileAtomically(out / "reply", EncodeDeviceReply(reply)), out / "reply");
 }
 
+// Encoder histories saved by the history itself, and damaged copies.
+void EncoderHistories(const fs::path& out) {
+    const CTime sent(2024, 3, 5, 9, 30, 0);
+    const auto page = [](const char* name, const char* group) {
+        CEncoderHistory::Entry entry;
+        std::snprintf(entry.pageName.data(), entry.pageName.size(), "%s", name);
+        std::snprintf(entry.format.data(), entry.format.size(), "%s", "2+2");
+        std::snprintf(entry.callNumber.data(), entry.callNumber.size(), "%s", "123456");
+        std::snprintf(entry.group.data(), entry.group.size(), "%s", group);
+        std::snprintf(entry.channel.data(), entry.channel.size(), "%s", "Fire Disp");
+        std::snprintf(entry.frequency.data(), entry.frequency.size(), "%s", "F1");
+        return entry;
+    };
+    auto one = std::make_unique<CEncoderHistory>(out / "one-page", [sent] { return sent; });
+    one->Append(page("Engine 7", "Fire"));
+    one->SetFilter(false, "Fire", false);
+    Check(one->Save(), out / "one-page");
+    auto ring = std::make_unique<CEncoderHistory>(out / "full-ring", [sent] { return sent; });
+    for (int i = 0; i < 1005; ++i) {
+        ring->Append(page(i % 3 == 0 ? "Tone A" : "Medic 12", i % 2 == 0 ? "Fire" : ""));
+    }
+    ring->SetFilter(true, {}, true);
+    Check(ring->Save(), out / "full-ring");
+
+    std::vector<uint8_t> bytes = one->Serialize();
+    const auto save = [&out](const std::string& name, const std::vector<uint8_t>& seed) {
+        Check(SaveFileAtomically(out / name, seed), out / name);
+    };
+    std::vector<uint8_t> unended = bytes;
+    std::fill(unended.begin() + 16, unended.begin() + 12 + 96, static_cast<uint8_t>('A'));
+    std::fill(unended.end() - 20, unended.end() - 4, static_cast<uint8_t>('G'));
+    save("texts-without-end", unended);
+    std::vector<uint8_t> count = bytes;
+    count[4] = 0xE9;  // 1001 pages
+    count[5] = 0x03;
+    save("count-out-of-range", count);
+    save("short", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100));
+}
+
+// Step lists for the statistics store: the settings bytes, then steps of an
+// operation byte, a card byte and the operation's own bytes.
+void StatisticsSteps(const fs::path& out) {
+    const auto save = [&out](const std::string& name, const std::vector<uint8_t>& seed) {
+        Check(SaveFileAtomically(out / name, seed), out / name);
+    };
+    // "Each Day", positions and groups, 8-hour shifts from 6, TRC in group 1.
+    const std::vector<uint8_t> settings = {0x0B, 6, 1};
+    std::vector<uint8_t> day = settings;
+    const std::vector<std::vector<uint8_t>> steps = {
+        {0, 0, 1, 0},                    // Fire Disp receives
+        {5, 0, 40, 0},                   // 40 s later
+        {0, 0, 0, 0},                    // and stops
+        {1, 0, 1, 1, 1},                 // POS1 transmits on it
+        {5, 0, 0x8D, 0x0E},              // 3725 s later
+        {1, 0, 1, 0, 1},                 // and stops
+        {2, 3, 1, 0, 1},                 // a call on Admin 1 at POS2
+        {5, 0, 60, 0},                   // a minute later
+        {2, 3, 1, 0, 2},                 // it ends
+        {6, 0, 0x00, 0x60, 0x54, 0x00},  // to midnight of the 5th of March
+        {8, 0, 1},                       // the controlling position's poll prints
+        {11, 0},                         // the screen view
+        {12, 0, 2, 1},                   // a record out and in, a cancel
+    };
+    for (const auto& step : steps) {
+        day.insert(day.end(), step.begin(), step.end());
+    }
+    // A record from another position for Fire Disp: 90 bytes, then "under
+    // a key the store holds" with channel 0.
+    std::vector<uint8_t> record(90, 0);
+    record[0] = 0x01;
+    record[6] = 3;
+    day.push_back(4);
+    day.push_back(0);
+    day.insert(day.end(), record.begin(), record.end());
+    day.push_back(1);
+    day.push_back(0);
+    day.insert(day.end(), {11, 0});
+    save("each-day", day);
+    std::vector<uint8_t> disabled = day;
+    disabled[0] = 0x10;  // "Disabled", every channel, no positions
+    save("disabled-all-channels", disabled);
+    std::vector<uint8_t> garbage = {0x1F, 29, 0x80, 3, 2, 23};
+    for (int i = 0; i < 23; ++i) {
+        garbage.push_back(static_cast<uint8_t>(0xA5 ^ i));
+    }
+    garbage.insert(garbage.end(), {7, 0, 0x7F, 0x80, 0xFF, 10, 0, 0xFC, 9, 8, 0, 0});
+    save("garbage", garbage);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -575,6 +665,8 @@ int main(int argc, char** argv) {
     CallRecords(folder("CallRecordUploadFuzz"));
     RecorderIndexes(folder("RecorderIndexFuzz"));
     AlertSounds(folder("AlertSoundFuzz"));
+    EncoderHistories(folder("EncoderHistoryFuzz"));
+    StatisticsSteps(folder("StatisticsStoreFuzz"));
     fs::remove_all(root);
     return g_failures == 0 ? 0 : 1;
 }
