@@ -1,5 +1,7 @@
+#include <chrono>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -97,7 +99,7 @@ protected:
                                   0xFF};
         Card(index).TakeStatus(status);
     }
-    std::unique_ptr<CSoftwareDownloadDlg> Open(std::vector<uint16_t> indexes) {
+    std::unique_ptr<CSoftwareDownloadDlg> Open(std::vector<uint16_t> indexes, int tickMs = 1000000) {
         m_selection.clear();
         for (const uint16_t index : indexes) {
             CCardDef* card = index == CErrorLog::kLocalCicLocation ? &ThePositionRuntime().LocalCicInfo()
@@ -106,7 +108,7 @@ protected:
         }
         // The timers never run out by themselves: a test ticks them.
         return std::make_unique<CSoftwareDownloadDlg>(nullptr, m_services, m_selection,
-                                                      CSoftwareDownloadDlg::STimings{1000000, 1000000, 0});
+                                                      CSoftwareDownloadDlg::STimings{tickMs, 1000000, 0});
     }
     // Presses Start and lets the settle time pass.
     void Start(CSoftwareDownloadDlg& dialog) {
@@ -373,6 +375,18 @@ TEST_F(SoftwareDownloadTest, SlowEraseWarnsAndGoesOnWhileNoAnswerWithin66Seconds
               (std::vector<std::string>{"00 08 00 15 C1 00 00", "80 00 00 15 94 10 03 01 08 80"}));
     EXPECT_EQ(dialog->result(), CSoftwareDownloadDlg::kResultDone);
     EXPECT_EQ(m_script.Pending(), 0U);
+}
+
+TEST_F(SoftwareDownloadTest, ALateEraseTickCountsTheTimeItStoodFor) {
+    WriteProgram("trc.hex", {kDownloadLine, kDownloadEnd});
+    // Ticks of 10 ms; the position is busy for 70 of them.
+    auto dialog = Open({kTrc}, 10);
+    Start(*dialog);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    m_script.Box(IDOK).Box(IDOK);
+    dialog->OnReplyTimer();
+    EXPECT_TRUE(m_script.Boxes().at(0).starts_with("Card did not respond to prepare for down load"));
+    EXPECT_EQ(dialog->result(), CSoftwareDownloadDlg::kResultDone);
 }
 
 TEST_F(SoftwareDownloadTest, NakAndAMissingAcknowledgementFailTheCardWithError319) {

@@ -347,10 +347,17 @@ void CSoftwareDownloadDlg::SendErase() {
     m_expected = kFailPrepare;
     m_phase = EPhase::erasing;
     m_eraseTicks = 0;
+    m_eraseClock.start();
     SetStatus("Erasing Flash Memory");
     m_progress->setRange(0, kEraseProgressRange);
     m_progress->setValue(0);
     StartTimer(m_timings.tickMs);
+}
+
+int CSoftwareDownloadDlg::EraseTicks() const {
+    // A tick late on a busy position still counts the time it stood for.
+    const auto elapsed = static_cast<int>(m_eraseClock.elapsed() / std::max(1, m_timings.tickMs));
+    return std::max(m_eraseTicks, elapsed);
 }
 
 void CSoftwareDownloadDlg::StartTimer(int ms) {
@@ -365,7 +372,8 @@ void CSoftwareDownloadDlg::StepProgress() {
 void CSoftwareDownloadDlg::OnReplyTimer() {
     m_timer.stop();
     if (m_phase == EPhase::erasing) {
-        if (++m_eraseTicks > kEraseTicks) {
+        ++m_eraseTicks;
+        if (EraseTicks() > kEraseTicks) {
             ReportFailure(kFailPrepare);
             FinishCard();
             return;
@@ -428,7 +436,7 @@ void CSoftwareDownloadDlg::OnReply() {
         case kSubErased:
             SetStatus("Down Loading Code");
             m_phase = EPhase::records;
-            if (m_eraseTicks > kSlowEraseTicks) {
+            if (EraseTicks() > kSlowEraseTicks) {
                 CMessageBox::Show(
                     "The flash memory for this card took a long time to erase and may be getting old. "
                     "Suggest "

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "runtime/diag/dialogs/CDiagDialogServices.h"
@@ -123,6 +124,9 @@ private:
     // once, whatever way the dialog ends.
     void RestoreAll();
     void StartTimer(int ms);
+    // The erase ticks counted, or the ticks the erase has taken by the
+    // clock when timers ran late.
+    int EraseTicks() const;
     void StepProgress();
     void SetStatus(const char* text);
     void SendPacket(const CCardPacket& packet);
@@ -155,6 +159,7 @@ private:
 
     EPhase m_phase = EPhase::idle;
     int m_eraseTicks = 0;
+    QElapsedTimer m_eraseClock;
     int m_expected = 0;  // the failure kind of a time-out
     int m_recordCount = 0;
     int m_progressStep = 12;

@@ -229,8 +229,8 @@ TEST_F(SoftwareDownloadRackTest, ASlowEraseIsWarnedOfAndANakFailsTheCard) {
     WriteProgram("trc.hex", file.lines);
     WriteProgram("trc2.hex", file.lines);
     WriteProgram("trc2cpld.hex", file.lines);
-    // 60 erase ticks; the second record of NORTH is refused.
-    StartRack({"erase-time FIRE " + std::to_string(60 * kRackTickMs), "nak NORTH 2"});
+    // 45 erase ticks; the second record of NORTH is refused.
+    StartRack({"erase-time FIRE " + std::to_string(45 * kRackTickMs), "nak NORTH 2"});
     m_script.Box(IDOK).Box(IDOK).Box(IDOK);
     EXPECT_EQ(RunDownload({kRackFire, kRackNorth}), CSoftwareDownloadDlg::kResultDone);
     const std::vector<std::string> boxes = m_script.Boxes();
