@@ -36,7 +36,13 @@ public:
     }
     uint16_t GetSelectedAssignablePosition() override { return 0xFFFF; }
     char GetPositionLetter() override { return 0; }
-    void UpdateChannelTransmitState(uint32_t) override {}
+    // A channel's busy report moves its transmit state (and ends a page
+    // on it) as in the position program.
+    void UpdateChannelTransmitState(uint32_t statusValue) override {
+        if (OnMainThread()) {
+            m_registry.UpdateChannelTransmitState(statusValue);
+        }
+    }
     void StoreTakeoverPacket(std::span<const uint8_t> packet) override { m_takeover.StorePacket(packet); }
     int ApplyTakeover() override { return m_takeover.Apply(); }
     void SetVolumeDefaults(CVolumeMacroItem&) override {}

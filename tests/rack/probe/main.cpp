@@ -55,6 +55,7 @@
 #include "tests/rack/probe/CProbeDiagDialogs.h"
 #include "tests/rack/probe/CProbeDiagnostics.h"
 #include "tests/rack/probe/CProbeDroppedCalls.h"
+#include "tests/rack/probe/CProbeEncoderKeys.h"
 #include "tests/rack/probe/CProbeFileSend.h"
 #include "tests/rack/probe/CProbeKeyHost.h"
 #include "tests/rack/probe/CProbeKeys.h"
@@ -89,6 +90,8 @@ struct Options {
     bool cell = false;
     // The number an ALI Data Request key asks for at SIGUSR1; none when empty.
     std::string ali;
+    // The channel (card index) the encoder keys page on; none when not given.
+    std::optional<uint16_t> encoder;
     // The assignment and auxiliary input keys.
     SProbeKeyOptions keys;
     // Whether the position has a dropped E911 call queue, and the calling
@@ -162,6 +165,9 @@ void Usage() {
                  "  --statistics show|print\n"
                  "                     at SIGUSR1, write the position's statistics report as the\n"
                  "                     statistics dialog shows it, or ask for it to be printed\n"
+                 "  --encoder CH       encoder keys paging on the channel CH (card index): at\n"
+                 "                     SIGUSR1 a 1+1 page \"012\" is stacked, the next signals press\n"
+                 "                     and release Send in turn\n"
                  "  --status on        decode card status reports as the position program does\n"
                  "                     (default off: they are taken and dropped)\n");
 }
@@ -270,6 +276,12 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
                 return std::nullopt;
             }
             options.cell = std::strcmp(value, "cell") == 0;
+        } else if (argument == "--encoder") {
+            const auto channel = Number(value, 0, 255);
+            if (!channel) {
+                return std::nullopt;
+            }
+            options.encoder = static_cast<uint16_t>(*channel);
         } else if (argument == "--ali") {
             options.ali = value;
         } else if (argument == "--dropped") {
@@ -361,7 +373,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         return std::nullopt;
     }
     // The keys' main frame takes every notification: no other key may.
-    if (options.keys.Any() && (options.transmit || !options.ali.empty())) {
+    if ((options.keys.Any() || options.encoder) && (options.transmit || !options.ali.empty())) {
         return std::nullopt;
     }
     // A dropped call queue may sit beside the keys' main frame (a phone cell
@@ -511,7 +523,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<CProbeMainFrame> mainFrame;
     std::unique_ptr<CProbeKeys> keys;
     std::unique_ptr<CProbeDroppedCalls> droppedCalls;
-    if (options->keys.Any() || options->droppedQueue) {
+    std::unique_ptr<CProbeEncoderKeys> encoderKeys;
+    if (options->keys.Any() || options->droppedQueue || options->encoder) {
         keyServices.RouteToKeys();
         mainFrame = std::make_unique<CProbeMainFrame>(*reporter, [&keys] {
             if (keys) {
@@ -523,6 +536,9 @@ int main(int argc, char** argv) {
         }
         if (options->droppedQueue) {
             droppedCalls = std::make_unique<CProbeDroppedCalls>(*reporter, options->dropped);
+        }
+        if (options->encoder) {
+            encoderKeys = std::make_unique<CProbeEncoderKeys>(*reporter, *options->encoder);
         }
         statusSink = mainFrame.get();
         // The start-up's "Screens Ready" reaches the keys through the frame.
@@ -561,6 +577,7 @@ int main(int argc, char** argv) {
     }
     threads.ResumeForStartUp();
 
+    int encoderSlices = 0;
     const bool timedOut = WaitForEnd(
         *reporter, signals, options->limitMs,
         [&] {
@@ -600,6 +617,10 @@ int main(int argc, char** argv) {
                 keys->OnSignal();
                 return;
             }
+            if (encoderKeys) {
+                encoderKeys->OnSignal();
+                return;
+            }
             const int applied = keyServices.Takeover().Publish(options->takeover, 1, 1);
             reporter->Report("takeover published " + std::to_string(applied));
         },
@@ -619,6 +640,12 @@ int main(int argc, char** argv) {
             if (droppedCalls) {
                 droppedCalls->ReportRows();
             }
+            // The call stack's timers every 100 ms, as the main frame's
+            // timer ticks them.
+            constexpr int kSlicesPerTick = 5;
+            if (encoderKeys && ++encoderSlices % kSlicesPerTick == 0) {
+                encoderKeys->Tick();
+            }
         });
     if (timedOut) {
         reporter->Report("probe time limit");
@@ -631,6 +658,7 @@ int main(int argc, char** argv) {
     aliKeys.reset();
     keys.reset();
     droppedCalls.reset();
+    encoderKeys.reset();
     mainFrame.reset();
     ThePositionState().SetStateObserver(nullptr);
     runtime.reset();
