@@ -389,27 +389,39 @@ TEST_F(SoftwareDownloadTest, ALateEraseTickCountsTheTimeItStoodFor) {
     EXPECT_EQ(dialog->result(), CSoftwareDownloadDlg::kResultDone);
 }
 
-TEST_F(SoftwareDownloadTest, NakAndAMissingAcknowledgementFailTheCardWithError319) {
+TEST_F(SoftwareDownloadTest, EachCardFailureIsToldRaises319AndTheCardIsStillReset) {
     struct SCase {
-        bool nak;
+        bool erased;  // the card answered its erase first
+        int reply;    // the failing answer; -1: none within the time-out
         const char* text;
     };
-    for (const SCase c :
-         {SCase{true, "Card send NAK for record"}, SCase{false, "Card did not acknowledge code record"}}) {
+    const SCase cases[] = {
+        {true, 4, "Card send NAK for record"},
+        {true, -1, "Card did not acknowledge code record"},
+        {false, 6, "Card could not erase main segment of flash"},
+        {false, 7, "Card could not erase boot segment of flash"},
+        {false, 4, "Card send NAK for record"},
+    };
+    for (const SCase& c : cases) {
         CErrorLog log;
         m_services.errorLog = &log;
         WriteProgram("trc.hex", {kDownloadLine, kDownloadLine, kDownloadEnd});
         auto dialog = Open({kTrc});
         Start(*dialog);
-        Reply(*dialog, 0x1023, 1);
+        if (c.erased) {
+            Reply(*dialog, 0x1023, 1);
+        }
         m_packets.Take();
         m_script.Box(IDOK).Box(IDOK);
-        if (c.nak) {
-            Reply(*dialog, 0x1023, 4);
+        if (c.reply >= 0) {
+            Reply(*dialog, 0x1023, static_cast<uint8_t>(c.reply));
         } else {
             dialog->OnReplyTimer();
         }
-        EXPECT_TRUE(m_script.Boxes().at(m_script.Boxes().size() - 2).starts_with(c.text)) << c.text;
+        EXPECT_EQ(m_script.Boxes().at(m_script.Boxes().size() - 2),
+                  std::string(c.text) +
+                      "\n\nThe flash memory of this card was erased: the card must be loaded again before it "
+                      "can run.");
         EXPECT_EQ(Status(*dialog), c.text);
         EXPECT_EQ(log.GetCount(), 1);
         EXPECT_EQ(log.GetRecord(0)->code, 319);
