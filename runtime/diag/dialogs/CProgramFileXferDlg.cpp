@@ -107,11 +107,21 @@ void CProgramFileXferDlg::BuildControls() {
                              QStringLiteral("Newest Screen Time"), QStringLiteral("Status"),
                              QStringLiteral("Xfer Status")});
     units.Place(*m_list, 7, 7, 326, 104);
-    // Column widths in widths of the letter "M" of the list's font.
-    const int m = std::max(1, QFontMetrics(m_list->font()).horizontalAdvance(QLatin1Char('M')));
+    // Column widths in widths of the letter "M" of the list's font; a column
+    // is widened where that font's digits (a time) or its caption need more
+    // room, so that they show whole.
+    const QFontMetrics metrics(m_list->font());
+    const int m = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
+    const int timeWidth = metrics.horizontalAdvance(QStringLiteral("00/00/00 00:00:00")) + m;
     const std::array<int, 5> widths{12, 10, 10, 8, 8};
     for (int column = 0; column < static_cast<int>(widths.size()); ++column) {
-        m_list->header()->resizeSection(column, widths[static_cast<size_t>(column)] * m);
+        int width = widths[static_cast<size_t>(column)] * m;
+        if (column == kColQelTime || column == kColScreenTime) {
+            width = std::max(width, timeWidth);
+        }
+        const QString caption = m_list->headerItem()->text(column);
+        width = std::max(width, m_list->header()->fontMetrics().horizontalAdvance(caption) + m);
+        m_list->header()->resizeSection(column, width);
     }
 
     auto button = [&](const char* id, const char* caption, int x, int y, int cx) {
