@@ -1,15 +1,14 @@
-// A page typed on the encoder keys and sent at a position against the rack:
-// the paging packet reaches the channel's card byte for byte, and the
-// card's busy and free reports, back through the status thread and the
-// main frame's dispatch, end the page: the stack's row goes "Stacked",
-// "SENDING", "Sent".
+// Pages typed on the encoder keys and sent at a position against the rack:
+// each paging packet reaches the channel's card byte for byte, and the
+// card's answers (busy with the position's transmit, then free once the
+// page has played, or the talk-delay report of a page another follows),
+// back through the status thread and the main frame's dispatch, move the
+// stack's rows on: "Stacked", "SENDING", "Sent".
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "model/cards/CCardDef.h"
@@ -17,7 +16,7 @@
 
 namespace {
 
-// The stack rows the probe reported, in order.
+// The stack rows the probe reported, in order ("N TEXT").
 std::vector<std::string> EncoderRows(const CChildProcess& probe) {
     std::vector<std::string> rows;
     const CProbeLines lines(probe);
@@ -29,40 +28,68 @@ std::vector<std::string> EncoderRows(const CChildProcess& probe) {
     return rows;
 }
 
-// FIRE answers a page (02/1) as a channel card does: busy with this
-// position's transmit; the test makes it free once the page is out.
-const std::vector<std::string> kPageScript{"every 0:5 02/1 inject 00 01 10 05 21 08 04 00 00 01 00"};
-const char* const kFree = "inject to 0:1 00 01 10 05 21 00 04 00 00 01 00";
+// The 1+1 page "012" in plan 0 at -10 dBm from the PIC at 0:1 to FIRE (0:5),
+// up to its talk-delay byte; the audio slot the rack gave follows.
+std::string Page012(const char* talkDelay) {
+    return std::string("00 05 00 01 02 08 15 00 00 00 00 00 13 3A 20 86 03 E8 00 00 0B 7A 20 86 0B B8 ") +
+           talkDelay;
+}
 
-TEST(RackEncoder, APageTypedAndSentGoesOutByteForByteAndEndsSent) {
-    CRackSession session({{"POS 1", kCardTypePic, 0, 1}, {"FIRE", kCardTypeTrc, 0, 5}}, "");
-    ASSERT_TRUE(session.StartRack({"0:1"}, kPageScript)) << session.Describe();
-    CChildProcess& probe = session.StartProbe(0, {"--status", "on", "--encoder", "5"});
-    ASSERT_TRUE(WaitForProbeLine(probe, "state 10")) << session.Describe();
+const char* const kStacked = "Fire Tones         012            Stacked";
+const char* const kSending = "Fire Tones         012            SENDING";
+const char* const kSent = "Fire Tones         012            Sent";
 
-    probe.Signal(SIGUSR1);  // Format, 0 1 2, Enter
-    ASSERT_TRUE(WaitForProbeLine(probe, "encoder stacked 1")) << session.Describe();
+class RackEncoder : public testing::Test {
+protected:
+    // Starts the position with its encoder keys, `pages` pages stacked.
+    CChildProcess& StartWithPages(int pages) {
+        EXPECT_TRUE(m_session.StartRack({"0:1"})) << m_session.Describe();
+        CChildProcess& probe =
+            m_session.StartProbe(0, {"--status", "on", "--encoder", "5:" + std::to_string(pages)});
+        EXPECT_TRUE(WaitForProbeLine(probe, "state 10")) << m_session.Describe();
+        probe.Signal(SIGUSR1);  // Format, then 0 1 2 Enter for each page
+        EXPECT_TRUE(WaitForProbeLine(probe, "encoder stacked " + std::to_string(pages)))
+            << m_session.Describe();
+        return probe;
+    }
+
+    CRackSession m_session{{{"POS 1", kCardTypePic, 0, 1}, {"FIRE", kCardTypeTrc, 0, 5}}, ""};
+};
+
+TEST_F(RackEncoder, APageTypedAndSentGoesOutByteForByteAndEndsSent) {
+    CChildProcess& probe = StartWithPages(1);
     probe.Signal(SIGUSR1);  // Send pressed
-    // The channel in encoder transmit, its busy report taken (the probe
-    // runs what it was posted every 20 ms): the page goes out, then ends.
-    ASSERT_TRUE(WaitForProbeLine(probe, "encoder channel state 32")) << session.Describe();
-    ASSERT_TRUE(WaitForProbeLine(probe, "notify 32797 5")) << session.Describe();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_EQ(session.Command(kFree), "ok") << session.Describe();
-    ASSERT_TRUE(WaitForProbeLine(probe, "encoder row 0 Fire Tones         012            Sent"))
-        << session.Describe();
-    // The 1+1 page "012" in plan 0 at -10 dBm from the PIC at 0:1 to FIRE,
-    // the format's own talk delay; the audio slot the rack gave follows.
-    EXPECT_TRUE(session.SentStarting(
-        "0:1", "00 05 00 01 02 08 15 00 00 00 00 00 13 3A 20 86 03 E8 00 00 0B 7A 20 86 0B B8 00"))
-        << session.Describe();
-    EXPECT_EQ(EncoderRows(probe), (std::vector<std::string>{"0 Fire Tones         012            Stacked",
-                                                            "0 Fire Tones         012            SENDING",
-                                                            "0 Fire Tones         012            Sent"}))
-        << session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(probe, std::string("encoder row 0 ") + kSent)) << m_session.Describe();
+    EXPECT_TRUE(m_session.SentStarting("0:1", Page012("00"))) << m_session.Describe();
+    EXPECT_EQ(EncoderRows(probe),
+              (std::vector<std::string>{std::string("0 ") + kStacked, std::string("0 ") + kSending,
+                                        std::string("0 ") + kSent}))
+        << m_session.Describe();
     probe.Signal(SIGUSR1);  // Send released
-    ASSERT_TRUE(WaitForProbeLine(probe, "encoder send release 1")) << session.Describe();
-    EXPECT_TRUE(CProbeLines(probe).Has("encoder send press 1")) << session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(probe, "encoder send release 1")) << m_session.Describe();
+    EXPECT_TRUE(CProbeLines(probe).Has("encoder send press 1")) << m_session.Describe();
+}
+
+// Two stacked pages: the first keeps the channel for the next (talk delay
+// 0x82) and is confirmed by the card's talk-delay report; the second then
+// goes with the format's own talk delay and ends when the channel is free.
+TEST_F(RackEncoder, StackedPagesGoOneAfterTheOther) {
+    CChildProcess& probe = StartWithPages(2);
+    probe.Signal(SIGUSR1);  // Send pressed
+    ASSERT_TRUE(WaitForProbeLine(probe, std::string("encoder row 1 ") + kSent)) << m_session.Describe();
+    EXPECT_TRUE(m_session.SentStarting("0:1", Page012("82"))) << m_session.Describe();
+    EXPECT_TRUE(m_session.SentStarting("0:1", Page012("00"))) << m_session.Describe();
+    EXPECT_EQ(EncoderRows(probe),
+              (std::vector<std::string>{std::string("0 ") + kStacked, std::string("1 ") + kStacked,
+                                        std::string("0 ") + kSending, std::string("0 ") + kSent,
+                                        std::string("1 ") + kSending, std::string("1 ") + kSent}))
+        << m_session.Describe();
+    const CProbeLines lines(probe);
+    ASSERT_EQ(lines.TimesOf(std::string("encoder row 0 ") + kSent).size(), 1U);
+    ASSERT_EQ(lines.TimesOf(std::string("encoder row 1 ") + kSent).size(), 1U);
+    EXPECT_LE(lines.TimesOf(std::string("encoder row 0 ") + kSent)[0],
+              lines.TimesOf(std::string("encoder row 1 ") + kSending)[0])
+        << m_session.Describe();
 }
 
 }  // namespace

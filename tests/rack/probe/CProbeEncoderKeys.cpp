@@ -84,8 +84,8 @@ std::unique_ptr<CRtFunction> Key(CProbeReporter& reporter, std::unique_ptr<CData
 
 }  // namespace
 
-CProbeEncoderKeys::CProbeEncoderKeys(CProbeReporter& reporter, uint16_t channel)
-    : m_reporter(reporter), m_channel(channel) {
+CProbeEncoderKeys::CProbeEncoderKeys(CProbeReporter& reporter, uint16_t channel, int pages)
+    : m_reporter(reporter), m_channel(channel), m_nPages(pages) {
     InstallKeyFamilyHost(&m_paging);
     m_display = Key(reporter, std::make_unique<CEncoderEntryDisplay>());
     auto stack = std::make_unique<CEncoderStack>();
@@ -134,8 +134,10 @@ void CProbeEncoderKeys::OnSignal() {
     const int step = m_nSignals++;
     if (step == 0) {
         Touch(*m_format);
-        for (const uint16_t digit : {uint16_t{0}, uint16_t{1}, uint16_t{2}, kEnter}) {
-            Touch(*m_pads[digit]);
+        for (int page = 0; page < m_nPages; ++page) {
+            for (const uint16_t digit : {uint16_t{0}, uint16_t{1}, uint16_t{2}, kEnter}) {
+                Touch(*m_pads[digit]);
+            }
         }
         m_reporter.Report("encoder stacked " + std::to_string(EncoderCallStack().GetCount()));
         return;

@@ -42,6 +42,10 @@ public:
     CProbeMainFrame(const CProbeMainFrame&) = delete;
     CProbeMainFrame& operator=(const CProbeMainFrame&) = delete;
 
+    // The channel status handlers its dispatch reaches (talk delay, card
+    // ready ...); none by default. Main thread only.
+    void SetChannelStatusHost(CChannelStatusNotifyHost* host) { m_dispatcher.SetChannelStatusHost(host); }
+
     // Any thread.
     void PostNotification(uint32_t id, intptr_t param) override;
     void PostNotificationWithPayload(uint32_t id, intptr_t param, std::any payload) override;

@@ -92,6 +92,7 @@ struct Options {
     std::string ali;
     // The channel (card index) the encoder keys page on; none when not given.
     std::optional<uint16_t> encoder;
+    int encoderPages = 1;
     // The assignment and auxiliary input keys.
     SProbeKeyOptions keys;
     // Whether the position has a dropped E911 call queue, and the calling
@@ -165,9 +166,9 @@ void Usage() {
                  "  --statistics show|print\n"
                  "                     at SIGUSR1, write the position's statistics report as the\n"
                  "                     statistics dialog shows it, or ask for it to be printed\n"
-                 "  --encoder CH       encoder keys paging on the channel CH (card index): at\n"
-                 "                     SIGUSR1 a 1+1 page \"012\" is stacked, the next signals press\n"
-                 "                     and release Send in turn\n"
+                 "  --encoder CH[:N]   encoder keys paging on the channel CH (card index): at\n"
+                 "                     SIGUSR1 N (default 1) 1+1 pages \"012\" are stacked, the next\n"
+                 "                     signals press and release Send in turn\n"
                  "  --status on        decode card status reports as the position program does\n"
                  "                     (default off: they are taken and dropped)\n");
 }
@@ -277,11 +278,15 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             }
             options.cell = std::strcmp(value, "cell") == 0;
         } else if (argument == "--encoder") {
-            const auto channel = Number(value, 0, 255);
-            if (!channel) {
+            // CH, or CH:N for N pages stacked.
+            const bool paged = std::strchr(value, ':') != nullptr;
+            const auto pair = paged ? NumberPair(value, 255, 1, 50) : std::nullopt;
+            const auto channel = paged ? std::nullopt : Number(value, 0, 255);
+            if (!pair && !channel) {
                 return std::nullopt;
             }
-            options.encoder = static_cast<uint16_t>(*channel);
+            options.encoder = static_cast<uint16_t>(pair ? pair->first : *channel);
+            options.encoderPages = pair ? static_cast<int>(pair->second) : 1;
         } else if (argument == "--ali") {
             options.ali = value;
         } else if (argument == "--dropped") {
@@ -538,7 +543,9 @@ int main(int argc, char** argv) {
             droppedCalls = std::make_unique<CProbeDroppedCalls>(*reporter, options->dropped);
         }
         if (options->encoder) {
-            encoderKeys = std::make_unique<CProbeEncoderKeys>(*reporter, *options->encoder);
+            encoderKeys =
+                std::make_unique<CProbeEncoderKeys>(*reporter, *options->encoder, options->encoderPages);
+            mainFrame->SetChannelStatusHost(&encoderKeys->StatusHandlers());
         }
         statusSink = mainFrame.get();
         // The start-up's "Screens Ready" reaches the keys through the frame.
@@ -658,6 +665,9 @@ int main(int argc, char** argv) {
     aliKeys.reset();
     keys.reset();
     droppedCalls.reset();
+    if (encoderKeys) {
+        mainFrame->SetChannelStatusHost(nullptr);
+    }
     encoderKeys.reset();
     mainFrame.reset();
     ThePositionState().SetStateObserver(nullptr);

@@ -36,6 +36,15 @@ constexpr uint8_t kSubBidOwnSystemMaster = 4;
 // The digital audio bus test of a TRC: sub-type 0 with the on flag and the
 // bus code; answered 2 (the bus passed) or, to a stop, 3.
 constexpr uint8_t kOpAudioBusTest = 0x90;
+// A page (its payload's second-to-last byte the talk delay; 0x82 when
+// another page follows on the channel), the channel busy report (type,
+// busy source, a spare byte) and its types, and how long a page plays.
+constexpr uint8_t kOpPage = 0x02;
+constexpr uint8_t kOpChannelBusy = 0x21;
+constexpr uint8_t kBusyTransmit = 0;
+constexpr uint8_t kBusyTalkDelay = 3;
+constexpr uint8_t kStackedTalkDelay = 0x82;
+constexpr uint32_t kPagePlayMs = 300;
 constexpr uint8_t kSubBusPassed = 2;
 constexpr uint8_t kSubBusTestStopped = 3;
 constexpr uint8_t kOpReset = 0xC1;
@@ -597,6 +606,8 @@ void CRack::CardReceives(CRackCard& card, int position, std::span<const uint8_t>
             other.m_bSystemMaster = false;
         }
         card.m_bSystemMaster = true;
+    } else if (opcode == kOpPage && card.m_nCardType == 1 && payload.size() >= 2) {
+        Page(card, position, asker, payload);
     } else if (opcode == kOpAudioBusTest && subType == 0 && card.m_nCardType == 1 && payload.size() >= 2) {
         if (payload[0] == 0) {
             Answer(card, position, asker, kOpAudioBusTest, kSubBusTestStopped, payload.first(2));
@@ -754,6 +765,23 @@ void CRack::SetPrinter(CRackCard& card, const std::string& state) {
         SendToPosition(*card.m_printedBy,
                        RackPacket(to, card.SourceAddress(), kOpPrintLine, kSubPrinterOnLine, {}), 0);
     }
+}
+
+void CRack::Page(const CRackCard& card, int position, uint16_t asker, std::span<const uint8_t> payload) {
+    if (card.m_bSilent) {
+        return;
+    }
+    const auto busy = [asker](uint8_t type) {
+        return std::array<uint8_t, 4>{type, static_cast<uint8_t>(asker >> 8),
+                                      static_cast<uint8_t>(asker & 0xFF), 0};
+    };
+    Answer(card, position, asker, kOpChannelBusy, 1, busy(kBusyTransmit));
+    const bool followed = payload[payload.size() - 2] == kStackedTalkDelay;
+    const uint16_t destination = card.m_replyTo.value_or(asker);
+    SendToPosition(position,
+                   RackPacket(destination, card.SourceAddress(), kOpChannelBusy, followed ? 1 : 0,
+                              busy(followed ? kBusyTalkDelay : kBusyTransmit)),
+                   card.m_nDelayMs + kPagePlayMs);
 }
 
 void CRack::Answer(const CRackCard& card, int position, uint16_t asker, uint8_t opcode, uint8_t subType,

@@ -159,6 +159,9 @@ private:
     // The DAM audio, loop and line tests: answered as the card's results say.
     void AudioTest(const CRackCard& card, int position, uint16_t asker, uint8_t opcode, uint8_t subType,
                    std::span<const uint8_t> payload);
+    // A page to a TRC: busy with the sender's transmit, then, once played,
+    // free (or the talk-delay report of a page another one follows).
+    void Page(const CRackCard& card, int position, uint16_t asker, std::span<const uint8_t> payload);
     void Print(CRackCard& card, int position, uint16_t asker, std::span<const uint8_t> payload);
     void SetPrinter(CRackCard& card, const std::string& state);
     void Answer(const CRackCard& card, int position, uint16_t asker, uint8_t opcode, uint8_t subType,
