@@ -82,6 +82,7 @@ public:
                   }
                   if (device.ReadPacket(packet.data(), waiting ? 2000 : 50) == 1) {
                       diagnostics.DispatchPacket(std::span(packet).first(CardPacket::TotalSize(packet)));
+                      ++m_read;
                   }
               }
           }) {}
@@ -92,8 +93,11 @@ public:
     CCardRackReader(const CCardRackReader&) = delete;
     CCardRackReader& operator=(const CCardRackReader&) = delete;
 
+    int Read() const { return m_read; }
+
 private:
     std::atomic<bool> m_stop{false};
+    std::atomic<int> m_read{0};
     std::thread m_thread;
 };
 
@@ -139,6 +143,11 @@ protected:
         ASSERT_EQ(m_device.Open(), 1) << m_session.Describe();
         m_guard.SetPacketSender(&m_sender);
         m_reader = std::make_unique<CCardRackReader<CCICard>>(m_device, m_dispatch);
+        // The link is through once the CIC's answer to a logon request came
+        // back: the tests' waits count from there.
+        const uint8_t logon[] = {0xFF, 0xFE, 0x00, 0x15, 0x8E, 0x00, 0x00};
+        ASSERT_EQ(m_device.SendPacket(logon, 0), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_reader->Read() > 0; }, 10000)) << m_session.Describe();
     }
     bool Sent(const std::string& bytes) const { return m_session.Sent("1:5", bytes); }
 
