@@ -82,6 +82,16 @@ CFrameRecorder::CFrameRecorder(SParts parts)
     m_player = std::make_unique<CAlertSoundPlayer>(*m_device, *this, m_sender, &m_commands);
 }
 
+void CFrameRecorder::SetDevice(std::unique_ptr<CAudioDevice> device) {
+    if (device == nullptr || m_recorder != nullptr) {
+        return;
+    }
+    m_player->Stop();
+    m_player.reset();
+    m_device = std::move(device);
+    m_player = std::make_unique<CAlertSoundPlayer>(*m_device, *this, m_sender, &m_commands);
+}
+
 CFrameRecorder::~CFrameRecorder() {
     m_player->Stop();
     DeleteRecorder();

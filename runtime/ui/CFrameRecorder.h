@@ -61,6 +61,10 @@ public:
     // Deletes the recorder (exit, program mode).
     void DeleteRecorder();
     CAudioDevice& Device() { return *m_device; }
+    // Puts the sound card chosen at start-up in place of the one the frame
+    // began with; only before the start-up made the recorder (a recorder
+    // there keeps its card).
+    void SetDevice(std::unique_ptr<CAudioDevice> device);
 
     // CStartUpRecorder
     bool Create(bool selectOn, bool telephoneOn, bool demo) override;

@@ -49,6 +49,7 @@
 #include "runtime/ui/CAppScreenKeyHost.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
+#include "runtime/ui/CFrameRecorder.h"
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
 #include "runtime/ui/CPositionStartUpServices.h"
@@ -58,6 +59,7 @@
 #include "runtime/ui/CWidgetFileSaveHost.h"
 #include "runtime/ui/CWidgetMessageBoxHost.h"
 #include "runtime/ui/ServicePasswordCommand.h"
+#include "runtime/ui/SoundCard.h"
 #include "runtime/ui/screens/CQtScreenWindows.h"
 #include "runtime/ui/screens/CScreenKeyRouter.h"
 #include "widgets/CSignalBridge.h"
@@ -130,6 +132,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_encoderHistory = std::make_unique<CEncoderHistory>();
     InstallEncoderHistoryHost(m_encoderHistory.get());
     m_frame = std::make_unique<CMainFrame>();
+    m_frame->Recorder().SetDevice(MakeSoundCard(CProfile::ProgramProfile(), m_options.soundInput));
     m_operatorDialogs = std::make_unique<CAppOperatorDialogHost>(ThePositionRuntime(), TheSystemClockSetter(),
                                                                  m_frame->Commands());
     m_frame->SetStores(m_statistics.get(), m_encoderHistory.get());

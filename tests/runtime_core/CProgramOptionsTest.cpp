@@ -20,9 +20,12 @@ TEST(CProgramOptions, TakesEachOptionInBothSpellings) {
         std::string root;
         bool demo;
         std::string device;
+        std::string soundInput = "";
     };
     const Case cases[] = {
         {{}, "", false, ""},
+        {{"--sound-input", "calls.wav", "--demo"}, "", true, "", "calls.wav"},
+        {{"--sound-input=/tmp/x.wav"}, "", false, "", "/tmp/x.wav"},
         {{"--demo"}, "", true, ""},
         {{"--root", "/srv/vexl", "--demo"}, "/srv/vexl", true, ""},
         {{"--root=/srv/vexl", "--device=/tmp/dev.sock"}, "/srv/vexl", false, "/tmp/dev.sock"},
@@ -37,6 +40,7 @@ TEST(CProgramOptions, TakesEachOptionInBothSpellings) {
         EXPECT_EQ(options.root.string(), c.root);
         EXPECT_EQ(options.demo, c.demo);
         EXPECT_EQ(options.device, c.device);
+        EXPECT_EQ(options.soundInput, c.soundInput);
     }
 }
 
@@ -58,6 +62,7 @@ TEST(CProgramOptions, RefusesBadArgumentsWithTheReason) {
         {{"-demo"}, "unknown option -demo"},
         {{"--root"}, "option --root needs a folder"},
         {{"--root="}, "option --root needs a folder"},
+        {{"--sound-input"}, "option --sound-input needs a sound file"},
         {{"--demo", "--device"}, "option --device needs a socket path"},
         {{"samples"}, "unexpected argument samples"},
         {{"--demo=1"}, "unknown option --demo=1"},

@@ -10,7 +10,9 @@ namespace fs = std::filesystem;
 
 CProgramOptions CProgramOptions::Parse(const std::vector<std::string>& arguments) {
     static const CCommandLine::COptionSet kOptions{
-        {{"--root", "a folder"}, {"--device", "a socket path"}}, {"--demo", "--set-service-password"}, false};
+        {{"--root", "a folder"}, {"--device", "a socket path"}, {"--sound-input", "a sound file"}},
+        {"--demo", "--set-service-password"},
+        false};
     const CCommandLine line = CCommandLine::Parse(kOptions, arguments);
     CProgramOptions options;
     options.action = line.GetAction();
@@ -22,6 +24,7 @@ CProgramOptions CProgramOptions::Parse(const std::vector<std::string>& arguments
     options.demo = line.Flag("--demo");
     options.setServicePassword = line.Flag("--set-service-password");
     options.device = line.Value("--device").value_or(std::string());
+    options.soundInput = line.Value("--sound-input").value_or(std::string());
     return options;
 }
 
@@ -34,11 +37,15 @@ CProgramOptions CProgramOptions::Parse(int argc, const char* const* argv) {
 }
 
 std::string CProgramOptions::Usage() {
-    return "usage: kelvont [--root DIR] [--demo] [--device PATH] [--set-service-password]\n"
+    return "usage: kelvont [--root DIR] [--demo] [--device PATH] [--sound-input FILE]\n"
+           "               [--set-service-password]\n"
            "The operator-position program of the dispatch console.\n"
            "  --root DIR     the configuration root folder (default $VEXL_ROOT, else ~/VEXL)\n"
            "  --demo         run in Demo Mode when no card device answers, without asking\n"
            "  --device PATH  the card device socket (default $VEXL_CICDEV, else /run/vexl/cicdev)\n"
+           "  --sound-input FILE\n"
+           "                 run on a sound card in memory whose input hears FILE (a sound file,\n"
+           "                 stereo: select audio left, telephone audio right) over and over\n"
            "  --set-service-password\n"
            "                 read the service login's password without echo and keep only its\n"
            "                 hash in kelvont.ini (an empty password turns the service login off)\n"

@@ -7,7 +7,7 @@
 #include "platform/CCommandLine.h"
 
 // The position program's command line:
-//   kelvont [--root DIR] [--demo] [--device PATH] [--help] [--version]
+//   kelvont [--root DIR] [--demo] [--device PATH] [--sound-input FILE] [--help] [--version]
 // Parsed before any window or thread exists, so that a bad option or an
 // unreadable root ends the program with a clear message and no side effect.
 struct CProgramOptions {
@@ -22,6 +22,7 @@ struct CProgramOptions {
     bool demo = false;                // answer the no-device question with Demo Mode
     bool setServicePassword = false;  // set the service login's password and exit
     std::string device;               // the card device socket; empty: the default
+    std::string soundInput;           // a sound file the in-memory sound card's input hears
     std::string error;                // what was wrong, for Action::Error
 
     // Reads the arguments after the program name. "--opt VALUE" and

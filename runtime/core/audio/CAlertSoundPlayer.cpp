@@ -1,15 +1,14 @@
 #include "runtime/core/audio/CAlertSoundPlayer.h"
 
-#include <sndfile.h>
-
 #include <vector>
 
-#include "model/CardOpcodes.h"
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "platform/CRootFolder.h"
 #include "runtime/core/audio/AudioMessages.h"
 #include "runtime/core/audio/CAlertSoundHost.h"
+#include "runtime/core/audio/SoundFile.h"
+#include "runtime/core/audio/SoundPath.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/device/CPacketSender.h"
 
@@ -17,33 +16,7 @@ namespace {
 
 constexpr auto kSettleTime = std::chrono::milliseconds(200);
 // The longest sound file read: a minute of CD-quality stereo.
-constexpr sf_count_t kMaxSoundSamples = 60 * 44100 * 2;
-
-struct SSound {
-    SAudioFormat format;
-    std::vector<int16_t> samples;
-};
-
-// The sound file's samples; false when it is missing, not a sound file or
-// empty.
-bool ReadSound(const std::filesystem::path& path, SSound& sound) {
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (file == nullptr) {
-        return false;
-    }
-    const sf_count_t total = info.frames * info.channels;
-    bool ok = info.channels > 0 && info.samplerate > 0 && total > 0 && total <= kMaxSoundSamples;
-    if (ok) {
-        sound.format = {info.channels, info.samplerate};
-        sound.samples.resize(static_cast<size_t>(total));
-        const sf_count_t read = sf_read_short(file, sound.samples.data(), total);
-        sound.samples.resize(static_cast<size_t>(std::max<sf_count_t>(read, 0)));
-        ok = !sound.samples.empty();
-    }
-    sf_close(file);
-    return ok;
-}
+constexpr int64_t kMaxSoundSamples = 60 * 44100 * 2;
 
 }  // namespace
 
@@ -91,8 +64,8 @@ void CAlertSoundPlayer::Play(int number) {
         m_host.KeepAlive(kSettleTime);
     }
     m_playing = true;
-    SSound sound;
-    if (!ReadSound(SoundFilePath(number), sound)) {
+    SSoundFile sound;
+    if (!ReadSoundFile(SoundFilePath(number), sound, kMaxSoundSamples)) {
         m_playing = false;
         Resume();
         return;
@@ -115,7 +88,7 @@ void CAlertSoundPlayer::Play(int number) {
         Resume();
         return;
     }
-    SendSoundOutput(true);
+    SendSoundPath(m_sender, true);
     m_host.SetSoundOutput(true);
     if (m_output->Write(sound.samples) != EAudioError::none) {
         // Switch the path and the flag off again with the sound.
@@ -133,7 +106,7 @@ void CAlertSoundPlayer::Stop() {
     }
     m_playing = false;
     m_host.SetSoundOutput(false);
-    SendSoundOutput(false);
+    SendSoundPath(m_sender, false);
     Resume();
 }
 
@@ -150,8 +123,4 @@ void CAlertSoundPlayer::Resume() {
         m_resume = false;
         m_host.ResumePlayback(m_resumeKind);
     }
-}
-
-void CAlertSoundPlayer::SendSoundOutput(bool on) {
-    m_sender.Send(OwnCardPacket(kAddrLocalCic, CardOp::SoundOutput, on ? 1 : 0, 0));
 }

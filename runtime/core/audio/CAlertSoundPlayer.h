@@ -43,7 +43,6 @@ public:
 
 private:
     void Resume();
-    void SendSoundOutput(bool on);
 
     CAudioDevice& m_device;
     CAlertSoundHost& m_host;

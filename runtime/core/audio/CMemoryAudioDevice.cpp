@@ -23,7 +23,7 @@ public:
         if (m_device.m_keepPlayed) {
             m_device.m_played.insert(m_device.m_played.end(), samples.begin(), samples.end());
         }
-        ++m_stream->pending;
+        m_stream->pending.push_back(samples.size());
         return EAudioError::none;
     }
 
@@ -31,7 +31,8 @@ public:
         int dropped = 0;
         {
             const std::lock_guard lock(m_device.m_lock);
-            dropped = std::exchange(m_stream->pending, 0);
+            dropped = static_cast<int>(m_stream->pending.size());
+            m_stream->pending.clear();
         }
         for (int i = 0; i < dropped; ++i) {
             m_stream->done(m_stream->handle);
@@ -119,6 +120,8 @@ std::unique_ptr<CAudioOutput> CMemoryAudioDevice::OpenOutput(const SAudioFormat&
     auto stream = std::make_shared<SStream>();
     stream->handle = m_nextHandle++;
     stream->done = std::move(done);
+    stream->channels = std::max(format.channels, 1);
+    stream->sampleRate = std::max(format.sampleRate, 1);
     m_streams.push_back(stream);
     return std::make_unique<CMemoryAudioOutput>(*this, std::move(stream));
 }
@@ -160,6 +163,11 @@ void CMemoryAudioDevice::SetKeepPlayed(bool keep) {
 void CMemoryAudioDevice::ScriptInput(std::span<const int16_t> samples) {
     const std::lock_guard lock(m_lock);
     m_script.insert(m_script.end(), samples.begin(), samples.end());
+}
+
+size_t CMemoryAudioDevice::ScriptedInput() const {
+    const std::lock_guard lock(m_lock);
+    return m_script.size();
 }
 
 void CMemoryAudioDevice::DeliverInput(size_t samples) {
@@ -219,7 +227,35 @@ void CMemoryAudioDevice::FinishBuffers() {
     {
         const std::lock_guard lock(m_lock);
         for (const auto& stream : m_streams) {
-            for (; stream->pending > 0; --stream->pending) {
+            for (; !stream->pending.empty(); stream->pending.pop_front()) {
+                finished.push_back(stream);
+            }
+        }
+        std::erase_if(m_streams, [](const auto& stream) { return !stream->open; });
+    }
+    for (const auto& stream : finished) {
+        stream->done(stream->handle);
+    }
+}
+
+void CMemoryAudioDevice::PlayFor(uint32_t milliseconds) {
+    std::vector<std::shared_ptr<SStream>> finished;
+    {
+        const std::lock_guard lock(m_lock);
+        for (const auto& stream : m_streams) {
+            stream->playClock += uint64_t{milliseconds} * static_cast<uint64_t>(stream->sampleRate);
+            const uint64_t frames = stream->playClock / 1000;
+            stream->playClock %= 1000;
+            size_t budget = static_cast<size_t>(frames) * static_cast<size_t>(stream->channels);
+            while (!stream->pending.empty()) {
+                size_t& left = stream->pending.front();
+                const size_t played = std::min(left, budget);
+                left -= played;
+                budget -= played;
+                if (left > 0) {
+                    break;
+                }
+                stream->pending.pop_front();
                 finished.push_back(stream);
             }
         }

@@ -29,6 +29,10 @@ public:
     void FailNextWrite(EAudioError error);
     // Reports every queued buffer of every open output done.
     void FinishBuffers();
+    // Every open output plays `milliseconds` more of what it queued, at its
+    // own rate, as a card would in that time: the buffers played to their
+    // end are done.
+    void PlayFor(uint32_t milliseconds);
     // Played samples are kept for the tests; a position without a sound
     // card keeps none.
     void SetKeepPlayed(bool keep);
@@ -36,6 +40,8 @@ public:
     // Samples (interleaved by channel) the input hears next, after those
     // scripted before; once they run out the input hears silence.
     void ScriptInput(std::span<const int16_t> samples);
+    // Scripted samples not yet heard.
+    size_t ScriptedInput() const;
     // The started inputs hear `samples` more samples: their buffers fill in
     // turn, and each full one is reported done.
     void DeliverInput(size_t samples);
@@ -55,7 +61,11 @@ private:
     struct SStream {
         int handle = 0;
         CDoneCallback done;
-        int pending = 0;
+        int channels = 1;
+        int sampleRate = 11025;
+        uint64_t playClock = 0;  // thousandths of a frame not yet played
+        // Samples of each queued buffer not yet played.
+        std::deque<size_t> pending;
         bool open = true;
     };
     struct SInputStream {

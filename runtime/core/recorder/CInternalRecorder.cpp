@@ -6,12 +6,12 @@
 #include <span>
 #include <system_error>
 
-#include "model/CardOpcodes.h"
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "platform/Log.h"
 #include "platform/TickCount.h"
 #include "runtime/core/audio/AudioMessages.h"
+#include "runtime/core/audio/SoundPath.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/device/CPacketSender.h"
 #include "runtime/core/lines/CPhoneLine.h"
@@ -373,7 +373,7 @@ void CInternalRecorder::OnRecordingIdle(int kind) {
 }
 
 void CInternalRecorder::SendSoundPath(bool on) {
-    m_parts.sender.Send(OwnCardPacket(kAddrLocalCic, CardOp::SoundOutput, on ? 1 : 0, 0));
+    ::SendSoundPath(m_parts.sender, on);
 }
 
 void CInternalRecorder::Tell(EAudioError error, int call) {
