@@ -16,6 +16,7 @@
 #include "runtime/core/audio/CAlertSoundPlayer.h"
 #include "runtime/core/audio/CAudioDevice.h"
 #include "runtime/core/recorder/CInternalRecorder.h"
+#include "runtime/core/recorder/CPlaybackIf.h"
 #include "runtime/core/recorder/CRecallRecorderHost.h"
 #include "runtime/core/recorder/CRecorderSettings.h"
 #include "runtime/keys/core/OperatorMessages.h"
@@ -80,6 +81,7 @@ CFrameRecorder::CFrameRecorder(SParts parts)
       m_calls(std::make_unique<CLineCallRecordings>()),
       m_window(parts.window) {
     m_player = std::make_unique<CAlertSoundPlayer>(*m_device, *this, m_sender, &m_commands);
+    m_playbackIf = std::make_unique<CPlaybackIf>(*this, m_sender);
 }
 
 void CFrameRecorder::SetDevice(std::unique_ptr<CAudioDevice> device) {
@@ -268,6 +270,16 @@ void CFrameRecorder::PlayLast(int kind) {
         ShowOperatorMessage(message);
     }
     NotifyHandlers(FunctionTypeId::RecorderPlayLast, kind, 0, nullptr);
+}
+
+bool CFrameRecorder::CanSwitchLoggingPlayback() const {
+    return m_recorder != nullptr && m_recorder->PlaybackState() == 0 && !m_player->IsPlaying();
+}
+
+void CFrameRecorder::SetLoggingPlayback(bool on) {
+    if (m_recorder != nullptr) {
+        m_recorder->SetLoggingPlayback(on);
+    }
 }
 
 bool CFrameRecorder::CanPlaySounds() const {

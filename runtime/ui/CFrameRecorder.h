@@ -10,10 +10,12 @@
 #include "runtime/core/audio/CAlertSoundHost.h"
 #include "runtime/core/device/CPacketSender.h"
 #include "runtime/core/recorder/CInternalRecorderHost.h"
+#include "runtime/core/recorder/CLoggingPlaybackHost.h"
 
 class CAlertSoundPlayer;
 class CAudioDevice;
 class CInternalRecorder;
+class CPlaybackIf;
 class CNotificationHost;
 class CRecallRecorderHost;
 class CRecordSelectDlg;
@@ -26,7 +28,10 @@ class QWidget;
 // recorder that records in full duplex every sound is a beep. Main thread
 // only; the device's done reports come back as "Recording Complete" and
 // "Playback Complete".
-class CFrameRecorder final : public CAlertSoundHost, public CInternalRecorderHost, public CStartUpRecorder {
+class CFrameRecorder final : public CAlertSoundHost,
+                             public CInternalRecorderHost,
+                             public CStartUpRecorder,
+                             public CLoggingPlaybackHost {
 public:
     struct SParts {
         // The sound card (an in-memory one until the position opens a real
@@ -79,6 +84,13 @@ public:
     void HideDialog(int kind) override;
     CRecordSelectDlg* Dialog(int kind) const;
 
+    // The automation object through which an outside logging recorder
+    // switches the playback path.
+    CPlaybackIf& PlaybackIf() { return *m_playbackIf; }
+    // CLoggingPlaybackHost
+    bool CanSwitchLoggingPlayback() const override;
+    void SetLoggingPlayback(bool on) override;
+
     // CAlertSoundHost
     bool CanPlaySounds() const override;
     bool IsLoggingPlayback() const override;
@@ -113,6 +125,7 @@ private:
     CRuntimeSender m_sender;
     std::unique_ptr<CRecallRecorderHost> m_calls;
     std::unique_ptr<CAlertSoundPlayer> m_player;
+    std::unique_ptr<CPlaybackIf> m_playbackIf;
     QWidget* m_window;
     // The recorder windows, destroyed before the recorder.
     std::unique_ptr<CInternalRecorder> m_recorder;

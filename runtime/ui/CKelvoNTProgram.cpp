@@ -33,6 +33,7 @@
 #include "runtime/core/app/CStatistics.h"
 #include "runtime/core/device/CCICard.h"
 #include "runtime/core/recorder/CFileCopyThread.h"
+#include "runtime/core/recorder/CPlaybackIf.h"
 #include "runtime/core/startup/CInitStrtThread.h"
 #include "runtime/core/status/CClockSetter.h"
 #include "runtime/core/status/CStatusThread.h"
@@ -133,6 +134,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     InstallEncoderHistoryHost(m_encoderHistory.get());
     m_frame = std::make_unique<CMainFrame>();
     m_frame->Recorder().SetDevice(MakeSoundCard(CProfile::ProgramProfile(), m_options.soundInput));
+    m_app->AddAutomationObject(CPlaybackIf::kProgId, m_frame->Recorder().PlaybackIf());
     m_operatorDialogs = std::make_unique<CAppOperatorDialogHost>(ThePositionRuntime(), TheSystemClockSetter(),
                                                                  m_frame->Commands());
     m_frame->SetStores(m_statistics.get(), m_encoderHistory.get());

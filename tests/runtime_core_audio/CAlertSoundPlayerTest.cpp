@@ -11,26 +11,16 @@
 #include "platform/CRootFolder.h"
 #include "runtime/core/audio/CAlertSoundHost.h"
 #include "runtime/core/audio/CMemoryAudioDevice.h"
-#include "runtime/core/device/CPacketSender.h"
 #include "runtime/core/recorder/CWaveFileWriter.h"
 #include "tests/support/CRecordingServices.h"
 #include "tests/support/CRootFolderGuard.h"
+#include "tests/support/CSoundPathPackets.h"
 #include "tests/support/CTempDir.h"
 
 namespace {
 
-class CSoundPathPackets : public CPacketSender {
-public:
-    std::vector<std::string> sent;
-    int Send(const CCardPacket& packet, CKelvoThread*) override {
-        sent.push_back(std::to_string(packet.Destination()) + " " + std::to_string(packet.Opcode()) + "/" +
-                       std::to_string(packet.SubType()) + " len " + std::to_string(packet.Length()));
-        return 1;
-    }
-};
-
-const std::string kSoundOn = "65534 65/1 len 0";
-const std::string kSoundOff = "65534 65/0 len 0";
+const std::string kSoundOn = CSoundPathPackets::kOn;
+const std::string kSoundOff = CSoundPathPackets::kOff;
 
 class CRecordingSoundHost : public CAlertSoundHost {
 public:

@@ -40,6 +40,10 @@ CKelvoNTApp::CKelvoNTApp(CProcessLauncher& launcher, std::unique_ptr<CCICard> de
 
 CKelvoNTApp::~CKelvoNTApp() = default;
 
+void CKelvoNTApp::AddAutomationObject(std::string progId, QObject& object) {
+    m_moreAutomation.emplace_back(std::move(progId), &object);
+}
+
 void CKelvoNTApp::SetShutDownSteps(CAppShutDownSteps* steps) {
     m_pSteps = steps != nullptr ? steps : &m_noSteps;
 }
@@ -48,6 +52,9 @@ bool CKelvoNTApp::InitInstance(CAppFrame& frame, CNotificationHost& sink) {
     // The automation objects serve outside clients only; without a session
     // bus the registration logs and the console runs on.
     m_automation = std::make_unique<CAutomationObjects>(sink);
+    for (const auto& [progId, object] : m_moreAutomation) {
+        m_automation->Add(QString::fromStdString(progId), *object);
+    }
     m_automation->RegisterAll();
 
     if (!frame.Create()) {

@@ -17,6 +17,7 @@
 
 class CAppFrame;
 class CAutomationObjects;
+class QObject;
 class CFileCopyProcessHndlr;
 class CNotificationHost;
 class CProcessLauncher;
@@ -68,6 +69,10 @@ public:
     // maximised, then runs the frame's start-up step. False when the frame
     // cannot be created.
     bool InitInstance(CAppFrame& frame, CNotificationHost& sink);
+    // A further automation object (its slots are its methods) registered
+    // with the program's own by InitInstance; the caller keeps it alive
+    // until ExitInstance.
+    void AddAutomationObject(std::string progId, QObject& object);
     // Takes the automation objects off the bus, frees the resources and,
     // when a restart was requested, starts the program again on its root
     // folder. Returns the exit code (0).
@@ -199,6 +204,7 @@ private:
     CAppShutDownSteps* m_pSteps = &m_noSteps;
     CAppFrame* m_pFrame = nullptr;
     std::unique_ptr<CAutomationObjects> m_automation;
+    std::vector<std::pair<std::string, QObject*>> m_moreAutomation;
     int m_nRestart = 0;
 
     std::unique_ptr<CCICard> m_pCard;
