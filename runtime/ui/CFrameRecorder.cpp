@@ -21,6 +21,7 @@
 #include "runtime/core/recorder/CRecorderSettings.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
+#include "runtime/ui/CBuildRecorderFileDlg.h"
 #include "runtime/ui/CRecordSelectDlg.h"
 
 namespace {
@@ -103,7 +104,10 @@ bool CFrameRecorder::Create(bool selectOn, bool telephoneOn, bool demo) {
     DeleteRecorder();
     m_recorder = std::make_unique<CInternalRecorder>(
         selectOn, telephoneOn, demo, CRecorderSettings::Read(CProfile::ProgramProfile()),
-        CInternalRecorder::SParts{*m_device, *this, &m_commands, m_sender, *m_calls});
+        CInternalRecorder::SParts{*m_device, *this, &m_commands, m_sender, *m_calls,
+                                  [window = m_window](const std::filesystem::path& path, uint64_t size) {
+                                      return CBuildRecorderFileDlg::Build(path, size, window);
+                                  }});
     return !m_recorder->Failed();
 }
 

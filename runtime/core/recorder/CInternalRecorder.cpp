@@ -40,13 +40,15 @@ CInternalRecorder::CInternalRecorder(bool select, bool telephone, bool demo,
     m_fullDuplex = settings.fullDuplex;
     std::error_code ignored;
     std::filesystem::create_directories(settings.folder, ignored);
+    const CRecallRecorder::CBlockFileBuilder build =
+        m_parts.buildBlockFile ? m_parts.buildBlockFile : CRecallRecorder::CreateBlockFile;
     if (select) {
         m_recorders[kSelect] =
-            std::make_unique<CRecallRecorder>(kSelect, settings.folder, settings.Blocks(), *this);
+            std::make_unique<CRecallRecorder>(kSelect, settings.folder, settings.Blocks(), *this, build);
     }
     if (telephone) {
         m_recorders[kTelephone] =
-            std::make_unique<CRecallRecorder>(kTelephone, settings.folder, settings.Blocks(), *this);
+            std::make_unique<CRecallRecorder>(kTelephone, settings.folder, settings.Blocks(), *this, build);
     }
     for (size_t i = 0; i < 2; ++i) {
         m_inputBuffers[i].assign(kInputSamples, 0);

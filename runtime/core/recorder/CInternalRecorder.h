@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +55,9 @@ public:
         CPacketSender& sender;
         // The call recording side of the telephone recall recorder.
         CRecallRecorderHost& calls;
+        // Makes a missing block file at its full length (default: at once,
+        // with no window).
+        std::function<bool(const std::filesystem::path&, uint64_t)> buildBlockFile = {};
     };
 
     // With `demo`, or with neither recorder enabled, the recorder is an

@@ -73,6 +73,9 @@ bool CRecallRecorder::CreateBlockFile(const std::filesystem::path& path, uint64_
     }
     if (::posix_fallocate(fd.Get(), 0, static_cast<off_t>(size)) != 0 &&
         ::ftruncate(fd.Get(), static_cast<off_t>(size)) != 0) {
+        // A short file left behind would be taken for a built one at the
+        // next start.
+        ::unlink(path.c_str());
         return false;
     }
     return true;
