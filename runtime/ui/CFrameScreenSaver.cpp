@@ -1,5 +1,6 @@
 #include "runtime/ui/CFrameScreenSaver.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -7,13 +8,27 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "drawing/ScreenPalette.h"
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CPodInfo.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/ui/CDimmerDlg.h"
+#include "runtime/ui/screens/CKelvoNTView.h"
 
 namespace {
+
+// Every screen view draws again in the palette now current.
+void RedrawScreens() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* view = dynamic_cast<CKelvoNTView*>(window)) {
+            view->OnPaletteChanged();
+        }
+        for (CKelvoNTView* view : window->findChildren<CKelvoNTView*>()) {
+            view->OnPaletteChanged();
+        }
+    }
+}
 
 constexpr int kRightMousePushToTalk = 1;
 
@@ -100,6 +115,26 @@ void CFrameScreenSaver::DestroyDimmer() {
 bool CFrameScreenSaver::HasUser() const {
     const QRect client(m_frame.mapToGlobal(QPoint(0, 0)), m_frame.size());
     return client.contains(QCursor::pos(m_frame.screen()));
+}
+
+bool CFrameScreenSaver::UsesPalette() const {
+    return CurrentScreenPalette() != nullptr;
+}
+
+void CFrameScreenSaver::BuildNightPalette(int level) {
+    CreateNightPalette(CDisplayCaps::Palette256(), level);
+}
+
+void CFrameScreenSaver::SelectNightPalette() {
+    if (::SelectNightPalette() != 0) {
+        RedrawScreens();
+    }
+}
+
+void CFrameScreenSaver::SelectDayPalette() {
+    if (::SelectDayPalette() != 0) {
+        RedrawScreens();
+    }
 }
 
 bool CFrameScreenSaver::CreateDimmer(int level) {

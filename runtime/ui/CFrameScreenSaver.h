@@ -14,8 +14,10 @@ class QWidget;
 // after the idle time and wakes it at any input. A click on the dimmed
 // screen also reaches the key under the pointer; a right click there talks
 // when the position's right mouse button is push to talk, until that button
-// is let go again, whichever window the release reaches. The screens are
-// drawn in true colour, so no night palette is used. Main thread only.
+// is let go again, whichever window the release reaches. On a palette
+// display the screens dim by the night palette instead of the dimmer (the
+// program draws in true colour, where there is no palette). Main thread
+// only.
 class CFrameScreenSaver final : public CScreenSaverHost {
 public:
     // Input on the dimmer is posted to `commands`; `frame` is the main
@@ -39,6 +41,10 @@ public:
 
     // CScreenSaverHost
     bool HasUser() const override;
+    bool UsesPalette() const override;
+    void BuildNightPalette(int level) override;
+    void SelectNightPalette() override;
+    void SelectDayPalette() override;
     bool CreateDimmer(int level) override;
     void ShowDimmer() override;
     void HideDimmer() override;

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include "drawing/ScreenPalette.h"
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CPicInfo.h"
@@ -111,6 +112,31 @@ TEST_F(CFrameScreenSaverTest, AClickOnTheDimmedScreenWakesItAndReachesTheViewUnd
     EXPECT_FALSE(saver.Saver().IsOn());
     Tick(1);
     EXPECT_TRUE(saver.Saver().IsOn());
+}
+
+// On a palette display the screens dim by the night palette of the
+// position's level, with no dimmer window, and a touch brings the day back.
+TEST_F(CFrameScreenSaverTest, APaletteDisplayDimsByTheNightPaletteOfItsLevel) {
+    CScreenPalettes palettes;
+    palettes.InitScreenPalette(CDisplayCaps::Palette256());
+    const CScreenPaletteScope scope(palettes);
+    const CPalette* day = CurrentScreenPalette();
+    ASSERT_NE(day, nullptr);
+
+    saver.Saver().SetUp(true, 1, 1, 3);
+    EXPECT_EQ(saver.Dimmer(), nullptr);
+    Tick(600);
+    ASSERT_TRUE(saver.Saver().IsOn());
+    const CPalette* night = CurrentScreenPalette();
+    ASSERT_NE(night, day);
+    // Level 3: white becomes (51, 51, 51).
+    EXPECT_EQ(night->Entry(255).red, 51);
+    EXPECT_EQ(night->Entry(255).green, 51);
+    EXPECT_EQ(night->Entry(255).blue, 51);
+
+    saver.Reset();
+    EXPECT_FALSE(saver.Saver().IsOn());
+    EXPECT_EQ(CurrentScreenPalette(), day);
 }
 
 TEST_F(CFrameScreenSaverTest, ARightClickTalksUntilItsButtonIsLetGoAnywhere) {
