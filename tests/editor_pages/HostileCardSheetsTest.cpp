@@ -82,7 +82,7 @@ using HostileTriEfjSheet = CHostileSheetTest<CTriEfjSetupSheet, CTriEfjInfo>;
 using HostileTrcEfjSheet = CHostileSheetTest<CTrcEfjSetupSheet, CTrcEfjInfo>;
 
 enum EQplPage { kQplDialingPage = 2, kQplLevelsPage = 3, kQplMiscPage = 4 };
-enum EQtiPage { kQtiCommonPage = 1, kQtiLevelsPage = 2, kQtiDialingPage = 3, kQtiAliPage = 4 };
+enum EQtiPage { kQtiLevelsPage = 2, kQtiDialingPage = 3 };
 enum EEfjPage { kEfjSettingsPage = 1 };
 
 const CQplLineInfo& QplLine(const CQplInfo& card) {
@@ -219,6 +219,58 @@ TEST_F(HostileQplSheet, APartnerOfNoQplCardLeavesEveryOtherCardAlone) {
         EXPECT_EQ(QplLine(*b).m_nDigitDuration, 150);
         std::filesystem::remove(CQelMap::SystemMapPath());
     }
+}
+
+// List entries no list offers (a damaged file's indexes) are shown as no
+// choice and kept by an OK that did not choose, never stored as -1; texts
+// longer than any list or edit shows are stored whole.
+TEST_F(HostileQplSheet, UnknownEntriesAndLongTextsAreKeptByOk) {
+    AddLineCard("A");
+    CQplLineInfo& line = QplLine(*Card<CQplInfo>("A"));
+    line.m_nDefaultSpeaker = 999;
+    line.m_nRingSound = -5;
+    line.m_nStartMethod = 7;
+    line.m_strPhoneLineGroup = std::string(700, 'g');
+    const CQplLineInfo before = line;
+    Open("A");
+    for (int page = 0; page + 1 < m_sheet->GetPageCount(); ++page) {
+        Show(page);
+    }
+    EXPECT_EQ(On<QComboBox>(kQplMiscPage, 407)->currentIndex(), -1);
+    EXPECT_EQ(On<QComboBox>(kQplDialingPage, 776)->currentIndex(), -1);
+    m_sheet->OkButton()->click();
+    ASSERT_FALSE(m_sheet->isVisible());
+    CQelMap saved;
+    ASSERT_TRUE(saved.Load(CQelMap::SystemMapPath()));
+    const CQplLineInfo& after = QplLine(*dynamic_cast<const CQplInfo*>(saved.m_qelInfo.LookupCard("A")));
+    EXPECT_EQ(after.m_nDefaultSpeaker, before.m_nDefaultSpeaker);
+    EXPECT_EQ(after.m_nRingSound, before.m_nRingSound);
+    EXPECT_EQ(after.m_nStartMethod, before.m_nStartMethod);
+    EXPECT_EQ(after.m_strPhoneLineGroup, before.m_strPhoneLineGroup);
+}
+
+TEST_F(HostileQtiSheet, UnknownEntriesAndLongTextsAreKeptByOk) {
+    AddLineCard("T");
+    CQtiLineInfo& line = QtiLine(*Card<CQtiInfo>("T"));
+    line.m_nDefaultSpeaker = 999;
+    line.m_nRingSound = -5;
+    line.m_nUseSystemNpd = 0;
+    line.m_strNpd1 = std::string(1000, '1');
+    line.m_strAliTrunkId = std::string(500, 'x');
+    const CQtiLineInfo before = line;
+    Open("T");
+    for (int page = 0; page + 1 < m_sheet->GetPageCount(); ++page) {
+        Show(page);
+    }
+    m_sheet->OkButton()->click();
+    ASSERT_FALSE(m_sheet->isVisible());
+    CQelMap saved;
+    ASSERT_TRUE(saved.Load(CQelMap::SystemMapPath()));
+    const CQtiLineInfo& after = QtiLine(*dynamic_cast<const CQtiInfo*>(saved.m_qelInfo.LookupCard("T")));
+    EXPECT_EQ(after.m_nDefaultSpeaker, before.m_nDefaultSpeaker);
+    EXPECT_EQ(after.m_nRingSound, before.m_nRingSound);
+    EXPECT_EQ(after.m_strNpd1, before.m_strNpd1);
+    EXPECT_EQ(after.m_strAliTrunkId, before.m_strAliTrunkId);
 }
 
 }  // namespace hostile_card_sheets_test

@@ -37,7 +37,7 @@ const CPageTable& DialingTable() {
             Real(758, "Dialing Audio Level", &L::m_fDialingAudioLevel, -35, 0).Hint("(-35 to 0 dBm)"),
             Int(756, "Digit Duration", &L::m_nDigitDuration, 50, 1000).Hint("(50-1000 msec.)"),
             Int(757, "Inter Digit Gap", &L::m_nInterDigitGap, 0, 1000).Hint("(0-1000 msec.)"),
-            Choice(776, "Start Method", kStartMethodChoices, &L::m_nStartMethod),
+            Choice(776, "Start Method", kStartMethodChoices, &L::m_nStartMethod).Flags(kRowNoneKeeps),
             Int(793, "Flash Interval", &L::m_nFlashInterval, 50, 2000).Hint("(50 - 2000 msec.)"),
             Int(794, "Delay After Flash", &L::m_nDelayAfterFlash, 0, 5000).Hint("(0 - 5000 msec.)"),
             Flag(797, "Incoming Ring Down", &L::m_nIncomingRingDown),
@@ -68,9 +68,10 @@ const CPageTable& MiscTable() {
         "Miscellaneous",
         {
             CardName("QPL Line"),
-            Choice(407, "Default Speaker ", kDefaultSpeakerChoices, &L::m_nDefaultSpeaker),
+            Choice(407, "Default Speaker ", kDefaultSpeakerChoices, &L::m_nDefaultSpeaker)
+                .Flags(kRowNoneKeeps),
             Text(792, "Phone Line Group", &L::m_strPhoneLineGroup).Hint("Blank = any or all groups"),
-            Choice(835, "Ring Sound", kLineRingSoundChoices, &L::m_nRingSound),
+            Choice(835, "Ring Sound", kLineRingSoundChoices, &L::m_nRingSound).Flags(kRowNoneKeeps),
             Flag(846, "Enable Barge In", &L::m_nEnableBargeIn),
             Flag(847, "Enable Recording", &L::m_nEnableRecording),
         },

@@ -66,9 +66,10 @@ const CPageTable& MiscTable() {
         {
             CardName("QTI Line"),
             Flag(808, "Long Line (> 6000 ft.)", &L::m_nLongLine),
-            Choice(407, "Default Speaker ", kDefaultSpeakerChoices, &L::m_nDefaultSpeaker),
+            Choice(407, "Default Speaker ", kDefaultSpeakerChoices, &L::m_nDefaultSpeaker)
+                .Flags(kRowNoneKeeps),
             Text(809, "Phone Line Group", &L::m_strPhoneLineGroup).Hint("Blank = any or all groups"),
-            Choice(835, "Ring Sound", kLineRingSoundChoices, &L::m_nRingSound),
+            Choice(835, "Ring Sound", kLineRingSoundChoices, &L::m_nRingSound).Flags(kRowNoneKeeps),
             Flag(846, "Enable Barge In", &L::m_nEnableBargeIn),
             Flag(847, "Enable Recording", &L::m_nEnableRecording),
         },
