@@ -1,5 +1,6 @@
 #include "runtime/diag/bkgnd/CBkGndDiagThread.h"
 
+#include "platform/ThreadName.h"
 #include "runtime/diag/bkgnd/CBkGndDiagLink.h"
 #include "runtime/diag/bkgnd/CBkGndDiagProcessHndlr.h"
 
@@ -86,6 +87,8 @@ bool CBkGndDiagThread::TakeThreadMessage() {
 }
 
 int CBkGndDiagThread::Run() {
+    // Named for whoever measures the supervision's share of the processor.
+    NameCallingThread(kThreadName);
     while (m_nStopFlag.load() == 0) {
         WaitWhileSuspended();
         if (m_nStopFlag.load() != 0) {

@@ -33,6 +33,8 @@ public:
     static constexpr uint32_t kMsgHoldBusTest = 1047;
     static constexpr uint32_t kMsgReleaseBusTest = 1048;
     static constexpr std::chrono::milliseconds kStepInterval{20};
+    // The name the thread gives itself.
+    static constexpr const char* kThreadName = "bkgnd-diag";
 
     explicit CBkGndDiagThread(CCICard* device = nullptr, CBkGndDiagServices services = {});
     ~CBkGndDiagThread() override;
