@@ -20,7 +20,9 @@
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CQplInfo.h"
 #include "model/cards/CQtiInfo.h"
+#include "model/cards/CTrcEfjInfo.h"
 #include "model/cards/CTrcInfo.h"
+#include "model/cards/CTriEfjInfo.h"
 #include "model/cards/CTriInfo.h"
 #include "model/macros/CEncoderProgramItem.h"
 #include "model/macros/CMacroRunModeItem.h"
@@ -145,6 +147,35 @@ void SystemMaps(const fs::path& out) {
     tri->SetLineName("Police Rx C", 3);
     tri->SetBackupName("Fire Dispatch");
     Check(full.Save(out / "full"), out / "full");
+
+    // The cards as the TRI-EFJ, TRC-EFJ, QPL and QTI setup sheets leave
+    // them: a TRI-EFJ with its position and patch cards (" None" stored as
+    // shown), a redundant QPL pair with set lines, a QTI line on its own NPDs.
+    CQelMap sheets;
+    sheets.CopyFrom(map);
+    CQelInfo& edited = sheets.m_qelInfo;
+    AddCard<CTriEfjInfo>(sheets, "EFJ RX", 3, 1);
+    AddCard<CTrcEfjInfo>(sheets, "EFJ TX", 3, 2);
+    AddCard<CQplInfo>(sheets, "Phones B", 3, 3);
+    auto* efjRx = DynamicDowncast<CTriEfjInfo>(edited.LookupCard("EFJ RX"));
+    efjRx->m_strOperatorPosition = "Console 1";
+    efjRx->m_strPatchCard1 = "EFJ TX";
+    efjRx->m_strPatchCard2 = " None";
+    efjRx->m_fSelectReceiveLevel = -35.0F;
+    DynamicDowncast<CTrcEfjInfo>(edited.LookupCard("EFJ TX"))->m_fTxAudioLevel = 10.0F;
+    for (const auto& [own, other] : {std::pair{"Phones", "Phones B"}, std::pair{"Phones B", "Phones"}}) {
+        auto* qpl = DynamicDowncast<CQplInfo>(edited.LookupCard(own));
+        qpl->m_nRedundant = 1;
+        qpl->m_strBackupName = other;
+        qpl->GetLineInfo(1)->m_strDialingPrefix = "9";
+        qpl->GetLineInfo(1)->m_nDigitDuration = 100;
+        qpl->GetLineInfo(1)->m_nStartMethod = 1;
+    }
+    auto* qti = DynamicDowncast<CQtiInfo>(edited.LookupCard("Intercom"));
+    qti->GetLineInfo(2)->m_nUseSystemNpd = 0;
+    qti->GetLineInfo(2)->m_strNpd1 = "612";
+    qti->GetLineInfo(2)->m_strAliTrunkId = "07";
+    Check(sheets.Save(out / "card-sheets"), out / "card-sheets");
 }
 
 void ScreenFiles(const fs::path& out) {
