@@ -1,0 +1,341 @@
+// A long run of a whole console under supervision: range(0) positions
+// (kelvont, offscreen, each behind its own card driver daemon) on one
+// simulated rack, the first the controlling position polling every card and
+// position, for VEXL_SOAK_SECONDS seconds (default an hour). Every minute a
+// card falls silent for 20 s and comes back: in turn FIRE (no backup) and
+// POLICE (EMS is its redundant partner).
+//
+// Figures, as counters: the positions' resident memory after the warm-up
+// (the first minute) and at the end, the most any position held, the most
+// one grew after the warm-up; the processor time of the busiest position
+// and of the busiest background diagnostics thread, in percent of one core;
+// from the rack's transcript, the controlling position's polls, those of a
+// card that never fell silent or of another position left unanswered (each
+// such position poll a 410 "Position Not Responding"), its announcements of
+// such a card lost (each with a 201 "Card Does Not Respond") beside those of
+// the cards that did fall silent; and the program output lines that speak
+// of a dropped packet. Not run by the tests:
+//   VEXL_SOAK_SECONDS=600 build/default/bench/PositionSoakBench
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/cards/CPicInfo.h"
+#include "model/sysmap/CQelMap.h"
+#include "runtime/diag/bkgnd/CBkGndDiagThread.h"
+#include "tests/rack/integration/RackRoot.h"
+#include "tests/rack/sim/RackControl.h"
+#include "tests/support/CChildProcess.h"
+#include "tests/support/CTempDir.h"
+#include "tools/SampleConfig.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kStartLimit = 120s;
+constexpr auto kWarmUp = 60s;
+constexpr auto kSample = 10s;
+constexpr auto kCycle = 60s;
+constexpr auto kSilent = 20s;
+
+// The cards that fall silent in turn, with their rack names (cage:slot).
+struct SSilentCard {
+    const char* name;
+    const char* rack;
+};
+constexpr SSilentCard kSilentCards[] = {{"FIRE", "0:3"}, {"POLICE", "0:6"}};
+
+// The sample configuration with positions 3 to n in the second cage and
+// POLICE and EMS redundant partners.
+bool WriteSoakRoot(const std::filesystem::path& root, int positions, std::string& error) {
+    if (!WriteSampleRoot(root, error)) {
+        return false;
+    }
+    const std::filesystem::path file = SampleGroupsFolder(root) / "QELMAP.DAT";
+    CQelMap map;
+    if (!map.Load(file)) {
+        error = "cannot read " + file.string();
+        return false;
+    }
+    for (int position = 3; position <= positions; ++position) {
+        auto pic = std::make_unique<CPicInfo>();
+        pic->m_podInfo.m_strScreenGroup = std::string(kSampleGroup);
+        pic->m_podInfo.m_nPositionPriority = position;
+        pic->m_card.m_wCage = 1;
+        pic->m_card.m_wSlot = static_cast<uint16_t>(position - 2);
+        map.m_qelInfo.SetCard("POS " + std::to_string(position), std::move(pic));
+    }
+    map.m_qelInfo.m_wCageCount = 2;
+    if (!map.Save(file)) {
+        error = "cannot write " + file.string();
+        return false;
+    }
+    return PairRackCards(root, "POLICE", "EMS", error) &&
+           WriteRackDiagSettings(root, RackDiagSettings{.cardPolling = true});
+}
+
+// A field of /proc/PID/status in kB; -1 when absent.
+long StatusKb(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.compare(0, field.size() + 1, field + ":") == 0) {
+            return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+// The user and system time so far, in clock ticks, of a process or thread
+// by its /proc stat file.
+long CpuTicks(const std::filesystem::path& statFile) {
+    std::ifstream stat(statFile);
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) {
+        return 0;
+    }
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long ticks = 0;
+    // State is field 3; utime and stime are fields 14 and 15.
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+        if (n >= 14) {
+            ticks += std::strtol(field.c_str(), nullptr, 10);
+        }
+    }
+    return ticks;
+}
+
+long ProcessTicks(pid_t pid) {
+    return CpuTicks("/proc/" + std::to_string(pid) + "/stat");
+}
+
+// The time of the process's background diagnostics thread (found by the
+// name it gives itself); 0 when there is none.
+long DiagnosticsTicks(pid_t pid) {
+    std::error_code ec;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name == CBkGndDiagThread::kThreadName) {
+            return CpuTicks(task.path() / "stat");
+        }
+    }
+    return 0;
+}
+
+void BM_PositionSoak(benchmark::State& state) {
+    const int positions = static_cast<int>(state.range(0));
+    const char* seconds = std::getenv("VEXL_SOAK_SECONDS");
+    const std::chrono::seconds length(seconds != nullptr ? std::strtol(seconds, nullptr, 10) : 3600);
+    CTempDir dir;
+    std::string error;
+    for (int n = 1; n <= positions; ++n) {
+        if (!WriteSoakRoot(dir / ("root" + std::to_string(n)), positions, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<CChildProcess>> daemons;
+        std::vector<std::string> rackArguments = {"--root",       (dir / "root1").string(),
+                                                  "--transcript", (dir / "transcript.txt").string(),
+                                                  "--control",    (dir / "control").string()};
+        for (int n = 1; n <= positions; ++n) {
+            const std::string link = (dir / ("rack" + std::to_string(n))).string();
+            daemons.push_back(std::make_unique<CChildProcess>(
+                OVANDRA_PROGRAM,
+                std::vector<std::string>{"--socket", (dir / ("dev" + std::to_string(n))).string(), "--rack",
+                                         link}));
+            if (!daemons.back()->WaitForLine("ovandra: serving", kStartLimit)) {
+                state.SkipWithError("ovandra did not start");
+                return;
+            }
+            rackArguments.insert(rackArguments.end(),
+                                 {"--position", "POS " + std::to_string(n) + "=" + link});
+        }
+        CChildProcess rack(VEXL_RACK_PROGRAM, rackArguments);
+        if (!rack.WaitForLine("vexl-rack: ready", kStartLimit)) {
+            state.SkipWithError("vexl-rack did not start");
+            return;
+        }
+        for (const auto& daemon : daemons) {
+            if (!daemon->WaitForLine("ovandra: rack connected", kStartLimit)) {
+                state.SkipWithError("a daemon did not take the rack's link");
+                return;
+            }
+        }
+        std::vector<std::unique_ptr<CChildProcess>> programs;
+        for (int n = 1; n <= positions; ++n) {
+            programs.push_back(std::make_unique<CChildProcess>(
+                KELVONT_PROGRAM,
+                std::vector<std::string>{"--root", (dir / ("root" + std::to_string(n))).string(), "--device",
+                                         (dir / ("dev" + std::to_string(n))).string()},
+                std::vector<std::pair<std::string, std::string>>{{"QT_QPA_PLATFORM", "offscreen"}}));
+        }
+        for (const auto& program : programs) {
+            if (!program->WaitForLine("kelvont: running", kStartLimit)) {
+                state.SkipWithError("a position did not reach Running");
+                return;
+            }
+        }
+
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<long> warmKb(programs.size(), -1);
+        std::vector<long> peakKb(programs.size(), 0);
+        std::vector<long> ticksAtWarm(programs.size(), 0);
+        std::vector<long> diagTicksAtWarm(programs.size(), 0);
+        auto warmAt = start;
+        size_t cycle = 0;
+        bool silent = false;
+        auto nextSample = start;
+        auto nextChange = start + kCycle - kSilent;
+        while (std::chrono::steady_clock::now() - start < length) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= nextChange) {
+                const SSilentCard& card = kSilentCards[cycle % std::size(kSilentCards)];
+                SendRackControl((dir / "control").string(),
+                                std::string(silent ? "answer " : "silent ") + card.rack);
+                if (silent) {
+                    ++cycle;
+                }
+                silent = !silent;
+                nextChange = now + (silent ? kSilent : kCycle - kSilent);
+            }
+            if (now >= nextSample) {
+                for (size_t i = 0; i < programs.size(); ++i) {
+                    const long rss = StatusKb(programs[i]->Pid(), "VmRSS");
+                    peakKb[i] = std::max(peakKb[i], rss);
+                    if (warmKb[i] < 0 && now - start >= kWarmUp) {
+                        warmKb[i] = rss;
+                        ticksAtWarm[i] = ProcessTicks(programs[i]->Pid());
+                        diagTicksAtWarm[i] = DiagnosticsTicks(programs[i]->Pid());
+                        warmAt = now;
+                    }
+                }
+                nextSample = now + kSample;
+            }
+            std::this_thread::sleep_for(200ms);
+        }
+        const auto end = std::chrono::steady_clock::now();
+        std::vector<long> endKb(programs.size());
+        double busiest = 0;
+        double busiestDiag = 0;
+        const double hz = static_cast<double>(sysconf(_SC_CLK_TCK));
+        const double measured =
+            std::chrono::duration<double>(end - (warmKb[0] >= 0 ? warmAt : start)).count();
+        for (size_t i = 0; i < programs.size(); ++i) {
+            endKb[i] = StatusKb(programs[i]->Pid(), "VmRSS");
+            const double used = static_cast<double>(ProcessTicks(programs[i]->Pid()) - ticksAtWarm[i]) / hz;
+            busiest = std::max(busiest, 100.0 * used / measured);
+            const double diag =
+                static_cast<double>(DiagnosticsTicks(programs[i]->Pid()) - diagTicksAtWarm[i]) / hz;
+            busiestDiag = std::max(busiestDiag, 100.0 * diag / measured);
+        }
+        SendRackControl((dir / "control").string(), "answer 0:3\nanswer 0:6");
+
+        // The positions end first (their error logs are written), then the
+        // rack and the daemons.
+        size_t dropLines = 0;
+        for (const auto& program : programs) {
+            program->Signal(SIGTERM);
+            program->WaitForExit(30s);
+            for (const std::string& line : program->Lines()) {
+                dropLines += line.find("drop") != std::string::npos ? 1 : 0;
+            }
+        }
+        rack.Signal(SIGTERM);
+        rack.WaitForExit(10s);
+        for (const auto& daemon : daemons) {
+            daemon->Signal(SIGTERM);
+            daemon->WaitForExit(10s);
+        }
+
+        // The controlling position's transcript: its polls of cards (91) and
+        // positions (92) and their answers; its announcements of a lost card
+        // (148/1 status 0), which go with each 201 "Card Does Not Respond".
+        // A card that never fell silent (TRI 0:4, QPL 0:5, EMS 0:7, QTI 0:8)
+        // must answer every poll and never be announced lost; every position
+        // must answer (an unanswered position poll is a 410).
+        size_t polls = 0;
+        std::map<std::string, long> open;
+        long wrongLost = 0;
+        long silencedLost = 0;
+        std::ifstream transcript(dir / "transcript.txt");
+        const std::set<std::string> steady = {"04", "05", "07", "08"};
+        for (std::string line; std::getline(transcript, line);) {
+            if (line.size() < 27) {
+                continue;
+            }
+            const std::string op = line.substr(19, 5);
+            if (line.rfind("0:1 -> ", 0) == 0 && (op == "91 00" || op == "92 00")) {
+                ++polls;
+                const std::string target = line.substr(7, 5) + op.substr(0, 2);
+                // Its own position it answers itself, past the rack.
+                const bool other = op == "92 00" && line.substr(7, 5) != "00 01";
+                if (other || steady.contains(line.substr(10, 2))) {
+                    ++open[target];
+                }
+            } else if (line.rfind("0:1 <- ", 0) == 0 && (op == "91 08" || op == "92 08")) {
+                const std::string target = "00 " + line.substr(16, 2) + op.substr(0, 2);
+                if (open[target] > 0) {
+                    --open[target];
+                }
+            } else if (line.rfind("0:1 -> 80 00 00 01 94 08 07 00 ", 0) == 0 && line.size() >= 33) {
+                const std::string card = line.substr(31, 2);
+                wrongLost += steady.contains(card) ? 1 : 0;
+                silencedLost += card == "03" || card == "06" ? 1 : 0;
+            }
+        }
+        long unanswered = 0;
+        for (const auto& [target, count] : open) {
+            unanswered += count;
+        }
+
+        long warmMax = 0;
+        long endMax = 0;
+        long grownMax = 0;
+        long peakMax = 0;
+        for (size_t i = 0; i < programs.size(); ++i) {
+            warmMax = std::max(warmMax, warmKb[i]);
+            endMax = std::max(endMax, endKb[i]);
+            grownMax = std::max(grownMax, endKb[i] - warmKb[i]);
+            peakMax = std::max(peakMax, peakKb[i]);
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.counters["warm_MB_max"] = static_cast<double>(warmMax) / 1024.0;
+        state.counters["end_MB_max"] = static_cast<double>(endMax) / 1024.0;
+        state.counters["grown_MB_max"] = static_cast<double>(grownMax) / 1024.0;
+        state.counters["peak_MB_max"] = static_cast<double>(peakMax) / 1024.0;
+        state.counters["cpu_pct_max"] = busiest;
+        state.counters["diag_cpu_pct_max"] = busiestDiag;
+        state.counters["polls"] = static_cast<double>(polls);
+        state.counters["unanswered"] = static_cast<double>(unanswered);
+        state.counters["wrong_lost"] = static_cast<double>(wrongLost);
+        state.counters["silenced_lost"] = static_cast<double>(silencedLost);
+        state.counters["drop_lines"] = static_cast<double>(dropLines);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_PositionSoak)->Arg(16)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+BENCHMARK_MAIN();
