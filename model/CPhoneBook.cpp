@@ -11,6 +11,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/UnreadableFileCopy.h"
 
 IMPLEMENT_SERIAL_CLASS(CPhoneBook, CObject, 0)
 
@@ -56,6 +57,20 @@ bool CPhoneBook::Save() {
         return false;
     }
     return StoreArchiveFile(*path, [this](CArchive& ar) { Serialize(ar); });
+}
+
+bool CPhoneBook::SaveKeepingUnreadable(bool& fileUnreadable) {
+    const auto path = m_strFileName.empty() ? std::nullopt : CRootFolder::Map(m_strFileName);
+    if (!path) {
+        return false;
+    }
+    if (fileUnreadable) {
+        if (!KeepCopyOfUnreadableFile(*path, [](const std::filesystem::path&) { return false; })) {
+            return false;
+        }
+        fileUnreadable = false;
+    }
+    return Save();
 }
 
 void CPhoneBook::Serialize(CArchive& ar) {

@@ -32,6 +32,11 @@ public:
     // Writes the whole book atomically (temporary file renamed over the old
     // one). False when the file cannot be written; the old file then stays.
     bool Save();
+    // Save for a holder whose load of the file failed (`fileUnreadable`
+    // set): the file's bytes are first kept aside (KeepCopyOfUnreadableFile),
+    // and the flag is cleared once they are, so a save never destroys the
+    // only copy of a book that did not read. False when nothing was written.
+    bool SaveKeepingUnreadable(bool& fileUnreadable);
 
     // Store writes DWORD 1 and the four arrays. Load replaces the entries with
     // those read, or changes nothing when the archive is damaged; arrays of

@@ -11,8 +11,6 @@
 #include "model/CData.h"
 #include "model/CPhoneBook.h"
 #include "platform/CMessageBox.h"
-#include "platform/CRootFolder.h"
-#include "platform/UnreadableFileCopy.h"
 
 namespace {
 
@@ -122,14 +120,7 @@ void CPhoneBookDisplayPage::OnDelete() {
 }
 
 void CPhoneBookDisplayPage::SaveBook() {
-    const auto path = CRootFolder::Map(m_pBook->GetFileName());
-    bool saved = path.has_value();
-    if (saved && m_bUnreadable) {
-        saved = KeepCopyOfUnreadableFile(*path, [](const std::filesystem::path&) { return false; });
-        m_bUnreadable = !saved;
-    }
-    saved = saved && m_pBook->Save();
-    if (!saved) {
+    if (!m_pBook->SaveKeepingUnreadable(m_bUnreadable)) {
         page_messages::Show("Cannot save phone book " + m_pBook->GetFileName());
         // Show what the file holds, not the change that did not reach it.
         const int book = m_pBook->GetBookNumber();

@@ -7,30 +7,14 @@
 #include <memory>
 #include <optional>
 
-#include <QAbstractItemView>
-#include <QFontMetrics>
 #include <QHeaderView>
-#include <QPalette>
 #include <QString>
-#include <QStringList>
 #include <QTreeWidget>
 
 #include "model/functions/CE911CallQueueDisplay.h"
 #include "model/sidefiles/CE911AliTextDefs.h"
-#include "platform/Cp1252.h"
 
 namespace {
-
-// The list's background and text background.
-const QColor kListBack(0xC0, 0xC0, 0xC0);
-
-QString ToQt(std::string_view text) {
-    return QString::fromStdString(Cp1252ToUtf8(text));
-}
-
-std::string FromQt(const QString& text) {
-    return Utf8ToCp1252(text.toStdString());
-}
 
 // What tells one version of the layout file from another: a save replaces
 // the file, so a new file is a new inode.
@@ -79,45 +63,28 @@ std::shared_ptr<const CE911AliTextDefs> SharedLayout() {
 
 }  // namespace
 
-CAliListKey::CAliListKey(CKelvoKey& key, CKeyDocument* document) : CScreenKey(key, document) {}
-
-CAliListKey::~CAliListKey() {
-    delete m_pList.data();
-}
-
 int CAliListKey::Setup(int initialValue, QWidget* parentView) {
     CScreenKey::Setup(initialValue, parentView);
     const auto* data = dynamic_cast<const CE911CallQueueDisplay*>(GetFunctionData());
     if (m_nReady == 0 || data == nullptr || parentView == nullptr) {
         return 0;
     }
-    delete m_pList.data();
     m_shownFields.clear();
     m_layout = SharedLayout();
     m_nQueueMode = data->m_nQueueType;
 
-    m_pList = new QTreeWidget(parentView);
-    m_pList->setObjectName(QString::number((m_nY & 0xFFFF) | (m_nX << 16)));
-    m_pList->setRootIsDecorated(false);
-    m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    QPalette palette = m_pList->palette();
-    palette.setColor(QPalette::Base, kListBack);
-    palette.setColor(QPalette::Window, kListBack);
-    m_pList->setPalette(palette);
-
-    const QFontMetrics metrics(m_pList->font());
-    const int cx =
-        metrics.horizontalAdvance(QLatin1Char('M')) > 0 ? metrics.horizontalAdvance(QLatin1Char('M')) : 12;
-    QStringList titles;
-    std::vector<int> widths;
+    MakeList(parentView, false);
+    m_pList->setFrameShape(QFrame::Box);
+    const int cx = LetterWidth(*m_pList);
+    std::vector<Column> columns;
     if (m_nQueueMode == E911_QUEUE_RINGING || m_nQueueMode == E911_QUEUE_ON_HOLD) {
-        titles = {QStringLiteral("Trunk"), QStringLiteral("Time"), QStringLiteral("Calling Number.")};
-        widths = {8 * cx, 8 * cx, 12 * cx};
+        columns = {{QStringLiteral("Trunk"), 8 * cx},
+                   {QStringLiteral("Time"), 8 * cx},
+                   {QStringLiteral("Calling Number."), 12 * cx}};
     } else {
-        titles = {QStringLiteral("Calling Number"), QStringLiteral("Ring Start Time"),
-                  QStringLiteral("Dropped Time")};
-        widths = {12 * cx, 12 * cx, 12 * cx};
+        columns = {{QStringLiteral("Calling Number"), 12 * cx},
+                   {QStringLiteral("Ring Start Time"), 12 * cx},
+                   {QStringLiteral("Dropped Time"), 12 * cx}};
     }
     if (m_layout != nullptr) {
         for (const auto& column : data->m_columns) {
@@ -125,19 +92,13 @@ int CAliListKey::Setup(int initialValue, QWidget* parentView) {
             if (field == nullptr) {
                 continue;
             }
-            titles << ToQt(column->m_strLabel);
-            widths.push_back(field->m_nLength * cx);
+            columns.push_back({ToQt(column->m_strLabel), field->m_nLength * cx});
             m_shownFields.push_back(field);
         }
     }
-    m_pList->setColumnCount(static_cast<int>(titles.size()));
-    m_pList->setHeaderLabels(titles);
-    for (size_t i = 0; i < widths.size(); ++i) {
-        m_pList->setColumnWidth(static_cast<int>(i), widths[i]);
-    }
-    const CRect& face = m_up.face;
-    m_pList->setGeometry(face.left, face.top, face.Width() - 1, face.Height() - 1);
-    m_pList->show();
+    SetColumns(columns);
+    PlaceOnFace();
+    SetGreyBack();
     return 1;
 }
 
@@ -220,25 +181,4 @@ int CAliListKey::GetRowCount() const {
 
 std::string CAliListKey::GetRowText(int row) const {
     return CellText(row, 0);
-}
-
-std::vector<std::string> CAliListKey::ColumnTitles() const {
-    std::vector<std::string> titles;
-    if (m_pList != nullptr) {
-        for (int i = 0; i < m_pList->columnCount(); ++i) {
-            titles.push_back(FromQt(m_pList->headerItem()->text(i)));
-        }
-    }
-    return titles;
-}
-
-std::string CAliListKey::CellText(int row, int column) const {
-    if (m_pList == nullptr || row < 0 || row >= m_pList->topLevelItemCount()) {
-        return {};
-    }
-    return FromQt(m_pList->topLevelItem(row)->text(column));
-}
-
-QTreeWidget* CAliListKey::GetList() const {
-    return m_pList;
 }

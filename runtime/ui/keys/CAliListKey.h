@@ -5,14 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include <QPointer>
-
 #include "runtime/keys/e911/CAliListView.h"
-#include "runtime/ui/keys/CScreenKey.h"
+#include "runtime/ui/keys/CReportListKey.h"
 
 class CE911AliField;
 class CE911AliTextDefs;
-class QTreeWidget;
 
 // The key view of the E911 call queue display: a report list over the key's
 // face, its first three columns fixed by the queue (trunk, time and calling
@@ -21,14 +18,12 @@ class QTreeWidget;
 // key's column definitions whose ALI field the ALI layout ("AliDefs.dat" in
 // the groups folder) holds, titled with the definition's label. The call
 // queue keys fill it through its list view operations.
-class CAliListKey : public CScreenKey, public CAliListView {
+class CAliListKey : public CReportListKey, public CAliListView {
 public:
     // A shown ALI field's text keeps at most this many characters.
     static constexpr size_t kMaxFieldText = 127;
 
-    CAliListKey(CKelvoKey& key, CKeyDocument* document);
-    // Deletes the list when the screen view has not done so already.
-    ~CAliListKey() override;
+    using CReportListKey::CReportListKey;
 
     // The base set-up; a ready key with its function object then reads the
     // ALI layout, makes its list over the up face with its columns, and
@@ -45,12 +40,6 @@ public:
     int GetRowCount() const override;
     std::string GetRowText(int row) const override;
 
-    // The list's column titles, left to right; empty before Setup.
-    std::vector<std::string> ColumnTitles() const;
-    // The text of a row's column; empty when there is none.
-    std::string CellText(int row, int column) const;
-    QTreeWidget* GetList() const;
-
     // The text an ALI field shows of a raw ALI record: from the record's
     // character start + 3 (the field's start counts from 1 after the
     // record's 4-character header), at most its length and 127 characters;
@@ -59,9 +48,6 @@ public:
     static bool FieldText(const CE911AliField& field, std::string_view record, std::string& text);
 
 private:
-    // The list is a child of the screen view, which deletes it when it goes
-    // first.
-    QPointer<QTreeWidget> m_pList;
     // The ALI layout shared by the call queue keys; null without one.
     std::shared_ptr<const CE911AliTextDefs> m_layout;
     // The ALI fields of the columns from 3 on, in column order (owned by

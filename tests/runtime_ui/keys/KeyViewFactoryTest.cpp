@@ -9,9 +9,15 @@
 #include "model/functions/CRecorder.h"
 #include "runtime/ui/keys/CAliListKey.h"
 #include "runtime/ui/keys/CAliTextKey.h"
+#include "runtime/ui/keys/CAssignmentListKey.h"
+#include "runtime/ui/keys/CCallerIdListKey.h"
 #include "runtime/ui/keys/CChannelCellKey.h"
+#include "runtime/ui/keys/CEditScreenKey.h"
 #include "runtime/ui/keys/CIndicatorKey.h"
+#include "runtime/ui/keys/CListBoxScreenKey.h"
+#include "runtime/ui/keys/CListControlKey.h"
 #include "runtime/ui/keys/CMessageTextKey.h"
+#include "runtime/ui/keys/CPhoneBookKey.h"
 #include "runtime/ui/keys/CRecorderKey.h"
 #include "runtime/ui/keys/CTddFormKey.h"
 #include "runtime/ui/keys/CTddListKey.h"
@@ -41,9 +47,14 @@ TEST(KeyViewFactoryTest, EachFunctionTypeGetsItsKeyViewClass) {
         {134, typeid(CAliTextKey)},
         {141, typeid(CTddFormKey)},
         {147, typeid(CTddListKey)},
-        // Edit, list and browser keys show as plain keys for now.
-        {6, typeid(CScreenKey)},
-        {31, typeid(CScreenKey)},
+        {6, typeid(CAssignmentListKey)},
+        {31, typeid(CListBoxScreenKey)},
+        {70, typeid(CEditScreenKey)},
+        {74, typeid(CPhoneBookKey)},
+        {82, typeid(CCallerIdListKey)},
+        {101, typeid(CVotedAniListKey)},
+        {118, typeid(CListScreenKey)},
+        // Browser keys show as plain keys for now.
         {154, typeid(CScreenKey)},
     };
     for (const auto& c : cases) {

@@ -14,6 +14,7 @@
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/ui/keys/CAliTextKey.h"
+#include "runtime/ui/keys/CAssignmentListKey.h"
 #include "runtime/ui/keys/CChannelCellKey.h"
 #include "runtime/ui/keys/CEFJGroupCellKey.h"
 #include "runtime/ui/keys/CIndicatorKey.h"
@@ -180,11 +181,11 @@ TEST_F(CKelvoNTDocTest, EachKeyGetsTheViewClassOfItsFunctionTypeAndItsOwnHandler
         uint16_t type;
         const std::type_info& viewClass;
     } cases[] = {
-        {14, typeid(CChannelCellKey)},  {45, typeid(CRecorderKey)},     {67, typeid(CTimerKey)},
-        {71, typeid(CMessageTextKey)},  {84, typeid(CIndicatorKey)},    {106, typeid(CTextDisplayKey)},
-        {121, typeid(CTextDisplayKey)}, {133, typeid(CTextDisplayKey)}, {134, typeid(CAliTextKey)},
-        {141, typeid(CTddFormKey)},     {6, typeid(CScreenKey)},        {94, typeid(CEFJGroupCellKey)},
-        {154, typeid(CScreenKey)},      {47, typeid(CScreenKey)},       {0, typeid(CScreenKey)},
+        {14, typeid(CChannelCellKey)},  {45, typeid(CRecorderKey)},      {67, typeid(CTimerKey)},
+        {71, typeid(CMessageTextKey)},  {84, typeid(CIndicatorKey)},     {106, typeid(CTextDisplayKey)},
+        {121, typeid(CTextDisplayKey)}, {133, typeid(CTextDisplayKey)},  {134, typeid(CAliTextKey)},
+        {141, typeid(CTddFormKey)},     {6, typeid(CAssignmentListKey)}, {94, typeid(CEFJGroupCellKey)},
+        {154, typeid(CScreenKey)},      {47, typeid(CScreenKey)},        {0, typeid(CScreenKey)},
     };
     std::vector<KeySpec> keys;
     for (const Case& c : cases) {
