@@ -7,6 +7,7 @@
 #include "runtime/ui/keys/CAliListKey.h"
 #include "runtime/ui/keys/CAliTextKey.h"
 #include "runtime/ui/keys/CAssignmentListKey.h"
+#include "runtime/ui/keys/CBrowserKeyView.h"
 #include "runtime/ui/keys/CCallerIdListKey.h"
 #include "runtime/ui/keys/CChannelCellKey.h"
 #include "runtime/ui/keys/CEFJGroupCellKey.h"
@@ -83,6 +84,9 @@ std::unique_ptr<CScreenKey> CreateKeyView(CKelvoKey& key, CKeyDocument* document
             return std::make_unique<CTddFormKey>(key, document);
         case 147:
             return std::make_unique<CTddListKey>(key, document);
+        case 154:
+        case 156:
+            return std::make_unique<CBrowserKeyView>(key, document);
         default:
             break;
     }

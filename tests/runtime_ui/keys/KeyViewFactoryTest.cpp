@@ -10,6 +10,7 @@
 #include "runtime/ui/keys/CAliListKey.h"
 #include "runtime/ui/keys/CAliTextKey.h"
 #include "runtime/ui/keys/CAssignmentListKey.h"
+#include "runtime/ui/keys/CBrowserKeyView.h"
 #include "runtime/ui/keys/CCallerIdListKey.h"
 #include "runtime/ui/keys/CChannelCellKey.h"
 #include "runtime/ui/keys/CEditScreenKey.h"
@@ -33,29 +34,14 @@ TEST(KeyViewFactoryTest, EachFunctionTypeGetsItsKeyViewClass) {
         uint16_t type;
         const std::type_info& view;
     } cases[] = {
-        {0, typeid(CScreenKey)},
-        {1, typeid(CScreenKey)},
-        {14, typeid(CChannelCellKey)},
-        {45, typeid(CRecorderKey)},
-        {67, typeid(CTimerKey)},
-        {71, typeid(CMessageTextKey)},
-        {84, typeid(CIndicatorKey)},
-        {106, typeid(CTextDisplayKey)},
-        {121, typeid(CTextDisplayKey)},
-        {129, typeid(CAliListKey)},
-        {133, typeid(CTextDisplayKey)},
-        {134, typeid(CAliTextKey)},
-        {141, typeid(CTddFormKey)},
-        {147, typeid(CTddListKey)},
-        {6, typeid(CAssignmentListKey)},
-        {31, typeid(CListBoxScreenKey)},
-        {70, typeid(CEditScreenKey)},
-        {74, typeid(CPhoneBookKey)},
-        {82, typeid(CCallerIdListKey)},
-        {101, typeid(CVotedAniListKey)},
-        {118, typeid(CListScreenKey)},
-        // Browser keys show as plain keys for now.
-        {154, typeid(CScreenKey)},
+        {0, typeid(CScreenKey)},         {1, typeid(CScreenKey)},         {14, typeid(CChannelCellKey)},
+        {45, typeid(CRecorderKey)},      {67, typeid(CTimerKey)},         {71, typeid(CMessageTextKey)},
+        {84, typeid(CIndicatorKey)},     {106, typeid(CTextDisplayKey)},  {121, typeid(CTextDisplayKey)},
+        {129, typeid(CAliListKey)},      {133, typeid(CTextDisplayKey)},  {134, typeid(CAliTextKey)},
+        {141, typeid(CTddFormKey)},      {147, typeid(CTddListKey)},      {6, typeid(CAssignmentListKey)},
+        {31, typeid(CListBoxScreenKey)}, {70, typeid(CEditScreenKey)},    {74, typeid(CPhoneBookKey)},
+        {82, typeid(CCallerIdListKey)},  {101, typeid(CVotedAniListKey)}, {118, typeid(CListScreenKey)},
+        {154, typeid(CBrowserKeyView)},  {156, typeid(CBrowserKeyView)},
     };
     for (const auto& c : cases) {
         auto stored = MakeDisplayKey(c.type);

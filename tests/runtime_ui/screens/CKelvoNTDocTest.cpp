@@ -15,6 +15,7 @@
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/ui/keys/CAliTextKey.h"
 #include "runtime/ui/keys/CAssignmentListKey.h"
+#include "runtime/ui/keys/CBrowserKeyView.h"
 #include "runtime/ui/keys/CChannelCellKey.h"
 #include "runtime/ui/keys/CEFJGroupCellKey.h"
 #include "runtime/ui/keys/CIndicatorKey.h"
@@ -185,7 +186,7 @@ TEST_F(CKelvoNTDocTest, EachKeyGetsTheViewClassOfItsFunctionTypeAndItsOwnHandler
         {71, typeid(CMessageTextKey)},  {84, typeid(CIndicatorKey)},     {106, typeid(CTextDisplayKey)},
         {121, typeid(CTextDisplayKey)}, {133, typeid(CTextDisplayKey)},  {134, typeid(CAliTextKey)},
         {141, typeid(CTddFormKey)},     {6, typeid(CAssignmentListKey)}, {94, typeid(CEFJGroupCellKey)},
-        {154, typeid(CScreenKey)},      {47, typeid(CScreenKey)},        {0, typeid(CScreenKey)},
+        {154, typeid(CBrowserKeyView)}, {47, typeid(CScreenKey)},        {0, typeid(CScreenKey)},
     };
     std::vector<KeySpec> keys;
     for (const Case& c : cases) {
