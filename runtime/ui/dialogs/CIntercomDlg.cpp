@@ -18,6 +18,7 @@
 #include "runtime/keys/core/OwnPositionCard.h"
 #include "widgets/AddControl.h"
 #include "widgets/CDialogUnits.h"
+#include "widgets/CPressStateButton.h"
 
 namespace {
 
@@ -61,14 +62,16 @@ CIntercomDlg::CIntercomDlg(CPosVolStore& owner)
     } buttons[] = {
         {"1005", "Select All", 7}, {"1112", "Unselect All", 29}, {"1113", "Talk", 60}, {"1", "Done", 129}};
     for (const auto& b : buttons) {
-        auto* button = AddControl<QPushButton>(this, b.id, QLatin1String(b.text));
+        // Talk is held until the finger really leaves the screen, wherever
+        // it slides meanwhile.
+        QPushButton* button = b.y == 60 ? AddControl<CPressStateButton>(this, b.id, QLatin1String(b.text))
+                                        : AddControl<QPushButton>(this, b.id, QLatin1String(b.text));
         units.Place(*button, 103, b.y, 50, b.y == 60 ? 40 : 14);
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::NoFocus);
     }
-    m_pTalk = findChild<QPushButton*>(QStringLiteral("1113"));
-    connect(m_pTalk, &QPushButton::pressed, this, &CIntercomDlg::OnTalkPressed);
-    connect(m_pTalk, &QPushButton::released, this, &CIntercomDlg::OnTalkReleased);
+    m_pTalk = findChild<CPressStateButton*>(QStringLiteral("1113"));
+    m_pTalk->SetOnPress([this](bool pressed) { pressed ? OnTalkPressed() : OnTalkReleased(); });
     connect(findChild<QPushButton*>(QStringLiteral("1005")), &QPushButton::clicked, m_pList,
             &QListWidget::selectAll);
     connect(findChild<QPushButton*>(QStringLiteral("1112")), &QPushButton::clicked, m_pList,

@@ -8,7 +8,7 @@
 
 class CPosVolStore;
 class QListWidget;
-class QPushButton;
+class CPressStateButton;
 
 // "Position Intercom": the other positions, of which the operator talks to
 // the selected ones while holding Talk. A modeless window created once by
@@ -45,7 +45,7 @@ private:
 
     CPosVolStore& m_owner;
     QListWidget* m_pList;
-    QPushButton* m_pTalk;
+    CPressStateButton* m_pTalk;
     bool m_talking = false;
 };
 

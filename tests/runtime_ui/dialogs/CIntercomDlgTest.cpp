@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -145,6 +146,25 @@ TEST_F(CIntercomDlgTest, TalkRefusedWithoutSelectionOrWhileTransmittingSendsNoth
     EXPECT_EQ(m_host.messages, std::vector<int>{506});
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(PosIntercomTalking(), 0);
+}
+
+// Talk stays held while the finger slides off the button and back; only
+// the real release ends the talk.
+TEST_F(CIntercomDlgTest, SlidingOffTalkKeepsTalking) {
+    ASSERT_NE(m_dialog, nullptr);
+    Control<QListWidget>(*m_dialog, "1111").item(0)->setSelected(true);
+    auto& talk = Control<QPushButton>(*m_dialog, "1113");
+    Press();
+    for (const QPoint at : {QPoint(-50, -50), talk.rect().center(), QPoint(-50, -50)}) {
+        QMouseEvent move(QEvent::MouseMove, at, talk.mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&talk, &move);
+    }
+    EXPECT_TRUE(m_dialog->IsTalking());
+    EXPECT_EQ(Sent(), std::vector<std::string>{Talk("00 25", 1)});
+    Release();
+    EXPECT_FALSE(m_dialog->IsTalking());
+    EXPECT_EQ(Sent(), std::vector<std::string>{Talk("00 25", 0)});
 }
 
 // Hidden or gone while Talk is held, the dialog ends the talk.
