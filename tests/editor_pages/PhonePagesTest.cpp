@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTreeWidget>
 
 #include "editor/pages/engine/CTablePage.h"
@@ -15,6 +16,7 @@
 #include "model/functions/CPhoneAnswer.h"
 #include "model/functions/CPhoneRingMute.h"
 #include "model/functions/PhoneBookKeyFunctions.h"
+#include "model/screens/CScreenFile.h"
 #include "platform/FileSystem.h"
 #include "tests/editor_pages/PagesFixture.h"
 
@@ -127,6 +129,43 @@ TEST_F(PhonePages, EntriesAreWrittenAtOnceEvenWhenTheSheetIsCancelled) {
     });
     EXPECT_EQ(Names(0).size(), 3u);
     EXPECT_EQ(Names(0).back(), "ADDED");
+}
+
+// An entry added on the page reaches the position: its phone book display
+// key, opened by the position's screen document in a process of its own,
+// lists it from the file the page wrote.
+TEST_F(PhonePages, ThePositionsDisplayKeyListsAnEntryAddedHere) {
+    WriteBook(4, {"ALPHA"});
+    auto key = MakeKey(74);
+    Run(*key, [&](CFunctionSheet& sheet) {
+        QWidget* page = ActivePage(sheet);
+        auto* books = Control<QComboBox>(page, 1164);
+        books->setCurrentIndex(4);
+        emit books->activated(4);
+        AddEntry(page, "MIKE");
+        sheet.OkButton()->click();
+    });
+    ASSERT_EQ(StoredBook(*key), 4);
+    key->m_nX = 20;
+    key->m_nY = 30;
+    key->m_nWidth = 600;
+    key->m_nHeight = 200;
+    CScreenFile screen;
+    screen.AddKey(std::move(key));
+    const std::filesystem::path file = m_root / "GROUPS" / "BOOK.SCN";
+    ASSERT_TRUE(screen.SaveFile(file));
+
+    QProcess position;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VEXL_ROOT"), QString::fromStdString(m_root.Path().string()));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    position.setProcessEnvironment(environment);
+    position.start(QStringLiteral(VEXL_RUNTIME_SCREEN_KEYS),
+                   {QStringLiteral("--rows"), QString::fromStdString(file.string())});
+    ASSERT_TRUE(position.waitForFinished(60000));
+    EXPECT_EQ(position.exitCode(), 0) << position.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(position.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              QStringList({"list 20 30", "row ALPHA|ALPHA-NUM||", "row MIKE|555||"}));
 }
 
 TEST_F(PhonePages, ABookThatCannotBeWrittenIsToldAndTheListShowsTheFile) {
