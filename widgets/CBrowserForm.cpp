@@ -68,6 +68,8 @@ bool StartsWithScheme(std::string_view address) {
 
 CBrowserForm::CBrowserForm(QWidget* parent) : QWidget(parent) {
     setObjectName(QString::number(IDD));
+    // The form covers what lies under it, between its controls too.
+    setAutoFillBackground(true);
     const CDialogUnits units(kFontPoints);
     setFont(units.Font());
     m_pBrowser = new CLocalBrowser(this);

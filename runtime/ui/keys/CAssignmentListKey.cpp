@@ -9,7 +9,7 @@ int CAssignmentListKey::Setup(int initialValue, QWidget* parentView) {
         return 0;
     }
     MakeList(parentView, false);
-    m_pList->setFont(MakeQFont(OemFixedFont()));
+    SetListFont(MakeQFont(OemFixedFont()));
     const int width = m_up.face.Width();
     SetColumns({{QStringLiteral("Position"), width * 5 / 13, Qt::AlignLeft},
                 {QStringLiteral("No."), width * 3 / 13, Qt::AlignHCenter},

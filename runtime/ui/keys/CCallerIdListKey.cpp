@@ -12,8 +12,7 @@ int CCallerIdListKey::Setup(int initialValue, QWidget* parentView) {
         return 0;
     }
     MakeList(parentView, false);
-    const int cx = LetterWidth(*m_pList);
-    m_pList->setFont(MakeQFont(CFontSpec{"Arial", 24, 0, FW_BOLD}));
+    const int cx = SetListFont(MakeQFont(CFontSpec{"Arial", 24, 0, FW_BOLD}));
     m_pList->setFrameShape(QFrame::Box);
     std::vector<Column> columns{{QStringLiteral("Caller Name"), 12 * cx}};
     const struct {

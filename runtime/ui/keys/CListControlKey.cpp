@@ -52,7 +52,7 @@ int CListScreenKey::Setup(int initialValue, QWidget* parentView) {
         return 0;
     }
     MakeList(parentView, false);
-    m_pList->setFont(MakeQFont(OemFixedFont()));
+    SetListFont(MakeQFont(OemFixedFont()));
     m_pList->setHeaderHidden(true);
     m_pList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SetColumns({{QString(), m_up.face.Width() - 10}});
@@ -105,8 +105,7 @@ int CVotedAniListKey::Setup(int initialValue, QWidget* parentView) {
     }
     m_images = {EmergencyImage(), OrdinaryImage()};
     MakeList(parentView, false);
-    const int cx = LetterWidth(*m_pList);
-    m_pList->setFont(MakeQFont(OemFixedFont()));
+    const int cx = SetListFont(MakeQFont(OemFixedFont()));
     m_pList->setFrameShape(QFrame::Box);
     m_pList->setIconSize(QSize(kImageSize, kImageSize));
     std::vector<Column> columns{{QStringLiteral("Caller Name"), 12 * cx}};

@@ -45,8 +45,7 @@ int CPhoneBookKey::Setup(int initialValue, QWidget* parentView) {
         return 0;
     }
     MakeList(parentView, true);
-    const int cx = LetterWidth(*m_pList);
-    m_pList->setFont(MakeQFont(OemFixedFont()));
+    const int cx = SetListFont(MakeQFont(OemFixedFont()));
     SetColumns({{QStringLiteral("Name"), 24 * cx},
                 {QStringLiteral("Number"), 18 * cx},
                 {QStringLiteral("FAX Number"), 18 * cx},

@@ -1,5 +1,7 @@
 #include "runtime/ui/keys/CReportListKey.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPalette>
@@ -23,7 +25,7 @@ std::string CReportListKey::FromQt(const QString& text) {
 
 int CReportListKey::LetterWidth(const QWidget& widget) {
     const int width = QFontMetrics(widget.font()).horizontalAdvance(QLatin1Char('M'));
-    return width > 0 ? width : 12;
+    return width > 0 ? width : kUnmeasuredLetter;
 }
 
 QTreeWidget* CReportListKey::MakeList(QWidget* parentView, bool singleSelection) {
@@ -38,6 +40,15 @@ QTreeWidget* CReportListKey::MakeList(QWidget* parentView, bool singleSelection)
                                               : QAbstractItemView::ExtendedSelection);
     m_pList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return m_pList;
+}
+
+int CReportListKey::SetListFont(const QFont& font) {
+    if (m_pList == nullptr) {
+        return kUnmeasuredLetter;
+    }
+    const int first = LetterWidth(*m_pList);
+    m_pList->setFont(font);
+    return std::max(first, LetterWidth(*m_pList));
 }
 
 void CReportListKey::SetColumns(const std::vector<Column>& columns) {

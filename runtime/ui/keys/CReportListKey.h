@@ -15,11 +15,13 @@ class QTreeWidgetItem;
 // The base of the key views that show a report list (rows of columns) over
 // the key's up face: the list is a child of the screen view, named by the
 // key's place (y | x << 16), and owned by the key. Column widths are given
-// in letters "M" of the list's own font. Main thread only.
+// in letters "M" (see SetListFont). Main thread only.
 class CReportListKey : public CScreenKey {
 public:
     // The list's background and text background where a key asks for it.
     static constexpr unsigned kGreyBack = 0xC0C0C0;
+    // The width of "M" taken when a font measures nothing.
+    static constexpr int kUnmeasuredLetter = 12;
 
     struct Column {
         QString title;
@@ -52,6 +54,10 @@ protected:
     // Deletes an earlier list and makes a new hidden one under the parent,
     // with rows selected whole; `singleSelection` allows one row at most.
     QTreeWidget* MakeList(QWidget* parentView, bool singleSelection);
+    // Gives the list its font; returns the width of "M" its columns are
+    // measured in: the wider of the list's first font and this one, so a
+    // column of n letters holds n letters of either.
+    int SetListFont(const QFont& font);
     void SetColumns(const std::vector<Column>& columns);
     // Moves the list over the up face (one pixel less each way) and shows it.
     void PlaceOnFace();
