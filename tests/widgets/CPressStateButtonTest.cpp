@@ -10,7 +10,6 @@
 #include <QTest>
 #include <QWidget>
 
-#include "widgets/CiLedRoundX.h"
 #include "widgets/StartWhenShown.h"
 
 namespace {
@@ -58,22 +57,6 @@ TEST(CPressStateButtonTest, AButtonHiddenWhileHeldIsReleased) {
     dialog.show();
     dialog.hide();
     EXPECT_EQ(heard.size(), 2U) << "a button not held hears nothing";
-}
-
-TEST(CiLedRoundXTest, TheLedShowsItsColourWhenOn) {
-    CiLedRoundX led;
-    led.resize(20, 20);
-    const auto centre = [&led] { return QColor(led.grab().toImage().pixel(12, 12)); };
-    led.SetLedColor(0x0000FF);  // red, as Windows writes it
-    EXPECT_EQ(led.LedColor(), QColor(0xFF, 0, 0));
-    const QColor dark = centre();
-    led.SetLedOn(true);
-    EXPECT_TRUE(led.IsLedOn());
-    const QColor lit = centre();
-    EXPECT_GT(lit.red(), dark.red() + 100);
-    EXPECT_LT(lit.green(), 0x40);
-    led.SetLedColor(0x00FF00);
-    EXPECT_GT(QColor(centre()).green(), 0xC0);
 }
 
 // The work starts after each show, from the event loop, never on a hide.

@@ -30,6 +30,7 @@
 #include "model/keys/CKelvoKey.h"
 #include "model/screens/CScreenFile.h"
 #include "platform/CRootFolder.h"
+#include "runtime/diag/dialogs/CiLedRoundX.h"
 #include "runtime/ui/keys/CAssignmentListKey.h"
 #include "runtime/ui/keys/CBrowserKeyView.h"
 #include "runtime/ui/keys/CCallerIdListKey.h"
@@ -40,7 +41,6 @@
 #include "runtime/ui/screens/CKelvoNTDoc.h"
 #include "runtime/ui/screens/CKelvoNTView.h"
 #include "widgets/CPressStateButton.h"
-#include "widgets/CiLedRoundX.h"
 
 namespace fs = std::filesystem;
 

@@ -94,6 +94,9 @@ CIntercomDlg::CIntercomDlg(CPosVolStore& owner)
 
 CIntercomDlg::~CIntercomDlg() {
     OnTalkReleased();
+    // The button is released again as the window goes, when this dialog is
+    // no more.
+    m_pTalk->SetOnPress({});
 }
 
 void CIntercomDlg::Create() {

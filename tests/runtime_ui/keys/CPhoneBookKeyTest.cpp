@@ -19,13 +19,21 @@
 #include "platform/CMessageBox.h"
 #include "platform/CRootFolder.h"
 #include "platform/CScriptedMessageBoxHost.h"
+#include "runtime/keys/core/CRegistryKeyHost.h"
+#include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/KeyPressFlow.h"
+#include "runtime/ui/screens/CKelvoNTDoc.h"
+#include "runtime/ui/screens/CKelvoNTView.h"
 #include "tests/runtime_ui/DialogTestUtil.h"
 #include "tests/runtime_ui/keys/DisplayKeyFixture.h"
+#include "tests/runtime_ui/screens/ScreenFixture.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CTempDir.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using Entry = CPhoneBookKey::Entry;
 using Texts = std::vector<std::string>;
 constexpr int kBook = 3;
@@ -211,6 +219,61 @@ TEST_F(CPhoneBookKeyTest, SearchSelectsTheFirstNameBeginningWithTheText) {
     key->SearchByName();
     ASSERT_EQ(host.m_asked.size(), 2U);
     EXPECT_EQ(host.m_asked[1].text, "Name not found in phone book");
+}
+
+// The Edit and Delete keys of the book reach the display key through its
+// handler: pressed on a screen, they change the selected entry and write
+// the file.
+TEST_F(CPhoneBookKeyTest, TheBooksKeysActOnTheDisplayThroughItsHandler) {
+    WriteBook({{"Alpha", "1", "", ""}, {"Bravo", "2", "", ""}});
+    const fs::path file = m_root.Path() / "KEYS.SCN";
+    WriteScreen(file, {KeySpec(74, 0, 0, 600, 200, "display"), KeySpec(77, 0, 210, 80, 40, "edit"),
+                       KeySpec(76, 100, 210, 80, 40, "delete")});
+    CScreenFile screen;
+    ASSERT_TRUE(screen.LoadFile(file));
+    for (const auto& key : screen.Keys()) {
+        if (auto* display = dynamic_cast<CPhoneBookDisplay*>(key->GetFunction())) {
+            display->m_nPhoneBook = kBook;
+        } else if (auto* edit = dynamic_cast<CPhoneBookEdit*>(key->GetFunction())) {
+            edit->m_nPhoneBook = kBook;
+        } else if (auto* remove = dynamic_cast<CPhoneBookDelete*>(key->GetFunction())) {
+            remove->m_nPhoneBook = kBook;
+        }
+    }
+    ASSERT_TRUE(screen.SaveFile(file));
+    // The position's notification road between the keys.
+    CPositionRuntimeGuard runtime;
+    CRegistryKeyHost registry;
+    CKeyHandlerHostGuard routing{&registry};
+    CKelvoNTDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(file, QSize(1024, 768)));
+    CKelvoNTView view(doc);
+    view.resize(1024, 768);
+    doc.SetUpKeys(view);
+    const auto keyOf = [&doc](int type) -> CRtFunction* {
+        for (const auto& key : doc.Keys()) {
+            if (CKelvoNTDoc::KeyView(*key)->FunctionType() == type) {
+                return key.get();
+            }
+        }
+        return nullptr;
+    };
+    auto* display = dynamic_cast<CPhoneBookKey*>(CKelvoNTDoc::KeyView(*keyOf(74)));
+    ASSERT_NE(display, nullptr);
+    ASSERT_EQ(Names(*display), (Texts{"Alpha", "Bravo"}));
+    const auto press = [&](int type) {
+        RunKeyPressFlow(*keyOf(type), CScreenKey::PointerPress, nullptr);
+        RunKeyPressFlow(*keyOf(type), CScreenKey::PointerRelease, nullptr);
+    };
+    Select(*display, 1);
+    CRunningHost host(Fill({"Charlie", "3", "", ""}));
+    CMessageBox::Scope scope(std::shared_ptr<CMessageBoxHost>(&host, [](CMessageBoxHost*) {}));
+    press(77);
+    EXPECT_EQ(FileEntries(), (std::vector<Entry>{{"Alpha", "1", "", ""}, {"Charlie", "3", "", ""}}));
+    Select(*display, 0);
+    press(76);
+    EXPECT_EQ(FileEntries(), (std::vector<Entry>{{"Charlie", "3", "", ""}}));
+    EXPECT_EQ(Names(*display), (Texts{"Charlie"}));
 }
 
 // A book file that does not read is shown empty and kept aside before the
