@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include <QApplication>
 #include <QListWidget>
@@ -31,9 +32,12 @@
 #include "runtime/diag/bkgnd/CBkGndDiagProcessHndlr.h"
 #include "runtime/diag/bkgnd/CDiagWindowEvent.h"
 #include "runtime/diag/dialogs/CAdvancedDiagDlg.h"
+#include "runtime/diag/dialogs/CCamAudioTestDlg.h"
+#include "runtime/diag/dialogs/CDamAudioTestDlg.h"
 #include "runtime/diag/dialogs/CDiagnosticsControlDlg.h"
 #include "runtime/diag/dialogs/CProgramFileXferDlg.h"
 #include "runtime/diag/dialogs/CSoftwareDownloadDlg.h"
+#include "runtime/diag/dialogs/CTriAudioTestDlg.h"
 
 namespace {
 
@@ -132,6 +136,59 @@ int ShowDownload(QApplication& app, int seconds) {
     return QApplication::exec();
 }
 
+// Starts the dialog's test and hands it the answer, as the background
+// diagnostics would.
+void AnswerTest(QWidget& dialog, const char* start, CDiagReplySlot& slot, uint32_t message,
+                std::vector<uint8_t> packet) {
+    if (auto* button = dialog.findChild<QPushButton*>(QLatin1String(start))) {
+        button->click();
+    }
+    slot.StorePacket(packet);
+    QCoreApplication::postEvent(&dialog, new CDiagWindowEvent(message, 0, 0));
+    // Taken at once: the DAM and the CAM share their reply slot.
+    QCoreApplication::sendPostedEvents(&dialog);
+}
+
+int ShowTests(QApplication& app, const CDiagDialogServices& services, int seconds, const QString& prefix) {
+    CDamAudioTestDlg dam(nullptr, services);
+    dam.show();
+    // Path 1 ("Tel. Talk In Test") failed.
+    AnswerTest(dam, "1013", DamAudioReplySlot, CDamAudioTestDlg::kMsgReply,
+               {0x00, 0x15, 0xFF, 0xFE, 0x95, 0x08, 0x09, 0xFD, 0xFF, 0x01, 0, 0, 0, 0, 0, 0});
+    CTriAudioTestDlg loops(nullptr, services, false);
+    loops.show();
+    // The receive loop failed.
+    AnswerTest(loops, "1149", LoopTestReplySlot, CTriAudioTestDlg::kMsgReply,
+               {0x00, 0x15, 0x10, 0x23, 0x96, 0x08, 0x01, 0x09});
+    CCamAudioTestDlg cam(nullptr, services);
+    cam.show();
+    for (const char* unchecked : {"1343", "1342", "1344", "1345"}) {
+        cam.findChild<QCheckBox*>(QLatin1String(unchecked))->setChecked(false);
+    }
+    // The headset and dynamic microphones failed; the inputs were not tested.
+    std::vector<uint8_t> answer{0xFF, 0xFE, 0xFF, 0xFE, 0x95, 0x28, 76};
+    for (int path = 0; path < CamPathEntry::kCount; ++path) {
+        const bool input = path == 19 || path == 24 || path == 29 || path == 34;
+        answer.push_back(input ? 0 : 1);
+        answer.push_back(path == 0 || path == 4 ? 0 : 1);
+    }
+    AnswerTest(cam, "1385", DamAudioReplySlot, CCamAudioTestDlg::kMsgReply, answer);
+    QTimer::singleShot(300, &app, [&] {
+        dam.move(0, 0);
+        loops.move(dam.frameGeometry().right() + 10, 0);
+        cam.move(0, dam.frameGeometry().bottom() + 10);
+    });
+    QTimer::singleShot(seconds * 1000, &app, [&] {
+        if (!prefix.isEmpty()) {
+            dam.grab().save(prefix + QStringLiteral("dam.png"));
+            loops.grab().save(prefix + QStringLiteral("trc.png"));
+            cam.grab().save(prefix + QStringLiteral("cam.png"));
+        }
+        QCoreApplication::exit(0);
+    });
+    return QApplication::exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,6 +220,10 @@ int main(int argc, char** argv) {
     log.RaiseError(131, 0, 0xFFFE, CTime(1781000200));
     CDiagDialogServices services;
     services.errorLog = &log;
+    if (argc > 2 && std::strcmp(argv[2], "tests") == 0) {
+        state.SetDamPresent(0, 1);
+        return ShowTests(app, services, seconds, argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+    }
 
     CDiagnosticsControlDlg control(nullptr, services);
     control.show();

@@ -92,12 +92,12 @@ CDamAudioTestDlg::CDamAudioTestDlg(QWidget* parent, const CDiagDialogServices& s
         connect(m_damRadios[static_cast<size_t>(dam)], &QRadioButton::clicked, this,
                 [this, dam] { SelectDam(dam); });
     }
-    m_start = AddTestButton(this, units, "1013", "Start", 166, 156, 52);
-    m_selectAll = AddTestButton(this, units, "1015", "Select All", 222, 156, 52);
-    m_failures = AddTestButton(this, units, "1014", "Indicated Failures", 278, 156, 55);
-    m_explain = AddTestButton(this, units, "1000", "Explain", 166, 176, 52);
-    m_help = AddTestButton(this, units, "9", "Help", 222, 176, 52);
-    m_ok = AddTestButton(this, units, "1", "OK", 278, 176, 55);
+    m_start = AddTestButton(this, units, "1013", "Start", 158, 156, 52);
+    m_selectAll = AddTestButton(this, units, "1015", "Select All", 214, 156, 52);
+    m_failures = AddTestButton(this, units, "1014", "Indicated Failures", 270, 156, 66);
+    m_explain = AddTestButton(this, units, "1000", "Explain", 158, 176, 52);
+    m_help = AddTestButton(this, units, "9", "Help", 214, 176, 52);
+    m_ok = AddTestButton(this, units, "1", "OK", 270, 176, 66);
     m_ok->setDefault(true);
     connect(m_auto, &QRadioButton::clicked, this, [this] { SetAutomatic(true); });
     connect(m_static, &QRadioButton::clicked, this, [this] { SetAutomatic(false); });

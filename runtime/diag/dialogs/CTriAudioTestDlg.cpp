@@ -54,8 +54,8 @@ CTriAudioTestDlg::CTriAudioTestDlg(QWidget* parent, const CDiagDialogServices& s
         const SRow& spec = kRows[static_cast<size_t>(row)];
         const int y = 18 + 13 * row;
         m_checks[static_cast<size_t>(row)] =
-            AddTestCheck(this, units, spec.checkId, tri ? spec.triCaption : spec.trcCaption, 191, y, 80);
-        m_indicators[static_cast<size_t>(row)] = AddResultBox(this, units, spec.indicatorId, 274, y);
+            AddTestCheck(this, units, spec.checkId, tri ? spec.triCaption : spec.trcCaption, 189, y, 86);
+        m_indicators[static_cast<size_t>(row)] = AddResultBox(this, units, spec.indicatorId, 278, y);
         connect(m_checks[static_cast<size_t>(row)], &QCheckBox::clicked, this,
                 [this, row] { OnRowClicked(row); });
     }
