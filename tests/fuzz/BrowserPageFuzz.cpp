@@ -20,6 +20,12 @@ QApplication* g_application = nullptr;
 
 }  // namespace
 
+// Fontconfig keeps the font caches Qt has it build until the process ends;
+// they are the library's, not a leak of the form.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     g_application = new QApplication(*argc, *argv);  // lives as long as the process

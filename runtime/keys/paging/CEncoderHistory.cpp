@@ -26,7 +26,8 @@ constexpr size_t kFilterOffset = kRingOffset + CEncoderHistory::kCapacity * CEnc
 template <size_t N>
 void CopyText(std::array<char, N>& field, std::string_view text) {
     field.fill('\0');
-    std::memcpy(field.data(), text.data(), std::min(text.size(), N - 1));
+    // An empty view may have no data at all; copy_n of nothing reads nothing.
+    std::copy_n(text.data(), std::min(text.size(), N - 1), field.data());
 }
 
 template <size_t N>

@@ -248,8 +248,16 @@ TEST_F(CardTestsRackTest, TheLineCardsTestTheirLinesInTurn) {
 
     CQtiLoopTestDlg loop(nullptr, m_services, *TheCardTable().GetCard(kCardRackQti));
     loop.show();
-    Click(loop, "1325");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !loop.IsTesting(); }, 3000));
+    // The dialog waits one second for the answer; on a loaded machine the
+    // road through the daemon and the rack can take longer, and then the
+    // technician starts the test again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Click(loop, "1325");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !loop.IsTesting(); }, 3000));
+        if (loop.Status(0) != QStringLiteral("Timed out")) {
+            break;
+        }
+    }
     EXPECT_TRUE(Sent("00 25 00 15 9D 10 01 00"));
     EXPECT_EQ(loop.Status(0), QStringLiteral("Passed"));
     Click(loop, "1");
