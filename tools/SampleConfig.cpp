@@ -437,6 +437,36 @@ bool WriteSampleRoot(const std::filesystem::path& root, std::string& error) {
            WriteSampleHints(root, error) && WriteProgramProfile(root, error);
 }
 
+bool TurnSampleCallRecordingOn(const std::filesystem::path& root, int serverPort, int localPort,
+                               std::string& error) {
+    const auto mapPath = SampleGroupsFolder(root) / "QELMAP.DAT";
+    CQelMap map;
+    if (!map.Load(mapPath)) {
+        return Fail(error, "cannot read " + mapPath.string());
+    }
+    map.m_qelInfo.m_dwServerAddress = 0x7F000001;
+    for (const auto& [name, card] : map.m_qelInfo.Cards()) {
+        if (auto* pic = dynamic_cast<CPicInfo*>(card.get())) {
+            pic->m_podInfo.m_nSelectRecorderEnabled = 1;
+            pic->m_podInfo.m_nTelRecorderEnabled = 1;
+            pic->m_podInfo.m_nAdminLineLogging = 1;
+            pic->m_podInfo.m_nEnableNetwork = 1;
+        } else if (auto* qpl = dynamic_cast<CQplInfo*>(card.get())) {
+            for (int line = 1; line <= CQplInfo::kLineCount; ++line) {
+                qpl->GetLineInfo(line)->m_nEnableRecording = 1;
+            }
+        }
+    }
+    if (!map.Save(mapPath)) {
+        return Fail(error, "cannot write " + mapPath.string());
+    }
+    const CProfile profile(root / "WINDOWS" / "kelvont.ini");
+    return (profile.WriteInt("intrecorder", "recorderminutes", 10) &&
+            profile.WriteInt("network", "serverport", serverPort) &&
+            profile.WriteInt("network", "localport", localPort)) ||
+           Fail(error, "cannot write " + profile.Path().string());
+}
+
 bool WriteGeneratedRoot(const std::filesystem::path& root, std::string_view group, int screens,
                         int keysPerScreen, std::string& error) {
     CQelMap map;

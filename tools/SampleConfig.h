@@ -53,6 +53,16 @@ std::unique_ptr<CKelvoKey> MakeKey(const CQelMap& map, uint16_t functionTypeId, 
 // written.
 bool WriteSampleRoot(const std::filesystem::path& root, std::string& error);
 
+// Turns call recording on in a written sample root: every position gets
+// both internal recorders, administrative line logging and the server link
+// (its call WAV paths come from the link; the server address is 127.0.0.1,
+// its ports `serverPort` and `localPort` in the program's profile), every
+// QPL line records its calls, and the recall rings are the shortest (10
+// minutes). False, with the reason in `error`, when the map or the profile
+// cannot be read or written.
+bool TurnSampleCallRecordingOn(const std::filesystem::path& root, int serverPort, int localPort,
+                               std::string& error);
+
 // Writes a root holding the sample's system map and a group of `screens`
 // full screens with `keysPerScreen` keys each, of mixed function types bound
 // to the sample's cards; the group is made current and is the positions'

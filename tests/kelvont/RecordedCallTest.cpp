@@ -18,10 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include "model/cards/CPicInfo.h"
-#include "model/cards/CQplInfo.h"
-#include "model/sysmap/CQelMap.h"
-#include "platform/CProfile.h"
 #include "runtime/core/recorder/CRecorderFileInfo.h"
 #include "runtime/core/recorder/CRecordingInfo.h"
 #include "tests/rack/sim/RackControl.h"
@@ -110,35 +106,6 @@ bool AllFromTheRightChannel(const std::vector<int16_t>& samples) {
                        [](int16_t s) { return s > 0 && (s - 1) % kRecordedCallStep == 0; });
 }
 
-// The sample root with the telephone recorder and line logging on at every
-// position, recording on every QPL line and the server link enabled (the
-// call's WAV path comes from it; no server answers, so the WAV stays here).
-bool TurnRecordingOn(const fs::path& root) {
-    const fs::path mapPath = root / "GROUPS" / "QELMAP.DAT";
-    CQelMap map;
-    if (!map.Load(mapPath)) {
-        return false;
-    }
-    map.m_qelInfo.m_dwServerAddress = 0x7F000001;
-    for (const auto& [name, card] : map.m_qelInfo.Cards()) {
-        if (auto* pic = dynamic_cast<CPicInfo*>(card.get())) {
-            pic->m_podInfo.m_nTelRecorderEnabled = 1;
-            pic->m_podInfo.m_nSelectRecorderEnabled = 1;
-            pic->m_podInfo.m_nAdminLineLogging = 1;
-            pic->m_podInfo.m_nEnableNetwork = 1;
-        } else if (auto* qpl = dynamic_cast<CQplInfo*>(card.get())) {
-            for (int line = 1; line <= CQplInfo::kLineCount; ++line) {
-                qpl->GetLineInfo(line)->m_nEnableRecording = 1;
-            }
-        }
-    }
-    const CProfile profile(root / "WINDOWS" / "kelvont.ini");
-    // The shortest rings; a port of its own so no other run's link is heard.
-    return map.Save(mapPath) && profile.WriteInt("intrecorder", "recorderminutes", 10) &&
-           profile.WriteInt("network", "serverport", 10021) &&
-           profile.WriteInt("network", "localport", 10022);
-}
-
 std::vector<fs::path> WavFiles(const fs::path& folder) {
     std::vector<fs::path> files;
     std::error_code ec;
@@ -155,7 +122,8 @@ TEST(RecordedCall, ALineOnLineThenIdleHereLeavesTheCallsRightChannelOnDisk) {
     const fs::path root = dir / "root";
     std::string error;
     ASSERT_TRUE(WriteSampleRoot(root, error)) << error;
-    ASSERT_TRUE(TurnRecordingOn(root));
+    // No server answers at that port, so the WAV stays here.
+    ASSERT_TRUE(TurnSampleCallRecordingOn(root, 10021, 10022, error)) << error;
     const fs::path input = dir / "input.wav";
     ASSERT_TRUE(WriteScriptedInput(input));
 
