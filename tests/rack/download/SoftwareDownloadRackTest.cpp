@@ -195,15 +195,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 30000)) << m_session.Describe();
         return dialog.result();
     }
-    std::vector<std::string> FlashNotes() const {
-        std::vector<std::string> notes;
-        for (const std::string& line : m_session.Transcript()) {
-            if (line.starts_with("# flash")) {
-                notes.push_back(line);
-            }
-        }
-        return notes;
-    }
 
     CRackSession m_session;
     CRootFolderGuard m_root{m_session.Root()};
@@ -232,9 +223,9 @@ TEST_F(SoftwareDownloadRackTest, TwoCardsAreLoadedInTurnEachImageItsFile) {
     EXPECT_EQ(RunDownload({kRackFire, kRackNorth}), CSoftwareDownloadDlg::kResultDone);
     EXPECT_EQ(m_script.Boxes(), std::vector<std::string>{"All cards complete"});
     ASSERT_TRUE(m_session.Sent("0:2", "80 00 00 02 94 10 03 01 06 10"));
-    EXPECT_EQ(FlashNotes(), (std::vector<std::string>{FlashNote("0:5", 1, 0x0100, fire.data),
-                                                      FlashNote("0:6", 0, 0x2000, cpld.data),
-                                                      FlashNote("0:6", 1, 0x0000, north.data)}));
+    EXPECT_EQ(m_session.FlashNotes(), (std::vector<std::string>{FlashNote("0:5", 1, 0x0100, fire.data),
+                                                                FlashNote("0:6", 0, 0x2000, cpld.data),
+                                                                FlashNote("0:6", 1, 0x0000, north.data)}));
     // Each card was taken off line, erased, reset and put back, in turn.
     EXPECT_EQ(m_session.SentCount("0:2", "00 05 00 02 C0 00 00"), 1U);
     EXPECT_EQ(m_session.SentCount("0:2", "00 06 00 02 C1 00 00"), 1U);
@@ -259,7 +250,7 @@ TEST_F(SoftwareDownloadRackTest, ASlowEraseIsWarnedOfAndANakFailsTheCard) {
     EXPECT_EQ(m_log.GetRecord(0)->code, 319);
     EXPECT_EQ(m_log.GetRecord(0)->location, kRackNorth);
     ASSERT_TRUE(m_session.Sent("0:2", "80 00 00 02 94 10 03 01 06 10"));
-    EXPECT_EQ(FlashNotes(), std::vector<std::string>{FlashNote("0:5", 1, 0x0000, file.data)});
+    EXPECT_EQ(m_session.FlashNotes(), std::vector<std::string>{FlashNote("0:5", 1, 0x0000, file.data)});
 }
 
 TEST_F(SoftwareDownloadRackTest, AnEraseNeverAnsweredFailsAndADamagedFileIsNeverErasedFor) {
@@ -280,7 +271,7 @@ TEST_F(SoftwareDownloadRackTest, AnEraseNeverAnsweredFailsAndADamagedFileIsNever
         "flash memory was not erased.");
     ASSERT_TRUE(m_session.Sent("0:2", "80 00 00 02 94 10 03 01 05 10"));
     EXPECT_EQ(m_session.SentCount("0:2", "00 06 00 02 C0 00 00"), 0U);
-    EXPECT_TRUE(FlashNotes().empty());
+    EXPECT_TRUE(m_session.FlashNotes().empty());
     EXPECT_EQ(m_log.GetCount(), 2);
 }
 
@@ -293,7 +284,7 @@ TEST_F(SoftwareDownloadRackTest, TheOwnPicIsLoadedAtItsOwnAddressAndThePositionS
     EXPECT_EQ(RunDownload({kRackOwnAddress}), CSoftwareDownloadDlg::kResultDone);
     EXPECT_EQ(m_script.Boxes(), std::vector<std::string>{"All cards complete"});
     ASSERT_TRUE(m_session.Sent("0:2", "FF FD 00 02 C1 00 00"));
-    EXPECT_EQ(FlashNotes(), std::vector<std::string>{FlashNote("0:2", 1, 0x0400, pic.data)});
+    EXPECT_EQ(m_session.FlashNotes(), std::vector<std::string>{FlashNote("0:2", 1, 0x0400, pic.data)});
     EXPECT_EQ(m_host.Calls(), (std::vector<std::string>{"progress:Waiting for PIC to reset...", "restart"}));
     EXPECT_EQ(m_diag.Calls(), std::vector<std::string>{"suspend"});
     EXPECT_EQ(ThePositionState().IsPicDownloadActive(), 0);

@@ -157,6 +157,16 @@ std::vector<std::string> CRackSession::Transcript() const {
     return lines;
 }
 
+std::vector<std::string> CRackSession::FlashNotes() const {
+    std::vector<std::string> notes;
+    for (const std::string& line : Transcript()) {
+        if (line.starts_with("# flash")) {
+            notes.push_back(line);
+        }
+    }
+    return notes;
+}
+
 size_t CRackSession::SentCount(const std::string& pic, const std::string& bytes) const {
     const std::vector<std::string> lines = Transcript();
     return static_cast<size_t>(std::count(lines.begin(), lines.end(), pic + " -> " + bytes));

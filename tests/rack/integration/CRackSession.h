@@ -56,6 +56,8 @@ public:
 
     // The transcript so far.
     std::vector<std::string> Transcript() const;
+    // The rack's notes of the card images it holds ("# flash CARD bank N ..."), in order.
+    std::vector<std::string> FlashNotes() const;
     // Whether the transcript holds `bytes` ("FF FE ...") as sent by the
     // position at `pic`. A packet the position handed over may reach the
     // transcript a little after the probe reported what followed, so each

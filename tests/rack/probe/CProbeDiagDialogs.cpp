@@ -11,9 +11,12 @@
 #include <QTreeWidget>
 
 #include "model/CCardData.h"
+#include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/diag/dialogs/CAdvancedDiagDlg.h"
 #include "runtime/diag/dialogs/CDiagDialogServices.h"
 #include "runtime/diag/dialogs/CProgramFileXferDlg.h"
+#include "runtime/diag/dialogs/CSoftwareDownloadDlg.h"
 #include "runtime/diag/dialogs/CT1LinkTestDlg.h"
 #include "tests/rack/probe/CProbeReporter.h"
 
@@ -40,9 +43,9 @@ void Click(QWidget& dialog, const char* id) {
 
 }  // namespace
 
-CProbeDiagDialogs::CProbeDiagDialogs(CProbeReporter& reporter, CBkGndDiagAccess& diagnostics, EKind kind,
-                                     uint16_t card)
-    : m_reporter(reporter), m_diagnostics(diagnostics), m_kind(kind), m_card(card) {
+CProbeDiagDialogs::CProbeDiagDialogs(CProbeReporter& reporter, CBkGndDiagAccess& diagnostics, CErrorLog& log,
+                                     EKind kind, std::vector<uint16_t> cards)
+    : m_reporter(reporter), m_diagnostics(diagnostics), m_log(log), m_kind(kind), m_cards(std::move(cards)) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
@@ -57,6 +60,7 @@ CProbeDiagDialogs::~CProbeDiagDialogs() {
 void CProbeDiagDialogs::OnSignal() {
     CDiagDialogServices services;
     services.diagnostics = &m_diagnostics;
+    services.errorLog = &m_log;
     const int press = m_presses++;
     if (press == 0) {
         switch (m_kind) {
@@ -71,11 +75,17 @@ void CProbeDiagDialogs::OnSignal() {
                 m_dialog = std::move(advanced);
                 break;
             }
+            case EKind::download:
+                m_dialog = MakeDownload(services);
+                break;
         }
         m_dialog->show();
         m_reporter.Report("dialog opened");
         if (m_kind == EKind::line) {
             SelectCardAndPress("1051");
+        }
+        if (m_kind == EKind::download) {
+            Click(*m_dialog, "1195");
         }
         return;
     }
@@ -98,12 +108,24 @@ void CProbeDiagDialogs::OnSignal() {
     m_reporter.Report("dialog closed");
 }
 
+std::unique_ptr<QDialog> CProbeDiagDialogs::MakeDownload(const CDiagDialogServices& services) const {
+    std::vector<SCardSelection> selection;
+    for (const uint16_t index : m_cards) {
+        CCardDef* card =
+            index == kLocalCic ? static_cast<CCardDef*>(&TheLocalCicInfo()) : TheCardTable().GetCard(index);
+        selection.push_back({static_cast<int>(selection.size()), card});
+    }
+    return std::make_unique<CSoftwareDownloadDlg>(nullptr, services, selection,
+                                                  CSoftwareDownloadDlg::STimings{100, 2000, 200});
+}
+
 QListWidgetItem* CProbeDiagDialogs::CardRow() const {
     auto* list = m_dialog->findChild<QListWidget*>(QStringLiteral("1020"));
     // A card's line shows its cage and slot from 1, as "C/SS".
-    const int slot = m_card % 16 + 1;
+    const uint16_t card = m_cards.empty() ? 0 : m_cards.front();
+    const int slot = card % 16 + 1;
     const std::string place =
-        " " + std::to_string(m_card / 16 + 1) + "/" + (slot < 10 ? "0" : "") + std::to_string(slot) + " ";
+        " " + std::to_string(card / 16 + 1) + "/" + (slot < 10 ? "0" : "") + std::to_string(slot) + " ";
     for (int row = 0; list != nullptr && row < list->count(); ++row) {
         if (list->item(row)->text().toStdString().find(place) != std::string::npos) {
             return list->item(row);
@@ -159,6 +181,13 @@ void CProbeDiagDialogs::ReportChanges() {
         case EKind::line:
             if (const QListWidgetItem* row = CardRow(); row != nullptr) {
                 Note("line", "advanced row " + row->text().toStdString());
+            }
+            break;
+        case EKind::download:
+            Note("card", "download card " + Text(dialog, "1197") + " of " + Text(dialog, "1198"));
+            Note("status", "download status " + Text(dialog, "1260"));
+            if (!dialog.isVisible()) {
+                Note("end", "download ended " + std::to_string(dialog.result()));
             }
             break;
     }

@@ -4,8 +4,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CBkGndDiagAccess;
+class CErrorLog;
+struct CDiagDialogServices;
 class CProbeReporter;
 class QApplication;
 class QDialog;
@@ -26,15 +29,25 @@ class QListWidgetItem;
 // - line CH: the first press opens Advanced Diagnostics with the card CH
 //   (card index) selected and presses Off Line, the next On Line, the next
 //   closes it; "advanced row TEXT" for the card's line as it changes.
+// - download CH,...: the first press opens Software Download on the cards
+//   CH (card indexes; 0xFFFE the local CIC) in that order and presses
+//   Start, the next closes it; "download card N of M", "download status
+//   TEXT" as they change and "download ended RESULT" once the run ended.
+//   Its waits are shortened: an erase tick of 100 ms, 2 s for a batch's
+//   answer, 200 ms for the settings to spread.
 //
 // It makes the program's QApplication (offscreen unless a platform is
 // set), and the diagnostics' window messages reach the dialogs through its
 // event loop, run a slice at a time on the probe's main thread.
 class CProbeDiagDialogs final {
 public:
-    enum class EKind { transfer, t1, line };
+    enum class EKind { transfer, t1, line, download };
+    // The local CIC among the cards of download.
+    static constexpr uint16_t kLocalCic = 0xFFFE;
 
-    CProbeDiagDialogs(CProbeReporter& reporter, CBkGndDiagAccess& diagnostics, EKind kind, uint16_t card);
+    // `cards`: the card of line, the cards of download.
+    CProbeDiagDialogs(CProbeReporter& reporter, CBkGndDiagAccess& diagnostics, CErrorLog& log, EKind kind,
+                      std::vector<uint16_t> cards);
     ~CProbeDiagDialogs();
     CProbeDiagDialogs(const CProbeDiagDialogs&) = delete;
     CProbeDiagDialogs& operator=(const CProbeDiagDialogs&) = delete;
@@ -46,6 +59,7 @@ public:
 
 private:
     void ReportChanges();
+    std::unique_ptr<QDialog> MakeDownload(const CDiagDialogServices& services) const;
     // Advanced Diagnostics' line of the card, or none.
     QListWidgetItem* CardRow() const;
     void SelectCardAndPress(const char* button);
@@ -53,8 +67,9 @@ private:
 
     CProbeReporter& m_reporter;
     CBkGndDiagAccess& m_diagnostics;
+    CErrorLog& m_log;
     EKind m_kind;
-    uint16_t m_card;
+    std::vector<uint16_t> m_cards;
     int m_argc = 1;
     char m_name[16] = "probe";
     char* m_argv[2] = {m_name, nullptr};

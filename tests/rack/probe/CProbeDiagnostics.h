@@ -27,6 +27,8 @@ public:
 
     // The start-up's view of the thread.
     CBkGndDiagLink& Link() { return m_link; }
+    // The error log the thread raises in; the diagnostics dialogs use it too.
+    CErrorLog& Log() { return *m_log; }
     // The worker threads' factory of the diagnostics thread, which ends the
     // periods of `statistics` and prints its report (none: no statistics).
     CWorkerPtr<CKelvoThread> MakeThread(CCICard* device);

@@ -110,7 +110,9 @@ struct Options {
     std::filesystem::path sendFile;
     // The diagnostics dialog SIGUSR1 drives, and its card (line CH).
     std::optional<CProbeDiagDialogs::EKind> dialog;
-    uint16_t dialogCard = 0;
+    std::vector<uint16_t> dialogCards;
+    // Report the position's nine diagnostic settings as they change.
+    bool settings = false;
 };
 
 void Usage() {
@@ -158,11 +160,15 @@ void Usage() {
                  "                     at SIGUSR1, offer FILE (default: the groups folder's configuration\n"
                  "                     packed into PgmFiles.zip) to the position PIC (its card index);\n"
                  "                     at the next, ask it to expand the archive; and so on in turn\n"
-                 "  --diag-dialog transfer|t1|line:CH\n"
+                 "  --diag-dialog transfer|t1|line:CH|download:CH[,CH...]\n"
                  "                     at SIGUSR1, open and press the diagnostics dialog: Programming\n"
                  "                     File Transfer (open, Start, close), the T1 Link Test (open,\n"
                  "                     close) or Advanced Diagnostics on the card CH (open and Off\n"
-                 "                     Line, On Line, close); it reports what the dialog shows\n"
+                 "                     Line, On Line, close) or Software Download on the cards CH\n"
+                 "                     (card indexes, \"cic\" the local CIC; open and Start, close);\n"
+                 "                     it reports what the dialog shows\n"
+                 "  --settings on      report the position's diagnostic settings at start and at\n"
+                 "                     every change: \"settings\" and nine 8-digit groups of hex\n"
                  "  --statistics show|print\n"
                  "                     at SIGUSR1, write the position's statistics report as the\n"
                  "                     statistics dialog shows it, or ask for it to be printed\n"
@@ -360,10 +366,28 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
                     return std::nullopt;
                 }
                 options.dialog = CProbeDiagDialogs::EKind::line;
-                options.dialogCard = static_cast<uint16_t>(*card);
+                options.dialogCards = {static_cast<uint16_t>(*card)};
+            } else if (text.starts_with("download:")) {
+                for (size_t at = 9; at <= text.size();) {
+                    const size_t comma = std::min(text.find(',', at), text.size());
+                    const std::string item = text.substr(at, comma - at);
+                    const auto card = item == "cic" ? std::optional<uint32_t>(CProbeDiagDialogs::kLocalCic)
+                                                    : Number(item.c_str(), 0, 4095);
+                    if (!card) {
+                        return std::nullopt;
+                    }
+                    options.dialogCards.push_back(static_cast<uint16_t>(*card));
+                    at = comma + 1;
+                }
+                options.dialog = CProbeDiagDialogs::EKind::download;
             } else {
                 return std::nullopt;
             }
+        } else if (argument == "--settings") {
+            if (std::strcmp(value, "on") != 0) {
+                return std::nullopt;
+            }
+            options.settings = true;
         } else if (argument == "--limit") {
             const auto seconds = Number(value, 1, 3600);
             if (!seconds) {
@@ -411,6 +435,25 @@ void ShowStatistics(CProbeReporter& reporter, CStatistics& statistics) {
         reporter.Report("statistics " + line);
     }
     reporter.Report("statistics end");
+}
+
+// Reports the position's nine diagnostic settings ("settings" and a group of
+// eight hex digits each, bytes as stored) when they differ from `shown`.
+void ReportSettingsChange(CProbeReporter& reporter, std::string& shown) {
+    const auto settings = ThePositionState().GetDiagSettings();
+    std::string line = "settings";
+    char pair[3];
+    for (size_t i = 0; i < settings.size(); ++i) {
+        if (i % 4 == 0) {
+            line += ' ';
+        }
+        std::snprintf(pair, sizeof pair, "%02X", settings[i]);
+        line += pair;
+    }
+    if (line != shown) {
+        shown = line;
+        reporter.Report(line);
+    }
 }
 
 // Waits for the position's exit, a signal or the limit; true on the limit.
@@ -554,8 +597,8 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<CProbeDiagDialogs> dialogs;
     if (options->dialog) {
-        dialogs = std::make_unique<CProbeDiagDialogs>(*reporter, diagnostics.Link(), *options->dialog,
-                                                      options->dialogCard);
+        dialogs = std::make_unique<CProbeDiagDialogs>(*reporter, diagnostics.Link(), diagnostics.Log(),
+                                                      *options->dialog, options->dialogCards);
     }
     std::unique_ptr<CProbeFileSend> fileSend;
     if (options->sendTarget) {
@@ -585,6 +628,7 @@ int main(int argc, char** argv) {
     threads.ResumeForStartUp();
 
     int encoderSlices = 0;
+    std::string settingsShown;
     const bool timedOut = WaitForEnd(
         *reporter, signals, options->limitMs,
         [&] {
@@ -632,6 +676,9 @@ int main(int argc, char** argv) {
             reporter->Report("takeover published " + std::to_string(applied));
         },
         [&] {
+            if (options->settings) {
+                ReportSettingsChange(*reporter, settingsShown);
+            }
             if (dialogs) {
                 dialogs->RunPending();
             }
