@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "model/cards/CAdcInfo.h"
+#include "model/cards/CTrcInfo.h"
 #include "model/cards/NewCardDef.h"
 #include "model/sysmap/CQelMap.h"
 #include "tools/SampleConfig.h"
@@ -121,6 +122,19 @@ bool SetRackPrinters(const std::filesystem::path& root, const std::string& diagn
         info.m_strDiagPrintPrimary = diagnosticsPic;
         info.m_wStatsPrintSwitch = 0;
         info.m_strStatsPrintPrimary = statisticsPic;
+        return true;
+    });
+}
+
+bool SetRackInterPageDelay(const std::filesystem::path& root, const std::string& card, int ms,
+                           std::string& error) {
+    return EditRackMap(root, error, [&](CQelInfo& info) {
+        auto* trc = dynamic_cast<CTrcInfo*>(info.LookupCard(card));
+        if (trc == nullptr) {
+            error = "no TRC " + card + " in the system map";
+            return false;
+        }
+        trc->m_nInterPageDelay = ms;
         return true;
     });
 }

@@ -46,6 +46,12 @@ bool PairRackCards(const std::filesystem::path& root, const std::string& first, 
 bool SetRackPrinters(const std::filesystem::path& root, const std::string& diagnosticsPic,
                      const std::string& statisticsPic, std::string& error);
 
+// Gives the TRC `card` of the root's system map an inter-page delay of `ms`
+// milliseconds (the pause a channel needs between two pages). False, with
+// the reason, when the map cannot be read or written or holds no such TRC.
+bool SetRackInterPageDelay(const std::filesystem::path& root, const std::string& card, int ms,
+                           std::string& error);
+
 // Writes a position's line assignments file ("lassign.set": 64 records of
 // 12 bytes, low byte first) in which the first `assigned` records are in use.
 bool WriteLineAssignments(const std::filesystem::path& file, int assigned);

@@ -8,6 +8,7 @@
 #include "model/CData.h"
 #include "model/functions/CEncoderFormat.h"
 #include "model/functions/CEncoderPad.h"
+#include "model/functions/CEncoderSingleButton.h"
 #include "model/functions/CEncoderStack.h"
 #include "model/functions/EncoderFormats.h"
 #include "model/functions/PlainEncoderFunctions.h"
@@ -103,6 +104,14 @@ CProbeEncoderKeys::CProbeEncoderKeys(CProbeReporter& reporter, uint16_t channel,
         m_pads.push_back(Key(reporter, std::move(pad)));
     }
     m_send = Key(reporter, std::make_unique<CEncoderSend>());
+    // One button that pages "012" in the same format and sends it at once.
+    auto single = std::make_unique<CEncoderSingleButton>();
+    auto singlePlan = std::make_unique<CEncoderFormat1Plus1>();
+    singlePlan->m_fLevel = -10.0F;
+    single->m_pFormat = std::move(singlePlan);
+    single->m_strCallNumber = "012";
+    single->m_bAutoSend = 1;
+    m_single = Key(reporter, std::move(single), "Engine 1");
 
     m_selectData = std::make_unique<CData>(kTypeSelect, nullptr, 0xFFFF);
     m_selectData->m_wBindingKind = BIND_TRC;
@@ -117,6 +126,7 @@ CProbeEncoderKeys::CProbeEncoderKeys(CProbeReporter& reporter, uint16_t channel,
 
 CProbeEncoderKeys::~CProbeEncoderKeys() {
     TheSelectionList().Remove(m_select.get());
+    m_single.reset();
     m_send.reset();
     m_pads.clear();
     m_format.reset();

@@ -16,7 +16,9 @@ class CRtFunction;
 // The paging keys of the probe's position (--encoder CH): an entry display,
 // a stack list that reports its rows ("encoder row N TEXT" at each change),
 // the 1+1 format "Fire Tones" (code plan 0 at -10 dBm), the pad's digits
-// and Enter, and Send; the channel CH is selected. The first signal touches
+// and Enter, Send, and the auto-sending single button "Engine 1" (the same
+// format, code "012", pressed only from outside: a macro or the control
+// socket); the channel CH is selected. The first signal touches
 // the format and "0 1 2" Enter once for each of `pages` pages (the pages
 // stacked: "encoder stacked N"), the
 // next ones press and release Send in turn ("encoder send press A",
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<CRtFunction> m_format;
     std::vector<std::unique_ptr<CRtFunction>> m_pads;
     std::unique_ptr<CRtFunction> m_send;
+    std::unique_ptr<CRtFunction> m_single;
     uint16_t m_channel;
     int m_nPages;
     int m_nSignals = 0;

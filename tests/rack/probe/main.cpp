@@ -13,7 +13,8 @@
 // with --dropped the position has a dropped E911 call queue, whose first
 // call SIGUSR1 clears at every position (see CProbeDroppedCalls); with
 // --send-file SIGUSR1 offers a file to another position and then asks it to
-// expand it, in turn (see CProbeFileSend).
+// expand it, in turn (see CProbeFileSend); with --udp the position's local
+// control socket takes commands on that port (see CProbeUdpControl).
 // Integration tests run it against a card rack.
 #include <pthread.h>
 #include <signal.h>
@@ -62,6 +63,7 @@
 #include "tests/rack/probe/CProbeMainFrame.h"
 #include "tests/rack/probe/CProbeReporter.h"
 #include "tests/rack/probe/CProbeTransmitKey.h"
+#include "tests/rack/probe/CProbeUdpControl.h"
 #include "tests/rack/probe/CScaledStartUpTiming.h"
 
 namespace {
@@ -93,6 +95,9 @@ struct Options {
     // The channel (card index) the encoder keys page on; none when not given.
     std::optional<uint16_t> encoder;
     int encoderPages = 1;
+    // The command port of the position's local control socket (0: a free
+    // one); none when not given.
+    std::optional<uint16_t> udp;
     // The assignment and auxiliary input keys.
     SProbeKeyOptions keys;
     // Whether the position has a dropped E911 call queue, and the calling
@@ -177,6 +182,10 @@ void Usage() {
                  "                     signals press and release Send in turn\n"
                  "  --status on        decode card status reports as the position program does\n"
                  "                     (default off: they are taken and dropped)\n");
+    std::fprintf(stderr,
+                 "  --udp PORT         open the position's local control socket on 127.0.0.1 PORT\n"
+                 "                     (0: a free one, no events; else events to PORT + 1); it\n"
+                 "                     reports each datagram carried out\n");
 }
 
 std::optional<uint32_t> Number(const char* text, uint32_t least, uint32_t most) {
@@ -293,6 +302,12 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             }
             options.encoder = static_cast<uint16_t>(pair ? pair->first : *channel);
             options.encoderPages = pair ? static_cast<int>(pair->second) : 1;
+        } else if (argument == "--udp") {
+            const auto port = Number(value, 0, 65534);
+            if (!port) {
+                return std::nullopt;
+            }
+            options.udp = static_cast<uint16_t>(*port);
         } else if (argument == "--ali") {
             options.ali = value;
         } else if (argument == "--dropped") {
@@ -605,6 +620,11 @@ int main(int argc, char** argv) {
         fileSend = std::make_unique<CProbeFileSend>(*reporter, diagnostics.Link(), *options->sendTarget,
                                                     options->sendFile);
     }
+    std::unique_ptr<CProbeUdpControl> udp;
+    if (options->udp) {
+        udp = std::make_unique<CProbeUdpControl>(*reporter, *options->udp);
+        udp->Start();
+    }
     CWorkerThreads::Factories factories{
         [&services](CCICard* device) { return MakeInitStrtThread(device, services); },
         [&diagnostics](CCICard* device) { return diagnostics.MakeThread(device); },
@@ -694,6 +714,9 @@ int main(int argc, char** argv) {
             if (droppedCalls) {
                 droppedCalls->ReportRows();
             }
+            if (udp) {
+                udp->RunPending();
+            }
             // The call stack's timers every 100 ms, as the main frame's
             // timer ticks them.
             constexpr int kSlicesPerTick = 5;
@@ -708,6 +731,7 @@ int main(int argc, char** argv) {
     fileSend.reset();
     dialogs.reset();
     threads.StopAll();
+    udp.reset();
     transmitKey.reset();
     aliKeys.reset();
     keys.reset();

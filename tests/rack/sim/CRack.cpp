@@ -775,6 +775,8 @@ void CRack::Page(const CRackCard& card, int position, uint16_t asker, std::span<
         return std::array<uint8_t, 4>{type, static_cast<uint8_t>(asker >> 8),
                                       static_cast<uint8_t>(asker & 0xFF), 0};
     };
+    // When each page came, so that a test can time the pages of a stack.
+    Note("page " + CageSlotText(card.m_wIndex) + " at " + std::to_string(m_nNow) + " ms");
     Answer(card, position, asker, kOpChannelBusy, 1, busy(kBusyTransmit));
     const bool followed = payload[payload.size() - 2] == kStackedTalkDelay;
     const uint16_t destination = card.m_replyTo.value_or(asker);
