@@ -17,6 +17,9 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -226,6 +229,46 @@ TEST_F(RackEncoder, ControlSocketPressesASingleButtonByCaption) {
     EXPECT_TRUE(m_session.SentStarting("0:1", Page012("00"))) << m_session.Describe();
     EXPECT_EQ(EncoderRows(probe).front(), "0 Engine 1           012            Stacked")
         << m_session.Describe();
+}
+
+// The road's end: the page the channel confirmed is in the position's
+// encoder history, listed and kept in EncHist.his, and the channel's busy
+// with the position's transmit counts in the statistics as a transmission
+// of the channel and of the position.
+TEST_F(RackEncoder, ASentPageIsInTheHistoryAndCountsAsTransmit) {
+    CChildProcess& probe = StartWithPages(1, {"--history", "on"});
+    probe.Signal(SIGUSR1);  // Send pressed
+    ASSERT_TRUE(WaitForProbeLine(probe, std::string("encoder row 0 ") + kSent)) << m_session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(probe, "history end")) << m_session.Describe();
+    // Date and time (20 columns), then name, format, code, group, channel.
+    const std::string row = "Fire Tones      1+1             012                             FIRE";
+    std::vector<std::string> rows;
+    for (const std::string& line : CProbeLines(probe).After("history ")) {
+        if (line.size() > 20 && line.compare(20, row.size(), row) == 0) {
+            rows.push_back(line);
+        }
+    }
+    EXPECT_EQ(rows.size(), 1U) << m_session.Describe();
+
+    const std::filesystem::path file = m_session.Root() / "PROGRAM" / "EncHist.his";
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes.size(), 96036U) << file;
+    EXPECT_NE(bytes.find(std::string("Fire Tones\0", 11)), std::string::npos);
+    EXPECT_NE(bytes.find(std::string("012\0", 4)), std::string::npos);
+    EXPECT_NE(bytes.find(std::string("FIRE\0", 5)), std::string::npos);
+
+    // The channel is free again once the page played.
+    ASSERT_TRUE(WaitForProbeLine(probe, "encoder channel state 0")) << m_session.Describe();
+    probe.Signal(SIGUSR2);
+    ASSERT_TRUE(WaitForProbeLine(probe, "statistics end")) << m_session.Describe();
+    const std::vector<std::string> report = CProbeLines(probe).After("statistics ");
+    const auto starting = [&report](const std::string& start) {
+        return std::ranges::any_of(report, [&](const std::string& line) { return line.starts_with(start); });
+    };
+    EXPECT_TRUE(starting("FIRE          Rx        0")) << m_session.Describe();
+    EXPECT_TRUE(starting("              Tx        1")) << m_session.Describe();
+    EXPECT_TRUE(starting("POS 1         Tx        1")) << m_session.Describe();
 }
 
 }  // namespace

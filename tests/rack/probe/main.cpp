@@ -14,7 +14,10 @@
 // call SIGUSR1 clears at every position (see CProbeDroppedCalls); with
 // --send-file SIGUSR1 offers a file to another position and then asks it to
 // expand it, in turn (see CProbeFileSend); with --udp the position's local
-// control socket takes commands on that port (see CProbeUdpControl).
+// control socket takes commands on that port (see CProbeUdpControl); with
+// --history the encoder keys' pages go to the encoder history (see
+// CProbeEncoderHistory). SIGUSR2 always shows the position's statistics
+// report.
 // Integration tests run it against a card rack.
 #include <pthread.h>
 #include <signal.h>
@@ -56,6 +59,7 @@
 #include "tests/rack/probe/CProbeDiagDialogs.h"
 #include "tests/rack/probe/CProbeDiagnostics.h"
 #include "tests/rack/probe/CProbeDroppedCalls.h"
+#include "tests/rack/probe/CProbeEncoderHistory.h"
 #include "tests/rack/probe/CProbeEncoderKeys.h"
 #include "tests/rack/probe/CProbeFileSend.h"
 #include "tests/rack/probe/CProbeKeyHost.h"
@@ -98,6 +102,8 @@ struct Options {
     // The command port of the position's local control socket (0: a free
     // one); none when not given.
     std::optional<uint16_t> udp;
+    // The encoder keys' pages are recorded in the encoder history.
+    bool history = false;
     // The assignment and auxiliary input keys.
     SProbeKeyOptions keys;
     // Whether the position has a dropped E911 call queue, and the calling
@@ -183,6 +189,9 @@ void Usage() {
                  "  --status on        decode card status reports as the position program does\n"
                  "                     (default off: they are taken and dropped)\n");
     std::fprintf(stderr,
+                 "  --history on       with --encoder: record the pages in the encoder history\n"
+                 "                     (EncHist.his) and report its report after each\n"
+                 "  SIGUSR2            writes the position's statistics report (as --statistics show)\n"
                  "  --udp PORT         open the position's local control socket on 127.0.0.1 PORT\n"
                  "                     (0: a free one, no events; else events to PORT + 1); it\n"
                  "                     reports each datagram carried out\n");
@@ -302,6 +311,11 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             }
             options.encoder = static_cast<uint16_t>(pair ? pair->first : *channel);
             options.encoderPages = pair ? static_cast<int>(pair->second) : 1;
+        } else if (argument == "--history") {
+            if (std::strcmp(value, "on") != 0) {
+                return std::nullopt;
+            }
+            options.history = true;
         } else if (argument == "--udp") {
             const auto port = Number(value, 0, 65534);
             if (!port) {
@@ -416,6 +430,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     if (options.device.empty() || options.root.empty()) {
         return std::nullopt;
     }
+    if (options.history && !options.encoder) {
+        return std::nullopt;
+    }
     // The keys' main frame takes every notification: no other key may.
     if ((options.keys.Any() || options.encoder) && (options.transmit || !options.ali.empty())) {
         return std::nullopt;
@@ -472,9 +489,11 @@ void ReportSettingsChange(CProbeReporter& reporter, std::string& shown) {
 }
 
 // Waits for the position's exit, a signal or the limit; true on the limit.
-// SIGUSR1 runs `onUser` and the wait goes on; `onSlice` runs every 20 ms.
+// SIGUSR1 runs `onUser`, SIGUSR2 `onSecond`, and the wait goes on;
+// `onSlice` runs every 20 ms.
 bool WaitForEnd(CProbeReporter& reporter, const sigset_t& signals, uint32_t limitMs,
-                const std::function<void()>& onUser, const std::function<void()>& onSlice) {
+                const std::function<void()>& onUser, const std::function<void()>& onSecond,
+                const std::function<void()>& onSlice) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     const timespec slice{0, 20'000'000};
     while (std::chrono::steady_clock::now() < deadline) {
@@ -488,6 +507,9 @@ bool WaitForEnd(CProbeReporter& reporter, const sigset_t& signals, uint32_t limi
             // queued messages run before a later key press.
             onSlice();
             onUser();
+        } else if (signal == SIGUSR2) {
+            onSlice();
+            onSecond();
         } else if (signal > 0) {
             return false;
         }
@@ -510,6 +532,7 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     sigaddset(&signals, SIGUSR1);
+    sigaddset(&signals, SIGUSR2);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     CRootFolder::Set(options->root);
@@ -587,6 +610,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<CProbeKeys> keys;
     std::unique_ptr<CProbeDroppedCalls> droppedCalls;
     std::unique_ptr<CProbeEncoderKeys> encoderKeys;
+    std::unique_ptr<CProbeEncoderHistory> history;
     if (options->keys.Any() || options->droppedQueue || options->encoder) {
         keyServices.RouteToKeys();
         mainFrame = std::make_unique<CProbeMainFrame>(*reporter, [&keys] {
@@ -604,6 +628,9 @@ int main(int argc, char** argv) {
             encoderKeys =
                 std::make_unique<CProbeEncoderKeys>(*reporter, *options->encoder, options->encoderPages);
             mainFrame->SetChannelStatusHost(&encoderKeys->StatusHandlers());
+            if (options->history) {
+                history = std::make_unique<CProbeEncoderHistory>(*reporter);
+            }
         }
         statusSink = mainFrame.get();
         // The start-up's "Screens Ready" reaches the keys through the frame.
@@ -695,6 +722,7 @@ int main(int argc, char** argv) {
             const int applied = keyServices.Takeover().Publish(options->takeover, 1, 1);
             reporter->Report("takeover published " + std::to_string(applied));
         },
+        [&] { ShowStatistics(*reporter, statistics); },
         [&] {
             if (options->settings) {
                 ReportSettingsChange(*reporter, settingsShown);
@@ -740,6 +768,7 @@ int main(int argc, char** argv) {
         mainFrame->SetChannelStatusHost(nullptr);
     }
     encoderKeys.reset();
+    history.reset();
     mainFrame.reset();
     ThePositionState().SetStateObserver(nullptr);
     runtime.reset();
