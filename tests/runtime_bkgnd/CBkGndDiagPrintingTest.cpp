@@ -117,6 +117,36 @@ TEST_F(BkGndDiagPrintingTest, TheReportGoesToItsOwnPrinterLineByLine) {
     EXPECT_THAT(PrintLines(), IsEmpty());
 }
 
+// The report prints condensed between its 0x0F and 0x12 lines: its wide
+// lines (to column 115) go whole, a line in normal print is cut at 80
+// characters.
+TEST_F(BkGndDiagPrintingTest, CondensedReportLinesKeepTheirWidthOthersAreCutAtEighty) {
+    SetUpPrinters(false);
+    const std::string wide(115, 'W');
+    const std::string plain(100, 'P');
+    stats.report = {"\x0F", wide + "\r", "\x12", plain};
+    diag->BuildStatisticsReport();
+    std::vector<size_t> textSizes;
+    for (int i = 0; i < 4; ++i) {
+        Step();
+        const std::vector<std::string> lines = PrintLines();
+        ASSERT_EQ(lines.size(), 1U) << i;
+        // "00 15 00 15 E0 00 LL 01 NN ...": NN text bytes with the closing CR.
+        textSizes.push_back(std::stoul(lines[0].substr(24, 2), nullptr, 16) - 1);
+        Receive(kOwn, 224, 1);
+    }
+    EXPECT_THAT(textSizes, ElementsAre(1U, 116U, 1U, 80U));
+
+    // A new report starts in normal print until it switches.
+    stats.report = {plain};
+    Step();
+    diag->BuildStatisticsReport();
+    Step();
+    const std::vector<std::string> again = PrintLines();
+    ASSERT_EQ(again.size(), 1U);
+    EXPECT_EQ(std::stoul(again[0].substr(24, 2), nullptr, 16) - 1, 80U);
+}
+
 TEST_F(BkGndDiagPrintingTest, NothingIsPrintedByAPositionThatDoesNotSuperviseOrOnAChannelSwitchedOff) {
     SetUpPrinters(false, 1);
     PutText("ABC");

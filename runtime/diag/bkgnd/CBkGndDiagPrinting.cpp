@@ -5,6 +5,7 @@
 // it: an error ends a running report, and its line carries the printer's
 // reset prefix.
 
+#include <string>
 #include <vector>
 
 #include "model/CardOpcodes.h"
@@ -19,7 +20,13 @@
 
 namespace {
 
+// A printer line holds 80 characters at 10 per inch, 136 in condensed print
+// (17 per inch). The statistics report prints condensed, with columns up to
+// 115: cutting it at 80 would drop its WEEK and MONTH columns.
 constexpr size_t kPrintLineMax = 80;
+constexpr size_t kCondensedLineMax = 136;
+constexpr char kCondensedOn = '\x0F';
+constexpr char kCondensedOff = '\x12';
 constexpr uint32_t kLinesPerSheet = 59;
 constexpr uint8_t kPrinterPrefix[] = {0x12, 0x1B, 0x2D, 0x00};
 constexpr char kFormFeed = '\x0C';
@@ -51,8 +58,15 @@ void CBkGndDiagProcessHndlr::SendNextReportLine(bool& busy, uint16_t address) {
     std::string line;
     if (m_services.statistics != nullptr && m_services.statistics->NextReportLine(line)) {
         busy = true;
-        if (line.size() > kPrintLineMax) {
-            line.resize(kPrintLineMax);
+        // The last switch in a line sets the print of the lines after it.
+        const size_t on = line.rfind(kCondensedOn);
+        const size_t off = line.rfind(kCondensedOff);
+        if (on != std::string::npos || off != std::string::npos) {
+            m_reportCondensed = on != std::string::npos && (off == std::string::npos || on > off);
+        }
+        const size_t most = m_reportCondensed ? kCondensedLineMax : kPrintLineMax;
+        if (line.size() > most) {
+            line.resize(most);
         }
         SendPrintLine(line, false, address);
     } else {
@@ -105,6 +119,7 @@ void CBkGndDiagProcessHndlr::BuildStatisticsReport() {
         return;
     }
     m_reportPending = true;
+    m_reportCondensed = false;
     if (m_services.statistics != nullptr) {
         m_services.statistics->BuildReport(CTime::GetCurrentTime(), false, true);
     }

@@ -258,6 +258,9 @@ private:
     PrinterChannel m_statsPrinter;
     uint32_t m_diagLineCount = 0;
     bool m_reportPending = false;
+    // The report switched the printer to condensed print (its 0x0F line)
+    // and not back yet (0x12): its lines may be as wide as that print.
+    bool m_reportCondensed = false;
     bool m_statsPrintInProgress = false;
     uint32_t m_statsPrintStart = 0;
 

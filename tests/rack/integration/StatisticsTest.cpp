@@ -7,7 +7,10 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,6 +105,19 @@ TEST(RackStatistics, TheControllingPositionCountsAndPrintsAndALaterPositionGetsT
     EXPECT_TRUE(HasLineStarting(printed, "Total Rx                1    0:00:0")) << session.Describe();
     // POS 2 has not transmitted.
     EXPECT_TRUE(HasLineStarting(printed, "POS 2         Tx        0        :00")) << session.Describe();
+    // The report prints condensed: its lines keep every period, MONTH the last.
+    EXPECT_TRUE(std::ranges::any_of(printed, [](const std::string& line) {
+        return line.find("       MONTH") != std::string::npos;
+    })) << session.Describe();
+    for (const std::string& line : printed) {
+        if (line.starts_with("POS 1         Tx        1")) {
+            // Name, "Tx", then count and time for each of the five periods.
+            std::istringstream fields(line.substr(14));
+            const std::vector<std::string> words{std::istream_iterator<std::string>(fields),
+                                                 std::istream_iterator<std::string>()};
+            EXPECT_EQ(words.size(), 11U) << line;
+        }
+    }
 
     // POS 2 starts now: the controlling position hands it every record
     // (the statistics of its initialization), and its own report counts
