@@ -198,19 +198,20 @@ TEST_F(RackEncoder, StackedPagesKeepTheChannelsInterPageDelay) {
 // act as the Send key: the press starts the stack, the release while it
 // sends aborts the pages not yet sent.
 TEST_F(RackEncoder, ControlSocketSendPressAndReleaseDriveTheStack) {
-    CChildProcess& probe = StartWithPages(4, {"--udp", "0"});
+    // Eight pages give the release a few seconds to come while the stack sends.
+    CChildProcess& probe = StartWithPages(8, {"--udp", "0"});
     const uint16_t port = ControlPort(probe);
     ASSERT_NE(port, 0) << m_session.Describe();
     ASSERT_TRUE(SendControl(port, kUdpSendPressed));
     ASSERT_TRUE(WaitForProbeLine(probe, std::string("encoder row 0 ") + kSending)) << m_session.Describe();
     EXPECT_TRUE(m_session.SentStarting("0:1", Page012("82"))) << m_session.Describe();
     ASSERT_TRUE(SendControl(port, kUdpSendReleased));
-    ASSERT_TRUE(WaitForProbeLine(probe, std::string("encoder row 3 ") + kAborted)) << m_session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(probe, std::string("encoder row 7 ") + kAborted)) << m_session.Describe();
     ASSERT_TRUE(WaitForProbeLine(probe, std::string("encoder row 0 ") + kSent)) << m_session.Describe();
     // The page under way ends and leaves the channel unkeyed.
     EXPECT_TRUE(WaitForProbeLine(probe, "encoder channel state 0")) << m_session.Describe();
     const CProbeLines lines(probe);
-    EXPECT_EQ(lines.Count(std::string("encoder row 3 ") + kSending), 0U) << m_session.Describe();
+    EXPECT_EQ(lines.Count(std::string("encoder row 7 ") + kSending), 0U) << m_session.Describe();
     EXPECT_TRUE(lines.Has("udp read 2")) << m_session.Describe();
 }
 
