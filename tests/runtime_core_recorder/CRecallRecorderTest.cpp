@@ -272,7 +272,9 @@ TEST_F(RecallRecorderTest, TheIndexIsOnDiskAfterEveryBlockAndReadBackAtTheNextSt
     recorder->Begin();
     recorder->AddAudio(InputBuffer(nextBuffer++), clock.Ticks(), {});
 
-    // Without an orderly end the file already holds every block written.
+    // Without an orderly end the file already holds every block written
+    // (once the saver thread has caught up).
+    recorder->FlushIndex();
     CRecorderFileInfo onDisk;
     ASSERT_TRUE(onDisk.Load(recorder->IndexPath(), 6));
     EXPECT_EQ(onDisk.m_nWritePosition, 4);

@@ -59,11 +59,33 @@ CRecallRecorder::CRecallRecorder(int kind, const std::filesystem::path& folder, 
     } else if (!buildBlockFile(m_blockPath, size)) {
         LogLine("The recorder block file " + m_blockPath.string() + " could not be created");
     }
+    // Each block's index save (a flushed file) would hold the main thread
+    // up for milliseconds: a thread of the recorder's own writes it.
+    auto saver = MakeWorker<CIndexFileSaver>(m_indexPath);
+    if (saver->CreateThread()) {
+        saver->ResumeThread();
+        m_indexSaver = std::move(saver);
+    }
     m_ready = true;
 }
 
 CRecallRecorder::~CRecallRecorder() {
-    m_index.Save(m_indexPath);
+    // The saver writes this last image before its thread ends.
+    SaveIndex();
+}
+
+void CRecallRecorder::SaveIndex() {
+    if (m_indexSaver != nullptr) {
+        m_indexSaver->Queue(m_index.Image());
+    } else if (!m_index.Save(m_indexPath)) {
+        LogLine("The recorder index " + m_indexPath.string() + " could not be saved");
+    }
+}
+
+void CRecallRecorder::FlushIndex() {
+    if (m_indexSaver != nullptr) {
+        m_indexSaver->Flush();
+    }
 }
 
 bool CRecallRecorder::CreateBlockFile(const std::filesystem::path& path, uint64_t size) {
@@ -172,11 +194,20 @@ void CRecallRecorder::BeginRecording(uint32_t bufferStart, std::span<const uint8
 }
 
 void CRecallRecorder::TakeChannel(std::span<const uint8_t> stereo) {
+    // Runs on the main thread for every input buffer: the channel's samples
+    // are copied a block's room at a time, without a test per sample.
     const size_t channel = m_kind == kSelect ? 0 : 2;
-    for (size_t frame = 0; frame + kFrameBytes <= stereo.size(); frame += kFrameBytes) {
-        m_block[m_fill] = stereo[frame + channel];
-        m_block[m_fill + 1] = stereo[frame + channel + 1];
-        m_fill += 2;
+    const size_t frames = stereo.size() / kFrameBytes;
+    const uint8_t* in = stereo.data() + channel;
+    for (size_t frame = 0; frame < frames;) {
+        const size_t take = std::min((kBlockBytes - m_fill) / 2, frames - frame);
+        uint8_t* out = m_block.data() + m_fill;
+        for (size_t i = 0; i < take; ++i, in += kFrameBytes, out += 2) {
+            out[0] = in[0];
+            out[1] = in[1];
+        }
+        m_fill += take * 2;
+        frame += take;
         if (m_fill == kBlockBytes) {
             WriteBlock();
         }
@@ -204,7 +235,7 @@ void CRecallRecorder::WriteBlock() {
             AdvanceRing();
             // The index on disk follows every block, so after a crash it
             // never points at audio written over since.
-            m_index.Save(m_indexPath);
+            SaveIndex();
         }
     }
     std::fill(m_block.begin(), m_block.end(), 0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/recorder/CIndexFileSaver.h"
 #include "runtime/core/recorder/CRecorderFileInfo.h"
 #include "runtime/core/recorder/CWaveFileThd.h"
 
@@ -88,11 +89,16 @@ public:
     // The current recording to the call's recording path.
     bool ExportCurrentToWav();
 
+    // Waits until the index images handed to the saver thread are on disk.
+    void FlushIndex();
+
     // The WAV writer of the calls (null until a call recording needs it).
     CWaveFileThd* WavWriter() const { return m_wavWriter.get(); }
 
 private:
     void LoadIndex();
+    // Hands the index's image to the saver thread (saved here without one).
+    void SaveIndex();
     void BeginRecording(uint32_t bufferStart, std::span<const uint8_t> input, size_t& from,
                         std::span<const uint8_t> preRoll);
     void TakeChannel(std::span<const uint8_t> stereo);
@@ -130,4 +136,5 @@ private:
     std::string m_wavPath;
     CWaveSinkFactory m_wavSinks;
     CWorkerPtr<CWaveFileThd> m_wavWriter;
+    CWorkerPtr<CIndexFileSaver> m_indexSaver;
 };

@@ -91,8 +91,13 @@ bool CRecorderFileInfo::Load(const std::filesystem::path& path, int blocks) {
 }
 
 bool CRecorderFileInfo::Save(const std::filesystem::path& path) const {
-    return StoreArchiveFile(path,
-                            [this](CArchive& ar) { const_cast<CRecorderFileInfo*>(this)->Serialize(ar); });
+    return SaveFileAtomically(path, Image());
+}
+
+std::vector<uint8_t> CRecorderFileInfo::Image() const {
+    CArchive ar;
+    const_cast<CRecorderFileInfo*>(this)->Serialize(ar);
+    return ar.Buffer();
 }
 
 CRecordingInfo* CRecorderFileInfo::Find(int16_t key) const {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <vector>
 
 class CArchive;
 class CRecordingInfo;
@@ -37,6 +38,8 @@ public:
     bool Load(const std::filesystem::path& path, int blocks);
     // Writes the index file through a temporary file; false when it failed.
     bool Save(const std::filesystem::path& path) const;
+    // The bytes Save writes.
+    std::vector<uint8_t> Image() const;
 
     CRecordingInfo* Find(int16_t key) const;
     // Adds a recording under its key (replacing one with the same key).
