@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -235,6 +236,29 @@ TEST_F(NetworkLinkStateTest, ACallRecordWaitsInARecordFileNamedAfterItsRecording
         RecordingUploadPaths::LocalFolder() / "call7.clg", "/mnt/share/rec");
     EXPECT_EQ(wav.local, RecordingUploadPaths::LocalFolder() / "call7.wav");
     EXPECT_EQ(wav.server, "/mnt/share/rec/call7.wav");
+}
+
+// A call without a recording: its record (recording name empty) is kept
+// under a name of its own made of the time, one file per record.
+TEST_F(NetworkLinkStateTest, ACallRecordWithoutARecordingWaitsUnderANameOfItsOwn) {
+    CClockGuard clock(0, 1797415200);
+    const CTime now = CTime::GetCurrentTime();
+    char stamp[40];
+    std::snprintf(stamp, sizeof stamp, "norecording_%04d%02d%02d_%02d%02d%02d_", now.GetYear(),
+                  now.GetMonth(), now.GetDay(), now.GetHour(), now.GetMinute(), now.GetSecond());
+    fs::create_directories(RecordingUploadPaths::LocalFolder());
+    std::vector<uint8_t> first = ServerDatagram::Make(8, 488 + 2);
+    ServerDatagram::PutInt32(first, 476, 2);
+    first[488] = 'A';
+    std::vector<uint8_t> second = first;
+    second[488] = 'B';
+    EXPECT_EQ(m_link.SendCallRecording(first), 0);
+    EXPECT_EQ(m_link.SendCallRecording(second), 0);
+    std::vector<uint8_t> stored;
+    ASSERT_TRUE(ReadWholeFile(RecordingUploadPaths::LocalFolder() / (std::string(stamp) + "1.clg"), stored));
+    EXPECT_EQ(stored, first);
+    ASSERT_TRUE(ReadWholeFile(RecordingUploadPaths::LocalFolder() / (std::string(stamp) + "2.clg"), stored));
+    EXPECT_EQ(stored, second);
 }
 
 // The link against the stand-in server over the loopback network.

@@ -289,6 +289,39 @@ TEST_F(ServerLinkHandlersTest, ARecordLongerThanItsFileIsSetAsideAndTheUploadGoe
     EXPECT_TRUE(fs::exists(m_mountRoot / "recordings" / "call3.wav"));
 }
 
+// The record of a call without a recording (its recording name empty)
+// waits like the others and goes up alone, with no WAV to copy, in its
+// place among the recordings (by name); the waiting summaries follow. While the
+// server takes no records it stays.
+TEST_F(ServerLinkHandlersTest, ARecordWithoutARecordingGoesUpWithoutAWav) {
+    AddRecording("call1");
+    std::vector<uint8_t> unrecorded = ServerDatagram::Make(8, 488 + 6);
+    ServerDatagram::PutText(unrecorded, 8, 24, "LINE2");
+    ServerDatagram::PutInt32(unrecorded, 476, 6);
+    std::copy_n("ALI 2", 6, unrecorded.begin() + 488);
+    const fs::path alone = RecordingUploadPaths::LocalFolder() / "norecording_20261216_101500_1.clg";
+    WriteHandlersFile(alone, std::string(unrecorded.begin(), unrecorded.end()));
+    const std::vector<uint8_t> summary = CallDatagrams::MakeCallSummary("LINE2", false, CTime(10), CTime(20));
+    WriteHandlersFile(CRootFolder::ProgramPath("CallInfo.dat"), std::string(summary.begin(), summary.end()));
+
+    m_link->loggedIn = false;
+    m_handlers.StartRecordingUpload();
+    EXPECT_TRUE(m_link->callRecordings.empty());
+    EXPECT_TRUE(fs::exists(alone));
+
+    m_link->loggedIn = true;
+    m_handlers.StartRecordingUpload();
+    RunUpload();
+    ASSERT_EQ(m_link->callRecordings.size(), 2u);
+    EXPECT_EQ(HandlersTextAt(m_link->callRecordings[0], 348, 128),
+              (m_mountRoot / "recordings" / "call1.wav").string());
+    EXPECT_EQ(m_link->callRecordings[1], unrecorded);
+    EXPECT_FALSE(fs::exists(alone));
+    EXPECT_TRUE(fs::exists(m_mountRoot / "recordings" / "call1.wav"));
+    ASSERT_EQ(SentOfType(9).size(), 1u);
+    EXPECT_FALSE(fs::exists(CRootFolder::ProgramPath("CallInfo.dat")));
+}
+
 TEST_F(ServerLinkHandlersTest, RecordingsStayLocalWithoutAServerFolderInsideTheMountRoot) {
     AddRecording("call1");
     m_link->recordingFolder = (m_root / "PROGRAM").string();

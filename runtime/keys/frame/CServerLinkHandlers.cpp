@@ -257,6 +257,16 @@ void CServerLinkHandlers::CopyNextRecording() {
             ++m_uploadIndex;
             continue;
         }
+        if (ServerDatagram::GetText(record, kRecordingNameAt, kRecordingNameWidth).empty()) {
+            // A call without a recording: its record alone goes up.
+            if (!SendUnrecordedRecord(clg, record)) {
+                m_upload.clear();
+                m_uploadIndex = 0;
+                return;
+            }
+            ++m_uploadIndex;
+            continue;
+        }
         const std::string folder = m_link != nullptr ? m_link->GetRecordingFolder() : std::string();
         const RecordingUploadPaths::SWavPaths wav = RecordingUploadPaths::MakeWavPaths(clg, folder);
         if (wav.server.empty() || !RecordingUploadPaths::IsInsideMountRoot(folder, m_files.mountRoot) ||
@@ -273,6 +283,24 @@ void CServerLinkHandlers::CopyNextRecording() {
     }
     // Every record of the batch was set aside: search again.
     StartRecordingUpload();
+}
+
+bool CServerLinkHandlers::SendUnrecordedRecord(const fs::path& clg, std::span<const uint8_t> record) {
+    // Only a server that takes records now gets it; otherwise it waits in
+    // its file for the next upload.
+    if (m_link == nullptr || !LoggedIn() || !HasServerLoggingDisk() ||
+        m_link->SendCallRecording(record) <= 0) {
+        LogLine("network server link: call record " + clg.string() +
+                " not sent; it waits for the next upload");
+        return false;
+    }
+    std::error_code ec;
+    if (!fs::remove(clg, ec)) {
+        // Searched again, it would go again and again.
+        LogLine("network server link: call record " + clg.string() + " was sent but cannot be deleted");
+        return false;
+    }
+    return true;
 }
 
 void CServerLinkHandlers::OnFileCopyComplete() {

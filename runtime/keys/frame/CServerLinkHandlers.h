@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -133,6 +134,9 @@ private:
     void SendRecordFile(const std::filesystem::path& file, size_t recordSize);
     // The current record file fails its own lengths: kept aside as ".bad".
     bool IsWholeRecord(std::span<const uint8_t> record, size_t fileSize) const;
+    // Sends the record of a call without a recording and deletes its file;
+    // false (the file kept) when the server does not take records now.
+    bool SendUnrecordedRecord(const std::filesystem::path& clg, std::span<const uint8_t> record);
 
     CServerLinkHost& m_host;
     CNotificationHost* m_notifications;

@@ -65,17 +65,6 @@ constexpr size_t kRecordingNameAt = 348;
 constexpr size_t kRecordingNameWidth = 128;
 constexpr size_t kTextLengthsAt = 476;
 
-// A text of at most `width` bytes at `offset`, up to its first zero, cut
-// where the datagram ends.
-std::string TextAt(std::span<const uint8_t> bytes, size_t offset, size_t width) {
-    if (offset >= bytes.size()) {
-        return {};
-    }
-    const size_t room = std::min(width, bytes.size() - offset);
-    const auto* begin = reinterpret_cast<const char*>(bytes.data() + offset);
-    return {begin, strnlen(begin, room)};
-}
-
 QHostAddress AddressOf(uint32_t address) {
     return QHostAddress(static_cast<quint32>(address));
 }
@@ -177,8 +166,11 @@ int CNetworkManagerDlg::SendCallRecording(std::span<const uint8_t> datagram) {
     if (m_loggedIn && m_loggingDisk) {
         return SendToServer(datagram.first(length));
     }
-    const std::string name = TextAt(datagram, kRecordingNameAt, kRecordingNameWidth);
-    const fs::path clg = RecordingUploadPaths::MakeClgPath(name);
+    const std::string name = ServerDatagram::GetText(datagram, kRecordingNameAt, kRecordingNameWidth);
+    // A call without a recording has no name to go by: its record gets one
+    // of its own, so it waits with the others.
+    const fs::path clg = name.empty() ? RecordingUploadPaths::MakeUnrecordedClgPath(CTime::GetCurrentTime())
+                                      : RecordingUploadPaths::MakeClgPath(name);
     if (clg.empty() || !SaveFileAtomically(clg, datagram.first(length))) {
         LogLine("network server link: the call record of \"" + name + "\" cannot be kept locally");
     }
@@ -311,7 +303,7 @@ void CNetworkManagerDlg::OnDatagram(std::span<const uint8_t> bytes, const QHostA
             break;
         case kTypeDownloadComplete:
             if (size >= kDownloadCompleteMin) {
-                m_downloadFolder = TextAt(bytes, kDownloadFolderAt, kFolderMax);
+                m_downloadFolder = ServerDatagram::GetText(bytes, kDownloadFolderAt, kFolderMax);
                 Post(NotifyId::NetworkDownloadComplete);
             }
             break;
@@ -327,7 +319,7 @@ void CNetworkManagerDlg::OnDatagram(std::span<const uint8_t> bytes, const QHostA
             }
             SServerPage page;
             page.value = static_cast<int32_t>(ServerDatagram::GetInt32(bytes, kPageValueAt));
-            page.location = TextAt(bytes, kPageTextAt, kFolderMax);
+            page.location = ServerDatagram::GetText(bytes, kPageTextAt, kFolderMax);
             m_notifications->PostNotificationWithPayload(
                 site ? NotifyId::SiteInformationReady : NotifyId::CallNotesReady, 0, std::move(page));
             break;
@@ -344,7 +336,7 @@ void CNetworkManagerDlg::OnLoginAnswer(std::span<const uint8_t> bytes, uint32_t 
     m_lastKeepAlive = now;
     m_notRespondingReported = false;
     m_loggingDisk = ServerDatagram::GetInt32(bytes, kFlagAt) != 0;
-    const std::string folder = TextAt(bytes, kRecordingFolderAt, kFolderMax);
+    const std::string folder = ServerDatagram::GetText(bytes, kRecordingFolderAt, kFolderMax);
     // The server names where the recordings go; only a folder inside the
     // share's mount root is ever written to.
     if (folder.empty() || RecordingUploadPaths::IsInsideMountRoot(folder, m_settings.mountRoot)) {

@@ -1,6 +1,11 @@
 #include "runtime/keys/server/RecordingUploadPaths.h"
 
+#include <array>
+#include <cstdio>
+#include <string>
+
 #include "platform/CRootFolder.h"
+#include "platform/CTime.h"
 #include "platform/ContainedPath.h"
 #include "platform/FileSystem.h"
 
@@ -11,6 +16,8 @@ namespace RecordingUploadPaths {
 namespace {
 
 constexpr std::string_view kFolderName = "recordings";
+// Records without a recording kept within one second, at most.
+constexpr int kMaxUnrecordedPerSecond = 100000;
 
 // The part of a name after its last '\' or '/'.
 std::string_view FilePart(std::string_view name) {
@@ -33,6 +40,24 @@ fs::path MakeClgPath(std::string_view recordingName) {
         return {};
     }
     return LocalFolder() / file;
+}
+
+fs::path MakeUnrecordedClgPath(const CTime& now) {
+    std::array<char, 40> stamp{};
+    std::snprintf(stamp.data(), stamp.size(), "norecording_%04d%02d%02d_%02d%02d%02d_", now.GetYear(),
+                  now.GetMonth(), now.GetDay(), now.GetHour(), now.GetMinute(), now.GetSecond());
+    const fs::path folder = LocalFolder();
+    for (int n = 1; n <= kMaxUnrecordedPerSecond; ++n) {
+        fs::path path = folder / (std::string(stamp.data()) + std::to_string(n) + ".clg");
+        std::error_code ec;
+        if (!fs::exists(path, ec) && !ec) {
+            return path;
+        }
+        if (ec) {
+            return {};
+        }
+    }
+    return {};
 }
 
 bool IsInsideMountRoot(const fs::path& folder, const fs::path& mountRoot) {

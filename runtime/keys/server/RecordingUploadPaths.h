@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+class CTime;
+
 // Where a call record waits for the server, and where its recording goes.
 namespace RecordingUploadPaths {
 
@@ -16,6 +18,11 @@ std::filesystem::path LocalFolder();
 // "<recordings>/call7.clg"; a name without a dot gets ".clg" added. Empty
 // when the name has no file part or is not a plain name ("..").
 std::filesystem::path MakeClgPath(std::string_view recordingName);
+
+// The local record file of a call without a recording, named after `now`:
+// "<recordings>/norecording_YYYYMMDD_hhmmss_N.clg", N the first number from
+// 1 that no file in the folder has yet.
+std::filesystem::path MakeUnrecordedClgPath(const CTime& now);
 
 // Whether a folder is an existing folder inside the mount root (links
 // followed, no ".." on the way) or the mount root itself; a relative folder

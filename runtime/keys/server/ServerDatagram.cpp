@@ -1,6 +1,7 @@
 #include "runtime/keys/server/ServerDatagram.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ServerDatagram {
 
@@ -35,6 +36,15 @@ void PutText(std::span<uint8_t> bytes, size_t offset, size_t width, std::string_
     const size_t count = std::min(text.size(), width - 1);
     std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), width, uint8_t{0});
     std::copy_n(text.begin(), count, bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+std::string GetText(std::span<const uint8_t> bytes, size_t offset, size_t width) {
+    if (offset >= bytes.size()) {
+        return {};
+    }
+    const size_t room = std::min(width, bytes.size() - offset);
+    const auto* begin = reinterpret_cast<const char*>(bytes.data() + offset);
+    return {begin, strnlen(begin, room)};
 }
 
 uint32_t GetInt32(std::span<const uint8_t> bytes, size_t offset) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,9 @@ uint32_t GetInt32(std::span<const uint8_t> bytes, size_t offset);
 // A text in a field of `width` bytes, cut to width − 1 characters so that
 // its NUL always stays inside the field; the rest of the field is zeroed.
 void PutText(std::span<uint8_t> bytes, size_t offset, size_t width, std::string_view text);
+// The text in a field of `width` bytes at `offset`, up to its first zero,
+// cut where the bytes end.
+std::string GetText(std::span<const uint8_t> bytes, size_t offset, size_t width);
 
 // The type and the length of a datagram's header (0 when it is shorter
 // than a header).
