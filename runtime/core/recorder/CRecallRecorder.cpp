@@ -198,6 +198,9 @@ void CRecallRecorder::TakeChannel(std::span<const uint8_t> stereo) {
     // are copied a block's room at a time, without a test per sample.
     const size_t channel = m_kind == kSelect ? 0 : 2;
     const size_t frames = stereo.size() / kFrameBytes;
+    if (frames == 0) {
+        return;  // an empty span may have no data at all
+    }
     const uint8_t* in = stereo.data() + channel;
     for (size_t frame = 0; frame < frames;) {
         const size_t take = std::min((kBlockBytes - m_fill) / 2, frames - frame);
