@@ -68,6 +68,16 @@ TEST_F(BkGndDiagDispatchTest, RepliesGoToTheirSlotAndItsWindowIsTold) {
     uint8_t stored[CDiagReplySlot::kMaxPacket] = {};
     ASSERT_EQ(T1TestReplySlot.GetPacket(stored), 8U);
     EXPECT_EQ(stored[7], 8);
+
+    // A reply shorter than its length byte says is neither kept nor told:
+    // the window would read the reply before it.
+    T1TestReplySlot.SetWindow(&window);
+    CCardPacket cut(kOwn, kPrinter, 147, 1, {9, 9});
+    diag->DispatchPacket(cut.Bytes().first(8));
+    T1TestReplySlot.SetWindow(nullptr);
+    EXPECT_THAT(host.Calls(), ElementsAre("window:1036:0:0"));
+    ASSERT_EQ(T1TestReplySlot.GetPacket(stored), 8U);
+    EXPECT_EQ(stored[7], 8);
 }
 
 TEST_F(BkGndDiagDispatchTest, TheAliModemStatusIsAnsweredOnlyByTheControllingPosition) {

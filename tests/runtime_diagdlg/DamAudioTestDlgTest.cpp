@@ -139,6 +139,9 @@ TEST_F(DamAudioTestDlgTest, AShortOrLateAnswerChangesNothing) {
               (std::vector<std::string>{"FF FE 00 15 95 00 09 00 00 00 FF FF 01 00 00 00"}));
     // Only DAM 1's bytes: nothing for DAM 2.
     DeliverReply(dialog, DamAudioReplySlot, CDamAudioTestDlg::kMsgReply, 0xFFFE, 0x95, 1, {0xFF, 0xFF, 0x01});
+    // The CAM's answer in the same slot: nothing.
+    DeliverReply(dialog, DamAudioReplySlot, CDamAudioTestDlg::kMsgReply, 0xFFFE, 0x95, 5,
+                 std::vector<uint8_t>(6, 0xFF));
     EXPECT_FALSE(dialog.IsIdle());
     EXPECT_EQ(dialog.Result(1, 0), CDialogBase::ResultUntested);
     dialog.OnTimeout();

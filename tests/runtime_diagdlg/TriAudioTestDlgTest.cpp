@@ -75,6 +75,7 @@ TEST_F(TriAudioTestDlgTest, OnlyTheTestedCardsFullAnswerCountsAndTheWaitFailsThe
     EXPECT_EQ(m_packets.Take(), (std::vector<std::string>{"00 23 00 15 96 00 01 0B"}));
     Answer(dialog, 0x1024, 0x96, {0x0B});  // another card
     Answer(dialog, 0x1023, 0x96, {});      // no result byte
+    Answer(dialog, 0x1023, 0x98, {0x0B});  // a TRI's answer
     EXPECT_FALSE(dialog.IsIdle());
     dialog.OnTimeout();
     for (int row = 0; row < 3; ++row) {

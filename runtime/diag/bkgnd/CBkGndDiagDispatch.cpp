@@ -98,7 +98,11 @@ void CBkGndDiagProcessHndlr::DispatchPacket(std::span<const uint8_t> packet) {
     }
     const uint16_t source = GetPacketSource(packet);
     auto toSlot = [&](CDiagReplySlot& slot, uint32_t message) {
-        slot.StorePacket(packet);
+        // A packet shorter than its length byte says is not kept, and the
+        // window is not told: it would read the reply stored before.
+        if (!slot.StorePacket(packet)) {
+            return;
+        }
         if (QObject* window = slot.GetWindow(); window != nullptr && m_services.host != nullptr) {
             m_services.host->PostWindowMessage(window, message, 0, 0);
         }

@@ -255,8 +255,10 @@ void CCamAudioTestDlg::OnReply() {
     }
     std::array<uint8_t, CDiagReplySlot::kMaxPacket> packet{};
     const size_t size = DamAudioReplySlot.GetPacket(packet);
-    // Only the whole answer tells every path's result.
-    if (size < kReplySize || CardPacket::Length(packet) < 2 * kPathCount) {
+    // Only the CAM's whole answer tells every path's result.
+    if (size < kReplySize || CardPacket::Length(packet) < 2 * kPathCount ||
+        CardPacket::Opcode(packet) != CardOp::DamAudioTest ||
+        CardPacket::SubType(packet) != CardSub::DamAudioTest::CamReply) {
         return;
     }
     m_timer.stop();

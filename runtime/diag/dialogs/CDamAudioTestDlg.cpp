@@ -295,8 +295,11 @@ void CDamAudioTestDlg::OnReply() {
     std::array<uint8_t, CDiagReplySlot::kMaxPacket> packet{};
     const size_t size = DamAudioReplySlot.GetPacket(packet);
     const size_t at = CardPacket::kHeaderSize + static_cast<size_t>(3 * m_dam);
-    // A reply without this DAM's three bytes tells nothing: the test waits on.
-    if (size < at + 3 || CardPacket::Length(packet) < static_cast<size_t>(3 * m_dam + 3)) {
+    // A reply without this DAM's three bytes, or another answer in the
+    // slot (the CAM's), tells nothing: the test waits on.
+    if (size < at + 3 || CardPacket::Length(packet) < static_cast<size_t>(3 * m_dam + 3) ||
+        CardPacket::Opcode(packet) != CardOp::DamAudioTest ||
+        CardPacket::SubType(packet) != CardSub::DamAudioTest::Reply) {
         return;
     }
     m_timer.stop();

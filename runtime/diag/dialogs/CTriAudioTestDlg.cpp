@@ -325,9 +325,11 @@ void CTriAudioTestDlg::OnReply() {
     }
     std::array<uint8_t, CDiagReplySlot::kMaxPacket> packet{};
     const size_t size = LoopTestReplySlot.GetPacket(packet);
-    // Only the tested card's answer with its result byte counts.
+    // Only the tested card's answer to this kind of loop test, with its
+    // result byte, counts.
     if (size <= CardPacket::kHeaderSize || CardPacket::Length(packet) < 1 ||
-        (CardPacket::Source(packet) & kCardIndexMask) != m_card) {
+        (CardPacket::Source(packet) & kCardIndexMask) != m_card || CardPacket::Opcode(packet) != Opcode() ||
+        CardPacket::SubType(packet) != CardSub::LoopTest::Reply) {
         return;
     }
     const uint8_t passed = packet[CardPacket::kHeaderSize];
