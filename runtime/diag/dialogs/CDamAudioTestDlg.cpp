@@ -9,7 +9,6 @@
 #include "platform/CMessageBox.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/threads/CDiagReplySlot.h"
-#include "runtime/diag/bkgnd/CDiagWindowEvent.h"
 #include "runtime/diag/dialogs/CDiagHelpDlg.h"
 #include "runtime/diag/dialogs/CIndicatedFailuresDlg.h"
 #include "runtime/diag/dialogs/CSelectTopicDlg.h"
@@ -45,9 +44,7 @@ const std::array<CDamAudioTestDlg::SPath, CDamAudioTestDlg::kPathCount> CDamAudi
 }};
 
 CDamAudioTestDlg::CDamAudioTestDlg(QWidget* parent, const CDiagDialogServices& services)
-    : CDialogBase(IDD, parent),
-      m_services(services),
-      m_hold(m_services.Diagnostics(), DamAudioReplySlot, this) {
+    : CReplyTestDlg(IDD, parent, services, DamAudioReplySlot, kMsgReply, kReplyWaitMs) {
     setWindowTitle(QStringLiteral("Local CIC/DAM Audio Tests"));
     m_xOffset = 0;
     m_yOffset = 20;
@@ -107,9 +104,6 @@ CDamAudioTestDlg::CDamAudioTestDlg(QWidget* parent, const CDiagDialogServices& s
     connect(m_explain, &QPushButton::clicked, this, [this] { OnExplain(); });
     connect(m_help, &QPushButton::clicked, this, [this] { CDiagHelpDlg::Run(this, kHelpTopic); });
     connect(m_ok, &QPushButton::clicked, this, [this] { done(IDOK); });
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kReplyWaitMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { OnTimeout(); });
 
     m_services.Diagnostics().StopAudioBusTest();
     m_hold.Attach();
@@ -128,7 +122,7 @@ CDamAudioTestDlg::CDamAudioTestDlg(QWidget* parent, const CDiagDialogServices& s
 }
 
 CDamAudioTestDlg::~CDamAudioTestDlg() {
-    Finish();
+    CDamAudioTestDlg::EndWait();
 }
 
 int CDamAudioTestDlg::Run(QWidget* parent, const CDiagDialogServices& services) {
@@ -277,16 +271,6 @@ void CDamAudioTestDlg::EndStatic() {
     Repaint();
 }
 
-bool CDamAudioTestDlg::event(QEvent* event) {
-    if (event->type() == CDiagWindowEvent::kType) {
-        if (static_cast<CDiagWindowEvent*>(event)->Message() == kMsgReply) {
-            OnReply();
-        }
-        return true;
-    }
-    return CDialogBase::event(event);
-}
-
 void CDamAudioTestDlg::OnReply() {
     // Only an automatic test waits for an answer.
     if (m_idle || !m_automatic) {
@@ -364,17 +348,11 @@ void CDamAudioTestDlg::OnExplain() {
     ExplainTests(this, topics, "Please select a test or tests");
 }
 
-void CDamAudioTestDlg::Finish() {
+void CDamAudioTestDlg::EndWait() {
     // A static path stays switched on at the CIC until it is told.
     if (!m_idle && !m_automatic) {
         SendStatic(false);
     }
     m_idle = true;
-    m_timer.stop();
-    m_hold.Release();
-}
-
-void CDamAudioTestDlg::done(int result) {
-    Finish();
-    CDialogBase::done(result);
+    CReplyTestDlg::EndWait();
 }

@@ -3,10 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include <QTimer>
-
 #include "runtime/diag/dialogs/CDiagDialogServices.h"
-#include "runtime/diag/dialogs/CDialogBase.h"
+#include "runtime/diag/dialogs/CReplyTestDlg.h"
 #include "runtime/diag/dialogs/DiagTestControls.h"
 
 class QButtonGroup;
@@ -19,7 +17,7 @@ class QButtonGroup;
 // until "Stop ". Each DAM keeps its own selection and results; from a full
 // set of results "Indicated Failures" names the suspected circuits. Every
 // way out stops a static path, resumes supervision and empties the slot.
-class CDamAudioTestDlg : public CDialogBase {
+class CDamAudioTestDlg : public CReplyTestDlg {
 public:
     static constexpr int IDD = 10105;
     static constexpr int kPathCount = 17;
@@ -47,12 +45,8 @@ public:
     void OnStart();
     void OnIndicatedFailures();
     void OnExplain();
-    void OnReply();
-    void OnTimeout();
-    void done(int result) override;
-
-protected:
-    bool event(QEvent* event) override;
+    void OnReply() override;
+    void OnTimeout() override;
 
 private:
     static size_t Index(int dam, int path) { return static_cast<size_t>(dam * kPathCount + path); }
@@ -65,11 +59,8 @@ private:
     void EnableControls(bool enable);
     void SendStatic(bool on);
     void EndStatic();
-    void Finish();
+    void EndWait() override;
 
-    CDiagDialogServices m_services;
-    CDiagTestHold m_hold;
-    QTimer m_timer{this};
     std::array<QCheckBox*, kPathCount> m_checks{};
     std::array<QLabel*, kPathCount> m_indicators{};
     std::array<QRadioButton*, kDamCount> m_damRadios{};

@@ -4,7 +4,6 @@
 #include "model/cards/CCardDef.h"
 #include "platform/CMessageBox.h"
 #include "runtime/core/app/CPositionRuntime.h"
-#include "runtime/diag/bkgnd/CDiagWindowEvent.h"
 #include "runtime/diag/dialogs/CDiagHelpDlg.h"
 #include "runtime/diag/dialogs/LineTestReply.h"
 #include "widgets/ParentedDialog.h"
@@ -16,9 +15,7 @@ constexpr int kLoopStartFirst = 169;
 }  // namespace
 
 CQtiLoopTestDlg::CQtiLoopTestDlg(QWidget* parent, const CDiagDialogServices& services, const CCardDef& card)
-    : CDialogBase(IDD, parent),
-      m_services(services),
-      m_hold(m_services.Diagnostics(), LineTestReplySlot, this),
+    : CReplyTestDlg(IDD, parent, services, LineTestReplySlot, kMsgReply, kReplyWaitMs),
       m_cardIndex(card.m_card.CardIndex()) {
     setWindowTitle(QStringLiteral("QTI Loop Test"));
     const CDialogUnits units(8);
@@ -43,14 +40,6 @@ CQtiLoopTestDlg::CQtiLoopTestDlg(QWidget* parent, const CDiagDialogServices& ser
                           "QTI Loop Start Test Test");
     });
     connect(m_ok, &QPushButton::clicked, this, [this] { done(IDOK); });
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kReplyWaitMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { OnTimeout(); });
-}
-
-CQtiLoopTestDlg::~CQtiLoopTestDlg() {
-    m_timer.stop();
-    m_hold.Detach();
 }
 
 int CQtiLoopTestDlg::Run(QWidget* parent, const CDiagDialogServices& services, const CCardDef& card) {
@@ -94,16 +83,6 @@ void CQtiLoopTestDlg::EndTest(const QString& status) {
     m_statuses[static_cast<size_t>(m_line)]->setText(status);
 }
 
-bool CQtiLoopTestDlg::event(QEvent* event) {
-    if (event->type() == CDiagWindowEvent::kType) {
-        if (static_cast<CDiagWindowEvent*>(event)->Message() == kMsgReply) {
-            OnReply();
-        }
-        return true;
-    }
-    return CDialogBase::event(event);
-}
-
 void CQtiLoopTestDlg::OnReply() {
     const auto reply = TakeLineTestReply(m_cardIndex, CardSub::LineTest::SourceDestReply, 2);
     if (!IsTesting() || !reply) {
@@ -114,10 +93,4 @@ void CQtiLoopTestDlg::OnReply() {
 
 void CQtiLoopTestDlg::OnTimeout() {
     EndTest(QStringLiteral("Timed out"));
-}
-
-void CQtiLoopTestDlg::done(int result) {
-    m_timer.stop();
-    m_hold.Detach();
-    CDialogBase::done(result);
 }

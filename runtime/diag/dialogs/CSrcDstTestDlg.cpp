@@ -6,7 +6,6 @@
 #include "model/cards/CCardDef.h"
 #include "platform/CMessageBox.h"
 #include "runtime/core/app/CPositionRuntime.h"
-#include "runtime/diag/bkgnd/CDiagWindowEvent.h"
 #include "runtime/diag/dialogs/CSrcDstResultDlg.h"
 #include "runtime/diag/dialogs/LineTestReply.h"
 #include "widgets/ParentedDialog.h"
@@ -24,9 +23,7 @@ int MovedAside(int line) {
 }  // namespace
 
 CSrcDstTestDlg::CSrcDstTestDlg(QWidget* parent, const CDiagDialogServices& services, const CCardDef& card)
-    : CDialogBase(IDD, parent),
-      m_services(services),
-      m_hold(m_services.Diagnostics(), LineTestReplySlot, this),
+    : CReplyTestDlg(IDD, parent, services, LineTestReplySlot, kMsgReply, kReplyWaitMs),
       m_cardIndex(card.m_card.CardIndex()) {
     setWindowTitle(QStringLiteral("QPL Source/Destination Test"));
     const CDialogUnits units(8);
@@ -66,15 +63,7 @@ CSrcDstTestDlg::CSrcDstTestDlg(QWidget* parent, const CDiagDialogServices& servi
     connect(m_explain, &QPushButton::clicked, this,
             [this] { CSrcDstResultDlg::Run(this, m_source, m_destination); });
     connect(m_ok, &QPushButton::clicked, this, [this] { done(IDOK); });
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kReplyWaitMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { OnTimeout(); });
     ShowLines();
-}
-
-CSrcDstTestDlg::~CSrcDstTestDlg() {
-    m_timer.stop();
-    m_hold.Detach();
 }
 
 int CSrcDstTestDlg::Run(QWidget* parent, const CDiagDialogServices& services, const CCardDef& card) {
@@ -154,16 +143,6 @@ void CSrcDstTestDlg::EndTest(const QString& status) {
     m_start->setText(QStringLiteral("Start"));
 }
 
-bool CSrcDstTestDlg::event(QEvent* event) {
-    if (event->type() == CDiagWindowEvent::kType) {
-        if (static_cast<CDiagWindowEvent*>(event)->Message() == kMsgReply) {
-            OnReply();
-        }
-        return true;
-    }
-    return CDialogBase::event(event);
-}
-
 void CSrcDstTestDlg::OnReply() {
     const auto reply = TakeLineTestReply(m_cardIndex, CardSub::LineTest::Reply, 4);
     if (!m_running || !m_automatic || !reply || (*reply)[CardPacket::kHeaderSize] != kSourceDestinationTest ||
@@ -180,11 +159,11 @@ void CSrcDstTestDlg::OnTimeout() {
     }
 }
 
-void CSrcDstTestDlg::done(int result) {
+void CSrcDstTestDlg::EndWait() {
     // A loop left running would stay switched on at the card.
     if (m_running) {
         EndTest(QString());
         Send(false);
     }
-    CDialogBase::done(result);
+    CReplyTestDlg::EndWait();
 }

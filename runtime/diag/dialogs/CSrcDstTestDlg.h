@@ -3,10 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include <QTimer>
-
 #include "runtime/diag/dialogs/CDiagDialogServices.h"
-#include "runtime/diag/dialogs/CDialogBase.h"
+#include "runtime/diag/dialogs/CReplyTestDlg.h"
 #include "runtime/diag/dialogs/DiagTestControls.h"
 
 class CCardDef;
@@ -16,14 +14,13 @@ class CCardDef;
 // different), static or automatic; an automatic test is answered (157/1,
 // message 1057) within 1 s or reads "Timed out". Every way out stops a
 // running test on the card and empties the line test slot.
-class CSrcDstTestDlg : public CDialogBase {
+class CSrcDstTestDlg : public CReplyTestDlg {
 public:
     static constexpr int IDD = 501;
     static constexpr int kReplyWaitMs = 1000;
     static constexpr uint32_t kMsgReply = 1057;
 
     CSrcDstTestDlg(QWidget* parent, const CDiagDialogServices& services, const CCardDef& card);
-    ~CSrcDstTestDlg() override;
 
     static int Run(QWidget* parent, const CDiagDialogServices& services, const CCardDef& card);
 
@@ -34,23 +31,17 @@ public:
     void ChooseSource(int line);
     void ChooseDestination(int line);
     void OnStart();
-    void OnReply();
-    void OnTimeout();
-    void done(int result) override;
-
-protected:
-    bool event(QEvent* event) override;
+    void OnReply() override;
+    void OnTimeout() override;
 
 private:
+    void EndWait() override;
     void ShowLines();
     void Send(bool start);
     void EndTest(const QString& status);
     void EnableControls(bool enable);
 
-    CDiagDialogServices m_services;
-    CDiagTestHold m_hold;
     uint16_t m_cardIndex;
-    QTimer m_timer{this};
     std::array<QRadioButton*, 4> m_sources{};
     std::array<QRadioButton*, 4> m_destinations{};
     QRadioButton* m_automaticRadio = nullptr;

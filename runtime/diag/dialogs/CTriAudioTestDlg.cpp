@@ -10,7 +10,6 @@
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/startup/InitPacketHelpers.h"
 #include "runtime/core/threads/CDiagReplySlot.h"
-#include "runtime/diag/bkgnd/CDiagWindowEvent.h"
 #include "runtime/diag/dialogs/CDiagHelpDlg.h"
 #include "runtime/diag/dialogs/CSelectTopicDlg.h"
 #include "runtime/diag/dialogs/DiagTexts.h"
@@ -33,10 +32,7 @@ const std::array<CTriAudioTestDlg::SRow, CTriAudioTestDlg::kRowCount> CTriAudioT
 }};
 
 CTriAudioTestDlg::CTriAudioTestDlg(QWidget* parent, const CDiagDialogServices& services, bool tri)
-    : CDialogBase(IDD, parent),
-      m_services(services),
-      m_hold(m_services.Diagnostics(), LoopTestReplySlot, this),
-      m_tri(tri) {
+    : CReplyTestDlg(IDD, parent, services, LoopTestReplySlot, kMsgReply, kReplyWaitMs), m_tri(tri) {
     setWindowTitle(tri ? QStringLiteral("TRI Audio Tests") : QStringLiteral("TRC Audio Tests"));
     m_xOffset = 0;
     m_yOffset = 20;
@@ -104,9 +100,6 @@ CTriAudioTestDlg::CTriAudioTestDlg(QWidget* parent, const CDiagDialogServices& s
     connect(help, &QPushButton::clicked, this,
             [this] { CDiagHelpDlg::Run(this, m_tri ? kTriHelpTopic : kTrcHelpTopic); });
     connect(m_ok, &QPushButton::clicked, this, [this] { done(IDOK); });
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kReplyWaitMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { OnTimeout(); });
 
     m_auto->setChecked(true);
     m_selected.fill(1);
@@ -124,7 +117,7 @@ CTriAudioTestDlg::CTriAudioTestDlg(QWidget* parent, const CDiagDialogServices& s
 }
 
 CTriAudioTestDlg::~CTriAudioTestDlg() {
-    Finish();
+    CTriAudioTestDlg::EndWait();
 }
 
 int CTriAudioTestDlg::Run(QWidget* parent, const CDiagDialogServices& services, bool tri) {
@@ -309,16 +302,6 @@ void CTriAudioTestDlg::OnStart() {
     }
 }
 
-bool CTriAudioTestDlg::event(QEvent* event) {
-    if (event->type() == CDiagWindowEvent::kType) {
-        if (static_cast<CDiagWindowEvent*>(event)->Message() == kMsgReply) {
-            OnReply();
-        }
-        return true;
-    }
-    return CDialogBase::event(event);
-}
-
 void CTriAudioTestDlg::OnReply() {
     if (m_idle || !m_automatic) {
         return;
@@ -363,17 +346,11 @@ void CTriAudioTestDlg::OnTimeout() {
     m_hold.Resume();
 }
 
-void CTriAudioTestDlg::Finish() {
+void CTriAudioTestDlg::EndWait() {
     // A static loop stays switched on at the card until it is told.
     if (!m_idle && !m_automatic) {
         SendStatic(false);
     }
     m_idle = true;
-    m_timer.stop();
-    m_hold.Release();
-}
-
-void CTriAudioTestDlg::done(int result) {
-    Finish();
-    CDialogBase::done(result);
+    CReplyTestDlg::EndWait();
 }

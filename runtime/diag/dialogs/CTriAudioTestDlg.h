@@ -4,10 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include <QTimer>
-
 #include "runtime/diag/dialogs/CDiagDialogServices.h"
-#include "runtime/diag/dialogs/CDialogBase.h"
+#include "runtime/diag/dialogs/CReplyTestDlg.h"
 #include "runtime/diag/dialogs/DiagTestControls.h"
 
 class CCardDef;
@@ -22,7 +20,7 @@ class QListWidget;
 // within 4 s fails the checked loops. Static: one loop is switched on
 // (sub-type 2) until "Stop ". Every way out switches a static loop off,
 // resumes supervision and empties the slot.
-class CTriAudioTestDlg : public CDialogBase {
+class CTriAudioTestDlg : public CReplyTestDlg {
 public:
     static constexpr int IDD = 120;
     static constexpr int kRowCount = 4;
@@ -58,12 +56,8 @@ public:
     int CurrentCard() const { return m_card; }
 
     void OnStart();
-    void OnReply();
-    void OnTimeout();
-    void done(int result) override;
-
-protected:
-    bool event(QEvent* event) override;
+    void OnReply() override;
+    void OnTimeout() override;
 
 private:
     int RowCount() const { return m_tri ? kRowCount : kRowCount - 1; }
@@ -78,12 +72,9 @@ private:
     void EnableControls(bool enable);
     bool IsChecked(int row) const;
     void SendStatic(bool on);
-    void Finish();
+    void EndWait() override;
 
-    CDiagDialogServices m_services;
-    CDiagTestHold m_hold;
     bool m_tri;
-    QTimer m_timer{this};
     QListWidget* m_cards = nullptr;
     std::array<QCheckBox*, kRowCount> m_checks{};
     std::array<QLabel*, kRowCount> m_indicators{};
