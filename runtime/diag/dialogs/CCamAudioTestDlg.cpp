@@ -8,7 +8,6 @@
 #include "platform/CMessageBox.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/threads/CDiagReplySlot.h"
-#include "runtime/diag/bkgnd/CDiagWindowEvent.h"
 #include "runtime/diag/dialogs/CCamExplainSelectDlg.h"
 #include "runtime/diag/dialogs/CCamToneExplainDlg.h"
 #include "runtime/diag/dialogs/CiLedRoundX.h"
@@ -30,9 +29,7 @@ CiLedRoundX* AddLamp(QWidget* dialog, const CDialogUnits& units, const char* id,
 }  // namespace
 
 CCamAudioTestDlg::CCamAudioTestDlg(QWidget* parent, const CDiagDialogServices& services)
-    : CDialogBase(IDD, parent),
-      m_services(services),
-      m_hold(m_services.Diagnostics(), DamAudioReplySlot, this) {
+    : CReplyTestDlg(IDD, parent, services, DamAudioReplySlot, kMsgReply, kReplyWaitMs) {
     setWindowTitle(QStringLiteral("CAM Audio Tests"));
     const CDialogUnits units(8);
     units.SetUp(*this, 380, 236);
@@ -85,9 +82,6 @@ CCamAudioTestDlg::CCamAudioTestDlg(QWidget* parent, const CDiagDialogServices& s
     connect(m_explain, &QPushButton::clicked, this, [this] { OnExplain(); });
     connect(m_help, &QPushButton::clicked, this, [this] { CCamToneExplainDlg::RunForPage(this, kHelpPage); });
     connect(m_ok, &QPushButton::clicked, this, [this] { done(IDOK); });
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kReplyWaitMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { OnTimeout(); });
 
     for (QCheckBox* check : m_checks) {
         check->setChecked(true);
@@ -239,16 +233,6 @@ void CCamAudioTestDlg::StopTest() {
     m_hold.Release();
 }
 
-bool CCamAudioTestDlg::event(QEvent* event) {
-    if (event->type() == CDiagWindowEvent::kType) {
-        if (static_cast<CDiagWindowEvent*>(event)->Message() == kMsgReply) {
-            OnReply();
-        }
-        return true;
-    }
-    return CDialogBase::event(event);
-}
-
 void CCamAudioTestDlg::OnReply() {
     if (!m_running || !m_automatic) {
         return;
@@ -316,7 +300,7 @@ void CCamAudioTestDlg::OnExplain() {
     }
 }
 
-void CCamAudioTestDlg::done(int result) {
+void CCamAudioTestDlg::EndWait() {
     StopTest();
-    CDialogBase::done(result);
+    CReplyTestDlg::EndWait();
 }

@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include <QTimer>
-
 #include "drawing/ColorRef.h"
 #include "runtime/diag/dialogs/CDiagDialogServices.h"
-#include "runtime/diag/dialogs/CDialogBase.h"
+#include "runtime/diag/dialogs/CReplyTestDlg.h"
 #include "runtime/diag/dialogs/CamPathEntry.h"
 #include "runtime/diag/dialogs/DiagTestControls.h"
 
@@ -24,7 +22,7 @@ class CiLedRoundX;
 // From a full set of results "Indicated Failures" names the suspected
 // circuits; "Explain" shows the paths' pages. Every way out stops a running
 // test, resumes supervision and empties the slot.
-class CCamAudioTestDlg : public CDialogBase {
+class CCamAudioTestDlg : public CReplyTestDlg {
 public:
     static constexpr int IDD = 504;
     static constexpr int kPathCount = CamPathEntry::kCount;
@@ -48,16 +46,13 @@ public:
     std::vector<std::pair<std::string, std::string>> CheckedPages() const;
 
     void OnStart();
-    void OnReply();
-    void OnTimeout();
+    void OnReply() override;
+    void OnTimeout() override;
     void OnIndicatedFailures();
     void OnExplain();
-    void done(int result) override;
-
-protected:
-    bool event(QEvent* event) override;
 
 private:
+    void EndWait() override;
     CiLedRoundX& Lamp(int path) const { return *m_lamps[static_cast<size_t>(path)]; }
     bool IsChecked(int path) const { return m_checks[static_cast<size_t>(path)]->isChecked(); }
     void ShowLamp(int path, bool on, COLORREF colour);
@@ -68,9 +63,6 @@ private:
     void SendStatic(int path, bool on);
     void StopTest();
 
-    CDiagDialogServices m_services;
-    CDiagTestHold m_hold;
-    QTimer m_timer{this};
     std::array<QCheckBox*, kPathCount> m_checks{};
     std::array<CiLedRoundX*, kPathCount> m_lamps{};
     std::array<bool, kPathCount> m_tested{};

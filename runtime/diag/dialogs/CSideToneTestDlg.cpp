@@ -8,7 +8,6 @@
 #include "model/cards/CCardDef.h"
 #include "platform/CMessageBox.h"
 #include "runtime/core/app/CPositionRuntime.h"
-#include "runtime/diag/bkgnd/CDiagWindowEvent.h"
 #include "runtime/diag/dialogs/CDiagHelpDlg.h"
 #include "runtime/diag/dialogs/DiagTexts.h"
 #include "runtime/diag/dialogs/LineTestReply.h"
@@ -33,9 +32,7 @@ const char* Caption(bool qti, bool callerId) {
 
 CSideToneTestDlg::CSideToneTestDlg(QWidget* parent, const CDiagDialogServices& services, const CCardDef& card,
                                    bool callerId)
-    : CDialogBase(IDD, parent),
-      m_services(services),
-      m_hold(m_services.Diagnostics(), LineTestReplySlot, this),
+    : CReplyTestDlg(IDD, parent, services, LineTestReplySlot, kMsgReply, kReplyWaitMs),
       m_cardIndex(card.m_card.CardIndex()),
       m_qti(card.GetCardType() == kCardTypeQti),
       m_callerId(callerId && !m_qti) {
@@ -76,9 +73,6 @@ CSideToneTestDlg::CSideToneTestDlg(QWidget* parent, const CDiagDialogServices& s
     connect(m_start, &QPushButton::clicked, this, [this] { OnStart(); });
     connect(m_explain, &QPushButton::clicked, this, [this] { OnExplain(); });
     connect(m_ok, &QPushButton::clicked, this, [this] { done(IDOK); });
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kReplyWaitMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { OnTimeout(); });
 }
 
 CSideToneTestDlg::~CSideToneTestDlg() {
@@ -167,16 +161,6 @@ void CSideToneTestDlg::NextLine() {
     }
 }
 
-bool CSideToneTestDlg::event(QEvent* event) {
-    if (event->type() == CDiagWindowEvent::kType) {
-        if (static_cast<CDiagWindowEvent*>(event)->Message() == kMsgReply) {
-            OnReply();
-        }
-        return true;
-    }
-    return CDialogBase::event(event);
-}
-
 void CSideToneTestDlg::OnReply() {
     // Bytes 7 to 10: the test, the line, the destination line, the result.
     const auto reply = TakeLineTestReply(m_cardIndex, CardSub::LineTest::Reply, 4);
@@ -222,11 +206,11 @@ void CSideToneTestDlg::OnExplain() {
     CDiagHelpDlg::Run(this, CDiagHelpDlg::kTestFailureTopic, first + line, caption);
 }
 
-void CSideToneTestDlg::done(int result) {
+void CSideToneTestDlg::EndWait() {
     // A test left running would stay switched on at the card.
     if (m_running) {
         SendTest(false);
     }
     EndTest();
-    CDialogBase::done(result);
+    CReplyTestDlg::EndWait();
 }

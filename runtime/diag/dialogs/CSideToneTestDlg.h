@@ -3,10 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include <QTimer>
-
 #include "runtime/diag/dialogs/CDiagDialogServices.h"
-#include "runtime/diag/dialogs/CDialogBase.h"
+#include "runtime/diag/dialogs/CReplyTestDlg.h"
 #include "runtime/diag/dialogs/DiagTestControls.h"
 
 class CCardDef;
@@ -18,7 +16,7 @@ class QTreeWidget;
 // within 2 s or "Timed out", and the next follows. Static: one line's test
 // is switched on until "Stop". Every way out stops a running test on the
 // card and empties the line test slot.
-class CSideToneTestDlg : public CDialogBase {
+class CSideToneTestDlg : public CReplyTestDlg {
 public:
     static constexpr int IDD = 500;
     static constexpr int kLineCount = 4;
@@ -36,27 +34,21 @@ public:
     QString Status(int line) const;
 
     void OnStart();
-    void OnReply();
-    void OnTimeout();
+    void OnReply() override;
+    void OnTimeout() override;
     void OnExplain();
-    void done(int result) override;
-
-protected:
-    bool event(QEvent* event) override;
 
 private:
+    void EndWait() override;
     std::vector<int> SelectedLines() const;
     void SendTest(bool start);
     void NextLine();
     void EndTest();
     void EnableControls(bool enable);
 
-    CDiagDialogServices m_services;
-    CDiagTestHold m_hold;
     uint16_t m_cardIndex;
     bool m_qti;
     bool m_callerId;
-    QTimer m_timer{this};
     QTreeWidget* m_lines = nullptr;
     QRadioButton* m_automaticRadio = nullptr;
     QRadioButton* m_staticRadio = nullptr;
