@@ -69,6 +69,7 @@ public:
         return std::string(ThePhoneLineManager().GetRecordingPath());
     }
     bool IsRecordingOnServer() const override { return ThePhoneLineManager().IsRecordingOnServer() != 0; }
+    bool ServerHasLoggingDisk() const override { return ThePhoneLineManager().ServerHasLoggingDisk(); }
     void SwitchToLocalRecording() override { ThePhoneLineManager().MakeLocalRecordingPath(); }
 };
 

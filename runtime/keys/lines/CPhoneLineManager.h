@@ -222,6 +222,9 @@ public:
     int IsLocalRecordingNoticePosted() const { return m_nLocalNoticePosted; }
     void SetLocalRecordingNoticePosted(int posted) { m_nLocalNoticePosted = posted; }
     int IsRecordingOnServer() const { return m_nRecordingOnServer; }
+    // The server link is up and the server has a logging disk for the
+    // recordings.
+    bool ServerHasLoggingDisk() const;
     void SetRecordingOnServer(int onServer) { m_nRecordingOnServer = onServer; }
     int HasAliControllers() const { return m_nAliAvailable; }
     void SetAliControllers(int available, uint16_t active, uint16_t secondary);

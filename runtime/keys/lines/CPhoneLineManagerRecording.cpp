@@ -159,6 +159,11 @@ int CPhoneLineManager::GetRecordingPath(std::span<char> buffer) const {
     return static_cast<int>(path.size() + 1);
 }
 
+bool CPhoneLineManager::ServerHasLoggingDisk() const {
+    const CNetworkManagerDlg* link = m_pServices != nullptr ? m_pServices->GetNetworkLink() : nullptr;
+    return link != nullptr && link->HasLoggingDisk();
+}
+
 void CPhoneLineManager::SendCallDataToServer(CPhoneLine& line) {
     CNetworkManagerDlg* link = m_pServices != nullptr ? m_pServices->GetNetworkLink() : nullptr;
     if (link == nullptr || line.IsRecordingEnabled() == 0) {
