@@ -1,7 +1,7 @@
 // vexl-netserver-root: readies a configuration root for a road run against
 // the stand-in server.
 //
-//   vexl-netserver-root ROOT [LOGIN PASSWORD OPERATOR]
+//   vexl-netserver-root [--record] ROOT [LOGIN PASSWORD OPERATOR]
 //
 // Every position of ROOT's system map gets "Enable Network Operations" and
 // "Enable Operator Login", the server address becomes 127.0.0.1, and the
@@ -9,7 +9,9 @@
 // "John Smith") besides what it held; the dimmer delay becomes one minute,
 // so the logged-off screen shows after a minute without a login. Every QPL
 // and QTI line records its calls, so the summary of each call that ends at
-// the controlling position goes to the server.
+// the controlling position goes to the server. With --record every position
+// also records its calls: both internal recorders and administrative line
+// logging on, so each call leaves a WAV for the server.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -24,8 +26,13 @@
 #include "platform/CRootFolder.h"
 
 int main(int argc, char** argv) {
+    const bool record = argc > 1 && std::string(argv[1]) == "--record";
+    if (record) {
+        --argc;
+        ++argv;
+    }
     if (argc != 2 && argc != 5) {
-        std::fprintf(stderr, "usage: vexl-netserver-root ROOT [LOGIN PASSWORD OPERATOR]\n");
+        std::fprintf(stderr, "usage: vexl-netserver-root [--record] ROOT [LOGIN PASSWORD OPERATOR]\n");
         return 2;
     }
     const std::filesystem::path root = argv[1];
@@ -43,6 +50,11 @@ int main(int argc, char** argv) {
             pic->m_podInfo.m_nEnableOperatorLogin = 1;
             // The logged-off screen shows after a minute without a login.
             pic->m_podInfo.m_nDimmerDelay = 1;
+            if (record) {
+                pic->m_podInfo.m_nSelectRecorderEnabled = 1;
+                pic->m_podInfo.m_nTelRecorderEnabled = 1;
+                pic->m_podInfo.m_nAdminLineLogging = 1;
+            }
         }
         for (int line = 1; line <= CQplInfo::kLineCount; ++line) {
             if (auto* qpl = dynamic_cast<CQplInfo*>(card.get())) {
