@@ -15,6 +15,7 @@
 
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CTrcInfo.h"
+#include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/device/CCICard.h"
 #include "runtime/core/threads/CDiagReplySlot.h"
 #include "runtime/diag/bkgnd/CDiagWindowEvent.h"
@@ -288,6 +289,29 @@ TEST_F(SoftwareDownloadRackTest, TheOwnPicIsLoadedAtItsOwnAddressAndThePositionS
     EXPECT_EQ(m_host.Calls(), (std::vector<std::string>{"progress:Waiting for PIC to reset...", "restart"}));
     EXPECT_EQ(m_diag.Calls(), std::vector<std::string>{"suspend"});
     EXPECT_EQ(ThePositionState().IsPicDownloadActive(), 0);
+}
+
+TEST_F(SoftwareDownloadRackTest, InDemoModeTheReadyLocalCicIsLoadedAloneAndThePositionStartsAgain) {
+    const SRackHexFile cic = MakeRackHexFile(0x0200, 4, 17);
+    WriteProgram("cic.hex", cic.lines);
+    ThePositionState().SetState(PS_DEMO_MODE);
+    CRtLocalCicInfo& local = ThePositionRuntime().LocalCicInfo();
+    local.SetCardState(CRtCardDef::kCardReady);
+    local.SetSoftwareRevision("1.9");
+    StartRack({});
+    m_script.Box(IDOK);
+    const std::vector<SCardSelection> cards{{0, &local}};
+    CSoftwareDownloadDlg dialog(nullptr, m_services, cards,
+                                CSoftwareDownloadDlg::STimings{kRackTickMs, 2000, 0});
+    dialog.show();
+    Click(dialog, "1195");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 30000)) << m_session.Describe();
+    EXPECT_EQ(ThePositionState().GetState(), PS_RUNNING);
+    EXPECT_EQ(m_script.Boxes(), std::vector<std::string>{"All cards complete"});
+    ASSERT_TRUE(m_session.Sent("0:2", "FF FE 00 02 C1 00 00"));
+    EXPECT_EQ(m_session.FlashNotes(), std::vector<std::string>{FlashNote("cic@0:2", 1, 0x0200, cic.data)});
+    EXPECT_EQ(m_host.Calls(), (std::vector<std::string>{"progress:Waiting for CIC to reset...", "restart"}));
+    EXPECT_EQ(m_diag.Calls(), std::vector<std::string>{"suspend"});
 }
 
 }  // namespace
