@@ -18,6 +18,12 @@
 #include "model/cards/CTriInfo.h"
 #include "model/functions/CChangeScreen.h"
 #include "model/functions/CChannelCell.h"
+#include "model/functions/CEncoderClear.h"
+#include "model/functions/CEncoderFormat.h"
+#include "model/functions/CEncoderPad.h"
+#include "model/functions/CEncoderSingleButton.h"
+#include "model/functions/CEncoderStack.h"
+#include "model/functions/EncoderFormats.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
 #include "model/hints/CHintInfo.h"
 #include "model/keys/KeyTypeTable.h"
@@ -58,6 +64,16 @@ constexpr int kColumn = 130;
 constexpr int kRow = 70;
 // The column of the screen-change keys at the right of every full screen.
 constexpr int kNavigationX = kMargin + 6 * kColumn + 20;
+// The paging screen's pad: keys 60 by 50, 70 pixels apart, below the entry
+// line; the stack list fills the room at its right.
+constexpr int kPadKey = 60;
+constexpr int kPadPitch = 70;
+constexpr int kPadTop = kMargin + kCellHeight + 80;
+constexpr int kStackX = kMargin + 3 * kPadPitch + 20;
+constexpr std::array<std::string_view, 10> kPadCaptions = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+constexpr uint16_t kPadEnter = 16;
+constexpr uint16_t kClearEntryLine = 1;
+constexpr uint16_t kClearStack = 2;
 // Channel cells show the name over two bands, then the state and activity.
 constexpr uint16_t kCellTwoLineName = 1;
 
@@ -72,6 +88,10 @@ struct PlacedKey {
     int y = 0;
     int width = 0;  // 0: the type's own size
     int height = 0;
+    // The encoder keys' settings: a pad key's digit or a clear key's clear
+    // type, and a single-button key's call number.
+    uint16_t value = 0;
+    std::string_view code = {};
 };
 
 void AddCard(CQelInfo& info, std::string_view name, std::unique_ptr<CCardDef> card, uint16_t slot) {
@@ -124,6 +144,34 @@ bool SaveScreen(CScreenFile& screen, const std::filesystem::path& groupFolder, s
     return screen.SaveFile(path) || Fail(error, "cannot write " + path.string());
 }
 
+// The sample's paging format: two-tone "1+1" calls at -10 dBm.
+std::unique_ptr<CEncoderFormatBase> SamplePagingFormat() {
+    auto format = std::make_unique<CEncoderFormat1Plus1>();
+    format->m_fLevel = -10.0F;
+    return format;
+}
+
+// Gives an encoder key the settings its place asks for: the format, the
+// pad's digit, the clear type, a single button's call (sent at once, on
+// the TRC the key is bound to) and the stack's columns and time-out.
+void SetUpEncoderFunction(CData& function, const PlacedKey& placed) {
+    if (auto* format = DynamicDowncast<CEncoderFormat>(&function)) {
+        format->m_pFormat = SamplePagingFormat();
+    } else if (auto* pad = DynamicDowncast<CEncoderPad>(&function)) {
+        pad->m_wDigit = placed.value;
+    } else if (auto* clear = DynamicDowncast<CEncoderClear>(&function)) {
+        clear->m_wClearType = placed.value;
+    } else if (auto* single = DynamicDowncast<CEncoderSingleButton>(&function)) {
+        single->m_pFormat = SamplePagingFormat();
+        single->m_strCallNumber = std::string(placed.code);
+        single->m_bAutoSend = 1;
+        single->m_wSteeringTypes = CEncoderSingleButton::STEER_TRC;
+    } else if (auto* stack = DynamicDowncast<CEncoderStack>(&function)) {
+        stack->m_bDisplayCapCode = 1;
+        stack->m_wTimeout = 60;
+    }
+}
+
 void FillScreen(CScreenFile& screen, const CQelMap& map, std::string_view name,
                 std::span<const PlacedKey> keys) {
     screen.m_info.m_strName = std::string(name);
@@ -136,6 +184,9 @@ void FillScreen(CScreenFile& screen, const CQelMap& map, std::string_view name,
         if (auto* cell = DynamicDowncast<CChannelCell>(key->GetFunction())) {
             cell->m_wDisplayFormat = kCellTwoLineName;
         }
+        if (CData* function = key->GetFunction()) {
+            SetUpEncoderFunction(*function, placed);
+        }
         screen.AddKey(std::move(key));
     }
 }
@@ -145,8 +196,8 @@ void FillScreen(CScreenFile& screen, const CQelMap& map, std::string_view name,
 std::vector<PlacedKey> NavigationKeys(std::string_view self) {
     std::vector<PlacedKey> keys;
     int y = kMargin;
-    for (std::string_view screen :
-         {kSampleMainScreen, kSamplePhoneScreen, kSampleE911Screen, kSamplePopupScreen}) {
+    for (std::string_view screen : {kSampleMainScreen, kSamplePhoneScreen, kSampleE911Screen,
+                                    kSamplePagingScreen, kSamplePopupScreen}) {
         if (screen != self) {
             keys.push_back(
                 {Type::ChangeScreen, screen, screen, kNavigationX, y, kButtonWidth, kButtonHeight});
@@ -411,6 +462,76 @@ bool WriteSampleRoot(const std::filesystem::path& root, std::string& error) {
     const std::vector<PlacedKey> e911Side = NavigationKeys(kSampleE911Screen);
     e911Keys.insert(e911Keys.end(), e911Side.begin(), e911Side.end());
 
+    // PAGING: the encoder keys that page units on FIRE. The channel's cell
+    // and select key sit beside the format key, so the typed pages go out
+    // on the selected FIRE; ENGINE 1 and ENGINE 2 page their units on FIRE
+    // at once. Under them the entry line, the pad and the stacked pages.
+    std::vector<PlacedKey> pagingKeys = {
+        {Type::ChannelCell, kTrcName, kTrcName, kMargin, kMargin, kCellWidth, kCellHeight},
+        {Type::Select, kTrcName, "FIRE SELECT", kMargin + kColumn, kMargin, kButtonWidth, kButtonHeight},
+        {Type::EncoderFormat, {}, "FIRE TONES", kMargin + 2 * kColumn, kMargin, kButtonWidth, kButtonHeight},
+        {Type::EncoderSingleButton, kTrcName, "ENGINE 1", kMargin + 3 * kColumn, kMargin, kButtonWidth,
+         kButtonHeight, 0, "012"},
+        {Type::EncoderSingleButton, kTrcName, "ENGINE 2", kMargin + 4 * kColumn, kMargin, kButtonWidth,
+         kButtonHeight, 0, "013"},
+        {Type::EncoderSend, {}, "SEND", kMargin + kColumn, kMargin + kRow, kButtonWidth, kButtonHeight},
+        {Type::EncoderClear,
+         {},
+         "CLEAR",
+         kMargin + 2 * kColumn,
+         kMargin + kRow,
+         kButtonWidth,
+         kButtonHeight,
+         kClearEntryLine},
+        {Type::EncoderClear,
+         {},
+         "CLEAR STACK",
+         kMargin + 3 * kColumn,
+         kMargin + kRow,
+         kButtonWidth,
+         kButtonHeight,
+         kClearStack},
+        {Type::EncoderEntryDisplay, {}, "PAGE ENTRY", kMargin, kPadTop - 40, 3 * kColumn - kMargin, 30},
+        {Type::EncoderStack,
+         {},
+         "PAGE STACK",
+         kStackX,
+         kPadTop,
+         6 * kColumn - kStackX,
+         4 * kPadPitch - kMargin},
+    };
+    // The pad: 1 to 9 in three rows, then 0 and Enter.
+    for (uint16_t digit = 1; digit <= 9; ++digit) {
+        const int column = (digit - 1) % 3;
+        const int row = (digit - 1) / 3;
+        pagingKeys.push_back({Type::EncoderPad,
+                              {},
+                              kPadCaptions[digit],
+                              kMargin + column * kPadPitch,
+                              kPadTop + row * kPadPitch,
+                              kPadKey,
+                              kPadKey - kMargin,
+                              digit});
+    }
+    pagingKeys.push_back({Type::EncoderPad,
+                          {},
+                          kPadCaptions[0],
+                          kMargin,
+                          kPadTop + 3 * kPadPitch,
+                          kPadKey,
+                          kPadKey - kMargin,
+                          0});
+    pagingKeys.push_back({Type::EncoderPad,
+                          {},
+                          "ENTER",
+                          kMargin + kPadPitch,
+                          kPadTop + 3 * kPadPitch,
+                          kPadPitch + kPadKey,
+                          kPadKey - kMargin,
+                          kPadEnter});
+    const std::vector<PlacedKey> pagingSide = NavigationKeys(kSamplePagingScreen);
+    pagingKeys.insert(pagingKeys.end(), pagingSide.begin(), pagingSide.end());
+
     // TOOLS: a pop-up of two rows.
     const std::array<PlacedKey, 4> popupKeys = {{
         {Type::AllMute, {}, "ALL MUTE", kMargin, kMargin, kButtonWidth, kButtonHeight},
@@ -426,6 +547,8 @@ bool WriteSampleRoot(const std::filesystem::path& root, std::string& error) {
     FillScreen(phones, map, kSamplePhoneScreen, phoneKeys);
     CScreenFile e911;
     FillScreen(e911, map, kSampleE911Screen, e911Keys);
+    CScreenFile paging;
+    FillScreen(paging, map, kSamplePagingScreen, pagingKeys);
     CScreenFile popup;
     FillScreen(popup, map, kSamplePopupScreen, popupKeys);
     popup.m_info.m_bFullScreen = 0;
@@ -433,8 +556,9 @@ bool WriteSampleRoot(const std::filesystem::path& root, std::string& error) {
     popup.m_info.m_nY = 200;
     popup.m_info.m_crBackground = 0x00C0C0C0;
     return SaveScreen(dispatch, folder, error) && SaveScreen(phones, folder, error) &&
-           SaveScreen(e911, folder, error) && SaveScreen(popup, folder, error) &&
-           WriteSampleHints(root, error) && WriteProgramProfile(root, error);
+           SaveScreen(e911, folder, error) && SaveScreen(paging, folder, error) &&
+           SaveScreen(popup, folder, error) && WriteSampleHints(root, error) &&
+           WriteProgramProfile(root, error);
 }
 
 bool TurnSampleCallRecordingOn(const std::filesystem::path& root, int serverPort, int localPort,

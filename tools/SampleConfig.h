@@ -21,6 +21,7 @@ inline constexpr std::string_view kSampleGroup = "SAMPLE";
 inline constexpr std::string_view kSampleMainScreen = "DISPATCH";
 inline constexpr std::string_view kSamplePhoneScreen = "PHONES";
 inline constexpr std::string_view kSampleE911Screen = "E911";
+inline constexpr std::string_view kSamplePagingScreen = "PAGING";
 inline constexpr std::string_view kSamplePopupScreen = "TOOLS";
 
 // The ProgID of the key button control that every sample key names.
@@ -47,8 +48,8 @@ std::unique_ptr<CKelvoKey> MakeKey(const CQelMap& map, uint16_t functionTypeId, 
                                    int x, int y, std::string_view caption = {});
 
 // Writes the sample root: the system map, the group registry with the
-// sample group current, the group's full screens (DISPATCH, PHONES, E911)
-// and its pop-up (TOOLS), and the position program's profile.
+// sample group current, the group's full screens (DISPATCH, PHONES, E911,
+// PAGING) and its pop-up (TOOLS), and the position program's profile.
 // False, with the reason in `error`, when a folder or file cannot be
 // written.
 bool WriteSampleRoot(const std::filesystem::path& root, std::string& error);

@@ -13,6 +13,10 @@
 #include "model/cards/CFreqInfo.h"
 #include "model/cards/CPicInfo.h"
 #include "model/functions/CChangeScreen.h"
+#include "model/functions/CEncoderFormat.h"
+#include "model/functions/CEncoderPad.h"
+#include "model/functions/CEncoderSingleButton.h"
+#include "model/functions/EncoderFormats.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
 #include "model/screens/CGroupInfo.h"
 #include "model/sysmap/CQelMap.h"
@@ -97,7 +101,8 @@ TEST_F(SampleConfigTest, ScreensHoldBoundKeysOfEveryKind) {
     }
     EXPECT_EQ(written,
               (std::set<std::string>{std::string(kSampleMainScreen), std::string(kSamplePhoneScreen),
-                                     std::string(kSampleE911Screen), std::string(kSamplePopupScreen)}));
+                                     std::string(kSampleE911Screen), std::string(kSamplePagingScreen),
+                                     std::string(kSamplePopupScreen)}));
 
     std::map<uint16_t, int> typeCounts;
     for (const auto& name : written) {
@@ -136,8 +141,11 @@ TEST_F(SampleConfigTest, ScreensHoldBoundKeysOfEveryKind) {
     }
     // Channel cell, transmit, select, mute, all mute, phone cell, phone
     // answer and release, screen change, previous screen, window done, and
-    // the E911 call queue, its answer key, the ANI and the ALI displays.
-    for (uint16_t type : {14, 59, 47, 17, 2, 103, 125, 104, 12, 13, 66, 129, 130, 133, 134}) {
+    // the E911 call queue, its answer key, the ANI and the ALI displays, and
+    // the encoder's clear, format, pad, send, single-button, stack and entry
+    // display keys.
+    for (uint16_t type :
+         {14, 59, 47, 17, 2, 103, 125, 104, 12, 13, 66, 129, 130, 133, 134, 24, 25, 26, 29, 30, 31, 70}) {
         EXPECT_GT(typeCounts[type], 0) << "type " << type;
     }
 }
@@ -180,6 +188,39 @@ TEST_F(SampleConfigTest, ChannelCellsAreBoundToTheirCardsAndNamed) {
         ASSERT_EQ(card->m_freqList.size(), 1U);
         EXPECT_EQ(card->m_freqList[0]->m_strName, trc);
     }
+}
+
+// The paging screen's keys page "1+1" calls: typed on a full pad, or at
+// once from a single button on FIRE.
+TEST_F(SampleConfigTest, PagingKeysPageOneAndOneCallsOnFire) {
+    const auto loaded = LoadScreen(kSamplePagingScreen);
+    std::set<uint16_t> digits;
+    std::map<std::string, std::string> singles;
+    int formats = 0;
+    for (const auto& key : loaded->Keys()) {
+        SCOPED_TRACE(key->m_offLook.m_strText);
+        const CData* function = key->GetFunction();
+        if (const auto* pad = DynamicDowncast<CEncoderPad>(function)) {
+            digits.insert(pad->m_wDigit);
+        } else if (const auto* format = DynamicDowncast<CEncoderFormat>(function)) {
+            ++formats;
+            ASSERT_NE(format->m_pFormat, nullptr);
+            EXPECT_EQ(format->m_pFormat->m_wFormatCode, ENCODER_FORMAT_1PLUS1);
+            EXPECT_EQ(format->m_pFormat->m_fLevel, -10.0F);
+        } else if (const auto* single = DynamicDowncast<CEncoderSingleButton>(function)) {
+            ASSERT_NE(single->m_pFormat, nullptr);
+            std::string code = single->m_strCallNumber;
+            EXPECT_TRUE(single->m_pFormat->IsValidCode(code));
+            EXPECT_EQ(single->m_bAutoSend, 1);
+            EXPECT_EQ(single->m_wSteeringTypes, CEncoderSingleButton::STEER_TRC);
+            EXPECT_EQ(single->m_wBindingKind, BIND_TRC);
+            EXPECT_EQ(single->m_card.m_wSlot, 3);
+            singles[key->m_offLook.m_strText] = code;
+        }
+    }
+    EXPECT_EQ(formats, 1);
+    EXPECT_EQ(digits, (std::set<uint16_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16}));
+    EXPECT_EQ(singles, (std::map<std::string, std::string>{{"ENGINE 1", "012"}, {"ENGINE 2", "013"}}));
 }
 
 TEST_F(SampleConfigTest, WritingAgainGivesTheSameBytes) {

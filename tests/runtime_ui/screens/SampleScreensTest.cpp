@@ -79,8 +79,8 @@ protected:
 
 TEST_F(SampleScreensTest, EveryKeyIsLabelledAndEveryCaptionLineFitsItsKey) {
     int drawn = 0;
-    for (std::string_view screen :
-         {kSampleMainScreen, kSamplePhoneScreen, kSampleE911Screen, kSamplePopupScreen}) {
+    for (std::string_view screen : {kSampleMainScreen, kSamplePhoneScreen, kSampleE911Screen,
+                                    kSamplePagingScreen, kSamplePopupScreen}) {
         const auto built = Build(ScreenPath(screen));
         ASSERT_FALSE(built->doc.Keys().empty()) << screen;
         for (const auto& key : built->doc.Keys()) {
