@@ -261,6 +261,33 @@ TEST_F(NetworkLinkStateTest, ACallRecordWithoutARecordingWaitsUnderANameOfItsOwn
     EXPECT_EQ(stored, second);
 }
 
+// A call recorded here while the server was away that ends after its return:
+// the server lacks the recording, so the record waits beside it and the
+// upload is asked for; a record naming the server's folder goes at once.
+TEST_F(NetworkLinkStateTest, ARecordOfALocalRecordingWaitsEvenWithTheServerTakingRecords) {
+    LogIn(10, (m_mountRoot / "recordings").string());
+    ASSERT_TRUE(m_link.HasLoggingDisk());
+    fs::create_directories(RecordingUploadPaths::LocalFolder());
+    auto record = [](const std::string& recording) {
+        std::vector<uint8_t> bytes = ServerDatagram::Make(8, 488 + 3);
+        ServerDatagram::PutText(bytes, 348, 128, recording);
+        ServerDatagram::PutInt32(bytes, 476, 3);
+        return bytes;
+    };
+    const size_t postsBefore = m_posts.posts.size();
+    const std::vector<uint8_t> local = record((RecordingUploadPaths::LocalFolder() / "call9.wav").string());
+    EXPECT_EQ(m_link.SendCallRecording(local), 0);
+    std::vector<uint8_t> stored;
+    ASSERT_TRUE(ReadWholeFile(RecordingUploadPaths::LocalFolder() / "call9.clg", stored));
+    EXPECT_EQ(stored, local);
+    ASSERT_EQ(m_posts.posts.size(), postsBefore + 1);
+    EXPECT_EQ(m_posts.posts.back().id, NotifyId::LoggingDiskUpdate);
+
+    m_link.SendCallRecording(record((m_mountRoot / "recordings" / "call10.wav").string()));
+    EXPECT_FALSE(fs::exists(RecordingUploadPaths::LocalFolder() / "call10.clg"));
+    EXPECT_EQ(m_posts.posts.size(), postsBefore + 1);
+}
+
 // The link against the stand-in server over the loopback network.
 class NetworkLinkRoadTest : public CServerLinkTest {
 protected:

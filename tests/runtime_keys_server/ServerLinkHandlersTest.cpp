@@ -322,6 +322,27 @@ TEST_F(ServerLinkHandlersTest, ARecordWithoutARecordingGoesUpWithoutAWav) {
     EXPECT_FALSE(fs::exists(CRootFolder::ProgramPath("CallInfo.dat")));
 }
 
+// A record kept while a batch is on its way asks for the upload again: the
+// batch goes on, each record goes once, and the new one follows.
+TEST_F(ServerLinkHandlersTest, ARecordKeptDuringAnUploadGoesOnceAfterTheBatch) {
+    AddRecording("call1");
+    m_handlers.StartRecordingUpload();
+    ASSERT_TRUE(m_host.copier.IsBusy());
+    AddRecording("call2");
+    m_handlers.OnLoggingDiskUpdate();
+    RunUpload();
+    ASSERT_EQ(m_link->callRecordings.size(), 2u);
+    EXPECT_EQ(HandlersTextAt(m_link->callRecordings[0], 348, 128),
+              (m_mountRoot / "recordings" / "call1.wav").string());
+    EXPECT_EQ(HandlersTextAt(m_link->callRecordings[1], 348, 128),
+              (m_mountRoot / "recordings" / "call2.wav").string());
+    for (const char* name : {"call1", "call2"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(fs::exists(m_mountRoot / "recordings" / (std::string(name) + ".wav")));
+        EXPECT_FALSE(fs::exists(RecordingUploadPaths::LocalFolder() / (std::string(name) + ".clg")));
+    }
+}
+
 TEST_F(ServerLinkHandlersTest, RecordingsStayLocalWithoutAServerFolderInsideTheMountRoot) {
     AddRecording("call1");
     m_link->recordingFolder = (m_root / "PROGRAM").string();

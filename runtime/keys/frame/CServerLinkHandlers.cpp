@@ -195,9 +195,18 @@ void CServerLinkHandlers::OnLoggingDiskUpdate() {
         copier->CancelCopy();
     }
     m_host.StopFileCopier();
+    // The batch ends here; its records not yet sent wait for the next one.
+    m_upload.clear();
+    m_uploadIndex = 0;
 }
 
 void CServerLinkHandlers::StartRecordingUpload() {
+    if (m_uploadIndex < m_upload.size()) {
+        // A batch is on its way: restarting it would copy and send its
+        // records again. Its end searches the folder again, and finds any
+        // record kept since.
+        return;
+    }
     m_upload.clear();
     m_uploadIndex = 0;
     std::error_code ec;

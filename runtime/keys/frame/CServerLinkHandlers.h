@@ -82,7 +82,12 @@ public:
     void OnServerLinkUp();
     // 32901 / 32902: the copy of the current recording ended.
     void OnFileCopyComplete();
-    void OnFileCopyError() {}
+    // A failed copy ends the batch: its records wait, with their
+    // recordings, for the next upload.
+    void OnFileCopyError() {
+        m_upload.clear();
+        m_uploadIndex = 0;
+    }
     // 32904, 32905.
     void OnLoggingDiskUpdate();
     void OnSendPositionData();

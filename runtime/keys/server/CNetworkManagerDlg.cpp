@@ -163,18 +163,33 @@ int CNetworkManagerDlg::SendCallRecording(std::span<const uint8_t> datagram) {
         }
         length = static_cast<size_t>(std::min<uint64_t>(kRecordHeader + texts, datagram.size()));
     }
-    if (m_loggedIn && m_loggingDisk) {
-        return SendToServer(datagram.first(length));
-    }
     const std::string name = ServerDatagram::GetText(datagram, kRecordingNameAt, kRecordingNameWidth);
+    if (m_loggedIn && m_loggingDisk) {
+        if (!RecordingUploadPaths::IsInLocalFolder(name)) {
+            return SendToServer(datagram.first(length));
+        }
+        // A call recorded here while the server was away ends after its
+        // return: the server does not have the recording yet, so the record
+        // waits with it and the upload is asked to take both up.
+        if (SaveRecordLocally(name, datagram.first(length))) {
+            Post(NotifyId::LoggingDiskUpdate);
+        }
+        return 0;
+    }
+    SaveRecordLocally(name, datagram.first(length));
+    return 0;
+}
+
+bool CNetworkManagerDlg::SaveRecordLocally(const std::string& name, std::span<const uint8_t> record) {
     // A call without a recording has no name to go by: its record gets one
     // of its own, so it waits with the others.
     const fs::path clg = name.empty() ? RecordingUploadPaths::MakeUnrecordedClgPath(CTime::GetCurrentTime())
                                       : RecordingUploadPaths::MakeClgPath(name);
-    if (clg.empty() || !SaveFileAtomically(clg, datagram.first(length))) {
+    if (clg.empty() || !SaveFileAtomically(clg, record)) {
         LogLine("network server link: the call record of \"" + name + "\" cannot be kept locally");
+        return false;
     }
-    return 0;
+    return true;
 }
 
 std::vector<uint8_t> CNetworkManagerDlg::BuildRegistration() const {

@@ -120,7 +120,9 @@ public:
     virtual void SendCallInfo(std::span<const uint8_t> datagram);
     // A call record (type 8): sent when logged in and the server has a
     // logging disk, else kept in the local record file named after its
-    // recording; 0 when kept.
+    // recording; 0 when kept. A record whose recording lies in the local
+    // recordings folder is kept too, and the upload is asked for (a
+    // logging-disk update is posted), since the server lacks its recording.
     virtual int SendCallRecording(std::span<const uint8_t> datagram);
 
     // One tick of the 5 s timer at the tick count `now`.
@@ -138,6 +140,9 @@ public:
 
 private:
     void Post(uint32_t id);
+    // Keeps a call record in the local record file of its recording (or
+    // under a name of its own without one); false, logged, when it cannot.
+    bool SaveRecordLocally(const std::string& name, std::span<const uint8_t> record);
     void ReadPending();
     // The registration with the position's address and flags of now.
     void SendRegistration();

@@ -60,6 +60,20 @@ fs::path MakeUnrecordedClgPath(const CTime& now) {
     return {};
 }
 
+bool IsInLocalFolder(std::string_view recordingName) {
+    recordingName = recordingName.substr(0, recordingName.find('\0'));
+    const fs::path folder = fs::path(recordingName).parent_path();
+    if (folder.empty() || FilePart(recordingName).empty()) {
+        return false;
+    }
+    const fs::path local = LocalFolder();
+    if (folder.lexically_normal() == local.lexically_normal()) {
+        return true;
+    }
+    std::error_code ec;
+    return fs::equivalent(folder, local, ec) && !ec;
+}
+
 bool IsInsideMountRoot(const fs::path& folder, const fs::path& mountRoot) {
     if (!folder.is_absolute() || mountRoot.empty()) {
         return false;

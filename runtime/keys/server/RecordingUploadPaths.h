@@ -24,6 +24,10 @@ std::filesystem::path MakeClgPath(std::string_view recordingName);
 // 1 that no file in the folder has yet.
 std::filesystem::path MakeUnrecordedClgPath(const CTime& now);
 
+// Whether a recording name is a file of the local recordings folder (the
+// recording was made here and the server does not have it).
+bool IsInLocalFolder(std::string_view recordingName);
+
 // Whether a folder is an existing folder inside the mount root (links
 // followed, no ".." on the way) or the mount root itself; a relative folder
 // or an empty mount root is never taken.
