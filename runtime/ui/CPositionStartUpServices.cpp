@@ -4,6 +4,7 @@
 #include "model/RuntimeServices.h"
 #include "model/cards/CPicInfo.h"
 #include "platform/CProfile.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/device/CToneGenerator.h"
 #include "runtime/core/serial/CSerialPortTable.h"
 #include "runtime/diag/CErrorLog.h"
@@ -23,7 +24,7 @@ CPositionStartUpServices::CPositionStartUpServices()
 }
 
 CPositionStartUpServices::~CPositionStartUpServices() {
-    if (&ThePhoneKeyHost() == this) {
+    if (&ThePositionRuntime().ServiceOrDefault<CPhoneKeyHost>().Get() == this) {
         InstallPhoneKeyHost(nullptr);
     }
     if (ThePhoneLineManager().GetServices() == this) {

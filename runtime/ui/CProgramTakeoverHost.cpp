@@ -1,5 +1,6 @@
 #include "runtime/ui/CProgramTakeoverHost.h"
 
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/ui/CTakeoverDlg.h"
 
 CProgramTakeoverHost::CProgramTakeoverHost() {
@@ -7,7 +8,7 @@ CProgramTakeoverHost::CProgramTakeoverHost() {
 }
 
 CProgramTakeoverHost::~CProgramTakeoverHost() {
-    if (TheTakeoverHost() == this) {
+    if (ThePositionRuntime().Service<CTakeoverHost>().Installed() == this) {
         InstallTakeoverHost(nullptr);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "model/NotificationIds.h"
 #include "model/cards/CPicInfo.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/keys/phone/CPhoneKeyHost.h"
 #include "runtime/ui/CPositionStartUpServices.h"
@@ -37,14 +38,18 @@ TEST(CPositionStartUpServicesTest, AWaitingLocalDialMayDialAtOnce) {
     CRecordingServices services;
     {
         CPositionStartUpServices parts;
-        EXPECT_EQ(&ThePhoneKeyHost(), &parts);
-        ThePhoneKeyHost().PostDiagnosticsMessage(CPhoneKeyHost::kLocalDialStart);
-        ThePhoneKeyHost().PostDiagnosticsMessage(CPhoneKeyHost::kLocalDialEnd);
-        ThePhoneKeyHost().SendMicMuteState(1);  // no control socket yet: nothing
+        EXPECT_EQ(&ThePositionRuntime().ServiceOrDefault<CPhoneKeyHost>().Get(), &parts);
+        ThePositionRuntime().ServiceOrDefault<CPhoneKeyHost>().Get().PostDiagnosticsMessage(
+            CPhoneKeyHost::kLocalDialStart);
+        ThePositionRuntime().ServiceOrDefault<CPhoneKeyHost>().Get().PostDiagnosticsMessage(
+            CPhoneKeyHost::kLocalDialEnd);
+        ThePositionRuntime().ServiceOrDefault<CPhoneKeyHost>().Get().SendMicMuteState(
+            1);  // no control socket yet: nothing
         EXPECT_EQ(services.Calls(),
                   std::vector<std::string>{"P" + std::to_string(NotifyId::OkToDial) + ":0"});
     }
-    ThePhoneKeyHost().PostDiagnosticsMessage(CPhoneKeyHost::kLocalDialStart);
+    ThePositionRuntime().ServiceOrDefault<CPhoneKeyHost>().Get().PostDiagnosticsMessage(
+        CPhoneKeyHost::kLocalDialStart);
     EXPECT_EQ(services.Calls().size(), 1U);
 }
 

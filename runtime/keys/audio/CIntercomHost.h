@@ -37,8 +37,6 @@ public:
     virtual bool IsScreenOnTop(std::string_view /*name*/) const { return false; }
 };
 
-// The installed host; a host that has nothing while none is installed.
-CIntercomHost& TheIntercomHost();
 // Installs (or removes, with null) it; the caller keeps ownership and
 // removes it before it goes.
 void InstallIntercomHost(CIntercomHost* host);

@@ -2,6 +2,7 @@
 
 #include "model/functions/CPosLastCall.h"
 #include "platform/Cp1252Case.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/keys/audio/CIntercomHost.h"
 #include "runtime/keys/audio/CPositionIntercomHndlr.h"
@@ -60,7 +61,7 @@ int CPosLastCallHndlr::OnNotify(int functionType, intptr_t event, intptr_t value
     const std::string screen = view->GetScreenTitle();
     if (data != nullptr && data->m_nPopUpOnNewCall != 0 && !screen.empty()) {
         const std::string name = ToUpperCp1252(screen);
-        CIntercomHost& host = TheIntercomHost();
+        CIntercomHost& host = ThePositionRuntime().ServiceOrDefault<CIntercomHost>().Get();
         if (!host.IsScreenOnTop(name)) {
             host.ShowScreen(name);
         }

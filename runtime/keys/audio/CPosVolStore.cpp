@@ -50,7 +50,8 @@ void InstallPosVolStore(CPosVolStore* store) {
     ThePositionRuntime().Service<CPosVolStore>().Install(store);
 }
 
-CPosVolStore::CPosVolStore() : m_pDialog(TheIntercomHost().CreateIntercomDialog(*this)) {}
+CPosVolStore::CPosVolStore()
+    : m_pDialog(ThePositionRuntime().ServiceOrDefault<CIntercomHost>().Get().CreateIntercomDialog(*this)) {}
 
 CPosVolStore::~CPosVolStore() {
     if (GetPosVolStore() == this) {

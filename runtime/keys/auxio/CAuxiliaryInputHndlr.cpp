@@ -4,6 +4,7 @@
 #include "model/RuntimeServices.h"
 #include "model/cards/CCardDef.h"
 #include "model/functions/CAuxiliaryInput.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CAuxIoState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
@@ -122,7 +123,7 @@ void CAuxiliaryInputHndlr::OnInputBits(uint32_t inputs, uint32_t mask) {
         PostToMainWindow(NotifyId::PlaySound, kSoundAuxiliaryInput);
     }
     if (!input->m_strScreenName.empty()) {
-        TheIntercomHost().ShowScreen(input->m_strScreenName);
+        ThePositionRuntime().ServiceOrDefault<CIntercomHost>().Get().ShowScreen(input->m_strScreenName);
     }
 }
 

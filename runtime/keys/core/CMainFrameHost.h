@@ -26,8 +26,6 @@ public:
     virtual std::filesystem::path CurrentGroupFilePath(std::string_view fileName) = 0;
 };
 
-// The installed main frame calls, or null.
-CMainFrameHost* TheMainFrameHost();
 // Installs (or removes, with null) them; the caller keeps ownership and
 // removes them before they go.
 void InstallMainFrameHost(CMainFrameHost* calls);

@@ -14,7 +14,7 @@ void NoteOperatorMessage(int code) {
     COperatorMessageHost* sink = ThePositionRuntime().Service<COperatorMessageHost>().Installed();
     if (sink != nullptr) {
         sink->ShowOperatorMessage(code);
-    } else if (TheMainFrameHost() == nullptr) {
+    } else if (ThePositionRuntime().Service<CMainFrameHost>().Installed() == nullptr) {
         LogLine("operator message " + std::to_string(code));
     }
 }

@@ -15,7 +15,6 @@ public:
     virtual void ReleasePhonePatch() = 0;
 };
 
-CPhonePatchHost* ThePhonePatchHost();
 // Installs (or removes, with null) it; the caller keeps ownership and
 // removes it before it goes.
 void InstallPhonePatchHost(CPhonePatchHost* control);

@@ -1,5 +1,6 @@
 #include "runtime/keys/core/CRegistryKeyHost.h"
 
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/keys/assign/AssignmentOps.h"
 #include "runtime/keys/assign/CAssignableChannelHndlr.h"
 #include "runtime/keys/core/HandlerRegistries.h"
@@ -43,13 +44,13 @@ void CRegistryKeyHost::UpdateChannelTransmitState(uint32_t statusValue) {
 }
 
 void CRegistryKeyHost::StoreTakeoverPacket(std::span<const uint8_t> packet) {
-    if (CTakeoverHost* takeover = TheTakeoverHost()) {
+    if (CTakeoverHost* takeover = ThePositionRuntime().Service<CTakeoverHost>().Installed()) {
         takeover->GetTakeoverTable().StorePacket(packet);
     }
 }
 
 int CRegistryKeyHost::ApplyTakeover() {
-    CTakeoverHost* takeover = TheTakeoverHost();
+    CTakeoverHost* takeover = ThePositionRuntime().Service<CTakeoverHost>().Installed();
     return takeover != nullptr ? takeover->GetTakeoverTable().Apply() : 0;
 }
 

@@ -139,7 +139,7 @@ int BuildSelectedChannelList(CCardArray& cards, bool checkBusy) {
 void SetSimulSelectMode(bool on) {
     const bool switchedOn = on && !SimulSelect().on;
     SimulSelect().on = on;
-    CPhonePatchHost* patch = ThePhonePatchHost();
+    CPhonePatchHost* patch = ThePositionRuntime().Service<CPhonePatchHost>().Installed();
     if (switchedOn && patch != nullptr && patch->IsPhonePatchOn()) {
         patch->ReleasePhonePatch();
         ShowOperatorMessage(kMsgPhonePatchCanceled);

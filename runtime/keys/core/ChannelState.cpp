@@ -1,6 +1,7 @@
 #include "runtime/keys/core/ChannelState.h"
 
 #include "model/cards/CTriRcvrData.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -75,7 +76,7 @@ void SetChannelSelectState(int on, CCardDef* card, int n) {
     WriteChannel(
         card, n, [on](CRtTrcInfo& trc) { trc.SetSelected(on); },
         [on](CRtTriInfo& tri, int r) { tri.SetSelected(r, on); });
-    CPhonePatchHost* patch = ThePhonePatchHost();
+    CPhonePatchHost* patch = ThePositionRuntime().Service<CPhonePatchHost>().Installed();
     if (on != 0 && patch != nullptr && patch->IsPhonePatchOn()) {
         const CCardDef* patched = patch->GetPhonePatchTrc();
         if (patched != card && patched != GetLinkedCard(card)) {

@@ -1,6 +1,7 @@
 #include "runtime/keys/frame/CDefaultChannelStatusHost.h"
 
 #include "model/CCardArray.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/audio/CAllMuteHndlr.h"
@@ -60,7 +61,7 @@ void CDefaultChannelStatusHost::RestoreAliController(uint16_t cardIndex) {
 }
 
 CCardDef* CDefaultChannelStatusHost::PhonePatchTrc() {
-    CPhonePatchHost* patch = ThePhonePatchHost();
+    CPhonePatchHost* patch = ThePositionRuntime().Service<CPhonePatchHost>().Installed();
     return patch != nullptr ? patch->GetPhonePatchTrc() : nullptr;
 }
 

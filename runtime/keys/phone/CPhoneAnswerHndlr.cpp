@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "model/functions/CPhoneAnswer.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/audio/CIntercomHost.h"
 #include "runtime/keys/core/CKeyView.h"
@@ -69,7 +70,7 @@ int CPhoneAnswerHndlr::OnNotify(int functionType, intptr_t event, intptr_t value
                 std::string screen = data->m_strScreenName;
                 std::transform(screen.begin(), screen.end(), screen.begin(),
                                [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-                TheIntercomHost().ShowScreen(screen);
+                ThePositionRuntime().ServiceOrDefault<CIntercomHost>().Get().ShowScreen(screen);
             }
         } else {
             if (view != nullptr) {

@@ -6,6 +6,7 @@
 #include "model/functions/CPhoneBookDial.h"
 #include "model/functions/PhoneBookKeyFunctions.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/CMainFrameHost.h"
@@ -100,7 +101,8 @@ int CPhoneBookDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t 
                 SetPhonePane(kPhoneOn);
             }
             if (ThePositionState().GetState() == PS_RUNNING) {
-                ThePhoneKeyHost().PostDiagnosticsMessage(CPhoneKeyHost::kLocalDialEnd);
+                ThePositionRuntime().ServiceOrDefault<CPhoneKeyHost>().Get().PostDiagnosticsMessage(
+                    CPhoneKeyHost::kLocalDialEnd);
             }
         }
         return 1;
@@ -182,7 +184,8 @@ void CPhoneBookDisplayHndlr::DialSelected(const CPhoneBookDial& dial) {
     m_pendingDial = LocalDial{dial.m_strPrefix, dial.m_nDigitDuration, dial.m_nDigitGap, dial.m_fLevel};
     m_strNumber = *number;
     if (state == PS_RUNNING) {
-        ThePhoneKeyHost().PostDiagnosticsMessage(CPhoneKeyHost::kLocalDialStart);
+        ThePositionRuntime().ServiceOrDefault<CPhoneKeyHost>().Get().PostDiagnosticsMessage(
+            CPhoneKeyHost::kLocalDialStart);
         return;
     }
     DialLocally();

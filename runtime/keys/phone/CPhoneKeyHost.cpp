@@ -2,10 +2,6 @@
 
 #include "runtime/core/app/CPositionRuntime.h"
 
-CPhoneKeyHost& ThePhoneKeyHost() {
-    return ThePositionRuntime().ServiceOrDefault<CPhoneKeyHost>().Get();
-}
-
 void InstallPhoneKeyHost(CPhoneKeyHost* host) {
     ThePositionRuntime().ServiceOrDefault<CPhoneKeyHost>().Install(host);
 }

@@ -21,8 +21,6 @@ public:
     virtual void SendMicMuteState(int /*muted*/) {}
 };
 
-// The installed host; a host that does nothing while none is installed.
-CPhoneKeyHost& ThePhoneKeyHost();
 // Installs (or removes, with null) it; the caller keeps ownership and
 // removes it before it goes.
 void InstallPhoneKeyHost(CPhoneKeyHost* host);

@@ -1,5 +1,6 @@
 #include "runtime/keys/phone/CPhoneKeysPatchHost.h"
 
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/keys/phone/CPhonePatchHndlr.h"
 
 CPhoneKeysPatchHost::CPhoneKeysPatchHost() {
@@ -7,7 +8,7 @@ CPhoneKeysPatchHost::CPhoneKeysPatchHost() {
 }
 
 CPhoneKeysPatchHost::~CPhoneKeysPatchHost() {
-    if (ThePhonePatchHost() == this) {
+    if (ThePositionRuntime().Service<CPhonePatchHost>().Installed() == this) {
         InstallPhonePatchHost(nullptr);
     }
 }

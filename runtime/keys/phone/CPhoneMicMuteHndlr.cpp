@@ -1,5 +1,6 @@
 #include "runtime/keys/phone/CPhoneMicMuteHndlr.h"
 
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/keys/core/CKeyView.h"
 
 #include "runtime/core/app/CKeyHandlerHost.h"
@@ -43,7 +44,7 @@ int CPhoneMicMuteHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRe
     }
     manager.MuteLineMicrophones(mute, 1);
     manager.SetMicrophoneMuted(mute);
-    ThePhoneKeyHost().SendMicMuteState(mute);
+    ThePositionRuntime().ServiceOrDefault<CPhoneKeyHost>().Get().SendMicMuteState(mute);
     NotifyHandlers(kFunctionType, mute != 0 ? kEventMuted : kEventUnmuted, 0, this);
     return 1;
 }

@@ -629,7 +629,7 @@ void CChannelCellHndlr::RefreshFromTrc(CCardDef* card) {
     SetChannelName(FrequencyName(card, trc->GetFrequency() + 1), 1);
     RefreshCallLight(card, 0);
     RefreshListenStates(card, 0);
-    CPhonePatchHost* patch = ThePhonePatchHost();
+    CPhonePatchHost* patch = ThePositionRuntime().Service<CPhonePatchHost>().Installed();
     if (patch != nullptr && patch->IsPhonePatchOn()) {
         CCardDef* patchTrc = patch->GetPhonePatchTrc();
         if (patchTrc != nullptr && (patchTrc == card || patchTrc == GetLinkedCard(card))) {

@@ -17,6 +17,7 @@
 #include "platform/CardPacket.h"
 #include "platform/TickCount.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -630,7 +631,7 @@ void CTransmitBaseHndlr::NotifyBusyGroup(uint32_t value) {
 }
 
 void CTransmitBaseHndlr::RequestPhonePatchRekey(CCardDef* card) {
-    CPhonePatchHost* patch = ThePhonePatchHost();
+    CPhonePatchHost* patch = ThePositionRuntime().Service<CPhonePatchHost>().Installed();
     if (card == nullptr || patch == nullptr || !patch->IsPhonePatchOn()) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "runtime/keys/takeover/CChannelPositionTakeoverHndlr.h"
 
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/takeover/CTakeoverHost.h"
 
@@ -8,7 +9,7 @@ IMPLEMENT_SERIAL_CLASS(CChannelPositionTakeoverHndlr, CKeyPressHndlr, 0)
 int CChannelPositionTakeoverHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
     if (event == 1) {
-        if (CTakeoverHost* services = TheTakeoverHost()) {
+        if (CTakeoverHost* services = ThePositionRuntime().Service<CTakeoverHost>().Installed()) {
             services->RunTakeoverDialog();
         }
     }

@@ -15,7 +15,6 @@ public:
     virtual int RunTakeoverDialog() = 0;
 };
 
-CTakeoverHost* TheTakeoverHost();
 // Installs (or removes, with null) them; the caller keeps ownership and
 // removes them before they go. Any thread may read the installed pointer.
 void InstallTakeoverHost(CTakeoverHost* services);

@@ -29,6 +29,7 @@
 #include "model/functions/CTransmit.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CAuxIoState.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -805,7 +806,7 @@ void CUdpControlSocket::Execute(int32_t type, std::span<const uint8_t> d) {
             }
             break;
         case 27:
-            if (CMainFrameHost* frame = TheMainFrameHost()) {
+            if (CMainFrameHost* frame = ThePositionRuntime().Service<CMainFrameHost>().Installed()) {
                 frame->ShowMainWindow(IntAt(d, 8) == 1);
             }
             break;
