@@ -22,15 +22,15 @@ struct CNamedTimer {
 
 class TickTimedObjectsTest : public testing::Test {
 protected:
-    ~TickTimedObjectsTest() override { TheFlashingKeyList().RemoveAll(); }
+    ~TickTimedObjectsTest() override { ThePositionRuntime().Part<CFlashingKeyList>().RemoveAll(); }
     CPositionRuntimeGuard m_globals;
     std::vector<std::string> m_log;
 };
 
 TEST_F(TickTimedObjectsTest, TicksHandlerSlotsInOrderThenFlashingKeys) {
     CNamedTimer a("a", m_log), b("b", m_log), flash("flash", m_log);
-    TheFlashingKeyList().Add(&flash.timer);
-    TheFlashingKeyList().Add(&flash.timer);  // listed once only
+    ThePositionRuntime().Part<CFlashingKeyList>().Add(&flash.timer);
+    ThePositionRuntime().Part<CFlashingKeyList>().Add(&flash.timer);  // listed once only
     TheTimedHandlerArray().Add(&b.timer);
     TheTimedHandlerArray().Add(&a.timer);
 
@@ -59,16 +59,16 @@ TEST_F(TickTimedObjectsTest, FlashTimerStoppedDuringTheWalkIsNotTicked) {
     first.SetCallback(
         [this, &second](intptr_t) {
             m_log.push_back("first");
-            TheFlashingKeyList().Remove(&second.timer);
+            ThePositionRuntime().Part<CFlashingKeyList>().Remove(&second.timer);
         },
         0);
     first.Start(0.1f, false);
-    TheFlashingKeyList().Add(&first);
-    TheFlashingKeyList().Add(&second.timer);
+    ThePositionRuntime().Part<CFlashingKeyList>().Add(&first);
+    ThePositionRuntime().Part<CFlashingKeyList>().Add(&second.timer);
 
     TickTimedObjects();
     EXPECT_EQ(m_log, (std::vector<std::string>{"first"}));
-    EXPECT_FALSE(TheFlashingKeyList().Contains(&second.timer));
+    EXPECT_FALSE(ThePositionRuntime().Part<CFlashingKeyList>().Contains(&second.timer));
 }
 
 }  // namespace

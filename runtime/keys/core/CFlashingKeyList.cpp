@@ -29,8 +29,3 @@ void CFlashingKeyList::TickAll() {
         }
     }
 }
-
-CFlashingKeyList& TheFlashingKeyList() {
-    static CFlashingKeyList list;
-    return list;
-}

@@ -3,13 +3,19 @@
 #include <cstddef>
 #include <vector>
 
+#include "runtime/core/app/CPositionRuntime.h"
+
 class CTimedObj;
 
 // The flash timers of the key views that are flashing, in the order they
 // started. A timer is listed at most once; the key view that owns it takes
 // it out before the timer goes. Main thread only: key views start and stop
 // flashing there, and the main frame's timer ticks the list there.
-class CFlashingKeyList {
+//
+// The running position keeps one as a part
+// (ThePositionRuntime().Part<CFlashingKeyList>()). A reset of the runtime
+// leaves it as it is: each listed timer's key view takes it out itself.
+class CFlashingKeyList : public CRuntimePart {
 public:
     // Appends the timer unless it is listed already.
     void Add(CTimedObj* timer);
@@ -28,6 +34,3 @@ public:
 private:
     std::vector<CTimedObj*> m_timers;
 };
-
-// The list of the running program's key views; empty until a key flashes.
-CFlashingKeyList& TheFlashingKeyList();

@@ -16,5 +16,5 @@ void TickTimedObjects() {
             timer->Tick();
         }
     }
-    TheFlashingKeyList().TickAll();
+    ThePositionRuntime().Part<CFlashingKeyList>().TickAll();
 }

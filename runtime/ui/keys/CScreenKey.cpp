@@ -776,7 +776,7 @@ void CScreenKey::DrawSliderCaption(CCanvas& canvas, CRect rect) {
 // Flashing.
 
 bool CScreenKey::IsFlashing() const {
-    return TheFlashingKeyList().Contains(&m_flashTimer);
+    return ThePositionRuntime().Part<CFlashingKeyList>().Contains(&m_flashTimer);
 }
 
 void CScreenKey::RefreshFlash() {
@@ -791,12 +791,12 @@ void CScreenKey::StartFlash() {
     m_flashTimer.SetCallback(&CScreenKey::FlashTick, reinterpret_cast<intptr_t>(this));
     m_flashTimer.SetCounts(kFlashTenths, kFlashTenths);
     m_nFlashPhase = 0;
-    TheFlashingKeyList().Add(&m_flashTimer);
+    ThePositionRuntime().Part<CFlashingKeyList>().Add(&m_flashTimer);
 }
 
 void CScreenKey::StopFlash() {
     m_flashTimer.SetCallback(nullptr, reinterpret_cast<intptr_t>(this));
-    TheFlashingKeyList().Remove(&m_flashTimer);
+    ThePositionRuntime().Part<CFlashingKeyList>().Remove(&m_flashTimer);
 }
 
 void CScreenKey::FlashTick(intptr_t keyView) {

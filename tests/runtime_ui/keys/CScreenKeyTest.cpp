@@ -266,7 +266,7 @@ TEST(ScreenKeyStateTest, StatusLinesOutsideTheBandsChangeNothing) {
 // Ticks of the main timer on the flashing-key list.
 void Tick(int times) {
     for (int i = 0; i < times; ++i) {
-        TheFlashingKeyList().TickAll();
+        ThePositionRuntime().Part<CFlashingKeyList>().TickAll();
     }
 }
 
@@ -308,7 +308,7 @@ TEST(ScreenKeyFlashTest, ForcedFlashFramesTheKeyEveryFourTicks) {
 
     key.SetFlashing(0);
     EXPECT_FALSE(key.IsFlashing());
-    EXPECT_FALSE(TheFlashingKeyList().Contains(&key.FlashTimer()));
+    EXPECT_FALSE(ThePositionRuntime().Part<CFlashingKeyList>().Contains(&key.FlashTimer()));
 }
 
 TEST(ScreenKeyFlashTest, TheShownLookDecidesWhetherFlashingStops) {
@@ -350,15 +350,15 @@ TEST(ScreenKeyFlashTest, FlashOffBetweenPressAndReleaseKeepsTheKeyWorking) {
 }
 
 TEST(ScreenKeyFlashTest, DestroyedKeyLeavesTheList) {
-    const size_t before = TheFlashingKeyList().GetCount();
+    const size_t before = ThePositionRuntime().Part<CFlashingKeyList>().GetCount();
     {
         auto stored = MakeStoredKey(CScreenKey::KindLatching);
         CScreenKey key(*stored, nullptr);
         key.SetFlashing(1);
-        EXPECT_EQ(TheFlashingKeyList().GetCount(), before + 1);
+        EXPECT_EQ(ThePositionRuntime().Part<CFlashingKeyList>().GetCount(), before + 1);
         Tick(8);  // no view: nothing is drawn, nothing breaks
     }
-    EXPECT_EQ(TheFlashingKeyList().GetCount(), before);
+    EXPECT_EQ(ThePositionRuntime().Part<CFlashingKeyList>().GetCount(), before);
 }
 
 }  // namespace
