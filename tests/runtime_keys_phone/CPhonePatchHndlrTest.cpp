@@ -13,6 +13,7 @@
 #include "model/cards/CTriInfo.h"
 #include "platform/CMessageBox.h"
 #include "platform/TickCount.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -82,7 +83,7 @@ class CPhonePatchTest : public CKeyHandlerTest {
 public:
     CPhonePatchTest() {
         SetTickSource([this] { return m_now; });
-        ThePhonePatch().ResetPatch();
+        CPhonePatchHndlr::Keyless(ThePositionRuntime()).ResetPatch();
         AddCard<CTrcInfo>("Fire", 1, 2);
         AddCard<CTrcInfo>("Police", 1, 3);
         AddCard<CTriInfo>("Rx", 1, 4);
@@ -99,7 +100,7 @@ public:
             TheSelectionList().Remove(&selected->handler);
         }
         SetSimulSelectMode(false);
-        ThePhonePatch().ResetPatch();
+        CPhonePatchHndlr::Keyless(ThePositionRuntime()).ResetPatch();
         ThePositionState().m_nOffHook = 0;
         ThePositionState().m_nPhonePatchActive = 0;
         ThePositionState().m_nPhonePatchVox = 0;
@@ -164,7 +165,7 @@ TEST_F(CPhonePatchTest, APressIsRefusedWithTheReasonAndLatchesNothing) {
         EXPECT_EQ(m_messages.m_codes, std::vector<int>{c.message});
         EXPECT_TRUE(Sent().empty());
         EXPECT_EQ(key.GetOnFlag(), 0);
-        EXPECT_EQ(ThePhonePatch().GetOnFlag(), 0);
+        EXPECT_EQ(CPhonePatchHndlr::Keyless(ThePositionRuntime()).GetOnFlag(), 0);
         for (auto& selected : m_selected) {
             TheSelectionList().Remove(&selected->handler);
         }
@@ -189,12 +190,12 @@ TEST_F(CPhonePatchTest, PartySpeakingKeysAndStoppingUnkeysTheChannel) {
     EXPECT_EQ(m_messages.m_codes, std::vector<int>{0});
     EXPECT_EQ(Sent(), std::vector<Bytes>{kPatchOn});
     // The global instance now holds the patch for the main frame.
-    EXPECT_EQ(ThePhonePatch().GetOnFlag(), 1);
-    EXPECT_EQ(ThePhonePatchHost()->GetPhonePatchTrc(), Card(kFire));
+    EXPECT_EQ(CPhonePatchHndlr::Keyless(ThePositionRuntime()).GetOnFlag(), 1);
+    EXPECT_EQ(ThePositionRuntime().Service<CPhonePatchHost>().Installed()->GetPhonePatchTrc(), Card(kFire));
     // The other Phone Patch keys and the channel's keys are told.
     EXPECT_EQ(m_notifications.Calls(), (std::vector<std::string>{"H40:40,1+src", "E40@18:1,0+src"}));
 
-    ThePhonePatch().SendPatchSetup(Card(kFire));
+    CPhonePatchHndlr::Keyless(ThePositionRuntime()).SendPatchSetup(Card(kFire));
     EXPECT_EQ(Sent(), std::vector<Bytes>{kPatchKey});
     CTrcTransmitState state = State(kFire);
     EXPECT_EQ(state.m_nState, 2);
@@ -202,11 +203,11 @@ TEST_F(CPhonePatchTest, PartySpeakingKeysAndStoppingUnkeysTheChannel) {
     EXPECT_TRUE(IsPhonePatchHandler(state.m_pHandler));
     EXPECT_EQ(ThePositionState().m_nPhonePatchActive.load(), 1);
     // Keyed already: a second setup sends nothing.
-    ThePhonePatch().SendPatchSetup(Card(kFire));
+    CPhonePatchHndlr::Keyless(ThePositionRuntime()).SendPatchSetup(Card(kFire));
     EXPECT_TRUE(Sent().empty());
 
     m_now += 700;
-    EXPECT_EQ(ThePhonePatch().SendPatchTransmit(Card(kFire)), 1);
+    EXPECT_EQ(CPhonePatchHndlr::Keyless(ThePositionRuntime()).SendPatchTransmit(Card(kFire)), 1);
     EXPECT_EQ(Sent(), std::vector<Bytes>{kPatchUnkey});
     state = State(kFire);
     EXPECT_EQ(state.m_nState, 1);
@@ -220,13 +221,13 @@ TEST_F(CPhonePatchTest, ReleasedWhileThePartySpeaksUnkeysBeforeThePatchGoesOff) 
     Select(BIND_TRC, 2);
     CPhonePatchHndlr& key = PatchKey();
     ASSERT_EQ(Key(key, 1), 1);
-    ThePhonePatch().SendPatchSetup(Card(kFire));
+    CPhonePatchHndlr::Keyless(ThePositionRuntime()).SendPatchSetup(Card(kFire));
     Sent();
     ASSERT_EQ(Key(key, 0), 1);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{kPatchUnkey, kPatchOff}));
     EXPECT_EQ(State(kFire).m_pHandler, nullptr);
-    EXPECT_EQ(ThePhonePatch().GetOnFlag(), 0);
-    EXPECT_EQ(ThePhonePatchHost()->GetPhonePatchTrc(), nullptr);
+    EXPECT_EQ(CPhonePatchHndlr::Keyless(ThePositionRuntime()).GetOnFlag(), 0);
+    EXPECT_EQ(ThePositionRuntime().Service<CPhonePatchHost>().Installed()->GetPhonePatchTrc(), nullptr);
 }
 
 TEST_F(CPhonePatchTest, VoxOfAnotherChannelOrAChannelAnotherKeyOwnsIsIgnored) {
@@ -234,7 +235,7 @@ TEST_F(CPhonePatchTest, VoxOfAnotherChannelOrAChannelAnotherKeyOwnsIsIgnored) {
     CPhonePatchHndlr& key = PatchKey();
     ASSERT_EQ(Key(key, 1), 1);
     Sent();
-    ThePhonePatch().SendPatchSetup(Card(kPolice));
+    CPhonePatchHndlr::Keyless(ThePositionRuntime()).SendPatchSetup(Card(kPolice));
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(State(kPolice).m_nState, 0);
 
@@ -243,10 +244,10 @@ TEST_F(CPhonePatchTest, VoxOfAnotherChannelOrAChannelAnotherKeyOwnsIsIgnored) {
     owned.m_nState = 4;
     owned.m_pHandler = &transmit;
     Trc(kFire).SetTransmitState(owned);
-    ThePhonePatch().SendPatchSetup(Card(kFire));
+    CPhonePatchHndlr::Keyless(ThePositionRuntime()).SendPatchSetup(Card(kFire));
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(State(kFire).m_pHandler, &transmit);
-    EXPECT_EQ(ThePhonePatch().SendPatchTransmit(Card(kFire)), 0);
+    EXPECT_EQ(CPhonePatchHndlr::Keyless(ThePositionRuntime()).SendPatchTransmit(Card(kFire)), 0);
     EXPECT_TRUE(Sent().empty());
     Trc(kFire).SetTransmitState(CTrcTransmitState{});
 }
@@ -261,7 +262,7 @@ TEST_F(CPhonePatchTest, ALineTakenOnLineTurnsThePatchOff) {
               1);
     EXPECT_EQ(Sent(), std::vector<Bytes>{kPatchOff});
     EXPECT_EQ(key.GetOnFlag(), 0);
-    EXPECT_EQ(ThePhonePatch().GetOnFlag(), 0);
+    EXPECT_EQ(CPhonePatchHndlr::Keyless(ThePositionRuntime()).GetOnFlag(), 0);
 }
 
 TEST_F(CPhonePatchTest, ASecondKeyFollowsTheFirstsStateAndChannel) {
@@ -278,37 +279,37 @@ TEST_F(CPhonePatchTest, ASecondKeyFollowsTheFirstsStateAndChannel) {
     // The second one switches it off for both.
     ASSERT_EQ(Key(second, 0), 1);
     EXPECT_EQ(Sent(), std::vector<Bytes>{kPatchOff});
-    EXPECT_EQ(ThePhonePatch().GetOnFlag(), 0);
+    EXPECT_EQ(CPhonePatchHndlr::Keyless(ThePositionRuntime()).GetOnFlag(), 0);
 }
 
 TEST_F(CPhonePatchTest, TheChannelOperationsReleaseThePatchThroughTheGlobalInstance) {
     Select(BIND_TRC, 2);
     CPhonePatchHndlr& key = PatchKey();
     ASSERT_EQ(Key(key, 1), 1);
-    ThePhonePatch().SendPatchSetup(Card(kFire));
+    CPhonePatchHndlr::Keyless(ThePositionRuntime()).SendPatchSetup(Card(kFire));
     Sent();
-    ASSERT_TRUE(ThePhonePatchHost()->IsPhonePatchOn());
-    ThePhonePatchHost()->ReleasePhonePatch();
+    ASSERT_TRUE(ThePositionRuntime().Service<CPhonePatchHost>().Installed()->IsPhonePatchOn());
+    ThePositionRuntime().Service<CPhonePatchHost>().Installed()->ReleasePhonePatch();
     EXPECT_EQ(Sent(), (std::vector<Bytes>{kPatchUnkey, kPatchOff}));
-    EXPECT_FALSE(ThePhonePatchHost()->IsPhonePatchOn());
+    EXPECT_FALSE(ThePositionRuntime().Service<CPhonePatchHost>().Installed()->IsPhonePatchOn());
 }
 
 TEST_F(CPhonePatchTest, TheTelephoneGoingOnHookTurnsThePatchOff) {
     Select(BIND_TRC, 2);
     CPhonePatchHndlr& key = PatchKey();
     ASSERT_EQ(Key(key, 1), 1);
-    ThePhonePatch().SendPatchSetup(Card(kFire));
+    CPhonePatchHndlr::Keyless(ThePositionRuntime()).SendPatchSetup(Card(kFire));
     Sent();
     m_notifications.Clear();
     CUdpControlService service(CUdpControlSocket::Ports{0, 0});
     service.PhonePatchOnHook();
     EXPECT_EQ(Sent(), (std::vector<Bytes>{kPatchUnkey, kPatchOff}));
-    EXPECT_EQ(ThePhonePatch().GetOnFlag(), 0);
+    EXPECT_EQ(CPhonePatchHndlr::Keyless(ThePositionRuntime()).GetOnFlag(), 0);
     // The Phone Patch keys follow the keyless handler.
     EXPECT_EQ(m_notifications.Calls(), (std::vector<std::string>{"H40:40,0+src", "E40@18:0,0+src"}));
-    EXPECT_EQ(
-        key.OnNotify(CPhonePatchHndlr::kFunctionType, CPhonePatchHndlr::kEventPatchKey, 0, &ThePhonePatch()),
-        1);
+    EXPECT_EQ(key.OnNotify(CPhonePatchHndlr::kFunctionType, CPhonePatchHndlr::kEventPatchKey, 0,
+                           &CPhonePatchHndlr::Keyless(ThePositionRuntime())),
+              1);
     EXPECT_EQ(key.GetOnFlag(), 0);
     // Already off: nothing more is sent.
     service.PhonePatchOnHook();

@@ -14,14 +14,14 @@ CPhoneKeysPatchHost::~CPhoneKeysPatchHost() {
 }
 
 bool CPhoneKeysPatchHost::IsPhonePatchOn() {
-    return ThePhonePatch().GetOnFlag() != 0;
+    return CPhonePatchHndlr::Keyless(ThePositionRuntime()).GetOnFlag() != 0;
 }
 
 CCardDef* CPhoneKeysPatchHost::GetPhonePatchTrc() {
-    CPhonePatchHndlr& patch = ThePhonePatch();
+    CPhonePatchHndlr& patch = CPhonePatchHndlr::Keyless(ThePositionRuntime());
     return patch.GetOnFlag() != 0 ? patch.GetCurrentCard() : nullptr;
 }
 
 void CPhoneKeysPatchHost::ReleasePhonePatch() {
-    ThePhonePatch().OnKey(nullptr, 0, nullptr, 0);
+    CPhonePatchHndlr::Keyless(ThePositionRuntime()).OnKey(nullptr, 0, nullptr, 0);
 }

@@ -1,5 +1,6 @@
 #include "runtime/keys/phone/CPhoneLineKeyHost.h"
 
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
@@ -26,11 +27,11 @@ bool CPhoneLineKeyHost::IsBargeInActive() {
 }
 
 int CPhoneLineKeyHost::SendPatchTransmit(CCardDef* trc) {
-    return ThePhonePatch().SendPatchTransmit(trc);
+    return CPhonePatchHndlr::Keyless(ThePositionRuntime()).SendPatchTransmit(trc);
 }
 
 void CPhoneLineKeyHost::SendPatchSetup(CCardDef* trc) {
-    ThePhonePatch().SendPatchSetup(trc);
+    CPhonePatchHndlr::Keyless(ThePositionRuntime()).SendPatchSetup(trc);
 }
 
 bool CPhoneLineKeyHost::IsPhonePatchHndlr(const CKeyPressHndlr* handler) {

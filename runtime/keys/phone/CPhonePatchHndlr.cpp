@@ -173,7 +173,7 @@ int CPhonePatchHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResu
 }
 
 void CPhonePatchHndlr::CopyToGlobal(const CPhonePatchHndlr& handler) {
-    CPhonePatchHndlr& global = ThePhonePatch();
+    CPhonePatchHndlr& global = Keyless(ThePositionRuntime());
     if (&handler == &global) {
         return;
     }
@@ -300,8 +300,8 @@ struct CPhonePatchHndlr::CKeylessPart : CRuntimePart {
     void Reset() override { patch.ResetPatch(); }
 };
 
-CPhonePatchHndlr& ThePhonePatch() {
-    return ThePositionRuntime().Part<CPhonePatchHndlr::CKeylessPart>().patch;
+CPhonePatchHndlr& CPhonePatchHndlr::Keyless(CPositionRuntime& runtime) {
+    return runtime.Part<CKeylessPart>().patch;
 }
 
 bool IsPhonePatchHandler(const CKeyPressHndlr* handler) {

@@ -5,6 +5,7 @@
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CCardDef;
+class CPositionRuntime;
 
 // The Phone Patch key (latching): connects the position's telephone handset
 // to the one selected radio channel. The local CIC switches the patch
@@ -12,7 +13,7 @@ class CCardDef;
 // patch keys the channel (1/1 with byte 1 and the position's audio slot 0)
 // and unkeys it when the party stops (0/0, the same way).
 //
-// Besides the keys' handlers there is one keyless handler, ThePhonePatch(),
+// Besides the keys' handlers there is one keyless handler, Keyless(),
 // kept in the position runtime, which holds the state of the last Phone
 // Patch key pressed: the main frame and the channel keys act on the patch
 // through it, and it owns the channel's transmit while it keys it. Main
@@ -55,8 +56,11 @@ public:
     // Off, with no channel (start-up and tests).
     void ResetPatch();
 
+    // The running position's keyless phone patch handler, bound to no key;
+    // it lives as long as the runtime.
+    static CPhonePatchHndlr& Keyless(CPositionRuntime& runtime);
+
 private:
-    friend CPhonePatchHndlr& ThePhonePatch();
     // The runtime's part that holds the keyless handler.
     struct CKeylessPart;
     struct KeylessTag {};
@@ -67,10 +71,6 @@ private:
 
     bool m_bKeyless = false;
 };
-
-// The position's keyless phone patch handler, bound to no key; it lives as
-// long as the position runtime.
-CPhonePatchHndlr& ThePhonePatch();
 
 // 1 when the object is a phone patch handler.
 bool IsPhonePatchHandler(const CKeyPressHndlr* handler);

@@ -1,5 +1,6 @@
 #include "runtime/keys/udp/CUdpControlService.h"
 
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/keys/assign/AssignmentOps.h"
 #include "runtime/keys/audio/CAllMuteHndlr.h"
 #include "runtime/keys/auxio/CAuxiliaryOutputHndlr.h"
@@ -85,7 +86,7 @@ void CUdpControlService::NotifyBusyGroup(uint32_t channel, int kind, int flag, i
 }
 
 void CUdpControlService::PhonePatchOnHook() {
-    ThePhonePatch().OnKey(nullptr, 0, nullptr, 0);
+    CPhonePatchHndlr::Keyless(ThePositionRuntime()).OnKey(nullptr, 0, nullptr, 0);
 }
 
 void CUdpControlService::SetChannelAssignment(const SRemoteAssignment& record, std::string_view caption) {
