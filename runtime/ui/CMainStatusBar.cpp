@@ -18,6 +18,13 @@
 
 namespace {
 
+// A countdown pane's update (All Mute, Talk Delay) carries in its value the
+// address of the variable holding the key handler to call at the end; this
+// is the one place that value is read back as that address.
+CSustainTimerTarget* const* CountdownEndTarget(intptr_t value) {
+    return reinterpret_cast<CSustainTimerTarget* const*>(value);
+}
+
 constexpr int kPane1Width = 180;
 constexpr int kPane2Width = 140;
 constexpr int kBorder = 2;
@@ -279,7 +286,7 @@ void CMainStatusBar::UpdatePane(uint32_t id, int count, intptr_t value) {
     switch (id) {
         case NotifyId::IDC_TALK_DELAY:
             if (m_talkDelay) {
-                StartCountdown(*m_talkDelay, count, value);
+                StartCountdown(*m_talkDelay, count, CountdownEndTarget(value));
             }
             break;
         case NotifyId::IDC_TRANSMIT: {
@@ -299,7 +306,7 @@ void CMainStatusBar::UpdatePane(uint32_t id, int count, intptr_t value) {
             break;
         case NotifyId::IDC_ALL_MUTE:
             if (m_allMute) {
-                StartCountdown(*m_allMute, count, value);
+                StartCountdown(*m_allMute, count, CountdownEndTarget(value));
             }
             break;
         case NotifyId::IDC_TRANSMIT_OFF:
@@ -368,8 +375,9 @@ void CMainStatusBar::SetPane(uint32_t id, std::string_view text, bool active,
     button->InvalidateButton();
 }
 
-void CMainStatusBar::StartCountdown(CStatusCountdown& countdown, int seconds, intptr_t handler) {
-    countdown.Start(seconds, reinterpret_cast<CSustainTimerTarget* const*>(handler));
+void CMainStatusBar::StartCountdown(CStatusCountdown& countdown, int seconds,
+                                    CSustainTimerTarget* const* endTarget) {
+    countdown.Start(seconds, endTarget);
     SetPane(countdown.GetPaneId(), countdown.DisplayText(), true);
     if (std::find(m_running.begin(), m_running.end(), &countdown) == m_running.end()) {
         m_running.push_back(&countdown);

@@ -82,7 +82,9 @@ protected:
 
 private:
     CStatusPaneButton* PaneButton(uint32_t id) const;
-    void StartCountdown(CStatusCountdown& countdown, int seconds, intptr_t handler);
+    // Starts the countdown; endTarget is the address of the variable that
+    // holds the key handler to call when it ends (null: none).
+    void StartCountdown(CStatusCountdown& countdown, int seconds, CSustainTimerTarget* const* endTarget);
     void StopCountdown(const CStatusCountdown& countdown);
     void TickClock();
     void TickCountdowns();
