@@ -2,35 +2,17 @@
 
 #include <QCoreApplication>
 #include <QObject>
-#include <atomic>
 #include <memory>
 #include <utility>
 
 #include "runtime/core/app/CNotificationDispatcher.h"
-
-namespace {
-
-// Qt's event queue hands a posted event to the main thread under a lock of
-// its own that the thread checker does not see. The same hand-over is made
-// visible to it here: a post publishes the event it built (release), and the
-// main thread takes the publication (acquire) before it reads an event or
-// destroys one it never delivered.
-std::atomic<uint64_t> g_published{0};
-
-void Publish() {
-    g_published.fetch_add(1, std::memory_order_release);
-}
-void TakePublished() {
-    static_cast<void>(g_published.load(std::memory_order_acquire));
-}
-
-}  // namespace
+#include "runtime/core/app/CPostedEventFence.h"
 
 CNotificationEvent::CNotificationEvent(CNotification notification)
     : QEvent(EventType()), m_notification(std::move(notification)) {}
 
 CNotificationEvent::~CNotificationEvent() {
-    TakePublished();
+    CPostedEventFence::Take();
 }
 
 QEvent::Type CNotificationEvent::EventType() {
@@ -39,7 +21,7 @@ QEvent::Type CNotificationEvent::EventType() {
 }
 
 CNotificationEvent* CNotificationEvent::From(QEvent* event) {
-    TakePublished();
+    CPostedEventFence::Take();
     if (event == nullptr || event->type() != EventType()) {
         return nullptr;
     }
@@ -66,7 +48,7 @@ void CNotificationPoster::PostNotificationWithPayload(uint32_t id, intptr_t para
 
 void CNotificationPoster::Post(CNotification notification) {
     auto event = std::make_unique<CNotificationEvent>(std::move(notification));
-    Publish();
+    CPostedEventFence::Publish();
     std::lock_guard lock(m_mutex);
     if (m_target == nullptr) {
         return;

@@ -458,8 +458,7 @@ void CProgramFileXferDlg::OnRestartSelected() {
 // ---- What the background diagnostics tell ----
 
 bool CProgramFileXferDlg::event(QEvent* event) {
-    if (event->type() == CDiagWindowEvent::kType) {
-        const auto* message = static_cast<CDiagWindowEvent*>(event);
+    if (const CDiagWindowEvent* message = CDiagWindowEvent::From(event)) {
         OnDiagMessage(message->Message(), message->WParam(), message->LParam());
         return true;
     }

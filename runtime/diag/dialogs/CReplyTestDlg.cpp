@@ -29,8 +29,8 @@ void CReplyTestDlg::done(int result) {
 }
 
 bool CReplyTestDlg::event(QEvent* event) {
-    if (event->type() == CDiagWindowEvent::kType) {
-        if (static_cast<CDiagWindowEvent*>(event)->Message() == m_replyMessage) {
+    if (const CDiagWindowEvent* message = CDiagWindowEvent::From(event)) {
+        if (message->Message() == m_replyMessage) {
             OnReply();
         }
         return true;

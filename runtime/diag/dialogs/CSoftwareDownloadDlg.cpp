@@ -389,8 +389,8 @@ void CSoftwareDownloadDlg::OnReplyTimer() {
 }
 
 bool CSoftwareDownloadDlg::event(QEvent* event) {
-    if (event->type() == CDiagWindowEvent::kType) {
-        if (static_cast<CDiagWindowEvent*>(event)->Message() == kMsgDownloadReply) {
+    if (const CDiagWindowEvent* message = CDiagWindowEvent::From(event)) {
+        if (message->Message() == kMsgDownloadReply) {
             OnReply();
         }
         return true;

@@ -96,8 +96,8 @@ const char* CT1LinkTestDlg::Explain(int failed, int sent, int successes, int ret
 }
 
 bool CT1LinkTestDlg::event(QEvent* event) {
-    if (event->type() == CDiagWindowEvent::kType) {
-        if (static_cast<CDiagWindowEvent*>(event)->Message() == kMsgT1Reply) {
+    if (const CDiagWindowEvent* message = CDiagWindowEvent::From(event)) {
+        if (message->Message() == kMsgT1Reply) {
             OnReply();
         }
         return true;
