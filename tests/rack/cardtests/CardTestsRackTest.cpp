@@ -36,14 +36,6 @@
 #include "tests/rack/sim/CRackCam.h"
 #include "tests/runtime_diagdlg/DiagDialogFixture.h"
 
-#if defined(__SANITIZE_THREAD__)
-#define VEXL_UNDER_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VEXL_UNDER_TSAN 1
-#endif
-#endif
-
 namespace {
 
 // The background diagnostics as the dialogs' answers need them: the error
@@ -114,15 +106,6 @@ private:
 // 2:5, and its collaborators recorded.
 class CardTestsRackTest : public ::testing::Test {
 protected:
-    // Under ThreadSanitizer the dialogs' thread hand-offs in this test's
-    // own process are reported as races inside Qt; they are being looked
-    // into, and the test runs in the plain and address-sanitizer builds.
-    void SetUp() override {
-#ifdef VEXL_UNDER_TSAN
-        GTEST_SKIP() << "not under ThreadSanitizer yet";
-#endif
-    }
-
     CardTestsRackTest()
         : m_session({{"POS 1", kCardTypePic, 1, 5},
                      {"CH1 DISPATCH", kCardTypeTrc, 2, 3},
@@ -166,9 +149,7 @@ protected:
         ASSERT_EQ(m_device.SendPacket(logon, 0), 1);
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_reader->Read() > 0; }, 10000)) << m_session.Describe();
     }
-    bool Sent(const std::string& bytes) const {
-        return m_session.Sent("1:5", bytes);
-    }
+    bool Sent(const std::string& bytes) const { return m_session.Sent("1:5", bytes); }
 
     CRackSession m_session;
     CRootFolderGuard m_root{m_session.Root()};
@@ -283,9 +264,6 @@ TEST_F(CardTestsRackTest, TheLineCardsTestTheirLinesInTurn) {
 }
 
 TEST(CardTestsCamTest, TheCamsAnswerLightsThePathsAndNamesTheCircuits) {
-#ifdef VEXL_UNDER_TSAN
-    GTEST_SKIP() << "not under ThreadSanitizer yet";
-#endif
     CPositionRuntimeGuard guard;
     CRackCam cam;
     std::array<bool, CRackCam::kAudioPaths> passed{};

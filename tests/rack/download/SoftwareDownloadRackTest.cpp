@@ -23,14 +23,6 @@
 #include "tests/rack/integration/CRackSession.h"
 #include "tests/runtime_diagdlg/DiagDialogFixture.h"
 
-#if defined(__SANITIZE_THREAD__)
-#define VEXL_UNDER_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VEXL_UNDER_TSAN 1
-#endif
-#endif
-
 namespace {
 
 constexpr uint16_t kRackOwnAddress = 0x0002;
@@ -132,15 +124,6 @@ std::string FlashNote(const std::string& card, int bank, uint16_t base, const st
 // the position itself in this test.
 class SoftwareDownloadRackTest : public ::testing::Test {
 protected:
-    // Under ThreadSanitizer the dialogs' thread hand-offs in this test's
-    // own process are reported as races; they are being looked into, and the
-    // test runs in the plain and address-sanitizer builds meanwhile.
-    void SetUp() override {
-#ifdef VEXL_UNDER_TSAN
-        GTEST_SKIP() << "not under ThreadSanitizer yet";
-#endif
-    }
-
     SoftwareDownloadRackTest()
         : m_session(
               {{"POS 1", kCardTypePic, 0, 2}, {"FIRE", kCardTypeTrc, 0, 5}, {"NORTH", kCardTypeTrc, 0, 6}},

@@ -21,14 +21,6 @@
 #include "tests/rack/integration/CRackSession.h"
 #include "tests/rack/integration/GroupsFiles.h"
 
-#if defined(__SANITIZE_THREAD__)
-#define VEXL_UNDER_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VEXL_UNDER_TSAN 1
-#endif
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -109,15 +101,6 @@ std::vector<RackCardSpec> DialogsRackCards() {
 
 class RackDiagDialogs : public ::testing::Test {
 protected:
-    // Under ThreadSanitizer the dialogs' thread hand-offs in this test's
-    // own process are reported as races; they are being looked into, and the
-    // test runs in the plain and address-sanitizer builds meanwhile.
-    void SetUp() override {
-#ifdef VEXL_UNDER_TSAN
-        GTEST_SKIP() << "not under ThreadSanitizer yet";
-#endif
-    }
-
     RackDiagDialogs() : m_session(DialogsRackCards(), "POS 1") {}
 
     // A root of its own for the position at `index`, copied from the
