@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -55,13 +56,19 @@ TEST_F(StartUpTimingTest, AWaitEndsAtOnceWhenAPacketOrAPauseIsThere) {
 }
 
 TEST_F(StartUpTimingTest, APostFromAnotherThreadEndsTheWait) {
-    std::thread poster([this] {
+    // The post comes while the wait most likely runs; on a loaded machine
+    // it may come before the wait starts, which ends the wait as well.
+    std::atomic<bool> posted{false};
+    std::thread poster([this, &posted] {
         std::this_thread::sleep_for(milliseconds(50));
+        posted.store(true);
         m_worker->PostPacket(kPacket);
     });
     const milliseconds waited = TimedWait(10000);
+    // The wait ended for the post, not before it, and long before its end.
+    const bool postedBeforeTheEnd = posted.load();
     poster.join();
-    EXPECT_GE(waited, milliseconds(40));
+    EXPECT_TRUE(postedBeforeTheEnd);
     EXPECT_LT(waited, milliseconds(5000));
 }
 
