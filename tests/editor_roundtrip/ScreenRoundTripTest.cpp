@@ -116,7 +116,7 @@ TEST_F(ScreenRoundTrip, TheSavedGroupRunsAgainstTheRack) {
     ASSERT_TRUE(position.WaitForLine("kelvont: running", std::chrono::seconds(60)))
         << Joined(position.Lines());
     EXPECT_TRUE(HasLineEnding(position.Lines(),
-                              "kelvont: running, group SAMPLE, 4 screens open, home screen DISPATCH"))
+                              "kelvont: running, group SAMPLE, 5 screens open, home screen DISPATCH"))
         << Joined(position.Lines());
     position.Signal(SIGTERM);
     EXPECT_EQ(position.WaitForExit(std::chrono::seconds(30)), 0);

@@ -88,7 +88,7 @@ TEST(KelvontProgram, RunsInDemoModeAndEndsInOrderOnASignal) {
         ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << Joined(program.Lines());
         EXPECT_TRUE(
             HasLine(program.Lines(),
-                    "kelvont: running, group SAMPLE, 4 screens open, home screen DISPATCH, Demo Mode"))
+                    "kelvont: running, group SAMPLE, 5 screens open, home screen DISPATCH, Demo Mode"))
             << Joined(program.Lines());
 
         program.Signal(c.signal);
@@ -184,7 +184,7 @@ TEST_F(KelvontWithDaemon, StartsUpAgainstARackAndRuns) {
     EXPECT_EQ(program.WaitForExit(kExitLimit), 0);
     const std::vector<std::string> lines = program.Lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.ends_with("kelvont: running, group SAMPLE, 4 screens open, home screen DISPATCH");
+        return line.ends_with("kelvont: running, group SAMPLE, 5 screens open, home screen DISPATCH");
     })) << Joined(lines);
     EXPECT_FALSE(HasLine(lines, "asking the operator")) << Joined(lines);
     EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << Joined(lines);

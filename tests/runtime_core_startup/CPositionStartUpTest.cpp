@@ -55,7 +55,8 @@ size_t IndexOf(const std::vector<std::string>& calls, const std::string& call) {
 }
 
 // The sample root (group "SAMPLE" titled "Sample Dispatch" with the screens
-// DISPATCH, PHONES and TOOLS; PICs "POS 1" and "POS 2" at cards 1 and 2)
+// DISPATCH, PHONES, E911, PAGING and TOOLS; PICs "POS 1" and "POS 2" at
+// cards 1 and 2)
 // and a start-up over it, with everything around it recorded.
 class CStartUpRig {
 public:
@@ -153,7 +154,7 @@ TEST(StartUpTest, DemoModeFromTheDialogRunsScreensReadyAtOnce) {
     // The card table came from the system map; the first screen in name
     // order is the home screen.
     EXPECT_NE(TheCardTable().GetCard(1), nullptr);
-    EXPECT_EQ(rig.m_windows.GetDocuments().size(), 4u);
+    EXPECT_EQ(rig.m_windows.GetDocuments().size(), 5u);
     EXPECT_EQ(rig.m_app->GetCurrentScreen(), "DISPATCH");
 
     // The workers were started and suspended again.
@@ -309,7 +310,7 @@ TEST(StartUpTest, SecondScreensReadyRunsOnlyTheEveryRunPart) {
 
     EXPECT_EQ(hookRuns, 2);  // told at the end of every run
     EXPECT_EQ(theVolumeMacroMap.GetCount(), 0u);
-    EXPECT_EQ(rig.m_windows.GetDocuments().size(), 4u);
+    EXPECT_EQ(rig.m_windows.GetDocuments().size(), 5u);
     EXPECT_EQ(rig.m_parts.Calls(), (std::vector<std::string>{"SaverStop", "SerialPause", "PhoneReinit",
                                                              "Assignable", "SerialResume", "Socket"}));
     // The assignment map's rebuild notifies type 6; the sample's QPL at

@@ -84,7 +84,7 @@ TEST_F(CMainFrameStartUpTest, DemoModeBringsTheSampleScreensUpInTheFrame) {
     EXPECT_EQ(m_frame.GetPaneText(61447), QStringLiteral("Demo Mode"));
     EXPECT_EQ(m_app.GetCurrentScreen(), "DISPATCH");
     const QList<QWidget*> frames = m_frame.GetChildFrameArea()->Frames();
-    EXPECT_EQ(frames.size(), 4);
+    EXPECT_EQ(frames.size(), 5);
     int shown = 0;
     for (QWidget* frame : frames) {
         shown += frame->isVisible() ? 1 : 0;
