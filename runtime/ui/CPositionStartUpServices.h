@@ -4,10 +4,10 @@
 #include "runtime/core/app/StartUpServices.h"
 #include "runtime/keys/audio/CAudioKeyHost.h"
 #include "runtime/keys/audio/CPosVolStore.h"
+#include "runtime/keys/lines/CPhoneLineHost.h"
 #include "runtime/keys/paging/CPagingKeyHost.h"
 #include "runtime/keys/phone/CPhoneKeyHost.h"
 #include "runtime/keys/phone/CPhoneKeysPatchHost.h"
-#include "runtime/keys/phone/CPhoneLineHost.h"
 #include "runtime/keys/phone/CPhoneLineKeyHost.h"
 #include "runtime/keys/udp/CUdpControlService.h"
 

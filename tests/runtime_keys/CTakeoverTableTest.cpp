@@ -9,8 +9,8 @@
 
 #include "model/cards/CTrcInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
-#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/frame/CRegistryKeyHost.h"
 #include "runtime/keys/takeover/CChannelPositionTakeoverHndlr.h"
 #include "runtime/keys/takeover/CTakeoverHost.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"

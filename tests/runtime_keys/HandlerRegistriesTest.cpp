@@ -8,10 +8,10 @@
 
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
-#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/OwnPositionCard.h"
+#include "runtime/keys/frame/CRegistryKeyHost.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CTestKeyView.h"
 

@@ -12,8 +12,8 @@
 #include "runtime/keys/audio/CSpeakerOverrideHndlr.h"
 #include "runtime/keys/audio/CSpeakerVolumeHndlr.h"
 #include "runtime/keys/audio/SpeakerLevels.h"
-#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/frame/CDefaultChannelStatusHost.h"
+#include "runtime/keys/frame/CRegistryKeyHost.h"
 #include "runtime/keys/radio/VolumeMacroOps.h"
 #include "tests/runtime_keys_audio/CAudioKeyTest.h"
 

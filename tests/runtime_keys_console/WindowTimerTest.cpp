@@ -9,9 +9,9 @@
 #include "runtime/keys/console/CWindowTimerHndlr.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
-#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/KeyPressFlow.h"
+#include "runtime/keys/frame/CRegistryKeyHost.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CTestKeyView.h"
 

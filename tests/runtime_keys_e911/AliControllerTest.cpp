@@ -7,7 +7,7 @@
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CQtiInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
-#include "runtime/keys/e911/AliNumbers.h"
+#include "runtime/keys/lines/AliNumbers.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/udp/CUdpControlService.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"

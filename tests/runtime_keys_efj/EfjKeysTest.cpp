@@ -12,11 +12,11 @@
 #include "model/sidefiles/CEFJDatabase.h"
 #include "platform/CMessageBoxHost.h"
 #include "runtime/keys/core/COperatorDialogHost.h"
-#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/efj/CEFJGroupCellHndlr.h"
 #include "runtime/keys/efj/EfjKeyTexts.h"
+#include "runtime/keys/frame/CRegistryKeyHost.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CTestKeyView.h"
 

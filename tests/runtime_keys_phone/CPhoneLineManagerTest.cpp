@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 
 #include "model/functions/OneFieldPhoneFunctions.h"
-#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/frame/CRegistryKeyHost.h"
 #include "runtime/keys/phone/CLineDialSequence.h"
 #include "runtime/keys/phone/CPhoneControlHost.h"
 #include "runtime/keys/phone/CPhoneLineKeyHost.h"

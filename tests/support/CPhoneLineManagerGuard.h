@@ -1,7 +1,7 @@
 #pragma once
 
+#include "runtime/keys/lines/CPhoneLineHost.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
-#include "runtime/keys/phone/CPhoneLineHost.h"
 
 // Starts a test with the program's telephone line controller as built,
 // reporting to the given services (none when null), and leaves it so for

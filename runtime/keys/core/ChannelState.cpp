@@ -1,19 +1,25 @@
 #include "runtime/keys/core/ChannelState.h"
 
 #include "model/cards/CTriRcvrData.h"
+#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
+#include "runtime/core/cards/ChannelKey.h"
 #include "runtime/keys/core/CMainFrameHost.h"
 #include "runtime/keys/core/COperatorMessageHost.h"
 #include "runtime/keys/core/CPhonePatchHost.h"
+#include "runtime/keys/core/HandlerRegistries.h"
 
 namespace {
 
 constexpr int kMsgPhonePatchCanceled = 568;
 constexpr int kDefaultMaxVolume = 100;
+// The resource event that tells a channel's keys of a patch group move.
+constexpr int kEventPatchGroup = 162;
 
 CRtTrcInfo* AsTrc(CCardDef* card) {
     return dynamic_cast<CRtTrcInfo*>(card);
@@ -155,4 +161,28 @@ uint8_t GetChannelPrevPatchNumber(CCardDef* card, int n) {
     return ReadChannel<uint8_t>(
         card, n, 0, [](const CRtTrcInfo& trc) { return trc.GetPreviousPatchGroup(); },
         [](const CRtTriInfo& tri, int r) { return tri.GetPreviousPatchGroup(r); });
+}
+
+void SetPatchGroupStatus(uint32_t location) {
+    const auto index = static_cast<uint8_t>(location & 0xFF);
+    const int sub = static_cast<int>((location >> 16) & 0x0F);
+    CCardDef* card = TheCardTable().GetCard(index);
+    if (card == nullptr) {
+        return;
+    }
+    const auto resource = static_cast<uint16_t>(sub << 8 | index);
+    const uint8_t group = GetChannelPatchNumber(card, sub);
+    const uint8_t old = GetChannelPrevPatchNumber(card, sub);
+    if (group == old) {
+        return;
+    }
+    CChannelKeyListMap& registry = PatchGroupRegistry();
+    if (old != 0) {
+        registry.Remove(old, ChannelKeyItem(resource));
+        NotifyByResource(resource, kEventPatchGroup, 0, static_cast<intptr_t>(old) << 8, nullptr);
+    }
+    if (group != 0) {
+        registry.Add(group, ChannelKeyItem(resource));
+        NotifyByResource(resource, kEventPatchGroup, 0, static_cast<intptr_t>(group) << 8 | 1, nullptr);
+    }
 }

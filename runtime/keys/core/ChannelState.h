@@ -37,6 +37,13 @@ float GetChannelLevelSetting(CCardDef* card, int n);
 // change (the group the channel is listed under in the patch registry).
 uint8_t GetChannelPatchNumber(CCardDef* card, int n);
 uint8_t GetChannelPrevPatchNumber(CCardDef* card, int n);
+// A radio channel's patch group changed (location: sub-index << 16 | card
+// index; the sub-index is a TRI's receiver, 0 for a TRC): the channel moves
+// from the group it is listed under in the patch group registry to its
+// current one, and event 162 tells its keys of each move (value group << 8,
+// plus 1 for the group it joins). Nothing when the group did not change or
+// there is no card.
+void SetPatchGroupStatus(uint32_t location);
 
 // Saves VULOCAL.SET of the current group (not forced).
 void SaveChannelVolumes();

@@ -9,8 +9,8 @@
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/e911/CE911KeyHost.h"
+#include "runtime/keys/lines/CPhoneLineHost.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
-#include "runtime/keys/phone/CPhoneLineHost.h"
 #include "runtime/keys/server/CNetworkManagerDlg.h"
 #include "runtime/keys/server/KeyServerMessages.h"
 

@@ -17,9 +17,9 @@
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/OperatorMessages.h"
-#include "runtime/keys/e911/AliNumbers.h"
 #include "runtime/keys/e911/CAliListView.h"
 #include "runtime/keys/e911/DroppedCallRecord.h"
+#include "runtime/keys/lines/AliNumbers.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 
 IMPLEMENT_SERIAL_CLASS(CE911CallQueueDisplayHndlr, CKeyPressHndlr, 0)

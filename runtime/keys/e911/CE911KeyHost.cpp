@@ -2,8 +2,8 @@
 
 #include "platform/CMessageBoxHost.h"
 #include "runtime/core/app/CPositionRuntime.h"
+#include "runtime/keys/lines/CPhoneLineHost.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
-#include "runtime/keys/phone/CPhoneLineHost.h"
 
 int CE911KeyHost::RunMessageEntry(std::string& message) {
     message.clear();

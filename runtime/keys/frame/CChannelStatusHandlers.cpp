@@ -16,13 +16,11 @@
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
-#include "runtime/core/cards/ChannelKey.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/device/CPacketSender.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/ChannelChecks.h"
 #include "runtime/keys/core/ChannelState.h"
-#include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/radio/ChannelSelection.h"
 
@@ -47,7 +45,6 @@ constexpr int kEventAni = 82;
 constexpr int kEventAniList = 84;
 constexpr int kEventAniVoted = 101;
 constexpr int kEventCardFailure = 159;
-constexpr int kEventPatchGroup = 162;
 constexpr int kFunctionTelephoneLine = 103;
 constexpr int kLineReady = 1;
 constexpr int kLinePatchGroup = 11;
@@ -101,30 +98,6 @@ void AnnounceLineReady(CChannelStatusHost& parts, uint16_t lineKey) {
 }
 
 }  // namespace
-
-void SetPatchGroupStatus(uint32_t location) {
-    const auto index = static_cast<uint8_t>(location & 0xFF);
-    const int sub = static_cast<int>((location >> 16) & 0x0F);
-    CCardDef* card = TheCardTable().GetCard(index);
-    if (card == nullptr) {
-        return;
-    }
-    const auto resource = static_cast<uint16_t>(sub << 8 | index);
-    const uint8_t group = GetChannelPatchNumber(card, sub);
-    const uint8_t old = GetChannelPrevPatchNumber(card, sub);
-    if (group == old) {
-        return;
-    }
-    CChannelKeyListMap& registry = PatchGroupRegistry();
-    if (old != 0) {
-        registry.Remove(old, ChannelKeyItem(resource));
-        NotifyByResource(resource, kEventPatchGroup, 0, static_cast<intptr_t>(old) << 8, nullptr);
-    }
-    if (group != 0) {
-        registry.Add(group, ChannelKeyItem(resource));
-        NotifyByResource(resource, kEventPatchGroup, 0, static_cast<intptr_t>(group) << 8 | 1, nullptr);
-    }
-}
 
 CChannelStatusHandlers::CChannelStatusHandlers(CChannelStatusHost& parts) : m_parts(parts) {}
 

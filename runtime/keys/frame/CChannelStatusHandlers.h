@@ -64,14 +64,6 @@ public:
     virtual void CancelAllMute() {}
 };
 
-// A radio channel's patch group changed (location: sub-index << 16 | card
-// index; the sub-index is a TRI's receiver, 0 for a TRC): the channel moves
-// from the group it is listed under in the patch group registry to its
-// current one, and event 162 tells its keys of each move (value group << 8,
-// plus 1 for the group it joins). Nothing when the group did not change or
-// there is no card.
-void SetPatchGroupStatus(uint32_t location);
-
 // The main frame's handlers of the channel, card and position status
 // notifications that need more than a line: the busy audio of "Channel
 // Busy", the end of an EIP tone, push-to-talk and the left foot switch with

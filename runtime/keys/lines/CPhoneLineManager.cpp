@@ -20,7 +20,7 @@
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/core/OwnPositionCard.h"
-#include "runtime/keys/phone/CPhoneLineHost.h"
+#include "runtime/keys/lines/CPhoneLineHost.h"
 #include "runtime/keys/radio/CTransmitHndlr.h"
 #include "runtime/keys/radio/TransmitOwnership.h"
 

@@ -14,7 +14,7 @@
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/device/CPacketSender.h"
 #include "runtime/keys/core/OperatorMessages.h"
-#include "runtime/keys/e911/AliNumbers.h"
+#include "runtime/keys/lines/AliNumbers.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 
 namespace {

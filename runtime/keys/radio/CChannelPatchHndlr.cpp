@@ -15,7 +15,6 @@
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/core/OperatorMessages.h"
-#include "runtime/keys/frame/CChannelStatusHandlers.h"
 
 IMPLEMENT_SERIAL_CLASS(CChannelPatchHndlr, CKeyPressHndlr, 0)
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string_view>
 
+#include "runtime/keys/core/CUdpControlHost.h"
 #include "runtime/keys/core/ChannelChecks.h"
-#include "runtime/keys/udp/CUdpControlSocket.h"
 
 class CCardArray;
 class CCardDef;

@@ -9,28 +9,14 @@
 
 #include <QObject>
 
+#include "runtime/keys/core/CUdpControlHost.h"
+
 class CAllMute;
 class CData;
 class CKeyPressHndlr;
 class CPhoneLine;
 class CPhoneSpeedDial;
 class QUdpSocket;
-
-// What the control commands ask of handler families that come later: each
-// does nothing until its family installs its own.
-class CUdpControlHost {
-public:
-    virtual ~CUdpControlHost() = default;
-    // Unselects every selected channel.
-    virtual void DeselectAll() {}
-    // Takes the line at this position when it is idle or on hold.
-    virtual void TakeLine(CPhoneLine& /*line*/) {}
-    // After a Hold Pickup handler was initialised: takes the held line it
-    // finds, when there is one.
-    virtual void PickUpHeldLine(CKeyPressHndlr& /*holdPickup*/) {}
-    // Whether the kept Speed Dial handler still holds the line of its last call.
-    virtual bool SpeedDialHoldsLine(CKeyPressHndlr& /*speedDial*/) { return false; }
-};
 
 // The position's local control interface: a companion program on the same
 // computer sends command datagrams to the command port and hears the

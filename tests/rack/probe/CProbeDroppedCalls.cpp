@@ -9,10 +9,10 @@
 #include "model/functions/OneFieldE911Functions.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/KeyPressFlow.h"
-#include "runtime/keys/e911/AliNumbers.h"
 #include "runtime/keys/e911/CAliListView.h"
 #include "runtime/keys/e911/CE911CallQueueCommandHndlr.h"
 #include "runtime/keys/e911/CE911CallQueueDisplayHndlr.h"
+#include "runtime/keys/lines/AliNumbers.h"
 #include "tests/rack/probe/CProbeKeyView.h"
 #include "tests/rack/probe/CProbeReporter.h"
 

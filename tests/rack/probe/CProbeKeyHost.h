@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "runtime/core/app/CKeyHandlerHost.h"
-#include "runtime/keys/core/CRegistryKeyHost.h"
 #include "runtime/keys/core/HandlerRegistries.h"
+#include "runtime/keys/frame/CRegistryKeyHost.h"
 #include "runtime/keys/takeover/CTakeoverTable.h"
 
 // What a position without keys answers the runtime core: notifications go

@@ -1,4 +1,4 @@
-#include "runtime/keys/core/CRegistryKeyHost.h"
+#include "runtime/keys/frame/CRegistryKeyHost.h"
 
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/keys/assign/AssignmentOps.h"

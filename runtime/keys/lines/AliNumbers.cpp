@@ -1,4 +1,4 @@
-#include "runtime/keys/e911/AliNumbers.h"
+#include "runtime/keys/lines/AliNumbers.h"
 
 std::string FormatPhoneNumber(std::string_view digits) {
     std::string out;
