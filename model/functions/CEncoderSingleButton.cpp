@@ -1,7 +1,5 @@
 #include "model/functions/CEncoderSingleButton.h"
 
-#include "model/cards/CTrcInfo.h"
-#include "model/sysmap/CQelMap.h"
 
 namespace {
 
@@ -55,12 +53,4 @@ bool CEncoderSingleButton::SameSteering(const CEncoderSingleButton& other) const
            m_strBurstDigits == other.m_strBurstDigits && m_wFrequency == other.m_wFrequency &&
            m_wSiteIoPort == other.m_wSiteIoPort && m_siteCard.IsEqual(other.m_siteCard) != 0 &&
            m_wSiteBindingKind == other.m_wSiteBindingKind;
-}
-
-int CEncoderSingleButton::GetInterPageDelay(const CQelMap& cards) const {
-    if (m_wSteeringTypes == 0 || m_card.m_nCardType != kCardTypeTrc) {
-        return 0;
-    }
-    const auto* trc = DynamicDowncast<CTrcInfo>(cards.FindCardByData(m_card));
-    return trc != nullptr ? trc->m_nInterPageDelay : 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/COpfnMacroArray.h"
+#include "model/functions/COpfnMacroArray.h"
 #include "model/functions/FunctionClassMacros.h"
 
 // Macro Design Mode key: holds a recorded macro, a sequence of key

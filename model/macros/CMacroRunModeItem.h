@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "model/COpfnMacroArray.h"
+#include "model/functions/COpfnMacroArray.h"
 
 // One macro recorded at the position, stored in "RTMACRO.MAC" under the
 // caption of its Macro Run Mode key. Its block is the macro array's. Where

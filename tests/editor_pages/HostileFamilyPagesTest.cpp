@@ -7,9 +7,9 @@
 
 #include "editor/pages/engine/CTablePage.h"
 #include "editor/pages/function/FunctionNames.h"
-#include "model/CPhoneBook.h"
 #include "model/functions/CE911CallQueueDisplay.h"
 #include "model/functions/CEFJUIDDirectCall.h"
+#include "model/functions/CPhoneBook.h"
 #include "model/functions/CSerialCADInterface.h"
 #include "model/functions/CSerialCADMacro.h"
 #include "tests/editor_pages/PagesFixture.h"

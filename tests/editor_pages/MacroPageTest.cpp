@@ -3,8 +3,8 @@
 #include <QTreeWidget>
 
 #include "editor/pages/function/CMacroDesignModePage.h"
-#include "model/COpfnMacro.h"
 #include "model/functions/CMacroDesignMode.h"
+#include "model/functions/COpfnMacro.h"
 #include "tests/editor_pages/PagesFixture.h"
 
 namespace {

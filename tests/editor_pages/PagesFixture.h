@@ -13,7 +13,7 @@
 
 #include "editor/pages/function/CFunctionSheet.h"
 #include "editor/pages/function/CPageServices.h"
-#include "model/COpfnMacroArray.h"
+#include "model/functions/COpfnMacroArray.h"
 #include "model/hints/CHintInfo.h"
 #include "model/keys/CKelvoKey.h"
 #include "model/screens/CGroupInfo.h"

@@ -9,11 +9,11 @@
 
 #include "editor/pages/engine/CTablePage.h"
 #include "editor/pages/function/CPhoneBookEntryAddDlg.h"
-#include "model/CPhoneBook.h"
 #include "model/cards/CQplInfo.h"
 #include "model/cards/CQtiInfo.h"
 #include "model/cards/CTrcTelInfo.h"
 #include "model/functions/CPhoneAnswer.h"
+#include "model/functions/CPhoneBook.h"
 #include "model/functions/CPhoneRingMute.h"
 #include "model/functions/PhoneBookKeyFunctions.h"
 #include "model/screens/CScreenFile.h"

@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "cicdev/DeviceIoProtocol.h"
-#include "model/COpfnMacro.h"
-#include "model/CPhoneBook.h"
 #include "model/FunctionFactory.h"
 #include "model/FunctionTypes.h"
 #include "model/MacroMaps.h"
@@ -24,6 +22,8 @@
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriEfjInfo.h"
 #include "model/cards/CTriInfo.h"
+#include "model/functions/COpfnMacro.h"
+#include "model/functions/CPhoneBook.h"
 #include "model/macros/CEncoderProgramItem.h"
 #include "model/macros/CMacroRunModeItem.h"
 #include "model/macros/CSelObArray.h"

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/CPhoneBook.h"
+#include "model/functions/CPhoneBook.h"
 #include "platform/FileSystem.h"
 #include "tests/fuzz/FuzzScratch.h"
 

@@ -1,4 +1,4 @@
-#include "model/CPhoneBook.h"
+#include "model/functions/CPhoneBook.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

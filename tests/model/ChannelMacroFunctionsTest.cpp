@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "model/COpfnMacroArray.h"
 #include "model/FunctionTypes.h"
 #include "model/functions/CAllMute.h"
 #include "model/functions/CAniVotedDisplay.h"
 #include "model/functions/CChannelCell.h"
 #include "model/functions/CMacroDesignMode.h"
 #include "model/functions/CMessageBoxSend.h"
+#include "model/functions/COpfnMacroArray.h"
 #include "model/functions/ChannelChoices.h"
 #include "model/functions/PlainMacroSelectFunctions.h"
 #include "model/functions/SpeakerChoices.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "model/COpfnMacro.h"
-#include "model/COpfnMacroArray.h"
 #include "model/RuntimeServices.h"
 #include "model/functions/CAllMute.h"
 #include "model/functions/CMacroDesignMode.h"
+#include "model/functions/COpfnMacro.h"
+#include "model/functions/COpfnMacroArray.h"
 #include "model/functions/PlainMacroSelectFunctions.h"
 #include "model/keys/CKelvoKey.h"
 #include "model/macros/CMacroRunModeItem.h"

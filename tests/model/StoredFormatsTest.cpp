@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "model/CPhoneBook.h"
 #include "model/MacroMaps.h"
+#include "model/functions/CPhoneBook.h"
 #include "model/keys/CKelvoKey.h"
 #include "model/macros/CVolumeMacroItem.h"
 #include "model/macros/MacroFiles.h"

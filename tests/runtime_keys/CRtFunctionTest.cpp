@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "model/COpfnMacro.h"
-#include "model/COpfnMacroArray.h"
 #include "model/FunctionTypes.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/functions/CMacroDesignMode.h"
+#include "model/functions/COpfnMacro.h"
+#include "model/functions/COpfnMacroArray.h"
 #include "model/functions/PlainEfjFunctions.h"
 #include "model/functions/PlainMacroSelectFunctions.h"
 #include "runtime/core/device/CFunctionHndlr.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "model/COpfnMacro.h"
 #include "model/NotificationIds.h"
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CChangeScreen.h"
 #include "model/functions/CChangeScreenGroup.h"
 #include "model/functions/COnKeyHelp.h"
+#include "model/functions/COpfnMacro.h"
 #include "model/functions/CWindowTimer.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
 #include "model/functions/PlainScreenFunctions.h"

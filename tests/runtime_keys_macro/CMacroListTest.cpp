@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "model/COpfnMacro.h"
-#include "model/COpfnMacroArray.h"
+#include "model/functions/COpfnMacro.h"
+#include "model/functions/COpfnMacroArray.h"
 #include "runtime/keys/core/MacroStepHandlers.h"
 #include "runtime/keys/macro/CMacroList.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "model/COpfnMacro.h"
 #include "model/functions/CMacroDesignMode.h"
 #include "model/functions/CMacroTimeDelay.h"
+#include "model/functions/COpfnMacro.h"
 #include "platform/TickCount.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CRtFunction.h"

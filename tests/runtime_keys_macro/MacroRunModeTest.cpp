@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "model/COpfnMacro.h"
 #include "model/FunctionFactory.h"
 #include "model/MacroMaps.h"
 #include "model/functions/CChangeScreen.h"
 #include "model/functions/CMacroTimeDelay.h"
+#include "model/functions/COpfnMacro.h"
 #include "model/functions/PlainScreenFunctions.h"
 #include "model/macros/CMacroRunModeItem.h"
 #include "platform/CMessageBoxHost.h"

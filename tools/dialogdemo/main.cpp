@@ -14,8 +14,8 @@
 
 #include <memory>
 
-#include "model/COpfnMacroArray.h"
 #include "model/RuntimeServices.h"
+#include "model/functions/COpfnMacroArray.h"
 #include "model/functions/PlainScreenFunctions.h"
 #include "runtime/ui/dialogs/CAliRequestDlg.h"
 #include "runtime/ui/dialogs/CMacroListDlg.h"

@@ -22,10 +22,10 @@
 #include <QTreeWidget>
 #include <QWidget>
 
-#include "model/CPhoneBook.h"
 #include "model/FunctionFactory.h"
 #include "model/functions/CAniMessageDisplay.h"
 #include "model/functions/CAniVotedDisplay.h"
+#include "model/functions/CPhoneBook.h"
 #include "model/functions/PhoneBookKeyFunctions.h"
 #include "model/keys/CKelvoKey.h"
 #include "model/screens/CScreenFile.h"

@@ -4,8 +4,8 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include "editor/pages/advanced/EntryDialogButtons.h"
 #include "editor/pages/engine/ComboList.h"
+#include "editor/pages/engine/EntryDialogButtons.h"
 #include "editor/pages/engine/NumberText.h"
 #include "editor/pages/engine/PageMessages.h"
 #include "editor/pages/engine/PageText.h"

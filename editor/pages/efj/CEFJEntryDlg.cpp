@@ -9,9 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "editor/pages/advanced/EntryDialogButtons.h"
 #include "editor/pages/engine/ComboList.h"
 #include "editor/pages/engine/Cp1252Validator.h"
+#include "editor/pages/engine/EntryDialogButtons.h"
 #include "editor/pages/engine/NumberText.h"
 #include "editor/pages/engine/PageMessages.h"
 #include "editor/pages/engine/PageText.h"

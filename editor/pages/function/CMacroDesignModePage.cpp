@@ -6,9 +6,9 @@
 #include <QTreeWidget>
 
 #include "editor/pages/function/CFunctionSheet.h"
-#include "model/COpfnMacro.h"
-#include "model/COpfnMacroArray.h"
 #include "model/functions/CMacroDesignMode.h"
+#include "model/functions/COpfnMacro.h"
+#include "model/functions/COpfnMacroArray.h"
 #include "platform/Cp1252.h"
 
 namespace {

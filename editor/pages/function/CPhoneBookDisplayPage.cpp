@@ -9,7 +9,7 @@
 #include "editor/pages/engine/PageText.h"
 #include "editor/pages/function/CPhoneBookEntryAddDlg.h"
 #include "model/CData.h"
-#include "model/CPhoneBook.h"
+#include "model/functions/CPhoneBook.h"
 #include "platform/CMessageBox.h"
 
 namespace {

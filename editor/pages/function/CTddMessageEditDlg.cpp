@@ -3,8 +3,8 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include "editor/pages/advanced/EntryDialogButtons.h"
 #include "editor/pages/engine/Cp1252Validator.h"
+#include "editor/pages/engine/EntryDialogButtons.h"
 #include "editor/pages/engine/PageText.h"
 #include "widgets/AddControl.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/COpfnMacroArray.h"
+#include "model/functions/COpfnMacroArray.h"
 
 class CKelvoKey;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/COpfnMacro.h"
+#include "model/functions/COpfnMacro.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/console/CWindowTimerHndlr.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"

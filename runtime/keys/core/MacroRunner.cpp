@@ -1,7 +1,7 @@
 #include "runtime/keys/core/MacroRunner.h"
 
 #include "model/CData.h"
-#include "model/COpfnMacroArray.h"
+#include "model/functions/COpfnMacroArray.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/MacroStepContext.h"

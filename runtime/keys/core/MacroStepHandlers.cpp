@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "model/COpfnMacro.h"
-#include "model/COpfnMacroArray.h"
 #include "model/RuntimeServices.h"
+#include "model/functions/COpfnMacro.h"
+#include "model/functions/COpfnMacroArray.h"
 #include "platform/Log.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CKeyView.h"

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/COpfnMacro.h"
 #include "model/functions/CMacroDesignMode.h"
+#include "model/functions/COpfnMacro.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/MacroRunner.h"

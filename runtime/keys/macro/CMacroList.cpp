@@ -4,8 +4,8 @@
 #include <iterator>
 #include <memory>
 
-#include "model/COpfnMacro.h"
-#include "model/COpfnMacroArray.h"
+#include "model/functions/COpfnMacro.h"
+#include "model/functions/COpfnMacroArray.h"
 
 CMacroList::CMacroList(COpfnMacroArray& steps, COpfnMacroArray& recorder)
     : m_steps(steps), m_recorder(recorder) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/COpfnMacroArray.h"
+#include "model/functions/COpfnMacroArray.h"
 #include "runtime/core/app/CPositionRuntime.h"
 
 // The position's macro recording: whether a run-mode macro is being

@@ -1,7 +1,7 @@
 #include "runtime/keys/paging/CEncoderFormatHndlr.h"
 
-#include "model/COpfnMacro.h"
 #include "model/functions/CEncoderFormat.h"
+#include "model/functions/COpfnMacro.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/HandlerRegistries.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <span>
 
-#include "model/COpfnMacro.h"
 #include "model/MacroMaps.h"
 #include "model/functions/CEncoderSingleButton.h"
+#include "model/functions/COpfnMacro.h"
 #include "model/macros/CEncoderProgramItem.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtTrcInfo.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "model/COpfnMacro.h"
 #include "model/FunctionTypeIds.h"
 #include "model/cards/CPicInfo.h"
+#include "model/functions/COpfnMacro.h"
 #include "model/functions/CSerialCADInterface.h"
 #include "platform/Log.h"
 #include "runtime/core/app/CPositionState.h"

@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include "drawing/KeyFont.h"
 
-#include "model/CPhoneBook.h"
+#include "model/functions/CPhoneBook.h"
 #include "model/functions/PhoneBookKeyFunctions.h"
 #include "platform/CMessageBox.h"
 #include "runtime/ui/dialogs/CPhoneBookEntryDlg.h"

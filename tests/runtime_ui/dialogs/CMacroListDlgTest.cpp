@@ -9,8 +9,8 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "model/COpfnMacro.h"
-#include "model/COpfnMacroArray.h"
+#include "model/functions/COpfnMacro.h"
+#include "model/functions/COpfnMacroArray.h"
 #include "platform/CMessageBox.h"
 #include "runtime/ui/dialogs/CMacroListDlg.h"
 #include "tests/runtime_ui/DialogTestUtil.h"

@@ -14,7 +14,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 
-#include "model/CPhoneBook.h"
+#include "model/functions/CPhoneBook.h"
 #include "model/functions/PhoneBookKeyFunctions.h"
 #include "platform/CMessageBox.h"
 #include "platform/CRootFolder.h"

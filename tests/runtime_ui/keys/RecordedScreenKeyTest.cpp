@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "model/COpfnMacroArray.h"
+#include "model/functions/COpfnMacroArray.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/MacroStepHandlers.h"
 #include "runtime/ui/keys/CScreenKey.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/COpfnMacroArray.h"
+#include "model/functions/COpfnMacroArray.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/MacroStepHandlers.h"
 #include "runtime/ui/screens/CKelvoNTDoc.h"

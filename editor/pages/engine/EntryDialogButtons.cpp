@@ -1,4 +1,4 @@
-#include "editor/pages/advanced/EntryDialogButtons.h"
+#include "editor/pages/engine/EntryDialogButtons.h"
 
 #include <QDialog>
 #include <QFormLayout>

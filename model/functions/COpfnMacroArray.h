@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/COpfnMacro.h"
+#include "model/functions/COpfnMacro.h"
 #include "platform/CObject.h"
 
 // A macro: its steps in execution order, owned by the array. An entry may

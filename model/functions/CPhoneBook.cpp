@@ -1,4 +1,4 @@
-#include "model/CPhoneBook.h"
+#include "model/functions/CPhoneBook.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,6 @@
-#include "model/COpfnMacro.h"
+#include "model/functions/COpfnMacro.h"
 
 #include "model/RuntimeServices.h"
-#include "model/keys/CKelvoKey.h"
 #include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL_CLASS(COpfnMacro, CObject, 0)
@@ -13,20 +12,6 @@ COpfnMacro::~COpfnMacro() {
 void COpfnMacro::ReplaceFunction(std::unique_ptr<CData> function) {
     m_pHandlerOwner.reset();
     m_pFunction = std::move(function);
-}
-
-void COpfnMacro::SetFromKey(const CKelvoKey* key) {
-    if (key == nullptr) {
-        ReplaceFunction(nullptr);
-        return;
-    }
-    std::unique_ptr<CData> function = key->GetFunction() != nullptr ? key->GetFunction()->Clone() : nullptr;
-    m_strFunctionName = key->GetFunctionName();
-    m_strCaption = key->m_offLook.m_strText;
-    m_strKeyName = key->m_strComment;
-    m_strLabelText = key->GetNameLeft();
-    m_strScreenText = key->GetNameRight();
-    ReplaceFunction(std::move(function));
 }
 
 COpfnMacro& COpfnMacro::CopyFrom(const COpfnMacro& other) {

@@ -1,4 +1,4 @@
-#include "model/COpfnMacroArray.h"
+#include "model/functions/COpfnMacroArray.h"
 
 #include <new>
 
