@@ -7,6 +7,16 @@
 
 #include "StatisticsFixture.h"
 
+// ThreadSanitizer brings its own operator new and delete, which a program
+// cannot replace beside it: under it the allocations are not counted.
+#if defined(__SANITIZE_THREAD__)
+#define VEXL_SANITIZER_OWNS_NEW 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VEXL_SANITIZER_OWNS_NEW 1
+#endif
+#endif
+
 namespace {
 
 thread_local bool tCountAllocations = false;
@@ -14,6 +24,7 @@ thread_local int tAllocations = 0;
 
 }  // namespace
 
+#ifndef VEXL_SANITIZER_OWNS_NEW
 void* operator new(std::size_t size) {
     if (tCountAllocations) {
         ++tAllocations;
@@ -31,12 +42,16 @@ void operator delete(void* memory) noexcept {
 void operator delete(void* memory, std::size_t) noexcept {
     std::free(memory);
 }
+#endif
 
 namespace {
 
 using StatisticsAllocationTest = StatisticsFixture;
 
 TEST_F(StatisticsAllocationTest, NothingIsAllocatedOnceTheRecordsAreBuilt) {
+#ifdef VEXL_SANITIZER_OWNS_NEW
+    GTEST_SKIP() << "allocations are not counted under ThreadSanitizer";
+#endif
     AddCards();
     Settings(1, true, false);
     Build();
