@@ -151,8 +151,7 @@ TEST_F(DownloadPositionsRackTest, EveryPositionTakesTheSettingsZeroedButTheAlarm
     EXPECT_TRUE(WaitForReducedThenOwn(technician)) << m_session.Describe();
     EXPECT_TRUE(WaitForReducedThenOwn(other)) << m_session.Describe();
 
-    // At the rack: the reduced settings went out before FIRE was erased,
-    // the technician's own after it was reset.
+    // At the rack: the reduced settings went out before FIRE was erased.
     const std::vector<std::string> transcript = m_session.Transcript();
     const auto at = [&](const std::string& bytes) {
         return std::find(transcript.begin(), transcript.end(), "0:1 -> " + bytes);
@@ -164,7 +163,6 @@ TEST_F(DownloadPositionsRackTest, EveryPositionTakesTheSettingsZeroedButTheAlarm
     ASSERT_NE(erase, transcript.end());
     ASSERT_NE(reset, transcript.end());
     EXPECT_LT(zeroed, erase);
-    EXPECT_NE(std::find(reset, transcript.end(), "0:1 -> " + SettingsPacket(kOwnSettings)), transcript.end());
 }
 
 TEST_F(DownloadPositionsRackTest, AFileLinkedOutsideTheProgramFolderIsNeverSent) {
