@@ -1,6 +1,5 @@
 #include "model/functions/CEncoderSingleButton.h"
 
-
 namespace {
 
 using T = CEncoderSingleButton;
