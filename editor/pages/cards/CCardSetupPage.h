@@ -22,6 +22,8 @@ public:
     static constexpr int kPartnerId = 604;
     static constexpr int kPartnerCommentId = 376;
     static constexpr int kPartnerLabelId = 625;
+    // The names of the partner card's lines or receivers, on the pages that pair cards.
+    static constexpr int kPartnerNamesId = 644;
     static constexpr int kCopyPasteId = 627;
     static constexpr int kFactoryId = 628;
 

@@ -12,7 +12,6 @@ class QPlainTextEdit;
 class CLineCommonPage : public CCardSetupPage {
 public:
     static constexpr int kLineNamesId = 643;
-    static constexpr int kPartnerNamesId = 644;
 
     // `cardNamesOnly`: the card list holds the cards' names without their
     // other lines' names.

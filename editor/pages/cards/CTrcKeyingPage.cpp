@@ -31,8 +31,8 @@ constexpr int kFlagIds[] = {CTrcKeyingPage::kLocalBusyId, CTrcKeyingPage::kLocal
 constexpr int kMostNameChars = 19;
 // A combo's text is taken up to this many characters.
 constexpr int kMostComboChars = 200;
-// A frequency index that stands for none.
-constexpr uint32_t kNoFrequency = 0xFFFF;
+// A keying entry's frequency index that stands for none (a WORD's -1).
+constexpr uint32_t kNoFrequencyIndex = 0xFFFF;
 // An unknown tone or current text is stored as -1 in its WORD.
 constexpr uint32_t kUnknownCode = 0xFFFF;
 
@@ -243,7 +243,7 @@ void CTrcKeyingPage::PurgeRelations() {
                     return true;
                 }
                 const auto* trc = dynamic_cast<const CTrcInfo*>(other);
-                return trc != nullptr && entry->m_nFreqIndex != kNoFrequency &&
+                return trc != nullptr && entry->m_nFreqIndex != kNoFrequencyIndex &&
                        entry->m_nFreqIndex != 0xFFFFFFFF &&
                        static_cast<int64_t>(entry->m_nFreqIndex) >= trc->m_nMaxFrequencies;
             });

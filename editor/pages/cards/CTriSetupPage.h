@@ -15,7 +15,6 @@ public:
 
     static constexpr int kChannelNameId = 500;
     static constexpr int kReceiverNamesId = 643;
-    static constexpr int kPartnerNamesId = 644;
 
     CTriSetupPage(const CPageTable& pageTable, EKind kind);
 

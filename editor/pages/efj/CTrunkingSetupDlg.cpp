@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "editor/pages/efj/CEFJSetupPropertySheet.h"
+#include "editor/pages/efj/EfjMenuCommands.h"
 #include "editor/pages/engine/PageMessages.h"
 #include "model/sidefiles/CEFJDatabase.h"
 #include "model/sysmap/CQelMap.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kCmdDisableEfjMenus = 32815;
-constexpr uint32_t kCmdEnableEfjMenus = 32816;
 constexpr const char* kEfjFile = "c:\\vexl\\groups\\efj.dat";
 
 bool Readable(const std::filesystem::path& path) {

@@ -9,6 +9,9 @@
 // the user's locale says, so a page never reads "1,5" as 15 or shows a
 // decimal comma.
 
+// A number edit's text is read up to its first 15 characters.
+inline constexpr int kNumberReadLength = 15;
+
 // An integer: blanks around it, an optional sign, then decimal digits and
 // nothing else. A value beyond 64 bits saturates, so a range check refuses
 // it with the range message.

@@ -1,4 +1,5 @@
 #include "editor/pages/function/CVoterSetupPage.h"
+#include "editor/pages/function/FunctionControlIds.h"
 #include "editor/pages/function/FunctionPageTable.h"
 #include "model/functions/CAniMessageDisplay.h"
 #include "model/functions/CAniVotedDisplay.h"
@@ -34,7 +35,8 @@ const std::vector<CFunctionPageEntry>& AniAndVoterPages() {
         {"CVoterSetupPage",
          {8206,
           "Voter Setup",
-          {List(1194, ""), Button(1160, "Add"), Button(1092, "Edit"), Button(1158, "Delete")}},
+          {List(1194, ""), Button(function_controls::kAddId, "Add"),
+           Button(function_controls::kEditId, "Edit"), Button(function_controls::kDeleteId, "Delete")}},
          MakeVoterSetupPage},
     };
     return pages;

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kDigitsLimit = 6;
 constexpr int kFrequencyLimit = 8;
-constexpr int kReadLength = 15;
 
 }  // namespace
 
@@ -49,7 +48,7 @@ bool CBurstEditPage::SaveBurst(const CBurstRef& burst) {
 
 void CBurstEditPage::SwitchBurst(const CBurstRef& burst) {
     auto* edit = ControlAs<QLineEdit>(kBurstId);
-    const QString shown = edit->text().left(kReadLength);
+    const QString shown = edit->text().left(kNumberReadLength);
     if (burst.type == kSingleBurst) {
         ControlAs<QLabel>(kBurstLabelId)->setText(QStringLiteral("Burst Frequency"));
         ControlAs<QLabel>(kBurstRangeId)->setText(QStringLiteral("(0 to 3000 Hz)"));

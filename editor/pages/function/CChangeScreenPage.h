@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/pages/function/CFunctionPage.h"
+#include "editor/pages/function/FunctionControlIds.h"
 
 // "Change Screen": the screen of the current group to change to and the
 // password the operator must give. The password is kept only as its hash:
@@ -10,7 +11,7 @@
 class CChangeScreenPage : public CFunctionPage {
 public:
     static constexpr int kStatusId = 594;
-    static constexpr int kScreenListId = 8015;
+    static constexpr int kScreenListId = function_controls::kScreenListId;
     static constexpr int kPasswordId = 1214;
 
     using CFunctionPage::CFunctionPage;

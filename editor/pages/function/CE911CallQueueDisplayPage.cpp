@@ -8,15 +8,16 @@
 #include "editor/pages/engine/PageMessages.h"
 #include "editor/pages/engine/PageText.h"
 #include "editor/pages/function/CCallQueueColumnDlg.h"
+#include "editor/pages/function/FunctionControlIds.h"
 #include "model/CColumnDef.h"
 #include "model/functions/CE911CallQueueDisplay.h"
 #include "model/sidefiles/AliFieldNames.h"
 
 namespace {
 
-constexpr int kAddId = 1160;
+using function_controls::kAddId;
+using function_controls::kDeleteId;
 constexpr int kInsertId = 1241;
-constexpr int kDeleteId = 1158;
 constexpr int kRingingId = 1235;
 constexpr int kDroppedId = 1237;
 

@@ -5,14 +5,15 @@
 #include "editor/pages/engine/PageMessages.h"
 #include "editor/pages/engine/PageText.h"
 #include "editor/pages/function/CTddMessageEditDlg.h"
+#include "editor/pages/function/FunctionControlIds.h"
 #include "model/functions/CE911TddMessageList.h"
 
 namespace {
 
-constexpr int kAddId = 1160;
+using function_controls::kAddId;
+using function_controls::kDeleteId;
+using function_controls::kEditId;
 constexpr int kInsertBeforeId = 1228;
-constexpr int kEditId = 1092;
-constexpr int kDeleteId = 1158;
 
 }  // namespace
 

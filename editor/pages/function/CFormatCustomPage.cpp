@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kReadLength = 15;
-
 struct CStepEdit {
     int id;
     float CEncoderToneStep::*member;  // null for the duration
@@ -214,7 +212,7 @@ void CFormatCustomPage::ApplyStepEdit(int id) {
         return;
     }
     double value =
-        ParseStrictNumber(edit->text().left(kReadLength).trimmed().toStdString()).value_or(step->low);
+        ParseStrictNumber(edit->text().left(kNumberReadLength).trimmed().toStdString()).value_or(step->low);
     value = std::isnan(value) || value < step->low ? step->low : std::min(value, step->high);
     if (step->member != nullptr) {
         edit->setText(Printed("%.2f", value));

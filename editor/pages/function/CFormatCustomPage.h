@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/pages/function/CEncoderFormatBasePage.h"
+#include "editor/pages/function/FunctionControlIds.h"
 #include "model/functions/CEncoderToneStep.h"
 
 class CEncoderFormatCustom;
@@ -18,7 +19,7 @@ class QTreeWidget;
 class CFormatCustomPage : public CEncoderFormatBasePage {
 public:
     static constexpr int kStepCountId = 8057;
-    static constexpr int kListId = 1097;
+    static constexpr int kListId = function_controls::kStepListId;
     static constexpr int kTotalId = 1116;
     static constexpr int kFrequency1Id = 8055;
     static constexpr int kFrequency2Id = 8056;

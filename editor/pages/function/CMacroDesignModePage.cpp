@@ -16,7 +16,7 @@ namespace {
 constexpr int kStartListId = 1108;
 constexpr int kInsertAboveId = 1113;
 constexpr int kInsertBelowId = 1110;
-constexpr int kDeleteId = 1111;
+constexpr int kDeleteStepId = 1111;
 constexpr int kSelectAllId = 1215;
 constexpr size_t kShownTextLength = 25;
 
@@ -185,7 +185,7 @@ void CMacroDesignModePage::OnControlEvent(int id) {
         case kInsertBelowId:
             OnInsertBelow();
             break;
-        case kDeleteId:
+        case kDeleteStepId:
             OnDelete();
             break;
         case kSelectAllId:

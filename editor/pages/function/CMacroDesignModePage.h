@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/pages/function/CFunctionPage.h"
+#include "editor/pages/function/FunctionControlIds.h"
 
 class COpfnMacro;
 class COpfnMacroArray;
@@ -14,7 +15,7 @@ class QTreeWidget;
 // recorded steps in around the selection, "Delete" and "Select All".
 class CMacroDesignModePage : public CFunctionPage {
 public:
-    static constexpr int kListId = 1097;
+    static constexpr int kListId = function_controls::kStepListId;
 
     using CFunctionPage::CFunctionPage;
 

@@ -8,15 +8,17 @@
 #include "editor/pages/engine/PageMessages.h"
 #include "editor/pages/engine/PageText.h"
 #include "editor/pages/function/CPhoneBookEntryAddDlg.h"
+#include "editor/pages/function/FunctionControlIds.h"
 #include "model/CData.h"
 #include "model/functions/CPhoneBook.h"
 #include "platform/CMessageBox.h"
 
 namespace {
 
-constexpr int kAddId = 1160;
-constexpr int kDeleteId = 1158;
-constexpr int kColumnWidth = 120;
+using function_controls::kAddId;
+using function_controls::kDeleteId;
+// The width of each of the phone book list's columns.
+constexpr int kBookColumnWidth = 120;
 
 }  // namespace
 
@@ -41,7 +43,7 @@ void CPhoneBookDisplayPage::OnControlsMade() {
     list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Number"), QStringLiteral("Fax"),
                            QStringLiteral("Comments")});
     for (int column = 0; column < 4; ++column) {
-        list->setColumnWidth(column, kColumnWidth);
+        list->setColumnWidth(column, kBookColumnWidth);
     }
     list->setSortingEnabled(true);
     list->sortByColumn(0, Qt::AscendingOrder);

@@ -5,14 +5,15 @@
 #include <QComboBox>
 
 #include "editor/pages/function/CFunctionPage.h"
+#include "editor/pages/function/FunctionControlIds.h"
 
-// A page whose screen list (8015) names the screen a key of class T shows:
+// A page whose screen list names the screen a key of class T shows:
 // " None " for none. The screen is shown and stored only when the current
 // group's screens could be listed.
 template <class T, std::string T::*Screen>
 class CScreenChoicePage : public CFunctionPage {
 public:
-    static constexpr int kScreenId = 8015;
+    static constexpr int kScreenId = function_controls::kScreenListId;
 
     using CFunctionPage::CFunctionPage;
 

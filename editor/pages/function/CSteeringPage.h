@@ -15,7 +15,6 @@ public:
     static constexpr int kTrcId = 8054;
     static constexpr int kFrequencyId = 8055;
     static constexpr int kSiteId = 8057;
-    static constexpr int kBurstTypeId = 8018;
     static constexpr int kSteeringFrequencyId = 1099;
     static constexpr int kSitePortId = 8058;
     static constexpr int kSiteChannelId = 611;

@@ -4,6 +4,7 @@
 
 #include "editor/pages/engine/PageMessages.h"
 #include "editor/pages/function/CVoterEntryDialog.h"
+#include "editor/pages/function/FunctionControlIds.h"
 #include "editor/pages/function/FunctionPageUtils.h"
 #include "model/functions/CAniVotedDisplay.h"
 #include "platform/CMessageBox.h"
@@ -11,10 +12,10 @@
 
 namespace {
 
+using function_controls::kAddId;
+using function_controls::kDeleteId;
+using function_controls::kEditId;
 constexpr int kListId = 1194;
-constexpr int kAddId = 1160;
-constexpr int kEditId = 1092;
-constexpr int kDeleteId = 1158;
 
 QString Shown(const std::string& stored) {
     return QString::fromStdString(Cp1252ToUtf8(stored));

@@ -4,6 +4,7 @@
 #include "editor/pages/engine/ComboList.h"
 #include "editor/pages/function/CE911CallQueueDisplayPage.h"
 #include "editor/pages/function/CE911TddMessageListPage.h"
+#include "editor/pages/function/FunctionControlIds.h"
 #include "editor/pages/function/FunctionPageTable.h"
 #include "editor/pages/function/FunctionPageUtils.h"
 #include "model/functions/CE911AliDisplayPrint.h"
@@ -18,12 +19,12 @@
 #include "model/functions/OneFieldE911Functions.h"
 #include "model/sysmap/CQelMap.h"
 
+using namespace function_controls;
 using namespace page_rows;
 
 namespace {
 
 constexpr int kGroupId = 1090;
-constexpr int kLineId = 1204;
 constexpr int kFaxNumberId = 1225;
 
 const char* const kRingBackTypes[] = {"ANI Display Ring Back", "Call Queue Display Ring Back"};
@@ -118,9 +119,9 @@ const std::vector<CFunctionPageEntry>& E911Pages() {
          {8236,
           "E911 TDD Message List",
           {Group(&CE911TddMessageList::m_nGroup),
-           Custom(CE911TddMessageListPage::kListId, ERowKind::custom, ""), Button(1160, "Add"),
-           Button(1228, "Insert Before").Flags(kRowSameLine), Button(1092, "Edit").Flags(kRowSameLine),
-           Button(1158, "Delete").Flags(kRowSameLine)}},
+           Custom(CE911TddMessageListPage::kListId, ERowKind::custom, ""), Button(kAddId, "Add"),
+           Button(1228, "Insert Before").Flags(kRowSameLine), Button(kEditId, "Edit").Flags(kRowSameLine),
+           Button(kDeleteId, "Delete").Flags(kRowSameLine)}},
          Make<CE911TddMessageListPage>},
         GroupOnly<CE911TddMessageSend>("CE911TddMessageSendPage", 8238, "E911 TDD Message Send"),
         {"CE911CallRingBackPage",
@@ -135,8 +136,8 @@ const std::vector<CFunctionPageEntry>& E911Pages() {
           "Call Queue Display",
           {Group(&Q::m_nGroup), RadioGroup(1235, "Call Queue Type", kCallQueueTypes, &Q::m_nQueueType),
            Bound(ERowKind::intEdit, CE911CallQueueDisplayPage::kDaysOldId, "Days Old", &Q::m_nDaysOld),
-           List(CE911CallQueueDisplayPage::kColumnListId, "Display Columns"), Button(1160, "Add"),
-           Button(1241, "Insert").Flags(kRowSameLine), Button(1158, "Delete").Flags(kRowSameLine)}},
+           List(CE911CallQueueDisplayPage::kColumnListId, "Display Columns"), Button(kAddId, "Add"),
+           Button(1241, "Insert").Flags(kRowSameLine), Button(kDeleteId, "Delete").Flags(kRowSameLine)}},
          Make<CE911CallQueueDisplayPage>},
         GroupOnly<CE911CallQueueAnswer>("CE911CallQueueAnswerPage", 8242, "Call Queue Answer"),
         GroupOnly<CE911CallQueueClear>("CE911CallQueueClearPage", 8243, "Call Queue Clear"),

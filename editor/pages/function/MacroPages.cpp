@@ -17,7 +17,7 @@ const std::vector<CFunctionPageEntry>& MacroPages() {
         {"CMacroDesignModePage",
          {8173,
           "Macro Design Mode",
-          {List(1097, ""), Button(1108, "Start List"), Button(1113, "Insert Above"),
+          {List(CMacroDesignModePage::kListId, ""), Button(1108, "Start List"), Button(1113, "Insert Above"),
            Button(1110, "Insert Below"), Button(1111, "Delete"), Button(1215, "Select All")}},
          MakeMacroDesignModePage},
     };

@@ -5,6 +5,7 @@
 #include "editor/pages/engine/PageText.h"
 #include "editor/pages/function/CPhoneBookDisplayPage.h"
 #include "editor/pages/function/CScreenChoicePage.h"
+#include "editor/pages/function/FunctionControlIds.h"
 #include "editor/pages/function/FunctionPageTable.h"
 #include "editor/pages/function/FunctionPageUtils.h"
 #include "model/functions/CCallerIDDisplay.h"
@@ -17,17 +18,17 @@
 #include "model/functions/PhoneChoices.h"
 #include "model/sysmap/CQelMap.h"
 
+using namespace function_controls;
 using namespace page_rows;
 
 namespace {
 
-constexpr int kLineId = 1204;
 constexpr int kRingMuteListId = 1249;
 
 const char* const kDisplayTypes[] = {"Caller ID Only", "Caller ID And Name"};
 const char* const kPickupKinds[] = {"Local Hold Pickup", "System Hold Pickup"};
 
-// A page with the phone line list (1204): the map's telephone lines, the
+// A page with the phone line list (kLineId): the map's telephone lines, the
 // QTI lines on the pages that take them.
 template <bool WithQtiLines>
 class CPhoneLinePage : public CFunctionPage {
@@ -131,8 +132,8 @@ const std::vector<CFunctionPageEntry>& PhonePages() {
         {"CPhoneBookDisplayPage",
          {8178,
           "Phone Book Entries",
-          {List(CPhoneBookDisplayPage::kListId, ""), Button(1160, "Add"),
-           Button(1158, "Delete").Flags(kRowSameLine), Book(&CPhoneBookDisplay::m_nPhoneBook)}},
+          {List(CPhoneBookDisplayPage::kListId, ""), Button(kAddId, "Add"),
+           Button(kDeleteId, "Delete").Flags(kRowSameLine), Book(&CPhoneBookDisplay::m_nPhoneBook)}},
          Make<CPhoneBookDisplayPage>},
         BookOnly<CPhoneBookAdd>("CPhoneBookAddPage", 8180, "Phone Book Add"),
         BookOnly<CPhoneBookDelete>("CPhoneBookDeletePage", 8181, "Phone Book Delete"),
@@ -181,7 +182,7 @@ const std::vector<CFunctionPageEntry>& PhonePages() {
          {8225,
           "Phone Answer",
           {Text(1221, "Phone Line Group", &CPhoneAnswer::m_strLineGroup),
-           Custom(8015, ERowKind::textCombo, "Screen Name")}},
+           Custom(kScreenListId, ERowKind::textCombo, "Screen Name")}},
          Make<CScreenChoicePage<CPhoneAnswer, &CPhoneAnswer::m_strScreenName>>},
         {"CPhoneOutgoingPage",
          {8226, "Outgoing", {Text(1221, "Phone Line Group", &CPhoneOutgoing::m_strLineGroup)}}},

@@ -1,6 +1,7 @@
 #include "editor/pages/function/CRecorderPage.h"
 #include "editor/pages/function/CScreenChoicePage.h"
 #include "editor/pages/function/CTransmitPage.h"
+#include "editor/pages/function/FunctionControlIds.h"
 #include "editor/pages/function/FunctionPageTable.h"
 #include "model/functions/AuxiliaryChoices.h"
 #include "model/functions/CRecorderInternal.h"
@@ -76,7 +77,8 @@ const std::vector<CFunctionPageEntry>& RadioPages() {
          {8157,
           "Window Timer",
           {IntEdit(1102, "Interval", &W::m_dwInterval, 0, 86400).Hint("(0 to 86400 seconds)"),
-           Check(1090, "Auto Hide", &W::m_bAutoHide), Custom(8015, ERowKind::textCombo, "Screen Name ")}},
+           Check(1090, "Auto Hide", &W::m_bAutoHide),
+           Custom(function_controls::kScreenListId, ERowKind::textCombo, "Screen Name ")}},
          Make<CScreenChoicePage<W, &W::m_strScreenName>>},
         {"CRecorderPage",
          {8129,

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
-// The editor's command ids, as its menus, accelerators and toolbar name them.
+#include "editor/pages/efj/EfjMenuCommands.h"
+
+// The editor's command ids, as its menus, accelerators and toolbar name them
+// (the two that switch the trunking menus come with the trunking setup).
 inline constexpr uint32_t kCmdFileNew = 57600;
 inline constexpr uint32_t kCmdFileOpen = 57601;
 inline constexpr uint32_t kCmdFileClose = 57602;
@@ -62,8 +65,6 @@ inline constexpr uint32_t kCmdRestoreZip = 32811;
 inline constexpr uint32_t kCmdTrunking = 32812;
 inline constexpr uint32_t kCmdTriEfjSetup = 32813;
 inline constexpr uint32_t kCmdTrcEfjSetup = 32814;
-inline constexpr uint32_t kCmdDisableEfjMenus = 32815;
-inline constexpr uint32_t kCmdEnableEfjMenus = 32816;
 inline constexpr uint32_t kCmdTrTelSetup = 32817;
 inline constexpr uint32_t kCmdReportRelay = 32818;
 inline constexpr uint32_t kCmdReportTrTel = 32819;
