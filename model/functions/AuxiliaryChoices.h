@@ -36,9 +36,12 @@ inline constexpr std::span<const char* const> kAuxiliaryOutputTypeChoices = auxi
 // inputs use the first 12 texts, outputs all 14 ("Tel 1", "Tel 2" are the
 // telephone outputs).
 inline constexpr std::span<const char* const> kAuxiliaryLocalPortChoices = auxiliary_choices::kPort;
+// The I/O ports of a channel or telephone card an auxiliary input or output
+// is bound to: "1" to "6" (0 to 5 stored).
+inline constexpr int kAuxiliaryCardPorts = 6;
 // I/O port of an auxiliary input or output bound to a card: "1" to "6".
 inline constexpr std::span<const char* const> kAuxiliaryCardPortChoices =
-    std::span(auxiliary_choices::kPort).first(6);
+    std::span(auxiliary_choices::kPort).first(kAuxiliaryCardPorts);
 // Recorder (External) manufacturer.
 inline constexpr std::span<const char* const> kRecorderManufacturerChoices =
     auxiliary_choices::kRecorderManufacturer;

@@ -16,6 +16,9 @@
 // allowed), then the CData block.
 class CSerialCADInterface : public CData {
     DECLARE_KEY_FUNCTION_CLASS(CSerialCADInterface)
+    // The COM port value that is the PIC card's QEL CAD link, not a COM port.
+    static constexpr int kQelPort = 4;
+
     // Characters per received string, 1 to 99.
     uint16_t m_wStringLength = 1;
     // Time-out in seconds, 0 to 60.

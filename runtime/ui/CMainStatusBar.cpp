@@ -15,6 +15,7 @@
 #include "runtime/ui/CStatusPaneButton.h"
 #include "widgets/AddControl.h"
 #include "widgets/CPictureButton.h"
+#include "widgets/StatusBarPanes.h"
 
 namespace {
 
@@ -25,9 +26,6 @@ CSustainTimerTarget* const* CountdownEndTarget(intptr_t value) {
     return reinterpret_cast<CSustainTimerTarget* const*>(value);
 }
 
-constexpr int kPane1Width = 180;
-constexpr int kPane2Width = 140;
-constexpr int kBorder = 2;
 // The pixel size of the bar's first font, which the fields take 2 larger.
 constexpr int kDefaultFontPixels = 11;
 constexpr int kDiagnosticsRecord = 7;
@@ -159,18 +157,19 @@ void CMainStatusBar::Setup(std::optional<int> width) {
 }
 
 QRect CMainStatusBar::PaneRect(int pane) const {
-    const int paneHeight = height() - 2 * kBorder;
-    const int right2 = width() - kBorder;
-    const int left2 = right2 - kPane2Width;
-    const int right1 = left2 - kBorder;
-    const int left1 = right1 - kPane1Width;
+    const int paneHeight = height() - 2 * kStatusPaneGap;
+    const int right2 = width() - kStatusPaneGap;
+    const int left2 = right2 - kStatusPane2Width;
+    const int right1 = left2 - kStatusPaneGap;
+    const int left1 = right1 - kStatusPane1Width;
     switch (pane) {
         case 0:
-            return QRect(kBorder, kBorder, std::max(0, left1 - kBorder - kBorder), paneHeight);
+            return QRect(kStatusPaneGap, kStatusPaneGap, std::max(0, left1 - kStatusPaneGap - kStatusPaneGap),
+                         paneHeight);
         case 1:
-            return QRect(left1, kBorder, kPane1Width, paneHeight);
+            return QRect(left1, kStatusPaneGap, kStatusPane1Width, paneHeight);
         default:
-            return QRect(left2, kBorder, kPane2Width, paneHeight);
+            return QRect(left2, kStatusPaneGap, kStatusPane2Width, paneHeight);
     }
 }
 

@@ -4,13 +4,7 @@
 
 #include "editor/pages/engine/ComboList.h"
 #include "editor/pages/function/FunctionNames.h"
-
-namespace {
-
-// The ports every target has: "1" to "6".
-constexpr int kCardPorts = 6;
-
-}  // namespace
+#include "model/functions/AuxiliaryChoices.h"
 
 CAuxiliaryPortPage::CAuxiliaryPortPage(const CPageTable& pageTable, uint16_t functionType, CKelvoKey* key,
                                        const CPageServices& services, int portListId)
@@ -37,18 +31,18 @@ void CAuxiliaryPortPage::AdjustPortList() {
                          ? FindCodeByName(combo_list::SelectedText(target).toStdString(), BindingNames())
                          : BIND_NOT_BOUND;
     const bool local = kind == BIND_LOCAL_POSITION;
-    const bool hasLocalPorts = ports->count() > kCardPorts;
+    const bool hasLocalPorts = ports->count() > kAuxiliaryCardPorts;
     int code = combo_list::GetCurSel(ports);
     if (!local && hasLocalPorts) {
-        if (code >= kCardPorts) {
+        if (code >= kAuxiliaryCardPorts) {
             code = 0;
         }
-        while (ports->count() > kCardPorts) {
+        while (ports->count() > kAuxiliaryCardPorts) {
             ports->removeItem(ports->count() - 1);
         }
         combo_list::SetCurSel(ports, code);
     } else if (local && !hasLocalPorts) {
-        for (size_t i = kCardPorts; i < row->choices.size(); ++i) {
+        for (size_t i = kAuxiliaryCardPorts; i < row->choices.size(); ++i) {
             combo_list::AddString(ports, QString::fromLatin1(row->choices[i]), false);
         }
         combo_list::SetCurSel(ports, code);

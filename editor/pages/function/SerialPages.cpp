@@ -17,8 +17,7 @@ constexpr int kParityId = 8009;
 constexpr int kStopBitsId = 8008;
 constexpr int kPortId = 8006;
 constexpr int kBaudRateId = 1077;
-// The port that is the QEL CAD interface of a PIC card.
-constexpr int kQelPort = 4;
+constexpr int kQelPort = CSerialCADInterface::kQelPort;
 
 // "Serial Port": the data format and port of a serial CAD interface. The
 // QEL CAD interface has its format and speed set by the system, so the

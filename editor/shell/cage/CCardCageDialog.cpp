@@ -19,6 +19,7 @@
 #include "editor/shell/app/CommandIds.h"
 #include "editor/shell/cage/CCardCageListBox.h"
 #include "editor/shell/reports/CCardCagePrintDialog.h"
+#include "model/CardSlots.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/NewCardDef.h"
 #include "model/sysmap/CQelMap.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr int kSlotsPerCage = 16;
 constexpr int kMaxNameLength = 20;
 constexpr int kMaxCommentLength = 220;
 

@@ -11,12 +11,10 @@
 #include "widgets/CBarMeter.h"
 #include "widgets/CPictureButton.h"
 #include "widgets/CResourceException.h"
+#include "widgets/StatusBarPanes.h"
 
 namespace {
 
-constexpr int kPane1Width = 180;
-constexpr int kPane2Width = 140;
-constexpr int kPaneGap = 2;
 constexpr const char* kDiagnostics = "VORAN Diagnostics";
 
 // A rectangle from its left, top, right and bottom edges (right and bottom
@@ -80,14 +78,14 @@ QString CStatusBarPreview::Formatted(const char* format) const {
 QRect CStatusBarPreview::PaneRect(int pane) const {
     const int top = 2;
     const int bottom = height() - 2;
-    const int right2 = width() - kPaneGap;
-    const int left2 = right2 - kPane2Width;
-    const int left1 = left2 - kPaneGap - kPane1Width;
+    const int right2 = width() - kStatusPaneGap;
+    const int left2 = right2 - kStatusPane2Width;
+    const int left1 = left2 - kStatusPaneGap - kStatusPane1Width;
     switch (pane) {
         case 0:
-            return Edges(kPaneGap, top, left1 - kPaneGap, bottom);
+            return Edges(kStatusPaneGap, top, left1 - kStatusPaneGap, bottom);
         case 1:
-            return Edges(left1, top, left1 + kPane1Width, bottom);
+            return Edges(left1, top, left1 + kStatusPane1Width, bottom);
         default:
             return Edges(left2, top, right2, bottom);
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CardSlots.h"
 #include "model/cards/CCardDef.h"
 #include "platform/CMessageBox.h"
 #include "runtime/core/app/RuntimeGlobals.h"
@@ -27,9 +28,8 @@ constexpr const char* kInsufficientSlots = "System Programming Error: Insufficie
 constexpr const char* kRedundancyError = "System Programming Error: Channel redundancy error.\n";
 constexpr const char* kRedundancyNames = "Redundant channel names not equal for cards:\n";
 
-// The audio bus carries slots 1 to 255; each cage has 16 card slots and the
-// bus has room for 15 cages.
-constexpr int kSlotsPerCage = 16;
+// The audio bus carries slots 1 to 255; each cage has 16 card slots
+// (kSlotsPerCage) and the bus has room for 15 cages.
 constexpr int kCageMax = 15;
 constexpr int kLastAudioSlot = 255;
 

@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "model/functions/CSerialCADInterface.h"
 #include "runtime/core/serial/CSerialPortTable.h"
 #include "runtime/core/threads/CTimedObj.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class COpfnMacro;
-class CSerialCADInterface;
 
 // The Serial CAD Interface key: a computer-aided dispatch system presses
 // keys by sending fixed-length strings, on a COM line or through the
@@ -24,7 +24,7 @@ class CSerialCADInterfaceHndlr : public CKeyPressHndlr {
 public:
     static constexpr int kFunctionType = 51;
     static constexpr int kMaxStringLength = 99;
-    static constexpr int kQelPort = 4;
+    static constexpr int kQelPort = CSerialCADInterface::kQelPort;
     static constexpr int kQelCadEvent = 0;
     static constexpr uint8_t kAck = 0x06;
     static constexpr uint8_t kNak = 0x15;
