@@ -10,10 +10,10 @@
 
 #include "bench/FullSystemMap.h"
 #include "bench/OffscreenBenchMain.h"
-#include "editor/shell/app/CEditorData.h"
-#include "editor/shell/app/CEditorDialogs.h"
 #include "editor/shell/cage/CCardCageDialog.h"
 #include "editor/shell/cage/CCardCageListBox.h"
+#include "editor/shell/core/CEditorData.h"
+#include "editor/shell/core/CEditorDialogs.h"
 
 namespace {
 

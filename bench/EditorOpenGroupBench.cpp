@@ -12,9 +12,9 @@
 
 #include "bench/OffscreenBenchMain.h"
 #include "control/Lumox12Exports.h"
-#include "editor/shell/app/CEditorData.h"
 #include "editor/shell/app/CKelvowinApp.h"
 #include "editor/shell/app/CMainFrame.h"
+#include "editor/shell/core/CEditorData.h"
 #include "editor/shell/design/CKelvowinDoc.h"
 #include "platform/CMessageBox.h"
 #include "platform/CRootFolder.h"

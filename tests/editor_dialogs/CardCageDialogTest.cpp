@@ -12,10 +12,10 @@
 #include <QPushButton>
 
 #include "editor/pages/cards/CCardSheetRequest.h"
-#include "editor/shell/app/CEditorData.h"
-#include "editor/shell/app/CEditorDialogs.h"
 #include "editor/shell/cage/CCardCageDialog.h"
 #include "editor/shell/cage/CCardCageListBox.h"
+#include "editor/shell/core/CEditorData.h"
+#include "editor/shell/core/CEditorDialogs.h"
 #include "model/cards/CQplInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <optional>
 
-#include "editor/shell/app/CEditorData.h"
+#include "editor/shell/core/CEditorData.h"
 #include "editor/shell/keysheet/CKeySetupSheet.h"
 #include "model/FunctionTypeIds.h"
 #include "model/functions/CChannelCell.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/shell/design/ScreenFileUtils.h"
+#include "editor/shell/core/ScreenFileUtils.h"
 #include "platform/FileSystem.h"
 #include "tests/support/CTempDir.h"
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/shell/app/CommandIds.h"
+#include "editor/shell/core/CommandIds.h"
 #include "editor/shell/reports/CReportFile.h"
 #include "editor/shell/reports/CardSettingsReports.h"
 #include "editor/shell/reports/EncoderReport.h"

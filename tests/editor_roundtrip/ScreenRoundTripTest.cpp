@@ -15,7 +15,7 @@
 #include <QStringList>
 
 #include "editor/shell/app/CMainFrame.h"
-#include "editor/shell/app/CommandIds.h"
+#include "editor/shell/core/CommandIds.h"
 #include "editor/shell/design/CKelvowinDoc.h"
 #include "editor/shell/design/CKelvowinView.h"
 #include "editor/shell/design/CLumox12.h"

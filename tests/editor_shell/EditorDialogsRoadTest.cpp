@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "editor/shell/app/CMainFrame.h"
-#include "editor/shell/app/CommandIds.h"
+#include "editor/shell/core/CommandIds.h"
 #include "editor/shell/design/CKelvowinDoc.h"
 #include "editor/shell/design/CKelvowinView.h"
 #include "editor/shell/design/KeyOperations.h"

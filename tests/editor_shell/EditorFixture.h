@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/shell/app/CEditorDialogs.h"
 #include "editor/shell/app/CKelvowinApp.h"
+#include "editor/shell/core/CEditorDialogs.h"
 #include "platform/CMessageBox.h"
 #include "platform/CProcessLauncher.h"
 #include "tests/support/CRootFolderGuard.h"

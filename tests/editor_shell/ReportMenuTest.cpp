@@ -3,9 +3,9 @@
 
 #include <QAction>
 
-#include "editor/shell/app/CEditorData.h"
 #include "editor/shell/app/CKelvowinApp.h"
 #include "editor/shell/app/CMainFrame.h"
+#include "editor/shell/core/CEditorData.h"
 #include "platform/CProfile.h"
 #include "tests/editor_shell/EditorFixture.h"
 #include "tools/SampleConfig.h"

@@ -13,12 +13,13 @@
 #include <QVBoxLayout>
 
 #include "control/host/CControlHost.h"
-#include "editor/shell/app/CEditorDialogs.h"
 #include "editor/shell/app/CMainFrame.h"
-#include "editor/shell/app/CommandIds.h"
+#include "editor/shell/core/CEditorDialogs.h"
+#include "editor/shell/core/CommandIds.h"
+#include "editor/shell/core/EditorProfile.h"
+#include "editor/shell/core/ScreenFileUtils.h"
 #include "editor/shell/design/CKelvowinDoc.h"
 #include "editor/shell/design/CKelvowinFrame.h"
-#include "editor/shell/design/ScreenFileUtils.h"
 #include "editor/shell/dialogs/CEditorDialogBoxes.h"
 #include "platform/CDetachedProcessLauncher.h"
 #include "platform/CMessageBox.h"
@@ -71,7 +72,11 @@ void CKelvowinApp::SetLauncher(std::unique_ptr<CProcessLauncher> launcher) {
 }
 
 CProfile CKelvowinApp::EditorProfile() {
-    return CProfile(CProfile::ProgramProfile().Path().parent_path() / "kelvowin.ini");
+    return ::EditorProfile();
+}
+
+CEditorWindowHost& CKelvowinApp::Window() const {
+    return *m_frame;
 }
 
 bool CKelvowinApp::InitInstance(bool noTimer, const std::string& commandLine) {

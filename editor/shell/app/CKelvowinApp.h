@@ -9,7 +9,8 @@
 #include <QObject>
 #include <QPointer>
 
-#include "editor/shell/app/CEditorData.h"
+#include "editor/shell/core/CEditorData.h"
+#include "editor/shell/core/CEditorHost.h"
 
 class CControlHost;
 class CEditorDialogs;
@@ -22,8 +23,9 @@ class QTimer;
 
 // The editor's application object: starts the editor, opens and makes
 // screens, shows the splash and About dialogs and keeps the data of the
-// run, which it hands to the main frame, the screens and the Tool Box.
-class CKelvowinApp : public QObject {
+// run, which it hands to the main frame, the screens and the Tool Box as
+// their editor host.
+class CKelvowinApp : public QObject, public CEditorHost {
     Q_OBJECT
 
 public:
@@ -56,21 +58,22 @@ public:
     CKelvowinDoc* OnFileNew();
     void OnFileOpen();
     // Opens a screen file (or brings it up when open); null on failure.
-    CKelvowinDoc* OpenDocumentFile(const std::filesystem::path& path);
+    CKelvowinDoc* OpenDocumentFile(const std::filesystem::path& path) override;
     void OnAppAbout();
     void OnExitToWindows();
     // Closes, without a question, an open screen whose file is `path`
     // (other than `except`); false when none is open.
-    bool CloseOpenScreen(const std::filesystem::path& path, const CKelvowinDoc* except = nullptr);
+    bool CloseOpenScreen(const std::filesystem::path& path, const CKelvowinDoc* except = nullptr) override;
 
     // The editor's profile "kelvowin.ini" beside the position program's.
     static CProfile EditorProfile();
 
-    CEditorData& Data() { return m_data; }
+    CEditorData& Data() override { return m_data; }
     CMainFrame& Frame() const { return *m_frame; }
-    CControlHost& Host() const { return *m_host; }
-    CEditorDialogs& Dialogs() const { return *m_dialogs; }
-    CProcessLauncher& Launcher() const { return *m_launcher; }
+    CEditorWindowHost& Window() const override;
+    CControlHost& ControlHost() const override { return *m_host; }
+    CEditorDialogs& Dialogs() const override { return *m_dialogs; }
+    CProcessLauncher& Launcher() const override { return *m_launcher; }
 
     uint32_t m_dwStartTicks = 0;
 

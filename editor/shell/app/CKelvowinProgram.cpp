@@ -13,7 +13,7 @@
 #include "editor/shell/app/CEditorOptions.h"
 #include "editor/shell/app/CKelvowinApp.h"
 #include "editor/shell/app/CMainFrame.h"
-#include "editor/shell/app/CommandIds.h"
+#include "editor/shell/core/CommandIds.h"
 #include "platform/CMessageBox.h"
 #include "platform/CRootFolder.h"
 #include "platform/Log.h"

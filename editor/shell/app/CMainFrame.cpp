@@ -14,16 +14,17 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "editor/shell/app/CEditorData.h"
-#include "editor/shell/app/CEditorDialogs.h"
 #include "editor/shell/app/CKelvowinApp.h"
-#include "editor/shell/app/CommandIds.h"
+#include "editor/shell/core/CEditorData.h"
+#include "editor/shell/core/CEditorDialogs.h"
+#include "editor/shell/core/CommandIds.h"
+#include "editor/shell/core/EditorProfile.h"
+#include "editor/shell/core/ScreenFileUtils.h"
 #include "editor/shell/design/CKelvowinDoc.h"
 #include "editor/shell/design/CKelvowinFrame.h"
 #include "editor/shell/design/CKelvowinView.h"
 #include "editor/shell/design/CLumox12.h"
 #include "editor/shell/design/KeyOperations.h"
-#include "editor/shell/design/ScreenFileUtils.h"
 #include "editor/shell/preview/CStatusBarPreview.h"
 #include "editor/shell/reports/ReportCommands.h"
 #include "editor/shell/toolbox/CToolBox.h"
@@ -359,7 +360,7 @@ bool CMainFrame::Create(bool previewTimer) {
     auto* previewBar = new QToolBar(QStringLiteral("Preview"), this);
     previewBar->setObjectName(QStringLiteral("PreviewBar"));
     previewBar->setMovable(false);
-    m_pPreview = new CStatusBarPreview(CKelvowinApp::EditorProfile(), previewBar);
+    m_pPreview = new CStatusBarPreview(EditorProfile(), previewBar);
     previewBar->addWidget(m_pPreview);
     addToolBar(Qt::BottomToolBarArea, previewBar);
     previewBar->hide();

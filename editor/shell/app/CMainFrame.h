@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include "editor/pages/cards/CCardSheetRequest.h"
+#include "editor/shell/core/CEditorWindowHost.h"
 
 class CKelvowinApp;
 class CKelvowinDoc;
@@ -32,7 +33,8 @@ class QToolBar;
 // area, the menus (one set while no screen is open, one while one is), the
 // toolbar with the screen selector, the status bar, the Tool Box and the
 // full-screen preview. Every command is a QAction named by its command id.
-class CMainFrame : public QMainWindow {
+// It is the editor window host of the screens, the Tool Box and the dialogs.
+class CMainFrame : public QMainWindow, public CEditorWindowHost {
     Q_OBJECT
 
 public:
@@ -46,9 +48,9 @@ public:
 
     // Runs a command as the menus do: the active view, its document, the
     // frame, then the application.
-    void OnCommand(uint32_t id);
+    void OnCommand(uint32_t id) override;
     // Posts a command to run once the current one has ended.
-    void PostCommand(uint32_t id);
+    void PostCommand(uint32_t id) override;
     // Queues a card setup sheet's command with what it is to open on.
     void PostCardSheet(uint32_t id, const CCardSheetRequest& request);
     QAction* Action(uint32_t id) const;
@@ -58,28 +60,32 @@ public:
     // Screens.
     CKelvowinFrame* AddScreen(std::unique_ptr<CKelvowinDoc> doc);
     std::vector<CKelvowinDoc*> Documents() const;
-    CKelvowinDoc* ActiveDocument() const;
-    CKelvowinView* ActiveView() const;
+    CKelvowinDoc* ActiveDocument() const override;
+    CKelvowinView* ActiveView() const override;
     CKelvowinFrame* FrameOf(const CKelvowinDoc* doc) const;
     // Closes a screen's window without asking to save.
     void CloseScreen(CKelvowinDoc* doc);
     QMdiArea* MdiArea() const { return m_mdiArea; }
 
     // The screen selector.
-    void AddScreenTitle(const std::string& title, bool select);
-    void RemoveScreenTitle(const std::string& title);
-    void SelectScreenTitle(const std::string& title);
+    void AddScreenTitle(const std::string& title, bool select) override;
+    void RemoveScreenTitle(const std::string& title) override;
+    void SelectScreenTitle(const std::string& title) override;
     QComboBox* ScreenCombo() const { return m_wndScreenCombo; }
     void OnScreenSelected();
 
     // The status bar.
-    void SetStatusText(const std::string& text);
-    void ShowPointerPos(int x, int y);
+    void SetStatusText(const std::string& text) override;
+    void ShowPointerPos(int x, int y) override;
     std::string StatusText() const;
 
-    void ShowToolBox(bool show);
+    void ShowToolBox(bool show) override;
     CToolBox* ToolBox() const { return m_wndToolBox; }
-    void OnFullScreen();
+    void OnFullScreen() override;
+    bool IsFullScreen() const override { return m_bFullScreen != 0; }
+    bool IsMacroRecording() const override { return m_bMacroRecording != 0; }
+    void SetMacroRecording(bool recording) override { m_bMacroRecording = recording ? 1 : 0; }
+    QMainWindow& MainWindow() override { return *this; }
     void InsertEfjMenus();
     void RemoveEfjMenus();
     // The menus of the present state (with or without a screen).
@@ -100,8 +106,8 @@ public:
 
     // Save the editor's system map and group list; a failure shows one
     // message naming the file.
-    bool SaveSystemMap();
-    bool SaveGroupRegistry();
+    bool SaveSystemMap() override;
+    bool SaveGroupRegistry() override;
 
 signals:
     void CommandPosted(uint32_t id);

@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 
 #include "editor/pages/cards/CCardSheetRequest.h"
-#include "editor/shell/app/CEditorDialogs.h"
-#include "editor/shell/app/CommandIds.h"
 #include "editor/shell/cage/CCardCageListBox.h"
+#include "editor/shell/core/CEditorDialogs.h"
+#include "editor/shell/core/CommandIds.h"
 #include "editor/shell/reports/CCardCagePrintDialog.h"
 #include "model/CardSlots.h"
 #include "model/cards/CTrcInfo.h"
@@ -27,6 +27,7 @@
 #include "platform/Cp1252.h"
 #include "widgets/AddControl.h"
 #include "widgets/CWaitCursor.h"
+#include "widgets/ParentedDialog.h"
 
 namespace {
 
@@ -745,4 +746,12 @@ void CCardCageDialog::OnPrint() {
     if (m_services.dialogs != nullptr) {
         PrintCardCageMap(*m_services.dialogs, this, m_workMap);
     }
+}
+
+// The stand-in of the editor's dialogs runs the dialog itself; it is defined
+// here, beside the dialog, so that the dialogs' interface stays below the
+// card cage.
+int CEditorDialogs::CardCage(QWidget* parent, CQelMap& map, const CCardCageServices& services) {
+    CParentedDialog<CCardCageDialog> dialog(map, services, parent);
+    return dialog.Exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }

@@ -9,17 +9,18 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QMainWindow>
 
 #include "control/host/CControlHost.h"
-#include "editor/shell/app/CEditorData.h"
-#include "editor/shell/app/CEditorDialogs.h"
-#include "editor/shell/app/CKelvowinApp.h"
-#include "editor/shell/app/CMainFrame.h"
+#include "editor/shell/core/CEditorData.h"
+#include "editor/shell/core/CEditorDialogs.h"
+#include "editor/shell/core/CEditorHost.h"
+#include "editor/shell/core/CEditorWindowHost.h"
+#include "editor/shell/core/ScreenFileUtils.h"
 #include "editor/shell/design/CKelvowinView.h"
 #include "editor/shell/design/CLumox12.h"
 #include "editor/shell/design/CScreenTypeDialog.h"
 #include "editor/shell/design/KeyOperations.h"
-#include "editor/shell/design/ScreenFileUtils.h"
 #include "model/keys/CKelvoKey.h"
 #include "platform/CMessageBox.h"
 #include "platform/FileSystem.h"
@@ -57,11 +58,11 @@ std::string KeyProgId(const CKelvoKey& key) {
     return key.m_strKeyTextE.empty() ? std::string(CLumox12::kProgId) : key.m_strKeyTextE;
 }
 
-CKelvowinDoc::CKelvowinDoc(CKelvowinApp& app) : m_app(app) {}
+CKelvowinDoc::CKelvowinDoc(CEditorHost& editor) : m_editor(editor) {}
 
 CKelvowinDoc::~CKelvowinDoc() {
     for (const auto& key : m_file.Keys()) {
-        m_app.Data().m_macro.ForgetMacroKey(key.get());
+        m_editor.Data().m_macro.ForgetMacroKey(key.get());
     }
 }
 
@@ -178,9 +179,9 @@ bool CKelvowinDoc::OnFileSave() {
 }
 
 bool CKelvowinDoc::SaveScreenAs() {
-    CEditorData& data = m_app.Data();
-    CEditorDialogs& dialogs = m_app.Dialogs();
-    QWidget* parent = &m_app.Frame();
+    CEditorData& data = m_editor.Data();
+    CEditorDialogs& dialogs = m_editor.Dialogs();
+    QWidget* parent = &m_editor.Window().MainWindow();
     if (CountSubfolders(GroupsFolder()) == 0) {
         const std::optional<std::string> group = dialogs.NewGroup(parent);
         if (!group || group->empty()) {
@@ -205,7 +206,7 @@ bool CKelvowinDoc::SaveScreenAs() {
         fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
     }
     if (!SamePathIgnoringCase(path, m_path)) {
-        m_app.CloseOpenScreen(path, this);
+        m_editor.CloseOpenScreen(path, this);
     }
     bool saved = false;
     {
@@ -215,17 +216,17 @@ bool CKelvowinDoc::SaveScreenAs() {
     if (!saved) {
         return false;
     }
-    m_app.Frame().RemoveScreenTitle(m_strTitleText);
+    m_editor.Window().RemoveScreenTitle(m_strTitleText);
     m_path = path;
     m_strTitle = path.filename().string();
     UpdateNames();
-    m_app.Frame().AddScreenTitle(m_strTitleText, true);
+    m_editor.Window().AddScreenTitle(m_strTitleText, true);
     data.m_strWorkGroup = choice->group;
     return true;
 }
 
 void CKelvowinDoc::OnScreenType() {
-    CScreenTypeDialog dialog(&m_app.Frame());
+    CScreenTypeDialog dialog(&m_editor.Window().MainWindow());
     dialog.Load(m_file.m_info);
     if (CMessageBox::RunModal(CScreenTypeDialog::kDialogId, "Screen Type", IDCANCEL, [&dialog] {
             return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
@@ -293,7 +294,7 @@ bool CKelvowinDoc::CreateKeyControl(CKelvoKey& key, const std::string& progId, H
     QWidget* parent = m_pView != nullptr ? m_pView->KeyParent() : nullptr;
     const CRect rect = GetKeyRect(key);
     std::unique_ptr<CLumox12> control =
-        CLumox12::Create(m_app.Host(), progId, key, ToQRect(rect), parent, 1, result);
+        CLumox12::Create(m_editor.ControlHost(), progId, key, ToQRect(rect), parent, 1, result);
     if (control == nullptr) {
         return false;
     }
@@ -336,7 +337,7 @@ void CKelvowinDoc::RemoveKey(CKelvoKey* key) {
 
 void CKelvowinDoc::DeleteKey(std::unique_ptr<CKelvoKey> key) {
     if (key != nullptr) {
-        m_app.Data().m_macro.ForgetMacroKey(key.get());
+        m_editor.Data().m_macro.ForgetMacroKey(key.get());
     }
 }
 

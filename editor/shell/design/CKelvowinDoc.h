@@ -9,7 +9,7 @@
 #include "model/screens/CScreenFile.h"
 
 class CKelvoKey;
-class CKelvowinApp;
+class CEditorHost;
 class CKelvowinView;
 class CKeyDefault;
 
@@ -24,7 +24,7 @@ class CKelvowinDoc {
 public:
     using KeyList = CScreenFile::KeyList;
 
-    explicit CKelvowinDoc(CKelvowinApp& app);
+    explicit CKelvowinDoc(CEditorHost& editor);
     ~CKelvowinDoc();
     CKelvowinDoc(const CKelvowinDoc&) = delete;
     CKelvowinDoc& operator=(const CKelvowinDoc&) = delete;
@@ -76,7 +76,7 @@ public:
 
     CKelvowinView* GetFirstView() const { return m_pView; }
     void SetView(CKelvowinView* view) { m_pView = view; }
-    CKelvowinApp& App() const { return m_app; }
+    CEditorHost& Editor() const { return m_editor; }
 
     const std::filesystem::path& GetPathName() const { return m_path; }
     void SetPathName(const std::filesystem::path& path) { m_path = path; }
@@ -101,7 +101,7 @@ private:
     bool ValidateAllKeys();
     bool PathReadWrite() const;
 
-    CKelvowinApp& m_app;
+    CEditorHost& m_editor;
     CScreenFile m_file;
     CKelvowinView* m_pView = nullptr;
     std::filesystem::path m_path;

@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 
-#include "editor/shell/app/CKelvowinApp.h"
-#include "editor/shell/app/CMainFrame.h"
+#include "editor/shell/core/CEditorHost.h"
+#include "editor/shell/core/CEditorWindowHost.h"
 #include "editor/shell/design/CKelvowinDoc.h"
 #include "editor/shell/design/CKelvowinView.h"
 
@@ -36,7 +36,6 @@ void CKelvowinFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     m_closed = true;
-    CMainFrame& frame = m_doc->App().Frame();
-    frame.RemoveScreenTitle(m_doc->m_strTitleText);
+    m_doc->Editor().Window().RemoveScreenTitle(m_doc->m_strTitleText);
     QMdiSubWindow::closeEvent(event);
 }

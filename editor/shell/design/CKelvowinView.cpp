@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,17 +16,17 @@
 #include <QScreen>
 
 #include "drawing/ColorRef.h"
-#include "editor/shell/app/CEditorData.h"
-#include "editor/shell/app/CEditorDialogs.h"
-#include "editor/shell/app/CKelvowinApp.h"
-#include "editor/shell/app/CMainFrame.h"
-#include "editor/shell/app/CommandIds.h"
+#include "editor/shell/core/CEditorData.h"
+#include "editor/shell/core/CEditorDialogs.h"
+#include "editor/shell/core/CEditorHost.h"
+#include "editor/shell/core/CEditorWindowHost.h"
+#include "editor/shell/core/CommandIds.h"
+#include "editor/shell/core/ScreenFileUtils.h"
 #include "editor/shell/design/CGridDialog.h"
 #include "editor/shell/design/CKelvowinDoc.h"
 #include "editor/shell/design/CLumox12.h"
 #include "editor/shell/design/ClipboardKeys.h"
 #include "editor/shell/design/KeyOperations.h"
-#include "editor/shell/design/ScreenFileUtils.h"
 #include "model/keys/CKelvoKey.h"
 #include "platform/CMessageBox.h"
 #include "platform/FileSystem.h"
@@ -123,11 +124,11 @@ void CKelvowinView::SnapRect(CRect& rect, int code) const {
 }
 
 void CKelvowinView::SetStatusText(const std::string& text) const {
-    m_doc.App().Frame().SetStatusText(text);
+    m_doc.Editor().Window().SetStatusText(text);
 }
 
 void CKelvowinView::ShowPointerPos(int x, int y) const {
-    m_doc.App().Frame().ShowPointerPos(x, y);
+    m_doc.Editor().Window().ShowPointerPos(x, y);
 }
 
 void CKelvowinView::InvalidateArea(const CRect& rect) {
@@ -254,7 +255,7 @@ void CKelvowinView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_toolBoxShown) {
         m_toolBoxShown = true;
-        m_doc.App().Frame().ShowToolBox(true);
+        m_doc.Editor().Window().ShowToolBox(true);
     }
 }
 
@@ -301,7 +302,7 @@ void CKelvowinView::UpdateHitCode(int x, int y) {
         m_nHitCode = kPasteCode;
         SetStatusText(m_nMode == kPasteFunction ? "Paste Function mode" : "Paste mode.");
     } else if (m_nMode == kMacro) {
-        const CKelvoKey* macroKey = m_doc.App().Data().m_macro.m_pMacroKey;
+        const CKelvoKey* macroKey = m_doc.Editor().Data().m_macro.m_pMacroKey;
         m_nHitCode = macroKey != nullptr && KeyAt(x, y) == macroKey ? kMacroKeyCode : kMacroCode;
         SetStatusText("Macro sequence.  To end sequence, double-click in vacant area.");
     } else if (m_nMode == kIdle) {
@@ -362,7 +363,7 @@ void CKelvowinView::TrackRect(int code, int x, int y) {
 }
 
 bool CKelvowinView::MacroPress(int x, int y) {
-    CMacroRecording& macro = m_doc.App().Data().m_macro;
+    CMacroRecording& macro = m_doc.Editor().Data().m_macro;
     if (m_nMode != kMacro) {
         macro.ForgetMacroKey(nullptr);
         return false;
@@ -520,8 +521,8 @@ void CKelvowinView::MoveSelection(int dx, int dy) {
 }
 
 bool CKelvowinView::MacroDoubleClick(int x, int y) {
-    CKelvowinApp& app = m_doc.App();
-    CMacroRecording& macro = app.Data().m_macro;
+    CEditorHost& editor = m_doc.Editor();
+    CMacroRecording& macro = editor.Data().m_macro;
     if (m_nMode == kMacro && macro.m_pMacroKey != nullptr) {
         if (KeyAt(x, y) != nullptr) {
             return true;
@@ -531,7 +532,7 @@ bool CKelvowinView::MacroDoubleClick(int x, int y) {
         CKelvoKey sheetKey;
         sheetKey.CopyFrom(*macroKey);
         macro.SetPendingMacroKey(macroKey);
-        const int result = app.Dialogs().KeySheet(&app.Frame(), sheetKey, true);
+        const int result = editor.Dialogs().KeySheet(&editor.Window().MainWindow(), sheetKey, true);
         if (result == IDOK || result == static_cast<int>(kCmdMacroStart)) {
             macroKey->CopyFrom(sheetKey);
             m_doc.SetModifiedFlag();
@@ -541,7 +542,7 @@ bool CKelvowinView::MacroDoubleClick(int x, int y) {
         }
         macro.ForgetMacroKey(nullptr);
         m_nMode = kIdle;
-        app.Frame().m_bMacroRecording = 0;
+        editor.Window().SetMacroRecording(false);
         return true;
     }
     if (m_nMode == kMacro) {
@@ -570,39 +571,39 @@ void CKelvowinView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CKelvowinView::OpenKeySheet(CKelvoKey& key, bool startFunction) {
-    CKelvowinApp& app = m_doc.App();
+    CEditorHost& editor = m_doc.Editor();
     CKelvoKey sheetKey;
     sheetKey.CopyFrom(key);
-    app.Data().m_macro.SetPendingMacroKey(&key);
-    const int result = app.Dialogs().KeySheet(&app.Frame(), sheetKey, startFunction);
+    editor.Data().m_macro.SetPendingMacroKey(&key);
+    const int result = editor.Dialogs().KeySheet(&editor.Window().MainWindow(), sheetKey, startFunction);
     // "Start List" closes the sheet as OK does, then starts the recording.
     if (result == IDOK || result == static_cast<int>(kCmdMacroStart)) {
         key.CopyFrom(sheetKey);
         m_doc.SetModifiedFlag();
     }
     if (result == static_cast<int>(kCmdMacroStart)) {
-        app.Frame().PostCommand(kCmdMacroStart);
+        editor.Window().PostCommand(kCmdMacroStart);
     }
 }
 
 void CKelvowinView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && m_doc.App().Frame().m_bFullScreen != 0) {
-        m_doc.App().Frame().OnFullScreen();
+    if (event->key() == Qt::Key_Escape && m_doc.Editor().Window().IsFullScreen()) {
+        m_doc.Editor().Window().OnFullScreen();
     }
     QWidget::keyPressEvent(event);
 }
 
 void CKelvowinView::OnActivate() {
-    CKelvowinApp& app = m_doc.App();
-    app.Frame().SelectScreenTitle(m_doc.m_strTitleText);
+    CEditorHost& editor = m_doc.Editor();
+    editor.Window().SelectScreenTitle(m_doc.m_strTitleText);
     if (!m_doc.m_strGroup.empty()) {
         std::error_code ec;
         const std::filesystem::path folder = ResolveCaseInsensitive(GroupsFolder(), m_doc.m_strGroup);
         if (std::filesystem::is_directory(folder, ec)) {
-            app.Data().m_strWorkGroup = m_doc.m_strGroup;
+            editor.Data().m_strWorkGroup = m_doc.m_strGroup;
         }
     }
-    m_nMode = app.Frame().m_bMacroRecording != 0 ? kMacro : kIdle;
+    m_nMode = editor.Window().IsMacroRecording() ? kMacro : kIdle;
 }
 
 // Clipboard and function copies.
@@ -618,7 +619,7 @@ void CKelvowinView::CopyKeys() {
     for (const CKelvoKey* key : m_selection) {
         all = United(all, GetKeyRect(*key));
     }
-    CEditorData& data = m_doc.App().Data();
+    CEditorData& data = m_doc.Editor().Data();
     data.m_cxClip = all.Width();
     data.m_cyClip = all.Height();
     const QPoint centre((all.left + all.right) / 2, (all.top + all.bottom) / 2);
@@ -632,7 +633,7 @@ void CKelvowinView::CopyKeys() {
 void CKelvowinView::PasteAt(int x, int y) {
     ClearSelection();
     m_rcTrack = {};
-    const CEditorData& data = m_doc.App().Data();
+    const CEditorData& data = m_doc.Editor().Data();
     CRect target{x, y, x + data.m_cxClip, y + data.m_cyClip};
     if (m_bGridShown == 0) {
         target = target.Offset(-data.m_cxClip / 2, -data.m_cyClip / 2);
@@ -748,9 +749,9 @@ void CKelvowinView::OnGridSettings() {
 }
 
 void CKelvowinView::OnBackgroundColour() {
-    CKelvowinApp& app = m_doc.App();
+    CEditorHost& editor = m_doc.Editor();
     if (const std::optional<uint32_t> colour =
-            app.Dialogs().ChooseColour(this, m_doc.Info().m_crBackground)) {
+            editor.Dialogs().ChooseColour(this, m_doc.Info().m_crBackground)) {
         m_doc.SetBackColor(*colour);
         update();
     }
@@ -768,7 +769,7 @@ void CKelvowinView::OnPrint(bool preview) {
         CMessageBox::RunModal(57609, "Print Preview", IDCANCEL, [&dialog] { return dialog.exec(); });
         return;
     }
-    if (m_doc.App().Dialogs().ChoosePrinter(this, printer)) {
+    if (m_doc.Editor().Dialogs().ChoosePrinter(this, printer)) {
         print(&printer);
     }
 }
@@ -844,7 +845,7 @@ bool CKelvowinView::UpdateCommand(uint32_t id, QAction& action) const {
             action.setEnabled(m_bUndoable != 0);
             return true;
         case kCmdEditSelectAll:
-            action.setEnabled(m_doc.App().Data().m_bDesignMode != 0);
+            action.setEnabled(m_doc.Editor().Data().m_bDesignMode != 0);
             return true;
         case kCmdCopyFunction:
             action.setEnabled(m_selection.size() == 1);

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <optional>
 
-#include "editor/shell/app/CKelvowinApp.h"
+#include "editor/shell/core/EditorProfile.h"
 #include "platform/CProfile.h"
 #include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
@@ -11,7 +11,7 @@
 namespace fs = std::filesystem;
 
 SBackupDrives SBackupDrives::FromProfile() {
-    const CProfile profile = CKelvowinApp::EditorProfile();
+    const CProfile profile = EditorProfile();
     return {profile.GetString("Drives", "A", ""), profile.GetString("Drives", "B", "")};
 }
 

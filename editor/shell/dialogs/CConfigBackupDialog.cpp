@@ -15,7 +15,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "editor/shell/design/ScreenFileUtils.h"
+#include "editor/shell/core/ScreenFileUtils.h"
 #include "platform/CGroupsStage.h"
 #include "platform/CMessageBox.h"
 #include "platform/FileSystem.h"

@@ -1,16 +1,17 @@
 #include "editor/shell/dialogs/CEditorDialogBoxes.h"
 
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QStatusBar>
 
 #include "editor/pages/function/FunctionPageFactory.h"
-#include "editor/shell/app/CEditorData.h"
-#include "editor/shell/app/CKelvowinApp.h"
-#include "editor/shell/app/CMainFrame.h"
-#include "editor/shell/app/CommandIds.h"
-#include "editor/shell/app/EditorPageServices.h"
+#include "editor/shell/core/CEditorData.h"
+#include "editor/shell/core/CEditorHost.h"
+#include "editor/shell/core/CEditorWindowHost.h"
+#include "editor/shell/core/CommandIds.h"
+#include "editor/shell/core/EditorPageServices.h"
+#include "editor/shell/core/ScreenFileUtils.h"
 #include "editor/shell/design/CKelvowinDoc.h"
-#include "editor/shell/design/ScreenFileUtils.h"
 #include "editor/shell/dialogs/BackupDrives.h"
 #include "editor/shell/dialogs/CConfigBackupDialog.h"
 #include "editor/shell/dialogs/CNewGroupDialog.h"
@@ -28,9 +29,9 @@
 
 namespace {
 
-CScreenHooks HooksOf(CKelvowinApp& app) {
-    return {[&app](const std::filesystem::path& path) { return app.CloseOpenScreen(path); },
-            [&app](const std::filesystem::path& path) { app.OpenDocumentFile(path); }};
+CScreenHooks HooksOf(CEditorHost& editor) {
+    return {[&editor](const std::filesystem::path& path) { return editor.CloseOpenScreen(path, nullptr); },
+            [&editor](const std::filesystem::path& path) { editor.OpenDocumentFile(path); }};
 }
 
 }  // namespace
@@ -66,23 +67,23 @@ std::optional<std::string> CEditorDialogBoxes::NewGroup(QWidget* parent) {
 
 int CEditorDialogBoxes::SetUserGroup(QWidget* parent, CEditorData& data) {
     CParentedDialog<CSetUserGroupDialog> dialog(
-        data.m_groups, [this] { return m_app.Frame().SaveGroupRegistry(); }, parent);
+        data.m_groups, [this] { return m_editor.Window().SaveGroupRegistry(); }, parent);
     return dialog.Exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
 int CEditorDialogBoxes::ScreenCopy(QWidget* parent, const std::string& group, const std::string& screen) {
-    CParentedDialog<CScreenCopyDialog> dialog(group, screen, HooksOf(m_app), parent);
+    CParentedDialog<CScreenCopyDialog> dialog(group, screen, HooksOf(m_editor), parent);
     dialog.Exec();
     return IDCANCEL;
 }
 
 int CEditorDialogBoxes::ScreenDelete(QWidget* parent, const std::string& group, const std::string& screen) {
-    CParentedDialog<CScreenDeleteDialog> dialog(group, screen, HooksOf(m_app), parent);
+    CParentedDialog<CScreenDeleteDialog> dialog(group, screen, HooksOf(m_editor), parent);
     return dialog.Exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
 CEditorDialogs::CRestoreResult CEditorDialogBoxes::ConfigBackup(QWidget* parent, bool restore) {
-    CParentedDialog<CConfigBackupDialog> dialog(!restore, SBackupDrives::FromProfile(), HooksOf(m_app),
+    CParentedDialog<CConfigBackupDialog> dialog(!restore, SBackupDrives::FromProfile(), HooksOf(m_editor),
                                                 parent);
     dialog.Exec();
     if (dialog.Get() == nullptr) {
@@ -125,33 +126,34 @@ std::optional<std::filesystem::path> CEditorDialogBoxes::ZipTarget(QWidget* pare
 }
 
 int CEditorDialogBoxes::Zip(const std::filesystem::path& archive) {
-    m_app.Frame().statusBar()->showMessage(QStringLiteral("Backing Up Program Mode Files"));
+    m_editor.Window().MainWindow().statusBar()->showMessage(QStringLiteral("Backing Up Program Mode Files"));
     const CWaitCursor wait;
     const int result = archive.empty() ? kZipCannotOpen : ZipConfig(archive);
-    m_app.Frame().statusBar()->clearMessage();
+    m_editor.Window().MainWindow().statusBar()->clearMessage();
     return result;
 }
 
 int CEditorDialogBoxes::Unzip(const std::filesystem::path& archive) {
-    m_app.Frame().statusBar()->showMessage(QStringLiteral("Restoring Compressed Programming Files"));
+    m_editor.Window().MainWindow().statusBar()->showMessage(
+        QStringLiteral("Restoring Compressed Programming Files"));
     const CWaitCursor wait;
     const int result = archive.empty() ? kZipCannotOpen : UnzipConfig(archive, false);
-    m_app.Frame().statusBar()->clearMessage();
+    m_editor.Window().MainWindow().statusBar()->clearMessage();
     return result;
 }
 
 int CEditorDialogBoxes::KeySheet(QWidget* parent, CKelvoKey& key, bool startFunction) {
     CKeySheetServices services{
-        m_app.Data(),
-        &m_app.Host(),
+        m_editor.Data(),
+        &m_editor.ControlHost(),
         [this](QWidget* owner, uint32_t initial) { return ChooseColour(owner, initial); },
         [this](uint16_t type, CKelvoKey& working, QWidget* owner) {
-            const CPageServices pageServices = MakePageServices(m_app.Data());
+            const CPageServices pageServices = MakePageServices(m_editor.Data());
             return CreateFunctionPages(type, working, pageServices, owner);
         },
-        [this] { return m_app.Frame().SaveSystemMap(); },
+        [this] { return m_editor.Window().SaveSystemMap(); },
         [this] {
-            if (CKelvowinDoc* doc = m_app.Frame().ActiveDocument()) {
+            if (CKelvowinDoc* doc = m_editor.Window().ActiveDocument()) {
                 doc->SetModifiedFlag();
             }
         }};

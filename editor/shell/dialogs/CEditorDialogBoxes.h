@@ -1,14 +1,14 @@
 #pragma once
 
-#include "editor/shell/app/CEditorDialogs.h"
+#include "editor/shell/core/CEditorDialogs.h"
 
-class CKelvowinApp;
+class CEditorHost;
 
 // The editor's own dialogs behind its dialog seam: the screen and group
 // dialogs, the key sheet, the backups and the archive calls.
 class CEditorDialogBoxes : public CEditorDialogs {
 public:
-    explicit CEditorDialogBoxes(CKelvowinApp& app) : m_app(app) {}
+    explicit CEditorDialogBoxes(CEditorHost& editor) : m_editor(editor) {}
 
     std::optional<CScreenChoice> ScreenOpen(QWidget* parent, const std::string& group,
                                             const std::string& screen) override;
@@ -25,5 +25,5 @@ public:
     int KeySheet(QWidget* parent, CKelvoKey& key, bool startFunction) override;
 
 private:
-    CKelvowinApp& m_app;
+    CEditorHost& m_editor;
 };

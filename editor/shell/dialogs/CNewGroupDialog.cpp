@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
-#include "editor/shell/design/ScreenFileUtils.h"
+#include "editor/shell/core/ScreenFileUtils.h"
 #include "platform/FileSystem.h"
 #include "widgets/AddControl.h"
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "editor/shell/design/ScreenFileUtils.h"
+#include "editor/shell/core/ScreenFileUtils.h"
 #include "platform/CMessageBox.h"
 #include "platform/FileSystem.h"
 #include "widgets/AddControl.h"

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "editor/shell/design/ScreenFileUtils.h"
+#include "editor/shell/core/ScreenFileUtils.h"
 #include "platform/FileSystem.h"
 #include "widgets/AddControl.h"
 #include "widgets/CTabStopDelegate.h"

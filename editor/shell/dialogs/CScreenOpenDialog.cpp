@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "editor/shell/design/ScreenFileUtils.h"
+#include "editor/shell/core/ScreenFileUtils.h"
 #include "platform/FileSystem.h"
 #include "widgets/AddControl.h"
 

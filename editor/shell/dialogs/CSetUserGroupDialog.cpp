@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "editor/shell/design/ScreenFileUtils.h"
+#include "editor/shell/core/ScreenFileUtils.h"
 #include "editor/shell/dialogs/CNewGroupDialog.h"
 #include "platform/Cp1252.h"
 #include "widgets/AddControl.h"

@@ -15,7 +15,7 @@
 
 #include "drawing/ColorRef.h"
 #include "editor/pages/sheets/CPropertySheet.h"
-#include "editor/shell/app/CEditorData.h"
+#include "editor/shell/core/CEditorData.h"
 #include "editor/shell/design/CLumox12.h"
 #include "editor/shell/design/KeyOperations.h"
 #include "editor/shell/keysheet/CKeySetupSheet.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "editor/shell/app/CEditorData.h"
+#include "editor/shell/core/CEditorData.h"
 #include "editor/shell/keysheet/CKeySetupSheet.h"
 #include "model/FunctionTypes.h"
 #include "model/cards/CTrcInfo.h"

@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "editor/shell/app/CEditorData.h"
-#include "editor/shell/app/CommandIds.h"
+#include "editor/shell/core/CEditorData.h"
+#include "editor/shell/core/CommandIds.h"
 #include "editor/shell/design/CLumox12.h"
 #include "model/FunctionTypeIds.h"
 #include "model/cards/CTrcInfo.h"

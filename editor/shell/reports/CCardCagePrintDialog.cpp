@@ -13,7 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 
-#include "editor/shell/app/CEditorDialogs.h"
+#include "editor/shell/core/CEditorDialogs.h"
 #include "editor/shell/reports/CReportWriter.h"
 #include "editor/shell/reports/CardCagePrintLayout.h"
 #include "platform/CMessageBox.h"

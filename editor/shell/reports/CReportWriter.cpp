@@ -6,7 +6,7 @@
 #include <span>
 #include <system_error>
 
-#include "editor/shell/app/CommandIds.h"
+#include "editor/shell/core/CommandIds.h"
 #include "editor/shell/reports/CardCageReport.h"
 #include "editor/shell/reports/CardSettingsReports.h"
 #include "editor/shell/reports/EncoderReport.h"

@@ -3,9 +3,10 @@
 #include <QApplication>
 #include <QCursor>
 
-#include "editor/shell/app/CEditorData.h"
-#include "editor/shell/app/CKelvowinApp.h"
-#include "editor/shell/app/CommandIds.h"
+#include "editor/shell/core/CEditorData.h"
+#include "editor/shell/core/CEditorHost.h"
+#include "editor/shell/core/CommandIds.h"
+#include "editor/shell/core/EditorProfile.h"
 #include "editor/shell/reports/CReportWriter.h"
 #include "platform/CMessageBox.h"
 #include "platform/CProfile.h"
@@ -13,7 +14,7 @@
 #include "widgets/CWaitCursor.h"
 
 std::string ReportViewer() {
-    return CKelvowinApp::EditorProfile().GetString("Reports", "Viewer", "xdg-open");
+    return EditorProfile().GetString("Reports", "Viewer", "xdg-open");
 }
 
 const char* ReportPrompt(uint32_t command) {
@@ -35,15 +36,15 @@ const char* ReportPrompt(uint32_t command) {
     }
 }
 
-void RunReportCommand(CKelvowinApp& app, uint32_t command) {
+void RunReportCommand(CEditorHost& editor, uint32_t command) {
     const std::optional<std::filesystem::path> groups = CRootFolder::Map("C:\\VEXL\\GROUPS");
     if (!groups) {
         CMessageBox::Show("Cannot find the groups folder of the configuration.", CReportWriter::kAppTitle);
         return;
     }
     const CWaitCursor wait;
-    const CEditorData& data = app.Data();
+    const CEditorData& data = editor.Data();
     CReportWriter writer(data.m_map, *groups, data.m_strWorkGroup, data.m_strRunGroup, data.m_strUserName);
-    writer.SetViewer(&app.Launcher(), ReportViewer());
+    writer.SetViewer(&editor.Launcher(), ReportViewer());
     writer.RunCommand(command);
 }

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <string>
 
-class CKelvowinApp;
+class CEditorHost;
 
 // The Report menu: each command writes its report into the groups folder
 // and shows it in the text viewer named in kelvowin.ini ([Reports]
 // Viewer=, "xdg-open" when none is named); "All of the above" writes them
 // all and shows the joined file.
-void RunReportCommand(CKelvowinApp& app, uint32_t command);
+void RunReportCommand(CEditorHost& editor, uint32_t command);
 // The viewer named in the editor's profile.
 std::string ReportViewer();
 // The status bar prompt of a report command; null for one without.

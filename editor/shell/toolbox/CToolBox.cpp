@@ -5,14 +5,15 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "editor/shell/app/CEditorData.h"
-#include "editor/shell/app/CEditorDialogs.h"
-#include "editor/shell/app/CKelvowinApp.h"
-#include "editor/shell/app/CMainFrame.h"
-#include "editor/shell/app/CommandIds.h"
+#include "editor/shell/core/CEditorData.h"
+#include "editor/shell/core/CEditorDialogs.h"
+#include "editor/shell/core/CEditorHost.h"
+#include "editor/shell/core/CEditorWindowHost.h"
+#include "editor/shell/core/CommandIds.h"
 #include "editor/shell/design/CKelvowinDoc.h"
 #include "editor/shell/design/CKelvowinView.h"
 #include "editor/shell/design/CLumox12.h"
@@ -47,8 +48,10 @@ constexpr std::array<CCell, CToolBox::kCellCount> kCells{{
 
 }  // namespace
 
-CToolBox::CToolBox(CKelvowinApp& app, QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint), m_app(app), m_wndTypeCombo(new QComboBox(this)) {
+CToolBox::CToolBox(CEditorHost& editor, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint),
+      m_editor(editor),
+      m_wndTypeCombo(new QComboBox(this)) {
     setObjectName(QStringLiteral("toolBox"));
     setWindowTitle(QStringLiteral("Tool Box"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -117,7 +120,7 @@ void CToolBox::paintEvent(QPaintEvent*) {
 }
 
 void CToolBox::mousePressEvent(QMouseEvent* event) {
-    CKelvowinView* view = m_app.Frame().ActiveView();
+    CKelvowinView* view = m_editor.Window().ActiveView();
     if (view == nullptr || event->button() != Qt::LeftButton) {
         return;
     }
@@ -134,7 +137,7 @@ void CToolBox::mousePressEvent(QMouseEvent* event) {
         }
         m_strTypeName = text;
         const std::unique_ptr<CKeyDefault> keyDefault =
-            m_app.Data().m_map.GetKeyDefault(static_cast<uint16_t>(m_nNewKeyType));
+            m_editor.Data().m_map.GetKeyDefault(static_cast<uint16_t>(m_nNewKeyType));
         const QSize size = NewKeySize(keyDefault.get(), static_cast<uint16_t>(m_nNewKeyType));
         m_cxNewKey = size.width();
         m_cyNewKey = size.height();
@@ -142,7 +145,7 @@ void CToolBox::mousePressEvent(QMouseEvent* event) {
         setCursor(Qt::SizeAllCursor);
         grabMouse();
     } else if (m_nPressedCell >= 1 && m_nPressedCell <= 5) {
-        m_app.Frame().OnCommand(kCells[static_cast<size_t>(m_nPressedCell)].command);
+        m_editor.Window().OnCommand(kCells[static_cast<size_t>(m_nPressedCell)].command);
     }
 }
 
@@ -163,7 +166,7 @@ QPoint CToolBox::DropPoint(const CKelvowinView& view, const QPoint& global) cons
 }
 
 void CToolBox::mouseMoveEvent(QMouseEvent* event) {
-    CKelvowinView* view = m_app.Frame().ActiveView();
+    CKelvowinView* view = m_editor.Window().ActiveView();
     if (view == nullptr) {
         return;
     }
@@ -177,7 +180,7 @@ void CToolBox::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CToolBox::mouseReleaseEvent(QMouseEvent* event) {
-    CKelvowinView* view = m_app.Frame().ActiveView();
+    CKelvowinView* view = m_editor.Window().ActiveView();
     if (m_dragging) {
         releaseMouse();
         m_dragging = false;
@@ -201,11 +204,11 @@ void CToolBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 CKelvoKey* CToolBox::CreateKeyAt(int x, int y, uint16_t type) {
-    CKelvowinDoc* doc = m_app.Frame().ActiveDocument();
+    CKelvowinDoc* doc = m_editor.Window().ActiveDocument();
     if (doc == nullptr) {
         return nullptr;
     }
-    const std::unique_ptr<CKeyDefault> keyDefault = m_app.Data().m_map.GetKeyDefault(type);
+    const std::unique_ptr<CKeyDefault> keyDefault = m_editor.Data().m_map.GetKeyDefault(type);
     CKelvoKey* key = doc->AddKey(CLumox12::kProgId, x, y, keyDefault.get(), false);
     if (key == nullptr) {
         return nullptr;
@@ -213,8 +216,8 @@ CKelvoKey* CToolBox::CreateKeyAt(int x, int y, uint16_t type) {
     key->SetFunctionName(m_strTypeName);
     CKelvoKey sheetKey;
     sheetKey.CopyFrom(*key);
-    m_app.Data().m_macro.SetPendingMacroKey(key);
-    const int result = m_app.Dialogs().KeySheet(&m_app.Frame(), sheetKey, true);
+    m_editor.Data().m_macro.SetPendingMacroKey(key);
+    const int result = m_editor.Dialogs().KeySheet(&m_editor.Window().MainWindow(), sheetKey, true);
     if (result == IDOK) {
         key->CopyFrom(sheetKey);
     } else {
@@ -228,7 +231,7 @@ CKelvoKey* CToolBox::CreateKeyAt(int x, int y, uint16_t type) {
         key->m_onLook.CopyFrom(CKeyOnOffData());
         PushKeyToControl(*key, KeyControl(*key));
         if (result == kCmdMacroStart) {
-            m_app.Frame().PostCommand(kCmdMacroStart);
+            m_editor.Window().PostCommand(kCmdMacroStart);
         }
     }
     return key;

@@ -11,7 +11,7 @@
 #include "editor/shell/design/RectOps.h"
 
 class CKelvoKey;
-class CKelvowinApp;
+class CEditorHost;
 class CKelvowinView;
 class CKeyDefault;
 class QComboBox;
@@ -28,7 +28,7 @@ public:
     static constexpr int kWidth = 224;
     static constexpr int kHeight = 59;
 
-    CToolBox(CKelvowinApp& app, QWidget* owner);
+    CToolBox(CEditorHost& editor, QWidget* owner);
 
     // Fills the function-type list (the trunking types only when enabled)
     // and selects its first entry.
@@ -63,7 +63,7 @@ private:
     // The drop point in the view: the pointer kept where the whole key fits.
     QPoint DropPoint(const CKelvowinView& view, const QPoint& global) const;
 
-    CKelvowinApp& m_app;
+    CEditorHost& m_editor;
     QComboBox* m_wndTypeCombo;
     QPoint m_ptPress;
     bool m_dragging = false;

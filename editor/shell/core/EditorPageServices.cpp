@@ -1,6 +1,6 @@
-#include "editor/shell/app/EditorPageServices.h"
+#include "editor/shell/core/EditorPageServices.h"
 
-#include "editor/shell/app/CEditorData.h"
+#include "editor/shell/core/CEditorData.h"
 
 CPageServices MakePageServices(CEditorData& data) {
     CPageServices services;

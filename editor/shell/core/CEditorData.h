@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/shell/design/MacroRecording.h"
+#include "editor/shell/core/MacroRecording.h"
 #include "model/hints/CHintInfo.h"
 #include "model/screens/CGroupInfo.h"
 #include "model/sidefiles/CEFJDatabase.h"

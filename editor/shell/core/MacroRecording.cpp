@@ -1,4 +1,4 @@
-#include "editor/shell/design/MacroRecording.h"
+#include "editor/shell/core/MacroRecording.h"
 
 #include <memory>
 #include <new>

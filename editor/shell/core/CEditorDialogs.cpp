@@ -1,4 +1,4 @@
-#include "editor/shell/app/CEditorDialogs.h"
+#include "editor/shell/core/CEditorDialogs.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -16,9 +16,8 @@
 #include "editor/pages/cards/CTrcSetupSheet.h"
 #include "editor/pages/cards/CTriEfjSetupSheet.h"
 #include "editor/pages/cards/CTriSetupSheet.h"
-#include "editor/shell/app/CommandIds.h"
-#include "editor/shell/cage/CCardCageDialog.h"
-#include "editor/shell/design/ScreenFileUtils.h"
+#include "editor/shell/core/CommandIds.h"
+#include "editor/shell/core/ScreenFileUtils.h"
 #include "model/hints/CHintInfo.h"
 #include "platform/CMessageBoxHost.h"
 #include "widgets/ParentedDialog.h"
@@ -172,9 +171,4 @@ int CEditorDialogs::AdvancedSetup(QWidget* parent, CQelMap& map, CHintInfo* setu
     CParentedDialog<CAdvancedSetupSheet> sheet(parent, setupHints, SetupHintsPath());
     sheet.Get()->SetWorkMap(&map);
     return sheet.Exec() == QDialog::Accepted ? IDOK : IDCANCEL;
-}
-
-int CEditorDialogs::CardCage(QWidget* parent, CQelMap& map, const CCardCageServices& services) {
-    CParentedDialog<CCardCageDialog> dialog(map, services, parent);
-    return dialog.Exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }

@@ -1,4 +1,4 @@
-#include "editor/shell/design/ScreenFileUtils.h"
+#include "editor/shell/core/ScreenFileUtils.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
