@@ -73,3 +73,43 @@ inline constexpr int ServerRecord = 33;
 inline constexpr int MicMuted = 34;
 inline constexpr int MicUnmuted = 35;
 }  // namespace PhoneEvent
+
+// Encoder events travel by function type between the paging keys; each is
+// numbered after the type of the key that sends it.
+namespace EncoderEvent {
+inline constexpr int Clear = 24;
+inline constexpr int SetFormat = 25;
+inline constexpr int Digit = 26;
+inline constexpr int StackChanged = 29;
+inline constexpr int Added = 70;
+}  // namespace EncoderEvent
+
+// The events of the position keys (Position Volume Control, Position All
+// Mute) by function type.
+namespace PositionKeyEvent {
+// Redraw from the stored state (start-up, a stored level changed).
+inline constexpr int Refresh = 0;
+// Another key of the same type acted (the Position All Mute was used, a
+// Position Volume Control changed a level).
+inline constexpr int OtherKeyActed = 1;
+}  // namespace PositionKeyEvent
+
+// What the Change Screen keys redraw: the value of their event 0.
+namespace ChangeScreenRefresh {
+inline constexpr int CallLight = 175;
+inline constexpr int Ringing = 176;
+}  // namespace ChangeScreenRefresh
+
+// The events of the Call Notes Display key.
+namespace CallNotesEvent {
+inline constexpr int LookUp = 1;
+inline constexpr int PageReady = 2;
+inline constexpr int Clear = 3;
+}  // namespace CallNotesEvent
+
+// The events of the E911 Site Info key.
+namespace SiteInfoEvent {
+inline constexpr int PageReady = 1;
+inline constexpr int LookUp = 2;
+inline constexpr int Clear = 3;
+}  // namespace SiteInfoEvent

@@ -156,7 +156,12 @@ public:
     std::string m_strServerName;
     // IPv4 address, first octet in the most significant byte; 0 = none.
     uint32_t m_dwServerAddress = 0;
-    int32_t m_nAliRequestMode = 2;
+    // How the position asks for ALI: seven digits only, ten digits only or
+    // automatic.
+    static constexpr int32_t kAliRequestSevenDigits = 0;
+    static constexpr int32_t kAliRequestTenDigits = 1;
+    static constexpr int32_t kAliRequestAutomatic = 2;
+    int32_t m_nAliRequestMode = kAliRequestAutomatic;
     std::string m_strAliPrimary;
     std::string m_strAliSecondary;
     std::array<std::string, kNpdCount> m_strNpd;

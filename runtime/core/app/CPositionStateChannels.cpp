@@ -1,5 +1,7 @@
 // The channel side of the position state: channel keys, the busy lists,
 // and the refresh of the channel keys from the runtime card objects.
+#include "model/HandlerEvents.h"
+#include "model/PatchGroups.h"
 #include "runtime/core/app/CPositionState.h"
 
 #include <array>
@@ -22,17 +24,6 @@ namespace {
 // Resource events of the channel keys, numbered as the key functions that
 // take them (auxiliary input and output, R2 mute, repeater disable, self
 // repeat, voter cell), and the channel events.
-constexpr int kEventAuxInput = 8;
-constexpr int kEventAuxOutput = 9;
-constexpr int kEventIndication = 14;
-constexpr int kEventR2Mute = 44;
-constexpr int kEventRepeaterDisable = 46;
-constexpr int kEventSelfRepeat = 50;
-constexpr int kEventVoter = 62;
-constexpr int kEventCardFailure = 159;
-constexpr int kEventCardOffLine = 160;
-constexpr int kEventFrequency = 161;
-constexpr int kEventPatchGroup = 162;
 // Function type of the Auxiliary Output keys.
 constexpr int kFunctionAuxOutput = 9;
 
@@ -44,7 +35,6 @@ constexpr int kIndicatorOwnConference = 182;
 constexpr int kIndicatorOtherConference = 183;
 
 constexpr int kExternalInputs = 6;
-constexpr int kLastPatchGroup = 64;
 
 void Raise(uint32_t resource, int event, intptr_t first, intptr_t second, const void* source = nullptr) {
     NotifyByResource(resource, event, first, second, source);
@@ -54,7 +44,7 @@ void Raise(uint32_t resource, int event, intptr_t first, intptr_t second, const 
 void RaiseActiveInputs(uint32_t resource, uint8_t inputs, uint16_t key) {
     for (int i = 0; i < kExternalInputs; ++i) {
         if ((inputs & (1u << i)) == 0) {
-            Raise(resource, kEventAuxInput, 0, static_cast<intptr_t>(i) << 16 | key);
+            Raise(resource, StatusEvent::AuxInput, 0, static_cast<intptr_t>(i) << 16 | key);
         }
     }
 }
@@ -63,18 +53,20 @@ void RaiseActiveInputs(uint32_t resource, uint8_t inputs, uint16_t key) {
 // (state 3) is shown off line, any other as failed; then the voter cells.
 void RaiseCardState(uint32_t resource, uint8_t cardState) {
     if (cardState == 0) {
-        Raise(resource, kEventCardFailure, 0, 0);
-        Raise(resource, kEventVoter, 1, 0);
+        Raise(resource, StatusEvent::CardFailure, 0, 0);
+        Raise(resource, StatusEvent::Voter, 1, 0);
     } else {
-        Raise(resource, cardState == CRtCardDef::kCardOffLine ? kEventCardOffLine : kEventCardFailure, 0, 1);
-        Raise(resource, kEventVoter, 2, 0);
+        Raise(resource,
+              cardState == CRtCardDef::kCardOffLine ? StatusEvent::CardOffLine : StatusEvent::CardFailure, 0,
+              1);
+        Raise(resource, StatusEvent::Voter, 2, 0);
     }
 }
 
 // Adds the channel to a patch group and announces it.
 void EnterPatchGroup(uint8_t group, uint16_t channel) {
     ThePatchGroupRegistry().Add(group, ChannelKeyItem(channel));
-    Raise(channel, kEventPatchGroup, channel, static_cast<intptr_t>(group) << 8 | 1);
+    Raise(channel, StatusEvent::PatchGroupStatus, channel, static_cast<intptr_t>(group) << 8 | 1);
 }
 
 bool ListHolds(const CChannelKeyListMap& map, uint16_t listKey, uint16_t channel) {
@@ -220,33 +212,34 @@ void CPositionState::RefreshTrcStatus(CRtTrcInfo& card, uint16_t k) {
     if (card.SaveState(packed) != packed.size()) {
         return;
     }
-    Raise(k, kEventIndication, kIndicatorClearPatch, 0);
-    Raise(k, kEventFrequency, 0, static_cast<intptr_t>((card.GetFrequency() & 0xFF) + 1) << 24 | 1, &card);
+    Raise(k, StatusEvent::Indication, kIndicatorClearPatch, 0);
+    Raise(k, StatusEvent::FrequencyReport, 0,
+          static_cast<intptr_t>((card.GetFrequency() & 0xFF) + 1) << 24 | 1, &card);
 
     CKeyHandlerHost* services = TheKeyHandlerHost();
     const uint8_t group = packed[8];
-    if (group >= 1 && group <= kLastPatchGroup) {
+    if (group >= 1 && group <= PatchGroup::LastRadioPatch) {
         EnterPatchGroup(group, k);
-    } else if (group > kLastPatchGroup) {
+    } else if (group > PatchGroup::LastRadioPatch) {
         // Groups from 65 on are the conferences of the positions, named by
         // their letters.
         const char letter = services != nullptr ? services->GetPositionLetter() : 0;
         const bool own = letter != 0 && group == static_cast<uint8_t>(letter);
-        Raise(k, kEventIndication, own ? kIndicatorOwnConference : kIndicatorOtherConference, 0);
+        Raise(k, StatusEvent::Indication, own ? kIndicatorOwnConference : kIndicatorOtherConference, 0);
     }
     if ((packed[0] & 0x01) != 0) {
         GetChannelRxState(&card, 0);
-        Raise(k, kEventIndication, kIndicatorCallLight, 1);
+        Raise(k, StatusEvent::Indication, kIndicatorCallLight, 1);
     }
     if (packed[1] != 0 && services != nullptr) {
         services->UpdateChannelTransmitState(k);
     }
     if (card.IsEipToneActive() != 0) {
-        Raise(k, kEventIndication, kIndicatorEipTone, 1);
+        Raise(k, StatusEvent::Indication, kIndicatorEipTone, 1);
     }
     NotifyHandlers(kFunctionAuxOutput, 3, k & 0xFF, nullptr);
     RaiseActiveInputs(k, card.GetAuxIo().GetInputs(), k);
-    for (const int event : {kEventR2Mute, kEventRepeaterDisable, kEventSelfRepeat}) {
+    for (const int event : {StatusEvent::R2Mute, StatusEvent::RepeaterDisable, StatusEvent::SelfRepeat}) {
         Raise(k, event, 0, k);
     }
     RaiseCardState(k, packed.back());
@@ -260,7 +253,7 @@ void CPositionState::RefreshTriStatus(CRtTriInfo& card, uint16_t k) {
     const auto receiverKey = [k](int n) { return static_cast<uint16_t>((k & 0xFF) | n << 8); };
     for (int n = 1; n <= 3; ++n) {
         const uint16_t kn = receiverKey(n);
-        Raise(kn, kEventIndication, kIndicatorClearPatch, 0);
+        Raise(kn, StatusEvent::Indication, kIndicatorClearPatch, 0);
         if (const uint8_t group = packed[static_cast<size_t>(n)]; group != 0) {
             EnterPatchGroup(group, kn);
         }
@@ -269,11 +262,11 @@ void CPositionState::RefreshTriStatus(CRtTriInfo& card, uint16_t k) {
         // read from the card.
         if (card.GetCallLight(n) != 0) {
             GetChannelRxState(&card, n);
-            Raise(kn, kEventIndication, kIndicatorCallLight, 1);
+            Raise(kn, StatusEvent::Indication, kIndicatorCallLight, 1);
         }
         RaiseCardState(kn, packed.back());
     }
     const uint16_t k1 = receiverKey(1);
-    Raise(k1, kEventAuxOutput, 3, k & 0xFF);
+    Raise(k1, StatusEvent::AuxOutput, 3, k & 0xFF);
     RaiseActiveInputs(k1, card.GetAuxIo().GetInputs(), k1);
 }

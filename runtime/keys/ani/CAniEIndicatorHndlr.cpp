@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/OperatorMessageIds.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/ani/AniCallers.h"
 #include "runtime/keys/ani/CAniMessageDisplayHndlr.h"
@@ -12,8 +13,6 @@
 IMPLEMENT_SERIAL_CLASS(CAniEIndicatorHndlr, CKeyPressHndlr, 0)
 
 namespace {
-
-constexpr int kMsgNoEmergency = 1000;
 constexpr int kSubNewId = 0;
 constexpr int kSubAcknowledged = 1;
 constexpr const char* kNoUnit = "None";
@@ -68,7 +67,7 @@ int CAniEIndicatorHndlr::CanPress(int& event) {
         return 1;
     }
     if (event == 1) {
-        ShowOperatorMessage(kMsgNoEmergency);
+        ShowOperatorMessage(OperatorMessageId::NoEmergency);
     }
     return 0;
 }

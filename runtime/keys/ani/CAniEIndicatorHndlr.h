@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The ANI Emergency Indicator key of a TRC channel: flashes and names the
@@ -11,7 +12,7 @@
 class CAniEIndicatorHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CAniEIndicatorHndlr)
 public:
-    static constexpr int kFunctionType = 84;
+    static constexpr int kFunctionType = FunctionTypeId::AniEIndicator;
     static constexpr size_t kMaxPending = 16;
 
     // Releases pass; a press only with a pending emergency (else message

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The ANI Emergency Message Clear key of a TRC channel: acknowledges the
@@ -7,7 +8,7 @@
 class CAniEmergencyMessageClearHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CAniEmergencyMessageClearHndlr)
 public:
-    static constexpr int kFunctionType = 83;
+    static constexpr int kFunctionType = FunctionTypeId::AniEmergencyMessageClear;
 
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
 };

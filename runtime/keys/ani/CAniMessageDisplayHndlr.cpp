@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CAniMessageDisplay.h"
 #include "platform/CTime.h"
 #include "platform/CardPacket.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr uint8_t kOpcodeEmergencyAcknowledged = 92;
 constexpr size_t kCallerTextSize = 32;
 constexpr uint16_t kAcknowledgedSize = 2 + kCallerTextSize;
-constexpr int kMsgSelectEmergencyFirst = 1001;
 
 enum ESub : int { kSubNewId = 0, kSubAcknowledged = 1, kSubClearKey = 2 };
 
@@ -86,7 +86,7 @@ int CAniMessageDisplayHndlr::OnStatus(int event, intptr_t value, intptr_t state,
             if (emergencyDisplay != 0) {
                 const std::optional<std::string> name = list->TakeSelected();
                 if (!name) {
-                    ShowOperatorMessage(kMsgSelectEmergencyFirst);
+                    ShowOperatorMessage(OperatorMessageId::SelectEmergencyFirst);
                     return 0;
                 }
                 SendEmergencyAcknowledged(*this, address, *name);

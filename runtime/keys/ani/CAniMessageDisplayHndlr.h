@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The ANI Message Display key of a TRC channel: lists the received unit ids,
@@ -13,7 +14,7 @@
 class CAniMessageDisplayHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CAniMessageDisplayHndlr)
 public:
-    static constexpr int kFunctionType = 82;
+    static constexpr int kFunctionType = FunctionTypeId::AniMessageDisplay;
 
     // Event 82: sub (value) 0 a new id (state = emergency flag), 1 an
     // acknowledged caller (source text), 2 the clear key was pressed.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "model/NotificationIds.h"
+#include "model/OperatorMessageIds.h"
 #include "model/RuntimeServices.h"
 #include "model/functions/CAniVotedDisplay.h"
 #include "platform/CardPacket.h"
@@ -15,6 +18,7 @@
 #include "runtime/core/device/CPacketSender.h"
 #include "runtime/keys/ani/AniCallers.h"
 #include "runtime/keys/ani/CAniVotedSelectHndlr.h"
+#include "runtime/keys/core/AudioLevels.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/CListControlView.h"
 #include "runtime/keys/core/ChannelChecks.h"
@@ -29,18 +33,12 @@ namespace {
 
 constexpr uint8_t kOpcodeVotedAcknowledged = 93;
 constexpr uint8_t kOpcodeSelect = 72;
-constexpr int kMsgNoCalls = 1002;
 constexpr size_t kNameSize = 32;
 constexpr const char* kNoVotedChannel = "???";
 
 enum ESub : int { kSubAdd = 0, kSubAcknowledge = 1, kSubRemove = 2 };
 
 // Events the voted select tells the selection keys.
-constexpr int kFunctionTypeSimulSelect = 53;
-constexpr int kFunctionTypeSelect = 47;
-constexpr int kFunctionTypeChannelCell = 14;
-constexpr int kEventSelect = 47;
-constexpr uint8_t kFullLevel = 15;
 
 // Images of the list rows.
 constexpr int kImageEmergency = 0;
@@ -58,7 +56,7 @@ void AddCellsToSelection(uint16_t address) {
     CHandlerListMap& registry = ResourceRegistry();
     for (auto pos = registry.GetHeadPosition(address); pos;) {
         CKeyPressHndlr* handler = registry.GetNext(pos);
-        if (handler->GetFunctionType() == kFunctionTypeChannelCell) {
+        if (handler->GetFunctionType() == FunctionTypeId::ChannelCell) {
             cells.push_back(handler);
         }
     }
@@ -81,8 +79,8 @@ void SelectVotedChannel(std::string_view name) {
     const uint16_t address = CardDataAddress(card->m_card);
     DeselectAll();
     SetSimulSelectMode(false);
-    NotifyHandlers(kFunctionTypeSimulSelect, 0x4000, 0, nullptr);
-    NotifyHandlers(kFunctionTypeSelect, 32, 0x350000, nullptr);
+    NotifyHandlers(FunctionTypeId::SimulSelect, 0x4000, 0, nullptr);
+    NotifyHandlers(FunctionTypeId::Select, 32, 0x350000, nullptr);
     SendCardPacket(OwnCardPacket(ThePositionState().GetOwnAddress(), kOpcodeSelect, 0,
                                  {0, static_cast<uint8_t>(address & 0xFF), 2}));
     SetChannelSelectState(1, card, 0);
@@ -92,9 +90,9 @@ void SelectVotedChannel(std::string_view name) {
     if (GetLinkedAddress(address, linked) != 0) {
         AddCellsToSelection(linked);
     }
-    SendChannelLevel(address, kFullLevel, 1);
+    SendChannelLevel(address, AudioLevel::Full, 1);
     SetChannelMuted(0, card, 0);
-    NotifyByResource(address, kEventSelect, address, 1, nullptr);
+    NotifyByResource(address, StatusEvent::Select, address, 1, nullptr);
 }
 
 void CAniVotedDisplayHndlr::InitHandler() {
@@ -276,7 +274,7 @@ void CAniVotedDisplayHndlr::UpdateAlarm(const CAniVotedEntry& removed) {
 
 void CAniVotedDisplayHndlr::Acknowledge() {
     if (m_nCount == 0) {
-        ShowOperatorMessage(kMsgNoCalls);
+        ShowOperatorMessage(OperatorMessageId::NoCalls);
         return;
     }
     const CAniVotedEntry acknowledged = TakeFirst();

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/FunctionTypeIds.h"
 #include "platform/CTime.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
@@ -28,7 +29,7 @@ struct CAniVotedEntry {
 class CAniVotedDisplayHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CAniVotedDisplayHndlr)
 public:
-    static constexpr int kFunctionType = 101;
+    static constexpr int kFunctionType = FunctionTypeId::AniVotedDisplay;
     static constexpr int kMaxEntries = 16;
     // An ordinary id acknowledged this recently is not listed again.
     static constexpr int kRepeatSeconds = 30;

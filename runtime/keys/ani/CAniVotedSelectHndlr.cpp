@@ -6,13 +6,12 @@
 #include "runtime/keys/ani/AniCallers.h"
 #include "runtime/keys/ani/CAniVotedDisplayHndlr.h"
 #include "runtime/keys/core/CKeyView.h"
+#include "runtime/keys/core/KeyColours.h"
 
 IMPLEMENT_SERIAL_CLASS(CAniVotedSelectHndlr, CKeyPressHndlr, 0)
 
 namespace {
 constexpr int kSubAcknowledgeFirst = 1;
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kDarkBlue = 0xC00000;
 }  // namespace
 
 int CAniVotedSelectHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
@@ -41,6 +40,6 @@ int CAniVotedSelectHndlr::OnStatus(int event, intptr_t value, intptr_t state, co
     std::string name;
     std::string group;
     LookupVotedAniCaller(static_cast<int>(state & 0x7FFF), id, name, group);
-    view->SetStatusLine(1, name, kWhite, kDarkBlue);
+    view->SetStatusLine(1, name, KeyColour::White, KeyColour::DarkBlue);
     return 1;
 }

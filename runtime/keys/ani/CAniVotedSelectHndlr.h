@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The ANI Voted Select key of a TRC channel: acknowledges the oldest entry
@@ -8,7 +9,7 @@
 class CAniVotedSelectHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CAniVotedSelectHndlr)
 public:
-    static constexpr int kFunctionType = 102;
+    static constexpr int kFunctionType = FunctionTypeId::AniVotedSelect;
 
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
     // Event 102, sub 0: the entry just acknowledged (value form of 101).

@@ -1,6 +1,8 @@
 #include "runtime/keys/assign/CAssignableChannelHndlr.h"
 
 #include "model/CData.h"
+#include "model/FunctionTypeIds.h"
+#include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/assign/AssignmentOps.h"
@@ -14,10 +16,6 @@
 IMPLEMENT_SERIAL_CLASS(CAssignableChannelHndlr, CKeyPressHndlr, 0)
 
 namespace {
-
-constexpr int kMsgCardFailed = 2;
-constexpr int kMsgNoPositionSelected = 852;
-constexpr int kFunctionTypeChannelCell = 14;
 
 CKeyPressHndlr* HandlerOf(CRtFunction* function) {
     return function != nullptr ? function->GetHandler() : nullptr;
@@ -45,11 +43,11 @@ int CAssignableChannelHndlr::CanPress(int& event) {
         return 1;
     }
     if (GetCard() == nullptr) {
-        ShowOperatorMessage(kMsgCardFailed);
+        ShowOperatorMessage(OperatorMessageId::CardFailed);
         return 0;
     }
     if (SelectedAssignmentPosition() == kNoAssignmentPosition) {
-        ShowOperatorMessage(kMsgNoPositionSelected);
+        ShowOperatorMessage(OperatorMessageId::NoPositionSelected);
         return 0;
     }
     return 1;
@@ -95,7 +93,7 @@ int CAssignableChannelHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* 
             auto* channel = dynamic_cast<CAssignableChannelHndlr*>(HandlerOf(other));
             return channel != nullptr && channel->GetRecordChannel() == GetRecordChannel() ? 1 : 0;
         }
-        case kFunctionTypeChannelCell:
+        case FunctionTypeId::ChannelCell:
             EndMode(kFunctionType, 0, nullptr);
             return 0;
         default:

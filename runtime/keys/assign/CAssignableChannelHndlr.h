@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Assignable Channel key, bound to a TRC or a TRI receiver: the first
@@ -14,7 +15,7 @@
 class CAssignableChannelHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CAssignableChannelHndlr)
 public:
-    static constexpr int kFunctionType = 4;
+    static constexpr int kFunctionType = FunctionTypeId::AssignableChannel;
 
     // The base check; then on a press message 2 without a card and 852
     // while no position is selected for assignment.

@@ -1,6 +1,7 @@
 #include "runtime/keys/assign/CAssignablePositionHndlr.h"
 
 #include "model/CData.h"
+#include "model/OperatorMessageIds.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
@@ -10,9 +11,7 @@
 
 IMPLEMENT_SERIAL_CLASS(CAssignablePositionHndlr, CKeyPressHndlr, 0)
 
-namespace {
-constexpr int kMsgCardFailed = 2;
-}  // namespace
+namespace {}  // namespace
 
 uint16_t CAssignablePositionHndlr::GetKeyPosition() {
     if (GetBindingKind() == BIND_LOCAL_POSITION) {
@@ -24,7 +23,7 @@ uint16_t CAssignablePositionHndlr::GetKeyPosition() {
 int CAssignablePositionHndlr::CanPress(int& event) {
     if (GetBindingKind() != BIND_LOCAL_POSITION && m_pPrimaryCard == nullptr) {
         if (event == 1) {
-            ShowOperatorMessage(kMsgCardFailed);
+            ShowOperatorMessage(OperatorMessageId::CardFailed);
         }
         return 0;
     }

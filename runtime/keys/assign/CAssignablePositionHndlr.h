@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Assignable Position key: chooses the position whose channel
@@ -9,7 +10,7 @@
 class CAssignablePositionHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CAssignablePositionHndlr)
 public:
-    static constexpr int kFunctionType = 5;
+    static constexpr int kFunctionType = FunctionTypeId::AssignablePosition;
 
     // Presses of a key with a usable card (or of the local-position key)
     // pass; releases are refused; without a card message 2 on a press.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/CData.h"
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CAssignmentPlaceHolder.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionState.h"
@@ -15,8 +16,6 @@
 IMPLEMENT_SERIAL_CLASS(CAssignmentPlaceHolderHndlr, CKeyPressHndlr, 0)
 
 namespace {
-
-constexpr int kMsgPlaceHolderLocked = 850;
 // The latched (down) look and its caption attribute.
 constexpr short kLatchedLook = 1;
 constexpr short kCaptionCode = 12;
@@ -91,7 +90,7 @@ int CAssignmentPlaceHolderHndlr::OnNotify(int functionType, intptr_t event, intp
 
 int CAssignmentPlaceHolderHndlr::AssignChannel(CAssignableChannelHndlr& channel) {
     if (IsLocked() != 0 && GetKeyState() == 1) {
-        ShowOperatorMessage(kMsgPlaceHolderLocked);
+        ShowOperatorMessage(OperatorMessageId::PlaceHolderLocked);
         return 0;
     }
     const int n = GetNumber();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/assign/AssignmentOps.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
@@ -16,7 +17,7 @@ class CAssignableChannelHndlr;
 class CAssignmentPlaceHolderHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CAssignmentPlaceHolderHndlr)
 public:
-    static constexpr int kFunctionType = 3;
+    static constexpr int kFunctionType = FunctionTypeId::AssignmentPlaceHolder;
 
     // Registers under function type 3 (every place holder hears the
     // assignment events).

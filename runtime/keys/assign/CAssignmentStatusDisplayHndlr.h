@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Assignment Status Display key: lists every position's assignments
@@ -8,7 +9,7 @@
 class CAssignmentStatusDisplayHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CAssignmentStatusDisplayHndlr)
 public:
-    static constexpr int kFunctionType = 6;
+    static constexpr int kFunctionType = FunctionTypeId::AssignmentStatusDisplay;
 
     int OnNotify(int functionType, intptr_t event, intptr_t value, const void* source) override;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Audio Dist. Display key: lists the names of the channels and TRI
@@ -8,7 +9,7 @@
 class CAudioDistDispHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CAudioDistDispHndlr)
 public:
-    static constexpr int kFunctionType = 118;
+    static constexpr int kFunctionType = FunctionTypeId::AudioDistDisp;
 
     int OnNotify(int functionType, intptr_t event, intptr_t value, const void* source) override;
 };

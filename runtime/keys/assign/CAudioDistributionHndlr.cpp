@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CAudioDistribution.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
@@ -9,6 +10,7 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtAdcInfo.h"
 #include "runtime/keys/assign/CAudioDistDispHndlr.h"
+#include "runtime/keys/core/AudioLevels.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/core/OwnPositionCard.h"
@@ -21,13 +23,8 @@ constexpr uint8_t kOpcodeDistribution = 73;
 constexpr uint8_t kSubStart = 0;
 constexpr uint8_t kSubStop = 1;
 constexpr uint8_t kSubIntercomLevel = 4;
-constexpr uint8_t kFullLevel = 15;
 constexpr int kTriReceivers = 3;
 constexpr int kPositionAudioSlot = 1;
-
-constexpr int kMsgAdcMissing = 700;
-constexpr int kMsgSelectRefused = 701;
-constexpr int kMsgUnselectRefused = 702;
 
 // Events of function type 68 from the main frame and the intercom keys.
 constexpr int kEventSelectRefused = 0;
@@ -68,7 +65,7 @@ int CAudioDistributionHndlr::CanPress(int& event) {
         return 1;
     }
     if (event == 1) {
-        ShowOperatorMessage(kMsgAdcMissing);
+        ShowOperatorMessage(OperatorMessageId::AdcMissing);
     }
     return 0;
 }
@@ -115,7 +112,7 @@ int CAudioDistributionHndlr::BuildStartCommand(uint16_t destination) {
     auto addChannel = [&](CCardDef* card, int n, uint8_t slot) {
         const int selected = GetChannelSelectState(card, n);
         if (type == kSelect && selected != 0) {
-            add(slot, kFullLevel);
+            add(slot, AudioLevel::Full);
         } else if (type == kUnselect && selected == 0) {
             add(slot, IsChannelMuted(card, n) != 0 ? 0 : GetChannelVolumeLevel(card, n));
         }
@@ -135,7 +132,7 @@ int CAudioDistributionHndlr::BuildStartCommand(uint16_t destination) {
     }
     if (type == kSelect) {
         if (const CRtCardDef* own = GetOwnPositionCard()) {
-            add(own->GetAudioSlot(kPositionAudioSlot), kFullLevel);
+            add(own->GetAudioSlot(kPositionAudioSlot), AudioLevel::Full);
         }
     }
     packet[CardPacket::kHeaderSize] = type == kSelect ? 1 : 0;
@@ -174,14 +171,14 @@ int CAudioDistributionHndlr::OnNotify(int functionType, intptr_t event, intptr_t
     // The refusals' operator messages sound the alert (Play Sound) too.
     if (GetType() == kUnselect) {
         if (event == kEventUnselectRefused) {
-            ShowOperatorMessage(kMsgUnselectRefused);
+            ShowOperatorMessage(OperatorMessageId::AudioDistUnselectRefused);
             Release();
         }
         return 1;
     }
     switch (event) {
         case kEventSelectRefused:
-            ShowOperatorMessage(kMsgSelectRefused);
+            ShowOperatorMessage(OperatorMessageId::AudioDistSelectRefused);
             Release();
             NotifyHandlers(CAudioDistDispHndlr::kFunctionType, kDisplayClear, 0, nullptr);
             break;
@@ -193,7 +190,7 @@ int CAudioDistributionHndlr::OnNotify(int functionType, intptr_t event, intptr_t
         case kEventIntercomTalking:
         case kEventIntercomEnded:
             if (m_nOn != 0) {
-                SendIntercomLevel(event == kEventIntercomTalking ? 0 : kFullLevel);
+                SendIntercomLevel(event == kEventIntercomTalking ? 0 : AudioLevel::Full);
             }
             break;
         default:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CCardDef;
@@ -13,7 +14,7 @@ class CCardDef;
 class CAudioDistributionHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CAudioDistributionHndlr)
 public:
-    static constexpr int kFunctionType = 68;
+    static constexpr int kFunctionType = FunctionTypeId::AudioDistribution;
     static constexpr int kMaxEntries = 123;
     enum EType : int { kSelect = 0, kUnselect = 1 };
 

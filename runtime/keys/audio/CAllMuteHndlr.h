@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The All Mute key (latching): lowers the unselect speaker, and with its
@@ -18,7 +19,7 @@
 class CAllMuteHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CAllMuteHndlr)
 public:
-    static constexpr int kFunctionType = 2;
+    static constexpr int kFunctionType = FunctionTypeId::AllMute;
 
     CAllMuteHndlr();
     ~CAllMuteHndlr() override;

@@ -1,14 +1,12 @@
 #include "runtime/keys/audio/CPosAllMuteHndlr.h"
 
+#include "model/HandlerEvents.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/audio/CPosVolStore.h"
 
 IMPLEMENT_SERIAL_CLASS(CPosAllMuteHndlr, CKeyPressHndlr, 0)
 
-namespace {
-constexpr int kEventRefresh = 0;
-constexpr int kEventUsed = 1;
-}  // namespace
+namespace {}  // namespace
 
 int CPosAllMuteHndlr::CanPress(int&) {
     return 1;
@@ -23,7 +21,7 @@ int CPosAllMuteHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResu
             store->UnmuteAllPositions();
         }
     }
-    NotifyHandlers(kFunctionType, kEventUsed, 0, this);
+    NotifyHandlers(kFunctionType, PositionKeyEvent::OtherKeyActed, 0, this);
     return 1;
 }
 
@@ -32,7 +30,7 @@ int CPosAllMuteHndlr::OnNotify(int functionType, intptr_t event, intptr_t, const
     if (functionType != kFunctionType || store == nullptr) {
         return 0;
     }
-    if (event == kEventUsed) {
+    if (event == PositionKeyEvent::OtherKeyActed) {
         if (source == this) {
             return 0;
         }
@@ -40,7 +38,7 @@ int CPosAllMuteHndlr::OnNotify(int functionType, intptr_t event, intptr_t, const
         SetKeyState(m_nOn, nullptr, 1);
         return 1;
     }
-    if (event == kEventRefresh) {
+    if (event == PositionKeyEvent::Refresh) {
         if (store->IsAllMuted() != 0) {
             m_nOn = 1;
             SetKeyState(1, nullptr, 1);

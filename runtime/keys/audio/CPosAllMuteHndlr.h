@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Position All Mute key (latching): silences every other position while
@@ -12,7 +13,7 @@
 class CPosAllMuteHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPosAllMuteHndlr)
 public:
-    static constexpr int kFunctionType = 116;
+    static constexpr int kFunctionType = FunctionTypeId::PosAllMute;
 
     CPosAllMuteHndlr() = default;
 

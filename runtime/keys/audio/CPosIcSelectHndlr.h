@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Position Intercom Select key: a press shows the Position Intercom
@@ -7,7 +8,7 @@
 class CPosIcSelectHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPosIcSelectHndlr)
 public:
-    static constexpr int kFunctionType = 113;
+    static constexpr int kFunctionType = FunctionTypeId::PosIcSelect;
 
     CPosIcSelectHndlr() = default;
 

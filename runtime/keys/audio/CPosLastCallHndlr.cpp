@@ -1,5 +1,6 @@
 #include "runtime/keys/audio/CPosLastCallHndlr.h"
 
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CPosLastCall.h"
 #include "platform/Cp1252Case.h"
 #include "runtime/core/app/CPositionRuntime.h"
@@ -7,15 +8,11 @@
 #include "runtime/keys/audio/CIntercomHost.h"
 #include "runtime/keys/audio/CPositionIntercomHndlr.h"
 #include "runtime/keys/core/CKeyView.h"
+#include "runtime/keys/core/KeyColours.h"
 
 IMPLEMENT_SERIAL_CLASS(CPosLastCallHndlr, CKeyPressHndlr, 0)
 
-namespace {
-constexpr int kMsgTransmitting = 506;
-constexpr int kMsgNoCallYet = 1202;
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kDarkBlue = 0x800000;
-}  // namespace
+namespace {}  // namespace
 
 void CPosLastCallHndlr::InitHandler() {
     m_wLastCaller = kNoCaller;
@@ -24,9 +21,9 @@ void CPosLastCallHndlr::InitHandler() {
 int CPosLastCallHndlr::CanPress(int& event) {
     int code = 0;
     if (m_wLastCaller == kNoCaller) {
-        code = kMsgNoCallYet;
+        code = OperatorMessageId::NoPositionCalled;
     } else if (event == 1 && IsAnyChannelTransmitting() != 0) {
-        code = kMsgTransmitting;
+        code = OperatorMessageId::IntercomWhileTransmitting;
     }
     return AllowOrRefuse(code, event);
 }
@@ -56,7 +53,7 @@ int CPosLastCallHndlr::OnNotify(int functionType, intptr_t event, intptr_t value
     m_wLastCaller = index;
     view->SetStatusLine(1,
                         TheCardTable().CardNameAt(static_cast<uint16_t>((index >> 4) & 0x0F), index & 0x0F),
-                        kWhite, kDarkBlue);
+                        KeyColour::White, KeyColour::Navy);
     const auto* data = dynamic_cast<const CPosLastCall*>(m_pFunctionData);
     const std::string screen = view->GetScreenTitle();
     if (data != nullptr && data->m_nPopUpOnNewCall != 0 && !screen.empty()) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Position Last Call key: talks back, while held, to the position that
@@ -12,7 +13,7 @@
 class CPosLastCallHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPosLastCallHndlr)
 public:
-    static constexpr int kFunctionType = 112;
+    static constexpr int kFunctionType = FunctionTypeId::PosLastCall;
     static constexpr uint16_t kNoCaller = 0xFFFF;
 
     CPosLastCallHndlr() = default;

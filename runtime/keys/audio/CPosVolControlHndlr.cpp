@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/HandlerEvents.h"
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CPosVolControl.h"
 #include "platform/TickCount.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
@@ -10,14 +12,11 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/keys/audio/CPosVolStore.h"
 #include "runtime/keys/audio/CPositionIntercomHndlr.h"
+#include "runtime/keys/core/AudioLevels.h"
 
 IMPLEMENT_SERIAL_CLASS(CPosVolControlHndlr, CKeyPressHndlr, 0)
 
 namespace {
-constexpr int kMsgOwnPosition = 1200;
-constexpr int kMsgAllMuted = 1201;
-constexpr int kEventRefresh = 0;
-constexpr int kEventChanged = 1;
 constexpr int kMaxLevel = CPosVolData::kMaxLevel;
 }  // namespace
 
@@ -54,9 +53,9 @@ int CPosVolControlHndlr::CanPress(int& event) {
     }
     int code = 0;
     if (index == ThePositionState().GetOwnCardIndex()) {
-        code = kMsgOwnPosition;
+        code = OperatorMessageId::PositionVolumeRefused;
     } else if (store->IsAllMuted() != 0) {
-        code = kMsgAllMuted;
+        code = OperatorMessageId::PositionVolumesMuted;
     }
     return AllowOrRefuse(code, event);
 }
@@ -96,14 +95,14 @@ int CPosVolControlHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewR
     if (event != 0) {
         m_byLevel = static_cast<uint8_t>(LevelOfPosition(viewResult));
         const uint32_t now = GetTickCount32();
-        if (TickDiff(m_dwLastSent, now) > kLevelIntervalMs) {
+        if (TickDiff(m_dwLastSent, now) > AudioLevel::SliderIntervalMs) {
             m_dwLastSent = now;
             store->SetPositionVolume(data->m_strPositionName, m_byLevel, 1);
         }
         return 1;
     }
     store->SetPositionVolume(data->m_strPositionName, m_byLevel, 1);
-    NotifyHandlers(kFunctionType, kEventChanged, index, this);
+    NotifyHandlers(kFunctionType, PositionKeyEvent::OtherKeyActed, index, this);
     store->SavePosVol();
     return 1;
 }
@@ -112,16 +111,16 @@ int CPosVolControlHndlr::OnNotify(int functionType, intptr_t event, intptr_t val
     const CPosVolControl* data = Data();
     CPosVolStore* store = GetPosVolStore();
     if (functionType != kFunctionType || data == nullptr || store == nullptr ||
-        (event != kEventRefresh && event != kEventChanged)) {
+        (event != PositionKeyEvent::Refresh && event != PositionKeyEvent::OtherKeyActed)) {
         return 0;
     }
-    if (event == kEventChanged &&
+    if (event == PositionKeyEvent::OtherKeyActed &&
         (source == this || value != TheCardTable().IndexOfName(data->m_strPositionName))) {
         return 0;
     }
     m_byLevel = static_cast<uint8_t>(store->GetPositionLevel(data->m_strPositionName));
     SetKeyState(PositionOfLevel(m_byLevel), nullptr, 1);
-    if (event == kEventRefresh) {
+    if (event == PositionKeyEvent::Refresh) {
         store->SetPositionSpeaker(data->m_strPositionName, data->m_nDefaultSpeaker);
         store->SetPositionVolume(data->m_strPositionName, m_byLevel, 1);
     }

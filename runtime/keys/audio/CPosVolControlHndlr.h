@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CPosVolControl;
@@ -18,8 +19,7 @@ class CPosVolStore;
 class CPosVolControlHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPosVolControlHndlr)
 public:
-    static constexpr int kFunctionType = 114;
-    static constexpr uint32_t kLevelIntervalMs = 100;
+    static constexpr int kFunctionType = FunctionTypeId::PosVolControl;
 
     CPosVolControlHndlr() = default;
 

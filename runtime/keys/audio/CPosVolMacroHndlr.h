@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CSustainKeyPressHndlr.h"
 
 // The Position Volume Macro key: a short press recalls the stored position
@@ -7,7 +8,7 @@
 class CPosVolMacroHndlr : public CSustainKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPosVolMacroHndlr)
 public:
-    static constexpr int kFunctionType = 115;
+    static constexpr int kFunctionType = FunctionTypeId::PosVolMacro;
 
     CPosVolMacroHndlr() = default;
 

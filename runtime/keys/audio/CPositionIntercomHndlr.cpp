@@ -1,5 +1,8 @@
 #include "runtime/keys/audio/CPositionIntercomHndlr.h"
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
+#include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionRuntime.h"
@@ -20,10 +23,6 @@ constexpr uint8_t kOpcodeIntercomTalk = 7;
 constexpr int kFunctionAudioDistribution = 68;
 constexpr int kEventTalkStarted = 3;
 constexpr int kEventTalkStopped = 4;
-constexpr int kMsgNotRunning = 1;
-constexpr int kMsgOwnPosition = 500;
-constexpr int kMsgNotAPosition = 505;
-constexpr int kMsgTransmitting = 506;
 
 // Whether this position talks on the intercom, kept in the position runtime.
 struct CIntercomTalkState : CRuntimePart {
@@ -80,7 +79,7 @@ int IsAnyChannelTransmitting() {
         const auto* trc = dynamic_cast<const CRtTrcInfo*>(card);
         const CKeyPressHndlr* owner = trc != nullptr ? trc->GetTransmitState().m_pHandler : nullptr;
         if (owner != nullptr && (CTransmitBaseHndlr::IsTransmitKeyHndlr(owner) ||
-                                 owner->GetFunctionType() == CTransmitBaseHndlr::kTypeChannelCell)) {
+                                 owner->GetFunctionType() == FunctionTypeId::ChannelCell)) {
             return 1;
         }
     }
@@ -102,13 +101,13 @@ int CPositionIntercomHndlr::CanPress(int& event) {
     }
     int code = 0;
     if (m_pCurrentCard == nullptr || m_pCurrentCard->GetCardType() != kCardTypePic) {
-        code = kMsgNotAPosition;
+        code = OperatorMessageId::NotAPosition;
     } else if (ThePositionState().GetState() != PS_RUNNING) {
-        code = kMsgNotRunning;
+        code = OperatorMessageId::PositionNotActive;
     } else if (m_pCurrentCard->m_card.CardIndex() == ThePositionState().GetOwnCardIndex()) {
-        code = kMsgOwnPosition;
+        code = OperatorMessageId::OwnPosition;
     } else if (IsAnyChannelTransmitting() != 0) {
-        code = kMsgTransmitting;
+        code = OperatorMessageId::IntercomWhileTransmitting;
     }
     return AllowOrRefuse(code, event);
 }
@@ -122,7 +121,7 @@ int CPositionIntercomHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int vi
     if (PrepareCommand(address, m_nOn) != 0) {
         SendCommands();
     }
-    NotifyByResource(address, kEventIntercom, 0, m_nOn, this);
+    NotifyByResource(address, StatusEvent::Intercom, 0, m_nOn, this);
     AnnounceIntercomTalk(event);
     return 1;
 }

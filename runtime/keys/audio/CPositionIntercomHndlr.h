@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Position Intercom key: talks to the position (PIC card) the key is
@@ -13,8 +14,7 @@
 class CPositionIntercomHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPositionIntercomHndlr)
 public:
-    static constexpr int kFunctionType = 42;
-    static constexpr int kEventIntercom = 42;
+    static constexpr int kFunctionType = FunctionTypeId::PositionIntercom;
 
     CPositionIntercomHndlr() = default;
 

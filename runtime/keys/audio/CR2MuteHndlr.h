@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "runtime/keys/voting/CChannelSwitchHndlr.h"
 
 // The R2 Mute key: switches the R2 mute of its channel, of every selected
@@ -12,8 +14,8 @@
 class CR2MuteHndlr : public CChannelSwitchHndlr {
     DECLARE_SERIAL_CLASS(CR2MuteHndlr)
 public:
-    static constexpr int kFunctionType = 44;
-    static constexpr int kEventR2Mute = 44;
+    static constexpr int kFunctionType = FunctionTypeId::R2Mute;
+    static constexpr int kEventR2Mute = StatusEvent::R2Mute;
 
     CR2MuteHndlr();
 

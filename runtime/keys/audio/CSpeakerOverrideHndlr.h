@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Speaker Override key: holds the position's speaker override on while
@@ -8,7 +9,7 @@
 class CSpeakerOverrideHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CSpeakerOverrideHndlr)
 public:
-    static constexpr int kFunctionType = 54;
+    static constexpr int kFunctionType = FunctionTypeId::SpeakerOverride;
 
     CSpeakerOverrideHndlr() = default;
 

@@ -12,6 +12,7 @@
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/keys/audio/CAllMuteHndlr.h"
 #include "runtime/keys/audio/SpeakerLevels.h"
+#include "runtime/keys/core/AudioLevels.h"
 #include "runtime/keys/core/CMainFrameHost.h"
 #include "runtime/keys/core/OwnPositionCard.h"
 
@@ -60,7 +61,7 @@ void CSpeakerVolumeHndlr::SetVolumeAt(int speaker, int percent, bool limited) {
     }
     m_byLevel = level;
     const uint32_t now = GetTickCount32();
-    if (limited && TickDiff(m_dwLastSent, now) <= kLevelIntervalMs) {
+    if (limited && TickDiff(m_dwLastSent, now) <= AudioLevel::SliderIntervalMs) {
         return;
     }
     PrepareCommand(0, 0);
@@ -101,7 +102,7 @@ int CSpeakerVolumeHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewR
         if (AllMuteOn() != 0 && (speaker == kSpeakerUnselect || (monitor && AuxSpeakersMuted() != 0))) {
             CancelAllMute(0);
         }
-        m_dwLastSent = GetTickCount32() - (kLevelIntervalMs + 1);
+        m_dwLastSent = GetTickCount32() - (AudioLevel::SliderIntervalMs + 1);
         SetVolumeLimited(speaker, viewResult);
     } else if (event != 0) {
         SetVolumeLimited(speaker, viewResult);

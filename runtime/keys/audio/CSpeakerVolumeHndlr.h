@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Speaker Volume key, a slider (its state is the position 0-100): sets
@@ -17,9 +18,7 @@
 class CSpeakerVolumeHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CSpeakerVolumeHndlr)
 public:
-    static constexpr int kFunctionType = 55;
-    // Least time between two level commands while the slider moves.
-    static constexpr uint32_t kLevelIntervalMs = 100;
+    static constexpr int kFunctionType = FunctionTypeId::SpeakerVolume;
 
     CSpeakerVolumeHndlr() = default;
 

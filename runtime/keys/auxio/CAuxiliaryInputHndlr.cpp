@@ -1,6 +1,8 @@
 #include "runtime/keys/auxio/CAuxiliaryInputHndlr.h"
 
+#include "model/HandlerEvents.h"
 #include "model/NotificationIds.h"
+#include "model/OperatorMessageIds.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CCardDef.h"
 #include "model/functions/CAuxiliaryInput.h"
@@ -18,10 +20,8 @@ IMPLEMENT_SERIAL_CLASS(CAuxiliaryInputHndlr, CKeyPressHndlr, 0)
 namespace {
 
 constexpr int kEventLocalInput = 1;
-constexpr int kEventCardInput = 8;
 constexpr intptr_t kSubInputChanged = 0;
 constexpr intptr_t kSubAcknowledgedElsewhere = 2;
-constexpr int kMsgInputIndicatorOnly = 600;
 // The auxiliary input sound of "Play Sound".
 constexpr intptr_t kSoundAuxiliaryInput = 3;
 
@@ -49,7 +49,7 @@ int CAuxiliaryInputHndlr::CanPress(int& event) {
     switch (input->m_wInputType) {
         case kTypeInput:
             if (event == 1) {
-                ShowOperatorMessage(kMsgInputIndicatorOnly);
+                ShowOperatorMessage(OperatorMessageId::InputIndicatorOnly);
             }
             return 0;
         case kTypeLatched:
@@ -60,7 +60,7 @@ int CAuxiliaryInputHndlr::CanPress(int& event) {
             if (m_nAlarmLatched != 0) {
                 return 1;
             }
-            ShowOperatorMessage(kMsgInputIndicatorOnly);
+            ShowOperatorMessage(OperatorMessageId::InputIndicatorOnly);
             return 0;
         default:
             return 0;
@@ -87,7 +87,7 @@ int CAuxiliaryInputHndlr::OnKey(CKeyView* /*view*/, int /*event*/, CCanvas* /*dc
     // so that its alarm sound is stopped exactly once.
     EndAlarm();
     if (GetKeyView() != nullptr) {
-        ShowOperatorMessage(kMsgInputAcknowledgedHere);
+        ShowOperatorMessage(OperatorMessageId::InputAcknowledgedHere);
     }
     if (input->HasAudibleAlarm()) {
         PostToMainWindow(NotifyId::StopInputAlarm, 0);
@@ -139,7 +139,7 @@ int CAuxiliaryInputHndlr::OnNotify(int functionType, intptr_t event, intptr_t va
 
 int CAuxiliaryInputHndlr::OnStatus(int event, intptr_t subCode, intptr_t value, const void* /*source*/) {
     const CAuxiliaryInput* input = Input();
-    if (input == nullptr || event != kEventCardInput || PortOf(value) != input->m_wIoPort) {
+    if (input == nullptr || event != StatusEvent::AuxInput || PortOf(value) != input->m_wIoPort) {
         return 0;
     }
     if (subCode == kSubInputChanged) {
@@ -154,7 +154,7 @@ int CAuxiliaryInputHndlr::OnStatus(int event, intptr_t subCode, intptr_t value, 
             return 0;
         }
         EndAlarm();
-        ShowOperatorMessage(kMsgInputAcknowledgedElsewhere);
+        ShowOperatorMessage(OperatorMessageId::InputAcknowledgedElsewhere);
         if (input->HasAudibleAlarm()) {
             PostToMainWindow(NotifyId::StopInputAlarm, 0);
         }

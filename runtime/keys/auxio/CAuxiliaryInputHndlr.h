@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CAuxiliaryInput;
@@ -16,7 +17,7 @@ class CAuxiliaryInput;
 class CAuxiliaryInputHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CAuxiliaryInputHndlr)
 public:
-    static constexpr int kFunctionType = 8;
+    static constexpr int kFunctionType = FunctionTypeId::AuxiliaryInput;
     // Input types.
     static constexpr int kTypeInput = 0;
     static constexpr int kTypeLatched = 1;

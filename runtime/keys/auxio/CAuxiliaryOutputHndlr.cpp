@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "model/CData.h"
+#include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
 #include "model/functions/CAuxiliaryOutput.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
@@ -18,8 +19,6 @@
 IMPLEMENT_SERIAL_CLASS(CAuxiliaryOutputHndlr, CKeyPressHndlr, 0)
 
 namespace {
-
-constexpr int kMsgCardFailed = 2;
 
 PositionOutputSink& OutputSink() {
     static PositionOutputSink sink;
@@ -89,7 +88,7 @@ int CAuxiliaryOutputHndlr::CanPress(int& event) {
         int subIndex = 0;
         if (!IsIoCard(FindBoundCard(subIndex, true))) {
             if (event == 1) {
-                ShowOperatorMessage(kMsgCardFailed);
+                ShowOperatorMessage(OperatorMessageId::CardFailed);
             }
             return 0;
         }

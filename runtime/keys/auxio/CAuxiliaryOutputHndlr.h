@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CAuxiliaryOutput;
@@ -21,7 +22,7 @@ class CAuxiliaryOutput;
 class CAuxiliaryOutputHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CAuxiliaryOutputHndlr)
 public:
-    static constexpr int kFunctionType = 9;
+    static constexpr int kFunctionType = FunctionTypeId::AuxiliaryOutput;
     // Output types.
     static constexpr int kTypeAlternate = 0;
     static constexpr int kTypeMomentary = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CChangeScreenGroup;
@@ -11,7 +12,7 @@ class CChangeScreenGroup;
 class CChangeScreenGroupHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CChangeScreenGroupHndlr)
 public:
-    static constexpr int kFunctionType = 117;
+    static constexpr int kFunctionType = FunctionTypeId::ChangeScreenGroup;
 
     CChangeScreenGroupHndlr();
 

@@ -1,5 +1,6 @@
 #include "runtime/keys/console/CChangeScreenHndlr.h"
 
+#include "model/FunctionTypeIds.h"
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CChangeScreen.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
@@ -14,9 +15,6 @@
 IMPLEMENT_SERIAL_CLASS(CChangeScreenHndlr, CKeyPressHndlr, 0)
 
 namespace {
-
-constexpr int kTypeChannelCell = 14;
-constexpr int kTypePhoneCell = 103;
 constexpr int kCallLightOn = 1;
 
 }  // namespace
@@ -63,9 +61,9 @@ void CChangeScreenHndlr::CollectCellHandlers() {
         if (handler == nullptr) {
             continue;
         }
-        if (handler->GetFunctionType() == kTypeChannelCell) {
+        if (handler->GetFunctionType() == FunctionTypeId::ChannelCell) {
             m_channelCells.push_back(handler);
-        } else if (handler->GetFunctionType() == kTypePhoneCell) {
+        } else if (handler->GetFunctionType() == FunctionTypeId::PhoneCell) {
             m_phoneCells.push_back(handler);
         }
     }

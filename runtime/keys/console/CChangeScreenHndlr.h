@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CChangeScreen;
@@ -13,9 +15,9 @@ class CChangeScreen;
 class CChangeScreenHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CChangeScreenHndlr)
 public:
-    static constexpr int kFunctionType = 12;
-    static constexpr int kCallLightChanged = 175;
-    static constexpr int kRingingChanged = 176;
+    static constexpr int kFunctionType = FunctionTypeId::ChangeScreen;
+    static constexpr int kCallLightChanged = ChangeScreenRefresh::CallLight;
+    static constexpr int kRingingChanged = ChangeScreenRefresh::Ringing;
 
     CChangeScreenHndlr();
 

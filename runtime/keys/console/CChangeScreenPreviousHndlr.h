@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Change Screen Previous key: shows the full screen shown before the
@@ -7,7 +8,7 @@
 class CChangeScreenPreviousHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CChangeScreenPreviousHndlr)
 public:
-    static constexpr int kFunctionType = 13;
+    static constexpr int kFunctionType = FunctionTypeId::ChangeScreenPrevious;
 
     CChangeScreenPreviousHndlr();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Date Time Set key: the operator sets the clock in the "Set Date And
@@ -7,7 +8,7 @@
 class CDateTimeSetHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CDateTimeSetHndlr)
 public:
-    static constexpr int kFunctionType = 23;
+    static constexpr int kFunctionType = FunctionTypeId::DateTimeSet;
 
     CDateTimeSetHndlr();
 

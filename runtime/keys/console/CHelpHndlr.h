@@ -1,12 +1,13 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Help key: a latching key that only shows its state.
 class CHelpHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CHelpHndlr)
 public:
-    static constexpr int kFunctionType = 32;
+    static constexpr int kFunctionType = FunctionTypeId::Help;
 
     CHelpHndlr();
 

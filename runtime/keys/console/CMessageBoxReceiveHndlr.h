@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Message Box Receive key: shows the text stored under its box and is
@@ -8,7 +9,7 @@
 class CMessageBoxReceiveHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CMessageBoxReceiveHndlr)
 public:
-    static constexpr int kFunctionType = 71;
+    static constexpr int kFunctionType = FunctionTypeId::MessageBoxReceive;
 
     CMessageBoxReceiveHndlr();
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "model/FunctionTypeIds.h"
 #include "platform/CardPacket.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
@@ -11,7 +12,7 @@
 class CMessageBoxSendHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CMessageBoxSendHndlr)
 public:
-    static constexpr int kFunctionType = 72;
+    static constexpr int kFunctionType = FunctionTypeId::MessageBoxSend;
     static constexpr uint8_t kOpcodeMessage = 47;
     // The text sent keeps at most this many characters and its terminating
     // zero.

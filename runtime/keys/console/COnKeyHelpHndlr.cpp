@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/COperatorDialogHost.h"
 #include "runtime/keys/core/CRtFunction.h"
@@ -9,14 +10,11 @@
 IMPLEMENT_SERIAL_CLASS(COnKeyHelpHndlr, CKeyPressHndlr, 0)
 
 namespace {
-
-constexpr int kTypeChangeScreen = 12;
-constexpr int kTypeChangeScreenPrevious = 13;
-constexpr int kTypeWindowDone = 66;
 constexpr int kStateDown = 1;
 
 bool ChangesScreens(int type) {
-    return type == kTypeChangeScreen || type == kTypeChangeScreenPrevious || type == kTypeWindowDone;
+    return type == FunctionTypeId::ChangeScreen || type == FunctionTypeId::ChangeScreenPrevious ||
+           type == FunctionTypeId::WindowDone;
 }
 
 }  // namespace

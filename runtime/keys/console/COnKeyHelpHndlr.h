@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The On-Key Help key: while it is down, touching another key shows that
@@ -8,7 +9,7 @@
 class COnKeyHelpHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(COnKeyHelpHndlr)
 public:
-    static constexpr int kFunctionType = 38;
+    static constexpr int kFunctionType = FunctionTypeId::OnKeyHelp;
 
     COnKeyHelpHndlr();
 

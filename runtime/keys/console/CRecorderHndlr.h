@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 #include "runtime/core/serial/CSerialPortTable.h"
@@ -20,7 +21,7 @@ class CRecorder;
 class CRecorderHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CRecorderHndlr)
 public:
-    static constexpr int kFunctionType = 45;
+    static constexpr int kFunctionType = FunctionTypeId::Recorder;
     static constexpr int kFunctionDisplay = 0;
     static constexpr int kMakerAtis = 0;
     static constexpr int kMakerExacom = 1;

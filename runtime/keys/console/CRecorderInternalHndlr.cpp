@@ -2,6 +2,7 @@
 
 #include "model/NotificationIds.h"
 #include "model/functions/CRecorderInternal.h"
+#include "model/functions/RecorderKind.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"
 
 IMPLEMENT_SERIAL_CLASS(CRecorderInternalHndlr, CKeyPressHndlr, 0)
@@ -17,8 +18,9 @@ int CRecorderInternalHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int vi
     if (event == 0) {
         return 1;
     }
-    KeyFamilyHost().PostCommand(data->m_wRecorderType == kTypeTelephone ? NotifyId::DisplayTelRecorder
-                                                                        : NotifyId::DisplaySelectRecorder,
+    KeyFamilyHost().PostCommand(data->m_wRecorderType == RecorderKind::Telephone
+                                    ? NotifyId::DisplayTelRecorder
+                                    : NotifyId::DisplaySelectRecorder,
                                 0);
     SetKeyState(0, dc, 1);
     return 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Recorder Internal key: opens the position's own select or telephone
@@ -7,8 +8,7 @@
 class CRecorderInternalHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CRecorderInternalHndlr)
 public:
-    static constexpr int kFunctionType = 80;
-    static constexpr int kTypeTelephone = 1;
+    static constexpr int kFunctionType = FunctionTypeId::RecorderInternal;
 
     CRecorderInternalHndlr();
 

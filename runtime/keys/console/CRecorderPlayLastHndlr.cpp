@@ -2,6 +2,7 @@
 
 #include "model/NotificationIds.h"
 #include "model/functions/CRecorderPlayLast.h"
+#include "model/functions/RecorderKind.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"
 
@@ -22,7 +23,8 @@ int CRecorderPlayLastHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int vi
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
     CKeyFamilyHost& host = KeyFamilyHost();
     if (event == 1) {
-        host.PostCommand(type == kTypeTelephone ? NotifyId::PlayLastTelephone : NotifyId::PlayLastSelect, 0);
+        host.PostCommand(
+            type == RecorderKind::Telephone ? NotifyId::PlayLastTelephone : NotifyId::PlayLastSelect, 0);
     } else if (event == 0) {
         host.PostCommand(NotifyId::StopCurrentPlayback, 0);
         NotifyHandlers(kFunctionType, type, 0, this);

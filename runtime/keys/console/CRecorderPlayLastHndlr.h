@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Recorder Play Last key: held, it plays the last select or telephone
@@ -8,8 +9,7 @@
 class CRecorderPlayLastHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CRecorderPlayLastHndlr)
 public:
-    static constexpr int kFunctionType = 81;
-    static constexpr int kTypeTelephone = 1;
+    static constexpr int kFunctionType = FunctionTypeId::RecorderPlayLast;
 
     CRecorderPlayLastHndlr();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CSustainKeyPressHndlr.h"
 
 // The Statistics Clear key: held down, it has the background diagnostics
@@ -7,7 +8,7 @@
 class CStatisticsClearHndlr : public CSustainKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CStatisticsClearHndlr)
 public:
-    static constexpr int kFunctionType = 56;
+    static constexpr int kFunctionType = FunctionTypeId::StatisticsClear;
 
     CStatisticsClearHndlr();
 

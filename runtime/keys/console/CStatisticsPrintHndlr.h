@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CSustainKeyPressHndlr.h"
 
 // The Statistics Print key: held down, it has the background diagnostics
@@ -7,7 +8,7 @@
 class CStatisticsPrintHndlr : public CSustainKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CStatisticsPrintHndlr)
 public:
-    static constexpr int kFunctionType = 57;
+    static constexpr int kFunctionType = FunctionTypeId::StatisticsPrint;
 
     CStatisticsPrintHndlr();
 

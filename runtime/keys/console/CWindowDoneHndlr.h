@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Window Done key: hides the pop-up screen that holds it (run by a
@@ -8,7 +9,7 @@
 class CWindowDoneHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CWindowDoneHndlr)
 public:
-    static constexpr int kFunctionType = 66;
+    static constexpr int kFunctionType = FunctionTypeId::WindowDone;
 
     CWindowDoneHndlr();
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CEncoderTimer.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
@@ -17,7 +18,7 @@ class CWindowTimer;
 class CWindowTimerHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CWindowTimerHndlr)
 public:
-    static constexpr int kFunctionType = 67;
+    static constexpr int kFunctionType = FunctionTypeId::WindowTimer;
     static constexpr int kEventWindowDone = 66;
     static constexpr int kEventOtherTimer = 68;
     static constexpr int kSoundValue = 2;

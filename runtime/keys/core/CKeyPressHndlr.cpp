@@ -4,6 +4,8 @@
 #include <array>
 
 #include "model/CData.h"
+#include "model/FunctionTypeIds.h"
+#include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
 #include "model/keys/KeyTypeTable.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
@@ -25,17 +27,14 @@ namespace {
 
 // Function types that may work on a TRI receiver through an assignable
 // channel: Channel Cell, Channel Mute, Channel Patch, Channel Volume, Select.
-constexpr std::array<int, 5> kTriCapableTypes{14, 17, 18, 21, 47};
+constexpr std::array<int, 5> kTriCapableTypes{FunctionTypeId::ChannelCell, FunctionTypeId::ChannelMute,
+                                              FunctionTypeId::ChannelPatch, FunctionTypeId::ChannelVolume,
+                                              FunctionTypeId::Select};
 
 // The function type announced to the keys that follow a mode.
 constexpr int kModeEvent = 32;
 
 // Operator messages of a refused press.
-constexpr int kMsgCardFailed = 2;
-constexpr int kMsgNoChannelAssigned = 3;
-constexpr int kMsgWrongCardType = 4;
-
-constexpr int kFunctionTypeChannelCell = 14;
 
 // The card type a binding kind needs; 0 for a kind bound to no card.
 int CardTypeForBinding(int kind) {
@@ -285,13 +284,13 @@ int CKeyPressHndlr::CanPress(int& event) {
             int subIndex = 0;
             CCardDef* assigned = FindAssignedCard(subIndex);
             if (assigned == nullptr) {
-                ShowOperatorMessage(kMsgNoChannelAssigned);
+                ShowOperatorMessage(OperatorMessageId::NoChannelAssigned);
                 return 0;
             }
             const int type = GetFunctionType();
             if (assigned->GetCardType() == kCardTypeTri &&
                 std::find(kTriCapableTypes.begin(), kTriCapableTypes.end(), type) == kTriCapableTypes.end()) {
-                ShowOperatorMessage(kMsgWrongCardType);
+                ShowOperatorMessage(OperatorMessageId::WrongCardType);
                 return 0;
             }
         }
@@ -302,7 +301,7 @@ int CKeyPressHndlr::CanPress(int& event) {
         return 1;
     }
     if (event == 1 || event == -1) {
-        ShowOperatorMessage(kMsgCardFailed);
+        ShowOperatorMessage(OperatorMessageId::CardFailed);
     }
     return 0;
 }
@@ -331,7 +330,7 @@ int CKeyPressHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, int) 
     if (otherType == GetFunctionType()) {
         return OnSameTypeKey(other, event);
     }
-    if (otherType == kFunctionTypeChannelCell) {
+    if (otherType == FunctionTypeId::ChannelCell) {
         return OnChannelKey(other, event);
     }
     EndMode(GetFunctionType(), 0, nullptr);
@@ -518,15 +517,15 @@ void CKeyPressHndlr::ReportChannelKeyError(CRtFunction* function, int event) {
         int subIndex = 0;
         const CCardDef* card = handler->FindAssignedCard(subIndex);
         if (card == nullptr) {
-            ShowOperatorMessage(kMsgNoChannelAssigned);
+            ShowOperatorMessage(OperatorMessageId::NoChannelAssigned);
         } else if (card->GetCardType() == kCardTypeTri) {
-            ShowOperatorMessage(kMsgWrongCardType);
+            ShowOperatorMessage(OperatorMessageId::WrongCardType);
         } else {
-            ShowOperatorMessage(kMsgCardFailed);
+            ShowOperatorMessage(OperatorMessageId::CardFailed);
         }
         return;
     }
-    ShowOperatorMessage(kMsgCardFailed);
+    ShowOperatorMessage(OperatorMessageId::CardFailed);
 }
 
 CCardDef* FindAssignedChannelCard(int channel, int& subIndex) {

@@ -1,6 +1,7 @@
 #include "runtime/keys/core/ChannelChecks.h"
 
 #include "model/CCardArray.h"
+#include "model/OperatorMessageIds.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/CSimulSelectState.h"
@@ -11,20 +12,6 @@
 #include "runtime/keys/core/CPhonePatchHost.h"
 
 namespace {
-
-constexpr int kMsgChannelFailed = 6;
-constexpr int kMsgTakenOver = 7;
-constexpr int kMsgFrequencyBeyond = 8;
-constexpr int kMsgNothingSelected = 10;
-constexpr int kMsgSelectedBusyEachOther = 20;
-constexpr int kMsgBusied = 22;
-constexpr int kMsgReceiveOnly = 31;
-constexpr int kMsgReceiveOnlyMany = 32;
-constexpr int kMsgSelectedFailed = 41;
-constexpr int kMsgSelectedFailedMany = 42;
-constexpr int kMsgBadSelection = 200;
-constexpr int kMsgTransmitting = 210;
-constexpr int kMsgPhonePatchCanceled = 568;
 
 constexpr int kBusyByPosition = 1;
 
@@ -51,29 +38,29 @@ void Empty(CCardArray& cards) {
 int CheckChannelUsable(CCardDef* trc, int frequency) {
     auto* card = dynamic_cast<CRtTrcInfo*>(trc);
     if (card == nullptr) {
-        return kMsgChannelFailed;
+        return OperatorMessageId::ChannelFailed;
     }
     CPositionState& position = ThePositionState();
     if (position.IsPriorityTransmit() != 0) {
         return 0;
     }
     if (card->GetTransmitStateWord() != 0) {
-        return kMsgTransmitting;
+        return OperatorMessageId::Transmitting;
     }
     if (card->GetBusyState() == kBusyByPosition && card->GetBusySource() != position.GetOwnAddress()) {
-        return kMsgTransmitting;
+        return OperatorMessageId::Transmitting;
     }
     if (position.IsBusiedByActiveChannel(card) != 0) {
-        return kMsgBusied;
+        return OperatorMessageId::Busied;
     }
     if (!InDemoMode() && IsDownOrStandby(*card)) {
-        return kMsgChannelFailed;
+        return OperatorMessageId::ChannelFailed;
     }
     if (card->IsTakenOver() != 0) {
-        return kMsgTakenOver;
+        return OperatorMessageId::TakenOver;
     }
     if (frequency != kNoFrequency && frequency > static_cast<int>(card->m_freqList.size())) {
-        return kMsgFrequencyBeyond;
+        return OperatorMessageId::FrequencyBeyond;
     }
     return 0;
 }
@@ -88,7 +75,7 @@ int BuildSelectedChannelList(CCardArray& cards, bool checkBusy) {
     for (int i = 0; i < n; ++i) {
         auto* handler = dynamic_cast<CKeyPressHndlr*>(selection.GetAt(i));
         if (handler == nullptr) {
-            result = kMsgBadSelection;
+            result = OperatorMessageId::BadSelection;
             break;
         }
         int cardType = 0;
@@ -114,20 +101,20 @@ int BuildSelectedChannelList(CCardArray& cards, bool checkBusy) {
         }
     }
     if (n == 0) {
-        result = kMsgNothingSelected;
+        result = OperatorMessageId::NothingSelected;
     } else if (found == 0) {
-        result = n == 1 ? kMsgReceiveOnly : kMsgReceiveOnlyMany;
+        result = n == 1 ? OperatorMessageId::ReceiveOnly : OperatorMessageId::ReceiveOnlyMany;
     } else if (!allUsable) {
-        result = n == 1 ? kMsgSelectedFailed : kMsgSelectedFailedMany;
+        result = n == 1 ? OperatorMessageId::SelectedFailed : OperatorMessageId::SelectedFailedMany;
     }
     if (checkBusy) {
         CPositionState& position = ThePositionState();
         if (SimulSelect().on && position.HasLocalBusyPair(cards) != 0) {
-            result = kMsgSelectedBusyEachOther;
+            result = OperatorMessageId::SelectedBusyEachOther;
         } else {
             for (int i = 0; i <= cards.GetLastUsedIndex(); ++i) {
                 if (position.IsBusiedByActiveChannel(dynamic_cast<const CRtTrcInfo*>(cards.GetAt(i))) != 0) {
-                    result = kMsgBusied;
+                    result = OperatorMessageId::Busied;
                     break;
                 }
             }
@@ -142,7 +129,7 @@ void SetSimulSelectMode(bool on) {
     CPhonePatchHost* patch = ThePositionRuntime().Service<CPhonePatchHost>().Installed();
     if (switchedOn && patch != nullptr && patch->IsPhonePatchOn()) {
         patch->ReleasePhonePatch();
-        ShowOperatorMessage(kMsgPhonePatchCanceled);
+        ShowOperatorMessage(OperatorMessageId::PhonePatchCanceled);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "runtime/keys/core/ChannelState.h"
 
+#include "model/HandlerEvents.h"
+#include "model/OperatorMessageIds.h"
 #include "model/cards/CTriRcvrData.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionRuntime.h"
@@ -15,11 +17,8 @@
 #include "runtime/keys/core/HandlerRegistries.h"
 
 namespace {
-
-constexpr int kMsgPhonePatchCanceled = 568;
 constexpr int kDefaultMaxVolume = 100;
 // The resource event that tells a channel's keys of a patch group move.
-constexpr int kEventPatchGroup = 162;
 
 CRtTrcInfo* AsTrc(CCardDef* card) {
     return dynamic_cast<CRtTrcInfo*>(card);
@@ -87,7 +86,7 @@ void SetChannelSelectState(int on, CCardDef* card, int n) {
         const CCardDef* patched = patch->GetPhonePatchTrc();
         if (patched != card && patched != GetLinkedCard(card)) {
             patch->ReleasePhonePatch();
-            ShowOperatorMessage(kMsgPhonePatchCanceled);
+            ShowOperatorMessage(OperatorMessageId::PhonePatchCanceled);
         }
     }
     SaveChannelVolumes();
@@ -179,10 +178,12 @@ void SetPatchGroupStatus(uint32_t location) {
     CChannelKeyListMap& registry = PatchGroupRegistry();
     if (old != 0) {
         registry.Remove(old, ChannelKeyItem(resource));
-        NotifyByResource(resource, kEventPatchGroup, 0, static_cast<intptr_t>(old) << 8, nullptr);
+        NotifyByResource(resource, StatusEvent::PatchGroupStatus, 0, static_cast<intptr_t>(old) << 8,
+                         nullptr);
     }
     if (group != 0) {
         registry.Add(group, ChannelKeyItem(resource));
-        NotifyByResource(resource, kEventPatchGroup, 0, static_cast<intptr_t>(group) << 8 | 1, nullptr);
+        NotifyByResource(resource, StatusEvent::PatchGroupStatus, 0, static_cast<intptr_t>(group) << 8 | 1,
+                         nullptr);
     }
 }

@@ -184,7 +184,8 @@ std::string_view OperatorMessageText(int code) {
 }
 
 bool IsSilentOperatorMessage(int code) {
-    return code == 0 || code == kMsgInputAcknowledgedHere || code == kMsgInputAcknowledgedElsewhere;
+    return code == 0 || code == OperatorMessageId::InputAcknowledgedHere ||
+           code == OperatorMessageId::InputAcknowledgedElsewhere;
 }
 
 void ShowOperatorMessage(int code) {

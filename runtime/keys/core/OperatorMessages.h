@@ -7,8 +7,6 @@
 // Handlers pass the codes around as results and show them here.
 
 inline constexpr size_t kOperatorMessageTextSize = 128;
-inline constexpr int kMsgInputAcknowledgedHere = 601;
-inline constexpr int kMsgInputAcknowledgedElsewhere = 602;
 
 // The text of a code; empty for 0 and for a code that has none.
 std::string_view OperatorMessageText(int code);

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "model/HandlerEvents.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/e911/CBrowserView.h"
 #include "runtime/keys/e911/CE911KeyHost.h"
@@ -33,13 +34,13 @@ int CCallNotesDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t 
     const std::string_view text = source != nullptr ? static_cast<const char*>(source) : "";
     auto* browser = dynamic_cast<CBrowserView*>(GetKeyView());
     switch (event) {
-        case kEventLookUp:
+        case CallNotesEvent::LookUp:
             if (CNetworkManagerDlg* link = E911KeyHost().GetServerLink(); link != nullptr && !text.empty()) {
                 const std::vector<uint8_t> request = KeyServerMessages::BuildCallNotesRequest(text);
                 link->SendToServer(request);
             }
             break;
-        case kEventPageReady: {
+        case CallNotesEvent::PageReady: {
             // A page outside the page folder is neither shown nor taken
             // over: the blank page stands in and the page shown stays owned.
             const std::optional<fs::path> page = E911Pages::ResolvePage(text);
@@ -52,7 +53,7 @@ int CCallNotesDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t 
             E911Pages::Show(browser, page);
             break;
         }
-        case kEventClear:
+        case CallNotesEvent::Clear:
             E911Pages::Show(browser, std::nullopt);
             DeletePageFile();
             break;

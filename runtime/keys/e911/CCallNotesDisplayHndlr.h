@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Call Notes Display key: shows the web page with the notes of the
@@ -14,10 +15,7 @@
 class CCallNotesDisplayHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CCallNotesDisplayHndlr)
 public:
-    static constexpr int kFunctionType = 156;
-    static constexpr int kEventLookUp = 1;
-    static constexpr int kEventPageReady = 2;
-    static constexpr int kEventClear = 3;
+    static constexpr int kFunctionType = FunctionTypeId::CallNotesDisplay;
 
     CCallNotesDisplayHndlr() = default;
     ~CCallNotesDisplayHndlr() override;

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "model/HandlerEvents.h"
 #include "model/NotificationIds.h"
+#include "model/OperatorMessageIds.h"
 #include "model/RuntimeServices.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -27,7 +29,7 @@ void CCallNotesEntryHndlr::InitHandler() {
 }
 
 int CCallNotesEntryHndlr::OnNotify(int functionType, intptr_t event, intptr_t value, const void* /*source*/) {
-    if (functionType != kFunctionType || event != kEventLineAnswered) {
+    if (functionType != kFunctionType || event != PhoneEvent::LineOnline) {
         return 0;
     }
     const CPhoneLine* line = TheCardTable().FindLineByKey(static_cast<uint16_t>(value));
@@ -44,11 +46,11 @@ int CCallNotesEntryHndlr::CanPress(int& event) {
         return 1;
     }
     if (m_nDialogShown != 0) {
-        ShowOperatorMessage(kMsgAlreadyDisplayed);
+        ShowOperatorMessage(OperatorMessageId::CallNotesDisplayed);
         return 0;
     }
     if (m_strLineName.empty()) {
-        ShowOperatorMessage(kMsgNoCall);
+        ShowOperatorMessage(OperatorMessageId::NoCallPickedUp);
         return 0;
     }
     return 1;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "platform/CTime.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
@@ -16,10 +18,8 @@
 class CCallNotesEntryHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CCallNotesEntryHndlr)
 public:
-    static constexpr int kFunctionType = 155;
-    static constexpr int kEventLineAnswered = 2;
-    static constexpr int kMsgAlreadyDisplayed = 1131;
-    static constexpr int kMsgNoCall = 1132;
+    static constexpr int kFunctionType = FunctionTypeId::CallNotesEntry;
+    static constexpr int kEventLineAnswered = PhoneEvent::LineOnline;
 
     CCallNotesEntryHndlr();
     ~CCallNotesEntryHndlr() override;

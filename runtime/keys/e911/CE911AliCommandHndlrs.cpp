@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/HandlerEvents.h"
 #include "platform/CMessageBoxHost.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
@@ -38,11 +39,10 @@ int CE911AniAliDisplayClearHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, 
     if (group <= 0) {
         return 1;
     }
-    NotifyHandlers(CE911AniDisplayHndlr::kFunctionType, CE911AniDisplayHndlr::kEventClear, group, nullptr);
-    NotifyHandlers(CE911AliDisplayHndlr::kFunctionType, CE911AliDisplayHndlr::kEventClear, group, nullptr);
-    NotifyHandlers(CE911SiteInfoHndlr::kFunctionType, CE911SiteInfoHndlr::kEventClear, group, nullptr);
-    NotifyHandlers(CCallNotesDisplayHndlr::kFunctionType, CCallNotesDisplayHndlr::kEventClear, group,
-                   nullptr);
+    NotifyHandlers(CE911AniDisplayHndlr::kFunctionType, PhoneEvent::Clear, group, nullptr);
+    NotifyHandlers(CE911AliDisplayHndlr::kFunctionType, PhoneEvent::Clear, group, nullptr);
+    NotifyHandlers(CE911SiteInfoHndlr::kFunctionType, SiteInfoEvent::Clear, group, nullptr);
+    NotifyHandlers(CCallNotesDisplayHndlr::kFunctionType, CallNotesEvent::Clear, group, nullptr);
     return 1;
 }
 
@@ -54,7 +54,7 @@ int CE911AliDisplayPrintHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
     const int group = ActingGroup(m_pFunctionData, event);
     if (group > 0) {
-        NotifyHandlers(CE911AliDisplayHndlr::kFunctionType, CE911AliDisplayHndlr::kEventPrint, group, this);
+        NotifyHandlers(CE911AliDisplayHndlr::kFunctionType, PhoneEvent::Print, group, this);
     }
     return 1;
 }
@@ -63,8 +63,7 @@ int CE911AliDisplayRefreshHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, i
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
     const int group = ActingGroup(m_pFunctionData, event);
     if (group >= 0) {
-        NotifyHandlers(CE911AniDisplayHndlr::kFunctionType, CE911AniDisplayHndlr::kEventRefresh, group,
-                       nullptr);
+        NotifyHandlers(CE911AniDisplayHndlr::kFunctionType, PhoneEvent::Refresh, group, nullptr);
     }
     return 1;
 }
@@ -97,7 +96,7 @@ int CE911AliSendFaxHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int view
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
     const int group = ActingGroup(m_pFunctionData, event);
     if (group >= 0) {
-        NotifyHandlers(CE911AliDisplayHndlr::kFunctionType, CE911AliDisplayHndlr::kEventFax, group, this);
+        NotifyHandlers(CE911AliDisplayHndlr::kFunctionType, PhoneEvent::Fax, group, this);
     }
     return 1;
 }

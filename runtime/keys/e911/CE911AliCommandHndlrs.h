@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The command keys of the E911 ANI and ALI displays. Each acts on a press,
@@ -11,7 +12,7 @@
 class CE911AniAliDisplayClearHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CE911AniAliDisplayClearHndlr)
 public:
-    static constexpr int kFunctionType = 135;
+    static constexpr int kFunctionType = FunctionTypeId::E911AniDisplayClear;
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
 };
 
@@ -20,7 +21,7 @@ public:
 class CE911AliDisplayPrintHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CE911AliDisplayPrintHndlr)
 public:
-    static constexpr int kFunctionType = 136;
+    static constexpr int kFunctionType = FunctionTypeId::E911AliDisplayPrint;
     int CanPress(int& event) override;
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
 };
@@ -30,7 +31,7 @@ public:
 class CE911AliDisplayRefreshHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CE911AliDisplayRefreshHndlr)
 public:
-    static constexpr int kFunctionType = 137;
+    static constexpr int kFunctionType = FunctionTypeId::E911AliDisplayRefresh;
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
 };
 
@@ -39,7 +40,7 @@ public:
 class CE911AliDataRequestHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CE911AliDataRequestHndlr)
 public:
-    static constexpr int kFunctionType = 138;
+    static constexpr int kFunctionType = FunctionTypeId::E911AliDataRequest;
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
 };
 
@@ -48,7 +49,7 @@ public:
 class CE911AliSendFaxHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CE911AliSendFaxHndlr)
 public:
-    static constexpr int kFunctionType = 139;
+    static constexpr int kFunctionType = FunctionTypeId::E911AliSendFax;
     int CanPress(int& event) override;
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
 };

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "model/HandlerEvents.h"
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CE911AliDisplayPrint.h"
 #include "model/functions/CE911AliSendFax.h"
 #include "platform/CMessageBoxHost.h"
@@ -81,16 +83,16 @@ int CE911AliDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t va
         return 0;
     }
     switch (event) {
-        case kEventLineOnline:
+        case PhoneEvent::LineOnline:
             if (CPhoneLine* line = TheCardTable().FindLineByKey(static_cast<uint16_t>(value))) {
                 ShowLineAli(*line);
             }
             return 1;
-        case kEventLineIdle:
-        case kEventLineHold:
+        case PhoneEvent::LineIdle:
+        case PhoneEvent::LineHold:
             SetKeyState(0, nullptr, 1);
             return 1;
-        case kEventAliReceived:
+        case PhoneEvent::AliData:
             if (value == kRequestedAli) {
                 ShowRequestedAli();
             } else if (CPhoneLine* line = TheCardTable().FindLineByKey(static_cast<uint16_t>(value));
@@ -105,16 +107,16 @@ int CE911AliDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t va
         return 0;
     }
     switch (event) {
-        case kEventClear:
+        case PhoneEvent::Clear:
             if (auto* text = dynamic_cast<CAliTextView*>(GetKeyView())) {
                 text->ClearText();
             }
             SetKeyState(0, nullptr, 1);
             return 1;
-        case kEventPrint:
+        case PhoneEvent::Print:
             OnPrintOrFax(0, source);
             return 1;
-        case kEventFax:
+        case PhoneEvent::Fax:
             OnPrintOrFax(1, source);
             return 1;
         default:
@@ -190,12 +192,12 @@ void CE911AliDisplayHndlr::SendAliToServer(int fax, std::string_view faxNumber, 
     CE911KeyHost& parts = E911KeyHost();
     CNetworkManagerDlg* link = parts.GetServerLink();
     if (link == nullptr || !link->HasLoggingDisk()) {
-        ShowOperatorMessage(fax != 0 ? E911Keys::kMsgNoFaxServer : E911Keys::kMsgNoPrintServer);
+        ShowOperatorMessage(fax != 0 ? OperatorMessageId::NoFaxServer : OperatorMessageId::NoPrintServer);
         return;
     }
     const auto* text = dynamic_cast<const CAliTextView*>(GetKeyView());
     if (text == nullptr || text->GetText().empty()) {
-        ShowOperatorMessage(E911Keys::kMsgNoAliToSend);
+        ShowOperatorMessage(OperatorMessageId::NoAliToSend);
         return;
     }
     SAliPrintRequest request;

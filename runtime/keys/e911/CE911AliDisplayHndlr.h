@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "platform/CTime.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
@@ -16,16 +18,12 @@ class CPhoneLine;
 class CE911AliDisplayHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CE911AliDisplayHndlr)
 public:
-    static constexpr int kFunctionType = 134;
+    static constexpr int kFunctionType = FunctionTypeId::E911AliDisplay;
     // Events (value: a line key, the group for 14, 30 and 31, or -1 for 13
     // after an ALI data request).
-    static constexpr int kEventLineOnline = 2;
-    static constexpr int kEventLineIdle = 3;
-    static constexpr int kEventLineHold = 4;
-    static constexpr int kEventAliReceived = 13;
-    static constexpr int kEventClear = 14;
-    static constexpr int kEventPrint = 30;
-    static constexpr int kEventFax = 31;
+    static constexpr int kEventAliReceived = PhoneEvent::AliData;
+    static constexpr int kEventLineOnline = PhoneEvent::LineOnline;
+    static constexpr int kEventLineIdle = PhoneEvent::LineIdle;
     // The value of event 13 for the ALI of a data request.
     static constexpr intptr_t kRequestedAli = -1;
     // The number text keeps at most 35 characters.

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "model/HandlerEvents.h"
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CE911CallRingBack.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
@@ -60,17 +62,17 @@ int CE911AniDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t va
         return 0;
     }
     switch (event) {
-        case kEventLineStatus:
+        case PhoneEvent::LineStatus:
             m_ringBack.OnLineStatus(static_cast<uint16_t>(value),
                                     [this] { return std::optional<std::string>(m_aniText.data()); });
             return 1;
-        case kEventLineOnline:
+        case PhoneEvent::LineOnline:
             if (CPhoneLine* line = TheCardTable().FindLineByKey(static_cast<uint16_t>(value))) {
                 ShowLine(*line);
             }
             return 1;
-        case kEventLineIdle:
-        case kEventLineHold:
+        case PhoneEvent::LineIdle:
+        case PhoneEvent::LineHold:
             if (value == m_wShownLine) {
                 StopBlinking();
                 SetKeyState(0, nullptr, 1);
@@ -83,17 +85,17 @@ int CE911AniDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t va
         return 0;
     }
     switch (event) {
-        case kEventClear:
+        case PhoneEvent::Clear:
             if (auto* view = dynamic_cast<CTextDisplayView*>(GetKeyView())) {
                 view->Clear();
             }
             StopBlinking();
             SetKeyState(0, nullptr, 1);
             return 1;
-        case kEventRefresh:
+        case PhoneEvent::Refresh:
             RequestAli();
             return 1;
-        case kEventRingBack:
+        case PhoneEvent::RingBack:
             StartRingBack(static_cast<const CE911CallRingBack*>(source));
             return 1;
         default:
@@ -147,7 +149,7 @@ void CE911AniDisplayHndlr::OnBlinkTick() {
 void CE911AniDisplayHndlr::RequestAli() {
     const std::string ani = m_aniText.data();
     if (ani.empty() || !IsValidAniForAli(ani)) {
-        ShowOperatorMessage(E911Keys::kMsgNoValidAni);
+        ShowOperatorMessage(OperatorMessageId::NoValidAni);
         return;
     }
     const int group = GetGroup();
@@ -162,7 +164,7 @@ void CE911AniDisplayHndlr::RequestAli() {
 
 void CE911AniDisplayHndlr::StartRingBack(const CE911CallRingBack* data) {
     if (m_aniText[0] == '\0') {
-        ShowOperatorMessage(E911Keys::kMsgNoNumberToDial);
+        ShowOperatorMessage(OperatorMessageId::NoNumberToDial);
         return;
     }
     if (data != nullptr) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "runtime/core/threads/CTimedObj.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/e911/CE911RingBackCall.h"
@@ -19,15 +21,12 @@ class CPhoneLine;
 class CE911AniDisplayHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CE911AniDisplayHndlr)
 public:
-    static constexpr int kFunctionType = 133;
+    static constexpr int kFunctionType = FunctionTypeId::E911AniDisplay;
     // Events (value: a line key for 0 to 4, the group for 14, 15 and 21).
-    static constexpr int kEventLineStatus = 0;
-    static constexpr int kEventLineOnline = 2;
-    static constexpr int kEventLineIdle = 3;
-    static constexpr int kEventLineHold = 4;
-    static constexpr int kEventClear = 14;
-    static constexpr int kEventRefresh = 15;
-    static constexpr int kEventRingBack = 21;
+    static constexpr int kEventLineStatus = PhoneEvent::LineStatus;
+    static constexpr int kEventLineOnline = PhoneEvent::LineOnline;
+    static constexpr int kEventLineIdle = PhoneEvent::LineIdle;
+    static constexpr int kEventRingBack = PhoneEvent::RingBack;
     // The blink's half period.
     static constexpr float kBlinkSeconds = 0.5F;
     // The ANI and second number texts keep at most 35 characters.

@@ -1,5 +1,7 @@
 #include "runtime/keys/e911/CE911BargeInHndlr.h"
 
+#include "model/FunctionTypeIds.h"
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CE911BargeIn.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/lines/CPhoneLine.h"
@@ -34,7 +36,7 @@ int CE911BargeInHndlr::CanPress(int& event) {
         return 0;
     }
     if (event == 1 && ThePhoneLineManager().FindOwnLineOnline() != nullptr) {
-        ShowOperatorMessage(kMsgPhoneOnLine);
+        ShowOperatorMessage(OperatorMessageId::BargeInPhoneOnLine);
         return 0;
     }
     return 1;
@@ -44,15 +46,15 @@ int CE911BargeInHndlr::CanBargeIn(CPhoneLine* line) {
     const CPhoneLineManager& manager = ThePhoneLineManager();
     int refusal = 0;
     if (line == nullptr) {
-        refusal = kMsgLineMissing;
+        refusal = OperatorMessageId::LineMissing;
     } else if (manager.HasActiveLine()) {
-        refusal = kMsgAlreadyBargedIn;
+        refusal = OperatorMessageId::AlreadyBargedIn;
     } else if (manager.IsConferenceActive()) {
-        refusal = kMsgConferenced;
+        refusal = OperatorMessageId::BargeInConferenced;
     } else if (line->IsBargeInEnabled() == 0) {
-        refusal = kMsgBargeInDisabled;
+        refusal = OperatorMessageId::BargeInDisabled;
     } else if (line->GetLineState() != CPhoneLineManager::kLineOnLine) {
-        refusal = kMsgLineNotOnLine;
+        refusal = OperatorMessageId::LineNotOnLine;
     }
     if (refusal != 0) {
         ShowOperatorMessage(refusal);
@@ -92,7 +94,7 @@ int CE911BargeInHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, in
     EndMode(kFunctionType, 0, nullptr);
     SetKeyState(0, dc, 1);
     m_nOn = 0;
-    if (FunctionTypeOf(other) != PhoneKeys::kTypePhoneCell) {
+    if (FunctionTypeOf(other) != FunctionTypeId::PhoneCell) {
         return 0;
     }
     CPhoneLineManager& manager = ThePhoneLineManager();

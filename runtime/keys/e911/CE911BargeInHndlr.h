@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CPhoneLine;
@@ -12,14 +13,7 @@ class CPhoneLine;
 class CE911BargeInHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CE911BargeInHndlr)
 public:
-    static constexpr int kFunctionType = 140;
-
-    static constexpr int kMsgLineNotOnLine = 1610;
-    static constexpr int kMsgPhoneOnLine = 1614;
-    static constexpr int kMsgLineMissing = 1617;
-    static constexpr int kMsgAlreadyBargedIn = 1618;
-    static constexpr int kMsgConferenced = 1619;
-    static constexpr int kMsgBargeInDisabled = 1660;
+    static constexpr int kFunctionType = FunctionTypeId::E911BargeIn;
 
     int CanPress(int& event) override;
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;

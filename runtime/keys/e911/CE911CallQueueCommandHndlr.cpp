@@ -1,5 +1,6 @@
 #include "runtime/keys/e911/CE911CallQueueCommandHndlr.h"
 
+#include "model/HandlerEvents.h"
 #include "model/functions/OneFieldE911Functions.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/e911/CE911CallQueueDisplayHndlr.h"
@@ -37,21 +38,21 @@ int CE911CallQueueCommandHndlr::OnNotify(int /*functionType*/, intptr_t /*event*
 }
 
 int CE911CallQueueAnswerHndlr::DisplayEvent() const {
-    return CE911CallQueueDisplayHndlr::kEventAnswerSelected;
+    return PhoneEvent::AnswerSelected;
 }
 std::optional<int32_t> CE911CallQueueAnswerHndlr::Group() const {
     return GroupIn<CE911CallQueueAnswer>(m_pFunctionData);
 }
 
 int CE911CallQueueClearHndlr::DisplayEvent() const {
-    return CE911CallQueueDisplayHndlr::kEventClearSelected;
+    return PhoneEvent::ClearSelected;
 }
 std::optional<int32_t> CE911CallQueueClearHndlr::Group() const {
     return GroupIn<CE911CallQueueClear>(m_pFunctionData);
 }
 
 int CE911DroppedCallRefreshHndlr::DisplayEvent() const {
-    return CE911CallQueueDisplayHndlr::kEventRefreshDropped;
+    return PhoneEvent::RefreshDropped;
 }
 std::optional<int32_t> CE911DroppedCallRefreshHndlr::Group() const {
     return GroupIn<CE911DroppedCallRefresh>(m_pFunctionData);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The command keys of the E911 call queue: a press tells the call queue
@@ -24,7 +25,7 @@ protected:
 class CE911CallQueueAnswerHndlr : public CE911CallQueueCommandHndlr {
     DECLARE_SERIAL_CLASS(CE911CallQueueAnswerHndlr)
 public:
-    static constexpr int kFunctionType = 130;
+    static constexpr int kFunctionType = FunctionTypeId::E911CallQueueAnswer;
 
 protected:
     int DisplayEvent() const override;
@@ -35,7 +36,7 @@ protected:
 class CE911CallQueueClearHndlr : public CE911CallQueueCommandHndlr {
     DECLARE_SERIAL_CLASS(CE911CallQueueClearHndlr)
 public:
-    static constexpr int kFunctionType = 132;
+    static constexpr int kFunctionType = FunctionTypeId::E911CallQueueClear;
 
 protected:
     int DisplayEvent() const override;
@@ -46,7 +47,7 @@ protected:
 class CE911DroppedCallRefreshHndlr : public CE911CallQueueCommandHndlr {
     DECLARE_SERIAL_CLASS(CE911DroppedCallRefreshHndlr)
 public:
-    static constexpr int kFunctionType = 151;
+    static constexpr int kFunctionType = FunctionTypeId::E911DroppedCallRefresh;
 
 protected:
     int DisplayEvent() const override;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "model/HandlerEvents.h"
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CE911CallQueueDisplay.h"
 #include "model/functions/CE911CallRingBack.h"
 #include "model/functions/E911Choices.h"
@@ -25,14 +27,6 @@
 IMPLEMENT_SERIAL_CLASS(CE911CallQueueDisplayHndlr, CKeyPressHndlr, 0)
 
 namespace {
-
-constexpr int kMsgSelectDroppedCall = 1603;
-constexpr int kMsgDroppedUseRingBack = 1604;
-constexpr int kMsgNoCallSelected = 1605;
-constexpr int kMsgNotDroppedUsePickup = 1609;
-constexpr int kMsgNotDroppedQueue = 1633;
-constexpr int kMsgServerNotAvailable = 1644;
-constexpr int kMsgEmptyDroppedQueue = 1655;
 
 constexpr const char* kTimeFormat = "%H:%M:%S";
 constexpr const char* kServerTimeFormat = "%m/%d/%y %H:%M:%S";
@@ -94,15 +88,15 @@ int CE911CallQueueDisplayHndlr::OnNotify(int functionType, intptr_t event, intpt
     }
     const bool dropped = QueueType() == E911_QUEUE_DROPPED;
     switch (event) {
-        case kEventLineStatus:
+        case PhoneEvent::LineStatus:
             ContinueRingBack(LineKeyOf(value));
             break;
-        case kEventClearSelected:
+        case PhoneEvent::ClearSelected:
             if (IsOwnGroup(value) && dropped) {
                 ClearSelected();
             }
             break;
-        case kEventClearDropped:
+        case PhoneEvent::ClearDropped:
             if (!dropped || source == this) {
                 break;
             }
@@ -113,22 +107,22 @@ int CE911CallQueueDisplayHndlr::OnNotify(int functionType, intptr_t event, intpt
                 ClearNumber({reinterpret_cast<const uint8_t*>(value), CardPacket::kMaxSize});
             }
             break;
-        case kEventAnswerSelected:
+        case PhoneEvent::AnswerSelected:
             if (IsOwnGroup(value)) {
                 AnswerSelected();
             }
             break;
-        case kEventRingBack:
+        case PhoneEvent::RingBack:
             if (IsOwnGroup(value)) {
                 RingBackSelected(source);
             }
             break;
-        case kEventRefreshDropped:
+        case PhoneEvent::RefreshDropped:
             if (IsOwnGroup(value)) {
                 RefreshDropped();
             }
             break;
-        case kEventServerRecord:
+        case PhoneEvent::ServerRecord:
             if (dropped && value != 0) {
                 const std::string& datagram = reinterpret_cast<const SAbandonedCallData*>(value)->datagram;
                 LoadServerRecord({reinterpret_cast<const uint8_t*>(datagram.data()), datagram.size()});
@@ -154,14 +148,14 @@ void CE911CallQueueDisplayHndlr::OnLineEvent(int event, CPhoneLine& line) {
         return;
     }
     switch (event) {
-        case kEventOnLineHere:
-        case kEventIdle:
-        case kEventOnLineElsewhere:
+        case PhoneEvent::LineOnline:
+        case PhoneEvent::LineIdle:
+        case PhoneEvent::OnLineElsewhere:
             if (ringing || onHold) {
                 DeleteLineRows(line);
             }
             break;
-        case kEventOnHold:
+        case PhoneEvent::LineHold:
             if (ringing) {
                 DeleteLineRows(line);
             } else if (onHold) {
@@ -173,7 +167,7 @@ void CE911CallQueueDisplayHndlr::OnLineEvent(int event, CPhoneLine& line) {
                 AddQueueRow(line, held.Format(kTimeFormat));
             }
             break;
-        case kEventAliData:
+        case PhoneEvent::AliData:
             if (ringing || onHold) {
                 const int row = list->FindRow(line.GetName());
                 const std::string ali = AliText(line);
@@ -182,7 +176,7 @@ void CE911CallQueueDisplayHndlr::OnLineEvent(int event, CPhoneLine& line) {
                 }
             }
             break;
-        case kEventAniReceived:
+        case PhoneEvent::AniReceived:
             if (ringing) {
                 // A line rings with one call: a repeated report replaces its row.
                 DeleteLineRows(line);
@@ -190,7 +184,7 @@ void CE911CallQueueDisplayHndlr::OnLineEvent(int event, CPhoneLine& line) {
                              line.GetRingStartTime().Format(kTimeFormat));
             }
             break;
-        case kEventAbandoned:
+        case PhoneEvent::Abandoned:
             if (ringing) {
                 DeleteLineRows(line);
             } else if (queue == E911_QUEUE_DROPPED) {
@@ -243,7 +237,7 @@ void CE911CallQueueDisplayHndlr::ClearSelected() {
     CAliListView* list = List();
     int row = list != nullptr ? list->GetSelectedRow() : -1;
     if (row < 0) {
-        ShowOperatorMessage(kMsgSelectDroppedCall);
+        ShowOperatorMessage(OperatorMessageId::SelectDroppedCall);
         return;
     }
     const std::string number = Cut(list->GetRowText(row), kNumberSize);
@@ -260,7 +254,8 @@ void CE911CallQueueDisplayHndlr::ClearSelected() {
                                      number);
         std::copy_n(packet, CardPacket::kHeaderSize + DroppedCall::kClearLength, sent.begin());
         SendCommands();
-        NotifyHandlers(kFunctionType, kEventClearDropped, reinterpret_cast<intptr_t>(sent.data()), this);
+        NotifyHandlers(kFunctionType, PhoneEvent::ClearDropped, reinterpret_cast<intptr_t>(sent.data()),
+                       this);
         row = list->FindRow(number);
     }
 }
@@ -281,19 +276,20 @@ void CE911CallQueueDisplayHndlr::DrainReceivedClears() {
     CardPacket::Buffer packet{};
     while (ThePositionState().m_droppedCallQueue.Dequeue(packet)) {
         ClearNumber(packet);
-        NotifyHandlers(kFunctionType, kEventClearDropped, reinterpret_cast<intptr_t>(packet.data()), this);
+        NotifyHandlers(kFunctionType, PhoneEvent::ClearDropped, reinterpret_cast<intptr_t>(packet.data()),
+                       this);
     }
 }
 
 void CE911CallQueueDisplayHndlr::AnswerSelected() {
     if (QueueType() == E911_QUEUE_DROPPED) {
-        ShowOperatorMessage(kMsgDroppedUseRingBack);
+        ShowOperatorMessage(OperatorMessageId::DroppedUseRingBack);
         return;
     }
     CAliListView* list = List();
     const int row = list != nullptr ? list->GetSelectedRow() : -1;
     if (row < 0) {
-        ShowOperatorMessage(kMsgNoCallSelected);
+        ShowOperatorMessage(OperatorMessageId::NoCallSelected);
         return;
     }
     if (CPhoneLine* line = TheCardTable().FindLineByName(Cut(list->GetRowText(row), kLineNameSize))) {
@@ -303,12 +299,12 @@ void CE911CallQueueDisplayHndlr::AnswerSelected() {
 
 void CE911CallQueueDisplayHndlr::RingBackSelected(const void* source) {
     if (QueueType() != E911_QUEUE_DROPPED) {
-        ShowOperatorMessage(kMsgNotDroppedUsePickup);
+        ShowOperatorMessage(OperatorMessageId::NotDroppedUsePickup);
         return;
     }
     CAliListView* list = List();
     if (list == nullptr || list->GetSelectedRow() < 0) {
-        ShowOperatorMessage(kMsgNoCallSelected);
+        ShowOperatorMessage(OperatorMessageId::NoCallSelected);
         return;
     }
     const auto* data = dynamic_cast<const CE911CallRingBack*>(static_cast<const CData*>(source));
@@ -322,7 +318,7 @@ void CE911CallQueueDisplayHndlr::ContinueRingBack(uint16_t lineKey) {
         CAliListView* list = List();
         const int row = list != nullptr ? list->GetSelectedRow() : -1;
         if (row < 0) {
-            ShowOperatorMessage(kMsgNoCallSelected);
+            ShowOperatorMessage(OperatorMessageId::NoCallSelected);
             return std::nullopt;
         }
         return Cut(list->GetRowText(row), kNumberSize);
@@ -331,17 +327,17 @@ void CE911CallQueueDisplayHndlr::ContinueRingBack(uint16_t lineKey) {
 
 void CE911CallQueueDisplayHndlr::RefreshDropped() {
     if (QueueType() != E911_QUEUE_DROPPED) {
-        ShowOperatorMessage(kMsgNotDroppedQueue);
+        ShowOperatorMessage(OperatorMessageId::NotDroppedQueue);
         return;
     }
     CPhoneLineManager& manager = ThePhoneLineManager();
     if (manager.IsServerLoggedIn() == 0) {
-        ShowOperatorMessage(kMsgServerNotAvailable);
+        ShowOperatorMessage(OperatorMessageId::ServerNotAvailable);
         return;
     }
     const CAliListView* list = List();
     if (list != nullptr && list->GetRowCount() > 0) {
-        ShowOperatorMessage(kMsgEmptyDroppedQueue);
+        ShowOperatorMessage(OperatorMessageId::EmptyDroppedQueue);
         return;
     }
     manager.SendQueueEventToServer(Data()->m_nGroup, Data()->m_nDaysOld);

@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/e911/CE911RingBackCall.h"
 
@@ -20,29 +22,29 @@ class CPhoneLine;
 class CE911CallQueueDisplayHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CE911CallQueueDisplayHndlr)
 public:
-    static constexpr int kFunctionType = 129;
+    static constexpr int kFunctionType = FunctionTypeId::E911CallQueueDisplay;
 
     // Events of the function type (value: a line key, a group, a packet or
     // a record).
-    static constexpr int kEventLineStatus = 0;
-    static constexpr int kEventOnLineHere = 2;
-    static constexpr int kEventIdle = 3;
-    static constexpr int kEventOnHold = 4;
-    static constexpr int kEventOnLineElsewhere = 5;
-    static constexpr int kEventAliData = 13;
-    static constexpr int kEventAniReceived = 16;
-    static constexpr int kEventAbandoned = 17;
-    static constexpr int kEventClearSelected = 18;
+    static constexpr int kEventLineStatus = PhoneEvent::LineStatus;
+    static constexpr int kEventOnLineHere = PhoneEvent::LineOnline;
+    static constexpr int kEventIdle = PhoneEvent::LineIdle;
+    static constexpr int kEventOnHold = PhoneEvent::LineHold;
+    static constexpr int kEventOnLineElsewhere = PhoneEvent::OnLineElsewhere;
+    static constexpr int kEventAliData = PhoneEvent::AliData;
+    static constexpr int kEventAniReceived = PhoneEvent::AniReceived;
+    static constexpr int kEventAbandoned = PhoneEvent::Abandoned;
+    static constexpr int kEventClearSelected = PhoneEvent::ClearSelected;
     // Value: a clear command packet in a whole packet buffer (source: the
     // display key that sent it), or 0 from the main frame for the packets
     // received from other positions.
-    static constexpr int kEventClearDropped = 19;
-    static constexpr int kEventAnswerSelected = 20;
+    static constexpr int kEventClearDropped = PhoneEvent::ClearDropped;
+    static constexpr int kEventAnswerSelected = PhoneEvent::AnswerSelected;
     // Source: the ring-back key's function data.
-    static constexpr int kEventRingBack = 21;
-    static constexpr int kEventRefreshDropped = 32;
+    static constexpr int kEventRingBack = PhoneEvent::RingBack;
+    static constexpr int kEventRefreshDropped = PhoneEvent::RefreshDropped;
     // Value: a const SAbandonedCallData* (the server's datagram, whole).
-    static constexpr int kEventServerRecord = 33;
+    static constexpr int kEventServerRecord = PhoneEvent::ServerRecord;
 
     // The first column of a row is read within this many bytes (terminator
     // included) when a call is cleared or rung back, and the line name

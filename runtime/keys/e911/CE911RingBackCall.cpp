@@ -1,5 +1,6 @@
 #include "runtime/keys/e911/CE911RingBackCall.h"
 
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CE911CallRingBack.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
@@ -14,7 +15,7 @@ bool CE911RingBackCall::Start(const CE911CallRingBack& data) {
     CPhoneLineManager& manager = ThePhoneLineManager();
     CPhoneLine* line = manager.FindIdleLine(data.m_strLineGroup);
     if (line == nullptr) {
-        ShowOperatorMessage(E911Keys::kMsgNoRingBackLine);
+        ShowOperatorMessage(OperatorMessageId::NoRingBackLine);
         return false;
     }
     m_pLine = line;
@@ -38,12 +39,12 @@ void CE911RingBackCall::OnLineStatus(uint16_t lineKey,
             const std::string dialBack =
                 CPhoneLineManager::MakeDialBackNumber(*caller, CPhoneLineManager::kDialBufferSize);
             if (dialBack.empty()) {
-                ShowOperatorMessage(E911Keys::kMsgNoNumberToDial);
+                ShowOperatorMessage(OperatorMessageId::NoNumberToDial);
             } else {
                 ThePhoneLineManager().DialNumber(m_strPrefix + dialBack);
             }
         } else {
-            ShowOperatorMessage(E911Keys::kMsgNoRingBackLine);
+            ShowOperatorMessage(OperatorMessageId::NoRingBackLine);
         }
     }
     Forget();

@@ -1,5 +1,7 @@
 #include "runtime/keys/e911/CE911RingBackHndlr.h"
 
+#include "model/HandlerEvents.h"
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CE911CallRingBack.h"
 #include "model/functions/E911Choices.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
@@ -9,15 +11,11 @@
 
 IMPLEMENT_SERIAL_CLASS(CE911RingBackHndlr, CKeyPressHndlr, 0)
 
-namespace {
-
-constexpr int kMsgPhoneOnLine = 1607;
-
-}  // namespace
+namespace {}  // namespace
 
 int CE911RingBackHndlr::CanPress(int& event) {
     if (event == 1 && ThePhoneLineManager().HasLinesOnline()) {
-        ShowOperatorMessage(kMsgPhoneOnLine);
+        ShowOperatorMessage(OperatorMessageId::RingBackPhoneOnLine);
         return 0;
     }
     return 1;
@@ -33,7 +31,7 @@ int CE911RingBackHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRe
                          ? CE911CallQueueDisplayHndlr::kFunctionType
                          : kAniDisplayType;
     // The data goes as a CData, which is how the display keys read it.
-    NotifyHandlers(type, kEventRingBack, data->m_nGroup, static_cast<const CData*>(data));
+    NotifyHandlers(type, PhoneEvent::RingBack, data->m_nGroup, static_cast<const CData*>(data));
     return 1;
 }
 

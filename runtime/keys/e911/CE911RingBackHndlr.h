@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The E911 Call Ring Back key: rings back the caller shown by its group's
@@ -11,10 +13,10 @@
 class CE911RingBackHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CE911RingBackHndlr)
 public:
-    static constexpr int kFunctionType = 131;
+    static constexpr int kFunctionType = FunctionTypeId::E911CallRingBack;
     // The event both display keys take, with the group as value and the
     // key's function data as source.
-    static constexpr int kEventRingBack = 21;
+    static constexpr int kEventRingBack = PhoneEvent::RingBack;
     static constexpr int kAniDisplayType = 133;
 
     int CanPress(int& event) override;

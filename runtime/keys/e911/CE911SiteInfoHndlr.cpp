@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/HandlerEvents.h"
 #include "model/functions/OneFieldE911Functions.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/e911/CBrowserView.h"
@@ -20,17 +21,17 @@ int CE911SiteInfoHndlr::OnNotify(int functionType, intptr_t event, intptr_t valu
     }
     const std::string_view text = source != nullptr ? static_cast<const char*>(source) : "";
     switch (event) {
-        case kEventPageReady:
+        case SiteInfoEvent::PageReady:
             E911Pages::Show(dynamic_cast<CBrowserView*>(GetKeyView()), E911Pages::ResolvePage(text));
             break;
-        case kEventLookUp:
+        case SiteInfoEvent::LookUp:
             if (CNetworkManagerDlg* link = E911KeyHost().GetServerLink(); link != nullptr && !text.empty()) {
                 const std::vector<uint8_t> request =
                     KeyServerMessages::BuildSiteInfoRequest(data->m_nGroup, text);
                 link->SendToServer(request);
             }
             break;
-        case kEventClear:
+        case SiteInfoEvent::Clear:
             E911Pages::Show(dynamic_cast<CBrowserView*>(GetKeyView()), std::nullopt);
             break;
         default:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The E911 Site Info. Display key: shows the web page with the site
@@ -11,10 +12,7 @@
 class CE911SiteInfoHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CE911SiteInfoHndlr)
 public:
-    static constexpr int kFunctionType = 154;
-    static constexpr int kEventPageReady = 1;
-    static constexpr int kEventLookUp = 2;
-    static constexpr int kEventClear = 3;
+    static constexpr int kFunctionType = FunctionTypeId::E911SiteInfo;
 
     int OnNotify(int functionType, intptr_t event, intptr_t value, const void* source) override;
 };

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "model/HandlerEvents.h"
+#include "model/OperatorMessageIds.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/lines/CPhoneLine.h"
@@ -16,9 +18,6 @@
 IMPLEMENT_SERIAL_CLASS(CE911TddDisplayHndlr, CKeyPressHndlr, 0)
 
 namespace {
-
-constexpr int kMsgNotInTddMode = 1612;
-constexpr int kMsgStillSending = 1613;
 
 // The first line on line here when it is an E911 line; else null.
 CPhoneLine* OwnE911Line() {
@@ -88,22 +87,22 @@ int CE911TddDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t va
     }
     auto* view = dynamic_cast<CTddTextView*>(GetKeyView());
     switch (event) {
-        case kEventCharReceived:
+        case PhoneEvent::CharReceived:
             if (OwnE911Line() != nullptr && view != nullptr) {
                 view->AppendReceivedChar(static_cast<char>(value));
             }
             return 1;
-        case kEventSendText:
+        case PhoneEvent::SendText:
             if (CPhoneLine* line = OwnE911Line(); line != nullptr && source != nullptr) {
                 SendTddText(*line, SourceText(source));
             }
             return 1;
-        case kEventSendMessage:
+        case PhoneEvent::SendMessage:
             if (source != nullptr) {
                 SendMessage(SourceText(source));
             }
             return 1;
-        case kEventLineOnline:
+        case PhoneEvent::LineOnline:
             ShowLineTexts();
             return 1;
         default:
@@ -126,11 +125,11 @@ void CE911TddDisplayHndlr::SendMessage(std::string_view text) {
         return;
     }
     if (line->IsTddDetected() == 0) {
-        ShowOperatorMessage(kMsgNotInTddMode);
+        ShowOperatorMessage(OperatorMessageId::NotInTddMode);
         return;
     }
     if (line->IsTddSendDone() == 0) {
-        ShowOperatorMessage(kMsgStillSending);
+        ShowOperatorMessage(OperatorMessageId::StillSending);
         return;
     }
     line->StartTddSend(static_cast<uint32_t>(sent.size()));

@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CPhoneLine;
@@ -15,13 +17,13 @@ class CPhoneLine;
 class CE911TddDisplayHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CE911TddDisplayHndlr)
 public:
-    static constexpr int kFunctionType = 141;
+    static constexpr int kFunctionType = FunctionTypeId::E911TddDisplay;
     // Events: a line went on line here, a received character (value), a
     // text to send (source), a message to send and show (source).
-    static constexpr int kEventLineOnline = 2;
-    static constexpr int kEventCharReceived = 22;
-    static constexpr int kEventSendText = 23;
-    static constexpr int kEventSendMessage = 24;
+    static constexpr int kEventLineOnline = PhoneEvent::LineOnline;
+    static constexpr int kEventCharReceived = PhoneEvent::CharReceived;
+    static constexpr int kEventSendText = PhoneEvent::SendText;
+    static constexpr int kEventSendMessage = PhoneEvent::SendMessage;
 
     // TDD send command: opcode 94, sub-type 13, the line index and an
     // 80-byte text field of which at most 79 bytes are used.

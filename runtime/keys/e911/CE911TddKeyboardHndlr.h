@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The TDD Keyboard key: a press has the main window open the on-screen
@@ -10,7 +11,7 @@
 class CE911TddKeyboardHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CE911TddKeyboardHndlr)
 public:
-    static constexpr int kFunctionType = 146;
+    static constexpr int kFunctionType = FunctionTypeId::E911TddKeyboard;
 
     int CanPress(int& event) override;
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
@@ -30,7 +31,7 @@ protected:
 class CE911TddKeyEntryHndlr : public CE911TddKeyboardHndlr {
     DECLARE_SERIAL_CLASS(CE911TddKeyEntryHndlr)
 public:
-    static constexpr int kFunctionType = 150;
+    static constexpr int kFunctionType = FunctionTypeId::E911TddKeyEntry;
 
     // Unlike the keyboard key, its state follows notifications as any key's.
     int OnNotify(int functionType, intptr_t event, intptr_t value, const void* source) override;

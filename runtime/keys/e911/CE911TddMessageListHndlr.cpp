@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/HandlerEvents.h"
 #include "model/functions/CE911TddMessageList.h"
 #include "model/functions/OneFieldE911Functions.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
@@ -16,7 +17,7 @@ IMPLEMENT_SERIAL_CLASS(CE911TddMessageSendHndlr, CKeyPressHndlr, 0)
 int CE911TddMessageListHndlr::OnNotify(int functionType, intptr_t event, intptr_t value,
                                        const void* /*source*/) {
     const auto* data = dynamic_cast<const CE911TddMessageList*>(m_pFunctionData);
-    if (functionType != kFunctionType || event != kEventSendSelected || data == nullptr ||
+    if (functionType != kFunctionType || event != PhoneEvent::SendSelected || data == nullptr ||
         value != data->m_nGroup) {
         return 0;
     }
@@ -30,8 +31,7 @@ int CE911TddMessageListHndlr::OnNotify(int functionType, intptr_t event, intptr_
     }
     std::string message = list->GetMessageText(row);
     message.resize(std::min(message.size(), CE911TddDisplayHndlr::kTddTextMax));
-    NotifyHandlers(CE911TddDisplayHndlr::kFunctionType, CE911TddDisplayHndlr::kEventSendMessage, 0,
-                   message.c_str());
+    NotifyHandlers(CE911TddDisplayHndlr::kFunctionType, PhoneEvent::SendMessage, 0, message.c_str());
     return 1;
 }
 
@@ -46,8 +46,7 @@ int CE911TddMessageSendHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int 
     }
     const auto* data = dynamic_cast<const CE911TddMessageSend*>(m_pFunctionData);
     const intptr_t group = data != nullptr ? data->m_nGroup : 0;
-    NotifyHandlers(CE911TddMessageListHndlr::kFunctionType, CE911TddMessageListHndlr::kEventSendSelected,
-                   group, this);
+    NotifyHandlers(CE911TddMessageListHndlr::kFunctionType, PhoneEvent::SendSelected, group, this);
     return 1;
 }
 

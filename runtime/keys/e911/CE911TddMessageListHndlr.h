@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The TDD Message List key: stored messages of a group, shown by its list
@@ -10,9 +11,8 @@
 class CE911TddMessageListHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CE911TddMessageListHndlr)
 public:
-    static constexpr int kFunctionType = 147;
+    static constexpr int kFunctionType = FunctionTypeId::E911TddMessageList;
     // Event: send the selected message (value: the group).
-    static constexpr int kEventSendSelected = 25;
 
     int OnNotify(int functionType, intptr_t event, intptr_t value, const void* source) override;
 };
@@ -22,7 +22,7 @@ public:
 class CE911TddMessageSendHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CE911TddMessageSendHndlr)
 public:
-    static constexpr int kFunctionType = 148;
+    static constexpr int kFunctionType = FunctionTypeId::E911TddMessageSend;
 
     int CanPress(int& event) override;
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;

@@ -1,5 +1,7 @@
 #include "runtime/keys/e911/CE911TddModeHndlr.h"
 
+#include "model/HandlerEvents.h"
+#include "model/OperatorMessageIds.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -15,10 +17,6 @@ IMPLEMENT_SERIAL_CLASS(CE911TddModeHndlr, CKeyPressHndlr, 0)
 IMPLEMENT_SERIAL_CLASS(CE911TddBaudotAsciiHndlr, CKeyPressHndlr, 0)
 
 namespace {
-
-constexpr int kMsgLineNotOnline = 1610;
-constexpr int kMsgConferenced = 1611;
-constexpr int kMsgNotInTddMode = 1612;
 
 constexpr int kEventPress = 1;
 
@@ -53,11 +51,11 @@ int CE911TddModeKeyHndlr::OnNotify(int functionType, intptr_t event, intptr_t va
     if (functionType != GetFunctionType()) {
         return 0;
     }
-    if (event == kEventLineIdle) {
+    if (event == PhoneEvent::TddLineIdle) {
         SetKeyState(0, nullptr, 1);
         return 1;
     }
-    if (event == kEventTddState) {
+    if (event == PhoneEvent::TddState) {
         if (const CPhoneLine* line = TheCardTable().FindLineByKey(static_cast<uint16_t>(value))) {
             SetKeyState(StateFor(*line), nullptr, 1);
         }
@@ -87,12 +85,12 @@ int CE911TddCarryOverHndlr::CanPress(int& event) {
     }
     const CPhoneLine* line = ThePhoneLineManager().FindOwnLineOnline();
     if (line == nullptr) {
-        return Refuse(kMsgLineNotOnline);
+        return Refuse(OperatorMessageId::LineNotOnLine);
     }
     if (line->IsQtiLine() || line->IsTddDetected() != 0) {
         return 1;
     }
-    return Refuse(kMsgNotInTddMode);
+    return Refuse(OperatorMessageId::NotInTddMode);
 }
 
 void CE911TddCarryOverHndlr::ModeBytes(const CPhoneLine& line, bool on, uint8_t& code, uint8_t& carry) const {
@@ -116,11 +114,11 @@ int CE911TddModeHndlr::CanPress(int& event) {
     }
     const CPhoneLine* line = ThePhoneLineManager().FindOwnLineOnline();
     if (line == nullptr || (event == kEventPress && !line->IsQtiLine())) {
-        return Refuse(kMsgLineNotOnline);
+        return Refuse(OperatorMessageId::LineNotOnLine);
     }
     if (event == kEventPress && line->IsQtiLine() && ThePhoneLineManager().IsConferenceActive() &&
         line->IsTddDetected() == 0) {
-        return Refuse(kMsgConferenced);
+        return Refuse(OperatorMessageId::TddWhileConferenced);
     }
     return 1;
 }
@@ -142,13 +140,13 @@ int CE911TddBaudotAsciiHndlr::CanPress(int& event) {
     }
     const CPhoneLine* line = ThePhoneLineManager().FindOwnLineOnline();
     if (line == nullptr || !line->IsQtiLine()) {
-        return Refuse(kMsgLineNotOnline);
+        return Refuse(OperatorMessageId::LineNotOnLine);
     }
     if (line->IsTddDetected() == 0) {
-        return Refuse(kMsgNotInTddMode);
+        return Refuse(OperatorMessageId::NotInTddMode);
     }
     if (ThePhoneLineManager().IsConferenceActive()) {
-        return Refuse(kMsgConferenced);
+        return Refuse(OperatorMessageId::TddWhileConferenced);
     }
     return 1;
 }

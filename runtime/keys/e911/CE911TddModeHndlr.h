@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CPhoneLine;
@@ -17,8 +19,8 @@ public:
     static constexpr uint8_t kSubTddMode = 11;
     // Events: the line's TDD state changed (value: the line key); the line
     // went idle or on hold.
-    static constexpr int kEventTddState = 26;
-    static constexpr int kEventLineIdle = 27;
+    static constexpr int kEventTddState = PhoneEvent::TddState;
+    static constexpr int kEventLineIdle = PhoneEvent::TddLineIdle;
     // Code and carry-over modes.
     static constexpr uint8_t kCodeOff = 0;
     static constexpr uint8_t kCodeBaudot = 1;
@@ -55,7 +57,7 @@ protected:
 class CE911TddVcoHndlr : public CE911TddCarryOverHndlr {
     DECLARE_SERIAL_CLASS(CE911TddVcoHndlr)
 public:
-    static constexpr int kFunctionType = 142;
+    static constexpr int kFunctionType = FunctionTypeId::E911TddVco;
 
 protected:
     uint8_t OwnCarry() const override { return kCarryVco; }
@@ -65,7 +67,7 @@ protected:
 class CE911TddHcoHndlr : public CE911TddCarryOverHndlr {
     DECLARE_SERIAL_CLASS(CE911TddHcoHndlr)
 public:
-    static constexpr int kFunctionType = 143;
+    static constexpr int kFunctionType = FunctionTypeId::E911TddHco;
 
 protected:
     uint8_t OwnCarry() const override { return kCarryHco; }
@@ -77,7 +79,7 @@ protected:
 class CE911TddModeHndlr : public CE911TddModeKeyHndlr {
     DECLARE_SERIAL_CLASS(CE911TddModeHndlr)
 public:
-    static constexpr int kFunctionType = 144;
+    static constexpr int kFunctionType = FunctionTypeId::E911TddMode;
 
     int CanPress(int& event) override;
 
@@ -91,7 +93,7 @@ protected:
 class CE911TddBaudotAsciiHndlr : public CE911TddModeKeyHndlr {
     DECLARE_SERIAL_CLASS(CE911TddBaudotAsciiHndlr)
 public:
-    static constexpr int kFunctionType = 145;
+    static constexpr int kFunctionType = FunctionTypeId::E911TddBaudotAscii;
 
     int CanPress(int& event) override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The E911 Utility key: on its release the main frame is asked to start
@@ -8,7 +9,7 @@
 class CE911UtilityHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CE911UtilityHndlr)
 public:
-    static constexpr int kFunctionType = 153;
+    static constexpr int kFunctionType = FunctionTypeId::E911Utility;
 
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
 };

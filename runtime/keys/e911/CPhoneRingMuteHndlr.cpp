@@ -1,5 +1,7 @@
 #include "runtime/keys/e911/CPhoneRingMuteHndlr.h"
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "model/functions/CPhoneRingMute.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
@@ -33,5 +35,5 @@ void CPhoneRingMuteHndlr::ApplyRingMute(int on) {
             manager.RemoveRingMuteGroup(group);
         }
     }
-    NotifyHandlers(kTypeChangeScreen, 0, kScreenRingRefresh, this);
+    NotifyHandlers(FunctionTypeId::ChangeScreen, 0, ChangeScreenRefresh::Ringing, this);
 }

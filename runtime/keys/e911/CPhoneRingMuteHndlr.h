@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Phone Ring Mute key: while it is down, the lines of its line groups
@@ -7,10 +8,7 @@
 class CPhoneRingMuteHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPhoneRingMuteHndlr)
 public:
-    static constexpr int kFunctionType = 152;
-    // The Change Screen keys refresh their ringing indication on (12, 0, 176).
-    static constexpr int kTypeChangeScreen = 12;
-    static constexpr int kScreenRingRefresh = 176;
+    static constexpr int kFunctionType = FunctionTypeId::PhoneRingMute;
 
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
 

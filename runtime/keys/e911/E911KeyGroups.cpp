@@ -1,5 +1,6 @@
 #include "runtime/keys/e911/E911KeyGroups.h"
 
+#include "model/HandlerEvents.h"
 #include "model/functions/CE911AliDisplayPrint.h"
 #include "model/functions/CE911AliSendFax.h"
 #include "model/functions/CE911AniDisplay.h"
@@ -33,9 +34,8 @@ int GroupOf(const CData* data) {
 }
 
 void NotifyCallerNumber(int group, const char* number) {
-    NotifyHandlers(CE911SiteInfoHndlr::kFunctionType, CE911SiteInfoHndlr::kEventLookUp, group, number);
-    NotifyHandlers(CCallNotesDisplayHndlr::kFunctionType, CCallNotesDisplayHndlr::kEventLookUp, group,
-                   number);
+    NotifyHandlers(CE911SiteInfoHndlr::kFunctionType, SiteInfoEvent::LookUp, group, number);
+    NotifyHandlers(CCallNotesDisplayHndlr::kFunctionType, CallNotesEvent::LookUp, group, number);
 }
 
 }  // namespace E911Keys

@@ -10,12 +10,6 @@ class CData;
 namespace E911Keys {
 
 // Operator messages.
-inline constexpr int kMsgNoValidAni = 1600;
-inline constexpr int kMsgNoNumberToDial = 1606;
-inline constexpr int kMsgNoRingBackLine = 1608;
-inline constexpr int kMsgNoPrintServer = 1620;
-inline constexpr int kMsgNoFaxServer = 1621;
-inline constexpr int kMsgNoAliToSend = 1622;
 
 // The group number of an E911 ANI or ALI key's function data (1 to 64);
 // 0 without data or for data of another kind.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CEFJAssignableGroup;
@@ -10,7 +11,7 @@ class CEFJAssignableGroup;
 class CEFJAssignableGroupHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CEFJAssignableGroupHndlr)
 public:
-    static constexpr int kFunctionType = 86;
+    static constexpr int kFunctionType = FunctionTypeId::EFJAssignableGroup;
 
     CEFJAssignableGroupHndlr();
 

@@ -4,6 +4,7 @@
 
 #include "model/functions/CEFJGroupCell.h"
 #include "runtime/keys/core/CKeyView.h"
+#include "runtime/keys/core/KeyColours.h"
 #include "runtime/keys/efj/EfjKeyTexts.h"
 
 IMPLEMENT_SERIAL_CLASS(CEFJGroupCellHndlr, CKeyPressHndlr, 0)
@@ -13,20 +14,16 @@ namespace {
 using EfjKeyTexts::Rgb;
 using EfjKeyTexts::SLine;
 
-constexpr uint32_t kBlack = Rgb(0, 0, 0);
-constexpr uint32_t kWhite = Rgb(255, 255, 255);
-constexpr uint32_t kRed = Rgb(255, 0, 0);
-
 // What each step of the demonstration shows.
 constexpr std::array<SLine, CEFJGroupCellHndlr::kSteps> kStepLines{{
-    {1, "Caller", Rgb(255, 255, 0), kBlack},
-    {2, "Select", kBlack, Rgb(0, 255, 0)},
-    {2, "Mute", kBlack, Rgb(255, 255, 0)},
-    {3, "Ptch 1", kBlack, Rgb(0, 255, 255)},
-    {3, "Emer", kWhite, kRed},
-    {4, "Xmit", kWhite, kRed},
-    {4, "Busy", kWhite, kRed},
-    {4, "Fail", Rgb(0, 255, 64), kRed},
+    {1, "Caller", Rgb(255, 255, 0), KeyColour::Black},
+    {2, "Select", KeyColour::Black, Rgb(0, 255, 0)},
+    {2, "Mute", KeyColour::Black, Rgb(255, 255, 0)},
+    {3, "Ptch 1", KeyColour::Black, Rgb(0, 255, 255)},
+    {3, "Emer", KeyColour::White, KeyColour::Red},
+    {4, "Xmit", KeyColour::White, KeyColour::Red},
+    {4, "Busy", KeyColour::White, KeyColour::Red},
+    {4, "Fail", Rgb(0, 255, 64), KeyColour::Red},
 }};
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CEFJGroupCell;
@@ -13,7 +14,7 @@ class CEFJGroupCell;
 class CEFJGroupCellHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CEFJGroupCellHndlr)
 public:
-    static constexpr int kFunctionType = 94;
+    static constexpr int kFunctionType = FunctionTypeId::EFJGroupCell;
     static constexpr int kSteps = 8;
 
     CEFJGroupCellHndlr();

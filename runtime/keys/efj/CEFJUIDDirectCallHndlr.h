@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The trunking unit direct call key: shows its unit's name and "Calling"
@@ -7,7 +8,7 @@
 class CEFJUIDDirectCallHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CEFJUIDDirectCallHndlr)
 public:
-    static constexpr int kFunctionType = 98;
+    static constexpr int kFunctionType = FunctionTypeId::EFJUIDDirectCall;
 
     CEFJUIDDirectCallHndlr();
 

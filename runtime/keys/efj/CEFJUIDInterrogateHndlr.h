@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The trunking unit interrogate key: shows its unit's name; a press asks
@@ -8,7 +9,7 @@
 class CEFJUIDInterrogateHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CEFJUIDInterrogateHndlr)
 public:
-    static constexpr int kFunctionType = 97;
+    static constexpr int kFunctionType = FunctionTypeId::EFJUIDInterrogate;
 
     CEFJUIDInterrogateHndlr();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The trunking unit select call key: shows its unit's name; a press lets
@@ -8,7 +9,7 @@
 class CEFJUIDSelectCallHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CEFJUIDSelectCallHndlr)
 public:
-    static constexpr int kFunctionType = 99;
+    static constexpr int kFunctionType = FunctionTypeId::EFJUIDSelectCall;
 
     CEFJUIDSelectCallHndlr();
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/keys/core/KeyColours.h"
+
 class CKeyView;
 
 // The status line texts and colours the trunking keys show, and the names
@@ -18,9 +20,7 @@ struct SLine {
     uint32_t backColour;
 };
 
-constexpr uint32_t Rgb(uint32_t red, uint32_t green, uint32_t blue) {
-    return red | green << 8 | blue << 16;
-}
+using KeyColour::Rgb;
 
 inline constexpr SLine kCalling{2, "Calling", Rgb(255, 255, 0), Rgb(0, 0, 0)};
 inline constexpr SLine kNoAnswer{2, "No Ans.", Rgb(255, 255, 255), Rgb(255, 0, 0)};

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "model/CCardArray.h"
+#include "model/HandlerEvents.h"
+#include "model/OperatorMessageIds.h"
 #include "model/cards/CPodInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "platform/CardPacket.h"
@@ -27,8 +29,6 @@
 namespace {
 
 // Operator messages of push-to-talk.
-constexpr int kMsgTransmitting = 210;
-constexpr int kMsgPositionIntercom = 507;
 
 // Commands to the own position: a speaker's level and its side tone.
 constexpr uint8_t kOpcodeLevel = 81;
@@ -39,12 +39,6 @@ constexpr uint8_t kBusyAudioLevel = 10;
 constexpr uint8_t kOpcodeMonitor = 74;
 
 // Resource events and notification types raised here.
-constexpr int kEventMonitor = 37;
-constexpr int kEventVoter = 62;
-constexpr int kEventAni = 82;
-constexpr int kEventAniList = 84;
-constexpr int kEventAniVoted = 101;
-constexpr int kEventCardFailure = 159;
 constexpr int kFunctionTelephoneLine = 103;
 constexpr int kLineReady = 1;
 constexpr int kLinePatchGroup = 11;
@@ -152,11 +146,11 @@ void CChannelStatusHandlers::OnPushToTalk(intptr_t param) {
             return;
         }
         if (m_parts.IsAnyChannelTransmitting() || m_parts.IsEncoderBusy()) {
-            ShowOperatorMessage(kMsgTransmitting);
+            ShowOperatorMessage(OperatorMessageId::Transmitting);
             return;
         }
         if (m_parts.IsPositionIntercomActive()) {
-            ShowOperatorMessage(kMsgPositionIntercom);
+            ShowOperatorMessage(OperatorMessageId::TransmitWhileIntercom);
             return;
         }
     } else if (!m_parts.HasCurrentTransmitHandler()) {
@@ -225,14 +219,14 @@ void CChannelStatusHandlers::OnLeftFootSwitch(intptr_t param) {
                 break;
             }
             SendCardPacket(OwnCardPacket(CardDataAddress(card->m_card), kOpcodeMonitor, 0, {value}));
-            NotifyByResource(CardSubAddress(card->m_card, 0), kEventMonitor, 0, param, nullptr);
+            NotifyByResource(CardSubAddress(card->m_card, 0), StatusEvent::Monitor, 0, param, nullptr);
         }
     } else if (own->m_nLeftFootswitch == kFootSwitchAniVotedSelect && press) {
         for (int index = 0; index < CCardTable::kSlotCount; ++index) {
             const auto* trc = dynamic_cast<const CTrcInfo*>(TheCardTable().GetCard(index));
             if (trc != nullptr && trc->GetCardType() == kCardTypeTrc && trc->m_nAniEnabled == 1 &&
                 trc->m_nAniDecoderType == kAniDecoderGeStar && trc->m_nAniModel == kAniModelVoted) {
-                NotifyByResource(static_cast<uint32_t>(index), kEventAniVoted, 1, 0, nullptr);
+                NotifyByResource(static_cast<uint32_t>(index), StatusEvent::AniVoted, 1, 0, nullptr);
                 break;
             }
         }
@@ -287,8 +281,8 @@ void CChannelStatusHandlers::OnCardReady(uint16_t cardIndex) {
         default:
             for (int sub = 0; sub <= 3; ++sub) {
                 const auto resource = static_cast<uint32_t>(sub << 8 | index);
-                NotifyByResource(resource, kEventCardFailure, 0, 0, nullptr);
-                NotifyByResource(resource, kEventVoter, 1, 0, nullptr);
+                NotifyByResource(resource, StatusEvent::CardFailure, 0, 0, nullptr);
+                NotifyByResource(resource, StatusEvent::Voter, 1, 0, nullptr);
             }
             if (auto* trc = dynamic_cast<CRtTrcInfo*>(card)) {
                 trc->ClearTransmitState();
@@ -313,8 +307,8 @@ void CChannelStatusHandlers::OnAniEmerMessageClear() {
         const size_t textMax = std::min<size_t>(length - 2, kAniTextMax);
         const auto* text = reinterpret_cast<const char*>(&packet[kPayload + 2]);
         const std::string caller(text, std::find(text, text + textMax, '\0'));
-        NotifyByResource(resource, kEventAni, 1, 1, caller.c_str());
-        NotifyByResource(resource, kEventAniList, 1, 1, caller.c_str());
+        NotifyByResource(resource, StatusEvent::Ani, 1, 1, caller.c_str());
+        NotifyByResource(resource, StatusEvent::AniList, 1, 1, caller.c_str());
     }
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "model/cards/CPodInfo.h"
 #include "platform/CRootFolder.h"
 #include "platform/CTime.h"
@@ -29,35 +31,7 @@
 #include "runtime/keys/server/CallDatagrams.h"
 
 namespace {
-
-// Function types told here.
-constexpr int kTypeChangeScreen = 12;
-constexpr int kTypePhoneBookDial = 78;
-constexpr int kTypePhoneCell = 103;
-constexpr int kTypePhoneSpeedDial = 107;
-constexpr int kTypePhoneHoldPickup = 124;
-constexpr int kTypePhoneAnswer = 125;
-constexpr int kTypePhoneOutgoing = 126;
-constexpr int kTypeCallQueueDisplay = 129;
-constexpr int kTypeAniDisplay = 133;
-constexpr int kTypeAliDisplay = 134;
-constexpr int kTypeTddDisplay = 141;
-constexpr int kTypeTddVco = 142;
-constexpr int kTypeTddHco = 143;
-constexpr int kTypeTddMode = 144;
-constexpr int kTypeTddBaudotAscii = 145;
-constexpr int kTypePhoneMicMute = 149;
-constexpr int kTypeCallNotesEntry = 155;
-
-constexpr int kScreenRefresh = 176;
-constexpr int kEventRefresh = 0;
 constexpr int kEventHoldPickupRefresh = 1;
-constexpr int kEventTddOnLine = 26;
-constexpr int kEventTddOffLine = 27;
-constexpr int kEventMicMuteOff = 3;
-constexpr int kEventCallNotesOnLine = 2;
-constexpr int kEventAliData = 13;
-constexpr int kEventAbandoned = 17;
 
 // Line states of the status report.
 constexpr uint8_t kStateIdle = 0;
@@ -166,13 +140,13 @@ void CPhoneCallHandlers::OnLineStatus(intptr_t param) {
     switch (state) {
         case kStateOnLine:
             OnLineTakenStatus(line, key, position, old == kStateIdle, value);
-            Notify(kTypePhoneAnswer, kValueOnLineHere, param);
+            Notify(FunctionTypeId::PhoneAnswer, kValueOnLineHere, param);
             if (services != nullptr) {
                 services->SendLineAnswered(position, line.GetName());
             }
             break;
         case kStateIdle:
-            Notify(kTypePhoneAnswer, kValueIdle, param);
+            Notify(FunctionTypeId::PhoneAnswer, kValueIdle, param);
             if (here) {
                 DecideRecording(line, ERecording::Released);
                 RecordAnswerOrRelease(line, key, false);
@@ -199,7 +173,7 @@ void CPhoneCallHandlers::OnLineStatus(intptr_t param) {
         default:
             value = kValueOnHold;
             line.StampHold(position);
-            Notify(kTypePhoneAnswer, kValueOnHold, param);
+            Notify(FunctionTypeId::PhoneAnswer, kValueOnHold, param);
             if (here) {
                 DecideRecording(line, ERecording::Held);
             }
@@ -212,49 +186,51 @@ void CPhoneCallHandlers::OnLineStatus(intptr_t param) {
             break;
     }
 
-    Notify(kTypeChangeScreen, 0, kScreenRefresh);
-    Notify(kTypePhoneCell, value, key);
+    Notify(FunctionTypeId::ChangeScreen, 0, ChangeScreenRefresh::Ringing);
+    Notify(FunctionTypeId::PhoneCell, value, key);
     static constexpr std::array<std::pair<int, int>, 7> kRefresh{
-        {{kTypePhoneHoldPickup, kEventHoldPickupRefresh},
-         {kTypePhoneOutgoing, kEventRefresh},
-         {kTypePhoneAnswer, kEventRefresh},
-         {kTypePhoneSpeedDial, kEventRefresh},
-         {kTypeAniDisplay, kEventRefresh},
-         {kTypeCallQueueDisplay, kEventRefresh},
-         {kTypePhoneBookDial, kEventRefresh}}};
+        {{FunctionTypeId::PhoneHoldPickup, kEventHoldPickupRefresh},
+         {FunctionTypeId::PhoneOutgoing, PhoneEvent::LineStatus},
+         {FunctionTypeId::PhoneAnswer, PhoneEvent::LineStatus},
+         {FunctionTypeId::PhoneSpeedDial, PhoneEvent::LineStatus},
+         {FunctionTypeId::E911AniDisplay, PhoneEvent::LineStatus},
+         {FunctionTypeId::E911CallQueueDisplay, PhoneEvent::LineStatus},
+         {FunctionTypeId::PhoneBookDial, PhoneEvent::LineStatus}}};
     for (const auto& [type, event] : kRefresh) {
         Notify(type, event, key);
     }
-    Notify(kTypeAniDisplay, value, key);
+    Notify(FunctionTypeId::E911AniDisplay, value, key);
 
     const bool ownedHere = IsOwnedHere(line);
     if (state == kStateOnLine && ownedHere) {
-        Notify(kTypeCallNotesEntry, kEventCallNotesOnLine, key);
+        Notify(FunctionTypeId::CallNotesEntry, PhoneEvent::LineOnline, key);
     } else if (state != kStateOnLine && ownedHere) {
-        Notify(kTypePhoneMicMute, kEventMicMuteOff, 0);
+        Notify(FunctionTypeId::PhoneMicMute, PhoneEvent::LineIdle, 0);
     }
 
-    static constexpr std::array<int, 4> kTddKeys{kTypeTddMode, kTypeTddBaudotAscii, kTypeTddHco, kTypeTddVco};
+    static constexpr std::array<int, 4> kTddKeys{FunctionTypeId::E911TddMode,
+                                                 FunctionTypeId::E911TddBaudotAscii,
+                                                 FunctionTypeId::E911TddHco, FunctionTypeId::E911TddVco};
     if (line.IsQtiLine() && ownedHere) {
-        Notify(kTypeAliDisplay, value, key);
+        Notify(FunctionTypeId::E911AliDisplay, value, key);
         if (state == kStateOnLine) {
-            Notify(kTypeTddDisplay, value, key);
+            Notify(FunctionTypeId::E911TddDisplay, value, key);
             for (const int type : kTddKeys) {
-                Notify(type, kEventTddOnLine, key);
+                Notify(type, PhoneEvent::TddState, key);
             }
             if (line.IsCallInfoSent() == 0 && line.IsAliComplete() != 0) {
                 SendAliData(line);
             }
         } else {
             for (const int type : kTddKeys) {
-                Notify(type, kEventTddOffLine, key);
+                Notify(type, PhoneEvent::TddLineIdle, key);
             }
-            Notify(kTypePhoneMicMute, kEventMicMuteOff, 0);
+            Notify(FunctionTypeId::PhoneMicMute, PhoneEvent::LineIdle, 0);
             SendEndRecord();
         }
     }
     if (line.IsQtiLine()) {
-        Notify(kTypeCallQueueDisplay, value, key);
+        Notify(FunctionTypeId::E911CallQueueDisplay, value, key);
     }
     m_parts.SendLineStatusToServer(key);
 }
@@ -359,9 +335,9 @@ void CPhoneCallHandlers::OnAliDataReceived(intptr_t param) {
         }
         SendCallDetails(*line);
     }
-    Notify(kTypeAliDisplay, kEventAliData, param);
+    Notify(FunctionTypeId::E911AliDisplay, PhoneEvent::AliData, param);
     if (!anyLine) {
-        Notify(kTypeCallQueueDisplay, kEventAliData, param);
+        Notify(FunctionTypeId::E911CallQueueDisplay, PhoneEvent::AliData, param);
     }
 }
 
@@ -414,9 +390,9 @@ void CPhoneCallHandlers::OnAbandonedCall(intptr_t param) {
         line->SetLineState(kStateIdle);
         line->SetRinging(0);
     }
-    Notify(kTypeCallQueueDisplay, kEventAbandoned, param);
-    Notify(kTypePhoneCell, kValueIdle, param);
-    Notify(kTypePhoneAnswer, kEventAbandoned, param);
+    Notify(FunctionTypeId::E911CallQueueDisplay, PhoneEvent::Abandoned, param);
+    Notify(FunctionTypeId::PhoneCell, kValueIdle, param);
+    Notify(FunctionTypeId::PhoneAnswer, PhoneEvent::Abandoned, param);
     SendAbandonedCallRecord(line, key);
     if (line != nullptr) {
         PrintE911Call(*line, true);

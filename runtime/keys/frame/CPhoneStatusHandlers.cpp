@@ -1,5 +1,7 @@
 #include "runtime/keys/frame/CPhoneStatusHandlers.h"
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "model/NotificationIds.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
@@ -13,23 +15,10 @@
 
 namespace {
 
-// Function types told here.
-constexpr int kTypeChangeScreen = 12;
-constexpr int kTypePhoneBookDial = 78;
-constexpr int kTypePhoneCell = 103;
-constexpr int kTypePhoneSpeedDial = 107;
-constexpr int kTypeTddVco = 142;
-constexpr int kTypeTddHco = 143;
-constexpr int kTypeTddMode = 144;
-constexpr int kTypeTddBaudotAscii = 145;
-
 constexpr int kValueRingStarted = 6;
 constexpr int kValueRingStopped = 7;
 constexpr int kValueDialing = 8;
 constexpr int kValueDialingEnded = 9;
-constexpr int kEventFlash = 1;
-constexpr int kEventTddChanged = 26;
-constexpr int kScreenRefresh = 176;
 
 // The channel joined this position's conference (182) or another's (183).
 constexpr int kEventConference = 14;
@@ -60,13 +49,13 @@ void CPhoneStatusHandlers::OnPhoneStatus(uint32_t id, intptr_t param) {
             break;
         case NotifyId::PhoneDialingStatus:
             if (state <= 1) {
-                Notify(kTypePhoneCell, state == 1 ? kValueDialing : kValueDialingEnded, key);
+                Notify(FunctionTypeId::PhoneCell, state == 1 ? kValueDialing : kValueDialingEnded, key);
             }
             break;
         case NotifyId::PhoneFlashStatus:
             if (state == 0) {
-                Notify(kTypePhoneSpeedDial, kEventFlash, key);
-                Notify(kTypePhoneBookDial, kEventFlash, key);
+                Notify(FunctionTypeId::PhoneSpeedDial, PhoneEvent::FlashDone, key);
+                Notify(FunctionTypeId::PhoneBookDial, PhoneEvent::FlashDone, key);
             }
             break;
         default:
@@ -86,12 +75,12 @@ void CPhoneStatusHandlers::OnRingStatus(CPhoneLine& line, uint16_t key, int stat
         }
         line.SetRinging(1);
     }
-    Notify(kTypeChangeScreen, 0, kScreenRefresh);
+    Notify(FunctionTypeId::ChangeScreen, 0, ChangeScreenRefresh::Ringing);
     if (started) {
         m_manager.StartRingTone(&line);
         m_parts.SendLineStatusToServer(key);
     }
-    Notify(kTypePhoneCell, started ? kValueRingStarted : kValueRingStopped, key);
+    Notify(FunctionTypeId::PhoneCell, started ? kValueRingStarted : kValueRingStopped, key);
 }
 
 void CPhoneStatusHandlers::OnSetPhoneConferenceMode(intptr_t param) {
@@ -100,7 +89,7 @@ void CPhoneStatusHandlers::OnSetPhoneConferenceMode(intptr_t param) {
     const uint8_t letter = Byte(param, 3);
     if (CPhoneLine* line = TheCardTable().FindLineByKey(key)) {
         line->SetConferenced(letter);
-        Notify(kTypePhoneCell, kValueConference, key);
+        Notify(FunctionTypeId::PhoneCell, kValueConference, key);
         return;
     }
     const uint8_t index = Byte(param, 0);
@@ -130,7 +119,7 @@ void CPhoneStatusHandlers::OnQplFailure(intptr_t param) {
     const uint8_t index = Byte(param, 0);
     for (uint16_t n = 0; n < kLinesPerCard; ++n) {
         const auto key = static_cast<uint16_t>(n << 8 | index);
-        Notify(kTypePhoneCell, kValueCardFailed, key);
+        Notify(FunctionTypeId::PhoneCell, kValueCardFailed, key);
         if (TheCardTable().FindLineByKey(key) != nullptr) {
             m_parts.SendLineStatusToServer(key);
         }
@@ -152,8 +141,8 @@ void CPhoneStatusHandlers::OnTddModeDetected(intptr_t param) {
     // reported with the last mode setting stays.
     line->SetDetectedTddMode(mode);
     if (PhoneKeys::IsOwnLineOnline(*line)) {
-        Notify(kTypeTddMode, kEventTddChanged, key);
-        Notify(kTypeTddBaudotAscii, kEventTddChanged, key);
+        Notify(FunctionTypeId::E911TddMode, PhoneEvent::TddState, key);
+        Notify(FunctionTypeId::E911TddBaudotAscii, PhoneEvent::TddState, key);
     }
 }
 
@@ -161,7 +150,7 @@ void CPhoneStatusHandlers::OnTddModeSet(intptr_t param) {
     const uint16_t key = LowWord(param);
     CPhoneLine* line = TheCardTable().FindLineByKey(key);
     if (line != nullptr && PhoneKeys::IsOwnLineOnline(*line)) {
-        Notify(kTypeTddHco, kEventTddChanged, key);
-        Notify(kTypeTddVco, kEventTddChanged, key);
+        Notify(FunctionTypeId::E911TddHco, PhoneEvent::TddState, key);
+        Notify(FunctionTypeId::E911TddVco, PhoneEvent::TddState, key);
     }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "model/NotificationIds.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/RuntimeGlobals.h"
@@ -14,17 +16,7 @@
 
 using namespace StatusParam;
 
-namespace {
-
-constexpr int kTypeTddDisplay = 141;
-constexpr int kTypeTddMode = 144;
-constexpr int kTypeTddBaudotAscii = 145;
-
-constexpr int kEventCharReceived = 22;
-constexpr int kEventSendMessage = 24;
-constexpr int kEventTddChanged = 26;
-
-}  // namespace
+namespace {}  // namespace
 
 CTddStatusHandlers::CTddStatusHandlers(CTddTextWindows& windows) : m_windows(windows) {}
 
@@ -42,14 +34,15 @@ void CTddStatusHandlers::OnTddCharReceived(intptr_t param) {
     if (line->AddTddChar(code, kind, character) == 0 || character == 0) {
         return;
     }
-    NotifyHandlers(kTypeTddDisplay, kEventCharReceived, static_cast<unsigned char>(character), nullptr);
+    NotifyHandlers(FunctionTypeId::E911TddDisplay, PhoneEvent::CharReceived,
+                   static_cast<unsigned char>(character), nullptr);
     // A character in another mode than the line's shows the caller talks
     // TDD before the card reported it: the TDD keys follow.
     if (line->IsQtiLine() && PhoneKeys::IsOwnLineOnline(*line) && line->IsTddDetected() == 0 &&
         line->GetTddMode() != kind) {
         line->SetTddDetected();
-        NotifyHandlers(kTypeTddMode, kEventTddChanged, key, nullptr);
-        NotifyHandlers(kTypeTddBaudotAscii, kEventTddChanged, key, nullptr);
+        NotifyHandlers(FunctionTypeId::E911TddMode, PhoneEvent::TddState, key, nullptr);
+        NotifyHandlers(FunctionTypeId::E911TddBaudotAscii, PhoneEvent::TddState, key, nullptr);
     }
 }
 
@@ -95,5 +88,5 @@ void CTddStatusHandlers::TakeText(CTddTextWindow& window) {
     std::copy_n(text.begin(), n, m_textBuffer.begin());
     m_textBuffer[n] = '\0';
     window.ClearText();
-    NotifyHandlers(kTypeTddDisplay, kEventSendMessage, 0, m_textBuffer.data());
+    NotifyHandlers(FunctionTypeId::E911TddDisplay, PhoneEvent::SendMessage, 0, m_textBuffer.data());
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
+#include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
 #include "model/cards/CRtCardDef.h"
 #include "platform/CNoDestructor.h"
@@ -26,12 +29,6 @@
 
 namespace {
 
-constexpr int kMsgNotActive = 1;
-constexpr int kMsgTransmitting = 210;
-constexpr int kMsgTooManyDigits = 1108;
-constexpr int kMsgNoNumberDialed = 1109;
-constexpr int kMsgTooManyMembers = 1115;
-
 // The position card's audio slot that carries telephone audio.
 constexpr int kTelephoneAudioSlot = 1;
 // Headset and speaker codes of the headset switch and the speaker route.
@@ -45,13 +42,6 @@ constexpr uint8_t kRouteConference = 3;
 constexpr uint8_t kRouteNormal = 1;
 
 // Phone cell events a card report causes.
-constexpr int kEventOnLine = 2;
-constexpr int kEventIdle = 3;
-constexpr int kEventHold = 4;
-constexpr int kEventDialStart = 8;
-constexpr int kEventDialEnd = 9;
-constexpr int kEventBargeInBegan = 28;
-constexpr int kEventBargeInEnded = 29;
 
 // The keys' call fields the controller keeps on each line.
 enum CallWord : size_t {
@@ -297,7 +287,7 @@ void CPhoneLineManager::AnswerLine(CPhoneLine* line) {
     const int mode = PlayMode();
     if (mode < 0) {
         // Neither on line with the cards nor playing them: nothing to take.
-        ShowOperatorMessage(kMsgNotActive);
+        ShowOperatorMessage(OperatorMessageId::PositionNotActive);
         return;
     }
     if (mode == 1) {
@@ -309,7 +299,7 @@ void CPhoneLineManager::AnswerLine(CPhoneLine* line) {
         return;
     }
     const intptr_t key = line->GetLineAddress();
-    NotifyHandlers(kTypePhoneCell, kEventOnLine, key, this);
+    NotifyHandlers(FunctionTypeId::PhoneCell, PhoneEvent::LineOnline, key, this);
     OnLineTaken(line->GetName());
     line->SetOnLine(OwnAddress());
     SendDemoRefresh(*line);
@@ -329,8 +319,8 @@ void CPhoneLineManager::OnLineTaken(std::string_view lineName) {
         line->SetLineState(kLineOnLine);
     }
     if (m_nLinesOnline <= 0) {
-        NotifyHandlers(kTypeAudioDistribution, 2, 0, this);
-        NotifyHandlers(kTypePhonePatch, 41, 0, this);
+        NotifyHandlers(FunctionTypeId::AudioDistribution, 2, 0, this);
+        NotifyHandlers(FunctionTypeId::PhonePatch, 41, 0, this);
         ConnectHeadset(1, line);
     } else {
         uint8_t letter = 0;
@@ -359,9 +349,9 @@ void CPhoneLineManager::OnLineTaken(std::string_view lineName) {
         ConnectHeadset(1, line);
     }
     m_nLinesOnline = m_nConference == 1 ? m_nLinesOnline + 1 : 1;
-    NotifyHandlers(kTypePhoneDialDisplay, 2, 0, this);
+    NotifyHandlers(FunctionTypeId::PhoneDisplay, 2, 0, this);
     m_dialBuffer.fill('\0');
-    NotifyHandlers(kTypeAudioDistribution, 3, 0, this);
+    NotifyHandlers(FunctionTypeId::AudioDistribution, 3, 0, this);
 
     std::array<char, kCallingNumberSize> number{};
     if (line->IsQtiLine()) {
@@ -403,7 +393,7 @@ void CPhoneLineManager::HoldLine(CPhoneLine* line) {
     }
     const intptr_t key = line->GetLineAddress();
     if (IsDemoMode()) {
-        NotifyHandlers(kTypePhoneCell, kEventHold, key, this);
+        NotifyHandlers(FunctionTypeId::PhoneCell, PhoneEvent::LineHold, key, this);
         line->SetLineState(kLineOnHold);
         SendDemoRefresh(*line);
         if (m_pServices != nullptr) {
@@ -420,7 +410,7 @@ void CPhoneLineManager::HoldLine(CPhoneLine* line) {
         RouteLineToSpeaker(line);
     } else {
         ConnectHeadset(0, line);
-        NotifyHandlers(kTypeAudioDistribution, 4, 0, this);
+        NotifyHandlers(FunctionTypeId::AudioDistribution, 4, 0, this);
     }
 }
 
@@ -448,7 +438,7 @@ void CPhoneLineManager::ReleaseLines() {
         const uint8_t state = line->GetLineState();
         if (state == kLineOnLine && line->GetOwnerPosition() == OwnAddress()) {
             if (demo) {
-                NotifyHandlers(kTypePhoneCell, kEventIdle, line->GetLineAddress(), this);
+                NotifyHandlers(FunctionTypeId::PhoneCell, PhoneEvent::LineIdle, line->GetLineAddress(), this);
                 SendDemoRefresh(*line);
                 if (m_pServices != nullptr) {
                     m_pServices->SendLineState(line->GetName(), 0);
@@ -480,9 +470,9 @@ void CPhoneLineManager::ReleaseLines() {
     UpdateConferenceFlag();
     m_redialBuffer = m_dialBuffer;
     m_dialBuffer.fill('\0');
-    NotifyHandlers(kTypePhoneDialDisplay, 2, 0, this);
-    NotifyHandlers(kTypeAudioDistribution, 4, 0, this);
-    NotifyHandlers(kTypeTelephoneOnline, 0, 0, this);
+    NotifyHandlers(FunctionTypeId::PhoneDisplay, 2, 0, this);
+    NotifyHandlers(FunctionTypeId::AudioDistribution, 4, 0, this);
+    NotifyHandlers(FunctionTypeId::TelephoneOnline, 0, 0, this);
 }
 
 // --- dialing ---
@@ -492,13 +482,13 @@ void CPhoneLineManager::DialNumber(std::string_view number) {
         return;
     }
     CopyText(m_dialBuffer, number);
-    NotifyHandlers(kTypePhoneDialDisplay, 0, 0, this);
+    NotifyHandlers(FunctionTypeId::PhoneDisplay, 0, 0, this);
     CPhoneLine* line = FindOwnLineOnline();
     if (line == nullptr) {
         return;
     }
     if (IsDemoMode()) {
-        NotifyHandlers(kTypePhoneCell, kEventDialStart, line->GetLineAddress(), this);
+        NotifyHandlers(FunctionTypeId::PhoneCell, PhoneEvent::DialStart, line->GetLineAddress(), this);
         m_demoDialLine = line->GetLineAddress();
         // The user interface stays alive while the card would dial: the end
         // comes from the timer, never from a wait inside this call.
@@ -517,7 +507,7 @@ void CPhoneLineManager::DialNumber(std::string_view number) {
 
 void CPhoneLineManager::OnDemoDialEnd() {
     ThePositionState().m_nDialInProgress.store(0);
-    NotifyHandlers(kTypePhoneCell, kEventDialEnd, m_demoDialLine, this);
+    NotifyHandlers(FunctionTypeId::PhoneCell, PhoneEvent::DialEnd, m_demoDialLine, this);
 }
 
 void CPhoneLineManager::DialDigit(char digit) {
@@ -526,12 +516,12 @@ void CPhoneLineManager::DialDigit(char digit) {
     }
     const size_t length = GetDialBuffer().size();
     if (length >= kDialBufferSize - 1) {
-        ShowOperatorMessage(kMsgTooManyDigits);
+        ShowOperatorMessage(OperatorMessageId::TooManyDigits);
         return;
     }
     m_dialBuffer[length] = digit;
     m_dialBuffer[length + 1] = '\0';
-    NotifyHandlers(kTypePhoneDialDisplay, 1, static_cast<uint8_t>(digit), this);
+    NotifyHandlers(FunctionTypeId::PhoneDisplay, 1, static_cast<uint8_t>(digit), this);
     if (CPhoneLine* line = FindOwnLineOnline()) {
         SendLineCommand(*line, kPhoneDialDigit,
                         {static_cast<uint8_t>(line->GetLineIndex()), static_cast<uint8_t>(digit), 1});
@@ -541,7 +531,7 @@ void CPhoneLineManager::DialDigit(char digit) {
 void CPhoneLineManager::Redial() {
     const std::string_view redial = GetRedialBuffer();
     if (redial.empty()) {
-        ShowOperatorMessage(kMsgNoNumberDialed);
+        ShowOperatorMessage(OperatorMessageId::NoNumberDialed);
         return;
     }
     const std::string number(redial);
@@ -625,7 +615,7 @@ void CPhoneLineManager::RequestLineConference(CPhoneLine* line) {
         return;
     }
     if (m_conferenceLines.size() + m_conferenceChannels.size() >= kMaxConferenceMembers) {
-        ShowOperatorMessage(kMsgTooManyMembers);
+        ShowOperatorMessage(OperatorMessageId::TooManyMembers);
         return;
     }
     const uint16_t own = OwnAddress();
@@ -639,7 +629,7 @@ void CPhoneLineManager::RequestChannelConference(CCardDef* channel) {
         return;
     }
     if (m_conferenceLines.size() + m_conferenceChannels.size() >= kMaxConferenceMembers) {
-        ShowOperatorMessage(kMsgTooManyMembers);
+        ShowOperatorMessage(OperatorMessageId::TooManyMembers);
         return;
     }
     const uint16_t own = OwnAddress();
@@ -797,7 +787,7 @@ int CPhoneLineManager::OnTransmitKey(int on) {
 int CPhoneLineManager::CanTransmit(int on) {
     if (on != 0 && m_nConference == 1 && !m_conferenceChannels.empty() && m_nConferenceKeyed != 0 &&
         TransmitOwner() == &TransmitHelper()) {
-        ShowOperatorMessage(kMsgTransmitting);
+        ShowOperatorMessage(OperatorMessageId::Transmitting);
         return 0;
     }
     return 1;
@@ -832,9 +822,9 @@ void CPhoneLineManager::SetActiveLine(CPhoneLine* line, int alreadyConnected) {
                         {static_cast<uint8_t>(line->GetLineIndex()), 1, 0, TelephoneAudioSlot()});
     }
     const intptr_t key = line->GetLineAddress();
-    NotifyHandlers(kTypePhoneCell, kEventBargeInBegan, key, this);
-    NotifyHandlers(kTypeAniDisplay, 2, key, this);
-    NotifyHandlers(kTypeAliDisplay, 2, key, this);
+    NotifyHandlers(FunctionTypeId::PhoneCell, PhoneEvent::BargeInBegan, key, this);
+    NotifyHandlers(FunctionTypeId::E911AniDisplay, 2, key, this);
+    NotifyHandlers(FunctionTypeId::E911AliDisplay, 2, key, this);
 }
 
 void CPhoneLineManager::ReleaseActiveLine() {
@@ -848,9 +838,9 @@ void CPhoneLineManager::ReleaseActiveLine() {
                         {static_cast<uint8_t>(line->GetLineIndex()), 0, 0, TelephoneAudioSlot()});
     }
     const intptr_t key = line != nullptr ? line->GetLineAddress() : 0;
-    NotifyHandlers(kTypePhoneCell, kEventBargeInEnded, key, this);
-    NotifyHandlers(kTypeAniDisplay, 3, key, this);
-    NotifyHandlers(kTypeAliDisplay, 3, key, this);
+    NotifyHandlers(FunctionTypeId::PhoneCell, PhoneEvent::BargeInEnded, key, this);
+    NotifyHandlers(FunctionTypeId::E911AniDisplay, 3, key, this);
+    NotifyHandlers(FunctionTypeId::E911AliDisplay, 3, key, this);
     m_nBargeInActive = 0;
     m_nBargeInConnected = 0;
     m_wBargeInOwner = 0;
@@ -874,7 +864,7 @@ int CPhoneLineManager::UpdateRinging() {
         }
         if (TickDiff(line->GetRingTick(), now) > kRingTimeoutMs) {
             line->SetRinging(0);
-            NotifyHandlers(kTypePhoneAnswer, 3, -1, this);
+            NotifyHandlers(FunctionTypeId::PhoneAnswer, 3, -1, this);
             if (m_pServices != nullptr) {
                 m_pServices->SendLineStatusToServer(*line);
                 m_pServices->SendRingingStopped(line->GetName());

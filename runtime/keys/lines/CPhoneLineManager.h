@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/FunctionTypeIds.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/threads/CTimedObj.h"
 
@@ -74,15 +75,8 @@ public:
     static constexpr uint8_t kOpLevel = 81;
     static constexpr uint8_t kOpChannelRoute = 72;
 
-    // Function types of the keys the controller notifies.
-    static constexpr int kTypeTelephoneOnline = 58;
-    static constexpr int kTypeAudioDistribution = 68;
-    static constexpr int kTypePhonePatch = 40;
-    static constexpr int kTypePhoneCell = 103;
-    static constexpr int kTypePhoneDialDisplay = 106;
-    static constexpr int kTypePhoneAnswer = 125;
-    static constexpr int kTypeAniDisplay = 133;
-    static constexpr int kTypeAliDisplay = 134;
+    // The telephone key's function type, as callers outside the family name it.
+    static constexpr int kTypePhoneCell = FunctionTypeId::PhoneCell;
 
     CPhoneLineManager();
     ~CPhoneLineManager();

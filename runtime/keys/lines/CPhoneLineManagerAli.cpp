@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "model/OperatorMessageIds.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CCardDef.h"
 #include "model/cards/CPicInfo.h"
+#include "model/sysmap/CQelInfo.h"
 #include "platform/CTime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
@@ -26,12 +28,6 @@ constexpr uint16_t kAliRequestLength = 23;
 // Payload offset (from byte 7) of the request text and its count byte.
 constexpr size_t kAliCountOffset = 6;
 constexpr size_t kAliTextOffset = 7;
-
-constexpr int kMsgNoValidAni = 1600;
-constexpr int kMsgAliNotAvailable = 1601;
-constexpr int kMsgNoNpd = 1602;
-
-constexpr int kAliModeSevenDigits = 0;
 constexpr size_t kAreaCodeDigits = 3;
 constexpr size_t kTenDigits = 10;
 constexpr size_t kSevenDigits = 7;
@@ -193,20 +189,20 @@ CCardDef* CPhoneLineManager::GetActiveAliControllerCard() const {
 bool CPhoneLineManager::RequestAliData(std::string_view number) {
     const CCardDef* controller = GetActiveAliControllerCard();
     if (controller == nullptr || controller->GetCardState() != CRtCardDef::kCardReady) {
-        ShowOperatorMessage(kMsgAliNotAvailable);
+        ShowOperatorMessage(OperatorMessageId::AliNotAvailable);
         return false;
     }
     // A number too short for the request's digits would send a request
     // for a number nobody called.
     if (number.size() < kTenDigits) {
-        ShowOperatorMessage(kMsgNoValidAni);
+        ShowOperatorMessage(OperatorMessageId::NoValidAni);
         return false;
     }
     std::string text;
-    if (TheCardTable().m_qelInfo.m_nAliRequestMode == kAliModeSevenDigits) {
+    if (TheCardTable().m_qelInfo.m_nAliRequestMode == CQelInfo::kAliRequestSevenDigits) {
         const char npd = GetNpdDigit(number);
         if (npd == 0) {
-            ShowOperatorMessage(kMsgNoNpd);
+            ShowOperatorMessage(OperatorMessageId::NoNpd);
             return false;
         }
         text += npd;

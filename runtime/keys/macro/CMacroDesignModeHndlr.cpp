@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/FunctionTypeIds.h"
 #include "model/functions/CMacroDesignMode.h"
 #include "model/functions/COpfnMacro.h"
 #include "runtime/keys/core/CRtFunction.h"
@@ -33,7 +34,7 @@ void Flatten(const COpfnMacroArray& macro, std::vector<std::unique_ptr<COpfnMacr
             }
             continue;
         }
-        if (type == CMacroDesignModeHndlr::kTypeRunMode) {
+        if (type == FunctionTypeId::MacroRunMode) {
             continue;
         }
         auto copy = std::make_unique<COpfnMacro>();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CMacroDesignMode;
@@ -16,8 +17,8 @@ class CMacroDesignMode;
 class CMacroDesignModeHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CMacroDesignModeHndlr)
 public:
-    static constexpr int kFunctionType = 33;
-    static constexpr int kTypeRunMode = 34;
+    static constexpr int kFunctionType = FunctionTypeId::MacroDesignMode;
+    static constexpr int kTypeRunMode = FunctionTypeId::MacroRunMode;
 
     CMacroDesignModeHndlr();
     // Lets go of a step still pressed, then frees the step handlers.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "model/FunctionTypeIds.h"
 #include "model/MacroMaps.h"
 #include "model/macros/CMacroRunModeItem.h"
 #include "model/macros/MacroFiles.h"
@@ -19,10 +20,6 @@
 IMPLEMENT_SERIAL_CLASS(CMacroRunModeHndlr, CSustainKeyPressHndlr, 0)
 
 namespace {
-
-constexpr int kTypeChangeScreen = 12;
-constexpr int kTypeChangeScreenPrevious = 13;
-constexpr int kTypeWindowDone = 66;
 
 CMacroRecording& Recording() {
     return ThePositionRuntime().Part<CMacroRecording>();
@@ -127,7 +124,8 @@ int CMacroRunModeHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, i
         const int type = FunctionTypeOf(other);
         CKeyPressHndlr* handler = other->GetHandler();
         if (handler != nullptr &&
-            (type == kTypeChangeScreen || type == kTypeChangeScreenPrevious || type == kTypeWindowDone)) {
+            (type == FunctionTypeId::ChangeScreen || type == FunctionTypeId::ChangeScreenPrevious ||
+             type == FunctionTypeId::WindowDone)) {
             handler->OnKey(other->GetKeyView(), 1, dc, 0);
         }
     }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CSustainKeyPressHndlr.h"
 
 class CMacroRunModeItem;
@@ -15,7 +16,7 @@ class CMacroRunModeItem;
 class CMacroRunModeHndlr : public CSustainKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CMacroRunModeHndlr)
 public:
-    static constexpr int kFunctionType = 34;
+    static constexpr int kFunctionType = FunctionTypeId::MacroRunMode;
     static constexpr const char* kFileName = "RTMACRO.MAC";
 
     CMacroRunModeHndlr();

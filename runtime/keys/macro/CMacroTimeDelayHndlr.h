@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Macro Time Delay step: waits its delay (at least one 100 ms pass)
@@ -8,7 +9,7 @@
 class CMacroTimeDelayHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CMacroTimeDelayHndlr)
 public:
-    static constexpr int kFunctionType = 36;
+    static constexpr int kFunctionType = FunctionTypeId::MacroTimeDelay;
     static constexpr int kPassMs = 100;
     // The exit code the program's exit is passed on with when it comes
     // during a wait.

@@ -5,6 +5,9 @@
 #include <thread>
 
 #include "model/CCardArray.h"
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CEncoderSingleButton.h"
 #include "model/functions/EncoderFormats.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
@@ -21,9 +24,6 @@
 #include "runtime/keys/paging/CEncoderPageOwner.h"
 
 namespace {
-
-constexpr int kMsgTransmitting = 210;
-constexpr int kMsgStackSending = 534;
 constexpr int kSelectedChannelsMax = 256;
 constexpr auto kLiveReleaseWait = std::chrono::milliseconds(5);
 constexpr auto kLiveEndWait = std::chrono::milliseconds(10);
@@ -40,8 +40,7 @@ void SetChannelMode(CRtTrcInfo& trc, int32_t mode, int32_t announced) {
     trc.SetTransmitState(state);
     trc.CopyTransmitStateToBackup();
     if (mode == 0 && announced != 0) {
-        NotifyByResource(CardDataAddress(trc.m_card), CEncoderCallStack::kEventChannelTransmit, announced, 0,
-                         nullptr);
+        NotifyByResource(CardDataAddress(trc.m_card), StatusEvent::Busy, announced, 0, nullptr);
     }
 }
 
@@ -196,7 +195,7 @@ void CEncoderCallStack::StopTimeout() {
 void CEncoderCallStack::OnTimeout() {
     if (HasUnsent()) {
         Clear();
-        NotifyHandlers(kFunctionTypeStack, kEventClear, kValueCleared, this);
+        NotifyHandlers(FunctionTypeId::EncoderStack, EncoderEvent::Clear, kValueCleared, this);
     }
 }
 
@@ -476,8 +475,8 @@ void CEncoderCallStack::LiveDigitDown(int digit) {
     CKeyPressHndlr* handler = &m_pLiveOwner->PageHandler();
     const bool idle = m_live.status == CEncoderStackEntry::kInvalid;
     if (idle && (IsSending() || (TransmitOwner() != nullptr && TransmitOwner() != handler))) {
-        ShowOperatorMessage(IsSending() ? kMsgStackSending : kMsgTransmitting);
-        NotifyHandlers(kFunctionTypeDisplay, kEventClear, 0, this);
+        ShowOperatorMessage(IsSending() ? OperatorMessageId::StackSending : OperatorMessageId::Transmitting);
+        NotifyHandlers(FunctionTypeId::EncoderEntryDisplay, EncoderEvent::Clear, 0, this);
         return;
     }
     m_liveMaxTimer.Stop();
@@ -503,7 +502,7 @@ void CEncoderCallStack::LiveDigitDown(int digit) {
     m_live.code[1] = kLiveEnd;
     m_live.status = CEncoderStackEntry::kInvalid;
     m_live.pending = 0;
-    NotifyHandlers(kFunctionTypeDisplay, kEventClear, 0, this);
+    NotifyHandlers(FunctionTypeId::EncoderEntryDisplay, EncoderEvent::Clear, 0, this);
     if (TransmitOwner() == handler) {
         SetTransmitOwner(nullptr);
     }
@@ -526,7 +525,7 @@ void CEncoderCallStack::LiveDigitUp() {
     if (format != nullptr && format->m_wInterDigitTimeout != 0) {
         m_liveInterDigitTimer.Start(format->m_wInterDigitTimeout * 10, [this] {
             StartLiveDtmf(m_pLiveOwner);
-            NotifyHandlers(kFunctionTypeDisplay, kEventClear, 1, this);
+            NotifyHandlers(FunctionTypeId::EncoderEntryDisplay, EncoderEvent::Clear, 1, this);
         });
     }
 }
@@ -556,7 +555,7 @@ void CEncoderCallStack::OnLiveTransmitOff() {
         m_live.code[1] = kLiveEnd;
         m_live.status = CEncoderStackEntry::kInvalid;
         m_live.pending = 0;
-        NotifyHandlers(kFunctionTypeDisplay, kEventClear, 1, this);
+        NotifyHandlers(FunctionTypeId::EncoderEntryDisplay, EncoderEvent::Clear, 1, this);
     }
     if (m_pLiveOwner != nullptr && TransmitOwner() == &m_pLiveOwner->PageHandler()) {
         SetTransmitOwner(nullptr);
@@ -585,9 +584,9 @@ void CEncoderCallStack::Tick() {
 }
 
 void CEncoderCallStack::NotifyChanged(int index) {
-    NotifyHandlers(kFunctionTypeStack, kEventChanged, index, GetAt(index));
+    NotifyHandlers(FunctionTypeId::EncoderStack, EncoderEvent::StackChanged, index, GetAt(index));
 }
 
 void CEncoderCallStack::NotifyTransmitState(int state) {
-    NotifyHandlers(kFunctionTypeSend, kTransmitStateKind, state, this);
+    NotifyHandlers(FunctionTypeId::EncoderSend, kTransmitStateKind, state, this);
 }

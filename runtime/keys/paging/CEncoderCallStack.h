@@ -32,12 +32,6 @@ class CRtTrcInfo;
 // thread only.
 class CEncoderCallStack : public CRuntimePart {
 public:
-    static constexpr int kFunctionTypeSend = 29;
-    static constexpr int kFunctionTypeStack = 31;
-    static constexpr int kFunctionTypeDisplay = 70;
-    static constexpr int kEventChanged = 29;
-    static constexpr int kEventClear = 24;
-    static constexpr int kEventAdded = 70;
     static constexpr int kValueAdded = 16;
     static constexpr int kValueCleared = 2;
     static constexpr intptr_t kTransmitStateKind = 0x4000;
@@ -47,7 +41,6 @@ public:
     static constexpr int32_t kDemoWatchdogTenths = 10;
     static constexpr int32_t kModeEncoder = 32;
     static constexpr int32_t kModeLive = 64;
-    static constexpr int kEventChannelTransmit = 163;
     // Live DTMF commands (the live entry's second code byte).
     static constexpr char kLiveEnd = 0;
     static constexpr char kLiveFirstDigit = 4;

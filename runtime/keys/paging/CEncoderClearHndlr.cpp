@@ -1,5 +1,7 @@
 #include "runtime/keys/paging/CEncoderClearHndlr.h"
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "model/functions/CEncoderClear.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/paging/CEncoderCallStack.h"
@@ -24,26 +26,22 @@ int CEncoderClearHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRe
     switch (type) {
         case kBackspace:
         case kEntryLine:
-            NotifyHandlers(CEncoderCallStack::kFunctionTypeDisplay, CEncoderCallStack::kEventClear, type,
-                           this);
+            NotifyHandlers(FunctionTypeId::EncoderEntryDisplay, EncoderEvent::Clear, type, this);
             break;
         case kEntireStack:
             if (!stack.IsSending()) {
                 stack.Clear();
-                NotifyHandlers(CEncoderCallStack::kFunctionTypeStack, CEncoderCallStack::kEventClear, type,
-                               this);
+                NotifyHandlers(FunctionTypeId::EncoderStack, EncoderEvent::Clear, type, this);
             }
             break;
         case kLastItem:
             if (stack.RemoveLast() != 0) {
-                NotifyHandlers(CEncoderCallStack::kFunctionTypeStack, CEncoderCallStack::kEventClear, type,
-                               this);
+                NotifyHandlers(FunctionTypeId::EncoderStack, EncoderEvent::Clear, type, this);
             }
             break;
         case kSelectedItem:
             if (!stack.IsSending()) {
-                NotifyHandlers(CEncoderCallStack::kFunctionTypeStack, CEncoderCallStack::kEventClear, type,
-                               this);
+                NotifyHandlers(FunctionTypeId::EncoderStack, EncoderEvent::Clear, type, this);
             }
             break;
         default:

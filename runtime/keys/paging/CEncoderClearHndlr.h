@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Encoder Clear key: by its clear type deletes the last typed
@@ -9,7 +10,7 @@
 class CEncoderClearHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CEncoderClearHndlr)
 public:
-    static constexpr int kFunctionType = 24;
+    static constexpr int kFunctionType = FunctionTypeId::EncoderClear;
 
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
 };

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CEncoderFormatBase.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/core/CKeyView.h"
@@ -14,11 +17,6 @@
 IMPLEMENT_SERIAL_CLASS(CEncoderEntryDisplayHndlr, CKeyPressHndlr, 0)
 
 namespace {
-
-constexpr int kMsgInvalidPage = 532;
-constexpr int kEventClear = 24;
-constexpr int kEventSetFormat = 25;
-constexpr int kEventDigit = 26;
 constexpr int kLastFormatCode = 6;
 constexpr size_t kPrefixCaption = 16;
 constexpr size_t kMaxText = 49;
@@ -61,7 +59,7 @@ int CEncoderEntryDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr
         return 0;
     }
     switch (event) {
-        case kEventClear:
+        case EncoderEvent::Clear:
             if (value == 0) {
                 const size_t length = view->GetText().size();
                 if (length > m_nPrefixLength) {
@@ -74,11 +72,11 @@ int CEncoderEntryDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr
                 ClearCode();
             }
             return 1;
-        case kEventSetFormat:
+        case EncoderEvent::SetFormat:
             SetFormatPrefix(static_cast<int>(value),
                             static_cast<CEncoderFormatHndlr*>(const_cast<void*>(source)));
             return 1;
-        case kEventDigit:
+        case EncoderEvent::Digit:
             if (value >= 0 && value <= 15 && view->GetText().size() < m_nPrefixLength + kMaxCode) {
                 view->AppendText(std::string(1, kDigits[value]));
             }
@@ -145,7 +143,7 @@ int CEncoderEntryDisplayHndlr::StackFromDisplay(bool force) {
     }
     std::string code = text.substr(display->m_nPrefixLength);
     if (!tones->IsValidCode(code)) {
-        ShowOperatorMessage(kMsgInvalidPage);
+        ShowOperatorMessage(OperatorMessageId::PageEntryInvalid);
         return 0;
     }
     auto entry = std::make_unique<CEncoderStackEntry>(format, code);
@@ -153,16 +151,15 @@ int CEncoderEntryDisplayHndlr::StackFromDisplay(bool force) {
     CEncoderCallStack& stack = EncoderCallStack();
     if (stack.HasSent()) {
         stack.Clear();
-        NotifyHandlers(CEncoderCallStack::kFunctionTypeStack, CEncoderCallStack::kEventClear,
-                       CEncoderCallStack::kValueCleared, display);
+        NotifyHandlers(FunctionTypeId::EncoderStack, EncoderEvent::Clear, CEncoderCallStack::kValueCleared,
+                       display);
     }
     entry->status = CEncoderStackEntry::kStacked;
     CEncoderStackEntry* added = entry.get();
     if (stack.Push(std::move(entry), force) == 0) {
         return 0;
     }
-    NotifyHandlers(CEncoderCallStack::kFunctionTypeStack, CEncoderCallStack::kEventAdded,
-                   CEncoderCallStack::kValueAdded, added);
-    NotifyHandlers(kFunctionType, kEventClear, 1, added);
+    NotifyHandlers(FunctionTypeId::EncoderStack, EncoderEvent::Added, CEncoderCallStack::kValueAdded, added);
+    NotifyHandlers(kFunctionType, EncoderEvent::Clear, 1, added);
     return 1;
 }

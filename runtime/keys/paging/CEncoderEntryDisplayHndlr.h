@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CEncoderEntryView;
@@ -14,7 +15,7 @@ class CEncoderFormatHndlr;
 class CEncoderEntryDisplayHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CEncoderEntryDisplayHndlr)
 public:
-    static constexpr int kFunctionType = 70;
+    static constexpr int kFunctionType = FunctionTypeId::EncoderEntryDisplay;
     static constexpr size_t kMaxCode = 30;
 
     // Function type 70: event 24 (0 backspace, 1 clear the code), 25 (a

@@ -1,5 +1,8 @@
 #include "runtime/keys/paging/CEncoderFormatHndlr.h"
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CEncoderFormat.h"
 #include "model/functions/COpfnMacro.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
@@ -13,12 +16,7 @@
 
 IMPLEMENT_SERIAL_CLASS(CEncoderFormatHndlr, CKeyPressHndlr, 0)
 
-namespace {
-
-constexpr int kMsgNoChannel = 10;
-constexpr int kEventSetFormat = 25;
-
-}  // namespace
+namespace {}  // namespace
 
 CEncoderFormatHndlr::CEncoderFormatHndlr() = default;
 
@@ -82,7 +80,7 @@ int CEncoderFormatHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewR
     effective->m_strStepText = step != nullptr ? step->m_strCaption : std::string();
     const bool live = format->m_wFormatCode == ENCODER_FORMAT_DTMF_LIVE;
     EncoderCallStack().StartLiveDtmf(live ? effective : nullptr);
-    NotifyHandlers(CEncoderCallStack::kFunctionTypeDisplay, kEventSetFormat, format->m_wFormatCode,
+    NotifyHandlers(FunctionTypeId::EncoderEntryDisplay, EncoderEvent::SetFormat, format->m_wFormatCode,
                    effective);
     return 1;
 }
@@ -93,7 +91,7 @@ int CEncoderFormatHndlr::SendPage(CEncoderStackEntry& entry) {
     entry.pending = 0;
     entry.steered = nullptr;
     if (!stack.HasChannels()) {
-        ShowOperatorMessage(kMsgNoChannel);
+        ShowOperatorMessage(OperatorMessageId::NothingSelected);
         return 0;
     }
     const CEncoderFormatBase* format = PageFormat();

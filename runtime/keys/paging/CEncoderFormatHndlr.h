@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/paging/CEncoderPageOwner.h"
 
@@ -15,7 +16,7 @@ class CEncoderFormat;
 class CEncoderFormatHndlr : public CKeyPressHndlr, public CEncoderPageOwner {
     DECLARE_SERIAL_CLASS(CEncoderFormatHndlr)
 public:
-    static constexpr int kFunctionType = 25;
+    static constexpr int kFunctionType = FunctionTypeId::EncoderFormat;
 
     CEncoderFormatHndlr();
     ~CEncoderFormatHndlr() override;

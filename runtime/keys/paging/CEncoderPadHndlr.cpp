@@ -1,5 +1,7 @@
 #include "runtime/keys/paging/CEncoderPadHndlr.h"
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "model/functions/CEncoderPad.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/paging/CEncoderCallStack.h"
@@ -7,11 +9,7 @@
 
 IMPLEMENT_SERIAL_CLASS(CEncoderPadHndlr, CKeyPressHndlr, 0)
 
-namespace {
-
-constexpr int kEventDigit = 26;
-
-}  // namespace
+namespace {}  // namespace
 
 CEncoderPadHndlr::CEncoderPadHndlr() = default;
 
@@ -38,7 +36,7 @@ int CEncoderPadHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResu
         if (digit == kEnter) {
             CEncoderEntryDisplayHndlr::StackFromDisplay(false);
         } else {
-            NotifyHandlers(CEncoderCallStack::kFunctionTypeDisplay, kEventDigit, digit, this);
+            NotifyHandlers(FunctionTypeId::EncoderEntryDisplay, EncoderEvent::Digit, digit, this);
             m_bHeld = true;
             stack.LiveDigitDown(digit);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // An Encoder Pad key: a digit (0 to 9, A to D, *, #) goes to the entry
@@ -8,7 +9,7 @@
 class CEncoderPadHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CEncoderPadHndlr)
 public:
-    static constexpr int kFunctionType = 26;
+    static constexpr int kFunctionType = FunctionTypeId::EncoderPad;
     static constexpr int kEnter = 16;
 
     CEncoderPadHndlr();

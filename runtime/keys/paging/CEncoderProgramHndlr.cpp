@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "model/MacroMaps.h"
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CEncoderSingleButton.h"
 #include "model/macros/CEncoderProgramItem.h"
 #include "model/macros/MacroFiles.h"
@@ -19,10 +20,6 @@
 IMPLEMENT_SERIAL_CLASS(CEncoderProgramHndlr, CKeyPressHndlr, 0)
 
 namespace {
-
-constexpr int kMsgInvalidPage = 532;
-constexpr int kMsgNotProgrammable = 540;
-constexpr int kMsgNotSaved = 542;
 constexpr auto kFlash = std::chrono::milliseconds(10);
 
 bool SaveProgrammedPages() {
@@ -64,7 +61,7 @@ int CEncoderProgramHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* /*d
     auto* key = other != nullptr ? dynamic_cast<CEncoderSingleButtonHndlr*>(other->GetHandler()) : nullptr;
     if (key != nullptr) {
         const std::string name = key->GetKeyCaptionText();
-        result = name.empty() ? kMsgNotSaved : Program(*key, name);
+        result = name.empty() ? OperatorMessageId::PageNotSaved : Program(*key, name);
     }
     EndMode(kFunctionType, 0, this);
     if (result != 0) {
@@ -76,15 +73,15 @@ int CEncoderProgramHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* /*d
 int CEncoderProgramHndlr::Program(CEncoderSingleButtonHndlr& key, const std::string& name) {
     CEncoderSingleButton* data = key.EditableData();
     if (data == nullptr || data->m_bProgrammable == 0) {
-        return kMsgNotProgrammable;
+        return OperatorMessageId::PageNotProgrammable;
     }
     CEncoderEntryDisplayHndlr* display = CEncoderEntryDisplayHndlr::Find();
     if (display == nullptr) {
-        return kMsgInvalidPage;
+        return OperatorMessageId::PageEntryInvalid;
     }
     std::string code = display->GetCode();
     if (code.empty() || data->m_pFormat == nullptr || !data->m_pFormat->IsValidCode(code)) {
-        return kMsgInvalidPage;
+        return OperatorMessageId::PageEntryInvalid;
     }
     if (code == data->m_strCallNumber) {
         return 0;
@@ -96,7 +93,7 @@ int CEncoderProgramHndlr::Program(CEncoderSingleButtonHndlr& key, const std::str
         theEncoderProgramMap.SetAt(name, std::make_unique<CEncoderProgramItem>(code));
     }
     if (!SaveProgrammedPages()) {
-        return kMsgNotSaved;
+        return OperatorMessageId::PageNotSaved;
     }
     key.SetKeyState(1, nullptr, 1);
     std::this_thread::sleep_for(kFlash);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CEncoderSingleButtonHndlr;
@@ -13,7 +14,7 @@ class CEncoderSingleButtonHndlr;
 class CEncoderProgramHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CEncoderProgramHndlr)
 public:
-    static constexpr int kFunctionType = 28;
+    static constexpr int kFunctionType = FunctionTypeId::EncoderProgram;
     static constexpr const char* kFileName = "ENCPAGE.MAC";
 
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;

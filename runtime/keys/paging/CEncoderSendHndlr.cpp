@@ -1,5 +1,6 @@
 #include "runtime/keys/paging/CEncoderSendHndlr.h"
 
+#include "model/OperatorMessageIds.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/core/TransmitOwner.h"
@@ -8,13 +9,7 @@
 
 IMPLEMENT_SERIAL_CLASS(CEncoderSendHndlr, CKeyPressHndlr, 0)
 
-namespace {
-
-constexpr int kMsgTransmitting = 210;
-constexpr int kMsgStackSending = 534;
-constexpr int kMsgLiveActive = 536;
-
-}  // namespace
+namespace {}  // namespace
 
 CEncoderSendHndlr::CEncoderSendHndlr() = default;
 
@@ -25,7 +20,7 @@ CEncoderSendHndlr::~CEncoderSendHndlr() {
 int CEncoderSendHndlr::CanPress(int& event) {
     const bool heldElsewhere = TransmitOwner() != nullptr && TransmitOwner() != this;
     if (event == 1 && heldElsewhere) {
-        ShowOperatorMessage(kMsgTransmitting);
+        ShowOperatorMessage(OperatorMessageId::Transmitting);
         return 0;
     }
     if (event == -1) {
@@ -53,7 +48,7 @@ int CEncoderSendHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRes
     CEncoderEntryDisplayHndlr::StackFromDisplay(true);
     if (stack.IsLiveActive()) {
         SetKeyState(0, dc, 1);
-        ShowOperatorMessage(kMsgLiveActive);
+        ShowOperatorMessage(OperatorMessageId::StackWhileDtmfLive);
         return 1;
     }
     if (!stack.IsSending() && (TransmitOwner() == nullptr || TransmitOwner() == this)) {
@@ -73,7 +68,8 @@ int CEncoderSendHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRes
         stack.ReleaseTransmit();
         return 1;
     }
-    ShowOperatorMessage(stack.IsSending() ? kMsgStackSending : kMsgTransmitting);
+    ShowOperatorMessage(stack.IsSending() ? OperatorMessageId::StackSending
+                                          : OperatorMessageId::Transmitting);
     if (stack.NextQueued() < 0) {
         SetKeyState(0, dc, 1);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Encoder Send key: stacks the code shown (even on a full stack) and
@@ -9,7 +10,7 @@
 class CEncoderSendHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CEncoderSendHndlr)
 public:
-    static constexpr int kFunctionType = 29;
+    static constexpr int kFunctionType = FunctionTypeId::EncoderSend;
 
     CEncoderSendHndlr();
     ~CEncoderSendHndlr() override;

@@ -4,7 +4,10 @@
 #include <memory>
 #include <span>
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "model/MacroMaps.h"
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CEncoderSingleButton.h"
 #include "model/functions/COpfnMacro.h"
 #include "model/macros/CEncoderProgramItem.h"
@@ -21,9 +24,6 @@
 IMPLEMENT_SERIAL_CLASS(CEncoderSingleButtonHndlr, CKeyPressHndlr, 0)
 
 namespace {
-
-constexpr int kMsgNoChannel = 10;
-constexpr int kMsgInvalidPage = 532;
 constexpr uint16_t kBurstSingleTone = 1;
 constexpr uint16_t kBurstDtmf = 2;
 
@@ -132,7 +132,7 @@ int CEncoderSingleButtonHndlr::AddAndSend() {
     }
     std::string code = data->m_strCallNumber;
     if (!format->IsValidCode(code)) {
-        ShowOperatorMessage(kMsgInvalidPage);
+        ShowOperatorMessage(OperatorMessageId::PageEntryInvalid);
         return 0;
     }
     CEncoderCallStack& stack = EncoderCallStack();
@@ -142,18 +142,17 @@ int CEncoderSingleButtonHndlr::AddAndSend() {
     }
     if (stack.HasSent()) {
         stack.Clear();
-        NotifyHandlers(CEncoderCallStack::kFunctionTypeStack, CEncoderCallStack::kEventClear,
-                       CEncoderCallStack::kValueCleared, this);
+        NotifyHandlers(FunctionTypeId::EncoderStack, EncoderEvent::Clear, CEncoderCallStack::kValueCleared,
+                       this);
     }
     entry->status = CEncoderStackEntry::kStacked;
     CEncoderStackEntry* added = entry.get();
     if (stack.Push(std::move(entry), data->m_bAutoSend != 0) == 0) {
         return 0;
     }
-    NotifyHandlers(CEncoderCallStack::kFunctionTypeStack, CEncoderCallStack::kEventAdded,
-                   CEncoderCallStack::kValueAdded, added);
+    NotifyHandlers(FunctionTypeId::EncoderStack, EncoderEvent::Added, CEncoderCallStack::kValueAdded, added);
     if (stack.IsSending()) {
-        NotifyHandlers(CEncoderCallStack::kFunctionTypeSend, CEncoderCallStack::kTransmitStateKind, 1, this);
+        NotifyHandlers(FunctionTypeId::EncoderSend, CEncoderCallStack::kTransmitStateKind, 1, this);
         return 1;
     }
     if (stack.IsLiveActive() || data->m_bAutoSend == 0) {
@@ -167,7 +166,7 @@ int CEncoderSingleButtonHndlr::AddAndSend() {
         return 0;
     }
     if (stack.NextQueued() >= 0) {
-        NotifyHandlers(CEncoderCallStack::kFunctionTypeSend, CEncoderCallStack::kTransmitStateKind, 1, this);
+        NotifyHandlers(FunctionTypeId::EncoderSend, CEncoderCallStack::kTransmitStateKind, 1, this);
     }
     return 1;
 }
@@ -193,7 +192,7 @@ int CEncoderSingleButtonHndlr::SendPage(CEncoderStackEntry& entry) {
             return 1;
         }
     } else if (!stack.HasChannels()) {
-        ShowOperatorMessage(kMsgNoChannel);
+        ShowOperatorMessage(OperatorMessageId::NothingSelected);
         return 0;
     }
     if (!format->BuildPacket(*this, entry.code, {}, 0)) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/paging/CEncoderPageOwner.h"
 
@@ -16,7 +17,7 @@ class CEncoderSingleButton;
 class CEncoderSingleButtonHndlr : public CKeyPressHndlr, public CEncoderPageOwner {
     DECLARE_SERIAL_CLASS(CEncoderSingleButtonHndlr)
 public:
-    static constexpr int kFunctionType = 30;
+    static constexpr int kFunctionType = FunctionTypeId::EncoderSingleButton;
 
     CEncoderSingleButtonHndlr();
     ~CEncoderSingleButtonHndlr() override;

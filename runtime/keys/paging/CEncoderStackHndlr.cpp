@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "model/HandlerEvents.h"
 #include "model/functions/CEncoderStack.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/paging/CEncoderCallStack.h"
@@ -62,7 +63,7 @@ int CEncoderStackHndlr::OnNotify(int functionType, intptr_t event, intptr_t valu
     CEncoderCallStack& stack = EncoderCallStack();
     const auto* entry = static_cast<const CEncoderStackEntry*>(source);
     switch (event) {
-        case CEncoderCallStack::kEventClear:
+        case EncoderEvent::Clear:
             if (value == CEncoderCallStack::kValueCleared) {
                 view->ClearLines();
             } else if (value == kValueLastRemoved) {
@@ -74,12 +75,12 @@ int CEncoderStackHndlr::OnNotify(int functionType, intptr_t event, intptr_t valu
                 }
             }
             return 1;
-        case CEncoderCallStack::kEventChanged:
+        case EncoderEvent::StackChanged:
             if (entry != nullptr) {
                 view->SetLine(RowText(*entry), static_cast<int>(value));
             }
             return 1;
-        case CEncoderCallStack::kEventAdded:
+        case EncoderEvent::Added:
             if (value == CEncoderCallStack::kValueAdded && entry != nullptr) {
                 view->SetLine(RowText(*entry), -1);
                 const auto* data = dynamic_cast<const CEncoderStack*>(m_pFunctionData);

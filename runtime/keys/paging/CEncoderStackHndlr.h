@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CEncoderStackView;
@@ -14,7 +15,7 @@ struct CEncoderStackEntry;
 class CEncoderStackHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CEncoderStackHndlr)
 public:
-    static constexpr int kFunctionType = 31;
+    static constexpr int kFunctionType = FunctionTypeId::EncoderStack;
 
     // The title line: "Name/Format     ", "   Cap Code    " when codes are
     // shown, "   Status".

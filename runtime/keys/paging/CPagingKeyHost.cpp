@@ -1,5 +1,7 @@
 #include "runtime/keys/paging/CPagingKeyHost.h"
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/paging/CEncoderCallStack.h"
 
@@ -24,6 +26,6 @@ void CPagingKeyHost::ClearEncoderStack() {
     CEncoderCallStack& stack = EncoderCallStack();
     stack.AbortRest();
     stack.Clear();
-    NotifyHandlers(CEncoderCallStack::kFunctionTypeStack, CEncoderCallStack::kEventClear,
-                   CEncoderCallStack::kValueCleared, nullptr);
+    NotifyHandlers(FunctionTypeId::EncoderStack, EncoderEvent::Clear, CEncoderCallStack::kValueCleared,
+                   nullptr);
 }

@@ -1,5 +1,6 @@
 #include "runtime/keys/paging/EncoderPageSend.h"
 
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CEncoderFormatBase.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -11,8 +12,6 @@
 #include "runtime/keys/paging/CEncoderStackEntry.h"
 
 namespace {
-
-constexpr int kMsgNoChannelTook = 530;
 constexpr int kCodeFailed = 6;
 constexpr int kCodeBusied = 22;
 constexpr int kCodeTransmitting = 210;
@@ -65,7 +64,7 @@ bool SendPageTo(CFunctionHndlr& handler, const CEncoderFormatBase& format, CRtTr
 
 int FinishPage(CEncoderStackEntry& entry, int count) {
     if (count == 0) {
-        ShowOperatorMessage(kMsgNoChannelTook);
+        ShowOperatorMessage(OperatorMessageId::NoChannelTransmitted);
         return 0;
     }
     entry.status = CEncoderStackEntry::kSending;

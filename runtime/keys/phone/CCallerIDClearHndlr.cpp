@@ -1,5 +1,6 @@
 #include "runtime/keys/phone/CCallerIDClearHndlr.h"
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
@@ -18,7 +19,7 @@ int CCallerIDClearHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewR
         return 1;
     }
     if (const CPhoneLine* line = PhoneKeys::FindKeyLine(GetKeyView())) {
-        NotifyHandlers(PhoneKeys::kTypeCallerIdDisplay, 0, line->GetLineAddress(), this);
+        NotifyHandlers(FunctionTypeId::CallerIDDisplay, 0, line->GetLineAddress(), this);
     }
     return 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Phone Caller ID Display key: shows the caller number and name that
@@ -8,7 +9,7 @@
 class CCallerIDDisplayHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CCallerIDDisplayHndlr)
 public:
-    static constexpr int kFunctionType = 121;
+    static constexpr int kFunctionType = FunctionTypeId::CallerIDDisplay;
     int CanPress(int& event) override;
     int OnNotify(int functionType, intptr_t event, intptr_t value, const void* source) override;
 };

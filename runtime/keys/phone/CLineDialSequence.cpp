@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model/HandlerEvents.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/lines/CPhoneLine.h"
@@ -36,7 +37,7 @@ int CLineDialSequence::OnNotify(CFunctionHndlr& sender, intptr_t event, intptr_t
     if (line == nullptr) {
         return 0;
     }
-    if (event == kEventLineState && line == m_pPicked) {
+    if (event == PhoneEvent::LineStatus && line == m_pPicked) {
         if (PhoneKeys::IsOwnLineOnline(*line)) {
             if (flashLine) {
                 Flash(sender, *line);
@@ -48,7 +49,7 @@ int CLineDialSequence::OnNotify(CFunctionHndlr& sender, intptr_t event, intptr_t
         m_nFlashPending = 0;
         return 1;
     }
-    if (event == kEventFlashDone && m_nFlashPending != 0 && !m_delayTimer.IsRegistered()) {
+    if (event == PhoneEvent::FlashDone && m_nFlashPending != 0 && !m_delayTimer.IsRegistered()) {
         const int32_t delay = line->GetDelayAfterFlash();
         if (delay > 0) {
             m_delayTimer.Start(static_cast<float>(delay) / 1000.0F, true);

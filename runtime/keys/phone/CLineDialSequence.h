@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "model/HandlerEvents.h"
 #include "runtime/core/threads/CTimedObj.h"
 
 class CFunctionHndlr;
@@ -16,8 +17,7 @@ class CPhoneLine;
 class CLineDialSequence {
 public:
     // Line state change and flash report events of the keys' types.
-    static constexpr int kEventLineState = 0;
-    static constexpr int kEventFlashDone = 1;
+    static constexpr int kEventLineState = PhoneEvent::LineStatus;
 
     // `dial` dials the key's number.
     explicit CLineDialSequence(std::function<void()> dial);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Log Out key: after the operator confirms, asks the main frame to log
@@ -8,7 +9,7 @@
 class CLogOutHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CLogOutHndlr)
 public:
-    static constexpr int kFunctionType = 123;
+    static constexpr int kFunctionType = FunctionTypeId::LogOut;
 
     CLogOutHndlr();
 

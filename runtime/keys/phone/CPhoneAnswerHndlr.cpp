@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CPhoneAnswer.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/audio/CIntercomHost.h"
 #include "runtime/keys/core/CKeyView.h"
+#include "runtime/keys/core/KeyColours.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
@@ -32,12 +34,12 @@ int CPhoneAnswerHndlr::CanPress(int& event) {
         return 1;
     }
     if (m_pLine != nullptr && m_pLine->GetLineState() != CPhoneLineManager::kLineIdle) {
-        ShowOperatorMessage(kMsgReleaseFirst);
+        ShowOperatorMessage(OperatorMessageId::ReleaseFirst);
         return 0;
     }
     m_pLine = ThePhoneLineManager().FindRingingLine(LineGroup(m_pFunctionData));
     if (m_pLine == nullptr) {
-        ShowOperatorMessage(kMsgNoLinesRinging);
+        ShowOperatorMessage(OperatorMessageId::NoLinesRinging);
         return 0;
     }
     return 1;
@@ -62,7 +64,7 @@ int CPhoneAnswerHndlr::OnNotify(int functionType, intptr_t event, intptr_t value
         }
         if (IsOwnLineOnline(*m_pLine)) {
             if (view != nullptr) {
-                view->SetStatusLine(1, m_pLine->GetName(), kWhite, kRed);
+                view->SetStatusLine(1, m_pLine->GetName(), KeyColour::White, KeyColour::Red);
                 view->SetFlashing(0);
             }
             const auto* data = dynamic_cast<const CPhoneAnswer*>(m_pFunctionData);
@@ -84,7 +86,7 @@ int CPhoneAnswerHndlr::OnNotify(int functionType, intptr_t event, intptr_t value
     const CPhoneLine* ringing = ThePhoneLineManager().FindRingingLine(LineGroup(m_pFunctionData));
     if (view != nullptr) {
         if (ringing != nullptr) {
-            view->SetStatusLine(1, ringing->GetName(), kWhite, kNavy);
+            view->SetStatusLine(1, ringing->GetName(), KeyColour::White, KeyColour::Navy);
             view->SetFlashing(1);
         } else {
             view->ClearStatusLine(1);

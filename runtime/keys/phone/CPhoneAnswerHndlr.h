@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CPhoneLine;
@@ -13,7 +14,7 @@ class CPhoneLine;
 class CPhoneAnswerHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPhoneAnswerHndlr)
 public:
-    static constexpr int kFunctionType = 125;
+    static constexpr int kFunctionType = FunctionTypeId::PhoneAnswer;
 
     void InitHandler() override;
     int CanPress(int& event) override;

@@ -1,5 +1,6 @@
 #include "runtime/keys/phone/CPhoneBookDialHndlr.h"
 
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CPhoneBookDial.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
@@ -39,7 +40,7 @@ int CPhoneBookDialHndlr::CanPress(int& event) {
         return 1;
     }
     if (manager.IsConferenceActive() && manager.CountLinesOnline() > 1) {
-        ShowOperatorMessage(kMsgTooManyPhones);
+        ShowOperatorMessage(OperatorMessageId::TooManyPhones);
         return 0;
     }
     if ((IsOffHook() && ThePositionState().m_nDialInProgress.load() == 0) || lines ||
@@ -48,7 +49,7 @@ int CPhoneBookDialHndlr::CanPress(int& event) {
     }
     m_sequence.Pick(manager.FindIdleLine(data->m_strLineGroup));
     if (m_sequence.GetPicked() == nullptr) {
-        ShowOperatorMessage(kMsgNoLinesAvailable);
+        ShowOperatorMessage(OperatorMessageId::NoLinesAvailable);
         return 0;
     }
     return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/NotificationIds.h"
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CPhoneBookDial.h"
 #include "model/functions/PhoneBookKeyFunctions.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
@@ -19,12 +20,6 @@
 IMPLEMENT_SERIAL_CLASS(CPhoneBookDisplayHndlr, CKeyPressHndlr, 0)
 
 namespace {
-
-constexpr int kMsgNotActive = 1;
-constexpr int kMsgNoEntry = 569;
-constexpr int kMsgFormat = 570;
-constexpr int kMsgPhoneOff = 571;
-constexpr int kMsgAlreadyDialing = 572;
 
 // The status bar's phone pane.
 constexpr intptr_t kPhoneOn = 1;
@@ -147,33 +142,33 @@ void CPhoneBookDisplayHndlr::DialSelected(const CPhoneBookDial& dial) {
     const int state = ThePositionState().GetState();
     if (state != PS_RUNNING && state != PS_DEMO_MODE) {
         // Neither on line with the cards nor playing them: nothing to dial.
-        ShowOperatorMessage(kMsgNotActive);
+        ShowOperatorMessage(OperatorMessageId::PositionNotActive);
         return;
     }
     CPhoneLineManager& manager = ThePhoneLineManager();
     if (!IsOffHook() && state == PS_RUNNING && !manager.HasLinesOnline()) {
-        ShowOperatorMessage(kMsgPhoneOff);
+        ShowOperatorMessage(OperatorMessageId::PhoneOff);
         return;
     }
     std::atomic<int>& dialing = ThePositionState().m_nDialInProgress;
     if (dialing.load() != 0) {
-        ShowOperatorMessage(kMsgAlreadyDialing);
+        ShowOperatorMessage(OperatorMessageId::AlreadyDialing);
         return;
     }
     auto* view = dynamic_cast<CPhoneBookView*>(GetKeyView());
     const std::optional<std::string> number = view != nullptr ? view->GetSelectedNumber() : std::nullopt;
     if (!number) {
-        ShowOperatorMessage(kMsgNoEntry);
+        ShowOperatorMessage(OperatorMessageId::NoPhoneBookEntry);
         return;
     }
     if (!IsDialableNumber(*number)) {
-        ShowOperatorMessage(kMsgFormat);
+        ShowOperatorMessage(OperatorMessageId::PhoneNumberFormat);
         return;
     }
     if (manager.HasLinesOnline()) {
         if (manager.IsConferenceActive() && manager.FindOwnLineOnline() == nullptr) {
             // Refused before the dial starts, so no dial is left waiting.
-            ShowOperatorMessage(PhoneKeys::kMsgTooManyPhones);
+            ShowOperatorMessage(OperatorMessageId::TooManyPhones);
             return;
         }
         dialing.store(1);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/core/threads/CTimedObj.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
@@ -19,7 +20,7 @@ class CPhoneBookDial;
 class CPhoneBookDisplayHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPhoneBookDisplayHndlr)
 public:
-    static constexpr int kFunctionType = 74;
+    static constexpr int kFunctionType = FunctionTypeId::PhoneBookDisplay;
     // Commands.
     static constexpr int kAdd = 0;
     static constexpr int kDelete = 1;

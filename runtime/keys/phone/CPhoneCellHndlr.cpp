@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "model/OperatorMessageIds.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/CKeyView.h"
+#include "runtime/keys/core/KeyColours.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
@@ -85,7 +87,7 @@ void CPhoneCellHndlr::ResolveLine() {
     ClearLine(1);
     ClearLine(2);
     if (m_pLine != nullptr && m_pLine->IsCardOffline() != 0) {
-        ShowLine1("Fail", kGreen, kRed);
+        ShowLine1("Fail", KeyColour::Green, KeyColour::Red);
     }
     m_ringTimer.Stop();
     m_nRingFlash = 0;
@@ -97,14 +99,15 @@ int CPhoneCellHndlr::CanPress(int& event) {
     }
     int refusal = 0;
     if (m_pLine == nullptr || (m_pLine->IsCardOffline() != 0 && IsRunning())) {
-        refusal = kMsgCellFailed;
+        refusal = OperatorMessageId::PhoneCardFailed;
     } else if (m_pLine->GetLineState() == CPhoneLineManager::kLineOnLine) {
-        refusal = m_pLine->GetOwnerPosition() == ThePositionState().GetOwnAddress() ? kMsgCurrentlyOnLine
-                                                                                    : kMsgInUseElsewhere;
+        refusal = m_pLine->GetOwnerPosition() == ThePositionState().GetOwnAddress()
+                      ? OperatorMessageId::CurrentlyOnLine
+                      : OperatorMessageId::LineInUseElsewhere;
     } else if (m_pLine->GetLineState() == CPhoneLineManager::kLineOnHold) {
         const uint8_t letter = ConferenceLetter(*m_pLine);
         if (letter != 0 && letter != OwnLetter()) {
-            refusal = kMsgConferencedElsewhere;
+            refusal = OperatorMessageId::ConferencedElsewhere;
         }
     }
     if (refusal != 0) {
@@ -136,7 +139,7 @@ bool CPhoneCellHndlr::ShowPatch() {
     }
     char text[16];
     std::snprintf(text, sizeof text, "Ptch %d", patch);
-    ShowLine2(text, kBlack, kCyan);
+    ShowLine2(text, KeyColour::Black, KeyColour::Cyan);
     return true;
 }
 
@@ -147,11 +150,11 @@ bool CPhoneCellHndlr::ShowPatchAndConference() {
         return false;
     }
     if (letter == OwnLetter()) {
-        ShowLine2("Conf", kWhite, kRed);
+        ShowLine2("Conf", KeyColour::White, KeyColour::Red);
         return false;
     }
-    ShowLine2("BsyConf", kWhite, kRed);
-    ShowLine1("Busy", kWhite, kNavy);
+    ShowLine2("BsyConf", KeyColour::White, KeyColour::Red);
+    ShowLine1("Busy", KeyColour::White, KeyColour::Navy);
     return true;
 }
 
@@ -162,7 +165,7 @@ void CPhoneCellHndlr::RefreshStatus() {
         return;
     }
     if (m_pLine->IsCardOffline() != 0) {
-        ShowLine1("Fail", kGreen, kRed);
+        ShowLine1("Fail", KeyColour::Green, KeyColour::Red);
         return;
     }
     if (ShowPatchAndConference()) {
@@ -171,12 +174,12 @@ void CPhoneCellHndlr::RefreshStatus() {
     const uint8_t state = m_pLine->GetLineState();
     if (state == CPhoneLineManager::kLineOnLine) {
         if (!IsRunning() || m_pLine->GetOwnerPosition() == ThePositionState().GetOwnAddress()) {
-            ShowLine1("On Line", kWhite, kRed);
+            ShowLine1("On Line", KeyColour::White, KeyColour::Red);
         } else {
-            ShowLine1("Busy", kWhite, kNavy);
+            ShowLine1("Busy", KeyColour::White, KeyColour::Navy);
         }
     } else if (state == CPhoneLineManager::kLineOnHold) {
-        ShowLine1("Hold", kWhite, kNavy);
+        ShowLine1("Hold", KeyColour::White, KeyColour::Navy);
     }
 }
 
@@ -204,9 +207,9 @@ void CPhoneCellHndlr::OnRingFlashTick() {
     }
     m_nFlashPhase ^= 1;
     if (m_nFlashPhase != 0) {
-        ShowLine1("Call", kYellow, kBlack);
+        ShowLine1("Call", KeyColour::Yellow, KeyColour::Black);
     } else {
-        ShowLine1("Call", kBlack, kYellow);
+        ShowLine1("Call", KeyColour::Black, KeyColour::Yellow);
     }
 }
 
@@ -234,7 +237,7 @@ int CPhoneCellHndlr::OnNotify(int functionType, intptr_t event, intptr_t value, 
     switch (event) {
         case kOnLine:
             StopRingFlash();
-            ShowLine1("On Line", kWhite, kRed);
+            ShowLine1("On Line", KeyColour::White, KeyColour::Red);
             manager.OnLineTaken(m_pLine->GetName());
             break;
         case kIdle:
@@ -246,16 +249,16 @@ int CPhoneCellHndlr::OnNotify(int functionType, intptr_t event, intptr_t value, 
             ClearLine(2);
             break;
         case kHold:
-            ShowLine1("Hold", kWhite, kNavy);
+            ShowLine1("Hold", KeyColour::White, KeyColour::Navy);
             break;
         case kBusy:
-            ShowLine1("Busy", kWhite, kNavy);
+            ShowLine1("Busy", KeyColour::White, KeyColour::Navy);
             break;
         case kRingStart:
             StartRingFlash();
             break;
         case kDialStart:
-            ShowLine1("Dialing", kWhite, kRed);
+            ShowLine1("Dialing", KeyColour::White, KeyColour::Red);
             break;
         case kDialEnd:
             ThePositionState().m_nDialInProgress.store(0);
@@ -267,7 +270,7 @@ int CPhoneCellHndlr::OnNotify(int functionType, intptr_t event, intptr_t value, 
             m_pLine->SetPatch(0, 0);
             m_pLine->SetConferenced(0);
             ClearLine(2);
-            ShowLine1("Fail", kGreen, kRed);
+            ShowLine1("Fail", KeyColour::Green, KeyColour::Red);
             break;
         case kPatchChanged:
             if (!ShowPatch()) {
@@ -279,24 +282,24 @@ int CPhoneCellHndlr::OnNotify(int functionType, intptr_t event, intptr_t value, 
             if (letter == 0) {
                 ClearLine(2);
             } else if (letter == OwnLetter()) {
-                ShowLine2("Conf", kWhite, kRed);
+                ShowLine2("Conf", KeyColour::White, KeyColour::Red);
                 manager.AddConferenceLine(m_pLine);
             } else {
-                ShowLine2("BsyConf", kWhite, kRed);
-                ShowLine1("Busy", kWhite, kNavy);
+                ShowLine2("BsyConf", KeyColour::White, KeyColour::Red);
+                ShowLine1("Busy", KeyColour::White, KeyColour::Navy);
             }
             break;
         }
         case kBargeInBegan:
-            ShowLine1("BargeIn", kWhite, kRed);
+            ShowLine1("BargeIn", KeyColour::White, KeyColour::Red);
             break;
         case kBargeInEnded:
             ClearLine(1);
             if (m_pLine->GetLineState() == CPhoneLineManager::kLineOnHold) {
-                ShowLine1("Hold", kWhite, kNavy);
+                ShowLine1("Hold", KeyColour::White, KeyColour::Navy);
             } else if (m_pLine->GetLineState() == CPhoneLineManager::kLineOnLine &&
                        m_pLine->GetOwnerPosition() != ThePositionState().GetOwnAddress()) {
-                ShowLine1("Busy", kWhite, kNavy);
+                ShowLine1("Busy", KeyColour::White, KeyColour::Navy);
             }
             break;
         default:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/core/threads/CTimedObj.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
@@ -14,7 +15,7 @@ class CPhoneLine;
 class CPhoneCellHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPhoneCellHndlr)
 public:
-    static constexpr int kFunctionType = 103;
+    static constexpr int kFunctionType = FunctionTypeId::PhoneCell;
     // The ring flash changes colours every quarter second.
     static constexpr float kRingFlashSeconds = 0.25F;
 

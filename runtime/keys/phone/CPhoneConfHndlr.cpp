@@ -1,5 +1,8 @@
 #include "runtime/keys/phone/CPhoneConfHndlr.h"
 
+#include "model/FunctionTypeIds.h"
+#include "model/OperatorMessageIds.h"
+#include "model/PatchGroups.h"
 #include "model/cards/CCardDef.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -16,11 +19,6 @@ IMPLEMENT_SERIAL_CLASS(CPhoneConfHndlr, CKeyPressHndlr, 0)
 using namespace PhoneKeys;
 
 namespace {
-
-constexpr int kTypeChannelCell = 14;
-// A channel's patch group byte: 0 free, 1 to 64 a radio patch, else the
-// letter of the position whose phone conference holds it.
-constexpr uint8_t kLastPatchGroup = 64;
 
 uint8_t LineLetter(const CPhoneLine& line) {
     uint8_t letter = 0;
@@ -52,7 +50,7 @@ int CPhoneConfHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResul
         return 1;
     }
     if (IsPatched(*line)) {
-        ShowOperatorMessage(kMsgConferencePatchedLine);
+        ShowOperatorMessage(OperatorMessageId::ConferencePatchedLine);
         return 1;
     }
     // The conference counts as active from the request on, so taking the
@@ -76,9 +74,9 @@ int CPhoneConfHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, int 
     SetKeyState(0, dc, 1);
     const CKeyView* otherView = other->GetKeyView();
     const int type = otherView != nullptr ? otherView->GetFunctionType() : 0;
-    if (type == kTypePhoneCell) {
+    if (type == FunctionTypeId::PhoneCell) {
         ConferencePhoneCell(other);
-    } else if (type == kTypeChannelCell) {
+    } else if (type == FunctionTypeId::ChannelCell) {
         ConferenceChannelCell(other);
     }
     return 1;
@@ -97,11 +95,11 @@ void CPhoneConfHndlr::ConferencePhoneCell(CRtFunction* other) {
         manager.HoldLine(line);
         manager.RemoveConferenceLine(line);
     } else if (letter != 0) {
-        refusal = kMsgConferencedElsewhere;
+        refusal = OperatorMessageId::ConferencedElsewhere;
     } else if (line->IsCardOffline() != 0) {
-        refusal = kMsgCellFailed;
+        refusal = OperatorMessageId::PhoneCardFailed;
     } else if (IsPatched(*line)) {
-        refusal = kMsgConferencePatchedLine;
+        refusal = OperatorMessageId::ConferencePatchedLine;
     } else if (IsOwnLineOnline(*line)) {
         manager.RequestLineConference(line);
     } else if (line->GetLineState() == CPhoneLineManager::kLineOnHold) {
@@ -112,7 +110,7 @@ void CPhoneConfHndlr::ConferencePhoneCell(CRtFunction* other) {
         packet[CardPacket::kHeaderSize + 1] = TelephoneAudioSlot();
         SendCommands();
     } else {
-        refusal = kMsgConferenceNeedsLine;
+        refusal = OperatorMessageId::ConferenceNeedsLine;
     }
     if (refusal != 0) {
         ShowOperatorMessage(refusal);
@@ -123,11 +121,11 @@ void CPhoneConfHndlr::ConferenceChannelCell(CRtFunction* other) {
     CKeyPressHndlr* handler = other->GetHandler();
     CCardDef* card = handler != nullptr ? handler->GetCard() : nullptr;
     if (card == nullptr || (card->GetCardType() != kCardTypeTrc && card->GetCardType() != kCardTypeTri)) {
-        ShowOperatorMessage(kMsgCardMissing);
+        ShowOperatorMessage(OperatorMessageId::CardFailed);
         return;
     }
     if (card->GetCardType() == kCardTypeTri) {
-        ShowOperatorMessage(kMsgConferenceTri);
+        ShowOperatorMessage(OperatorMessageId::ConferenceTri);
         return;
     }
     if (const int unusable = CheckChannelUsable(card); unusable != 0) {
@@ -139,11 +137,11 @@ void CPhoneConfHndlr::ConferenceChannelCell(CRtFunction* other) {
     CPhoneLineManager& manager = ThePhoneLineManager();
     if (group == 0) {
         manager.RequestChannelConference(card);
-    } else if (group <= kLastPatchGroup) {
-        ShowOperatorMessage(kMsgConferencePatchedChannel);
+    } else if (group <= PatchGroup::LastRadioPatch) {
+        ShowOperatorMessage(OperatorMessageId::ConferencePatchedChannel);
     } else if (group == static_cast<uint8_t>(manager.GetPositionLetter())) {
         manager.RemoveConferenceChannel(card, 1);
     } else {
-        ShowOperatorMessage(kMsgConferencedElsewhere);
+        ShowOperatorMessage(OperatorMessageId::ConferencedElsewhere);
     }
 }

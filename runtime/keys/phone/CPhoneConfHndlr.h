@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Phone Conference key: puts the line on line into the position's phone
@@ -8,7 +9,7 @@
 class CPhoneConfHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPhoneConfHndlr)
 public:
-    static constexpr int kFunctionType = 111;
+    static constexpr int kFunctionType = FunctionTypeId::PhoneConf;
     int CanPress(int& event) override;
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
     int OnOtherKey(CRtFunction* other, int event, CCanvas* dc, int value) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Phone Dial Display key: shows the digits dialled on the current call
@@ -7,7 +8,7 @@
 class CPhoneDialDisplayHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPhoneDialDisplayHndlr)
 public:
-    static constexpr int kFunctionType = 106;
+    static constexpr int kFunctionType = FunctionTypeId::PhoneDisplay;
     int CanPress(int& event) override;
     int OnNotify(int functionType, intptr_t event, intptr_t value, const void* source) override;
 };

@@ -1,5 +1,6 @@
 #include "runtime/keys/phone/CPhoneDigitHndlr.h"
 
+#include "model/OperatorMessageIds.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
@@ -20,9 +21,9 @@ int CPhoneDigitHndlr::CanPress(int& event) {
         return 1;
     }
     const std::string* digit = DigitText(m_pFunctionData);
-    int refusal = digit == nullptr || digit->empty() ? PhoneKeys::kMsgNoDigit : 0;
+    int refusal = digit == nullptr || digit->empty() ? OperatorMessageId::NoDigit : 0;
     if (refusal == 0) {
-        refusal = PhoneKeys::CheckOneLineRule(PhoneKeys::kMsgMustBeOnLineToDial);
+        refusal = PhoneKeys::CheckOneLineRule(OperatorMessageId::MustBeOnLineToDial);
     }
     if (refusal != 0) {
         ShowOperatorMessage(refusal);

@@ -1,5 +1,6 @@
 #include "runtime/keys/phone/CPhoneHoldHndlr.h"
 
+#include "model/OperatorMessageIds.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
@@ -11,7 +12,7 @@ int CPhoneHoldHndlr::CanPress(int& event) {
     const CPhoneLineManager& manager = ThePhoneLineManager();
     if (event == 1 && !manager.HasActiveLine() && !manager.HasLinesOnline() &&
         !manager.IsConferenceActive()) {
-        ShowOperatorMessage(PhoneKeys::kMsgMustBeOnLine);
+        ShowOperatorMessage(OperatorMessageId::MustBeOnLine);
         return 0;
     }
     return 1;

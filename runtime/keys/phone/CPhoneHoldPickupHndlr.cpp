@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/OperatorMessageIds.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
 #include "platform/CTime.h"
 #include "runtime/core/app/CPositionState.h"
@@ -9,6 +10,7 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/CKeyView.h"
+#include "runtime/keys/core/KeyColours.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
@@ -66,11 +68,11 @@ void CPhoneHoldPickupHndlr::RefreshDisplay() {
     if (m_nHeldCount > 0 && held != nullptr) {
         m_strName = held->GetName().substr(0, kMaxName);
         if (view != nullptr) {
-            view->SetStatusLine(1, m_strName, kWhite, kNavy);
+            view->SetStatusLine(1, m_strName, KeyColour::White, KeyColour::Navy);
         }
     }
     if (view != nullptr) {
-        view->SetStatusLine(2, std::to_string(m_nHeldCount), kWhite, kNavy);
+        view->SetStatusLine(2, std::to_string(m_nHeldCount), KeyColour::White, KeyColour::Navy);
     }
 }
 
@@ -78,7 +80,8 @@ int CPhoneHoldPickupHndlr::CanPress(int& event) {
     if (event != 1) {
         return 1;
     }
-    const int refusal = m_nPickedUp != 0 ? kMsgReleaseFirst : (m_nHeldCount == 0 ? kMsgNoHeldLines : 0);
+    const int refusal = m_nPickedUp != 0 ? OperatorMessageId::ReleaseFirst
+                                         : (m_nHeldCount == 0 ? OperatorMessageId::NoHeldLines : 0);
     if (refusal != 0) {
         ShowOperatorMessage(refusal);
         return 0;
@@ -110,7 +113,7 @@ int CPhoneHoldPickupHndlr::OnNotify(int functionType, intptr_t event, intptr_t v
         const bool taken = IsOwnLineOnline(*line);
         if (taken) {
             if (CKeyView* view = GetKeyView()) {
-                view->SetStatusLine(1, m_strName, kWhite, kRed);
+                view->SetStatusLine(1, m_strName, KeyColour::White, KeyColour::Red);
                 view->ClearStatusLine(2);
             }
             m_nPickedUp = 1;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CPhoneLine;
@@ -12,7 +13,7 @@ class CPhoneLine;
 class CPhoneHoldPickupHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPhoneHoldPickupHndlr)
 public:
-    static constexpr int kFunctionType = 124;
+    static constexpr int kFunctionType = FunctionTypeId::PhoneHoldPickup;
     static constexpr size_t kMaxName = 15;
 
     void InitHandler() override;

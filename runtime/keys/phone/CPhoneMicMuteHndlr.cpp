@@ -1,5 +1,7 @@
 #include "runtime/keys/phone/CPhoneMicMuteHndlr.h"
 
+#include "model/HandlerEvents.h"
+#include "model/OperatorMessageIds.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/keys/core/CKeyView.h"
 
@@ -21,7 +23,7 @@ int CPhoneMicMuteHndlr::CanPress(int& event) {
     }
     m_pLine = ThePhoneLineManager().FindOwnLineOnline();
     if (m_pLine == nullptr) {
-        ShowOperatorMessage(PhoneKeys::kMsgMustBeOnLine);
+        ShowOperatorMessage(OperatorMessageId::MustBeOnLine);
         return 0;
     }
     return 1;
@@ -45,7 +47,7 @@ int CPhoneMicMuteHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRe
     manager.MuteLineMicrophones(mute, 1);
     manager.SetMicrophoneMuted(mute);
     ThePositionRuntime().ServiceOrDefault<CPhoneKeyHost>().Get().SendMicMuteState(mute);
-    NotifyHandlers(kFunctionType, mute != 0 ? kEventMuted : kEventUnmuted, 0, this);
+    NotifyHandlers(kFunctionType, mute != 0 ? PhoneEvent::MicMuted : PhoneEvent::MicUnmuted, 0, this);
     return 1;
 }
 
@@ -56,10 +58,10 @@ int CPhoneMicMuteHndlr::OnNotify(int functionType, intptr_t event, intptr_t valu
     if (source == this) {
         return 0;
     }
-    if (event == kEventReleased || event == kEventUnmuted) {
+    if (event == PhoneEvent::LineIdle || event == PhoneEvent::MicUnmuted) {
         SetKeyState(0, nullptr, 1);
         ThePhoneLineManager().SetMicrophoneMuted(0);
-    } else if (event == kEventMuted) {
+    } else if (event == PhoneEvent::MicMuted) {
         SetKeyState(1, nullptr, 1);
     } else {
         return 0;

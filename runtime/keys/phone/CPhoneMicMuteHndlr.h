@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CPhoneLine;
@@ -12,10 +13,7 @@ class CPhoneLine;
 class CPhoneMicMuteHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPhoneMicMuteHndlr)
 public:
-    static constexpr int kFunctionType = 149;
-    static constexpr int kEventMuted = 34;
-    static constexpr int kEventUnmuted = 35;
-    static constexpr int kEventReleased = 3;
+    static constexpr int kFunctionType = FunctionTypeId::PhoneMicMute;
 
     void InitHandler() override;
     int CanPress(int& event) override;

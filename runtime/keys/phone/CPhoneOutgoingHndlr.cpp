@@ -1,8 +1,10 @@
 #include "runtime/keys/phone/CPhoneOutgoingHndlr.h"
 
+#include "model/OperatorMessageIds.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/CKeyView.h"
+#include "runtime/keys/core/KeyColours.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
@@ -31,12 +33,12 @@ int CPhoneOutgoingHndlr::CanPress(int& event) {
         return 0;
     }
     if (m_pLine != nullptr) {
-        ShowOperatorMessage(kMsgReleaseLineFirst);
+        ShowOperatorMessage(OperatorMessageId::ReleaseLineFirst);
         return 0;
     }
     m_pLine = ThePhoneLineManager().FindIdleLine(LineGroup(m_pFunctionData));
     if (m_pLine == nullptr) {
-        ShowOperatorMessage(kMsgNoLinesAvailable);
+        ShowOperatorMessage(OperatorMessageId::NoLinesAvailable);
         return 0;
     }
     return 1;
@@ -62,7 +64,7 @@ int CPhoneOutgoingHndlr::OnNotify(int functionType, intptr_t event, intptr_t val
     const uint8_t state = m_pLine->GetLineState();
     if (state == CPhoneLineManager::kLineOnLine && IsOwnLineOnline(*m_pLine)) {
         if (view != nullptr) {
-            view->SetStatusLine(1, m_pLine->GetName(), kWhite, kRed);
+            view->SetStatusLine(1, m_pLine->GetName(), KeyColour::White, KeyColour::Red);
         }
         m_nSeizing = 0;
     } else if (state == CPhoneLineManager::kLineOnLine) {
@@ -71,7 +73,7 @@ int CPhoneOutgoingHndlr::OnNotify(int functionType, intptr_t event, intptr_t val
         if (m_pLine != nullptr) {
             ThePhoneLineManager().AnswerLine(m_pLine);
         } else {
-            ShowOperatorMessage(kMsgNoLinesAvailable);
+            ShowOperatorMessage(OperatorMessageId::NoLinesAvailable);
             m_nSeizing = 0;
         }
     } else {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CPhoneLine;
@@ -12,7 +13,7 @@ class CPhoneLine;
 class CPhoneOutgoingHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPhoneOutgoingHndlr)
 public:
-    static constexpr int kFunctionType = 126;
+    static constexpr int kFunctionType = FunctionTypeId::PhoneOutgoing;
 
     void InitHandler() override;
     int CanPress(int& event) override;

@@ -4,6 +4,7 @@
 
 #include "model/CCardArray.h"
 #include "model/CData.h"
+#include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
 #include "platform/TickCount.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
@@ -16,6 +17,7 @@
 #include "runtime/keys/core/ChannelChecks.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/core/OwnPositionCard.h"
+#include "runtime/keys/core/TransmitRequestState.h"
 #include "runtime/keys/radio/TransmitOwnership.h"
 
 IMPLEMENT_SERIAL_CLASS(CPhonePatchHndlr, CKeyPressHndlr, 0)
@@ -25,20 +27,6 @@ namespace {
 constexpr uint8_t kOpcodePatch = 77;
 constexpr uint8_t kOpcodeKey = 1;
 constexpr uint8_t kOpcodeUnkey = 0;
-
-constexpr int kMsgNothingSelected = 10;
-constexpr int kMsgReceiverSelected = 31;
-constexpr int kMsgTransmitting = 210;
-constexpr int kMsgSelectChannel = 560;
-constexpr int kMsgTelephoneOnHook = 562;
-constexpr int kMsgReceiverCannotPatch = 564;
-constexpr int kMsgSimulSelectOn = 566;
-constexpr int kMsgLinesOnline = 573;
-
-// Request states of the channel's transmit words.
-constexpr int32_t kIdle = 0;
-constexpr int32_t kUnkeySent = 1;
-constexpr int32_t kKeySent = 2;
 
 // The audio slot of the position the patch keys with, and the byte before it.
 constexpr int kPatchAudioSlot = 0;
@@ -119,19 +107,19 @@ int CPhonePatchHndlr::CanPress(int& event) {
     m_pCurrentCard = nullptr;
     int code = 0;
     if (ThePositionState().m_nOffHook.load() == 0) {
-        code = kMsgTelephoneOnHook;
+        code = OperatorMessageId::TelephoneOnHook;
     } else if (KeyFamilyHost().HasLinesOnline()) {
-        code = kMsgLinesOnline;
+        code = OperatorMessageId::PatchWithQelPhones;
     } else if (IsSimulSelectMode()) {
-        code = kMsgSimulSelectOn;
+        code = OperatorMessageId::SimulSelectOn;
     } else {
         CCardArray selected(static_cast<int>(kSelectedCapacity));
         code = BuildSelectedChannelList(selected, false);
-        if (code == kMsgNothingSelected) {
-            code = kMsgSelectChannel;
-        } else if (code == kMsgReceiverSelected) {
-            code = kMsgReceiverCannotPatch;
-        } else if (code == 0 || code == kMsgTransmitting) {
+        if (code == OperatorMessageId::NothingSelected) {
+            code = OperatorMessageId::PatchNeedsChannel;
+        } else if (code == OperatorMessageId::ReceiveOnly) {
+            code = OperatorMessageId::ReceiverCannotPatch;
+        } else if (code == 0 || code == OperatorMessageId::Transmitting) {
             auto* card = dynamic_cast<CCardDef*>(selected.GetAt(0));
             m_pCurrentCard = card;
             if (card != nullptr) {
@@ -141,7 +129,7 @@ int CPhonePatchHndlr::CanPress(int& event) {
     }
     // A patch that is on may always be switched off, even while its channel
     // transmits.
-    if (m_nOn != 0 && code == kMsgTransmitting) {
+    if (m_nOn != 0 && code == OperatorMessageId::Transmitting) {
         return 1;
     }
     ShowOperatorMessage(code);
@@ -200,7 +188,7 @@ void CPhonePatchHndlr::SendPatchSetup(CCardDef* card) {
     if (state.m_pHandler != nullptr && !IsPhonePatchHandler(state.m_pHandler)) {
         return;
     }
-    if (TransmitOwner() != nullptr && state.m_nState == kIdle) {
+    if (TransmitOwner() != nullptr && state.m_nState == TransmitRequestState::Idle) {
         return;
     }
     m_pCurrentCard = card;
@@ -214,7 +202,7 @@ void CPhonePatchHndlr::SendPatchSetup(CCardDef* card) {
         return;
     }
     state = trc->GetTransmitState();
-    state.m_nState = kKeySent;
+    state.m_nState = TransmitRequestState::KeySent;
     state.m_pHandler = this;
     state.m_nTransmitting = 0;
     trc->SetTransmitState(state);
@@ -234,11 +222,11 @@ int CPhonePatchHndlr::SendPatchTransmit(CCardDef* card) {
     if (!IsPhonePatchHandler(state.m_pHandler)) {
         return 0;
     }
-    if (TransmitOwner() != nullptr && state.m_nState == kIdle) {
+    if (TransmitOwner() != nullptr && state.m_nState == TransmitRequestState::Idle) {
         return 0;
     }
     m_pCurrentCard = card;
-    const bool canUnkey = state.m_nState != kIdle;
+    const bool canUnkey = state.m_nState != TransmitRequestState::Idle;
     state.m_pHandler = nullptr;
     state.m_nTransmitting = 1;
     if (canUnkey) {
@@ -246,7 +234,7 @@ int CPhonePatchHndlr::SendPatchTransmit(CCardDef* card) {
         // mark and the position's audio slot.
         const CCardPacket unkey = OwnCardPacket(CardDataAddress(card->m_card), kOpcodeUnkey, 0,
                                                 {PriorityFlag(), kPatchMark, PatchAudioSlot()});
-        state.m_nState = kUnkeySent;
+        state.m_nState = TransmitRequestState::UnkeySent;
         state.m_dwTime = GetTickCount32();
         trc->SetTransmitState(state);
         trc->CopyTransmitStateToBackup();
@@ -257,7 +245,7 @@ int CPhonePatchHndlr::SendPatchTransmit(CCardDef* card) {
         SetPatchKeyed(0);
         return 0;
     }
-    state.m_nState = kIdle;
+    state.m_nState = TransmitRequestState::Idle;
     trc->SetTransmitState(state);
     trc->CopyTransmitStateToBackup();
     SetPatchKeyed(0);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CCardDef;
@@ -21,7 +22,7 @@ class CPositionRuntime;
 class CPhonePatchHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPhonePatchHndlr)
 public:
-    static constexpr int kFunctionType = 40;
+    static constexpr int kFunctionType = FunctionTypeId::PhonePatch;
     // Events of function type 40: another Phone Patch key changed (40), the
     // first telephone line went on line (41).
     static constexpr int kEventPatchKey = 40;

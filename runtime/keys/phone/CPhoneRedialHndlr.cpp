@@ -1,5 +1,6 @@
 #include "runtime/keys/phone/CPhoneRedialHndlr.h"
 
+#include "model/OperatorMessageIds.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
@@ -11,7 +12,7 @@ int CPhoneRedialHndlr::CanPress(int& event) {
     if (event != 1) {
         return 1;
     }
-    const int refusal = PhoneKeys::CheckOneLineRule(PhoneKeys::kMsgMustBeOnLineToDial, true);
+    const int refusal = PhoneKeys::CheckOneLineRule(OperatorMessageId::MustBeOnLineToDial, true);
     if (refusal != 0) {
         ShowOperatorMessage(refusal);
         return 0;

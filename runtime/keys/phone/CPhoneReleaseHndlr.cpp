@@ -1,5 +1,6 @@
 #include "runtime/keys/phone/CPhoneReleaseHndlr.h"
 
+#include "model/OperatorMessageIds.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
@@ -10,7 +11,7 @@ IMPLEMENT_SERIAL_CLASS(CPhoneReleaseHndlr, CKeyPressHndlr, 0)
 int CPhoneReleaseHndlr::CanPress(int& event) {
     const CPhoneLineManager& manager = ThePhoneLineManager();
     if (event == 1 && !manager.HasActiveLine() && !manager.HasLinesOnline()) {
-        ShowOperatorMessage(PhoneKeys::kMsgMustBeOnLine);
+        ShowOperatorMessage(OperatorMessageId::MustBeOnLine);
         return 0;
     }
     return 1;

@@ -1,5 +1,6 @@
 #include "runtime/keys/phone/CPhoneSpeedDialHndlr.h"
 
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CPhoneSpeedDial.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
@@ -33,19 +34,19 @@ int CPhoneSpeedDialHndlr::CanPress(int& event) {
     CPhoneLineManager& manager = ThePhoneLineManager();
     int refusal = 0;
     if (data->m_strNumber.empty()) {
-        refusal = kMsgNoNumber;
+        refusal = OperatorMessageId::NoNumber;
     } else if (manager.HasLinesOnline() && !manager.IsConferenceActive()) {
         return 1;
     } else if (manager.IsConferenceActive() && manager.CountLinesOnline() > 1) {
-        refusal = kMsgTooManyPhones;
+        refusal = OperatorMessageId::TooManyPhones;
     } else if (manager.HasLinesOnline()) {
         return 1;
     } else if (data->m_bPickupLine == 0) {
-        refusal = kMsgMustBeOnLineToDial;
+        refusal = OperatorMessageId::MustBeOnLineToDial;
     } else {
         m_sequence.Pick(manager.FindIdleLine(data->m_strLineGroup));
         if (m_sequence.GetPicked() == nullptr) {
-            refusal = kMsgNoLinesAvailable;
+            refusal = OperatorMessageId::NoLinesAvailable;
         }
     }
     if (refusal != 0) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/phone/CLineDialSequence.h"
 
@@ -15,7 +16,7 @@ class CPhoneLine;
 class CPhoneSpeedDialHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPhoneSpeedDialHndlr)
 public:
-    static constexpr int kFunctionType = 107;
+    static constexpr int kFunctionType = FunctionTypeId::PhoneSpeedDial;
 
     CPhoneSpeedDialHndlr();
 

@@ -1,5 +1,6 @@
 #include "runtime/keys/phone/CPhoneSuperReleaseHndlr.h"
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/lines/CPhoneLine.h"
@@ -37,7 +38,7 @@ int CPhoneSuperReleaseHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* 
         return 1;
     }
     const CKeyView* otherView = other->GetKeyView();
-    if (event != 1 || otherView == nullptr || otherView->GetFunctionType() != PhoneKeys::kTypePhoneCell) {
+    if (event != 1 || otherView == nullptr || otherView->GetFunctionType() != FunctionTypeId::PhoneCell) {
         // Other keys do nothing while the key waits for a line.
         return 1;
     }
@@ -51,7 +52,7 @@ int CPhoneSuperReleaseHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* 
         } else if (state == PS_DEMO_MODE) {
             // The card's release report, played here.
             const intptr_t key = line->GetLineAddress();
-            NotifyHandlers(PhoneKeys::kTypePhoneCell, 3, key, this);
+            NotifyHandlers(FunctionTypeId::PhoneCell, 3, key, this);
             for (const int type : {124, 126, 125, 107, 133, 129, 78}) {
                 NotifyHandlers(type, type == 124 ? 1 : 0, key, this);
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Phone Supervisory Release key: a press, then a Phone Cell key's press,
@@ -7,7 +8,7 @@
 class CPhoneSuperReleaseHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPhoneSuperReleaseHndlr)
 public:
-    static constexpr int kFunctionType = 110;
+    static constexpr int kFunctionType = FunctionTypeId::PhoneSuperRelease;
     int CanPress(int& event) override;
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
     int OnOtherKey(CRtFunction* other, int event, CCanvas* dc, int value) override;

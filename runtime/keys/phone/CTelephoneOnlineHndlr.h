@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Telephone On-line key (latching): switches the local CIC's telephone
@@ -12,7 +13,7 @@
 class CTelephoneOnlineHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CTelephoneOnlineHndlr)
 public:
-    static constexpr int kFunctionType = 58;
+    static constexpr int kFunctionType = FunctionTypeId::TelephoneOnline;
     // The event other keys of the type get when one of them changed.
     static constexpr int kEventKeyChanged = 0x4000;
 

@@ -1,5 +1,6 @@
 #include "runtime/keys/phone/PhoneKeyRules.h"
 
+#include "model/OperatorMessageIds.h"
 #include "model/cards/CRtCardDef.h"
 #include "model/functions/CCallerIDDisplay.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
@@ -22,10 +23,10 @@ int CheckOneLineRule(int noLines, bool redial) {
     }
     if (manager.IsConferenceActive()) {
         if (manager.CountLinesOnline() > 1) {
-            return kMsgTooManyPhones;
+            return OperatorMessageId::TooManyPhones;
         }
         if (redial && manager.FindOwnLineOnline() == nullptr) {
-            return kMsgTooManyPhones;
+            return OperatorMessageId::TooManyPhones;
         }
     }
     return manager.HasLinesOnline() ? 0 : noLines;

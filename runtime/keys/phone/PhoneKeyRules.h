@@ -3,58 +3,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "runtime/keys/core/KeyColours.h"
+
 class CFunctionHndlr;
 class CKeyView;
 class CPhoneLine;
 class CRtFunction;
 
-// What the telephone keys share: the status line colours (0x00BBGGRR),
-// their refusal messages, the one-line rule and the line flash command.
+// What the telephone keys share: their refusal messages, the one-line rule and the line flash command.
 namespace PhoneKeys {
-
-inline constexpr uint32_t kWhite = 0xFFFFFF;
-inline constexpr uint32_t kRed = 0x0000FF;
-inline constexpr uint32_t kNavy = 0x800000;
-inline constexpr uint32_t kGreen = 0x00C000;
-inline constexpr uint32_t kCyan = 0xFFFF00;
-inline constexpr uint32_t kYellow = 0x00FFFF;
-inline constexpr uint32_t kBlack = 0x000000;
-
-inline constexpr int kMsgCardMissing = 2;
-inline constexpr int kMsgCellFailed = 1100;
-inline constexpr int kMsgCurrentlyOnLine = 1101;
-inline constexpr int kMsgInUseElsewhere = 1102;
-inline constexpr int kMsgMustBeOnLine = 1103;
-inline constexpr int kMsgMustBeOnLineToDial = 1104;
-inline constexpr int kMsgNoNumber = 1106;
-inline constexpr int kMsgNoDigit = 1107;
-inline constexpr int kMsgMustBeOnToFlash = 1110;
-inline constexpr int kMsgConferenceTri = 1112;
-inline constexpr int kMsgConferencePatchedChannel = 1113;
-inline constexpr int kMsgConferencedElsewhere = 1116;
-inline constexpr int kMsgConferenceNeedsLine = 1117;
-inline constexpr int kMsgTooManyPhones = 1118;
-inline constexpr int kMsgConferencePatchedLine = 1122;
-inline constexpr int kMsgNoHeldLines = 1125;
-inline constexpr int kMsgReleaseFirst = 1126;
-inline constexpr int kMsgNoLinesAvailable = 1127;
-inline constexpr int kMsgReleaseLineFirst = 1128;
-inline constexpr int kMsgNoLinesRinging = 1129;
-
-// Function types of the telephone keys.
-inline constexpr int kTypePhoneHold = 39;
-inline constexpr int kTypePhoneBookDisplay = 74;
-inline constexpr int kTypePhoneBookDial = 78;
-inline constexpr int kTypePhoneCell = 103;
-inline constexpr int kTypeDialDisplay = 106;
-inline constexpr int kTypeSpeedDial = 107;
-inline constexpr int kTypeSuperRelease = 110;
-inline constexpr int kTypeConference = 111;
-inline constexpr int kTypeCallerIdDisplay = 121;
-inline constexpr int kTypeHoldPickup = 124;
-inline constexpr int kTypeAnswer = 125;
-inline constexpr int kTypeOutgoing = 126;
-inline constexpr int kTypeMicMute = 149;
 
 // Telephone card sub-types the keys send themselves (opcode 94).
 inline constexpr uint8_t kPhoneSuperRelease = 2;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/FunctionTypeIds.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/lines/CPhoneLine.h"
@@ -13,7 +14,7 @@ void MarkPhoneLinesShownHere() {
     const CCardTable& table = TheCardTable();
     std::vector<CPhoneLine*> shown;
     CHandlerListMap& registry = FunctionTypeRegistry();
-    for (CHandlerListMap::POSITION pos = registry.GetHeadPosition(CPhoneLineManager::kTypePhoneCell); pos;) {
+    for (CHandlerListMap::POSITION pos = registry.GetHeadPosition(FunctionTypeId::PhoneCell); pos;) {
         const CKeyPressHndlr* handler = registry.GetNext(pos);
         const auto* cell =
             handler != nullptr ? dynamic_cast<const CPhoneCell*>(handler->m_pFunctionData) : nullptr;

@@ -6,6 +6,8 @@
 #include <span>
 
 #include "model/CData.h"
+#include "model/FunctionTypeIds.h"
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CAlert.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"
@@ -39,7 +41,7 @@ int CAlertHndlr::CanPress(int& event) {
     if ((event == 1 || event == -1) && IsTimedToggleAlert(this)) {
         CKeyFamilyHost& later = KeyFamilyHost();
         if (later.IsBargeInActive() || later.HasLinesOnline()) {
-            ShowOperatorMessage(kMsgTimedToggleOnLine);
+            ShowOperatorMessage(OperatorMessageId::TimedToggleOnLine);
             return 0;
         }
     }
@@ -47,7 +49,7 @@ int CAlertHndlr::CanPress(int& event) {
 }
 
 int CAlertHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, int value) {
-    if (event == 0 && other != m_pRtFunction && TypeOf(other) == kTypeChannelCell &&
+    if (event == 0 && other != m_pRtFunction && TypeOf(other) == FunctionTypeId::ChannelCell &&
         (IsTimedToggleAlert(this) || IsEipAlertHndlr(this))) {
         SetPendingModeFunction(nullptr);
         return 1;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/radio/CBaseIntercomHndlr.h"
 
 class CAlert;
@@ -17,10 +18,9 @@ class CAlert;
 class CAlertHndlr : public CBaseIntercomHndlr {
     DECLARE_SERIAL_CLASS(CAlertHndlr)
 public:
-    static constexpr int kFunctionType = 1;
+    static constexpr int kFunctionType = FunctionTypeId::Alert;
     static constexpr uint8_t kOpcodeAlert = 4;
     static constexpr int kAlertKeyLength = 26;
-    static constexpr int kMsgTimedToggleOnLine = 1130;
 
     CAlertHndlr();
     ~CAlertHndlr() override;

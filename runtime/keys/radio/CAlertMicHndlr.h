@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CAlertMic;
@@ -14,7 +15,7 @@ class CAlertMic;
 class CAlertMicHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CAlertMicHndlr)
 public:
-    static constexpr int kFunctionType = 120;
+    static constexpr int kFunctionType = FunctionTypeId::AlertMic;
     static constexpr uint8_t kCommandTone = 11;
     static constexpr uint8_t kCommandSideTone = 83;
     static constexpr uint8_t kCommandLevel = 81;

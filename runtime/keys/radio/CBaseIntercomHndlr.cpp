@@ -1,6 +1,7 @@
 #include "runtime/keys/radio/CBaseIntercomHndlr.h"
 
 #include "model/CData.h"
+#include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -54,12 +55,13 @@ int CBaseIntercomHndlr::OnChannelKey(CRtFunction* other, int event) {
     const bool press = event != 0;
     if (trc == nullptr) {
         if (press) {
-            ShowOperatorMessage(cardType == kCardTypeTri ? kMsgReceiveOnly : kMsgNoChannel);
+            ShowOperatorMessage(cardType == kCardTypeTri ? OperatorMessageId::ReceiveOnly
+                                                         : OperatorMessageId::ChannelFailed);
         }
         return 1;
     }
     int code = CheckChannelUsable(trc);
-    if (code == kMsgTransmitting) {
+    if (code == OperatorMessageId::Transmitting) {
         const CTrcTransmitState state = static_cast<CRtTrcInfo*>(trc)->GetTransmitState();
         CKeyFamilyHost& later = KeyFamilyHost();
         const bool patchOrEip = later.IsPhonePatchHndlr(state.m_pHandler) ||

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/radio/CTransmitHndlr.h"
 
 class CRtTrcInfo;
@@ -18,7 +19,7 @@ class CRtTrcInfo;
 class CBaseIntercomHndlr : public CTransmitHndlr {
     DECLARE_SERIAL_CLASS(CBaseIntercomHndlr)
 public:
-    static constexpr int kFunctionType = 10;
+    static constexpr int kFunctionType = FunctionTypeId::BaseIntercom;
     static constexpr uint8_t kOpcodeIntercom = 6;
     static constexpr int kIntercomKeyLength = 15;
     static constexpr intptr_t kModeEvent = 32;

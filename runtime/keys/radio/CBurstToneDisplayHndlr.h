@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Burst Tone Display key: shows the name of the burst its channel sends,
@@ -9,7 +10,7 @@
 class CBurstToneDisplayHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CBurstToneDisplayHndlr)
 public:
-    static constexpr int kFunctionType = 119;
+    static constexpr int kFunctionType = FunctionTypeId::BurstToneDisplay;
 
     CBurstToneDisplayHndlr() = default;
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/HandlerEvents.h"
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CBurstToneKey.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -27,11 +29,11 @@ int CBurstToneKeyHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRe
     }
     if (const auto* trc = dynamic_cast<const CRtTrcInfo*>(m_pCurrentCard);
         trc != nullptr && trc->m_nBurstToneDuration == 0) {
-        ShowOperatorMessage(kMsgNoBurstDuration);
+        ShowOperatorMessage(OperatorMessageId::NoBurstDuration);
     }
     SendCommands();
     NotifyByResource(m_wAddress, kFunctionType, m_wAddress, 1, this);
-    NotifyByResource(m_wAddress, kEventBurstDisplay, m_wAddress, 0, nullptr);
+    NotifyByResource(m_wAddress, StatusEvent::BurstDisplay, m_wAddress, 0, nullptr);
     if (AutoHide()) {
         KeyFamilyHost().HidePopupScreen(GetRtFunction());
     }

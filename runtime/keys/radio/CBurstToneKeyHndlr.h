@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CRtTrcInfo;
@@ -14,11 +15,9 @@ class CRtTrcInfo;
 class CBurstToneKeyHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CBurstToneKeyHndlr)
 public:
-    static constexpr int kFunctionType = 11;
-    static constexpr int kEventBurstDisplay = 119;
+    static constexpr int kFunctionType = FunctionTypeId::BurstToneKey;
     // Value of event 11 when a select group restored the channel's burst.
     static constexpr int kValueRestored = 10;
-    static constexpr int kMsgNoBurstDuration = 250;
 
     CBurstToneKeyHndlr() = default;
 

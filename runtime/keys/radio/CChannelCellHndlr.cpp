@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/CCardArray.h"
+#include "model/OperatorMessageIds.h"
 #include "model/cards/CFreqInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/functions/CChannelCell.h"
@@ -62,7 +63,6 @@ constexpr int kLastRadioPatchGroup = 64;
 constexpr int kCardStateOffLine = 3;
 // The card type GetTrcCard gives a receive-only cell.
 constexpr int kReceiveOnlyCardType = kCardTypeTri;
-constexpr int kMsgChannelFailed = 6;
 
 CRtTrcInfo* AsTrc(CCardDef* card) {
     return dynamic_cast<CRtTrcInfo*>(card);
@@ -290,7 +290,7 @@ int CChannelCellHndlr::CanPress(int& event) {
     int code = 0;
     if (trc != nullptr) {
         code = CheckChannelUsable(trc);
-        if (code == kMsgTransmitting) {
+        if (code == OperatorMessageId::Transmitting) {
             const CTrcTransmitState state =
                 AsTrc(trc) != nullptr ? AsTrc(trc)->GetTransmitState() : CTrcTransmitState{};
             const bool patchHolds = KeyFamilyHost().IsPhonePatchHndlr(state.m_pHandler) ||
@@ -302,10 +302,10 @@ int CChannelCellHndlr::CanPress(int& event) {
         // A Transmit key holding the position's transmit refuses a press;
         // the release still unkeys what this cell keyed.
         if (code == 0 && event != 0 && IsTransmitKeyHndlr(TransmitOwner())) {
-            code = kMsgTransmitting;
+            code = OperatorMessageId::Transmitting;
         }
     } else if (type != kReceiveOnlyCardType) {
-        code = kMsgChannelFailed;
+        code = OperatorMessageId::ChannelFailed;
     }
     const int accepted = AcceptCode(code, event == 1 ? 1 : 0);
     if (accepted == 0 && event == 0) {
@@ -402,7 +402,7 @@ void CChannelCellHndlr::OnRightButton(int down) {
         return;
     }
     if (simul && SelectionCount() >= kMaxSimulSelections) {
-        ShowOperatorMessage(kMsgTooManySelected);
+        ShowOperatorMessage(OperatorMessageId::TooManySelected);
         return;
     }
     if (!simul) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/core/threads/CTimedObj.h"
 #include "runtime/keys/radio/CIndicatorList.h"
 #include "runtime/keys/radio/CTransmitHndlr.h"
@@ -30,7 +31,7 @@ class CChannelCellView;
 class CChannelCellHndlr : public CTransmitHndlr {
     DECLARE_SERIAL_CLASS(CChannelCellHndlr)
 public:
-    static constexpr int kFunctionType = 14;
+    static constexpr int kFunctionType = FunctionTypeId::ChannelCell;
     // Transmit modes: a TRI receiver or no transmit channel resolved; the
     // transmit channel is the cell's own TRC; it is another TRC.
     static constexpr int kModeNone = 0;
@@ -39,7 +40,6 @@ public:
     // The call band's blink period and the patch reminder's wait, in tenths.
     static constexpr int32_t kCallFlashTenths = 2;
     static constexpr int32_t kPatchReminderTenths = 600;
-    static constexpr int kMsgTooManySelected = 23;
 
     CChannelCellHndlr();
     // Stops being the last single selection, stops both timers, leaves the

@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "model/CData.h"
+#include "model/FunctionTypeIds.h"
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CChannelFrequency.h"
 #include "platform/TickCount.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
@@ -22,7 +24,6 @@ IMPLEMENT_SERIAL_CLASS(CChannelFrequencyHndlr, CKeyPressHndlr, 0)
 
 namespace {
 constexpr uint8_t kNoReport = 255;
-constexpr int kTypeChannelCell = 14;
 constexpr int kFrequencyShift = 16;
 constexpr int kReportShift = 24;
 
@@ -55,7 +56,7 @@ int CChannelFrequencyHndlr::CanPress(int& event) {
     }
     if (kind == BIND_SELECTED_CHANNEL) {
         if (SimulSelectMode() != 0) {
-            ShowOperatorMessage(kMsgSelectedInSimulSelect);
+            ShowOperatorMessage(OperatorMessageId::SelectedInSimulSelect);
             return 0;
         }
         m_pCurrentCard = FirstSelectedTrc();
@@ -66,7 +67,7 @@ int CChannelFrequencyHndlr::CanPress(int& event) {
     }
     const auto* trc = dynamic_cast<const CRtTrcInfo*>(m_pCurrentCard);
     if (trc != nullptr && GetFrequencySetting() > trc->m_nMaxFrequencies) {
-        ShowOperatorMessage(kMsgFrequencyNotProgrammed);
+        ShowOperatorMessage(OperatorMessageId::FrequencyNotProgrammed);
         return 0;
     }
     return 1;
@@ -106,7 +107,7 @@ int CChannelFrequencyHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* d
     }
     EndMode(kFunctionType, 0, nullptr);
     const int type = FunctionTypeOf(other);
-    if (type == kTypeChannelCell) {
+    if (type == FunctionTypeId::ChannelCell) {
         // The cell only names the channel: its own press would key it.
         if (event != 0) {
             ChangeCellFrequency(other, event);
@@ -131,7 +132,7 @@ void CChannelFrequencyHndlr::ChangeCellFrequency(CRtFunction* cell, int event) {
     int subIndex = 0;
     CCardDef* channel = handler->GetCard(&subIndex);
     if (IsSimulSelectMode() && GetChannelSelectState(channel, subIndex) != 0) {
-        ShowOperatorMessage(kMsgSelectedInSimulSelect);
+        ShowOperatorMessage(OperatorMessageId::SelectedInSimulSelect);
         return;
     }
     if (const int code = CheckChannelUsable(trc); code != 0) {
@@ -141,7 +142,7 @@ void CChannelFrequencyHndlr::ChangeCellFrequency(CRtFunction* cell, int event) {
     const int n = GetFrequencySetting();
     const auto* rt = dynamic_cast<const CRtTrcInfo*>(trc);
     if (rt != nullptr && n > rt->m_nMaxFrequencies) {
-        ShowOperatorMessage(kMsgFrequencyNotProgrammed);
+        ShowOperatorMessage(OperatorMessageId::FrequencyNotProgrammed);
         return;
     }
     m_pCurrentCard = trc;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "platform/CardPacket.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
@@ -14,10 +15,8 @@ class CCardDef;
 class CChannelFrequencyHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CChannelFrequencyHndlr)
 public:
-    static constexpr int kFunctionType = 16;
+    static constexpr int kFunctionType = FunctionTypeId::ChannelFrequency;
     static constexpr uint8_t kOpcodeFrequency = 66;
-    static constexpr int kMsgSelectedInSimulSelect = 330;
-    static constexpr int kMsgFrequencyNotProgrammed = 340;
     // How long a commanded change waits for the card's report, and how often
     // it looks.
     static constexpr uint32_t kReportWaitMs = 250;

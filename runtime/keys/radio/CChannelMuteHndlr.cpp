@@ -1,6 +1,8 @@
 #include "runtime/keys/radio/CChannelMuteHndlr.h"
 
 #include "model/CData.h"
+#include "model/HandlerEvents.h"
+#include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/device/CFunctionHndlr.h"
@@ -11,11 +13,7 @@
 
 IMPLEMENT_SERIAL_CLASS(CChannelMuteHndlr, CKeyPressHndlr, 0)
 
-namespace {
-constexpr int kEventVolume = 21;
-constexpr int kEventSelect = 47;
-constexpr int kMsgCardFailed = 2;
-}  // namespace
+namespace {}  // namespace
 
 void ApplyChannelMute(CKeyPressHndlr& handler, CCardDef* card, int subIndex, bool mute, bool send) {
     handler.SetMuteLevel(mute ? GetMuteLevel(card, subIndex) : GetChannelVolumeLevel(card, subIndex));
@@ -31,7 +29,7 @@ void ApplyChannelMute(CKeyPressHndlr& handler, CCardDef* card, int subIndex, boo
 int ToggleChannelMute(CKeyPressHndlr& handler, CCardDef* card, int subIndex, uint16_t address) {
     const bool mute = IsChannelMuted(card, subIndex) == 0;
     if (mute && GetChannelSelectState(card, subIndex) != 0) {
-        ShowOperatorMessage(CChannelMuteHndlr::kMsgSelectedCannotMute);
+        ShowOperatorMessage(OperatorMessageId::SelectedCannotMute);
         return 0;
     }
     ApplyChannelMute(handler, card, subIndex, mute, true);
@@ -48,7 +46,7 @@ int CChannelMuteHndlr::CanPress(int& event) {
         return 1;
     }
     if ((event == 1 || event == -1) && GetChannelSelectState(m_pCurrentCard, m_nSubIndex) != 0) {
-        ShowOperatorMessage(kMsgSelectedCannotMute);
+        ShowOperatorMessage(OperatorMessageId::SelectedCannotMute);
         return 0;
     }
     if (event == -1) {
@@ -78,7 +76,7 @@ int CChannelMuteHndlr::OnChannelKey(CRtFunction* other, int event) {
     CCardDef* card = cell != nullptr ? cell->GetCard(&subIndex, &address) : nullptr;
     if (card == nullptr) {
         if (event == 1) {
-            ShowOperatorMessage(kMsgCardFailed);
+            ShowOperatorMessage(OperatorMessageId::CardFailed);
         }
         return 1;
     }
@@ -96,7 +94,7 @@ int CChannelMuteHndlr::OnStatus(int event, intptr_t value, intptr_t state, const
         m_byMuteLevel = static_cast<uint8_t>(value);
         return OnNotify(GetFunctionType(), GetBindingKind(), state, source);
     }
-    if ((event == kEventVolume && state == 1) || event == kEventSelect) {
+    if ((event == StatusEvent::Volume && state == 1) || event == StatusEvent::Select) {
         m_nOn = 0;
         SetKeyState(0, nullptr, 1);
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CCardDef;
@@ -27,8 +28,7 @@ int ToggleChannelMute(CKeyPressHndlr& handler, CCardDef* card, int subIndex, uin
 class CChannelMuteHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CChannelMuteHndlr)
 public:
-    static constexpr int kFunctionType = 17;
-    static constexpr int kMsgSelectedCannotMute = 350;
+    static constexpr int kFunctionType = FunctionTypeId::ChannelMute;
 
     CChannelMuteHndlr() = default;
 

@@ -1,6 +1,10 @@
 #include "runtime/keys/radio/CChannelPatchHndlr.h"
 
 #include "model/CData.h"
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
+#include "model/OperatorMessageIds.h"
+#include "model/PatchGroups.h"
 #include "model/cards/CCardDef.h"
 #include "model/functions/CChannelPatch.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
@@ -19,9 +23,6 @@
 IMPLEMENT_SERIAL_CLASS(CChannelPatchHndlr, CKeyPressHndlr, 0)
 
 namespace {
-constexpr int kEventPatchGroupStatus = 162;
-constexpr int kMsgCardFailed = 2;
-constexpr int kTypePhoneCell = 103;
 constexpr uint8_t kLineOnLine = 1;
 constexpr uint8_t kLineOnHold = 2;
 // Conference groups are position letters; patch groups stay below.
@@ -51,8 +52,8 @@ int CChannelPatchHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRe
         return 1;
     }
     if (m_pCurrentCard->GetCardType() == kCardTypeTrc &&
-        GetChannelPatchNumber(m_pCurrentCard, m_nSubIndex) > kLastPatchGroup) {
-        ShowOperatorMessage(kMsgConferencedChannel);
+        GetChannelPatchNumber(m_pCurrentCard, m_nSubIndex) > PatchGroup::LastRadioPatch) {
+        ShowOperatorMessage(OperatorMessageId::PatchConferencedChannel);
         m_nOn = 0;
         SetKeyState(0, nullptr, 1);
         return 1;
@@ -69,13 +70,13 @@ int CChannelPatchHndlr::OnChannelKey(CRtFunction* other, int event) {
     CCardDef* card = cell != nullptr ? cell->GetCard(&subIndex) : nullptr;
     if (card == nullptr) {
         if (event == 1) {
-            ShowOperatorMessage(kMsgCardFailed);
+            ShowOperatorMessage(OperatorMessageId::CardFailed);
         }
         return 1;
     }
     const uint8_t current = GetChannelPatchNumber(card, subIndex);
-    if (card->GetCardType() == kCardTypeTrc && current > kLastPatchGroup) {
-        ShowOperatorMessage(kMsgConferencedChannel);
+    if (card->GetCardType() == kCardTypeTrc && current > PatchGroup::LastRadioPatch) {
+        ShowOperatorMessage(OperatorMessageId::PatchConferencedChannel);
         return 1;
     }
     const bool hasView = cell->GetKeyView() != nullptr;
@@ -148,7 +149,8 @@ void CChannelPatchHndlr::EndMode(int functionType, int state, CKeyPressHndlr* so
 }
 
 int CChannelPatchHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, int value) {
-    if (event == 1 && other != nullptr && other != m_pRtFunction && FunctionTypeOf(other) == kTypePhoneCell) {
+    if (event == 1 && other != nullptr && other != m_pRtFunction &&
+        FunctionTypeOf(other) == FunctionTypeId::PhoneCell) {
         EndMode(kFunctionType, 0, nullptr);
         // The cell names the line; its own press would take the line.
         PatchPhoneCellLine(other, event);
@@ -166,14 +168,14 @@ void CChannelPatchHndlr::PatchPhoneCellLine(CRtFunction* cell, int event) {
         line->GetConferenced(conference);
     }
     if (line == nullptr || line->IsCardOffline() != 0) {
-        refusal = kMsgPhoneCardFailed;
+        refusal = OperatorMessageId::PhoneCardFailed;
     } else if (const uint8_t state = line->GetLineState();
                state == kLineOnLine && line->GetOwnerPosition() != ThePositionState().GetOwnAddress()) {
-        refusal = kMsgPhoneLineInUse;
+        refusal = OperatorMessageId::LineInUseElsewhere;
     } else if (state != kLineOnLine && state != kLineOnHold) {
-        refusal = kMsgPhoneLineNotPatchable;
+        refusal = OperatorMessageId::LineNotPatchable;
     } else if (conference >= kFirstConferenceGroup) {
-        refusal = kMsgConferencedLine;
+        refusal = OperatorMessageId::PatchConferencedLine;
     }
     if (refusal != 0) {
         if (event == 1) {
@@ -189,7 +191,8 @@ void CChannelPatchHndlr::PatchPhoneCellLine(CRtFunction* cell, int event) {
 }
 
 int CChannelPatchHndlr::OnStatus(int event, intptr_t value, intptr_t, const void* source) {
-    if (event != kEventPatchGroupStatus || source == this || ((value >> 8) & 0xFF) != GetPatchGroup()) {
+    if (event != StatusEvent::PatchGroupStatus || source == this ||
+        ((value >> 8) & 0xFF) != GetPatchGroup()) {
         return 0;
     }
     return OnNotify(kFunctionType, GetBindingKind(), value, source);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "model/FunctionTypeIds.h"
 #include "platform/CardPacket.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
@@ -17,14 +18,8 @@ class CPhoneLine;
 class CChannelPatchHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CChannelPatchHndlr)
 public:
-    static constexpr int kFunctionType = 18;
+    static constexpr int kFunctionType = FunctionTypeId::ChannelPatch;
     static constexpr uint8_t kOpcodePatch = 76;
-    static constexpr int kLastPatchGroup = 64;
-    static constexpr int kMsgConferencedChannel = 1121;
-    static constexpr int kMsgPhoneCardFailed = 1100;
-    static constexpr int kMsgPhoneLineInUse = 1102;
-    static constexpr int kMsgConferencedLine = 1120;
-    static constexpr int kMsgPhoneLineNotPatchable = 1124;
 
     CChannelPatchHndlr() = default;
 

@@ -1,11 +1,13 @@
 #include "runtime/keys/radio/CChannelVolumeHndlr.h"
 
 #include "model/CData.h"
+#include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
 #include "platform/TickCount.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/keys/core/AudioLevels.h"
 #include "runtime/keys/core/CMainFrameHost.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/core/OperatorMessages.h"
@@ -14,7 +16,6 @@
 IMPLEMENT_SERIAL_CLASS(CChannelVolumeHndlr, CKeyPressHndlr, 0)
 
 namespace {
-constexpr int kMsgCardFailed = 2;
 constexpr int kEventMoved = 3;
 }  // namespace
 
@@ -34,7 +35,8 @@ int CChannelVolumeHndlr::CanPress(int& event) {
         return 1;
     }
     if (event == 1) {
-        ShowOperatorMessage(m_pCurrentCard != nullptr ? kMsgSelectedVolume : kMsgCardFailed);
+        ShowOperatorMessage(m_pCurrentCard != nullptr ? OperatorMessageId::SelectedVolume
+                                                      : OperatorMessageId::CardFailed);
     }
     return 0;
 }
@@ -65,7 +67,7 @@ void CChannelVolumeHndlr::SetVolumeFromPosition(int position) {
     }
     m_byLevel = level;
     const uint32_t now = GetTickCount32();
-    if (now >= m_dwLastLevelTick && now - m_dwLastLevelTick < kLevelIntervalMs) {
+    if (now >= m_dwLastLevelTick && now - m_dwLastLevelTick < AudioLevel::SliderIntervalMs) {
         return;
     }
     SendLevel(level);
@@ -92,7 +94,7 @@ int CChannelVolumeHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewR
             UnmuteForVolume();
         }
         m_byLevel = kNoLevel;
-        m_dwLastLevelTick = GetTickCount32() - (kLevelIntervalMs + 1);
+        m_dwLastLevelTick = GetTickCount32() - (AudioLevel::SliderIntervalMs + 1);
         SetVolumeFromPosition(position);
     } else if (event != 0) {
         SetVolumeFromPosition(position);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Channel Volume key, a slider (its state is the position 0-100): sets
@@ -13,10 +14,7 @@
 class CChannelVolumeHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CChannelVolumeHndlr)
 public:
-    static constexpr int kFunctionType = 21;
-    static constexpr int kMsgSelectedVolume = 360;
-    // Least time between two level commands while the slider moves.
-    static constexpr uint32_t kLevelIntervalMs = 100;
+    static constexpr int kFunctionType = FunctionTypeId::ChannelVolume;
     // A current level that never matches, so the next level is sent.
     static constexpr uint8_t kNoLevel = 255;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/radio/CBurstToneKeyHndlr.h"
 
 // The DTMF Burst Tone key: as the Burst Tone key, with a DTMF digit string
@@ -9,7 +10,7 @@
 class CDTMFBurstToneHndlr : public CBurstToneKeyHndlr {
     DECLARE_SERIAL_CLASS(CDTMFBurstToneHndlr)
 public:
-    static constexpr int kFunctionType = 22;
+    static constexpr int kFunctionType = FunctionTypeId::DTMFBurstTone;
 
     CDTMFBurstToneHndlr() = default;
 

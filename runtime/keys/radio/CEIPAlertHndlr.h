@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/radio/CAlertHndlr.h"
 
 class CRtTrcInfo;
@@ -17,7 +18,7 @@ class CRtTrcInfo;
 class CEIPAlertHndlr : public CAlertHndlr {
     DECLARE_SERIAL_CLASS(CEIPAlertHndlr)
 public:
-    static constexpr int kFunctionType = 69;
+    static constexpr int kFunctionType = FunctionTypeId::EIPAlert;
     static constexpr uint8_t kOpcodeEip = 8;
     static constexpr int kEipKeyLength = 16;
     static constexpr int kEipOffLength = 7;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/core/threads/CTimedObj.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
@@ -13,7 +14,7 @@
 class CEIPOffHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CEIPOffHndlr)
 public:
-    static constexpr int kFunctionType = 127;
+    static constexpr int kFunctionType = FunctionTypeId::EIPOff;
     static constexpr uint8_t kCommandEipTone = 8;
     // The watch: up to 6 looks, one every tenth of a second.
     static constexpr int kWatchTicks = 6;

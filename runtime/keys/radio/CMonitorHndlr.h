@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/core/threads/CTimedObj.h"
 #include "runtime/keys/radio/CBaseIntercomHndlr.h"
 
@@ -18,7 +19,7 @@ class CRtTrcInfo;
 class CMonitorHndlr : public CBaseIntercomHndlr {
     DECLARE_SERIAL_CLASS(CMonitorHndlr)
 public:
-    static constexpr int kFunctionType = 37;
+    static constexpr int kFunctionType = FunctionTypeId::Monitor;
     static constexpr uint8_t kOpcodeMonitor = 74;
     static constexpr int kMonitorLength = 8;
     static constexpr float kTapSeconds = 0.2F;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Priority Transmit key: while it is on, this position's transmit, public
@@ -11,7 +12,7 @@
 class CPriorityTransmitHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPriorityTransmitHndlr)
 public:
-    static constexpr int kFunctionType = 73;
+    static constexpr int kFunctionType = FunctionTypeId::PriorityTransmit;
 
     CPriorityTransmitHndlr() = default;
 

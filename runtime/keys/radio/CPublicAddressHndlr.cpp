@@ -1,6 +1,7 @@
 #include "runtime/keys/radio/CPublicAddressHndlr.h"
 
 #include "model/CData.h"
+#include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
@@ -69,7 +70,7 @@ int CPublicAddressHndlr::CanPress(int& event) {
     m_pCurrentCard = card;
     if (card == nullptr) {
         if (press) {
-            ShowOperatorMessage(kMsgNoCard);
+            ShowOperatorMessage(OperatorMessageId::ChannelFailed);
         }
         return 0;
     }
@@ -79,17 +80,17 @@ int CPublicAddressHndlr::CanPress(int& event) {
         return (IsPathOn() || IsHeldHere(*card)) ? 1 : 0;
     }
     if (card->GetCardState() != CRtCardDef::kCardReady) {
-        ShowOperatorMessage(kMsgNoCard);
+        ShowOperatorMessage(OperatorMessageId::ChannelFailed);
         return 0;
     }
     if (!IsSetUpForPa(*card)) {
-        ShowOperatorMessage(kMsgNotSetUpForPa);
+        ShowOperatorMessage(OperatorMessageId::NotSetUpForPa);
         return 0;
     }
     uint16_t source = 0;
     if (GetPaBusy(*card, source) && source != ThePositionState().GetOwnAddress() &&
         ThePositionState().IsPriorityTransmit() == 0) {
-        ShowOperatorMessage(kMsgPaBusy);
+        ShowOperatorMessage(OperatorMessageId::PaBusy);
         return 0;
     }
     return 1;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Public Address key: puts this position's microphone on the public
@@ -16,10 +17,7 @@
 class CPublicAddressHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CPublicAddressHndlr)
 public:
-    static constexpr int kFunctionType = 43;
-    static constexpr int kMsgNoCard = 6;
-    static constexpr int kMsgPaBusy = 800;
-    static constexpr int kMsgNotSetUpForPa = 801;
+    static constexpr int kFunctionType = FunctionTypeId::PublicAddress;
     static constexpr uint8_t kCommand = 5;
 
     CPublicAddressHndlr() = default;

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "model/MacroMaps.h"
 #include "model/cards/CCardDef.h"
 #include "model/macros/CSelObArray.h"
@@ -25,12 +27,7 @@
 IMPLEMENT_SERIAL_CLASS(CSelectGroupHndlr, CSustainKeyPressHndlr, 0)
 
 namespace {
-
-constexpr int kTypeSimulSelect = 53;
 constexpr intptr_t kSimulSelectEvent = 0x4000;
-constexpr int kEventFrequency = 16;
-constexpr int kEventBurstKeys = 11;
-constexpr int kEventBurstDisplays = 119;
 
 // The usable card at the address's card index (the address follows a switch
 // to the backup card); null when none.
@@ -57,7 +54,7 @@ void BeginRecall(CKeyPressHndlr* source, bool several) {
     }
     DeselectAll();
     SetSimulSelectMode(several);
-    NotifyHandlers(kTypeSimulSelect, kSimulSelectEvent, several ? 1 : 0, source);
+    NotifyHandlers(FunctionTypeId::SimulSelect, kSimulSelectEvent, several ? 1 : 0, source);
 }
 
 // A stored frequency the channel does not have (a damaged file, a channel
@@ -74,8 +71,8 @@ void RestoreFrequency(CRtTrcInfo& trc, uint16_t address, int stored) {
         CChannelFrequencyHndlr::ChangeFrequency(&trc, frequency, 1);
         return;
     }
-    NotifyByResource(address, kEventFrequency, 2, (frequency << 16) | (frequency << 24) | 1, &trc);
-    NotifyByResource(address, kEventFrequency, 2, frequency << 16, &trc);
+    NotifyByResource(address, StatusEvent::Frequency, 2, (frequency << 16) | (frequency << 24) | 1, &trc);
+    NotifyByResource(address, StatusEvent::Frequency, 2, frequency << 16, &trc);
 }
 
 }  // namespace
@@ -178,8 +175,8 @@ void CSelectGroupHndlr::Recall(const CSelObArray& group) {
         RestoreFrequency(*trc, address, info->m_byFrequency);
         trc->SetBurstToneCode(info->m_burstToneCode);
         trc->SetBurstToneName(info->m_strBurstToneName);
-        NotifyByResource(address, kEventBurstKeys, address, 10, nullptr);
-        NotifyByResource(address, kEventBurstDisplays, address, 0, nullptr);
+        NotifyByResource(address, StatusEvent::BurstKeys, address, 10, nullptr);
+        NotifyByResource(address, StatusEvent::BurstDisplay, address, 0, nullptr);
     }
 }
 

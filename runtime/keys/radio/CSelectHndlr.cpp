@@ -2,6 +2,8 @@
 
 #include "model/CCardArray.h"
 #include "model/CData.h"
+#include "model/FunctionTypeIds.h"
+#include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
@@ -16,11 +18,6 @@
 IMPLEMENT_SERIAL_CLASS(CSelectHndlr, CKeyPressHndlr, 0)
 
 namespace {
-
-constexpr int kTypeChannelCell = 14;
-constexpr int kTypeSelect = 47;
-constexpr int kTypeSimulSelect = 53;
-constexpr int kTypeAudioDistribution = 68;
 constexpr uint8_t kOpcodeSelect = 72;
 constexpr uint8_t kLevelSelected = 15;
 
@@ -34,7 +31,7 @@ void SelectChannel(CKeyPressHndlr* owner, CCardDef* card, int subIndex, int sele
     uint8_t level = kLevelSelected;
     if (select != 0) {
         AddToSelection(owner);
-        if (owner != nullptr && owner->GetFunctionType() == kTypeChannelCell) {
+        if (owner != nullptr && owner->GetFunctionType() == FunctionTypeId::ChannelCell) {
             CCardDef* trc =
                 card->GetCardType() == kCardTypeTrc ? card : ChannelCellSelection().TransmitCard(*owner);
             if (trc != nullptr) {
@@ -47,8 +44,8 @@ void SelectChannel(CKeyPressHndlr* owner, CCardDef* card, int subIndex, int sele
     }
     SendChannelLevel(address, level, static_cast<uint8_t>(GetChannelSelectState(card, subIndex)));
     SetChannelMuted(0, card, subIndex);
-    NotifyByResource(address, kTypeSelect, address, select, source);
-    NotifyHandlers(kTypeAudioDistribution, 2, 0, nullptr);
+    NotifyByResource(address, FunctionTypeId::Select, address, select, source);
+    NotifyHandlers(FunctionTypeId::AudioDistribution, 2, 0, nullptr);
 }
 
 }  // namespace
@@ -109,7 +106,7 @@ int CSelectHndlr::CanPress(int& event) {
     // selected also counts as a new channel.
     const bool adds = GetOnFlag() == 0 || card == nullptr || GetChannelSelectState(card, subIndex) == 0;
     if (SimulSelectMode() != 0 && SelectionCount() >= kMaxSimulSelections && event == 1 && adds) {
-        ShowOperatorMessage(kMsgTooManySelected);
+        ShowOperatorMessage(OperatorMessageId::TooManySelected);
         return 0;
     }
     return CanSelect(event, card, subIndex);
@@ -118,7 +115,7 @@ int CSelectHndlr::CanPress(int& event) {
 int CSelectHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
     if (GetBindingKind() == BIND_CHANNEL_CELL_CONTROL) {
-        BeginChannelKeyMode(kTypeSelect, event);
+        BeginChannelKeyMode(FunctionTypeId::Select, event);
         return 1;
     }
     int subIndex = 0;
@@ -144,7 +141,7 @@ int CSelectHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, int val
     }
     if (other == GetRtFunction()) {
         if (event == 0) {
-            EndMode(kTypeSelect, 0, this);
+            EndMode(FunctionTypeId::Select, 0, this);
         }
         return 0;
     }
@@ -153,7 +150,7 @@ int CSelectHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, int val
     }
     CKeyPressHndlr* handler = other->GetHandler();
     const int type = handler != nullptr ? handler->GetFunctionType() : 0;
-    if (type == kTypeChannelCell) {
+    if (type == FunctionTypeId::ChannelCell) {
         int subIndex = 0;
         CCardDef* card = handler->GetCard(&subIndex);
         if (card == nullptr) {
@@ -163,13 +160,13 @@ int CSelectHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, int val
             if (SimulSelectMode() != 0) {
                 SelectFromHandler(handler, card, subIndex, 0);
             } else {
-                EndMode(kTypeSelect, 0, this);
+                EndMode(FunctionTypeId::Select, 0, this);
             }
             return 1;
         }
         if (SimulSelectMode() != 0) {
             if (SelectionCount() >= kMaxSimulSelections) {
-                ShowOperatorMessage(kMsgTooManySelected);
+                ShowOperatorMessage(OperatorMessageId::TooManySelected);
                 return 1;
             }
             CCardDef* trc =
@@ -182,21 +179,21 @@ int CSelectHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, int val
         }
         DeselectAll();
         SelectFromHandler(handler, card, subIndex, 1);
-        EndMode(kTypeSelect, 0, this);
+        EndMode(FunctionTypeId::Select, 0, this);
         return 1;
     }
-    if (type == kTypeSelect && handler->GetBindingKind() != BIND_CHANNEL_CELL_CONTROL &&
+    if (type == FunctionTypeId::Select && handler->GetBindingKind() != BIND_CHANNEL_CELL_CONTROL &&
         SimulSelectMode() != 0) {
         return 0;
     }
     (void)dc;
     (void)value;
-    EndMode(kTypeSelect, 0, this);
+    EndMode(FunctionTypeId::Select, 0, this);
     return 0;
 }
 
 int CSelectHndlr::OnNotify(int functionType, intptr_t bindingKind, intptr_t state, const void* source) {
-    if (source == this || functionType != kTypeSelect) {
+    if (source == this || functionType != FunctionTypeId::Select) {
         return 0;
     }
     const auto value = static_cast<uint32_t>(state);
@@ -208,7 +205,7 @@ int CSelectHndlr::OnNotify(int functionType, intptr_t bindingKind, intptr_t stat
     // Simultaneous select switched on or off (53 in the high word): the
     // Select keys bound to "channel cell control" take the pending mode,
     // when no other key holds it, and give up their own.
-    if ((value >> 16) == static_cast<uint32_t>(kTypeSimulSelect) &&
+    if ((value >> 16) == static_cast<uint32_t>(FunctionTypeId::SimulSelect) &&
         bindingKind == BIND_CHANNEL_CELL_CONTROL) {
         if (m_nOn == 1) {
             if (GetPendingModeFunction() == nullptr) {

@@ -1,6 +1,7 @@
 #include "runtime/keys/radio/CSimulSelectHndlr.h"
 
 #include "model/CData.h"
+#include "model/FunctionTypeIds.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/keys/radio/CSelectHndlr.h"
 #include "runtime/keys/radio/ChannelSelection.h"
@@ -9,18 +10,14 @@ IMPLEMENT_SERIAL_CLASS(CSimulSelectHndlr, CKeyPressHndlr, 0)
 IMPLEMENT_SERIAL_CLASS(CUnselectHndlr, CKeyPressHndlr, 0)
 
 namespace {
-
-constexpr int kTypeSelect = 47;
-constexpr int kTypeSimulSelect = 53;
-constexpr int kTypeAudioDistribution = 68;
 constexpr intptr_t kSimulSelectEvent = 0x4000;
 
 }  // namespace
 
 void AnnounceSimulSelectMode(int mode, const void* source) {
-    NotifyHandlers(kTypeSimulSelect, kSimulSelectEvent, mode, source);
-    NotifyHandlers(kTypeSelect, BIND_CHANNEL_CELL_CONTROL,
-                   (static_cast<intptr_t>(kTypeSimulSelect) << 16) | mode, nullptr);
+    NotifyHandlers(FunctionTypeId::SimulSelect, kSimulSelectEvent, mode, source);
+    NotifyHandlers(FunctionTypeId::Select, BIND_CHANNEL_CELL_CONTROL,
+                   (static_cast<intptr_t>(FunctionTypeId::SimulSelect) << 16) | mode, nullptr);
 }
 
 CSimulSelectHndlr::CSimulSelectHndlr() = default;
@@ -67,7 +64,7 @@ int CUnselectHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult
         DeselectAll();
         SetSimulSelectMode(false);
         AnnounceSimulSelectMode(0, this);
-        NotifyHandlers(kTypeAudioDistribution, 2, 0, nullptr);
+        NotifyHandlers(FunctionTypeId::AudioDistribution, 2, 0, nullptr);
     }
     return 1;
 }

@@ -9,7 +9,10 @@
 
 #include "model/CCardArray.h"
 #include "model/CData.h"
+#include "model/FunctionTypeIds.h"
+#include "model/HandlerEvents.h"
 #include "model/NotificationIds.h"
+#include "model/OperatorMessageIds.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CFreqInfo.h"
 #include "model/cards/CRtCardDef.h"
@@ -44,10 +47,6 @@ constexpr int kPositionAudioSlot = 1;
 constexpr uint16_t kAlertTimedToggle = 0;
 
 // Channel events of the busy report.
-constexpr int kEventFrequencyReport = 161;
-constexpr int kEventBusy = 163;
-constexpr int kEventCrossBusy = 164;
-constexpr int kEventLocalBusy = 165;
 constexpr intptr_t kOwnTransmit = 4;
 
 // A Timed-Toggle alert keyed in Demo Mode ends after this long, as the card
@@ -211,7 +210,7 @@ int CTransmitBaseHndlr::TransmitOnChannel(CCardDef* card, int keyFlag, int count
     if (trc == nullptr) {
         // Nothing to key; a release finds nothing held either.
         if (keyFlag != 0) {
-            ShowOperatorMessage(kMsgNoChannel);
+            ShowOperatorMessage(OperatorMessageId::ChannelFailed);
         }
         return 0;
     }
@@ -256,7 +255,7 @@ int CTransmitBaseHndlr::TransmitOnChannel(CCardDef* card, int keyFlag, int count
         return 1;
     }
     if (keyFlag != 0) {
-        ShowOperatorMessage(kMsgTransmitting);
+        ShowOperatorMessage(OperatorMessageId::Transmitting);
         return 0;
     }
     if (!prepared && state.m_pHandler == this) {
@@ -370,7 +369,7 @@ int CTransmitBaseHndlr::TransmitOnChannels(CCardArray& list, int keyFlag, int co
 
 int CTransmitBaseHndlr::GetTransmitCode(int pressMode, CTransmitBaseHndlr* handler, CCardArray* list) {
     if (handler == nullptr) {
-        return kMsgNoChannel;
+        return OperatorMessageId::ChannelFailed;
     }
     const int kind = handler->GetBindingKind();
     if (handler->m_pFunctionData != nullptr && kind == BIND_CHANNEL_CELL_CONTROL) {
@@ -381,7 +380,7 @@ int CTransmitBaseHndlr::GetTransmitCode(int pressMode, CTransmitBaseHndlr* handl
                             : list != nullptr                   ? *list
                                                                 : KeyTransmitList();
         if (TransmitOwner() != nullptr && TransmitOwner() != handler) {
-            return kMsgTransmitting;
+            return OperatorMessageId::Transmitting;
         }
         if (pressMode == 1 || pressMode == -1) {
             return BuildSelectedChannelList(cards, true);
@@ -395,9 +394,9 @@ int CTransmitBaseHndlr::GetTransmitCode(int pressMode, CTransmitBaseHndlr* handl
     if (trc != nullptr) {
         code = CheckChannelUsable(trc);
     } else {
-        code = cardType == kCardTypeTri ? kMsgReceiveOnly : kMsgNoChannel;
+        code = cardType == kCardTypeTri ? OperatorMessageId::ReceiveOnly : OperatorMessageId::ChannelFailed;
     }
-    if (code == kMsgTransmitting && trc != nullptr) {
+    if (code == OperatorMessageId::Transmitting && trc != nullptr) {
         if (pressMode == 0) {
             return 0;
         }
@@ -488,11 +487,11 @@ void CTransmitBaseHndlr::UpdateChannelTransmitState(uint16_t cardIndex) {
     bool changed = false;
     switch (kind) {
         case 0: {
-            NotifyByResource(address, kEventBusy, 0, 0, nullptr);
+            NotifyByResource(address, StatusEvent::Busy, 0, 0, nullptr);
             if (trc->m_nLocalFreqChange == 0) {
                 const auto value =
                     static_cast<intptr_t>((static_cast<uint32_t>(trc->GetFrequency()) + 1) << 24 | 1);
-                NotifyByResource(address, kEventFrequencyReport, 0, value, trc);
+                NotifyByResource(address, StatusEvent::FrequencyReport, 0, value, trc);
             }
             if (!own) {
                 if (state.m_nState == kIdle && trc->IsTakenOver() == 0) {
@@ -546,7 +545,7 @@ void CTransmitBaseHndlr::UpdateChannelTransmitState(uint16_t cardIndex) {
         }
         case 1: {
             const void* source = owner != nullptr && IsIntercomHndlr(owner) ? owner : nullptr;
-            NotifyByResource(address, kEventBusy, own ? kOwnTransmit : 0, 1, source);
+            NotifyByResource(address, StatusEvent::Busy, own ? kOwnTransmit : 0, 1, source);
             if (own) {
                 if (state.m_nState == kKeySent) {
                     state.m_nState = kKeyed;
@@ -572,10 +571,10 @@ void CTransmitBaseHndlr::UpdateChannelTransmitState(uint16_t cardIndex) {
         case 2:
         case 5:
         case 6:
-            NotifyByResource(address, kEventBusy, 0, 1, nullptr);
+            NotifyByResource(address, StatusEvent::Busy, 0, 1, nullptr);
             break;
         case 4:
-            NotifyByResource(address, kEventBusy, own ? kOwnTransmit : 0, 1, nullptr);
+            NotifyByResource(address, StatusEvent::Busy, own ? kOwnTransmit : 0, 1, nullptr);
             break;
         default:
             break;
@@ -594,11 +593,11 @@ void CTransmitBaseHndlr::NotifyChannelBusy(uint16_t cardIndex) {
     const uint16_t address = ChannelAddress(*trc);
     switch (trc->GetBusyState()) {
         case 0:
-            NotifyByResource(address, kEventBusy, 0, 0, nullptr);
+            NotifyByResource(address, StatusEvent::Busy, 0, 0, nullptr);
             break;
         case 4:
-            NotifyByResource(address, kEventBusy, trc->IsBusyFromThisPosition() != 0 ? kOwnTransmit : 0, 1,
-                             nullptr);
+            NotifyByResource(address, StatusEvent::Busy,
+                             trc->IsBusyFromThisPosition() != 0 ? kOwnTransmit : 0, 1, nullptr);
             break;
         default:
             break;
@@ -626,7 +625,8 @@ void CTransmitBaseHndlr::NotifyBusyGroup(uint32_t value) {
         auto* otherTrc = dynamic_cast<CRtTrcInfo*>(other);
         const bool current = otherTrc == nullptr || (listed >> 12) == otherTrc->GetFrequency();
         const intptr_t flag = busy && current ? 1 : 0;
-        NotifyByResource(listed & 0x0FFF, local ? kEventLocalBusy : kEventCrossBusy, 0, flag, nullptr);
+        NotifyByResource(listed & 0x0FFF, local ? StatusEvent::LocalBusy : StatusEvent::CrossBusy, 0, flag,
+                         nullptr);
     }
 }
 
@@ -658,11 +658,11 @@ bool CTransmitBaseHndlr::IsUnkeySettled(CCardDef* card) {
 
 bool CTransmitBaseHndlr::IsTransmitKeyHndlr(const CKeyPressHndlr* handler) {
     return handler != nullptr &&
-           (handler->m_pFunctionData == nullptr || handler->GetFunctionType() == kTypeTransmit);
+           (handler->m_pFunctionData == nullptr || handler->GetFunctionType() == FunctionTypeId::Transmit);
 }
 
 bool CTransmitBaseHndlr::IsTimedToggleAlert(const CKeyPressHndlr* handler) {
-    if (handler == nullptr || handler->GetFunctionType() != kTypeAlert) {
+    if (handler == nullptr || handler->GetFunctionType() != FunctionTypeId::Alert) {
         return false;
     }
     const auto* alert = dynamic_cast<const CAlert*>(handler->m_pFunctionData);
@@ -670,15 +670,15 @@ bool CTransmitBaseHndlr::IsTimedToggleAlert(const CKeyPressHndlr* handler) {
 }
 
 bool CTransmitBaseHndlr::IsIntercomHndlr(const CKeyPressHndlr* handler) {
-    return handler != nullptr && handler->GetFunctionType() == kTypeBaseIntercom;
+    return handler != nullptr && handler->GetFunctionType() == FunctionTypeId::BaseIntercom;
 }
 
 bool CTransmitBaseHndlr::IsEipAlertHndlr(const CKeyPressHndlr* handler) {
-    return handler != nullptr && handler->GetFunctionType() == kTypeEipAlert;
+    return handler != nullptr && handler->GetFunctionType() == FunctionTypeId::EIPAlert;
 }
 
 bool CTransmitBaseHndlr::IsMonitorHndlr(const CKeyPressHndlr* handler) {
-    return handler != nullptr && handler->GetFunctionType() == kTypeMonitor;
+    return handler != nullptr && handler->GetFunctionType() == FunctionTypeId::Monitor;
 }
 
 CRtTrcInfo* CTransmitBaseHndlr::TrcAt(uint16_t cardIndex) {

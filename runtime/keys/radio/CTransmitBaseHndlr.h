@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <span>
 
+#include "model/FunctionTypeIds.h"
+#include "model/OperatorMessageIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
+#include "runtime/keys/core/TransmitRequestState.h"
 
 class CCardArray;
 class CCardDef;
@@ -30,14 +33,14 @@ class CRtTrcInfo;
 class CTransmitBaseHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CTransmitBaseHndlr)
 public:
-    // Request states.
-    static constexpr int32_t kIdle = 0;
-    static constexpr int32_t kUnkeySent = 1;
-    static constexpr int32_t kKeySent = 2;
-    static constexpr int32_t kKeyed = 4;
-    static constexpr int32_t kEncoderPage = 32;
-    static constexpr int32_t kLiveDtmf = 64;
-    static constexpr int32_t kPhonePatchKeySent = 512;
+    // Request states, as the tests and the family's callers name them.
+    static constexpr int32_t kIdle = TransmitRequestState::Idle;
+    static constexpr int32_t kUnkeySent = TransmitRequestState::UnkeySent;
+    static constexpr int32_t kKeySent = TransmitRequestState::KeySent;
+    static constexpr int32_t kKeyed = TransmitRequestState::Keyed;
+    static constexpr int32_t kEncoderPage = TransmitRequestState::EncoderPage;
+    static constexpr int32_t kLiveDtmf = TransmitRequestState::LiveDtmf;
+    static constexpr int32_t kPhonePatchKeySent = TransmitRequestState::PhonePatchKeySent;
 
     // A press this soon after the last accepted one is dropped silently.
     static constexpr uint32_t kPressGuardMs = 250;
@@ -53,18 +56,10 @@ public:
     static constexpr uint16_t kListPayloadSize = 1 + kListEntries * kListEntrySize;
 
     // Operator messages of the family.
-    static constexpr int kMsgNoChannel = 6;
-    static constexpr int kMsgReceiveOnly = 31;
-    static constexpr int kMsgTransmitting = 210;
-    static constexpr int kMsgTransmitAccepted = 102;
+    static constexpr int kMsgTransmitAccepted = OperatorMessageId::SelectedTakenOverMany;
 
-    // Function types the family tells apart.
-    static constexpr int kTypeAlert = 1;
-    static constexpr int kTypeBaseIntercom = 10;
-    static constexpr int kTypeChannelCell = 14;
-    static constexpr int kTypeMonitor = 37;
-    static constexpr int kTypeTransmit = 59;
-    static constexpr int kTypeEipAlert = 69;
+    // The transmit key's function type, as callers outside the family name it.
+    static constexpr int kTypeTransmit = FunctionTypeId::Transmit;
 
     // Caption status and status bar panes of the transmit count.
     static constexpr int kCaptionStatusFcc = 59;

@@ -4,6 +4,8 @@
 #include <span>
 
 #include "model/CData.h"
+#include "model/FunctionTypeIds.h"
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CTransmit.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -36,7 +38,7 @@ int CTransmitHndlr::CanPress(int& event) {
     int code = GetTransmitCode(event, this, nullptr);
     const bool press = event == 1 || event == -1;
     if (press && code == 0 && IsTransmitKeyHndlr(TransmitOwner())) {
-        code = kMsgTransmitting;
+        code = OperatorMessageId::Transmitting;
     }
     const int accepted = AcceptCode(code, press ? 1 : 0);
     if (accepted == 0 && event == 0) {
@@ -54,7 +56,7 @@ int CTransmitHndlr::OnKey(CKeyView* /*view*/, int event, CCanvas* /*dc*/, int /*
         if (TellTransmitKey(m_nOn) == 0) {
             NotifyHandlers(GetFunctionType(), BIND_SELECTED_CHANNEL, event, this);
             CCardArray& list = m_pFunctionData == nullptr ? HelperTransmitList() : KeyTransmitList();
-            TransmitOnChannels(list, m_nOn, GetFunctionType() == kTypeTransmit ? 1 : 0, 1);
+            TransmitOnChannels(list, m_nOn, GetFunctionType() == FunctionTypeId::Transmit ? 1 : 0, 1);
         }
     } else {
         TransmitOnChannel(m_pCurrentCard, m_nOn, 1, 0);

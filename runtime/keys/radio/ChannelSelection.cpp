@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "model/CData.h"
+#include "model/FunctionTypeIds.h"
+#include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionRuntime.h"
@@ -19,9 +21,6 @@
 #include "runtime/keys/radio/CSelectHndlr.h"
 
 namespace {
-
-constexpr int kTypeChannelCell = 14;
-constexpr int kTypeSelect = 47;
 constexpr uint8_t kOpcodeChannelLevel = 81;
 
 // The selection's own state, kept in the position runtime. A reset forgets
@@ -38,7 +37,7 @@ CSelectionState& State() {
 
 bool IsSelectOrCell(const CKeyPressHndlr& handler) {
     const int type = handler.GetFunctionType();
-    return type == kTypeSelect || type == kTypeChannelCell;
+    return type == FunctionTypeId::Select || type == FunctionTypeId::ChannelCell;
 }
 
 // The first Select or Channel Cell handler listed under the address.
@@ -119,7 +118,7 @@ CCardDef* SelectionTransmitCard(CKeyPressHndlr& entry) {
     if (card->GetCardType() == kCardTypeTrc) {
         return card;
     }
-    if (entry.GetFunctionType() == kTypeChannelCell && card->GetCardType() == kCardTypeTri) {
+    if (entry.GetFunctionType() == FunctionTypeId::ChannelCell && card->GetCardType() == kCardTypeTri) {
         return ChannelCellSelection().TransmitCard(entry);
     }
     return nullptr;
@@ -155,11 +154,11 @@ void DeselectAll() {
                                  static_cast<uint8_t>(GetChannelSelectState(card, subIndex)));
                 SetChannelMuted(0, card, subIndex);
                 SendCardPacket(AnnounceSelectCommand(address, 0));
-                NotifyByResource(address, kTypeSelect, address, 0, entry);
+                NotifyByResource(address, FunctionTypeId::Select, address, 0, entry);
                 continue;
             }
         }
-        NotifyHandlers(kTypeSelect, entry->GetBindingKind(), 0, entry);
+        NotifyHandlers(FunctionTypeId::Select, entry->GetBindingKind(), 0, entry);
     }
     ClearSelectionList();
 }
@@ -170,11 +169,12 @@ CKeyPressHndlr* AddToSelection(CKeyPressHndlr* handler) {
     }
     CKeyPressHndlr* entry = handler;
     const int kind = handler->GetBindingKind();
-    if (handler->GetFunctionType() != kTypeChannelCell && (kind == BIND_TRI || kind == BIND_TRI_RECEIVERS)) {
+    if (handler->GetFunctionType() != FunctionTypeId::ChannelCell &&
+        (kind == BIND_TRI || kind == BIND_TRI_RECEIVERS)) {
         CHandlerListMap& registry = ResourceRegistry();
         for (auto pos = registry.GetHeadPosition(handler->GetCircuitAddress()); pos;) {
             CKeyPressHndlr* cell = registry.GetNext(pos);
-            if (cell != nullptr && cell->GetFunctionType() == kTypeChannelCell &&
+            if (cell != nullptr && cell->GetFunctionType() == FunctionTypeId::ChannelCell &&
                 ChannelCellSelection().TransmitsOnNamedTrc(*cell)) {
                 entry = cell;
                 break;
@@ -266,7 +266,7 @@ int IsLocalBusyFree(CCardDef* card) {
         const uint16_t key = CPositionState::MakeChannelKey(trc, 0, CurrentFrequencyOf(trc));
         for (auto pos = busy.GetHeadPosition(key); pos;) {
             if (ChannelKeyOf(busy.GetNext(pos)) == ownKey) {
-                ShowOperatorMessage(kMsgLocalBusySelected);
+                ShowOperatorMessage(OperatorMessageId::LocalBusySelected);
                 return 0;
             }
         }

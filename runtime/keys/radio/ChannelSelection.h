@@ -19,8 +19,6 @@ class CKeyPressHndlr;
 // Most channels selected at once in simultaneous select.
 inline constexpr int kMaxSimulSelections = 8;
 // Operator messages of the selection.
-inline constexpr int kMsgTooManySelected = 23;
-inline constexpr int kMsgLocalBusySelected = 520;
 
 // The selected channels' handlers (1024 slots, in order of selection).
 CCardArray& SelectionList();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/HandlerEvents.h"
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CSpkrOptionData.h"
 #include "model/macros/CVolumeMacroItem.h"
@@ -22,9 +23,6 @@
 #include "runtime/keys/radio/ChannelVolumeLevels.h"
 
 namespace {
-
-constexpr int kEventMute = 17;
-constexpr int kEventVolume = 21;
 constexpr int kFunctionSimulSelect = 53;
 constexpr intptr_t kNotBound = 0x4000;
 constexpr int kLastSpeaker = static_cast<int>(CVolumeMacroItem::kSpeakerCount) - 1;
@@ -194,12 +192,12 @@ void Apply(CVolumeMacroItem& item, bool all) {
         SetChannelVolumeLevel(level, card, subIndex);
         SetChannelVolumeStep(position, card, subIndex);
         SetChannelMuted(0, card, subIndex);
-        NotifyByResource(address, kEventVolume, position, 0, source);
-        NotifyByResource(address, kEventMute, level, 0, source);
+        NotifyByResource(address, StatusEvent::Volume, position, 0, source);
+        NotifyByResource(address, StatusEvent::Mute, level, 0, source);
         if ((entry & 0x80000000U) != 0) {
             const uint8_t muteLevel = GetMuteLevel(card, subIndex);
             SetChannelMuted(1, card, subIndex);
-            NotifyByResource(address, kEventMute, muteLevel, 1, source);
+            NotifyByResource(address, StatusEvent::Mute, muteLevel, 1, source);
             slot.level = muteLevel;
         }
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/FunctionTypeIds.h"
 #include "model/functions/CSerialCADInterface.h"
 #include "runtime/core/serial/CSerialPortTable.h"
 #include "runtime/core/threads/CTimedObj.h"
@@ -22,7 +23,7 @@ class COpfnMacro;
 class CSerialCADInterfaceHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CSerialCADInterfaceHndlr)
 public:
-    static constexpr int kFunctionType = 51;
+    static constexpr int kFunctionType = FunctionTypeId::SerialCADInterface;
     static constexpr int kMaxStringLength = 99;
     static constexpr int kQelPort = CSerialCADInterface::kQelPort;
     static constexpr int kQelCadEvent = 0;

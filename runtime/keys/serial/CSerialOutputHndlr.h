@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/core/serial/CSerialPortTable.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
@@ -13,7 +14,7 @@ class CSerialOutput;
 class CSerialOutputHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CSerialOutputHndlr)
 public:
-    static constexpr int kFunctionType = 52;
+    static constexpr int kFunctionType = FunctionTypeId::SerialOutput;
     static constexpr size_t kMaxBytes = 255;
 
     CSerialOutputHndlr();

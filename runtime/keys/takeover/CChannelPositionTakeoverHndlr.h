@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Channel/Position Takeover key: a press opens the "Channel Position
@@ -8,7 +9,7 @@
 class CChannelPositionTakeoverHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CChannelPositionTakeoverHndlr)
 public:
-    static constexpr int kFunctionType = 20;
+    static constexpr int kFunctionType = FunctionTypeId::ChannelPositionTakeover;
 
     CChannelPositionTakeoverHndlr() = default;
 

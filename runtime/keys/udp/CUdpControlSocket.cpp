@@ -14,6 +14,7 @@
 
 #include "model/CData.h"
 #include "model/FunctionFactory.h"
+#include "model/FunctionTypeIds.h"
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CCardDef.h"
@@ -45,33 +46,6 @@
 #include "runtime/keys/core/KeyPressFlow.h"
 
 namespace {
-
-// Function types of the commands that act as keys.
-enum EFunctionType : uint16_t {
-    kTypeAlert = 1,
-    kTypeAllMute = 2,
-    kTypeAuxiliaryOutput = 9,
-    kTypeChangeScreen = 12,
-    kTypeChannelFrequency = 16,
-    kTypeEncoderClear = 24,
-    kTypeEncoderSend = 29,
-    kTypeMacroDesignMode = 33,
-    kTypeMacroRunMode = 34,
-    kTypePhoneHold = 39,
-    kTypeSelect = 47,
-    kTypeSelectGroup = 48,
-    kTypeSimulSelect = 53,
-    kTypeTransmit = 59,
-    kTypeVolumeMacro = 61,
-    kTypeAudioDistribution = 68,
-    kTypePhoneRelease = 104,
-    kTypePhoneSpeedDial = 107,
-    kTypePhoneFlash = 109,
-    kTypePhoneHoldPickup = 124,
-    kTypePhoneAnswer = 125,
-    kTypePhoneOutgoing = 126,
-    kTypePhoneMicMute = 149,
-};
 
 constexpr int32_t kDemoModeState = 9;
 constexpr size_t kNameField = 14;
@@ -483,7 +457,7 @@ void CUdpControlSocket::SelectChannel(std::string_view name, int state) {
     if (card == nullptr || (card->GetCardType() != kCardTypeTrc && card->GetCardType() != kCardTypeTri)) {
         return;
     }
-    std::unique_ptr<CData> select = CreateFunctionObject(kTypeSelect);
+    std::unique_ptr<CData> select = CreateFunctionObject(FunctionTypeId::Select);
     if (!select) {
         return;
     }
@@ -492,7 +466,7 @@ void CUdpControlSocket::SelectChannel(std::string_view name, int state) {
         select->m_card = *data;
     }
     select->m_wSubIndex = static_cast<uint16_t>(match);
-    std::unique_ptr<CKeyPressHndlr> handler = m_factory(kTypeSelect);
+    std::unique_ptr<CKeyPressHndlr> handler = m_factory(FunctionTypeId::Select);
     if (!handler) {
         return;
     }
@@ -519,15 +493,15 @@ void CUdpControlSocket::CaptionKey(int32_t type, std::string_view caption) {
         return;
     }
     switch (handler->GetFunctionType()) {
-        case kTypeMacroDesignMode:
+        case FunctionTypeId::MacroDesignMode:
             for (const int event : {1, 0}) {
                 RunKeyPressFlow(KeyPress{
                     .handler = handler, .event = event, .from = KeyPress::From::Command, .ask = false});
             }
             break;
-        case kTypeMacroRunMode:
-        case kTypeSelectGroup:
-        case kTypeVolumeMacro:
+        case FunctionTypeId::MacroRunMode:
+        case FunctionTypeId::SelectGroup:
+        case FunctionTypeId::VolumeMacro:
             if (auto* sustain = dynamic_cast<CSustainKeyPressHndlr*>(handler)) {
                 sustain->OnShortPress(view, 1, nullptr, 0);
             }
@@ -539,8 +513,8 @@ void CUdpControlSocket::CaptionKey(int32_t type, std::string_view caption) {
 
 CKeyPressHndlr& CUdpControlSocket::KeptAllMute() {
     if (!m_pAllMuteHndlr) {
-        m_pAllMute = NewFunction<CAllMute>(kTypeAllMute);
-        m_pAllMuteHndlr = m_factory(kTypeAllMute);
+        m_pAllMute = NewFunction<CAllMute>(FunctionTypeId::AllMute);
+        m_pAllMuteHndlr = m_factory(FunctionTypeId::AllMute);
         if (!m_pAllMuteHndlr) {
             m_pAllMuteHndlr = std::make_unique<CKeyPressHndlr>();
         }
@@ -553,8 +527,8 @@ CKeyPressHndlr& CUdpControlSocket::KeptAllMute() {
 
 CKeyPressHndlr& CUdpControlSocket::KeptSpeedDial() {
     if (!m_pSpeedDialHndlr) {
-        m_pSpeedDial = NewFunction<CPhoneSpeedDial>(kTypePhoneSpeedDial);
-        m_pSpeedDialHndlr = m_factory(kTypePhoneSpeedDial);
+        m_pSpeedDial = NewFunction<CPhoneSpeedDial>(FunctionTypeId::PhoneSpeedDial);
+        m_pSpeedDialHndlr = m_factory(FunctionTypeId::PhoneSpeedDial);
         if (!m_pSpeedDialHndlr) {
             m_pSpeedDialHndlr = std::make_unique<CKeyPressHndlr>();
         }
@@ -581,12 +555,12 @@ void CUdpControlSocket::Execute(int32_t type, std::span<const uint8_t> d) {
         case 3:
             m_pHooks->DeselectAll();
             SetSimulSelectMode(false);
-            NotifyHandlers(kTypeSimulSelect, 0x4000, 0, nullptr);
-            NotifyHandlers(kTypeSelect, 32, 0x350000, nullptr);
-            NotifyHandlers(kTypeAudioDistribution, 2, 0, nullptr);
+            NotifyHandlers(FunctionTypeId::SimulSelect, 0x4000, 0, nullptr);
+            NotifyHandlers(FunctionTypeId::Select, 32, 0x350000, nullptr);
+            NotifyHandlers(FunctionTypeId::AudioDistribution, 2, 0, nullptr);
             break;
         case 4:
-            if (auto data = CreateFunctionObject(kTypeSimulSelect)) {
+            if (auto data = CreateFunctionObject(FunctionTypeId::SimulSelect)) {
                 Press(*data, IntAt(d, 8) == 1 ? 1 : 0, 0);
             }
             break;
@@ -597,7 +571,7 @@ void CUdpControlSocket::Execute(int32_t type, std::span<const uint8_t> d) {
             }
             break;
         case 6: {
-            auto transmit = NewFunction<CTransmit>(kTypeTransmit);
+            auto transmit = NewFunction<CTransmit>(FunctionTypeId::Transmit);
             if (!transmit || !TextAt(d, 8, kNameField, name)) {
                 return;
             }
@@ -623,14 +597,14 @@ void CUdpControlSocket::Execute(int32_t type, std::span<const uint8_t> d) {
             break;
         }
         case 8: {
-            auto frequency = NewFunction<CChannelFrequency>(kTypeChannelFrequency);
+            auto frequency = NewFunction<CChannelFrequency>(FunctionTypeId::ChannelFrequency);
             const int32_t number = IntAt(d, 22);
             if (!frequency || !TextAt(d, 8, kNameField, name) || number < 1 || number > 16 ||
                 !ResolveChannel(name, *frequency)) {
                 return;
             }
             frequency->m_wFrequency = static_cast<uint16_t>(number);
-            std::unique_ptr<CKeyPressHndlr> handler = m_factory(kTypeChannelFrequency);
+            std::unique_ptr<CKeyPressHndlr> handler = m_factory(FunctionTypeId::ChannelFrequency);
             if (!handler) {
                 return;
             }
@@ -642,7 +616,7 @@ void CUdpControlSocket::Execute(int32_t type, std::span<const uint8_t> d) {
             break;
         }
         case 9: {
-            auto alert = NewFunction<CAlert>(kTypeAlert);
+            auto alert = NewFunction<CAlert>(FunctionTypeId::Alert);
             if (!alert || !TextAt(d, 8, kNameField, name)) {
                 return;
             }
@@ -689,7 +663,7 @@ void CUdpControlSocket::Execute(int32_t type, std::span<const uint8_t> d) {
             PressOn(KeptAllMute(), 0, true);
             break;
         case 12: {
-            auto output = NewFunction<CAuxiliaryOutput>(kTypeAuxiliaryOutput);
+            auto output = NewFunction<CAuxiliaryOutput>(FunctionTypeId::AuxiliaryOutput);
             if (!output || !TextAt(d, 8, kNameField, name)) {
                 return;
             }
@@ -710,7 +684,7 @@ void CUdpControlSocket::Execute(int32_t type, std::span<const uint8_t> d) {
         }
         case 13: {
             const int32_t value = IntAt(d, 8);
-            auto clear = NewFunction<CEncoderClear>(kTypeEncoderClear);
+            auto clear = NewFunction<CEncoderClear>(FunctionTypeId::EncoderClear);
             if (!clear || (value != 0 && value != 1)) {
                 return;
             }
@@ -720,7 +694,7 @@ void CUdpControlSocket::Execute(int32_t type, std::span<const uint8_t> d) {
         }
         case 14:
         case 16:
-            if (auto data = CreateFunctionObject(kTypeEncoderSend)) {
+            if (auto data = CreateFunctionObject(FunctionTypeId::EncoderSend)) {
                 Press(*data, type == 14 ? 1 : 0, kCheck);
             }
             break;
@@ -736,11 +710,11 @@ void CUdpControlSocket::Execute(int32_t type, std::span<const uint8_t> d) {
                 return;
             }
             if (type == 18) {
-                if (auto answer = NewFunction<CPhoneAnswer>(kTypePhoneAnswer)) {
+                if (auto answer = NewFunction<CPhoneAnswer>(FunctionTypeId::PhoneAnswer)) {
                     answer->m_strLineGroup = name;
                     Press(*answer, 1, kInit | kCheck);
                 }
-            } else if (auto outgoing = NewFunction<CPhoneOutgoing>(kTypePhoneOutgoing)) {
+            } else if (auto outgoing = NewFunction<CPhoneOutgoing>(FunctionTypeId::PhoneOutgoing)) {
                 outgoing->m_strLineGroup = name;
                 Press(*outgoing, 1, kInit | kCheck);
             }
@@ -749,15 +723,16 @@ void CUdpControlSocket::Execute(int32_t type, std::span<const uint8_t> d) {
         case 19:
         case 20:
         case 24:
-            if (auto data = CreateFunctionObject(type == 19   ? kTypePhoneRelease
-                                                 : type == 20 ? kTypePhoneHold
-                                                              : kTypePhoneFlash)) {
+            if (auto data = CreateFunctionObject(type == 19   ? FunctionTypeId::PhoneRelease
+                                                 : type == 20 ? FunctionTypeId::PhoneHold
+                                                              : FunctionTypeId::PhoneFlash)) {
                 Press(*data, 1, kCheck);
             }
             break;
         case 21: {
-            auto pickup = NewFunction<CPhoneHoldPickup>(kTypePhoneHoldPickup);
-            std::unique_ptr<CKeyPressHndlr> handler = pickup ? m_factory(kTypePhoneHoldPickup) : nullptr;
+            auto pickup = NewFunction<CPhoneHoldPickup>(FunctionTypeId::PhoneHoldPickup);
+            std::unique_ptr<CKeyPressHndlr> handler =
+                pickup ? m_factory(FunctionTypeId::PhoneHoldPickup) : nullptr;
             if (!handler) {
                 return;
             }
@@ -768,8 +743,9 @@ void CUdpControlSocket::Execute(int32_t type, std::span<const uint8_t> d) {
             break;
         }
         case 22: {
-            auto data = CreateFunctionObject(kTypePhoneMicMute);
-            std::unique_ptr<CKeyPressHndlr> handler = data ? m_factory(kTypePhoneMicMute) : nullptr;
+            auto data = CreateFunctionObject(FunctionTypeId::PhoneMicMute);
+            std::unique_ptr<CKeyPressHndlr> handler =
+                data ? m_factory(FunctionTypeId::PhoneMicMute) : nullptr;
             if (!handler) {
                 return;
             }
@@ -777,7 +753,7 @@ void CUdpControlSocket::Execute(int32_t type, std::span<const uint8_t> d) {
             handler->m_pFunctionData = data.get();
             handler->InitHandler();
             if (PressOn(*handler, on, true) != 0) {
-                NotifyHandlers(kTypePhoneMicMute, on != 0 ? 34 : 35, 0, nullptr);
+                NotifyHandlers(FunctionTypeId::PhoneMicMute, on != 0 ? 34 : 35, 0, nullptr);
             }
             break;
         }
@@ -811,7 +787,7 @@ void CUdpControlSocket::Execute(int32_t type, std::span<const uint8_t> d) {
             }
             break;
         case 28: {
-            auto screen = NewFunction<CChangeScreen>(kTypeChangeScreen);
+            auto screen = NewFunction<CChangeScreen>(FunctionTypeId::ChangeScreen);
             // Only a plain file name may become the path of a screen file.
             if (!screen || !TextAt(d, 8, kTextField, name) || !IsPlainScreenName(name)) {
                 return;
@@ -822,7 +798,8 @@ void CUdpControlSocket::Execute(int32_t type, std::span<const uint8_t> d) {
         }
         case 29:
         case 30: {
-            std::unique_ptr<CData> data = CreateFunctionObject(type == 29 ? kTypeTransmit : kTypeAlert);
+            std::unique_ptr<CData> data =
+                CreateFunctionObject(type == 29 ? FunctionTypeId::Transmit : FunctionTypeId::Alert);
             if (!data || !TextAt(d, 8, kNameField, name) || !ResolveChannel(name, *data)) {
                 return;
             }

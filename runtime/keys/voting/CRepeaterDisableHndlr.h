@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/voting/CChannelSwitchHndlr.h"
 
 // The Repeater Disable key: turns a channel's repeater off while latched
@@ -10,7 +11,7 @@
 class CRepeaterDisableHndlr : public CChannelSwitchHndlr {
     DECLARE_SERIAL_CLASS(CRepeaterDisableHndlr)
 public:
-    static constexpr int kFunctionType = 46;
+    static constexpr int kFunctionType = FunctionTypeId::RepeaterDisable;
 
     CRepeaterDisableHndlr();
 

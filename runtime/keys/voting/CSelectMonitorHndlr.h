@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Select Monitor key: switches the position's select monitor on the
@@ -8,7 +9,7 @@
 class CSelectMonitorHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CSelectMonitorHndlr)
 public:
-    static constexpr int kFunctionType = 49;
+    static constexpr int kFunctionType = FunctionTypeId::SelectMonitor;
 
     CSelectMonitorHndlr() = default;
 

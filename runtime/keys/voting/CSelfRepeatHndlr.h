@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/voting/CChannelSwitchHndlr.h"
 
 // The Self Repeat key: turns a channel's self repeat on while latched
@@ -9,7 +10,7 @@
 class CSelfRepeatHndlr : public CChannelSwitchHndlr {
     DECLARE_SERIAL_CLASS(CSelfRepeatHndlr)
 public:
-    static constexpr int kFunctionType = 50;
+    static constexpr int kFunctionType = FunctionTypeId::SelfRepeat;
 
     CSelfRepeatHndlr();
 

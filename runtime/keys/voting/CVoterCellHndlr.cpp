@@ -5,6 +5,7 @@
 #include <map>
 
 #include "model/CData.h"
+#include "model/OperatorMessageIds.h"
 #include "model/functions/CVoterCell.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -18,7 +19,6 @@ IMPLEMENT_SERIAL_CLASS(CVoterCellHndlr, CKeyPressHndlr, 0)
 namespace {
 
 constexpr uint8_t kOpcodeVoterControl = 87;
-constexpr int kMsgCardFailed = 2;
 constexpr int kVoterEvent = 62;
 constexpr int kInputFailed = CVoterState::kVoterThirdClear;
 
@@ -140,7 +140,7 @@ int CVoterCellHndlr::CanPress(int& event) {
         return 1;
     }
     if (event == 1) {
-        ShowOperatorMessage(kMsgCardFailed);
+        ShowOperatorMessage(OperatorMessageId::CardFailed);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 class CCardDef;
@@ -18,7 +19,7 @@ class CVoterState;
 class CVoterCellHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CVoterCellHndlr)
 public:
-    static constexpr int kFunctionType = 62;
+    static constexpr int kFunctionType = FunctionTypeId::VoterCell;
     // Actions (the key's type): select, disable, back to normal.
     enum EAction : int { kSelect = 0, kDisable = 1, kNormal = 2 };
     // GetVoterCellState: selected, disabled, neither.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Voter Control key: a press starts a mode in which the next Voter Cell
@@ -8,7 +9,7 @@
 class CVoterControlHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CVoterControlHndlr)
 public:
-    static constexpr int kFunctionType = 63;
+    static constexpr int kFunctionType = FunctionTypeId::VoterControl;
 
     CVoterControlHndlr() = default;
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "model/sysmap/CQelInfo.h"
 #include "platform/CMessageBox.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr const char* kCaption = "ALI Request";
 constexpr const char* kMask = "(   )   -    ";
-constexpr int kAliModeSevenDigits = 0;
 
 }  // namespace
 
@@ -146,7 +146,7 @@ void CAliRequestDlg::accept() {
         CMessageBox::Show("Please enter a complete 10 digit phone number", kCaption);
         return;
     }
-    if (TheCardTable().m_qelInfo.m_nAliRequestMode == kAliModeSevenDigits &&
+    if (TheCardTable().m_qelInfo.m_nAliRequestMode == CQelInfo::kAliRequestSevenDigits &&
         CPhoneLineManager::GetNpdDigit(m_digits) == 0) {
         CMessageBox::Show(
             "Cannot request ALI data for this number because there is no NPD digit programmed for this area "

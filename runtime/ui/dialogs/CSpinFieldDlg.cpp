@@ -9,12 +9,6 @@
 #include "widgets/AddControl.h"
 #include "widgets/CDialogUnits.h"
 
-namespace {
-
-constexpr int kTemplatePoints = 8;
-
-}  // namespace
-
 CSpinFieldDlg::CSpinFieldDlg(QWidget* parent, int spinId, int nowSettingId) : QDialog(parent) {
     m_spin = AddControl<QSpinBox>(this, QByteArray::number(spinId).constData());
     // The up-down writes into the current field's edit, as a buddy does.
@@ -29,7 +23,7 @@ void CSpinFieldDlg::SetUpField(size_t i, int editId, int x, int y, int value, in
                                const char* label, bool month) {
     CSpinField& field = m_fields.at(i);
     field.edit = AddControl<QLineEdit>(this, QByteArray::number(editId).constData());
-    CDialogUnits(kTemplatePoints).Place(*field.edit, x, y, 16, 14);
+    CDialogUnits(8).Place(*field.edit, x, y, 16, 14);
     field.edit->setReadOnly(true);
     field.edit->setAlignment(Qt::AlignCenter);
     field.value = value;
@@ -41,7 +35,7 @@ void CSpinFieldDlg::SetUpField(size_t i, int editId, int x, int y, int value, in
 }
 
 void CSpinFieldDlg::PlaceControls(int spinX, int spinY, int buttonX, int buttonY, int buttonWidth) {
-    const CDialogUnits units(kTemplatePoints);
+    const CDialogUnits units(8);
     units.Place(*m_spin, spinX, spinY, 30, 14);
     units.Place(*m_nowSetting, buttonX, buttonY, buttonWidth, 14);
 }

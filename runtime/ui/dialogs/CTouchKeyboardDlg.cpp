@@ -18,8 +18,6 @@
 
 namespace {
 
-// The template is laid out in units of a 10 point font.
-constexpr int kTemplatePoints = 10;
 constexpr int kKeyPitch = 22;
 constexpr int kKeyWidth = 21;
 constexpr int kKeyHeight = 21;
@@ -113,7 +111,7 @@ CTouchKeyboardDlg::~CTouchKeyboardDlg() = default;
 
 void CTouchKeyboardDlg::Build() {
     setObjectName(QString::number(IDD));
-    const CDialogUnits units(kTemplatePoints);
+    const CDialogUnits units(10);
     units.SetUp(*this, 346, 201);
 
     m_pPrompt = AddControl<QLabel>(this, "1067");

@@ -11,9 +11,6 @@
 
 namespace {
 
-// The form's template font, "MS Sans Serif" 8.
-constexpr int kTemplatePoints = 8;
-
 QPlainTextEdit* AddPane(QWidget* parent, const char* id) {
     auto* pane = AddControl<QPlainTextEdit>(parent, id);
     pane->setReadOnly(true);
@@ -49,7 +46,7 @@ CTddFormView::CTddFormView(QWidget* parent) : QFrame(parent) {
 
     // The template's places, until the initial update lays the form out
     // over its window.
-    const CDialogUnits units(kTemplatePoints);
+    const CDialogUnits units(8);
     setFont(units.Font());
     m_pReceiveLabel = AddControl<QLabel>(this, "1125", QStringLiteral("TDD Receive"));
     units.Place(*m_pReceiveLabel, 5, 5, 65, 8);

@@ -11,19 +11,14 @@
 #include "widgets/AddControl.h"
 #include "widgets/CDialogUnits.h"
 
-namespace {
-
-// The template font, "MS Sans Serif" 10.
-constexpr int kTemplatePoints = 10;
-
-}  // namespace
+namespace {}  // namespace
 
 CTddMessageDlg::CTddMessageDlg(CNotificationHost& mainFrame)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mainFrame(mainFrame) {
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("TDD Message"));
     setModal(false);
-    const CDialogUnits units(kTemplatePoints);
+    const CDialogUnits units(10);
     units.SetUp(*this, 186, 63);
 
     m_pEdit = AddControl<QLineEdit>(this, "1129");
