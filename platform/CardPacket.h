@@ -20,7 +20,8 @@
 // the high length bits are never set in a packet that fits; the card link
 // frames a packet by its header and byte 6 alone.
 //
-// The accessors read a buffer that holds at least the header.
+// The accessors read a buffer that holds at least the header; the payload
+// field accessors check the buffer themselves.
 namespace CardPacket {
 
 inline constexpr size_t kHeaderSize = 7;
@@ -52,10 +53,83 @@ constexpr uint16_t Length(std::span<const uint8_t> packet) {
     return static_cast<uint16_t>((packet[5] & 0x07) << 8 | packet[kLengthByte]);
 }
 
+// Byte 6 alone: the payload length as the card link frames it.
+constexpr uint8_t LengthByte(std::span<const uint8_t> packet) {
+    return packet[kLengthByte];
+}
+
 // The packet's size as the card link frames it: the header and byte 6's
 // payload bytes (at most 262, so a caller checks it against kMaxSize).
 constexpr size_t TotalSize(std::span<const uint8_t> packet) {
-    return kHeaderSize + packet[kLengthByte];
+    return kHeaderSize + LengthByte(packet);
+}
+
+// The framed size within the largest packet.
+constexpr size_t FramedSize(std::span<const uint8_t> packet) {
+    return std::min(kMaxSize, TotalSize(packet));
+}
+
+// The bytes of a received packet that are really its own: the header and
+// byte 6's payload bytes, bounded by the bytes at hand; 0 when even the
+// header is short. Any buffer may be given, so this accessor checks it.
+constexpr size_t ReceivedSize(std::span<const uint8_t> packet) {
+    return packet.size() < kHeaderSize ? 0 : std::min(packet.size(), TotalSize(packet));
+}
+
+// Payload fields, offsets counted from the first payload byte. A field the
+// buffer does not hold reads as 0, so a short report never reads past it.
+constexpr uint8_t PayloadByte(std::span<const uint8_t> packet, size_t offset) {
+    return kHeaderSize + offset < packet.size() ? packet[kHeaderSize + offset] : 0;
+}
+
+// A 16-bit payload field, high byte first.
+constexpr uint16_t PayloadWord(std::span<const uint8_t> packet, size_t offset) {
+    return static_cast<uint16_t>(PayloadByte(packet, offset) << 8 | PayloadByte(packet, offset + 1));
+}
+
+// A card's status report: the status bytes A and B, their bits by card type.
+constexpr uint8_t StatusA(std::span<const uint8_t> packet) {
+    return PayloadByte(packet, 0);
+}
+constexpr uint8_t StatusB(std::span<const uint8_t> packet) {
+    return PayloadByte(packet, 1);
+}
+
+// A busy or patch report of a channel or a line: what it reports (the busy
+// type, the patch group, the line) in the first payload byte, the 16-bit
+// address of the position that caused it in the next two, and one byte
+// more (the frequency, the receiver).
+constexpr uint8_t ReportKind(std::span<const uint8_t> packet) {
+    return PayloadByte(packet, 0);
+}
+constexpr uint16_t ReportSource(std::span<const uint8_t> packet) {
+    return PayloadWord(packet, 1);
+}
+constexpr uint8_t ReportDetail(std::span<const uint8_t> packet) {
+    return PayloadByte(packet, 3);
+}
+
+// A card's revision report: three software revision bytes, the hardware
+// revision and the results of its two self tests.
+inline constexpr size_t kSoftwareRevisionSize = 3;
+constexpr std::span<const uint8_t> SoftwareRevision(std::span<const uint8_t> packet) {
+    return packet.size() < kHeaderSize + kSoftwareRevisionSize
+               ? std::span<const uint8_t>{}
+               : packet.subspan(kHeaderSize, kSoftwareRevisionSize);
+}
+constexpr uint8_t HardwareRevision(std::span<const uint8_t> packet) {
+    return PayloadByte(packet, 3);
+}
+constexpr uint8_t SelfTest1(std::span<const uint8_t> packet) {
+    return PayloadByte(packet, 4);
+}
+constexpr uint8_t SelfTest2(std::span<const uint8_t> packet) {
+    return PayloadByte(packet, 5);
+}
+
+// A card's restart count report: the sequence number it counts with.
+constexpr uint8_t RestartSequence(std::span<const uint8_t> packet) {
+    return PayloadByte(packet, 2);
 }
 
 constexpr void SetDestination(std::span<uint8_t> packet, uint16_t destination) {
@@ -121,9 +195,7 @@ public:
     }
 
     // What the card link carries: the header and byte 6's payload bytes.
-    std::span<const uint8_t> Bytes() const {
-        return {m_bytes.data(), std::min(CardPacket::kMaxSize, CardPacket::TotalSize(m_bytes))};
-    }
+    std::span<const uint8_t> Bytes() const { return {m_bytes.data(), CardPacket::FramedSize(m_bytes)}; }
     // The whole buffer, for a builder that lays out the packet itself.
     uint8_t* Data() { return m_bytes.data(); }
     const uint8_t* Data() const { return m_bytes.data(); }

@@ -5,6 +5,7 @@
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CardServices.h"
+#include "platform/CardPacket.h"
 #include "platform/TickCount.h"
 
 IMPLEMENT_RUNTIME_CLASS(CRtCardDef, CObject)
@@ -296,10 +297,11 @@ void CRtCardDef::TakeStatus(std::span<const uint8_t> packet) {
         return;
     }
     Guard guard(m_lock);
-    std::copy_n(packet.begin() + 7, 3, m_softwareRevision.begin());
-    m_byHardwareRevision = packet[10];
-    m_bySelfTest1 = packet[11];
-    m_bySelfTest2 = packet[12];
+    const auto software = CardPacket::SoftwareRevision(packet);
+    std::copy(software.begin(), software.end(), m_softwareRevision.begin());
+    m_byHardwareRevision = CardPacket::HardwareRevision(packet);
+    m_bySelfTest1 = CardPacket::SelfTest1(packet);
+    m_bySelfTest2 = CardPacket::SelfTest2(packet);
 }
 
 void CRtCardDef::CheckSelfTest(CErrorReportHost* log, uint16_t location, int cardType) {
@@ -336,7 +338,7 @@ void CRtCardDef::CheckStatusChange(CErrorReportHost* log, uint16_t location, int
     if (packet.size() < 9) {
         return;
     }
-    const uint8_t status[3] = {0, packet[7], packet[8]};
+    const uint8_t status[3] = {0, CardPacket::StatusA(packet), CardPacket::StatusB(packet)};
     uint8_t fault[3] = {0, 0, 0};
     int32_t cardState = 0;
     {
@@ -425,7 +427,7 @@ int CRtCardDef::StatusChanged(std::span<const uint8_t> packet) const {
     if (packet.size() < 8) {
         return 0;
     }
-    const uint8_t reported = packet[7] & 0x03;
+    const uint8_t reported = CardPacket::StatusA(packet) & 0x03;
     const uint8_t raised = GetFaultByte(1) & 0x03;
     return (reported != raised && reported != 0) ? 1 : 0;
 }

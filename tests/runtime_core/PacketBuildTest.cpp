@@ -176,6 +176,45 @@ TEST(PacketBuildTest, CardPacketFields) {
     EXPECT_EQ(full.Bytes().size(), CardPacket::kMaxSize);
 }
 
+TEST(PacketBuildTest, ReceivedPacketFields) {
+    // A busy report: type, source position, frequency; and the status,
+    // revision and restart fields read the same payload bytes.
+    const std::vector<uint8_t> report{0x00, 0x23, 0x00, 0x11, 0x21, 0x08, 0x06,
+                                      0x05, 0x80, 0x12, 0x07, 0xA1, 0xB2};
+    EXPECT_EQ(CardPacket::ReportKind(report), 0x05);
+    EXPECT_EQ(CardPacket::ReportSource(report), 0x8012);
+    EXPECT_EQ(CardPacket::ReportDetail(report), 0x07);
+    EXPECT_EQ(CardPacket::StatusA(report), 0x05);
+    EXPECT_EQ(CardPacket::StatusB(report), 0x80);
+    EXPECT_EQ(CardPacket::RestartSequence(report), 0x12);
+    EXPECT_EQ(std::vector<uint8_t>(CardPacket::SoftwareRevision(report).begin(),
+                                   CardPacket::SoftwareRevision(report).end()),
+              (std::vector<uint8_t>{0x05, 0x80, 0x12}));
+    EXPECT_EQ(CardPacket::HardwareRevision(report), 0x07);
+    EXPECT_EQ(CardPacket::SelfTest1(report), 0xA1);
+    EXPECT_EQ(CardPacket::SelfTest2(report), 0xB2);
+    EXPECT_EQ(CardPacket::PayloadWord(report, 4), 0xA1B2);
+
+    // A report cut short reads 0 where its bytes are missing.
+    const std::span<const uint8_t> cut = std::span(report).first(9);
+    EXPECT_EQ(CardPacket::StatusB(cut), 0x80);
+    EXPECT_EQ(CardPacket::ReportSource(cut), 0x8000);
+    EXPECT_EQ(CardPacket::ReportDetail(cut), 0);
+    EXPECT_TRUE(CardPacket::SoftwareRevision(cut).empty());
+    EXPECT_EQ(CardPacket::SelfTest2(cut), 0);
+
+    // The bytes that are really the packet's: the length byte, bounded by
+    // what arrived; nothing without a whole header.
+    EXPECT_EQ(CardPacket::ReceivedSize(report), 13U);
+    EXPECT_EQ(CardPacket::ReceivedSize(cut), 9U);
+    EXPECT_EQ(CardPacket::ReceivedSize(std::span(report).first(6)), 0U);
+    CardPacket::Buffer longest{};
+    longest[CardPacket::kLengthByte] = 0xFF;
+    EXPECT_EQ(CardPacket::TotalSize(longest), 262U);
+    EXPECT_EQ(CardPacket::FramedSize(longest), CardPacket::kMaxSize);
+    EXPECT_EQ(CardPacket::ReceivedSize(longest), CardPacket::kMaxSize);
+}
+
 namespace {
 
 class CKeepingSender : public CPacketSender {

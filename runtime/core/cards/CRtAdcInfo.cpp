@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/CardPacket.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CardConversions.h"
 #include "runtime/core/cards/RtCardFactory.h"
@@ -53,7 +54,7 @@ void CRtAdcInfo::CheckStatusChange(CErrorReportHost* log, uint16_t location, int
     if (packet.size() < 9) {
         return;
     }
-    UpdateDabClockFault(packet[8], GetFaultByte(2), location, log);
+    UpdateDabClockFault(CardPacket::StatusB(packet), GetFaultByte(2), location, log);
     CRtCardDef::CheckStatusChange(log, location, cardType, packet);
 }
 

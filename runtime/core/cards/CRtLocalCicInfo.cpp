@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "model/cards/CPicInfo.h"
+#include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CardConversions.h"
@@ -76,8 +77,8 @@ void CRtLocalCicInfo::CheckStatusChange(CErrorReportHost* log, uint16_t, int car
     if (packet.size() < 9) {
         return;
     }
-    const uint8_t statusA = packet[7];
-    const uint8_t statusB = packet[8];
+    const uint8_t statusA = CardPacket::StatusA(packet);
+    const uint8_t statusB = CardPacket::StatusB(packet);
     const uint8_t fault1 = GetFaultByte(1);
     const uint8_t fault2 = GetFaultByte(2);
 

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CardConversions.h"
 #include "runtime/core/cards/RtCardFactory.h"
@@ -56,7 +57,7 @@ void CRtPicInfo::CheckStatusChange(CErrorReportHost* log, uint16_t location, int
     if (packet.size() < 9) {
         return;
     }
-    const uint8_t statusB = packet[8];
+    const uint8_t statusB = CardPacket::StatusB(packet);
     const uint8_t fault2 = GetFaultByte(2);
     UpdateDabClockFault(statusB, fault2, location, log);
 

@@ -79,8 +79,8 @@ void CRtQtiInfo::CheckStatusChange(CErrorReportHost* log, uint16_t location, int
     if (packet.size() < 9) {
         return;
     }
-    const uint8_t statusA = packet[7];
-    const uint8_t statusB = packet[8];
+    const uint8_t statusA = CardPacket::StatusA(packet);
+    const uint8_t statusB = CardPacket::StatusB(packet);
     const uint8_t fault1 = GetFaultByte(1);
     const uint8_t fault2 = GetFaultByte(2);
     if (statusA == 0 && fault1 == 0 && (statusB & 0x7F) == 0 && (fault2 & 0x7F) == 0 &&

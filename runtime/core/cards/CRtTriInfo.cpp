@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/CardPacket.h"
 #include "runtime/core/cards/CardConversions.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 
@@ -42,7 +43,7 @@ void CRtTriInfo::CheckStatusChange(CErrorReportHost* log, uint16_t location, int
     if (packet.size() < 9) {
         return;
     }
-    ApplyVoterInterface(GetFaultByte(2), packet[8], location);
+    ApplyVoterInterface(GetFaultByte(2), CardPacket::StatusB(packet), location);
     CTriInfo::CheckStatusChange(log, location, cardType, packet);
 }
 
@@ -115,7 +116,7 @@ void CRtTriInfo::TakeBusyStatus(std::span<const uint8_t> packet) {
     Guard guard(m_lock);
     if (CardPacket::SubType(packet) == 1) {
         m_nBusy = 1;
-        m_wBusySource = static_cast<uint16_t>(packet[8] << 8 | packet[9]);
+        m_wBusySource = CardPacket::ReportSource(packet);
     } else {
         m_nBusy = 0;
     }
@@ -133,7 +134,7 @@ void CRtTriInfo::TakePatchGroup(std::span<const uint8_t> packet) {
     if (packet.size() < 11) {
         return;
     }
-    const int r = ReceiverIndex(packet[10]);
+    const int r = ReceiverIndex(CardPacket::ReportDetail(packet));
     if (r < 0) {
         return;
     }

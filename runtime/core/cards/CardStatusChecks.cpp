@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/CardPacket.h"
+
 namespace {
 
 // Longest configuration block of any card.
@@ -29,8 +31,8 @@ bool StatusBitsChanged(const CRtCardDef& card, std::span<const uint8_t> packet, 
     if (packet.size() < 9) {
         return false;
     }
-    return NewlySet(packet[7], card.GetFaultByte(1), statusAMask) ||
-           NewlySet(packet[8], card.GetFaultByte(2), statusBMask);
+    return NewlySet(CardPacket::StatusA(packet), card.GetFaultByte(1), statusAMask) ||
+           NewlySet(CardPacket::StatusB(packet), card.GetFaultByte(2), statusBMask);
 }
 
 bool ConfigBlockMatches(const CRtCardDef& card, std::span<const uint8_t> reported) {

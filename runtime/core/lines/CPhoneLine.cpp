@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/CardPacket.h"
 #include "platform/TickCount.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -42,12 +43,6 @@ void CopyText(std::span<char> buffer, std::string_view text) {
     if (!buffer.empty()) {
         std::copy_n(text.begin(), std::min(text.size(), buffer.size() - 1), buffer.begin());
     }
-}
-
-// The payload bytes a card packet really holds: its header's length byte
-// bounded by the bytes received.
-size_t PayloadEnd(std::span<const uint8_t> packet) {
-    return packet.size() < 7 ? 0 : std::min(packet.size(), size_t{7} + packet[6]);
 }
 
 }  // namespace
@@ -557,7 +552,7 @@ int CPhoneLine::AddTddChar(uint8_t code, int kind, char& character) {
 void CPhoneLine::OnTddBlock(std::span<const uint8_t> packet) {
     constexpr size_t kCountAt = 8;
     constexpr size_t kTextAt = 9;
-    const size_t end = PayloadEnd(packet);
+    const size_t end = CardPacket::ReceivedSize(packet);
     if (end <= kCountAt) {
         return;
     }

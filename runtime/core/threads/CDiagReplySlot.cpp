@@ -9,15 +9,6 @@ CDiagReplySlot T1TestReplySlot;
 CDiagReplySlot DownloadReplySlot;
 CDiagReplySlot LineTestReplySlot;
 
-namespace {
-
-// Header and payload by the length byte, within the packet maximum.
-size_t StoredLength(const uint8_t* packet) {
-    return std::min(CardPacket::kHeaderSize + packet[6], CDiagReplySlot::kMaxPacket);
-}
-
-}  // namespace
-
 void CDiagReplySlot::SetWindow(QObject* window) {
     const std::lock_guard lock(m_lock);
     m_window = window;
@@ -32,7 +23,7 @@ bool CDiagReplySlot::StorePacket(std::span<const uint8_t> packet) {
     if (packet.size() < CardPacket::kHeaderSize) {
         return false;
     }
-    const size_t length = StoredLength(packet.data());
+    const size_t length = CardPacket::FramedSize(packet);
     if (packet.size() < length) {
         return false;
     }
@@ -44,7 +35,7 @@ bool CDiagReplySlot::StorePacket(std::span<const uint8_t> packet) {
 
 size_t CDiagReplySlot::GetPacket(std::span<uint8_t> buffer) const {
     const std::lock_guard lock(m_lock);
-    const size_t length = std::min(StoredLength(m_packet), buffer.size());
+    const size_t length = std::min(CardPacket::ReceivedSize(m_packet), buffer.size());
     std::copy_n(m_packet, length, buffer.begin());
     return length;
 }
@@ -55,7 +46,7 @@ size_t CDiagReplySlot::TakePacket(std::span<uint8_t> buffer, uint64_t& taken) co
         return 0;
     }
     taken = m_stored;
-    const size_t length = std::min(StoredLength(m_packet), buffer.size());
+    const size_t length = std::min(CardPacket::ReceivedSize(m_packet), buffer.size());
     std::copy_n(m_packet, length, buffer.begin());
     return length;
 }
