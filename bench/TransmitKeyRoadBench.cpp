@@ -20,6 +20,7 @@
 #include "bench/CRoad.h"
 #include "bench/LatencyCounters.h"
 #include "bench/OneTrcRack.h"
+#include "model/CardOpcodes.h"
 #include "model/FunctionFactory.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/functions/CChannelCell.h"
@@ -37,9 +38,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr uint8_t kOpcodeKey = 1;
-constexpr uint8_t kOpcodeUnkey = 0;
 
 constexpr uint16_t kTypeChannelCell = 14;
 
@@ -88,7 +86,7 @@ void PressToKeyOnFarSide(benchmark::State& state, uint16_t type) {
             const auto start = Clock::now();
             RunKeyPressFlow(handler, 1, nullptr);
             ++expected;
-            if (!arrivals.WaitFor(kOpcodeKey, expected)) {
+            if (!arrivals.WaitFor(CardOp::Key, expected)) {
                 state.SkipWithError("key lost");
                 break;
             }
@@ -96,7 +94,7 @@ void PressToKeyOnFarSide(benchmark::State& state, uint16_t type) {
             state.PauseTiming();
             now += 1000;
             RunKeyPressFlow(handler, 0, nullptr);
-            const bool released = arrivals.WaitFor(kOpcodeUnkey, expected);
+            const bool released = arrivals.WaitFor(CardOp::Unkey, expected);
             trc->SetTransmitState({});
             state.ResumeTiming();
             if (!released) {

@@ -140,13 +140,21 @@ inline constexpr uint8_t FiveSix = 3;
 inline constexpr uint8_t DtmfStore = 5;
 inline constexpr uint8_t Rotary = 6;
 inline constexpr uint8_t Custom = 8;
+// Live DTMF: the entry ends, its first digit, each next digit, the key
+// released.
+inline constexpr uint8_t LiveEnd = 0;
+inline constexpr uint8_t LiveFirstDigit = 4;
+inline constexpr uint8_t LiveNextDigit = 9;
+inline constexpr uint8_t LiveReleased = 10;
 }  // namespace PagingEncoder
 namespace ExternalInputs {
 inline constexpr uint8_t Acknowledge = 1;
 }
 namespace Telephone {
+// A line's state changed: the line, its state and the position.
+inline constexpr uint8_t LineStatus = 1;
 inline constexpr uint8_t LineEventTime = 16;
-}
+}  // namespace Telephone
 namespace AudioDistribution {
 inline constexpr uint8_t Start = 0;
 // Stops the distribution; to the audio distribution card, a reset.
@@ -312,6 +320,19 @@ inline constexpr uint8_t Automatic = 0;
 inline constexpr uint8_t Reply = 1;
 inline constexpr uint8_t Static = 2;
 }  // namespace LoopTest
+// The software download of a card, step by step.
+namespace Download {
+inline constexpr uint8_t Erase = 0;
+inline constexpr uint8_t Erased = 1;
+inline constexpr uint8_t Text = 2;
+inline constexpr uint8_t Accepted = 3;
+inline constexpr uint8_t Nak = 4;
+inline constexpr uint8_t Complete = 5;
+inline constexpr uint8_t MainEraseFailed = 6;
+inline constexpr uint8_t BootEraseFailed = 7;
+inline constexpr uint8_t Records = 9;
+inline constexpr uint8_t BankedRecords = 10;
+}  // namespace Download
 namespace FileTransfer {
 inline constexpr uint8_t Offer = 0;
 inline constexpr uint8_t Accepted = 1;
@@ -336,3 +357,18 @@ inline constexpr uint8_t OffLine = 2;
 inline constexpr uint8_t OnLine = 3;
 }  // namespace PrintLine
 }  // namespace CardSub
+
+// The busy types of a channel busy report (its first payload byte).
+namespace ChannelBusyType {
+inline constexpr uint8_t TalkDelay = 3;
+inline constexpr uint8_t PublicAddress = 4;
+inline constexpr uint8_t Eip = 5;
+}  // namespace ChannelBusyType
+
+// The results of a TRC's audio loop test: one bit a loop that passed.
+namespace TrcLoopResult {
+inline constexpr uint8_t Transmit = 0x01;
+inline constexpr uint8_t Receive = 0x02;
+inline constexpr uint8_t Logging = 0x08;
+inline constexpr uint8_t AllPassed = Transmit | Receive | Logging;
+}  // namespace TrcLoopResult

@@ -7,6 +7,15 @@
 #include <initializer_list>
 #include <span>
 
+// The special card addresses: the local interface card, the own position,
+// every card and every position.
+inline constexpr uint16_t kAddrLocalCic = 0xFFFE;
+inline constexpr uint16_t kAddrOwnPosition = 0xFFFD;
+inline constexpr uint16_t kAddrAllCards = 0xFFFF;
+inline constexpr uint16_t kAddrAllPositions = 0x8000;
+// A card's address holds its card index in the low 12 bits.
+inline constexpr uint16_t kCardIndexMask = 0x0FFF;
+
 // The card packet as the position program, the card driver and the card
 // device's socket carry it: a 7-byte header, then the payload.
 //

@@ -7,7 +7,7 @@
 IMPLEMENT_SERIAL_CLASS(CEncoderProgramItem, CObject, 0)
 
 namespace {
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kEncoderProgramItemVersion = 1;
 }  // namespace
 
 void CEncoderProgramItem::SetText(std::string_view text) {
@@ -18,13 +18,13 @@ void CEncoderProgramItem::Serialize(CArchive& ar) {
     std::array<char, kTextBytes> bytes{};
     if (ar.IsStoring()) {
         m_strText.copy(bytes.data(), kTextBytes);
-        ar << kVersion;
+        ar << kEncoderProgramItemVersion;
         ar.Write(bytes.data(), bytes.size());
         return;
     }
     uint32_t version = 0;
     ar >> version;
-    if (version != kVersion) {
+    if (version != kEncoderProgramItemVersion) {
         return;
     }
     ar.Read(bytes.data(), bytes.size());

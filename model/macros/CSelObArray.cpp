@@ -6,12 +6,12 @@
 IMPLEMENT_SERIAL_CLASS(CSelObArray, CObject, 0)
 
 namespace {
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kSelObArrayVersion = 1;
 }  // namespace
 
 void CSelObArray::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << kVersion;
+        ar << kSelObArrayVersion;
         WriteObjectList(ar, m_entries);
         return;
     }

@@ -5,14 +5,14 @@
 IMPLEMENT_SERIAL_CLASS(CSelectGroupInfo, CObject, 0)
 
 namespace {
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kSelectGroupInfoVersion = 1;
 }  // namespace
 
 void CSelectGroupInfo::Serialize(CArchive& ar) {
     std::array<char, kNameBytes> name{};
     if (ar.IsStoring()) {
         m_strBurstToneName.copy(name.data(), kNameBytes);
-        ar << kVersion << m_wChannelAddress << m_nCardType;
+        ar << kSelectGroupInfoVersion << m_wChannelAddress << m_nCardType;
         ar.Write(m_burstToneCode.data(), m_burstToneCode.size());
         ar << m_byFrequency;
         ar.Write(name.data(), name.size());

@@ -7,7 +7,7 @@
 IMPLEMENT_SERIAL_CLASS(CVolumeMacroItem, CObject, 0)
 
 namespace {
-constexpr uint32_t kVersion = 3;
+constexpr uint32_t kVolumeMacroItemVersion = 3;
 }  // namespace
 
 CVolumeMacroItem::CVolumeMacroItem(size_t entryCount) : m_entries(entryCount, kEmptyEntry) {}
@@ -19,7 +19,7 @@ uint32_t CVolumeMacroItem::PackChannelEntry(uint16_t location, int position, boo
 
 void CVolumeMacroItem::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << kVersion << static_cast<uint32_t>(kSpeakerCount);
+        ar << kVolumeMacroItemVersion << static_cast<uint32_t>(kSpeakerCount);
         ar.Write(m_speakerVolumes.data(), m_speakerVolumes.size());
         ExchangeAsWord(ar, m_bSimulSelect);
         ExchangeAsWord(ar, m_bTelephoneOnline);

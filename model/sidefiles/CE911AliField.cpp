@@ -7,12 +7,12 @@
 IMPLEMENT_SERIAL_CLASS(CE911AliField, CObject, 0)
 
 namespace {
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kAliFieldVersion = 1;
 }  // namespace
 
 void CE911AliField::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << kVersion << m_strFieldName << m_nStart << m_nLength << m_nFieldNumber;
+        ar << kAliFieldVersion << m_strFieldName << m_nStart << m_nLength << m_nFieldNumber;
     } else {
         uint32_t version = 0;
         ar >> version >> m_strFieldName >> m_nStart >> m_nLength >> m_nFieldNumber;

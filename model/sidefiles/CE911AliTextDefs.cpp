@@ -7,14 +7,14 @@
 
 namespace {
 constexpr const char* kAliDefsFile = "c:\\vexl\\groups\\AliDefs.dat";
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kAliTextDefsVersion = 1;
 }  // namespace
 
 IMPLEMENT_SERIAL_CLASS(CE911AliTextDefs, CObject, 0)
 
 void CE911AliTextDefs::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << kVersion << m_nTotalLength;
+        ar << kAliTextDefsVersion << m_nTotalLength;
         StoreOwnedMap(ar, m_fields);
     } else {
         uint32_t version = 0;

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* kEfjFile = "c:\\vexl\\groups\\efj.dat";
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kEfjDatabaseVersion = 1;
 
 template <class T>
 T* FindEntry(const CEFJDatabase::Map<T>& map, uint16_t key) {
@@ -24,7 +24,7 @@ CEFJDatabase theEfjDatabase;
 
 void CEFJDatabase::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << kVersion << m_dwDatabaseWord;
+        ar << kEfjDatabaseVersion << m_dwDatabaseWord;
     } else {
         DeleteAll();
         uint32_t version = 0;

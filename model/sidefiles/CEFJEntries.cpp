@@ -4,14 +4,14 @@
 
 namespace {
 
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kEfjEntriesVersion = 1;
 
 // Writes DWORD 1 then the fields, or reads and drops the version then the
 // fields: every entry block has this shape.
 template <class... Fields>
 void SerializeEntry(CArchive& ar, Fields&... fields) {
     if (ar.IsStoring()) {
-        ar << kVersion;
+        ar << kEfjEntriesVersion;
         (ar << ... << fields);
     } else {
         uint32_t version = 0;

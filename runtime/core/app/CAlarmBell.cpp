@@ -1,5 +1,6 @@
 #include "runtime/core/app/CAlarmBell.h"
 
+#include "model/CardOpcodes.h"
 #include "runtime/core/app/CAlarmRelay.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/device/CPacketSender.h"
@@ -48,7 +49,7 @@ void CAlarmBell::OnAlarmButton() {
     }
     if (silenced) {
         // Tells the other positions that this one silenced its bell.
-        SendCardPacket(OwnCardPacket(kAddrAllPositions, kOpcodeAlarmSilenced, 0, 0));
+        SendCardPacket(OwnCardPacket(kAddrAllPositions, CardOp::AlarmSilenced, 0, 0));
     }
 }
 

@@ -47,7 +47,6 @@ public:
     static constexpr uint32_t kIdErrorAlarm = 32838;
     static constexpr uint32_t kIdCautionAlarm = 32839;
     static constexpr uint32_t kIdNoErrorAlarm = 32840;
-    static constexpr uint8_t kOpcodeAlarmSilenced = 226;
 
     // All outlive the bell.
     CAlarmBell(CAlarmBellIndicator& indicator, CAlarmRelay& relay, CAlarmToneHost& tone);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model/CardOpcodes.h"
 #include "model/cards/CPicInfo.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
@@ -38,6 +39,6 @@ bool CAlarmRelay::Switch(bool on) {
     }
     CLocalIoState& io = m_localCic.LocalIo();
     const uint16_t word = on ? io.SetRelayBits(bit) : io.ClearRelayBits(bit);
-    SendCardPacket(OwnCardPacket(kAddrLocalCic, kOpcodeRelayOutputs, 0, 2).PutWordLE(0, word));
+    SendCardPacket(OwnCardPacket(kAddrLocalCic, CardOp::RelayOutputs, 0, 2).PutWordLE(0, word));
     return true;
 }

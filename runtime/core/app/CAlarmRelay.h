@@ -16,7 +16,6 @@ class CRtLocalCicInfo;
 // 15; bits 12 and 13 are never used. Nothing happens in Demo Mode.
 class CAlarmRelay {
 public:
-    static constexpr uint8_t kOpcodeRelayOutputs = 80;
     static constexpr int kMaxRelay = 13;
 
     using OwnCardLookup = std::function<const CPicInfo*()>;

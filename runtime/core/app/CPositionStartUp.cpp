@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "model/CSerMapStringToOb.h"
+#include "model/CardOpcodes.h"
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CPicInfo.h"
@@ -214,8 +215,8 @@ void CPositionStartUp::FirstScreensReady() {
     CreateRecorder(own, demo);
 
     if (const CCardDef* adc = ThePositionState().GetAdcCard(); adc != nullptr) {
-        SendByte(*adc, kAdcResetOpcode, kAdcResetSubtype, 1);
-        SendByte(*adc, kAdcResetOpcode, kAdcResetSubtype, 0);
+        SendByte(*adc, CardOp::AudioDistribution, CardSub::AudioDistribution::Stop, 1);
+        SendByte(*adc, CardOp::AudioDistribution, CardSub::AudioDistribution::Stop, 0);
     }
     if (!demo) {
         m_services.screenSaver->SetUp(own != nullptr,

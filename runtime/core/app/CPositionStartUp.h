@@ -7,6 +7,7 @@
 
 #include "platform/ThreadPriority.h"
 #include "runtime/core/app/StartUpServices.h"
+#include "runtime/core/startup/CInitStrtServices.h"
 
 class CCICard;
 class CKelvoNTApp;
@@ -64,13 +65,10 @@ public:
     static constexpr int kErrCicDeviceDriver = 130;
     // Thread message that resumes the background diagnostics' supervision.
     static constexpr uint32_t kResumeSupervision = 1040;
-    // Opcode and sub-type of the audio distribution card's reset packet.
-    static constexpr uint8_t kAdcResetOpcode = 73;
-    static constexpr uint8_t kAdcResetSubtype = 1;
     // Room of the caption bar's group title.
     static constexpr size_t kCaptionTitleMax = 31;
     // The "Computer interface not responding" dialog.
-    static constexpr int kCicNotRespondingDialog = 138;
+    static constexpr int kCicNotRespondingDialog = CInitStrtServices::kCicNotRespondingDialog;
 
     CPositionStartUp(CKelvoNTApp& app, CStartUpHost& host, CStartUpServices services = {});
     ~CPositionStartUp();

@@ -3,6 +3,7 @@
 #include <thread>
 #include <utility>
 
+#include "model/CardOpcodes.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtPicInfo.h"
@@ -34,9 +35,10 @@ bool CScpResignation::Announce() {
         }
     }
     if (successor != nullptr) {
-        SendCardPacket(OwnCardPacket(CardDataAddress(successor->m_card), kOpcodeScp, kSubTypeTakeOver, 0));
+        SendCardPacket(OwnCardPacket(CardDataAddress(successor->m_card), CardOp::ScpTakeover,
+                                     CardSub::ScpTakeover::Successor, 0));
     } else {
-        SendCardPacket(OwnCardPacket(kAddrAllPositions, kOpcodeScp, kSubTypeNoScp, 0));
+        SendCardPacket(OwnCardPacket(kAddrAllPositions, CardOp::ScpTakeover, CardSub::ScpTakeover::NoScp, 0));
     }
     m_sleep(kWait);
     return true;

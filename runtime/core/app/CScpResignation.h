@@ -15,9 +15,6 @@ class CPositionState;
 // 0x8000); no payload. Then it waits 200 ms for the packet to go out.
 class CScpResignation {
 public:
-    static constexpr uint8_t kOpcodeScp = 136;
-    static constexpr uint8_t kSubTypeNoScp = 2;
-    static constexpr uint8_t kSubTypeTakeOver = 4;
     static constexpr std::chrono::milliseconds kWait{200};
 
     using Sleeper = std::function<void(std::chrono::milliseconds)>;

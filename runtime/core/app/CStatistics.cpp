@@ -5,19 +5,13 @@
 #include <cstring>
 #include <ctime>
 
+#include "model/CardOpcodes.h"
+#include "platform/CardPacket.h"
 #include "platform/Log.h"
 #include "runtime/core/app/PrinterLineText.h"
 #include "runtime/core/cards/CCardTable.h"
 
 namespace {
-
-constexpr size_t kHeader = 7;
-constexpr uint8_t kOpCallLight = 0x20;
-constexpr uint8_t kOpChannelBusy = 0x21;
-constexpr uint8_t kOpTelephone = 0x32;
-constexpr uint8_t kSubPhoneLineStatus = 1;
-constexpr uint8_t kBusyTalkDelay = 3;
-constexpr uint8_t kBusyPa = 4;
 
 constexpr int kPageLines = 64;
 constexpr int kBoundaryWindowSeconds = 5;
@@ -281,11 +275,13 @@ void CStatistics::AddElapsed(Periods& periods, uint32_t start, CTime now) {
 }
 
 void CStatistics::OnReceiveStatus(uint16_t cardIndex, std::span<const uint8_t> packet) {
-    if (packet.size() < kHeader + 1 || packet[4] != kOpCallLight || packet[kHeader] > 0x0F) {
+    using namespace CardPacket;
+    if (packet.size() < kHeaderSize + 1 || Opcode(packet) != CardOp::CallLight ||
+        PayloadByte(packet, 0) > 0x0F) {
         return;
     }
-    const auto key = static_cast<uint16_t>((cardIndex & 0x0FFF) | packet[kHeader] << 12);
-    const bool start = (packet[5] >> 3) != 0;
+    const auto key = static_cast<uint16_t>((cardIndex & 0x0FFF) | PayloadByte(packet, 0) << 12);
+    const bool start = SubType(packet) != 0;
     std::lock_guard guard(m_lock);
     const int index = RecordOf(key, kCardTypeTrc, kCardTypeTri);
     if (index < 0) {
@@ -302,15 +298,16 @@ void CStatistics::OnReceiveStatus(uint16_t cardIndex, std::span<const uint8_t> p
 }
 
 void CStatistics::OnTransmitStatus(uint16_t cardIndex, std::span<const uint8_t> packet) {
-    if (packet.size() < kHeader + 3 || packet[4] != kOpChannelBusy) {
+    using namespace CardPacket;
+    if (packet.size() < kHeaderSize + 3 || Opcode(packet) != CardOp::ChannelBusy) {
         return;
     }
-    const uint8_t type = packet[kHeader];
-    if (type == kBusyTalkDelay || type == kBusyPa) {
+    const uint8_t type = ReportKind(packet);
+    if (type == ChannelBusyType::TalkDelay || type == ChannelBusyType::PublicAddress) {
         return;
     }
-    const auto position = static_cast<uint16_t>(packet[kHeader + 1] << 8 | packet[kHeader + 2]);
-    const bool start = (packet[5] >> 3) != 0;
+    const uint16_t position = ReportSource(packet);
+    const bool start = SubType(packet) != 0;
     std::lock_guard guard(m_lock);
     const int channel = RecordOf(static_cast<uint16_t>(cardIndex & 0x0FFF), kCardTypeTrc);
     const int pic = RecordOf(position, kCardTypePic);
@@ -330,17 +327,19 @@ void CStatistics::OnTransmitStatus(uint16_t cardIndex, std::span<const uint8_t> 
 }
 
 void CStatistics::OnPhoneLineStatus(std::span<const uint8_t> packet) {
-    if (packet.size() < kHeader + 4 || packet[4] != kOpTelephone || (packet[5] >> 3) != kSubPhoneLineStatus ||
-        packet[kHeader] > 3) {
+    using namespace CardPacket;
+    if (packet.size() < kHeaderSize + 4 || Opcode(packet) != CardOp::Telephone ||
+        SubType(packet) != CardSub::Telephone::LineStatus || PayloadByte(packet, 0) > 3) {
         return;
     }
-    const uint8_t state = packet[kHeader + 1];
+    // The line, its state and the position that changed it.
+    const uint8_t state = PayloadByte(packet, 1);
     if (state > 2) {
         return;
     }
-    const auto source = static_cast<uint16_t>((packet[2] << 8 | packet[3]) & 0x0FFF);
-    const auto key = static_cast<uint16_t>(source | (packet[kHeader] + 1) << 12);
-    const auto position = static_cast<uint16_t>(packet[kHeader + 2] << 8 | packet[kHeader + 3]);
+    const auto source = static_cast<uint16_t>(Source(packet) & 0x0FFF);
+    const auto key = static_cast<uint16_t>(source | (PayloadByte(packet, 0) + 1) << 12);
+    const uint16_t position = PayloadWord(packet, 2);
     std::lock_guard guard(m_lock);
     const int line = RecordOf(key, kCardTypeQpl, kCardTypeQti);
     const int pic = RecordOf(position, kCardTypePic);

@@ -21,8 +21,6 @@ public:
 };
 
 inline constexpr uint32_t kIdStatisticsSetInterval = 32903;
-inline constexpr uint8_t kOpcodeStatistics = 148;
-inline constexpr uint8_t kSubTypePrintIntervals = 8;
 
 // Sends the three intervals to all positions (0x8000) as opcode 148,
 // sub-type 8, six bytes: each a 16-bit word, low byte first. 1 when handed

@@ -2,12 +2,12 @@
 
 #include <array>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 
 namespace {
-constexpr int kPlaceHolderFunction = 3;
 constexpr int kAssignmentStatusFunction = 6;
 }  // namespace
 
@@ -40,14 +40,15 @@ void CAssignmentMap::ShowAssignments(uint16_t position) const {
     if (position == kNoPosition) {
         return;
     }
-    NotifyHandlers(kPlaceHolderFunction, 0, 0, nullptr);
+    NotifyHandlers(FunctionTypeId::AssignmentPlaceHolder, 0, 0, nullptr);
     const Inner* inner = GetInner(position);
     if (inner == nullptr) {
         return;
     }
     for (const auto& [number, item] : *inner) {
         const std::optional<std::string> caption = GetChannelCaption(ChannelKeyOf(item));
-        NotifyHandlers(kPlaceHolderFunction, number, 1, caption ? caption->c_str() : nullptr);
+        NotifyHandlers(FunctionTypeId::AssignmentPlaceHolder, number, 1,
+                       caption ? caption->c_str() : nullptr);
     }
 }
 

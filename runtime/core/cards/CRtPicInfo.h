@@ -16,6 +16,8 @@
 class CRtPicInfo : public CPositionCardRt<CPicInfo> {
 public:
     static constexpr int kAssignmentCount = 64;
+    // The audio slot of the position's own audio.
+    static constexpr int kPositionAudioSlot = 1;
     static constexpr size_t kAssignmentRecordSize = 12;
     static constexpr size_t kPackedStateSize = 1 + kPackedStatusSize;
 

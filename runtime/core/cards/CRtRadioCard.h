@@ -41,6 +41,10 @@ struct CSelfTestBitError {
     int code;
 };
 
+// A channel's patch group byte: 0 free, 1 to this a radio patch, else the
+// letter of the position whose phone conference holds it.
+inline constexpr int kLastPatchGroup = 64;
+
 // A patch group report (status packet: sub-type 1 = patched, group in byte
 // 7, source address in bytes 8-9): the previous group takes the current
 // one, then the group and source follow the report (0 for any other
@@ -49,8 +53,8 @@ inline void TakePatchReport(std::span<const uint8_t> packet, uint8_t& group, uin
                             uint8_t& previous) {
     previous = group;
     if (CardPacket::SubType(packet) == 1) {
-        group = packet[7];
-        source = static_cast<uint16_t>(packet[8] << 8 | packet[9]);
+        group = CardPacket::ReportKind(packet);
+        source = CardPacket::ReportSource(packet);
     } else {
         group = 0;
         source = 0;

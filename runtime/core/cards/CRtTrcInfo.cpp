@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/CardOpcodes.h"
+#include "platform/CardPacket.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -21,7 +23,6 @@ constexpr int kErrNoDcCurrent = 213;
 constexpr uint8_t kSelfTestDcKeying = 0x04;
 
 // Morse code identification command.
-constexpr uint8_t kOpcodeMorseId = 10;
 constexpr uint16_t kMorsePayload = 15;
 constexpr size_t kMorseTextMax = 8;
 constexpr float kMorseToneHz = 400.0F;
@@ -137,8 +138,8 @@ void CRtTrcInfo::CheckStatusChange(CErrorReportHost* log, uint16_t location, int
     if (packet.size() < 9) {
         return;
     }
-    const uint8_t statusA = packet[7];
-    const uint8_t statusB = packet[8];
+    const uint8_t statusA = CardPacket::StatusA(packet);
+    const uint8_t statusB = CardPacket::StatusB(packet);
     uint8_t fault1 = 0;
     uint8_t fault2 = 0;
     {
@@ -347,10 +348,10 @@ int CRtTrcInfo::SendFrequencyName(int flag) {
     const CFreqInfo* entry = flag != 0 ? GetFreqInfo(GetFrequency() + 1) : nullptr;
     const uint16_t address = CardDataAddress(m_card);
     if (entry == nullptr || entry->m_strFccCode.empty()) {
-        return SendCardPacket(OwnCardPacket(address, kOpcodeMorseId, 0, 0));
+        return SendCardPacket(OwnCardPacket(address, CardOp::MorseId, 0, 0));
     }
     // The tone, its speed and level, then the text.
-    CCardPacket packet = OwnCardPacket(address, kOpcodeMorseId, 1, kMorsePayload);
+    CCardPacket packet = OwnCardPacket(address, CardOp::MorseId, 1, kMorsePayload);
     uint8_t toneHigh = 0;
     uint8_t toneLow = 0;
     PutToneCode(kMorseToneHz, toneHigh, toneLow);
@@ -439,10 +440,10 @@ void CRtTrcInfo::TakeBusyStatus(std::span<const uint8_t> packet) {
     if (packet.size() < 11) {
         return;
     }
-    const uint8_t type = packet[7];
+    const uint8_t type = CardPacket::ReportKind(packet);
     const bool busy = CardPacket::SubType(packet) != 0;
-    const auto source = static_cast<uint16_t>(packet[8] << 8 | packet[9]);
-    const uint8_t frequency = packet[10];
+    const uint16_t source = CardPacket::ReportSource(packet);
+    const uint8_t frequency = CardPacket::ReportDetail(packet);
     // The busy types that carry the channel's frequency, and the busy kind of each.
     const bool carriesFrequency = type <= 7 && type != 3 && type != kBusyTypePublicAddress;
     Guard guard(m_lock);

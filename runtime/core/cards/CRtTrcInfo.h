@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/CardOpcodes.h"
 #include "model/cards/CTrcInfo.h"
 #include "platform/CTime.h"
 #include "runtime/core/cards/CRtRadioCard.h"
@@ -17,6 +18,11 @@ class CTransmitBaseHndlr;
 // The six transmit words of a TRC channel, kept for the transmit and phone
 // patch handlers; this card only clears them and copies them to its backup.
 struct CTrcTransmitState {
+    // Request states (m_nState).
+    static constexpr int32_t kRequestIdle = 0;
+    static constexpr int32_t kUnkeySent = 1;
+    static constexpr int32_t kKeySent = 2;
+
     int32_t m_nState = 0;                  // request state (0 idle, 1 unkey sent, 2 key sent, 4 keyed ...)
     int32_t m_nTransmitting = 0;           // released flag: 1 after an unkey, 0 while a key is outstanding
     CKeyPressHndlr* m_pHandler = nullptr;  // transmit owner (a transmit key or the phone patch), not owned
@@ -41,10 +47,7 @@ public:
     // Resource event raised when the transmit state is cleared.
     static constexpr int kEventChannelTransmit = 163;
     // Loop-test bits: transmit, receive and logging recorder loops passed.
-    static constexpr uint8_t kLoopTransmit = 0x01;
-    static constexpr uint8_t kLoopReceive = 0x02;
-    static constexpr uint8_t kLoopLogging = 0x08;
-    static constexpr uint8_t kLoopAllPassed = kLoopTransmit | kLoopReceive | kLoopLogging;
+    static constexpr uint8_t kLoopAllPassed = TrcLoopResult::AllPassed;
 
     CRtTrcInfo();
     ~CRtTrcInfo() override;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "model/CardOpcodes.h"
 #include "model/cards/CTrcTelInfo.h"
 #include "runtime/core/cards/CRtTelCard.h"
 
@@ -15,13 +16,10 @@ class CRtTrcTelInfo : public CRtTelCard<CTrcTelInfo, 1> {
 public:
     static constexpr size_t kPackedStateSize = 25;
     static constexpr size_t kSetupPacketSize = 35;
-    static constexpr uint8_t kSetupOpcode = 137;
-    static constexpr uint8_t kSetupSubType = 5;
+    static constexpr uint8_t kSetupOpcode = CardOp::TrcConfig;
+    static constexpr uint8_t kSetupSubType = CardSub::Config::TrcTelephone;
     // Loop-test bits: transmit, receive and logging recorder loops passed.
-    static constexpr uint8_t kLoopTransmit = 0x01;
-    static constexpr uint8_t kLoopReceive = 0x02;
-    static constexpr uint8_t kLoopLogging = 0x08;
-    static constexpr uint8_t kLoopAllPassed = kLoopTransmit | kLoopReceive | kLoopLogging;
+    static constexpr uint8_t kLoopAllPassed = TrcLoopResult::AllPassed;
 
     CRtTrcTelInfo();
     ~CRtTrcTelInfo() override;

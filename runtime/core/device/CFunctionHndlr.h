@@ -14,12 +14,6 @@ class CData;
 class CCardData;
 class CKelvoThread;
 
-// Special card addresses (the packet layout is in platform/CardPacket.h).
-constexpr uint16_t kAddrLocalCic = 0xFFFE;
-constexpr uint16_t kAddrOwnPosition = 0xFFFD;
-constexpr uint16_t kAddrAllCards = 0xFFFF;
-constexpr uint16_t kAddrAllPositions = 0x8000;
-
 // Base of every run-time handler: owns one packet buffer, writes the
 // header and hands the finished packet to the transmit thread of the
 // calling thread. A plain object on the stack sends single packets.

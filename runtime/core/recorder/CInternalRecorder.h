@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/core/audio/CAudioDevice.h"
+#include "runtime/core/recorder/CRecallRecorder.h"
 #include "runtime/core/recorder/CRecallRecorderHost.h"
 #include "runtime/core/recorder/CRecorderSettings.h"
 
@@ -30,8 +31,8 @@ class CRecallRecorder;
 // Complete" (output buffer done, with the stream's handle).
 class CInternalRecorder final : public CRecallRecorderHost {
 public:
-    static constexpr int kSelect = 0;
-    static constexpr int kTelephone = 1;
+    static constexpr int kSelect = CRecallRecorder::kSelect;
+    static constexpr int kTelephone = CRecallRecorder::kTelephone;
     // Input states.
     static constexpr int kClosed = 0;
     static constexpr int kInputRunning = 1;

@@ -26,7 +26,7 @@ void CRecorderFileInfo::Clear() {
 
 void CRecorderFileInfo::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << kSchema << m_nWritePosition << m_nNextKey;
+        ar << kRecorderFileSchema << m_nWritePosition << m_nNextKey;
         for (int16_t owner : m_owners) {
             ar << owner;
         }

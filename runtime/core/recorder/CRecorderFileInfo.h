@@ -15,7 +15,7 @@ class CRecordingInfo;
 // by key.
 class CRecorderFileInfo {
 public:
-    static constexpr int32_t kSchema = 1;
+    static constexpr int32_t kRecorderFileSchema = 1;
     // Blocks tracked: 90 minutes of 10-second blocks.
     static constexpr int kMaxBlocks = 540;
 

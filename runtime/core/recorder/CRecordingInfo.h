@@ -9,7 +9,7 @@ class CArchive;
 // blocks and how long it is.
 class CRecordingInfo {
 public:
-    static constexpr int32_t kSchema = 1;
+    static constexpr int32_t kRecordingSchema = 1;
     // Bytes of one recording in the index file.
     static constexpr size_t kArchivedBytes = 28;
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CardOpcodes.h"
 #include "model/CardSlots.h"
 #include "model/cards/CCardDef.h"
 #include "platform/CMessageBox.h"
@@ -189,7 +190,7 @@ void CInitStrtProcessHndlr::BuildAudioSlotPackets() {
     for (size_t start = 0; start < entries.size(); start += kAudioSlotEntriesPerPacket) {
         const size_t count = std::min<size_t>(kAudioSlotEntriesPerPacket, entries.size() - start);
         const auto last = static_cast<uint16_t>(start + count - 1);
-        CCardPacket table(0, 0, kOpAudioSlots, 2, static_cast<uint16_t>(4 * count + 6));
+        CCardPacket table(0, 0, CardOp::AudioSlots, 2, static_cast<uint16_t>(4 * count + 6));
         table.PutWord(0, total).PutWord(2, static_cast<uint16_t>(start)).PutWord(4, last);
         for (size_t i = 0; i < count; ++i) {
             const CEntry& entry = entries[start + i];

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CardOpcodes.h"
 #include "model/cards/CCardDef.h"
 #include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
@@ -82,7 +83,7 @@ int CInitStrtProcessHndlr::ProgramCam(std::span<const uint8_t> reply) {
     };
     auto sendLoad = [&](uint8_t kind, uint32_t size) {
         // The image's kind, then its size high byte first.
-        TakePacket(CCardPacket(kAddrLocalCic, kAddrLocalCic, kOpLogon, kCamLoadImage, 5)
+        TakePacket(CCardPacket(kAddrLocalCic, kAddrLocalCic, CardOp::Logon, kCamLoadImage, 5)
                        .PutByte(0, kind)
                        .PutWord(1, static_cast<uint16_t>(size >> 16))
                        .PutWord(3, static_cast<uint16_t>(size)));
@@ -93,7 +94,7 @@ int CInitStrtProcessHndlr::ProgramCam(std::span<const uint8_t> reply) {
     SetProgressRange(4, 1);
     SetActivity(kActivityCamRequestedCpld);
     sendLoad(kImageCpld, kCpldImageSize);
-    if (WaitForCamReply(kOpLogon, kCamReadyForImage, kCamHigh, kCamLow, kReadyForCpldMs) == nullptr) {
+    if (WaitForCamReply(CardOp::Logon, kCamReadyForImage, kCamHigh, kCamLow, kReadyForCpldMs) == nullptr) {
         return 0;
     }
     StepProgress();
@@ -103,7 +104,7 @@ int CInitStrtProcessHndlr::ProgramCam(std::span<const uint8_t> reply) {
     if (!cpldPath || ReadIntelHexFile(*cpldPath, cpld) == 0 || !write(cpld, "CPLD")) {
         return 0;
     }
-    if (WaitForCamReply(kOpLogon, kCamCpldTaken, kCamHigh, kCamLow, kCpldTakenMs) == nullptr) {
+    if (WaitForCamReply(CardOp::Logon, kCamCpldTaken, kCamHigh, kCamLow, kCpldTakenMs) == nullptr) {
         return 0;
     }
 
@@ -119,7 +120,7 @@ int CInitStrtProcessHndlr::ProgramCam(std::span<const uint8_t> reply) {
         return 0;
     }
     sendLoad(kImageProgram, static_cast<uint32_t>(program.size()));
-    if (WaitForCamReply(kOpLogon, kCamReadyForImage, kCamHigh, kCamLow, kReadyForProgramMs) == nullptr) {
+    if (WaitForCamReply(CardOp::Logon, kCamReadyForImage, kCamHigh, kCamLow, kReadyForProgramMs) == nullptr) {
         return 0;
     }
     if (!write(program, "program")) {
@@ -136,7 +137,7 @@ int CInitStrtProcessHndlr::ProgramCam(std::span<const uint8_t> reply) {
     SendLogonRequest(kAddrLocalCic);
     const uint8_t* logon = nullptr;
     for (int attempt = 0; attempt < kLogonTries && logon == nullptr; ++attempt) {
-        logon = WaitForCamReply(kOpLogon, kCamLogonReply, kCamHigh, kCamLow, kLogonTryMs);
+        logon = WaitForCamReply(CardOp::Logon, kCamLogonReply, kCamHigh, kCamLow, kLogonTryMs);
         StepProgress();
     }
     if (logon == nullptr) {

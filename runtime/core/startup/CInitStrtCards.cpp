@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CardOpcodes.h"
 #include "model/NotificationIds.h"
 #include "model/cards/CCardDef.h"
 #include "model/cards/CPicInfo.h"
@@ -62,57 +63,11 @@ constexpr uint32_t kStartCardPollMs = 50;
 // cards to come back.
 constexpr uint32_t kReinitWalkPauseMs = 20;
 
-// Replies awaited during a card's configuration.
-constexpr uint32_t kAudioSlotTableReplyMs = 200;
-constexpr uint32_t kAudioSlotsReplyMs = 300;
-
 // Beyond this many card definitions the channel settings are paced.
 constexpr size_t kPacedChannelCards = 50;
 constexpr uint32_t kChannelPaceMs = 20;
 // Pause around the recorder and relay settings of the local CIC.
 constexpr uint32_t kLocalCicSettingsPauseMs = 250;
-
-// Start-up opcodes of the card side.
-constexpr uint8_t kOpTrcReinit = 0x42;
-constexpr uint8_t kOpDateTime = 0x40;
-constexpr uint8_t kOpVolume = 0x51;
-constexpr uint8_t kOpSpeaker = 0x53;
-constexpr uint8_t kOpSelect = 0x48;
-constexpr uint8_t kOpDamMask = 0x58;
-constexpr uint8_t kOpNetclock = 0x9B;
-constexpr uint8_t kOpTrcConfig = 0x89;
-constexpr uint8_t kOpTriConfig = 0x8A;
-constexpr uint8_t kOpPicConfig = 0x8C;
-constexpr uint8_t kOpQplConfig = 0x9C;
-constexpr uint8_t kOpQtiConfig = 0x9E;
-
-// Sub-types of the configuration opcodes.
-constexpr uint8_t kSubConfigLoad = 0;
-constexpr uint8_t kSubConfigRequest = 1;
-constexpr uint8_t kSubConfigReport = 2;
-constexpr uint8_t kSubConfigAccepted = 3;
-constexpr uint8_t kSubConfigFailed = 4;
-constexpr uint8_t kSubConfigTaken = 6;
-constexpr uint8_t kSubCadBaudRate = 5;
-constexpr uint8_t kSubRecorders = 5;
-constexpr uint8_t kSubRelays = 6;
-constexpr uint8_t kSubQtiAliControllers = 2;
-
-// Sub-types of the audio slot opcode.
-constexpr uint8_t kSubSlotsTaken = 1;
-constexpr uint8_t kSubSlotTableTaken = 3;
-
-// Sub-types of the other opcodes.
-constexpr uint8_t kSubGscCardTest = 1;
-constexpr uint8_t kSubGscPositionTest = 2;
-constexpr uint8_t kSubCardOnLine = 2;
-constexpr uint8_t kSubPositionInitialized = 3;
-constexpr uint8_t kSubControlsSystem = 1;
-constexpr uint8_t kSubStandby = 1;
-constexpr uint8_t kSubActive = 0;
-constexpr uint8_t kSubTakeover = 1;
-constexpr uint8_t kSubCardRevision = 1;
-constexpr uint8_t kSubLoopTest = 1;
 
 // Packet payload offsets.
 constexpr size_t kPayload = CardPacket::kHeaderSize;
@@ -186,17 +141,17 @@ uint8_t CInitStrtProcessHndlr::ConfigOpcode(int cardType) {
     switch (cardType) {
         case kCardTypeTrc:
         case kCardTypeTrTel:
-            return kOpTrcConfig;
+            return CardOp::TrcConfig;
         case kCardTypePic:
-            return kOpPicConfig;
+            return CardOp::PicConfig;
         case kCardTypeTri:
-            return kOpTriConfig;
+            return CardOp::TriConfig;
         case kCardTypeCic:
-            return kOpCicConfig;
+            return CardOp::CicConfig;
         case kCardTypeQpl:
-            return kOpQplConfig;
+            return CardOp::QplConfig;
         case kCardTypeQti:
-            return kOpQtiConfig;
+            return CardOp::QtiConfig;
         default:
             return 0;
     }
@@ -235,60 +190,61 @@ void CInitStrtProcessHndlr::DispatchInitPacket(std::span<const uint8_t> packet) 
     }
 
     switch (opcode) {
-        case kOpPassword:
+        case CardOp::Password:
             OnDiagPasswordPacket(in, location);
             break;
-        case kOpDiagSettings:
+        case CardOp::DiagSettings:
             if (subtype == 0) {
                 OnDiagSettingsPacket(in, location);
             }
             break;
-        case kOpInitComplete:
-        case kOpBid:
-        case kOpPositionReady:
+        case CardOp::InitComplete:
+        case CardOp::Bid:
+        case CardOp::PositionReady:
             OnArbitrationPacket(in);
             break;
-        case kOpAudioSlots:
-            if (subtype == kSubSlotsTaken) {
+        case CardOp::AudioSlots:
+            if (subtype == CardSub::AudioSlots::SlotsTaken) {
                 OnAudioSlotsPacket(in, location);
             }
             break;
-        case kOpTrcConfig:
-        case kOpTriConfig:
-        case kOpCicConfig:
-        case kOpPicConfig:
-        case kOpQplConfig:
-            if (subtype == kSubConfigRequest || subtype == kSubConfigAccepted || subtype == kSubConfigTaken) {
+        case CardOp::TrcConfig:
+        case CardOp::TriConfig:
+        case CardOp::CicConfig:
+        case CardOp::PicConfig:
+        case CardOp::QplConfig:
+            if (subtype == CardSub::Config::Request || subtype == CardSub::Config::Accepted ||
+                subtype == CardSub::Config::Taken) {
                 CardConfigured(*card, location);
                 card->SetStartupState(kStartConfigured);
-            } else if (subtype == kSubConfigReport) {
+            } else if (subtype == CardSub::Config::Report) {
                 OnConfigBlockReply(in, *card, location);
-            } else if (subtype == kSubConfigFailed) {
+            } else if (subtype == CardSub::Config::Failed) {
                 RaiseError(kErrConfigProgramming, location);
                 card->SetCardState(kCardFault);
             }
             break;
-        case kOpAdcSettings:
-            if (subtype == kSubLoopTest) {
+        case CardOp::AdcSettings:
+            if (subtype == CardSub::AdcSettings::LoopTest) {
                 OnAdcLoopTest(in, *card, location);
             }
             break;
-        case kOpLogon:
+        case CardOp::Logon:
             OnLogonReply(in, *card, location);
             break;
-        case kOpPositionData:
+        case CardOp::PositionData:
             DispatchPositionData(in, subtype, location);
             break;
-        case kOpLineAssignments:
+        case CardOp::LineAssignments:
             if (subtype == 0) {
                 OnLineAssignmentsPacket(in, location);
             }
             break;
-        case kOpQtiConfig:
-            if (subtype == kSubConfigRequest) {
+        case CardOp::QtiConfig:
+            if (subtype == CardSub::Config::Request) {
                 CardConfigured(*card, location);
                 card->SetStartupState(kStartConfigured);
-            } else if (subtype == kSubQtiAliControllers && PayloadOf(in).size() >= 4) {
+            } else if (subtype == CardSub::Config::QtiAliControllers && PayloadOf(in).size() >= 4) {
                 const auto payload = PayloadOf(in);
                 const uint32_t addresses = static_cast<uint32_t>(payload[0]) << 24 |
                                            static_cast<uint32_t>(payload[1]) << 16 |
@@ -358,7 +314,7 @@ void CInitStrtProcessHndlr::OnLogonReply(std::span<const uint8_t> packet, CCardD
     } else {
         card.SetStartupState(kStartConfigRequested);
         card.SetLastMessage(configOpcode);
-        NewPacketTo(location, configOpcode, kSubConfigRequest, 0);
+        NewPacketTo(location, configOpcode, CardSub::Config::Request, 0);
         Send();
     }
 }
@@ -381,7 +337,7 @@ void CInitStrtProcessHndlr::OnConfigBlockReply(std::span<const uint8_t> packet, 
     std::array<uint8_t, CardPacket::kMaxPayload> block{};
     const size_t length = std::min(card.BuildConfigBlock(block), block.size());
     const uint8_t configOpcode = ConfigOpcode(type);
-    uint8_t* out = NewPacketTo(location, configOpcode, kSubConfigLoad, static_cast<uint16_t>(length));
+    uint8_t* out = NewPacketTo(location, configOpcode, CardSub::Config::Load, static_cast<uint16_t>(length));
     std::copy_n(block.begin(), length, out + kPayload);
     Send();
     card.SetLastMessage(configOpcode);
@@ -445,7 +401,7 @@ void CInitStrtProcessHndlr::StartCard(CCardDef& card, uint16_t address) {
                     const uint8_t configOpcode = ConfigOpcode(card.GetCardType());
                     card.SetStartupState(kStartConfigRequested);
                     card.SetLastMessage(configOpcode);
-                    NewPacketTo(address, configOpcode, kSubConfigRequest, 0);
+                    NewPacketTo(address, configOpcode, CardSub::Config::Request, 0);
                     Send();
                 } else {
                     if (Position().GetInitMode() == 2) {
@@ -456,8 +412,8 @@ void CInitStrtProcessHndlr::StartCard(CCardDef& card, uint16_t address) {
                     }
                     card.SetInService(0);
                     card.SetStartupState(kStartLogonSent);
-                    card.SetLastMessage(kOpLogon);
-                    NewPacketTo(address, kOpLogon, 0, 0);
+                    card.SetLastMessage(CardOp::Logon);
+                    NewPacketTo(address, CardOp::Logon, 0, 0);
                     Send();
                 }
                 break;
@@ -513,7 +469,7 @@ void CInitStrtProcessHndlr::InitializeCards() {
         if (auto* pic = dynamic_cast<CRtPicInfo*>(Cards().GetCard(own))) {
             pic->SetSystemMaster(1);
         }
-        NewPacketTo(own, kOpBid, kSubControlsSystem, 0);
+        NewPacketTo(own, CardOp::Bid, CardSub::Bid::ControlsSystem, 0);
         Send();
         Sleep(200);
     }
@@ -553,7 +509,7 @@ void CInitStrtProcessHndlr::CardConfigured(CCardDef& card, uint16_t address) {
     const uint16_t own = Position().GetOwnAddress();
 
     if (IsRadioCard(type)) {
-        NewPacketTo(address, kOpDiagSettings, kSubGscCardTest, 1)[kPayload] =
+        NewPacketTo(address, CardOp::DiagSettings, CardSub::DiagSettings::GscCardTest, 1)[kPayload] =
             Position().IsGscBusTestEnabled() != 0 ? 1 : 0;
         Send();
     }
@@ -562,7 +518,7 @@ void CInitStrtProcessHndlr::CardConfigured(CCardDef& card, uint16_t address) {
         SendAudioSlotTables(address);
         SendDateAndTime(address);
         if (type == kCardTypePic) {
-            NewPacketTo(address, kOpDiagSettings, kSubGscPositionTest, 1)[kPayload] =
+            NewPacketTo(address, CardOp::DiagSettings, CardSub::DiagSettings::GscPositionTest, 1)[kPayload] =
                 Position().IsGscBusTestEnabled() != 0 ? 3 : 2;
             Send();
         } else {
@@ -571,7 +527,7 @@ void CInitStrtProcessHndlr::CardConfigured(CCardDef& card, uint16_t address) {
         const CQelInfo& map = Cards().m_qelInfo;
         const int netclock = Cards().IndexOfName(map.m_strNetclockPosition);
         if (map.m_nNetclockEnabled != 0 && netclock >= 0) {
-            uint8_t* out = NewPacketTo(address, kOpNetclock, 0, 4);
+            uint8_t* out = NewPacketTo(address, CardOp::Netclock, 0, 4);
             PutWordBE(std::span<uint8_t, 2>(out + kPayload, 2), static_cast<uint16_t>(netclock));
             out[kPayload + 2] = static_cast<uint8_t>(map.m_wNetclockBaudRate);
             out[kPayload + 3] = SettingByte(map.m_nNetclockFormat);
@@ -584,7 +540,7 @@ void CInitStrtProcessHndlr::CardConfigured(CCardDef& card, uint16_t address) {
     } else {
         SendCardAudioSlots(card, address, reinit ? 1 : 0);
         if (reinit) {
-            WaitForReply(kOpAudioSlots, kSubSlotsTaken, address, kAudioSlotsReplyMs);
+            WaitForReply(CardOp::AudioSlots, CardSub::AudioSlots::SlotsTaken, address, kAudioSlotsReplyMs);
         }
     }
 
@@ -606,14 +562,14 @@ void CInitStrtProcessHndlr::CardConfigured(CCardDef& card, uint16_t address) {
         }
         const CQelInfo& map = Cards().m_qelInfo;
         if (map.m_nCadEnabled != 0 && Cards().GetCardNameOf(card) == map.m_strCadPosition) {
-            NewPacketTo(address, kOpPicConfig, kSubCadBaudRate, 1)[kPayload] =
+            NewPacketTo(address, CardOp::PicConfig, CardSub::Config::CadBaudRate, 1)[kPayload] =
                 SettingByte(map.m_nCadBaudRate);
             Send();
         }
     } else if (IsRadioCard(type) || type == kCardTypeAdc || type == kCardTypeTrTel || IsFourLineCard(type)) {
         if (type == kCardTypeTrc) {
             // The card's re-initialization notice carries no payload.
-            NewPacketTo(address, kOpTrcReinit, 0, 0);
+            NewPacketTo(address, CardOp::Frequency, 0, 0);
             Send();
         }
         card.SetInService(1);
@@ -630,13 +586,14 @@ void CInitStrtProcessHndlr::CardConfigured(CCardDef& card, uint16_t address) {
 void CInitStrtProcessHndlr::SendAudioSlotTables(uint16_t address) {
     for (int table = 0; table < std::min(m_nAudioSlotPackets, kAudioSlotPacketMax); ++table) {
         SendAudioSlotTable(table, address);
-        WaitForReply(kOpAudioSlots, kSubSlotTableTaken, address, kAudioSlotTableReplyMs);
+        WaitForReply(CardOp::AudioSlots, CardSub::AudioSlots::SlotTableTaken, address,
+                     kAudioSlotTableReplyMs);
     }
 }
 
 void CInitStrtProcessHndlr::SendDateAndTime(uint16_t address) {
     const CTime now = CTime::GetCurrentTime();
-    uint8_t* out = NewPacketTo(address, kOpDateTime, 0, 6);
+    uint8_t* out = NewPacketTo(address, CardOp::DateTime, 0, 6);
     out[kPayload] = static_cast<uint8_t>(now.GetDay());
     out[kPayload + 1] = static_cast<uint8_t>(now.GetMonth());
     out[kPayload + 2] = static_cast<uint8_t>(now.GetYear() % 100);
@@ -658,7 +615,7 @@ void CInitStrtProcessHndlr::SendAdcSettings(CCardDef& card, uint16_t address) {
         const CCardDef* channel = Cards().GetCard(index);
         return channel != nullptr ? PutCardIdInAddress(channel->GetCardType(), index) : index;
     };
-    uint8_t* out = NewPacketTo(address, kOpAdcSettings, 0, 6);
+    uint8_t* out = NewPacketTo(address, CardOp::AdcSettings, 0, 6);
     out[kPayload] = adc->IsUnselectChannelPresent() ? 1 : 0;
     out[kPayload + 1] = adc->IsSelectChannelPresent() ? 1 : 0;
     PutWordBE(std::span<uint8_t, 2>(out + kPayload + 2, 2), channelKey(adc->GetSelectChannelIndex()));
@@ -668,21 +625,21 @@ void CInitStrtProcessHndlr::SendAdcSettings(CCardDef& card, uint16_t address) {
 
 void CInitStrtProcessHndlr::PutCardOnLine(CCardDef& card, uint16_t address) {
     const auto announce = [this, address](uint16_t destination, uint8_t subtype) {
-        uint8_t* out = NewPacketTo(destination, kOpOnLine, subtype, 2);
+        uint8_t* out = NewPacketTo(destination, CardOp::OnLine, subtype, 2);
         out[kPayload] = static_cast<uint8_t>(address & 0xFF);
         out[kPayload + 1] = static_cast<uint8_t>(address >> 8);
         Send();
     };
     const bool standby = IsStandbyCard(card);
     if (standby) {
-        announce(address, kSubStandby);
+        announce(address, CardSub::OnLine::Standby);
         if (Position().GetInitMode() == 2) {
-            announce(kAddrAllPositions, kSubStandby);
+            announce(kAddrAllPositions, CardSub::OnLine::Standby);
         }
     } else {
-        announce(address, kSubActive);
+        announce(address, CardSub::OnLine::Active);
     }
-    NewPacketTo(address, kOpInitComplete, kSubCardOnLine, 0);
+    NewPacketTo(address, CardOp::InitComplete, CardSub::InitComplete::CardOnLine, 0);
     Send();
     if (auto* trc = dynamic_cast<CRtTrcInfo*>(&card); trc != nullptr && !standby) {
         trc->SendFrequencyName(1);
@@ -691,7 +648,8 @@ void CInitStrtProcessHndlr::PutCardOnLine(CCardDef& card, uint16_t address) {
 
 void CInitStrtProcessHndlr::BroadcastCardRevision(CCardDef& card, uint16_t address) {
     const std::string revision = card.GetSoftwareRevision();
-    uint8_t* out = NewPacketTo(kAddrAllPositions, kOpPositionData, kSubCardRevision, 7);
+    uint8_t* out =
+        NewPacketTo(kAddrAllPositions, CardOp::PositionData, CardSub::PositionData::CardRevision, 7);
     out[kPayload] = 1;
     out[kPayload + 1] = static_cast<uint8_t>(address & 0xFF);
     out[kPayload + 2] = static_cast<uint8_t>(address >> 8);
@@ -746,14 +704,14 @@ int CInitStrtProcessHndlr::CompleteLocalInit() {
     const uint8_t configOpcode = ConfigOpcode(kCardTypeCic);
     if (cic.IsCam() == 0) {
         cic.SetLastMessage(configOpcode);
-        NewPacketFrom(kAddrLocalCic, kAddrLocalCic, configOpcode, kSubConfigRequest, 0);
+        NewPacketFrom(kAddrLocalCic, kAddrLocalCic, configOpcode, CardSub::Config::Request, 0);
         Send();
         cic.SetStartupState(kStartConfigRequested);
     } else {
         std::array<uint8_t, CardPacket::kMaxPayload> block{};
         const size_t length = std::min(cic.BuildConfigBlock(block), block.size());
         uint8_t* out =
-            NewPacketTo(kAddrLocalCic, configOpcode, kSubConfigLoad, static_cast<uint16_t>(length));
+            NewPacketTo(kAddrLocalCic, configOpcode, CardSub::Config::Load, static_cast<uint16_t>(length));
         std::copy_n(block.begin(), length, out + kPayload);
         Send();
         cic.SetLastMessage(configOpcode);
@@ -781,7 +739,7 @@ int CInitStrtProcessHndlr::CompleteLocalInit() {
     PutCardOnLine(cic, kAddrLocalCic);
     Sleep(kLocalCicSettingsPauseMs);
     if (pod != nullptr && (pod->m_nSelectRecorderEnabled != 0 || pod->m_nTelRecorderEnabled != 0)) {
-        uint8_t* out = NewPacketTo(kAddrLocalCic, kOpCicConfig, kSubRecorders, 5);
+        uint8_t* out = NewPacketTo(kAddrLocalCic, CardOp::CicConfig, CardSub::Config::Recorders, 5);
         out[kPayload] = SettingByte(pod->m_nSelectRecorderEnabled);
         out[kPayload + 1] = LevelToVoxCode(pod->m_fSelectRecorderVoxLevel);
         out[kPayload + 2] = SecondsByte(pod->m_fSelectRecorderStopDelay);
@@ -791,7 +749,7 @@ int CInitStrtProcessHndlr::CompleteLocalInit() {
     }
     Sleep(kLocalCicSettingsPauseMs);
     if (pod != nullptr) {
-        uint8_t* out = NewPacketTo(kAddrLocalCic, kOpCicConfig, kSubRelays, 4);
+        uint8_t* out = NewPacketTo(kAddrLocalCic, CardOp::CicConfig, CardSub::Config::Relays, 4);
         out[kPayload] = SettingByte(pod->m_nPttRelayEnable);
         out[kPayload + 1] = SettingByte(pod->m_nPttRelay);
         out[kPayload + 2] = SettingByte(pod->m_nPhoneRelayEnable);
@@ -799,11 +757,11 @@ int CInitStrtProcessHndlr::CompleteLocalInit() {
         Send();
     }
 
-    NewPacketTo(kAddrAllPositions, kOpInitComplete, kSubPositionInitialized, 0);
+    NewPacketTo(kAddrAllPositions, CardOp::InitComplete, CardSub::InitComplete::PositionInitialized, 0);
     Send();
     if (Position().IsScp() != 0 && Position().m_nScpActive.load() == 0) {
         Position().m_nScpActive.store(1);
-        NewPacketTo(kAddrAllPositions, kOpScpTakeover, kSubTakeover, 0);
+        NewPacketTo(kAddrAllPositions, CardOp::ScpTakeover, CardSub::ScpTakeover::Takeover, 0);
         Send();
     }
     return PS_RUNNING;
@@ -814,14 +772,14 @@ void CInitStrtProcessHndlr::SendChannelSettings(const CPodInfo* pod) {
     int selectedCount = 0;
     const auto sendSpeaker = [&](uint16_t key, int32_t speaker) {
         if (AnnouncesSpeaker(pod, speaker)) {
-            uint8_t* out = NewPacketTo(kAddrOwnPosition, kOpSpeaker, 0, 3);
+            uint8_t* out = NewPacketTo(kAddrOwnPosition, CardOp::Speaker, 0, 3);
             PutWordBE(std::span<uint8_t, 2>(out + kPayload, 2), key);
             out[kPayload + 2] = SpeakerCode(speaker);
             Send();
         }
     };
     const auto sendVolume = [&](uint16_t key, uint8_t level, uint8_t selected) {
-        uint8_t* out = NewPacketTo(kAddrOwnPosition, kOpVolume, 0, 4);
+        uint8_t* out = NewPacketTo(kAddrOwnPosition, CardOp::Level, 0, 4);
         PutWordBE(std::span<uint8_t, 2>(out + kPayload, 2), key);
         out[kPayload + 2] = level;
         out[kPayload + 3] = selected;
@@ -836,7 +794,7 @@ void CInitStrtProcessHndlr::SendChannelSettings(const CPodInfo* pod) {
             sendVolume(key, selected ? 15 : level, selected ? 1 : 0);
         }
         if (selected) {
-            uint8_t* out = NewPacketTo(kAddrOwnPosition, kOpSelect, 0, 3);
+            uint8_t* out = NewPacketTo(kAddrOwnPosition, CardOp::Select, 0, 3);
             PutWordBE(std::span<uint8_t, 2>(out + kPayload, 2), key);
             out[kPayload + 2] = selectedCount == 0 ? 2 : 3;
             Send();
@@ -882,7 +840,7 @@ void CInitStrtProcessHndlr::SendDamMask(const CPodInfo* pod) {
         }
     }
     if (mask != 0) {
-        uint8_t* out = NewPacketTo(kAddrLocalCic, kOpDamMask, 0, 2);
+        uint8_t* out = NewPacketTo(kAddrLocalCic, CardOp::DamMask, 0, 2);
         PutWordBE(std::span<uint8_t, 2>(out + kPayload, 2), mask);
         Send();
     }

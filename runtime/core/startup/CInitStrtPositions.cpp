@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/CardOpcodes.h"
 #include "model/cards/CCardDef.h"
 #include "model/cards/CPicInfo.h"
 #include "platform/CardPacket.h"
@@ -41,28 +42,6 @@ using init_helpers::PayloadOf;
 
 constexpr size_t kHeader = CardPacket::kHeaderSize;
 
-// Sub-types of the position messages.
-constexpr uint8_t kSubDiagSettings = 0;
-constexpr uint8_t kSubGscTest = 1;
-constexpr uint8_t kSubPositionGscTest = 2;
-constexpr uint8_t kSubInitComplete = 1;
-constexpr uint8_t kSubPositionInitialized = 3;
-constexpr uint8_t kSubBidCandidate = 2;
-constexpr uint8_t kSubBidScp = 3;
-constexpr uint8_t kSubConfigRecords = 0;
-constexpr uint8_t kSubConfigRecordsTaken = 3;
-constexpr uint8_t kSubStatistics = 4;
-constexpr uint8_t kSubStatisticsTaken = 5;
-constexpr uint8_t kSubProgramFileQuery = 6;
-constexpr uint8_t kSubProgramFileReply = 7;
-constexpr uint8_t kSubShiftSettings = 8;
-constexpr uint8_t kSubAssignmentsTaken = 1;
-constexpr uint8_t kSubAudioSlots = 0;
-constexpr uint8_t kSubAudioSlotTable = 2;
-constexpr uint8_t kSubAudioSlotTableTaken = 3;
-constexpr uint8_t kSubAudioSlotsTaken = 1;
-constexpr uint8_t kSubLineAudioSlots = 4;
-
 // Bid values: 0 a first bid, 1 an answer, 2 "the system runs, join it".
 constexpr uint8_t kBidJoin = 2;
 
@@ -79,8 +58,6 @@ constexpr size_t kAssignmentsOffset = kHeader + 2;
 constexpr size_t kAssignmentSize = CRtPicInfo::kAssignmentRecordSize;
 
 constexpr uint32_t kPositionReplyMs = 1000;
-constexpr uint32_t kAudioSlotTableReplyMs = 200;
-constexpr uint32_t kAudioSlotsReplyMs = 300;
 constexpr uint32_t kTransmitDrainMs = 10;
 // The programming files of two positions match when their map file times
 // lie at most this far apart and their sizes are equal.
@@ -216,15 +193,16 @@ int CInitStrtProcessHndlr::OnArbitrationPacket(std::span<const uint8_t> packet) 
     const uint8_t opcode = CardPacket::Opcode(packet);
     const uint8_t subtype = CardPacket::SubType(packet);
     const uint16_t sender = GetPacketSource(packet);
-    if (opcode == kOpInitComplete && subtype == kSubInitComplete) {
+    if (opcode == CardOp::InitComplete && subtype == CardSub::InitComplete::Complete) {
         OnInitComplete();
-    } else if (opcode == kOpInitComplete && subtype == kSubPositionInitialized) {
+    } else if (opcode == CardOp::InitComplete && subtype == CardSub::InitComplete::PositionInitialized) {
         if (CRtPicInfo* pic = AsPic(Cards().GetCard(sender))) {
             pic->SetPositionInitialized(1);
         }
-    } else if (opcode == kOpBid && (subtype == kSubBidCandidate || subtype == kSubBidScp)) {
+    } else if (opcode == CardOp::Bid &&
+               (subtype == CardSub::Bid::Candidate || subtype == CardSub::Bid::Scp)) {
         return OnBid(packet, sender);
-    } else if (opcode == kOpPositionReady && subtype == 0) {
+    } else if (opcode == CardOp::PositionReady && subtype == 0) {
         OnPositionReady(sender);
     }
     return 0;
@@ -262,18 +240,18 @@ int CInitStrtProcessHndlr::OnBid(std::span<const uint8_t> packet, uint16_t addre
         return 0;
     }
     CPositionState& position = Position();
-    const bool bidFromScp = CardPacket::SubType(packet) == kSubBidScp;
+    const bool bidFromScp = CardPacket::SubType(packet) == CardSub::Bid::Scp;
     if (bidFromScp && position.IsScp() != 0) {
         RaiseError(kErrMoreThanOneScp, address);
     }
     const uint8_t value = PayloadOf(packet).size() >= 1 ? packet[kHeader] : 0;
     const auto answerBid = [&](uint8_t subtype, uint8_t answer) {
-        uint8_t* out = NewPacketFrom(position.GetOwnAddress(), address, kOpBid, subtype, 1);
+        uint8_t* out = NewPacketFrom(position.GetOwnAddress(), address, CardOp::Bid, subtype, 1);
         out[kHeader] = answer;
         Send();
     };
     const auto sendPositionReady = [&] {
-        NewPacketFrom(position.GetOwnAddress(), address, kOpPositionReady, 0, 0);
+        NewPacketFrom(position.GetOwnAddress(), address, CardOp::PositionReady, 0, 0);
         Send();
     };
     const auto yieldTo = [&] {
@@ -295,7 +273,7 @@ int CInitStrtProcessHndlr::OnBid(std::span<const uint8_t> packet, uint16_t addre
             return 0;
         }
         if (position.IsScp() != 0 && position.m_nScpActive.load() != 0) {
-            answerBid(kSubBidScp, 1);
+            answerBid(CardSub::Bid::Scp, 1);
             pic->SetReady(1);
             pic->SetInitialized(0);
             return 0;
@@ -310,7 +288,7 @@ int CInitStrtProcessHndlr::OnBid(std::span<const uint8_t> packet, uint16_t addre
             const CPicInfo* own = DynamicDowncast<CPicInfo>(Cards().GetCard(position.GetOwnAddress()));
             if (own == nullptr || own->m_podInfo.m_nLeasedT1 == 0) {
                 position.m_nScpActive.store(1);
-                answerBid(kSubBidCandidate, 1);
+                answerBid(CardSub::Bid::Candidate, 1);
             }
             return 0;
         }
@@ -322,7 +300,7 @@ int CInitStrtProcessHndlr::OnBid(std::span<const uint8_t> packet, uint16_t addre
         return 1;
     }
     if ((state == PS_SYSTEM_START_UP || state == PS_RUNNING) && position.IsControlling()) {
-        answerBid(position.IsScp() != 0 ? kSubBidScp : kSubBidCandidate, kBidJoin);
+        answerBid(position.IsScp() != 0 ? CardSub::Bid::Scp : CardSub::Bid::Candidate, kBidJoin);
         pic->SetReady(1);
         pic->SetInitialized(0);
         return 1;
@@ -342,7 +320,8 @@ void CInitStrtProcessHndlr::StartSystem() {
         m_nTakeover = 0;
         for (int i = 0; i < m_nAudioSlotPackets && i < kAudioSlotPacketMax; ++i) {
             SendAudioSlotTable(i, kAddrOwnPosition);
-            WaitForReply(kOpAudioSlots, kSubAudioSlotTableTaken, own, kAudioSlotTableReplyMs);
+            WaitForReply(CardOp::AudioSlots, CardSub::AudioSlots::SlotTableTaken, own,
+                         kAudioSlotTableReplyMs);
         }
         ForEachSlottedCard([&](CCardDef& card, uint16_t index) {
             if (card.GetCardState() != CRtCardDef::kCardReady) {
@@ -351,7 +330,7 @@ void CInitStrtProcessHndlr::StartSystem() {
             const int type = card.GetCardType();
             if (type == kCardTypePic || type == kCardTypeAdc || type == kCardTypeTri) {
                 SendCardAudioSlots(card, index, 1);
-                WaitForReply(kOpAudioSlots, kSubAudioSlotsTaken, index, kAudioSlotsReplyMs);
+                WaitForReply(CardOp::AudioSlots, CardSub::AudioSlots::SlotsTaken, index, kAudioSlotsReplyMs);
             } else if (type == kCardTypeQpl || type == kCardTypeQti) {
                 SendLineCardAudioSlots(card, index);
             }
@@ -387,7 +366,7 @@ void CInitStrtProcessHndlr::InitializePosition(uint16_t address, CCardDef& card)
     const uint16_t own = position.GetOwnAddress();
 
     // The position answers with the time and size of its system map.
-    NewPacketFrom(own, address, kOpPositionData, kSubProgramFileQuery, 0);
+    NewPacketFrom(own, address, CardOp::PositionData, CardSub::PositionData::ProgramFileQuery, 0);
     Send();
 
     std::vector<AssignmentRecord> records;
@@ -406,14 +385,15 @@ void CInitStrtProcessHndlr::InitializePosition(uint16_t address, CCardDef& card)
     }
 
     const auto password = position.GetDiagPassword();
-    uint8_t* out = NewPacketFrom(own, address, kOpPassword, 0, CPositionState::kDiagPasswordSize);
+    uint8_t* out = NewPacketFrom(own, address, CardOp::Password, 0, CPositionState::kDiagPasswordSize);
     std::copy(password.begin(), password.end(), out + kHeader);
     Send();
     SendDiagSettings(address, position.GetDiagSettings());
 
     SendStatisticsRecords(address);
     const auto intervals = Statistics().GetPrintIntervals();
-    out = NewPacketFrom(own, kAddrAllPositions, kOpPositionData, kSubShiftSettings, 6);
+    out =
+        NewPacketFrom(own, kAddrAllPositions, CardOp::PositionData, CardSub::PositionData::PrintIntervals, 6);
     for (size_t i = 0; i < intervals.size(); ++i) {
         PutWordLowFirst(out + kHeader + 2 * i, static_cast<uint16_t>(intervals[i]));
     }
@@ -422,7 +402,7 @@ void CInitStrtProcessHndlr::InitializePosition(uint16_t address, CCardDef& card)
     if (CRtPicInfo* pic = AsPic(&card)) {
         pic->SetInitialized(1);
     }
-    NewPacketFrom(own, address, kOpInitComplete, kSubInitComplete, 0);
+    NewPacketFrom(own, address, CardOp::InitComplete, CardSub::InitComplete::Complete, 0);
     Send();
     ClearError(kErrInitializingPosition, address);
     ClearError(kErrInitializingCard, address);
@@ -441,8 +421,8 @@ bool CInitStrtProcessHndlr::SendConfigRecords(uint16_t address) {
         out[kHeader] = static_cast<uint8_t>(count);
         SetPacketLength(static_cast<uint16_t>(1 + used));
         Send();
-        answered =
-            answered && WaitForReply(kOpPositionData, kSubConfigRecordsTaken, address, kPositionReplyMs) != 0;
+        answered = answered && WaitForReply(CardOp::PositionData, CardSub::PositionData::ConfigRecordsTaken,
+                                            address, kPositionReplyMs) != 0;
         count = 0;
         used = 0;
     };
@@ -458,7 +438,7 @@ bool CInitStrtProcessHndlr::SendConfigRecords(uint16_t address) {
             }
         }
         if (count == 0) {
-            out = NewPacketFrom(own, address, kOpPositionData, kSubConfigRecords, 1);
+            out = NewPacketFrom(own, address, CardOp::PositionData, CardSub::PositionData::ConfigRecords, 1);
         }
         uint8_t* entry = out + kHeader + 1 + used;
         PutWordBE(std::span<uint8_t, 2>(entry, 2), PutCardIdInAddress(card.GetCardType(), index));
@@ -477,8 +457,8 @@ void CInitStrtProcessHndlr::SendStatisticsRecords(uint16_t address) {
     const int total = statistics.RecordCount();
     for (int first = 0; first < total; first += kStatisticsPerPacket) {
         const int count = std::min(kStatisticsPerPacket, total - first);
-        uint8_t* out = NewPacketFrom(Position().GetOwnAddress(), address, kOpPositionData, kSubStatistics,
-                                     kStatisticsPayload);
+        uint8_t* out = NewPacketFrom(Position().GetOwnAddress(), address, CardOp::PositionData,
+                                     CardSub::PositionData::Statistics, kStatisticsPayload);
         out[kHeader] = static_cast<uint8_t>(count);
         for (int i = 0; i < count; ++i) {
             uint8_t* record = out + kHeader + 1 + i * CStatisticsStore::kRecordSize;
@@ -486,14 +466,14 @@ void CInitStrtProcessHndlr::SendStatisticsRecords(uint16_t address) {
                                                 record, CStatisticsStore::kRecordSize));
         }
         Send();
-        WaitForReply(kOpPositionData, kSubStatisticsTaken, address, kPositionReplyMs);
+        WaitForReply(CardOp::PositionData, CardSub::PositionData::StatisticsTaken, address, kPositionReplyMs);
     }
 }
 
 void CInitStrtProcessHndlr::SendDiagSettings(
     uint16_t address, std::span<const uint8_t, CPositionState::kDiagSettingsSize> settings) {
-    uint8_t* out = NewPacketFrom(Position().GetOwnAddress(), address, kOpDiagSettings, kSubDiagSettings,
-                                 CPositionState::kDiagSettingsSize);
+    uint8_t* out = NewPacketFrom(Position().GetOwnAddress(), address, CardOp::DiagSettings,
+                                 CardSub::DiagSettings::Settings, CPositionState::kDiagSettingsSize);
     std::copy(settings.begin(), settings.end(), out + kHeader);
     Send();
 }
@@ -512,7 +492,7 @@ void CInitStrtProcessHndlr::SendLineAssignments(uint16_t destination,
                                                 std::span<const AssignmentRecord> records, uint32_t replyMs) {
     for (size_t first = 0; first < records.size(); first += kAssignmentsPerPacket) {
         const size_t count = std::min(kAssignmentsPerPacket, records.size() - first);
-        uint8_t* out = NewPacketFrom(Position().GetOwnAddress(), destination, kOpLineAssignments, 0,
+        uint8_t* out = NewPacketFrom(Position().GetOwnAddress(), destination, CardOp::LineAssignments, 0,
                                      static_cast<uint16_t>(2 + kAssignmentSize * count));
         out[kHeader] = static_cast<uint8_t>(count);
         for (size_t i = 0; i < count; ++i) {
@@ -521,7 +501,7 @@ void CInitStrtProcessHndlr::SendLineAssignments(uint16_t destination,
         }
         Send();
         if (replyMs > 0) {
-            WaitForReply(kOpLineAssignments, kSubAssignmentsTaken, destination, replyMs);
+            WaitForReply(CardOp::LineAssignments, CardSub::LineAssignments::Taken, destination, replyMs);
         }
     }
 }
@@ -532,14 +512,15 @@ void CInitStrtProcessHndlr::SendAudioSlotTable(int table, uint16_t destination) 
     }
     CardPacket::Buffer packet = m_audioSlotPackets[static_cast<size_t>(table)];
     const uint8_t length = packet[CardPacket::kLengthByte];
-    CardPacket::WriteHeader(packet, destination, Position().GetOwnAddress(), kOpAudioSlots,
-                            kSubAudioSlotTable, length);
+    CardPacket::WriteHeader(packet, destination, Position().GetOwnAddress(), CardOp::AudioSlots,
+                            CardSub::AudioSlots::SlotTable, length);
     QueuePacket(std::span<const uint8_t>(packet.data(), kHeader + length));
 }
 
 void CInitStrtProcessHndlr::SendCardAudioSlots(const CCardDef& card, uint16_t address, uint8_t reinit) {
     const auto slots = card.GetAudioSlots();
-    uint8_t* out = NewPacketFrom(Position().GetOwnAddress(), address, kOpAudioSlots, kSubAudioSlots, 4);
+    uint8_t* out =
+        NewPacketFrom(Position().GetOwnAddress(), address, CardOp::AudioSlots, CardSub::AudioSlots::Slots, 4);
     std::copy_n(slots.begin(), 3, out + kHeader);
     out[kHeader + 3] = reinit;
     Send();
@@ -547,7 +528,8 @@ void CInitStrtProcessHndlr::SendCardAudioSlots(const CCardDef& card, uint16_t ad
 
 void CInitStrtProcessHndlr::SendLineCardAudioSlots(const CCardDef& card, uint16_t address) {
     const auto slots = card.GetAudioSlots();
-    uint8_t* out = NewPacketFrom(Position().GetOwnAddress(), address, kOpAudioSlots, kSubLineAudioSlots, 4);
+    uint8_t* out = NewPacketFrom(Position().GetOwnAddress(), address, CardOp::AudioSlots,
+                                 CardSub::AudioSlots::LineSlots, 4);
     std::copy(slots.begin(), slots.end(), out + kHeader);
     Send();
 }
@@ -567,10 +549,12 @@ void CInitStrtProcessHndlr::SuspendSystemDiagnostics() {
         }
     }
     const int gscTest = position.IsGscBusTestEnabled() != 0 ? 1 : 0;
-    uint8_t* out = NewPacketFrom(own, kAddrAllCards, kOpDiagSettings, kSubGscTest, 1);
+    uint8_t* out =
+        NewPacketFrom(own, kAddrAllCards, CardOp::DiagSettings, CardSub::DiagSettings::GscCardTest, 1);
     out[kHeader] = static_cast<uint8_t>(gscTest);
     Send();
-    out = NewPacketFrom(own, kAddrAllPositions, kOpDiagSettings, kSubPositionGscTest, 1);
+    out = NewPacketFrom(own, kAddrAllPositions, CardOp::DiagSettings, CardSub::DiagSettings::GscPositionTest,
+                        1);
     out[kHeader] = static_cast<uint8_t>(2 + gscTest);
     Send();
 }
@@ -629,7 +613,8 @@ void CInitStrtProcessHndlr::OnConfigRecordsPacket(std::span<const uint8_t> packe
             at += 2 + size;
         }
     }
-    NewPacketFrom(Position().GetOwnAddress(), sender, kOpPositionData, kSubConfigRecordsTaken, 0);
+    NewPacketFrom(Position().GetOwnAddress(), sender, CardOp::PositionData,
+                  CardSub::PositionData::ConfigRecordsTaken, 0);
     Send();
 }
 
@@ -646,13 +631,15 @@ void CInitStrtProcessHndlr::OnStatisticsRecordsPacket(std::span<const uint8_t> p
                                          .first<CStatisticsStore::kRecordSize>());
         }
     }
-    NewPacketFrom(Position().GetOwnAddress(), sender, kOpPositionData, kSubStatisticsTaken, 0);
+    NewPacketFrom(Position().GetOwnAddress(), sender, CardOp::PositionData,
+                  CardSub::PositionData::StatisticsTaken, 0);
     Send();
 }
 
 void CInitStrtProcessHndlr::OnProgramFileQuery(std::span<const uint8_t> /*packet*/, uint16_t sender) {
     const CPositionState& position = Position();
-    uint8_t* out = NewPacketFrom(position.GetOwnAddress(), sender, kOpPositionData, kSubProgramFileReply, 8);
+    uint8_t* out = NewPacketFrom(position.GetOwnAddress(), sender, CardOp::PositionData,
+                                 CardSub::PositionData::ProgramFileReply, 8);
     PutDwordLowFirst(out + kHeader, static_cast<uint32_t>(position.GetQelmapTime().GetTime()));
     PutDwordLowFirst(out + kHeader + 4, static_cast<uint32_t>(position.GetQelmapSize()));
     Send();
@@ -695,7 +682,8 @@ void CInitStrtProcessHndlr::OnLineAssignmentsPacket(std::span<const uint8_t> pac
         }
     }
     if (CardPacket::Destination(packet) != kAddrAllPositions) {
-        NewPacketFrom(Position().GetOwnAddress(), sender, kOpLineAssignments, kSubAssignmentsTaken, 0);
+        NewPacketFrom(Position().GetOwnAddress(), sender, CardOp::LineAssignments,
+                      CardSub::LineAssignments::Taken, 0);
         Send();
     }
 }

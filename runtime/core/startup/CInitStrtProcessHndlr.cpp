@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CardOpcodes.h"
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CPicInfo.h"
@@ -280,7 +281,7 @@ void CInitStrtProcessHndlr::IdleUntilResumed() {
 }
 
 void CInitStrtProcessHndlr::SendLogonRequest(uint16_t address) {
-    NewPacketFrom(address, address, kOpLogon, 0, 0);
+    NewPacketFrom(address, address, CardOp::Logon, 0, 0);
     Send();
     if (address == kAddrLocalCic) {
         LocalCic().SetInService(0);
@@ -301,8 +302,9 @@ void CInitStrtProcessHndlr::ShowProgressSecond(int activity) {
 int CInitStrtProcessHndlr::CicLogonStep() {
     auto packet = NextInbound();
     // Anything but the interface card's logon reply is dropped.
-    while (!packet.empty() && !(CardPacket::Opcode(packet) == kOpLogon && TakeRxPacketType(packet) == 1 &&
-                                (CardPacket::Source(packet) & 0x0FFF) == 0x0FFE)) {
+    while (!packet.empty() &&
+           !(CardPacket::Opcode(packet) == CardOp::Logon && TakeRxPacketType(packet) == 1 &&
+             (CardPacket::Source(packet) & 0x0FFF) == 0x0FFE)) {
         packet = NextInbound();
     }
     if (packet.empty()) {
@@ -349,7 +351,7 @@ int CInitStrtProcessHndlr::ShowCicNotResponding() {
 
 int CInitStrtProcessHndlr::PicLogonStep() {
     const auto packet = NextInbound();
-    if (packet.empty() || CardPacket::Opcode(packet) != kOpLogon || TakeRxPacketType(packet) != 1 ||
+    if (packet.empty() || CardPacket::Opcode(packet) != CardOp::Logon || TakeRxPacketType(packet) != 1 ||
         CardPacket::Destination(packet) != kAddrOwnPosition) {
         ReportPicNotResponding();
         return PS_PIC_NOT_RESPONDING;
@@ -405,7 +407,7 @@ void CInitStrtProcessHndlr::CheckConfiguredScp() {
 
 void CInitStrtProcessHndlr::SendBid() {
     const bool scp = Position().IsScp() != 0;
-    NewPacketTo(kAddrAllPositions, kOpBid, scp ? 3 : 2, 1)[CardPacket::kHeaderSize] = 0;
+    NewPacketTo(kAddrAllPositions, CardOp::Bid, scp ? 3 : 2, 1)[CardPacket::kHeaderSize] = 0;
     Send();
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "model/ErrorNumbers.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/startup/CInitStrtServices.h"
@@ -44,42 +45,32 @@ class CStatisticsStore;
 class CInitStrtProcessHndlr : public CProcessHndlr {
 public:
     // Error numbers of the error log.
-    static constexpr int kErrLogonTimeout = 124;           // "Boot Up Logon Timeout"
-    static constexpr int kErrConfigRequestTimeout = 125;   // "Configuration Request Timeout"
-    static constexpr int kErrLoadConfigTimeout = 126;      // "Load Configuration Timeout"
-    static constexpr int kErrConfigProgramming = 127;      // "Configuration Programming Error"
-    static constexpr int kErrCicNotResponding = 131;       // "CIC Not Responding"
+    static constexpr int kErrLogonTimeout = 124;          // "Boot Up Logon Timeout"
+    static constexpr int kErrConfigRequestTimeout = 125;  // "Configuration Request Timeout"
+    static constexpr int kErrLoadConfigTimeout = 126;     // "Load Configuration Timeout"
+    static constexpr int kErrConfigProgramming = 127;     // "Configuration Programming Error"
+    static constexpr int kErrCicNotResponding = ErrorNumber::CicNotResponding;
     static constexpr int kErrUnknownPic = 132;             // "Unknown PIC"
     static constexpr int kErrIncorrectCardInSystem = 133;  // "Incorrect Card Type In System"
-    static constexpr int kErrPicNotResponding = 134;       // "PIC Not Responding"
-    static constexpr int kErrUnknownCard = 135;            // "Unknown Card In System"
-    static constexpr int kErrIncorrectCardType = 136;      // "Incorrect Card Type"
-    static constexpr int kErrAdcProgramming = 137;         // "ADC Programming Error"
-    static constexpr int kErrAdcLoopTest = 138;            // "ADC T1 Loop Connector Test Failed"
-    static constexpr int kErrProgramFileMismatch = 141;    // "Programming File Mismatch"
-    static constexpr int kErrMoreThanOneScp = 402;         // "More Than One SCP Detected"
-    static constexpr int kErrInitializingPosition = 501;   // "Initializing Position"
-    static constexpr int kErrInitializingCard = 502;       // "Initializing Card"
-
-    // Opcodes of the start-up protocol.
-    static constexpr uint8_t kOpPassword = 0x80;
-    static constexpr uint8_t kOpDiagSettings = 0x81;
-    static constexpr uint8_t kOpInitComplete = 0x82;
-    static constexpr uint8_t kOpAudioSlots = 0x84;
-    static constexpr uint8_t kOpBid = 0x85;
-    static constexpr uint8_t kOpOnLine = 0x86;
-    static constexpr uint8_t kOpPositionReady = 0x87;
-    static constexpr uint8_t kOpScpTakeover = 0x88;
-    static constexpr uint8_t kOpCicConfig = 0x8B;
-    static constexpr uint8_t kOpAdcSettings = 0x8D;
-    static constexpr uint8_t kOpLogon = 0x8E;
-    static constexpr uint8_t kOpPositionData = 0x94;
-    static constexpr uint8_t kOpLineAssignments = 0x99;
+    static constexpr int kErrPicNotResponding = ErrorNumber::PicNotResponding;
+    static constexpr int kErrUnknownCard = 135;           // "Unknown Card In System"
+    static constexpr int kErrIncorrectCardType = 136;     // "Incorrect Card Type"
+    static constexpr int kErrAdcProgramming = 137;        // "ADC Programming Error"
+    static constexpr int kErrAdcLoopTest = 138;           // "ADC T1 Loop Connector Test Failed"
+    static constexpr int kErrProgramFileMismatch = 141;   // "Programming File Mismatch"
+    static constexpr int kErrMoreThanOneScp = 402;        // "More Than One SCP Detected"
+    static constexpr int kErrInitializingPosition = 501;  // "Initializing Position"
+    static constexpr int kErrInitializingCard = 502;      // "Initializing Card"
 
     // The dialog asked when the local interface card does not answer, and
     // its Diagnostics button's answer.
-    static constexpr int kCicNotRespondingDialog = 138;
+    static constexpr int kCicNotRespondingDialog = CInitStrtServices::kCicNotRespondingDialog;
     static constexpr int kCicDialogDiagnostics = 1002;
+
+    // How long the start-up waits for a card or a position to take an audio
+    // slot table and the audio slots.
+    static constexpr uint32_t kAudioSlotTableReplyMs = 200;
+    static constexpr uint32_t kAudioSlotsReplyMs = 300;
 
     // Activities of the status window (InitActivityText).
     static constexpr int kActivitySearching = 0;

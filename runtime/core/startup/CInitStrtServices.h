@@ -19,6 +19,9 @@ class CStatisticsStore;
 // own: the real clock's waits, no status window, an in-memory statistics
 // store, no background diagnostics. Tests pass fakes. Nothing here is owned.
 struct CInitStrtServices {
+    // The "Computer interface not responding" dialog.
+    static constexpr int kCicNotRespondingDialog = 138;
+
     CErrorReportHost* errorLog = nullptr;
     CNotificationHost* notifications = nullptr;
     CStartUpTiming* timing = nullptr;

@@ -2,6 +2,7 @@
 #include <set>
 #include <thread>
 
+#include "model/CardOpcodes.h"
 #include "model/NotificationIds.h"
 #include "model/cards/CBusyMuteInfo.h"
 #include "runtime/core/app/CPositionState.h"
@@ -10,15 +11,6 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/status/CStatusProcessHndlr.h"
-
-namespace {
-
-// Busy types of the channel busy report.
-constexpr uint8_t kBusyTalkDelay = 3;
-constexpr uint8_t kBusyPa = 4;
-constexpr uint8_t kBusyEip = 5;
-
-}  // namespace
 
 void CStatusProcessHndlr::ChannelBusy(const CStatusPacket& p, uint16_t s) {
     CCardDef* card = CardOf(s);
@@ -37,21 +29,21 @@ void CStatusProcessHndlr::ChannelBusy(const CStatusPacket& p, uint16_t s) {
             tri->TakeBusyStatus(p.Bytes());
         }
     }
-    if (type == kBusyTalkDelay) {
+    if (type == ChannelBusyType::TalkDelay) {
         if (trc != nullptr) {
             trc->SetTalkDelay(sub == 1 ? 1 : 0);
         }
         Post(NotifyId::TalkDelay, s);
         return;
     }
-    if (type == kBusyPa) {
+    if (type == ChannelBusyType::PublicAddress) {
         Post(NotifyId::PaChannelBusy, s);
         return;
     }
     if (m_services.statistics != nullptr) {
         m_services.statistics->OnTransmitStatus(s, p.Bytes());
     }
-    if (type == kBusyEip) {
+    if (type == ChannelBusyType::Eip) {
         Post(NotifyId::EipChannelBusy, s);
         return;
     }
@@ -101,7 +93,7 @@ void CStatusProcessHndlr::SendMuteList(const CStatusPacket& p, const CCardDef& c
     if (slots.empty()) {
         return;
     }
-    uint8_t* packet = NewPacketTo(kAddrOwnPosition, kOpMuteList, 0, kMuteListLength);
+    uint8_t* packet = NewPacketTo(kAddrOwnPosition, CardOp::MuteList, 0, kMuteListLength);
     uint8_t* payload = packet + CardPacket::kHeaderSize;
     size_t count = 0;
     for (const uint8_t slot : slots) {

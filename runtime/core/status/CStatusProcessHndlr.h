@@ -29,9 +29,6 @@ class CRtTrcInfo;
 // (CStatusBusy.cpp) and the telephone and E911 rows (CStatusTelephone.cpp).
 class CStatusProcessHndlr : public CProcessHndlr {
 public:
-    // Opcodes this processor sends.
-    static constexpr uint8_t kOpMuteList = 91;
-    static constexpr uint8_t kOpE911Acknowledge = 163;
     // Payload of the mute list: count, start flag and at most 238 slots.
     static constexpr uint16_t kMuteListLength = 240;
     static constexpr size_t kMuteListSlots = 238;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/CardOpcodes.h"
 #include "model/NotificationIds.h"
 #include "model/cards/CPodInfo.h"
 #include "runtime/core/app/CPositionState.h"
@@ -196,7 +197,7 @@ void CStatusProcessHndlr::Acknowledge(const CStatusPacket& p, uint16_t s, bool s
     if (!controlling) {
         return;
     }
-    uint8_t* packet = NewPacketTo(s, kOpE911Acknowledge, 0, 2);
+    uint8_t* packet = NewPacketTo(s, CardOp::E911Acknowledge, 0, 2);
     packet[CardPacket::kHeaderSize] = p.B(7);
     packet[CardPacket::kHeaderSize + 1] = p.B(8);
     SendCommands();

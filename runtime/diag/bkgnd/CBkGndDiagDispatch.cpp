@@ -4,8 +4,10 @@
 #include <array>
 
 #include "model/CardOpcodes.h"
+#include "model/DiagReplyMessages.h"
 #include "model/NotificationIds.h"
 #include "platform/CTime.h"
+#include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/CStatisticsStore.h"
 #include "runtime/core/threads/CDiagReplySlot.h"
@@ -72,14 +74,6 @@ constexpr std::array<uint8_t, kLastOpcode - kFirstOpcode + 1> MakeDispatchTable(
 }
 
 constexpr auto kDispatchTable = MakeDispatchTable();
-
-// The messages of the reply slots (posted with wParam 0, lParam 0).
-constexpr uint32_t kMsgDamAudioReply = 1034;
-constexpr uint32_t kMsgLoopTestReply = 1035;
-constexpr uint32_t kMsgT1Reply = 1036;
-constexpr uint32_t kMsgDownloadReply = 1037;
-constexpr uint32_t kMsgLineTestReply = 1057;
-constexpr uint32_t kMsgSourceDestReply = 1058;
 
 constexpr int kErrLostT1 = 225;
 constexpr int kErrNetclockNotResponding = 226;
@@ -166,7 +160,7 @@ void CBkGndDiagProcessHndlr::DispatchPacket(std::span<const uint8_t> packet) {
             break;
         case kT1:
             if (sub == CardSub::T1Test::Reply) {
-                toSlot(T1TestReplySlot, kMsgT1Reply);
+                toSlot(T1TestReplySlot, DiagReplyMessage::T1Test);
             } else if (sub == CardSub::T1Test::LinkLost) {
                 OnLostT1Link();
             }
@@ -180,12 +174,12 @@ void CBkGndDiagProcessHndlr::DispatchPacket(std::span<const uint8_t> packet) {
             break;
         case kDamAudio:
             if (sub == 1 || sub == 5) {
-                toSlot(DamAudioReplySlot, kMsgDamAudioReply);
+                toSlot(DamAudioReplySlot, DiagReplyMessage::DamAudio);
             }
             break;
         case kLoopTest:
             if (sub == 1) {
-                toSlot(LoopTestReplySlot, kMsgLoopTestReply);
+                toSlot(LoopTestReplySlot, DiagReplyMessage::LoopTest);
                 if (LoopTestReplySlot.GetWindow() == nullptr) {
                     OnLoopTestResult(packet, source);
                 }
@@ -213,9 +207,9 @@ void CBkGndDiagProcessHndlr::DispatchPacket(std::span<const uint8_t> packet) {
             break;
         case kLineTest:
             if (sub == CardSub::LineTest::Reply) {
-                toSlot(LineTestReplySlot, kMsgLineTestReply);
+                toSlot(LineTestReplySlot, DiagReplyMessage::LineTest);
             } else if (sub == CardSub::LineTest::SourceDestReply) {
-                toSlot(LineTestReplySlot, kMsgSourceDestReply);
+                toSlot(LineTestReplySlot, DiagReplyMessage::SourceDest);
             }
             break;
         case kRestartCount:
@@ -238,7 +232,7 @@ void CBkGndDiagProcessHndlr::DispatchPacket(std::span<const uint8_t> packet) {
             break;
         case kDownload:
             if (sub == 1 || (sub >= 3 && sub <= 7)) {
-                toSlot(DownloadReplySlot, kMsgDownloadReply);
+                toSlot(DownloadReplySlot, DiagReplyMessage::Download);
             }
             break;
         case kFileTransfer:
@@ -289,7 +283,7 @@ void CBkGndDiagProcessHndlr::OnLostT1Link() {
 }
 
 void CBkGndDiagProcessHndlr::OnRestartCount(Packet packet) {
-    const uint8_t sequence = packet.size() > 9 ? packet[9] : 0;
+    const uint8_t sequence = CardPacket::RestartSequence(packet);
     if (!IsSupervisionActive()) {
         m_restartCounting = false;
         m_restartCount = 0;

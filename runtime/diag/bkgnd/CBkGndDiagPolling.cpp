@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/CardOpcodes.h"
+#include "model/ErrorNumbers.h"
 #include "model/NotificationIds.h"
 #include "platform/TickCount.h"
 #include "runtime/core/app/CPositionState.h"
@@ -22,8 +23,6 @@ namespace {
 
 enum EPollState : int { kPollIdle = 0, kPollCard = 1, kPollPosition = 2, kPollOwnPic = 3, kPollCic = 4 };
 
-constexpr int kErrCicNotResponding = 131;
-constexpr int kErrPicNotResponding = 134;
 constexpr int kErrCardNotResponding = 201;
 constexpr int kErrNoSystemMaster = 227;
 constexpr int kErrPositionNotResponding = 410;
@@ -248,8 +247,8 @@ void CBkGndDiagProcessHndlr::OnPollReply(Packet packet, uint16_t source) {
         if (auto* pic = dynamic_cast<CRtPicInfo*>(card)) {
             if (ownPic) {
                 // The not-responding error stands where it was raised.
-                ClearError(kErrPicNotResponding, OwnAddress());
-                ClearError(kErrPicNotResponding, kAddrLocalCic);
+                ClearError(ErrorNumber::PicNotResponding, OwnAddress());
+                ClearError(ErrorNumber::PicNotResponding, kAddrLocalCic);
                 if (m_polledCard == kAddrOwnPosition) {
                     m_polledCard = OwnAddress();
                 }
@@ -349,7 +348,7 @@ void CBkGndDiagProcessHndlr::OnCardNotResponding(uint16_t address) {
 void CBkGndDiagProcessHndlr::OnCicNotResponding() {
     CCardDef* cic = FindCard(kAddrLocalCic);
     if (cic != nullptr && cic->GetCardState() == CRtCardDef::kCardReady) {
-        RaiseError(kErrCicNotResponding, kAddrLocalCic);
+        RaiseError(ErrorNumber::CicNotResponding, kAddrLocalCic);
         cic->SetCardState(CRtCardDef::kCardNotResponding);
     }
 }
@@ -357,7 +356,7 @@ void CBkGndDiagProcessHndlr::OnCicNotResponding() {
 void CBkGndDiagProcessHndlr::OnOwnPicNotResponding() {
     CRtPicInfo* own = FindPic(OwnAddress());
     if (own != nullptr && own->GetCardState() == CRtCardDef::kCardReady) {
-        RaiseError(kErrPicNotResponding, OwnAddress());
+        RaiseError(ErrorNumber::PicNotResponding, OwnAddress());
         own->SetCardState(CRtCardDef::kCardNotResponding);
     }
 }

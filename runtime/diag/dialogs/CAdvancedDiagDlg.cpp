@@ -35,10 +35,7 @@
 namespace {
 
 constexpr int kCardRole = Qt::UserRole;
-constexpr int kHelpTopic = 0;
 constexpr int kT1TimerId = 2;
-constexpr uint16_t kAllPositions = 0x8000;
-constexpr uint16_t kLocalCic = 0xFFFE;
 // The wait after stopping the audio bus test before the program goes.
 constexpr std::chrono::milliseconds kBusTestStopWait{250};
 
@@ -150,7 +147,7 @@ void CAdvancedDiagDlg::AddButtons() {
     on("1011", [this] { CErrorHistoryDlg::Run(this, m_services); });
     on("1265", [this] { CProgramFileXferDlg::Run(this, m_services); });
     on("1015", [this] { CT1LinkTestDlg::Run(this, m_services, kT1TimerId); });
-    on("9", [this] { CDiagHelpDlg::Run(this, kHelpTopic); });
+    on("9", [this] { CDiagHelpDlg::Run(this, CDiagHelpDlg::kAdvancedDiagnosticsTopic); });
     on("1012", [this] { m_services.Tests().ShowToneTests(this); });
     on("1016", [this] { m_services.Tests().ShowAudioTests(this, m_services.IsCam()); });
     on("1264", [this] { OnStatistics(); });
@@ -274,7 +271,7 @@ void CAdvancedDiagDlg::OnResetCard() {
     for (const SCardSelection& selected : m_selection) {
         if (IsLocalCic(selected.card)) {
             ownCic = true;
-            target = kLocalCic;
+            target = kAddrLocalCic;
         } else if (selected.card != nullptr && selected.card->m_card.CardIndex() == ownIndex) {
             ownPic = true;
             target = static_cast<uint16_t>(ownIndex);
@@ -451,7 +448,7 @@ void CAdvancedDiagDlg::OnChangePassword() {
         m_services.Diagnostics().RequestSettingsBroadcast();
         const auto stored = state.GetDiagPassword();
         CCardPacket packet =
-            OwnCardPacket(kAllPositions, CardOp::Password, 0, CPositionState::kDiagPasswordSize);
+            OwnCardPacket(kAddrAllPositions, CardOp::Password, 0, CPositionState::kDiagPasswordSize);
         for (size_t i = 0; i < stored.size(); ++i) {
             packet.PutByte(i, stored[i]);
         }

@@ -6,6 +6,7 @@
 
 #include "model/CardOpcodes.h"
 #include "platform/CMessageBox.h"
+#include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/threads/CDiagReplySlot.h"
 #include "runtime/diag/dialogs/CCamExplainSelectDlg.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-constexpr uint16_t kLocalCic = 0xFFFE;
-constexpr int kRowsPerColumn = 13;
+// The check boxes of the paths stand in columns of this many.
+constexpr int kCamPathsPerColumn = 13;
 constexpr const char* kHelpPage = "Cam_Audio_Test_Dialog_Help.html";
 
 CiLedRoundX* AddLamp(QWidget* dialog, const CDialogUnits& units, const char* id, int x, int y) {
@@ -36,8 +37,8 @@ CCamAudioTestDlg::CCamAudioTestDlg(QWidget* parent, const CDiagDialogServices& s
     AddTestGroup(this, units, "IDC_PATHS", "Audio Paths", 7, 4, 366, 160);
     for (int path = 0; path < kPathCount; ++path) {
         const CamPathEntry& entry = CamPathEntry::kPaths[static_cast<size_t>(path)];
-        const int x = 14 + 120 * (path / kRowsPerColumn);
-        const int y = 16 + 11 * (path % kRowsPerColumn);
+        const int x = 14 + 120 * (path / kCamPathsPerColumn);
+        const int y = 16 + 11 * (path % kCamPathsPerColumn);
         m_checks[static_cast<size_t>(path)] =
             AddTestCheck(this, units, entry.checkId, entry.checkCaption, x, y, 90);
         m_lamps[static_cast<size_t>(path)] = AddLamp(this, units, entry.ledId, x + 94, y);
@@ -152,7 +153,7 @@ void CCamAudioTestDlg::EnableControls(bool enable) {
 }
 
 void CCamAudioTestDlg::SendStatic(int path, bool on) {
-    m_services.Send(OwnCardPacket(kLocalCic, CardOp::DamAudioTest, CardSub::DamAudioTest::CamStatic,
+    m_services.Send(OwnCardPacket(kAddrLocalCic, CardOp::DamAudioTest, CardSub::DamAudioTest::CamStatic,
                                   {static_cast<uint8_t>(path), static_cast<uint8_t>(on ? 1 : 0)}));
 }
 
@@ -206,8 +207,9 @@ void CCamAudioTestDlg::OnStart() {
         SendStatic(m_staticPath, true);
         return;
     }
-    CCardPacket request = OwnCardPacket(kLocalCic, CardOp::DamAudioTest, CardSub::DamAudioTest::CamAutomatic,
-                                        static_cast<uint16_t>(kPathCount));
+    CCardPacket request =
+        OwnCardPacket(kAddrLocalCic, CardOp::DamAudioTest, CardSub::DamAudioTest::CamAutomatic,
+                      static_cast<uint16_t>(kPathCount));
     for (int path = 0; path < kPathCount; ++path) {
         request.PutByte(static_cast<size_t>(path), IsChecked(path) ? 1 : 0);
     }

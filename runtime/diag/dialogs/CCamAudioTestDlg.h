@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drawing/ColorRef.h"
+#include "model/DiagReplyMessages.h"
 #include "runtime/diag/dialogs/CDiagDialogServices.h"
 #include "runtime/diag/dialogs/CReplyTestDlg.h"
 #include "runtime/diag/dialogs/CamPathEntry.h"
@@ -27,7 +28,7 @@ public:
     static constexpr int IDD = 504;
     static constexpr int kPathCount = CamPathEntry::kCount;
     static constexpr int kReplyWaitMs = 10000;
-    static constexpr uint32_t kMsgReply = 1034;
+    static constexpr uint32_t kMsgReply = DiagReplyMessage::DamAudio;
     // The whole answer: header and a tested and a passed byte per path.
     static constexpr size_t kReplySize = 7 + 2 * kPathCount;
     static constexpr COLORREF kGreen = 0x00FF00;

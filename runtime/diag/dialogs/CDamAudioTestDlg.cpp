@@ -7,6 +7,7 @@
 
 #include "model/CardOpcodes.h"
 #include "platform/CMessageBox.h"
+#include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/threads/CDiagReplySlot.h"
 #include "runtime/diag/dialogs/CDiagHelpDlg.h"
@@ -18,8 +19,8 @@
 
 namespace {
 
-constexpr uint16_t kLocalCic = 0xFFFE;
-constexpr int kRowsPerColumn = 9;
+// The check boxes of the paths stand in columns of this many.
+constexpr int kDamPathsPerColumn = 9;
 
 }  // namespace
 
@@ -44,7 +45,7 @@ const std::array<CDamAudioTestDlg::SPath, CDamAudioTestDlg::kPathCount> CDamAudi
 }};
 
 CDamAudioTestDlg::CDamAudioTestDlg(QWidget* parent, const CDiagDialogServices& services)
-    : CReplyTestDlg(IDD, parent, services, DamAudioReplySlot, kMsgReply, kReplyWaitMs) {
+    : CReplyTestDlg(IDD, parent, services, DamAudioReplySlot, kMsgReply, kDamReplyWaitMs) {
     setWindowTitle(QStringLiteral("Local CIC/DAM Audio Tests"));
     m_xOffset = 0;
     m_yOffset = 20;
@@ -53,8 +54,8 @@ CDamAudioTestDlg::CDamAudioTestDlg(QWidget* parent, const CDiagDialogServices& s
     AddTestGroup(this, units, "IDC_PATHS", "Audio Paths", 7, 4, 326, 128);
     for (int path = 0; path < kPathCount; ++path) {
         const SPath& spec = kPaths[static_cast<size_t>(path)];
-        const int x = path < kRowsPerColumn ? 14 : 176;
-        const int y = 16 + 12 * (path % kRowsPerColumn);
+        const int x = path < kDamPathsPerColumn ? 14 : 176;
+        const int y = 16 + 12 * (path % kDamPathsPerColumn);
         m_checks[static_cast<size_t>(path)] =
             AddTestCheck(this, units, spec.checkId, spec.caption, x, y, 120);
         m_indicators[static_cast<size_t>(path)] = AddResultBox(this, units, spec.indicatorId, x + 130, y);
@@ -210,7 +211,7 @@ void CDamAudioTestDlg::EnableControls(bool enable) {
 
 void CDamAudioTestDlg::SendStatic(bool on) {
     m_services.Send(OwnCardPacket(
-        kLocalCic, CardOp::DamAudioTest, CardSub::DamAudioTest::Static,
+        kAddrLocalCic, CardOp::DamAudioTest, CardSub::DamAudioTest::Static,
         {static_cast<uint8_t>(m_dam), static_cast<uint8_t>(on ? 1 : 0), static_cast<uint8_t>(m_staticPath)}));
 }
 
@@ -245,7 +246,7 @@ void CDamAudioTestDlg::OnStart() {
         Repaint();
         if (m_services.IsRunning()) {
             CCardPacket request =
-                OwnCardPacket(kLocalCic, CardOp::DamAudioTest, CardSub::DamAudioTest::Automatic, 9);
+                OwnCardPacket(kAddrLocalCic, CardOp::DamAudioTest, CardSub::DamAudioTest::Automatic, 9);
             const auto at = static_cast<size_t>(3 * m_dam);
             request.PutByte(at, static_cast<uint8_t>(mask))
                 .PutByte(at + 1, static_cast<uint8_t>(mask >> 8))

@@ -3,8 +3,11 @@
 #include <array>
 #include <cstdint>
 
+#include "model/DiagReplyMessages.h"
 #include "runtime/diag/dialogs/CDiagDialogServices.h"
+#include "runtime/diag/dialogs/CDiagHelpDlg.h"
 #include "runtime/diag/dialogs/CReplyTestDlg.h"
+#include "runtime/diag/dialogs/DamFailurePattern.h"
 #include "runtime/diag/dialogs/DiagTestControls.h"
 
 class QButtonGroup;
@@ -20,11 +23,11 @@ class QButtonGroup;
 class CDamAudioTestDlg : public CReplyTestDlg {
 public:
     static constexpr int IDD = 10105;
-    static constexpr int kPathCount = 17;
+    static constexpr int kPathCount = DamFailurePattern::kPathCount;
     static constexpr int kDamCount = 3;
-    static constexpr int kReplyWaitMs = 4000;
-    static constexpr uint32_t kMsgReply = 1034;
-    static constexpr int kHelpTopic = 1;
+    static constexpr int kDamReplyWaitMs = 4000;
+    static constexpr uint32_t kMsgReply = DiagReplyMessage::DamAudio;
+    static constexpr int kHelpTopic = CDiagHelpDlg::kDamAudioTestTopic;
 
     struct SPath {
         const char* checkId;

@@ -13,6 +13,11 @@
 class CDiagHelpDlg : public CDialogBase {
 public:
     static constexpr int IDD = 118;
+    // The topics of the dialogs that have a help button or key.
+    static constexpr int kAdvancedDiagnosticsTopic = 0;
+    static constexpr int kDamAudioTestTopic = 1;
+    static constexpr int kDiagSettingsTopic = 5;
+    static constexpr int kErrorHistoryTopic = 6;
     static constexpr int kTestFailureTopic = 18;
     static constexpr size_t kMaxText = 31999;
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kHelpTopic = 5;
-
 // The settings are stored as the machine's 32-bit ints, four bytes each.
 int32_t SettingOf(const std::array<uint8_t, CPositionState::kDiagSettingsSize>& settings, int index) {
     int32_t value = 0;
@@ -63,7 +61,8 @@ CDiagSettingsDlg::CDiagSettingsDlg(QWidget* parent, const CDiagDialogServices& s
     units.Place(*help, 154, 44, 50, 14);
     connect(ok, &QPushButton::clicked, this, &CDiagSettingsDlg::accept);
     connect(cancel, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
-    connect(help, &QPushButton::clicked, this, [this] { CDiagHelpDlg::Run(this, kHelpTopic); });
+    connect(help, &QPushButton::clicked, this,
+            [this] { CDiagHelpDlg::Run(this, CDiagHelpDlg::kDiagSettingsTopic); });
     connect(m_polling, &QCheckBox::clicked, this, [this] { FollowPolling(); });
 
     const auto settings = m_services.State().GetDiagSettings();

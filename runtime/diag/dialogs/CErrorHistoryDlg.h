@@ -4,6 +4,7 @@
 
 #include "platform/CTime.h"
 #include "runtime/diag/dialogs/CDiagDialogServices.h"
+#include "runtime/diag/dialogs/CDiagHelpDlg.h"
 #include "runtime/diag/dialogs/CDialogBase.h"
 
 class QListWidget;
@@ -19,7 +20,7 @@ class QRadioButton;
 class CErrorHistoryDlg : public CDialogBase {
 public:
     static constexpr int IDD = 121;
-    static constexpr int kHelpTopic = 6;
+    static constexpr int kHelpTopic = CDiagHelpDlg::kErrorHistoryTopic;
     static constexpr int kRecordRole = 0x0100;  // Qt::UserRole
 
     CErrorHistoryDlg(QWidget* parent, const CDiagDialogServices& services);

@@ -9,8 +9,9 @@
 
 namespace {
 
-constexpr uint8_t kDataRecord = 0;
-constexpr uint8_t kEndRecord = 1;
+// The record types of a hex file line.
+constexpr uint8_t kHexDataRecord = 0;
+constexpr uint8_t kHexEndOfFileRecord = 1;
 // Characters of a record besides its data: ':', count, address, type, checksum.
 constexpr size_t kRecordOverhead = 11;
 
@@ -122,10 +123,10 @@ bool CHexDownloadFile::Load(std::string_view text, SFault* fault) {
             return refuse(lineNumber, "characters after the record");
         }
         const uint8_t type = (*record)[3];
-        if (type == kEndRecord) {
+        if (type == kHexEndOfFileRecord) {
             return true;
         }
-        if (type != kDataRecord) {
+        if (type != kHexDataRecord) {
             return refuse(lineNumber, "record type " + std::to_string(type) + " is not loaded by the card");
         }
         if (count > kRecordDataBytes) {
@@ -148,7 +149,7 @@ std::vector<uint8_t> CHexDownloadFile::BinaryRecord(std::string_view line) {
     bytes[1] = (*record)[2];
     std::copy_n(record->begin() + 4, count, bytes.begin() + 2);
     // The checksum of the record as the card reads it: 16 data bytes.
-    uint8_t sum = static_cast<uint8_t>(kRecordDataBytes + bytes[0] + bytes[1] + kDataRecord);
+    uint8_t sum = static_cast<uint8_t>(kRecordDataBytes + bytes[0] + bytes[1] + kHexDataRecord);
     for (size_t i = 0; i < kRecordDataBytes; ++i) {
         sum = static_cast<uint8_t>(sum + bytes[2 + i]);
     }

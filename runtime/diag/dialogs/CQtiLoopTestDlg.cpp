@@ -15,7 +15,7 @@ constexpr int kLoopStartFirst = 169;
 }  // namespace
 
 CQtiLoopTestDlg::CQtiLoopTestDlg(QWidget* parent, const CDiagDialogServices& services, const CCardDef& card)
-    : CReplyTestDlg(IDD, parent, services, LineTestReplySlot, kMsgReply, kReplyWaitMs),
+    : CReplyTestDlg(IDD, parent, services, LineTestReplySlot, kMsgReply, kLoopStartReplyWaitMs),
       m_cardIndex(card.m_card.CardIndex()) {
     setWindowTitle(QStringLiteral("QTI Loop Test"));
     const CDialogUnits units(8);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "model/DiagReplyMessages.h"
 #include "runtime/diag/dialogs/CDiagDialogServices.h"
 #include "runtime/diag/dialogs/CReplyTestDlg.h"
 #include "runtime/diag/dialogs/DiagTestControls.h"
@@ -15,8 +16,8 @@ class CCardDef;
 class CQtiLoopTestDlg : public CReplyTestDlg {
 public:
     static constexpr int IDD = 144;
-    static constexpr int kReplyWaitMs = 1000;
-    static constexpr uint32_t kMsgReply = 1058;
+    static constexpr int kLoopStartReplyWaitMs = 1000;
+    static constexpr uint32_t kMsgReply = DiagReplyMessage::SourceDest;
 
     CQtiLoopTestDlg(QWidget* parent, const CDiagDialogServices& services, const CCardDef& card);
 

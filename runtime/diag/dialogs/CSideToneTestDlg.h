@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/DiagReplyMessages.h"
+#include "model/cards/CQplInfo.h"
 #include "runtime/diag/dialogs/CDiagDialogServices.h"
 #include "runtime/diag/dialogs/CReplyTestDlg.h"
 #include "runtime/diag/dialogs/DiagTestControls.h"
@@ -19,9 +21,9 @@ class QTreeWidget;
 class CSideToneTestDlg : public CReplyTestDlg {
 public:
     static constexpr int IDD = 500;
-    static constexpr int kLineCount = 4;
+    static constexpr int kLineCount = CQplInfo::kLineCount;
     static constexpr int kReplyWaitMs = 2000;
-    static constexpr uint32_t kMsgReply = 1057;
+    static constexpr uint32_t kMsgReply = DiagReplyMessage::LineTest;
 
     // `callerId`: the caller ID test of a QPL (the QTI has none).
     CSideToneTestDlg(QWidget* parent, const CDiagDialogServices& services, const CCardDef& card,

@@ -14,6 +14,7 @@
 #include "platform/CMessageBox.h"
 #include "platform/CRootFolder.h"
 #include "platform/CTime.h"
+#include "platform/CardPacket.h"
 #include "platform/ContainedPath.h"
 #include "platform/FileSystem.h"
 #include "runtime/core/app/CPositionRuntime.h"
@@ -28,22 +29,8 @@
 
 namespace {
 
-constexpr uint16_t kLocalCic = 0xFFFE;
 constexpr uint16_t kOwnPic = 0xFFFD;
-constexpr uint16_t kIndexMask = 0x0FFF;
 constexpr int kEraseProgressRange = 32;
-
-// Download sub-types.
-constexpr uint8_t kSubErase = 0;
-constexpr uint8_t kSubErased = 1;
-constexpr uint8_t kSubText = 2;
-constexpr uint8_t kSubAccepted = 3;
-constexpr uint8_t kSubNak = 4;
-constexpr uint8_t kSubComplete = 5;
-constexpr uint8_t kSubMainEraseFailed = 6;
-constexpr uint8_t kSubBootEraseFailed = 7;
-constexpr uint8_t kSubRecords = 9;
-constexpr uint8_t kSubBankedRecords = 10;
 
 constexpr uint8_t kBankMain = 1;
 constexpr uint8_t kBankSecond = 0;
@@ -151,7 +138,7 @@ bool CSoftwareDownloadDlg::IsLocalCic(const CCardDef* card) const {
 
 bool CSoftwareDownloadDlg::IsOwnPic(const CCardDef* card) const {
     return card != nullptr && card->GetCardType() == kCardTypePic &&
-           (card->m_card.CardIndex() & kIndexMask) == m_services.State().GetOwnCardIndex();
+           (card->m_card.CardIndex() & kCardIndexMask) == m_services.State().GetOwnCardIndex();
 }
 
 void CSoftwareDownloadDlg::SetStatus(const char* text) {
@@ -171,8 +158,9 @@ void CSoftwareDownloadDlg::ShowCard() {
     const CCardDef* card = m_index < m_cards.size() ? m_cards[m_index].card : nullptr;
     const bool localCic = IsLocalCic(card);
     m_cardType = localCic ? int{kCardTypeCic} : (card != nullptr ? card->GetCardType() : 0);
-    m_address = localCic ? m_services.State().GetOwnCardIndex()
-                         : static_cast<uint16_t>(card != nullptr ? card->m_card.CardIndex() & kIndexMask : 0);
+    m_address = localCic
+                    ? m_services.State().GetOwnCardIndex()
+                    : static_cast<uint16_t>(card != nullptr ? card->m_card.CardIndex() & kCardIndexMask : 0);
     field("1201", localCic ? std::string("CIC") : Trimmed(CardTypeShortName(m_cardType)));
     field("1004", std::to_string(m_address / 16 + 1));
     field("1006", std::to_string(m_address % 16 + 1));
@@ -247,7 +235,7 @@ void CSoftwareDownloadDlg::StartCard() {
     m_endSent = false;
     m_erased = false;
     m_target = TargetAddress();
-    if (m_target == kLocalCic || m_target == kOwnPic) {
+    if (m_target == kAddrLocalCic || m_target == kOwnPic) {
         if (!m_suspended) {
             m_services.Diagnostics().SuspendSupervision();
             m_suspended = true;
@@ -325,7 +313,7 @@ uint16_t CSoftwareDownloadDlg::TargetAddress() {
     const CCardDef* card = m_cards[m_index].card;
     if (IsLocalCic(card)) {
         m_ownCic = true;
-        return kLocalCic;
+        return kAddrLocalCic;
     }
     if (IsOwnPic(card)) {
         m_ownPic = true;
@@ -342,7 +330,8 @@ void CSoftwareDownloadDlg::TakeOffLineAndErase() {
 }
 
 void CSoftwareDownloadDlg::SendErase() {
-    SendPacket(CCardPacket(m_target, m_services.State().GetOwnAddress(), CardOp::Download, kSubErase, 0));
+    SendPacket(CCardPacket(m_target, m_services.State().GetOwnAddress(), CardOp::Download,
+                           CardSub::Download::Erase, 0));
     m_erased = true;
     m_expected = kFailPrepare;
     m_phase = EPhase::erasing;
@@ -399,13 +388,13 @@ bool CSoftwareDownloadDlg::event(QEvent* event) {
 }
 
 bool CSoftwareDownloadDlg::FromCurrentCard(uint16_t source) const {
-    if (m_target == kLocalCic) {
-        return source == kLocalCic;
+    if (m_target == kAddrLocalCic) {
+        return source == kAddrLocalCic;
     }
     if (m_target == kOwnPic) {
-        return source == kOwnPic || (source & kIndexMask) == m_address;
+        return source == kOwnPic || (source & kCardIndexMask) == m_address;
     }
-    return (source & kIndexMask) == m_address;
+    return (source & kCardIndexMask) == m_address;
 }
 
 void CSoftwareDownloadDlg::OnReply() {
@@ -423,17 +412,18 @@ void CSoftwareDownloadDlg::OnReply() {
     // time-out running.
     bool expected = false;
     if (m_phase == EPhase::erasing) {
-        expected =
-            sub == kSubErased || sub == kSubNak || sub == kSubMainEraseFailed || sub == kSubBootEraseFailed;
+        expected = sub == CardSub::Download::Erased || sub == CardSub::Download::Nak ||
+                   sub == CardSub::Download::MainEraseFailed || sub == CardSub::Download::BootEraseFailed;
     } else if (m_phase == EPhase::records) {
-        expected = sub == kSubAccepted || sub == kSubNak || (sub == kSubComplete && m_endSent);
+        expected = sub == CardSub::Download::Accepted || sub == CardSub::Download::Nak ||
+                   (sub == CardSub::Download::Complete && m_endSent);
     }
     if (!expected) {
         return;
     }
     m_timer.stop();
     switch (sub) {
-        case kSubErased:
+        case CardSub::Download::Erased:
             SetStatus("Down Loading Code");
             m_phase = EPhase::records;
             if (EraseTicks() > kSlowEraseTicks) {
@@ -448,10 +438,10 @@ void CSoftwareDownloadDlg::OnReply() {
             m_progress->setValue(0);
             SendNextRecords();
             break;
-        case kSubAccepted:
+        case CardSub::Download::Accepted:
             SendNextRecords();
             break;
-        case kSubComplete:
+        case CardSub::Download::Complete:
             FinishCard();
             break;
         default:
@@ -468,16 +458,16 @@ void CSoftwareDownloadDlg::SendNextRecords() {
     CHexDownloadFile::SBatch batch;
     switch (m_format) {
         case EDownloadFormat::text:
-            packet = CCardPacket(m_target, own, CardOp::Download, kSubText, 2);
+            packet = CCardPacket(m_target, own, CardOp::Download, CardSub::Download::Text, 2);
             batch = file.NextText(packet);
             break;
         case EDownloadFormat::binary:
-            packet = CCardPacket(m_target, own, CardOp::Download, kSubRecords,
+            packet = CCardPacket(m_target, own, CardOp::Download, CardSub::Download::Records,
                                  CHexDownloadFile::kBinaryPacketLength);
             batch = file.NextRecords(packet, std::nullopt);
             break;
         case EDownloadFormat::banked:
-            packet = CCardPacket(m_target, own, CardOp::Download, kSubBankedRecords,
+            packet = CCardPacket(m_target, own, CardOp::Download, CardSub::Download::BankedRecords,
                                  CHexDownloadFile::kBankedPacketLength);
             batch = file.NextRecords(packet, m_onSecondFile ? kBankSecond : kBankMain);
             break;
@@ -527,7 +517,7 @@ void CSoftwareDownloadDlg::FinishCard() {
     m_timer.stop();
     m_phase = EPhase::idle;
     SendPacket(CCardPacket(m_target, m_services.State().GetOwnAddress(), CardOp::CardReset, 0, 0));
-    if (m_target != kLocalCic && m_target != kOwnPic) {
+    if (m_target != kAddrLocalCic && m_target != kOwnPic) {
         SendPacket(CardOnOffLinePacket(m_cardType, m_address, true));
     }
     m_erased = false;

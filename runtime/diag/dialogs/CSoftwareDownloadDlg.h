@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "model/DiagReplyMessages.h"
 #include "runtime/diag/dialogs/CDiagDialogServices.h"
 #include "runtime/diag/dialogs/CDialogBase.h"
 #include "runtime/diag/dialogs/CHexDownloadFile.h"
@@ -41,7 +42,7 @@ public:
     static constexpr int IDD = 129;
     static constexpr int kResultDone = 0;
     static constexpr int kResultCancel = 1210;
-    static constexpr uint32_t kMsgDownloadReply = 1037;
+    static constexpr uint32_t kMsgDownloadReply = DiagReplyMessage::Download;
     // The error raised for a card that failed to load.
     static constexpr int kErrDownloadFailed = 319;
     // Erase ticks: a card silent for more ticks fails, one slower than the

@@ -23,7 +23,7 @@ int MovedAside(int line) {
 }  // namespace
 
 CSrcDstTestDlg::CSrcDstTestDlg(QWidget* parent, const CDiagDialogServices& services, const CCardDef& card)
-    : CReplyTestDlg(IDD, parent, services, LineTestReplySlot, kMsgReply, kReplyWaitMs),
+    : CReplyTestDlg(IDD, parent, services, LineTestReplySlot, kMsgReply, kSourceDestReplyWaitMs),
       m_cardIndex(card.m_card.CardIndex()) {
     setWindowTitle(QStringLiteral("QPL Source/Destination Test"));
     const CDialogUnits units(8);

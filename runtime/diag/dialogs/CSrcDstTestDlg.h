@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "model/DiagReplyMessages.h"
 #include "runtime/diag/dialogs/CDiagDialogServices.h"
 #include "runtime/diag/dialogs/CReplyTestDlg.h"
 #include "runtime/diag/dialogs/DiagTestControls.h"
@@ -17,8 +18,8 @@ class CCardDef;
 class CSrcDstTestDlg : public CReplyTestDlg {
 public:
     static constexpr int IDD = 501;
-    static constexpr int kReplyWaitMs = 1000;
-    static constexpr uint32_t kMsgReply = 1057;
+    static constexpr int kSourceDestReplyWaitMs = 1000;
+    static constexpr uint32_t kMsgReply = DiagReplyMessage::LineTest;
 
     CSrcDstTestDlg(QWidget* parent, const CDiagDialogServices& services, const CCardDef& card);
 

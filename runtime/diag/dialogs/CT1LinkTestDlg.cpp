@@ -9,6 +9,7 @@
 
 #include "model/CardOpcodes.h"
 #include "platform/CMessageBox.h"
+#include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/threads/CDiagReplySlot.h"
 #include "runtime/diag/bkgnd/CDiagWindowEvent.h"
@@ -18,8 +19,6 @@
 #include "widgets/ParentedDialog.h"
 
 namespace {
-
-constexpr uint16_t kLocalCic = 0xFFFE;
 
 QLineEdit* AddField(QWidget* dialog, const CDialogUnits& units, const char* id, const char* caption, int y) {
     auto* label =
@@ -61,7 +60,7 @@ CT1LinkTestDlg::CT1LinkTestDlg(QWidget* parent, const CDiagDialogServices& servi
     m_attached = true;
     m_demo = m_services.IsDemoMode();
     if (!m_demo) {
-        m_services.Send(OwnCardPacket(kLocalCic, CardOp::T1Test, 0, 0));
+        m_services.Send(OwnCardPacket(kAddrLocalCic, CardOp::T1Test, 0, 0));
         m_services.Diagnostics().SuspendSupervision();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "model/DiagReplyMessages.h"
 #include "runtime/diag/dialogs/CDiagDialogServices.h"
 #include "runtime/diag/dialogs/CDialogBase.h"
 
@@ -20,7 +21,7 @@ class CT1LinkTestDlg : public CDialogBase {
 public:
     static constexpr int IDD = 10104;
     static constexpr int kReplyWaitMs = 6000;
-    static constexpr uint32_t kMsgT1Reply = 1036;
+    static constexpr uint32_t kMsgT1Reply = DiagReplyMessage::T1Test;
 
     // `timerId` names the caller's timer (kept for the record; the dialog's
     // own timer does the waiting).

@@ -2,6 +2,7 @@
 
 #include "model/CardOpcodes.h"
 #include "platform/CMessageBox.h"
+#include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/threads/CDiagReplySlot.h"
 #include "runtime/diag/dialogs/CCamToneExplainDlg.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr uint16_t kLocalCic = 0xFFFE;
 constexpr int kPhoneHeadset = 3;
 constexpr int kTelTalkOut = 19;
 
@@ -120,7 +120,7 @@ void CToneTestDlg::EnablePaths(bool enable) {
 }
 
 void CToneTestDlg::SendTone(bool on) {
-    m_services.Send(OwnCardPacket(kLocalCic, CardOp::DamAudioTest, CardSub::DamAudioTest::Tone,
+    m_services.Send(OwnCardPacket(kAddrLocalCic, CardOp::DamAudioTest, CardSub::DamAudioTest::Tone,
                                   {static_cast<uint8_t>(on ? 1 : 0), static_cast<uint8_t>(m_code)}));
 }
 

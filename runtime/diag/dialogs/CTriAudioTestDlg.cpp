@@ -7,6 +7,7 @@
 
 #include "model/CardOpcodes.h"
 #include "platform/CMessageBox.h"
+#include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/startup/InitPacketHelpers.h"
 #include "runtime/core/threads/CDiagReplySlot.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr int kCardRole = Qt::UserRole;
 constexpr int kTriHelpTopic = 4;
 constexpr int kTrcHelpTopic = 3;
-constexpr uint16_t kCardIndexMask = 0x0FFF;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ const std::array<CTriAudioTestDlg::SRow, CTriAudioTestDlg::kRowCount> CTriAudioT
 }};
 
 CTriAudioTestDlg::CTriAudioTestDlg(QWidget* parent, const CDiagDialogServices& services, bool tri)
-    : CReplyTestDlg(IDD, parent, services, LoopTestReplySlot, kMsgReply, kReplyWaitMs), m_tri(tri) {
+    : CReplyTestDlg(IDD, parent, services, LoopTestReplySlot, kMsgReply, kLoopReplyWaitMs), m_tri(tri) {
     setWindowTitle(tri ? QStringLiteral("TRI Audio Tests") : QStringLiteral("TRC Audio Tests"));
     m_xOffset = 0;
     m_yOffset = 20;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/DiagReplyMessages.h"
 #include "runtime/diag/dialogs/CDiagDialogServices.h"
 #include "runtime/diag/dialogs/CReplyTestDlg.h"
 #include "runtime/diag/dialogs/DiagTestControls.h"
@@ -24,8 +25,8 @@ class CTriAudioTestDlg : public CReplyTestDlg {
 public:
     static constexpr int IDD = 120;
     static constexpr int kRowCount = 4;
-    static constexpr int kReplyWaitMs = 4000;
-    static constexpr uint32_t kMsgReply = 1035;
+    static constexpr int kLoopReplyWaitMs = 4000;
+    static constexpr uint32_t kMsgReply = DiagReplyMessage::LoopTest;
 
     struct SRow {
         const char* indicatorId;

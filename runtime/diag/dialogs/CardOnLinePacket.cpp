@@ -1,18 +1,15 @@
 #include "runtime/diag/dialogs/CardOnLinePacket.h"
 
 #include "model/CardOpcodes.h"
+#include "platform/CardPacket.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/device/CPacketSender.h"
 
-namespace {
-
-constexpr uint16_t kAllPositions = 0x8000;
-
-}  // namespace
+namespace {}  // namespace
 
 CCardPacket CardOnOffLinePacket(int cardType, uint16_t index, bool online) {
     const uint16_t address = PutCardIdInAddress(cardType, index);
-    return OwnCardPacket(kAllPositions, CardOp::PositionData, CardSub::PositionData::CardOnOffLine,
+    return OwnCardPacket(kAddrAllPositions, CardOp::PositionData, CardSub::PositionData::CardOnOffLine,
                          {static_cast<uint8_t>(online ? 1 : 0), static_cast<uint8_t>(address & 0xFF),
                           static_cast<uint8_t>(address >> 8)});
 }

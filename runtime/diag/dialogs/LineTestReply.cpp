@@ -2,13 +2,10 @@
 
 #include "model/CardOpcodes.h"
 #include "model/cards/CCardDef.h"
+#include "platform/CardPacket.h"
 #include "runtime/diag/dialogs/DiagTestControls.h"
 
-namespace {
-
-constexpr uint16_t kCardIndexMask = 0x0FFF;
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<std::array<uint8_t, CDiagReplySlot::kMaxPacket>> TakeLineTestReply(uint16_t cardIndex,
                                                                                  uint8_t subType,

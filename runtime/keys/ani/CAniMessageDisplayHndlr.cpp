@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CardOpcodes.h"
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CAniMessageDisplay.h"
 #include "platform/CTime.h"
@@ -20,7 +21,6 @@ IMPLEMENT_SERIAL_CLASS(CAniMessageDisplayHndlr, CKeyPressHndlr, 0)
 
 namespace {
 
-constexpr uint8_t kOpcodeEmergencyAcknowledged = 92;
 constexpr size_t kCallerTextSize = 32;
 constexpr uint16_t kAcknowledgedSize = 2 + kCallerTextSize;
 
@@ -30,7 +30,7 @@ enum ESub : int { kSubNewId = 0, kSubAcknowledged = 1, kSubClearKey = 2 };
 
 void SendEmergencyAcknowledged(CFunctionHndlr& sender, uint16_t cardAddress, std::string_view caller) {
     uint8_t* packet =
-        sender.NewPacketTo(kAddrAllPositions, kOpcodeEmergencyAcknowledged, 0, kAcknowledgedSize);
+        sender.NewPacketTo(kAddrAllPositions, CardOp::EmergencyAcknowledged, 0, kAcknowledgedSize);
     uint8_t* payload = packet + CardPacket::kHeaderSize;
     payload[0] = static_cast<uint8_t>(cardAddress >> 8);
     payload[1] = static_cast<uint8_t>(cardAddress & 0xFF);

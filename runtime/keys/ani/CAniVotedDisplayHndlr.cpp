@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/CardOpcodes.h"
 #include "model/FunctionTypeIds.h"
 #include "model/HandlerEvents.h"
 #include "model/NotificationIds.h"
@@ -31,8 +32,6 @@ IMPLEMENT_SERIAL_CLASS(CAniVotedDisplayHndlr, CKeyPressHndlr, 0)
 
 namespace {
 
-constexpr uint8_t kOpcodeVotedAcknowledged = 93;
-constexpr uint8_t kOpcodeSelect = 72;
 constexpr size_t kNameSize = 32;
 constexpr const char* kNoVotedChannel = "???";
 
@@ -81,7 +80,7 @@ void SelectVotedChannel(std::string_view name) {
     SetSimulSelectMode(false);
     NotifyHandlers(FunctionTypeId::SimulSelect, 0x4000, 0, nullptr);
     NotifyHandlers(FunctionTypeId::Select, 32, 0x350000, nullptr);
-    SendCardPacket(OwnCardPacket(ThePositionState().GetOwnAddress(), kOpcodeSelect, 0,
+    SendCardPacket(OwnCardPacket(ThePositionState().GetOwnAddress(), CardOp::Select, 0,
                                  {0, static_cast<uint8_t>(address & 0xFF), 2}));
     SetChannelSelectState(1, card, 0);
     SendSelectEvent(card->GetLineName(0), 1, SimulSelectMode());
@@ -285,7 +284,7 @@ void CAniVotedDisplayHndlr::Acknowledge() {
         address = m_wRegisteredKey;
     }
     NotifyByResource(address, CAniVotedSelectHndlr::kFunctionType, 0, acknowledged.NotifyValue(), nullptr);
-    uint8_t* packet = NewPacketTo(kAddrAllPositions, kOpcodeVotedAcknowledged, 0, 6);
+    uint8_t* packet = NewPacketTo(kAddrAllPositions, CardOp::VotedAcknowledged, 0, 6);
     uint8_t* payload = packet + CardPacket::kHeaderSize;
     const auto emergency = static_cast<uint16_t>(acknowledged.m_nEmergency != 0 ? 1 : 0);
     for (const uint16_t word : {address, acknowledged.m_wUnitId, emergency}) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/FunctionTypeIds.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kPlaceHolderFunction = 3;
 constexpr int kStatusDisplayFunction = 6;
 
 uint16_t WordAt(std::span<const uint8_t> bytes, size_t at) {
@@ -101,7 +101,7 @@ int SetChannelAssignment(const SAssignmentRecord& record, std::string_view capti
     }
     if (record.position == SelectedAssignmentPosition()) {
         const std::string text(caption);
-        NotifyHandlers(kPlaceHolderFunction, n, 1, text.empty() ? nullptr : text.c_str());
+        NotifyHandlers(FunctionTypeId::AssignmentPlaceHolder, n, 1, text.empty() ? nullptr : text.c_str());
     }
     return 1;
 }
@@ -114,7 +114,7 @@ void ClearChannelAssignment(const SAssignmentRecord& record) {
     TheAssignmentMap().RemoveKey(record.position, n);
     KeepOnPositionCard(record, 0);
     if (record.position == SelectedAssignmentPosition()) {
-        NotifyHandlers(kPlaceHolderFunction, n, 0, nullptr);
+        NotifyHandlers(FunctionTypeId::AssignmentPlaceHolder, n, 0, nullptr);
     }
     NotifyHandlers(kStatusDisplayFunction, 0, 0, nullptr);
 }

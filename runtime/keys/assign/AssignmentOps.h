@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "runtime/core/cards/CRtPicInfo.h"
+
 // Channel assignments: which radio channel each position's assignable
 // channel number n (1 to 64) stands for. A change is kept in the assignment
 // map and in the position's PIC card object and is sent to every position
@@ -17,7 +19,6 @@
 // 1 assign, 0 clear), the position that made the change.
 struct SAssignmentRecord {
     static constexpr size_t kSize = 12;
-    static constexpr int kAssignmentCount = 64;
 
     uint16_t position = 0;
     uint16_t index = 0;
@@ -28,7 +29,7 @@ struct SAssignmentRecord {
     static SAssignmentRecord FromBytes(std::span<const uint8_t, kSize> bytes);
     std::array<uint8_t, kSize> ToBytes() const;
     // Only indexes 0 to 63 name an assignment.
-    bool HasValidIndex() const { return index < kAssignmentCount; }
+    bool HasValidIndex() const { return index < CRtPicInfo::kAssignmentCount; }
     // The channel in line-key form (card index in bits 0-7, receiver in
     // bits 8-11), as the assignment map and the channel keys use it.
     uint16_t ChannelKey() const;
@@ -52,8 +53,6 @@ void ClearChannelAssignment(const SAssignmentRecord& record);
 
 // The assignment command's ten payload bytes (little-endian): n - 1,
 // channel (record form), position, assigned flag.
-inline constexpr uint8_t kOpcodeAssignment = 89;
-inline constexpr uint8_t kSubAssignment = 1;
 inline constexpr uint16_t kAssignmentPayloadSize = 10;
 void PutAssignmentPayload(std::span<uint8_t, kAssignmentPayloadSize> payload,
                           const SAssignmentRecord& record);

@@ -5,10 +5,12 @@
 #include <string_view>
 
 #include "model/CData.h"
+#include "model/CardOpcodes.h"
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CAssignmentPlaceHolder.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/keys/assign/CAssignableChannelHndlr.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/OperatorMessages.h"
@@ -32,7 +34,7 @@ int CAssignmentPlaceHolderHndlr::GetNumber() const {
         return 0;
     }
     const int n = m_pFunctionData->m_wAssignableChannel;
-    return n >= 1 && n <= SAssignmentRecord::kAssignmentCount ? n : 0;
+    return n >= 1 && n <= CRtPicInfo::kAssignmentCount ? n : 0;
 }
 
 int CAssignmentPlaceHolderHndlr::IsLocked() const {
@@ -62,8 +64,8 @@ int CAssignmentPlaceHolderHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, i
 }
 
 void CAssignmentPlaceHolderHndlr::PrepareAssignmentCommand(const SAssignmentRecord& record) {
-    uint8_t* packet =
-        NewPacketTo(kAddrAllPositions, kOpcodeAssignment, kSubAssignment, kAssignmentPayloadSize);
+    uint8_t* packet = NewPacketTo(kAddrAllPositions, CardOp::Assignment, CardSub::Assignment::Assign,
+                                  kAssignmentPayloadSize);
     PutAssignmentPayload(
         std::span<uint8_t, kAssignmentPayloadSize>(packet + CardPacket::kHeaderSize, kAssignmentPayloadSize),
         record);

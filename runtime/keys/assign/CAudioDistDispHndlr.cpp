@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/cards/CCardDef.h"
+#include "model/cards/CTriInfo.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/keys/core/CKeyView.h"
@@ -13,7 +14,6 @@ IMPLEMENT_SERIAL_CLASS(CAudioDistDispHndlr, CKeyPressHndlr, 0)
 
 namespace {
 constexpr int kEventClear = 1;
-constexpr int kTriReceivers = 3;
 }  // namespace
 
 int CAudioDistDispHndlr::OnNotify(int functionType, intptr_t event, intptr_t, const void*) {
@@ -38,7 +38,7 @@ int CAudioDistDispHndlr::OnNotify(int functionType, intptr_t event, intptr_t, co
                 show(TheCardTable().GetCardNameOf(*card));
             }
         } else if (card->GetCardType() == kCardTypeTri) {
-            for (int receiver = 1; receiver <= kTriReceivers; ++receiver) {
+            for (int receiver = 1; receiver <= CTriInfo::kReceiverCount; ++receiver) {
                 if (GetChannelSelectState(card, receiver) != 0) {
                     show(card->GetLineName(receiver));
                 }

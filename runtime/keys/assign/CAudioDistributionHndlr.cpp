@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "model/CardOpcodes.h"
 #include "model/OperatorMessageIds.h"
+#include "model/cards/CTriInfo.h"
 #include "model/functions/CAudioDistribution.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtAdcInfo.h"
+#include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/keys/assign/CAudioDistDispHndlr.h"
 #include "runtime/keys/core/AudioLevels.h"
 #include "runtime/keys/core/ChannelState.h"
@@ -18,13 +21,6 @@
 IMPLEMENT_SERIAL_CLASS(CAudioDistributionHndlr, CKeyPressHndlr, 0)
 
 namespace {
-
-constexpr uint8_t kOpcodeDistribution = 73;
-constexpr uint8_t kSubStart = 0;
-constexpr uint8_t kSubStop = 1;
-constexpr uint8_t kSubIntercomLevel = 4;
-constexpr int kTriReceivers = 3;
-constexpr int kPositionAudioSlot = 1;
 
 // Events of function type 68 from the main frame and the intercom keys.
 constexpr int kEventSelectRefused = 0;
@@ -99,7 +95,8 @@ int CAudioDistributionHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int v
 int CAudioDistributionHndlr::BuildStartCommand(uint16_t destination) {
     const int type = GetType();
     constexpr uint16_t kMaxLength = 2 * (kMaxEntries + 1);
-    uint8_t* packet = NewPacketTo(destination, kOpcodeDistribution, kSubStart, kMaxLength);
+    uint8_t* packet =
+        NewPacketTo(destination, CardOp::AudioDistribution, CardSub::AudioDistribution::Start, kMaxLength);
     uint8_t* entries = packet + CardPacket::kHeaderSize + 2;
     int count = 0;
     auto add = [&](uint8_t slot, uint8_t level) {
@@ -125,14 +122,14 @@ int CAudioDistributionHndlr::BuildStartCommand(uint16_t destination) {
         if (card->GetCardType() == kCardTypeTrc) {
             addChannel(card, 0, card->GetAudioSlot(0));
         } else if (card->GetCardType() == kCardTypeTri) {
-            for (int receiver = 0; receiver < kTriReceivers; ++receiver) {
+            for (int receiver = 0; receiver < CTriInfo::kReceiverCount; ++receiver) {
                 addChannel(card, receiver + 1, card->GetAudioSlot(receiver));
             }
         }
     }
     if (type == kSelect) {
         if (const CRtCardDef* own = GetOwnPositionCard()) {
-            add(own->GetAudioSlot(kPositionAudioSlot), AudioLevel::Full);
+            add(own->GetAudioSlot(CRtPicInfo::kPositionAudioSlot), AudioLevel::Full);
         }
     }
     packet[CardPacket::kHeaderSize] = type == kSelect ? 1 : 0;
@@ -142,7 +139,8 @@ int CAudioDistributionHndlr::BuildStartCommand(uint16_t destination) {
 }
 
 void CAudioDistributionHndlr::BuildStopCommand(uint16_t destination) {
-    uint8_t* packet = NewPacketTo(destination, kOpcodeDistribution, kSubStop, 1);
+    uint8_t* packet =
+        NewPacketTo(destination, CardOp::AudioDistribution, CardSub::AudioDistribution::Stop, 1);
     packet[CardPacket::kHeaderSize] = GetType() == kSelect ? 1 : 0;
 }
 
@@ -152,9 +150,10 @@ void CAudioDistributionHndlr::SendIntercomLevel(uint8_t level) {
     if (adc == nullptr || own == nullptr) {
         return;
     }
-    uint8_t* packet = NewPacketTo(CardDataAddress(adc->m_card), kOpcodeDistribution, kSubIntercomLevel, 3);
+    uint8_t* packet = NewPacketTo(CardDataAddress(adc->m_card), CardOp::AudioDistribution,
+                                  CardSub::AudioDistribution::IntercomLevel, 3);
     packet[CardPacket::kHeaderSize] = 1;
-    packet[CardPacket::kHeaderSize + 1] = own->GetAudioSlot(kPositionAudioSlot);
+    packet[CardPacket::kHeaderSize + 1] = own->GetAudioSlot(CRtPicInfo::kPositionAudioSlot);
     packet[CardPacket::kHeaderSize + 2] = level;
     SendCommands();
 }

@@ -7,7 +7,7 @@ IMPLEMENT_SERIAL_CLASS(CPosVolData, CObject, 1)
 
 void CPosVolData::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << kVersion << m_wLevel << m_wSpeaker;
+        ar << kPosVolDataVersion << m_wLevel << m_wSpeaker;
     } else {
         uint32_t version = 0;
         uint16_t level = 0;

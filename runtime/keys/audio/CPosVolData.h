@@ -12,7 +12,7 @@
 class CPosVolData : public CObject {
     DECLARE_SERIAL_CLASS(CPosVolData)
 public:
-    static constexpr uint32_t kVersion = 1;
+    static constexpr uint32_t kPosVolDataVersion = 1;
     static constexpr uint16_t kMaxLevel = 15;
     static constexpr uint16_t kMaxSpeaker = 10;
 
@@ -21,7 +21,7 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    uint32_t m_dwVersion = kVersion;
+    uint32_t m_dwVersion = kPosVolDataVersion;
     uint16_t m_wLevel = 0;
     uint16_t m_wSpeaker = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "model/CardOpcodes.h"
 #include "model/sidefiles/OwnedMapArchive.h"
 #include "platform/CArchive.h"
 #include "platform/CRootFolder.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr uint8_t kOpcodePositionLevel = 81;
-constexpr uint8_t kOpcodePositionSpeaker = 83;
 constexpr int kSpeakerBase = 22;
 constexpr int kFunctionPosVolControl = 114;
 
@@ -65,7 +64,7 @@ std::filesystem::path CPosVolStore::PosVolPath() {
 
 void CPosVolStore::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << kVersion << static_cast<uint32_t>(m_nAllMuted);
+        ar << kPosVolStoreVersion << static_cast<uint32_t>(m_nAllMuted);
         StoreOwnedMap(ar, m_positions);
         return;
     }
@@ -120,7 +119,7 @@ int CPosVolStore::OtherPositionIndex(std::string_view name) {
 
 void CPosVolStore::SendLevel(uint16_t index, int level) {
     const CCardDef* pic = PositionCard(index);
-    uint8_t* packet = NewPacketTo(ThePositionState().GetOwnAddress(), kOpcodePositionLevel, 1, 2);
+    uint8_t* packet = NewPacketTo(ThePositionState().GetOwnAddress(), CardOp::Level, 1, 2);
     packet[CardPacket::kHeaderSize] = pic->GetAudioSlot(1);
     packet[CardPacket::kHeaderSize + 1] = static_cast<uint8_t>(level);
     SendCommands();
@@ -128,7 +127,7 @@ void CPosVolStore::SendLevel(uint16_t index, int level) {
 
 void CPosVolStore::SendSpeaker(uint16_t index, int speaker) {
     const CCardDef* pic = PositionCard(index);
-    uint8_t* packet = NewPacketTo(ThePositionState().GetOwnAddress(), kOpcodePositionSpeaker, 1, 2);
+    uint8_t* packet = NewPacketTo(ThePositionState().GetOwnAddress(), CardOp::Speaker, 1, 2);
     packet[CardPacket::kHeaderSize] = pic->GetAudioSlot(1);
     packet[CardPacket::kHeaderSize + 1] = static_cast<uint8_t>(kSpeakerBase - speaker);
     SendCommands();

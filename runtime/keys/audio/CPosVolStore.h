@@ -33,7 +33,7 @@ class CIntercomDialogWindow;
 class CPosVolStore : public CFunctionHndlr {
 public:
     using Map = std::map<uint16_t, std::unique_ptr<CPosVolData>, std::less<>>;
-    static constexpr uint32_t kVersion = 1;
+    static constexpr uint32_t kPosVolStoreVersion = 1;
     // The dialog is kept this far inside the screen's right and bottom edge.
     static constexpr int kDialogMargin = 400;
 
@@ -105,7 +105,7 @@ private:
     void SendLevel(uint16_t index, int level);
     void SendSpeaker(uint16_t index, int speaker);
 
-    uint32_t m_dwVersion = kVersion;
+    uint32_t m_dwVersion = kPosVolStoreVersion;
     int32_t m_nAllMuted = 0;
     Map m_positions;
     Map m_macro;

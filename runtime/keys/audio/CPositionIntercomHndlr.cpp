@@ -1,5 +1,6 @@
 #include "runtime/keys/audio/CPositionIntercomHndlr.h"
 
+#include "model/CardOpcodes.h"
 #include "model/FunctionTypeIds.h"
 #include "model/HandlerEvents.h"
 #include "model/OperatorMessageIds.h"
@@ -19,7 +20,6 @@ IMPLEMENT_SERIAL_CLASS(CPositionIntercomHndlr, CKeyPressHndlr, 0)
 
 namespace {
 
-constexpr uint8_t kOpcodeIntercomTalk = 7;
 constexpr int kFunctionAudioDistribution = 68;
 constexpr int kEventTalkStarted = 3;
 constexpr int kEventTalkStopped = 4;
@@ -66,7 +66,7 @@ bool BuildIntercomTalk(CFunctionHndlr& sender, uint16_t address, int on) {
     if (own == nullptr) {
         return false;
     }
-    uint8_t* packet = sender.NewPacketTo(address, kOpcodeIntercomTalk, on != 0 ? 1 : 0, 1);
+    uint8_t* packet = sender.NewPacketTo(address, CardOp::IntercomTalk, on != 0 ? 1 : 0, 1);
     packet[CardPacket::kHeaderSize] = own->GetAudioSlot(1);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "model/CardOpcodes.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 
 namespace {
@@ -49,8 +50,7 @@ uint8_t MutedSpeakerLevel(uint8_t stored, float muteDb) {
 }
 
 void PrepareSpeakerLevelCommand(CFunctionHndlr& sender, uint8_t speakerCode, uint8_t level) {
-    constexpr uint8_t kOpcodeSpeakerLevel = 84;
-    uint8_t* packet = sender.NewPacketTo(kAddrLocalCic, kOpcodeSpeakerLevel, 0, 2);
+    uint8_t* packet = sender.NewPacketTo(kAddrLocalCic, CardOp::SpeakerLevel, 0, 2);
     packet[CardPacket::kHeaderSize] = speakerCode;
     packet[CardPacket::kHeaderSize + 1] = level;
 }

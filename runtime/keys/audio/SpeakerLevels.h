@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "model/cards/CPodInfo.h"
+
 // The position's 15 speakers and the card's speaker level byte.
 //
 // Speakers are numbered 0 to 14 in the configuration and the position
@@ -15,7 +17,7 @@
 // bits 2-0 steps of 0.2 dB. 0xFF in the position state marks a speaker whose
 // level was never set (it is also the lowest gain).
 
-inline constexpr int kSpeakerCount = 15;
+inline constexpr int kSpeakerCount = CPodInfo::kSpeakerCount;
 inline constexpr int kSpeakerSelect = 0;
 inline constexpr int kSpeakerUnselect = 1;
 inline constexpr int kFirstMonitorSpeaker = 4;

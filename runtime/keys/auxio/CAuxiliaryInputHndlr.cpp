@@ -1,5 +1,6 @@
 #include "runtime/keys/auxio/CAuxiliaryInputHndlr.h"
 
+#include "model/CardOpcodes.h"
 #include "model/HandlerEvents.h"
 #include "model/NotificationIds.h"
 #include "model/OperatorMessageIds.h"
@@ -162,8 +163,10 @@ int CAuxiliaryInputHndlr::OnStatus(int event, intptr_t subCode, intptr_t value, 
     return 0;
 }
 
+// To every position, three bytes: the input port, 0, the input's card index.
 void CAuxiliaryInputHndlr::SendCrossAcknowledge(const CAuxiliaryInput& data) {
-    uint8_t* packet = NewPacketTo(kAddrAllPositions, kOpcodeCrossAcknowledge, kSubCrossAcknowledge, 3);
+    uint8_t* packet =
+        NewPacketTo(kAddrAllPositions, CardOp::ExternalInputs, CardSub::ExternalInputs::Acknowledge, 3);
     uint8_t* payload = packet + CardPacket::kHeaderSize;
     payload[0] = static_cast<uint8_t>(data.m_wIoPort & 0xFF);
     payload[1] = 0;

@@ -22,11 +22,6 @@ public:
     static constexpr int kTypeInput = 0;
     static constexpr int kTypeLatched = 1;
     static constexpr int kTypeLatchedCross = 2;
-    // The cross acknowledge command to every position: opcode 34, sub-type
-    // 1, three bytes: the input port, 0, the input's card index.
-    static constexpr uint8_t kOpcodeCrossAcknowledge = 34;
-    static constexpr uint8_t kSubCrossAcknowledge = 1;
-
     CAuxiliaryInputHndlr() = default;
 
     // Only a press on a latched alarm passes; a press on an input indicator

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "model/CData.h"
+#include "model/CardOpcodes.h"
 #include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
 #include "model/functions/CAuxiliaryOutput.h"
@@ -175,14 +176,16 @@ void CAuxiliaryOutputHndlr::SetOutput(int on) {
     NotifyHandlers(kFunctionType, kEventRelays, index, this);
 }
 
+// To the card: one byte, the whole relay byte.
 void CAuxiliaryOutputHndlr::SendCardRelays(uint16_t cardIndex, uint8_t relays) {
-    uint8_t* packet = NewPacketTo(cardIndex, kOpcodeCardRelays, 0, 1);
+    uint8_t* packet = NewPacketTo(cardIndex, CardOp::CardRelays, 0, 1);
     packet[CardPacket::kHeaderSize] = relays;
     SendCommands();
 }
 
+// To the local interface card: the 16-bit relay word, low byte first.
 void CAuxiliaryOutputHndlr::SendLocalRelays(uint16_t relays) {
-    uint8_t* packet = NewPacketTo(kAddrLocalCic, kOpcodeLocalRelays, 0, 2);
+    uint8_t* packet = NewPacketTo(kAddrLocalCic, CardOp::RelayOutputs, 0, 2);
     packet[CardPacket::kHeaderSize] = static_cast<uint8_t>(relays & 0xFF);
     packet[CardPacket::kHeaderSize + 1] = static_cast<uint8_t>(relays >> 8);
     SendCommands();

@@ -33,12 +33,6 @@ public:
     static constexpr int kEventHeadset = 2;
     static constexpr int kEventRelays = 3;
     static constexpr int kEventHeadsetKey = 4;
-    // The card relays command (to the card: one byte, the whole relay
-    // byte) and the local relays command (to the local interface card: the
-    // 16-bit relay word, low byte first).
-    static constexpr uint8_t kOpcodeCardRelays = 75;
-    static constexpr uint8_t kOpcodeLocalRelays = 80;
-
     CAuxiliaryOutputHndlr() = default;
 
     void RegisterHandler() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/CardOpcodes.h"
 #include "model/MacroMaps.h"
 #include "model/functions/CMessageBoxSend.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
@@ -24,7 +25,7 @@ CCardPacket CMessageBoxSendHndlr::MessagePacket(std::string_view text, uint16_t 
     // A text holding a zero ends there, as the receiving positions read it.
     text = text.substr(0, std::min(text.find('\0'), kMaxSentText));
     const auto counted = static_cast<uint8_t>(text.size() + 1);
-    CCardPacket packet = OwnCardPacket(kAddrAllPositions, kOpcodeMessage, 0, counted + kHeadBytes);
+    CCardPacket packet = OwnCardPacket(kAddrAllPositions, CardOp::ChannelMessage, 0, counted + kHeadBytes);
     packet.PutWord(0, boxId).PutByte(2, kMessageKind).PutByte(3, counted);
     packet.PutBytes(kHeadBytes, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     packet.PutByte(kHeadBytes + text.size(), 0);

@@ -13,7 +13,6 @@ class CMessageBoxSendHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CMessageBoxSendHndlr)
 public:
     static constexpr int kFunctionType = FunctionTypeId::MessageBoxSend;
-    static constexpr uint8_t kOpcodeMessage = 47;
     // The text sent keeps at most this many characters and its terminating
     // zero.
     static constexpr size_t kMaxSentText = 236;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "model/CardOpcodes.h"
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "platform/CardPacket.h"
@@ -10,11 +11,7 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 
-namespace {
-
-constexpr uint8_t kOpcodeBusyStatus = 0x21;
-
-}  // namespace
+namespace {}  // namespace
 
 void SimulateDemoBusy(CCardDef* card, int keyFlag) {
     auto* trc = dynamic_cast<CRtTrcInfo*>(card);
@@ -26,7 +23,7 @@ void SimulateDemoBusy(CCardDef* card, int keyFlag) {
     const auto cardIndex = static_cast<uint16_t>(CardDataAddress(trc->m_card) & 0xFF);
     std::array<uint8_t, CardPacket::kHeaderSize + 4> report{};
     const uint16_t own = ThePositionState().GetOwnAddress();
-    CardPacket::WriteHeader(report, own, cardIndex, kOpcodeBusyStatus, keyFlag != 0 ? 1 : 0, 4);
+    CardPacket::WriteHeader(report, own, cardIndex, CardOp::ChannelBusy, keyFlag != 0 ? 1 : 0, 4);
     report[7] = 0;
     report[8] = static_cast<uint8_t>(own >> 8);
     report[9] = static_cast<uint8_t>(own & 0xFF);

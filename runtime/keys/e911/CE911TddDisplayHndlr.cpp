@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "model/CardOpcodes.h"
 #include "model/HandlerEvents.h"
 #include "model/OperatorMessageIds.h"
 #include "platform/CardPacket.h"
@@ -66,8 +67,8 @@ void CE911TddDisplayHndlr::SendTddText(const CPhoneLine& line, std::string_view 
     if (ThePositionState().GetState() == PS_DEMO_MODE) {
         return;
     }
-    uint8_t* packet =
-        NewPacketTo(line.GetCardIndex(), CPhoneLineManager::kOpPhone, kSubTddSend, kTddSendLength);
+    uint8_t* packet = NewPacketTo(line.GetCardIndex(), CPhoneLineManager::kOpPhone, CardSub::Phone::TddSend,
+                                  kTddSendLength);
     uint8_t* payload = packet + CardPacket::kHeaderSize;
     std::fill_n(payload, kTddSendLength, uint8_t{0});
     payload[0] = static_cast<uint8_t>(line.GetLineIndex());

@@ -27,7 +27,6 @@ public:
 
     // TDD send command: opcode 94, sub-type 13, the line index and an
     // 80-byte text field of which at most 79 bytes are used.
-    static constexpr uint8_t kSubTddSend = 13;
     static constexpr uint16_t kTddSendLength = 81;
     static constexpr size_t kTddTextMax = 79;
 

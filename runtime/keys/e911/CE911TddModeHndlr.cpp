@@ -1,5 +1,6 @@
 #include "runtime/keys/e911/CE911TddModeHndlr.h"
 
+#include "model/CardOpcodes.h"
 #include "model/HandlerEvents.h"
 #include "model/OperatorMessageIds.h"
 #include "platform/CardPacket.h"
@@ -39,7 +40,8 @@ int CE911TddModeKeyHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int view
     uint8_t code = 0;
     uint8_t carry = 0;
     ModeBytes(*line, event != 0, code, carry);
-    uint8_t* packet = NewPacketTo(line->GetCardIndex(), CPhoneLineManager::kOpPhone, kSubTddMode, 3);
+    uint8_t* packet =
+        NewPacketTo(line->GetCardIndex(), CPhoneLineManager::kOpPhone, CardSub::Phone::TddMode, 3);
     packet[CardPacket::kHeaderSize] = static_cast<uint8_t>(line->GetLineIndex());
     packet[CardPacket::kHeaderSize + 1] = code;
     packet[CardPacket::kHeaderSize + 2] = carry;

@@ -16,7 +16,6 @@ class CPhoneLine;
 class CE911TddModeKeyHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CE911TddModeKeyHndlr)
 public:
-    static constexpr uint8_t kSubTddMode = 11;
     // Events: the line's TDD state changed (value: the line key); the line
     // went idle or on hold.
     static constexpr int kEventTddState = PhoneEvent::TddState;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/CCardArray.h"
+#include "model/CardOpcodes.h"
 #include "model/HandlerEvents.h"
 #include "model/OperatorMessageIds.h"
 #include "model/cards/CPodInfo.h"
@@ -31,12 +32,9 @@ namespace {
 // Operator messages of push-to-talk.
 
 // Commands to the own position: a speaker's level and its side tone.
-constexpr uint8_t kOpcodeLevel = 81;
-constexpr uint8_t kOpcodeSideTone = 83;
 constexpr uint8_t kSideToneLevel = 23;
 constexpr uint8_t kBusyAudioLevel = 10;
 // The monitor command of a channel (one byte: 1 on, 0 off).
-constexpr uint8_t kOpcodeMonitor = 74;
 
 // Resource events and notification types raised here.
 constexpr int kFunctionTelephoneLine = 103;
@@ -121,10 +119,10 @@ void CChannelStatusHandlers::OnChannelBusyAudio(intptr_t param) {
     const uint8_t slot = holder->second->GetAudioSlot(1);
     uint8_t level = 0;
     if (trc->GetBusyState() == 1 && trc->IsSelected() != 0 && ThePositionState().m_nHeadsetPlugged != 0) {
-        SendToOwnPosition(kOpcodeSideTone, slot, kSideToneLevel);
+        SendToOwnPosition(CardOp::Speaker, slot, kSideToneLevel);
         level = kBusyAudioLevel;
     }
-    SendToOwnPosition(kOpcodeLevel, slot, level);
+    SendToOwnPosition(CardOp::Level, slot, level);
 }
 
 void CChannelStatusHandlers::OnEipToneEnded(intptr_t param) {
@@ -218,7 +216,7 @@ void CChannelStatusHandlers::OnLeftFootSwitch(intptr_t param) {
             if (card == nullptr) {
                 break;
             }
-            SendCardPacket(OwnCardPacket(CardDataAddress(card->m_card), kOpcodeMonitor, 0, {value}));
+            SendCardPacket(OwnCardPacket(CardDataAddress(card->m_card), CardOp::Monitor, 0, {value}));
             NotifyByResource(CardSubAddress(card->m_card, 0), StatusEvent::Monitor, 0, param, nullptr);
         }
     } else if (own->m_nLeftFootswitch == kFootSwitchAniVotedSelect && press) {
@@ -292,20 +290,19 @@ void CChannelStatusHandlers::OnCardReady(uint16_t cardIndex) {
 }
 
 void CChannelStatusHandlers::OnAniEmerMessageClear() {
-    constexpr size_t kPayload = CardPacket::kHeaderSize;
     CSmallTSafeMsgQueue& queue = ThePositionState().m_aniEmergencyClearQueue;
     CardPacket::Buffer packet{};
     while (queue.Dequeue(packet)) {
         // The report names the channel in its first two payload bytes and
         // carries the caller's text after them; the text is read only within
         // the payload and at most 32 bytes of it.
-        const size_t length = packet[6];
+        const size_t length = CardPacket::LengthByte(packet);
         if (length < 2) {
             continue;
         }
-        const auto resource = static_cast<uint16_t>(packet[kPayload] << 8 | packet[kPayload + 1]);
+        const uint16_t resource = CardPacket::PayloadWord(packet, 0);
         const size_t textMax = std::min<size_t>(length - 2, kAniTextMax);
-        const auto* text = reinterpret_cast<const char*>(&packet[kPayload + 2]);
+        const auto* text = reinterpret_cast<const char*>(&packet[CardPacket::kHeaderSize + 2]);
         const std::string caller(text, std::find(text, text + textMax, '\0'));
         NotifyByResource(resource, StatusEvent::Ani, 1, 1, caller.c_str());
         NotifyByResource(resource, StatusEvent::AniList, 1, 1, caller.c_str());

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/CardOpcodes.h"
 #include "model/FunctionTypeIds.h"
 #include "model/HandlerEvents.h"
 #include "model/cards/CPodInfo.h"
@@ -37,10 +38,6 @@ constexpr int kEventHoldPickupRefresh = 1;
 constexpr uint8_t kStateIdle = 0;
 constexpr uint8_t kStateOnLine = 1;
 constexpr uint8_t kStateOnHold = 2;
-
-// The answer and release times of a call, to every position.
-constexpr uint8_t kOpcodeLineEventTime = 50;
-constexpr uint8_t kSubtypeLineEventTime = 16;
 
 // The ALI text of a call: at most 999 characters, 767 for the local
 // control peer's call details.
@@ -300,7 +297,8 @@ void CPhoneCallHandlers::RecordAnswerOrRelease(CPhoneLine& line, uint16_t key, b
             return;
         }
         const auto seconds = static_cast<uint32_t>(now.GetTime());
-        CCardPacket packet = OwnCardPacket(kAddrAllPositions, kOpcodeLineEventTime, kSubtypeLineEventTime, 7);
+        CCardPacket packet =
+            OwnCardPacket(kAddrAllPositions, CardOp::Telephone, CardSub::Telephone::LineEventTime, 7);
         packet.PutWordLE(0, static_cast<uint16_t>(key)).PutByte(2, answer ? 1 : 0).PutDwordLE(3, seconds);
         SendCardPacket(packet);
     } else if (!answer) {

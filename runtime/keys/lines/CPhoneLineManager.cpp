@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/CardOpcodes.h"
 #include "model/FunctionTypeIds.h"
 #include "model/HandlerEvents.h"
 #include "model/OperatorMessageIds.h"
@@ -252,7 +253,7 @@ void CPhoneLineManager::RouteLineToSpeaker(CPhoneLine* line) {
     if (line == nullptr) {
         return;
     }
-    SendCommand(kAddrOwnPosition, kOpSpeaker, 1, {line->GetAudioSlot(), SpeakerCode(*line)});
+    SendCommand(kAddrOwnPosition, CardOp::Speaker, 1, {line->GetAudioSlot(), SpeakerCode(*line)});
     SetLineLevel(line, 0);
 }
 
@@ -260,7 +261,7 @@ void CPhoneLineManager::SetLineLevel(CPhoneLine* line, uint8_t level) {
     if (line == nullptr) {
         return;
     }
-    SendCommand(kAddrOwnPosition, kOpLevel, 1, {line->GetAudioSlot(), level});
+    SendCommand(kAddrOwnPosition, CardOp::Level, 1, {line->GetAudioSlot(), level});
 }
 
 void CPhoneLineManager::ConnectHeadset(int on, CPhoneLine* line) {
@@ -729,14 +730,14 @@ void CPhoneLineManager::ConnectConferenceMember(uint16_t card, uint8_t lineIndex
 void CPhoneLineManager::SelectConferenceChannelAudio(CCardDef* channel, uint16_t address, int join) {
     const auto high = static_cast<uint8_t>(address >> 8);
     const auto low = static_cast<uint8_t>(address & 0xFF);
-    SendCommand(kAddrOwnPosition, kOpChannelRoute, 0,
+    SendCommand(kAddrOwnPosition, CardOp::Select, 0,
                 {high, low, join != 0 ? kRouteConference : kRouteNormal});
     uint8_t level = kConferenceChannelLevel;
     if (join == 0) {
         const auto* trc = dynamic_cast<const CRtTrcInfo*>(channel);
         level = trc != nullptr ? trc->GetVolumeLevel() : 0;
     }
-    SendCommand(OwnAddress(), kOpLevel, 0, {high, low, level, static_cast<uint8_t>(join != 0 ? 1 : 0)});
+    SendCommand(OwnAddress(), CardOp::Level, 0, {high, low, level, static_cast<uint8_t>(join != 0 ? 1 : 0)});
 }
 
 // --- transmit ---

@@ -10,8 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "model/CardOpcodes.h"
 #include "model/FunctionTypeIds.h"
 #include "platform/CardPacket.h"
+#include "runtime/core/cards/CTelLineState.h"
 #include "runtime/core/threads/CTimedObj.h"
 
 class CCardDef;
@@ -57,23 +59,20 @@ public:
     static constexpr int kRingSoundCount = 12;
 
     // Line states as the cards report them.
-    static constexpr uint8_t kLineIdle = 0;
-    static constexpr uint8_t kLineOnLine = 1;
-    static constexpr uint8_t kLineOnHold = 2;
+    static constexpr uint8_t kLineIdle = CTelLineState::kIdle;
+    static constexpr uint8_t kLineOnLine = CTelLineState::kOnLine;
+    static constexpr uint8_t kLineOnHold = CTelLineState::kOnHold;
 
-    // Card commands: opcode 94 and its sub-types, and the audio commands.
-    static constexpr uint8_t kOpPhone = 94;
-    static constexpr uint8_t kPhoneTake = 0;
-    static constexpr uint8_t kPhoneReleaseOrHold = 1;
-    static constexpr uint8_t kPhoneDialNumber = 3;
-    static constexpr uint8_t kPhoneDialDigit = 4;
-    static constexpr uint8_t kPhoneMicMute = 6;
-    static constexpr uint8_t kPhoneConference = 7;
-    static constexpr uint8_t kPhoneConnect = 8;
-    static constexpr uint8_t kPhoneHeadset = 16;
-    static constexpr uint8_t kOpSpeaker = 83;
-    static constexpr uint8_t kOpLevel = 81;
-    static constexpr uint8_t kOpChannelRoute = 72;
+    // The phone command (opcode 94) and its sub-types.
+    static constexpr uint8_t kOpPhone = CardOp::Phone;
+    static constexpr uint8_t kPhoneTake = CardSub::Phone::Take;
+    static constexpr uint8_t kPhoneReleaseOrHold = CardSub::Phone::ReleaseOrHold;
+    static constexpr uint8_t kPhoneDialNumber = CardSub::Phone::DialNumber;
+    static constexpr uint8_t kPhoneDialDigit = CardSub::Phone::DialDigit;
+    static constexpr uint8_t kPhoneMicMute = CardSub::Phone::MicMute;
+    static constexpr uint8_t kPhoneConference = CardSub::Phone::Conference;
+    static constexpr uint8_t kPhoneConnect = CardSub::Phone::Connect;
+    static constexpr uint8_t kPhoneHeadset = CardSub::Phone::Headset;
 
     // The telephone key's function type, as callers outside the family name it.
     static constexpr int kTypePhoneCell = FunctionTypeId::PhoneCell;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "model/CardOpcodes.h"
 #include "model/OperatorMessageIds.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CCardDef.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr uint8_t kOpAliPair = 158;
 constexpr uint8_t kAliPairAnnounce = 2;
 constexpr uint8_t kPhoneAliRequest = 10;
 constexpr uint16_t kAliRequestLength = 23;
@@ -137,7 +137,7 @@ void CPhoneLineManager::SendAliControllersTo(uint16_t address) {
     if (m_nAliAvailable == 0) {
         return;
     }
-    SendCommand(address, kOpAliPair, kAliPairAnnounce,
+    SendCommand(address, CardOp::QtiConfig, kAliPairAnnounce,
                 {static_cast<uint8_t>(m_wActiveAli >> 8), static_cast<uint8_t>(m_wActiveAli & 0xFF),
                  static_cast<uint8_t>(m_wSecondaryAli >> 8), static_cast<uint8_t>(m_wSecondaryAli & 0xFF)});
 }

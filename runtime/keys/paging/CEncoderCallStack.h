@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/CardOpcodes.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/keys/core/CEncoderTimer.h"
 #include "runtime/keys/paging/CEncoderStackEntry.h"
@@ -42,10 +43,10 @@ public:
     static constexpr int32_t kModeEncoder = 32;
     static constexpr int32_t kModeLive = 64;
     // Live DTMF commands (the live entry's second code byte).
-    static constexpr char kLiveEnd = 0;
-    static constexpr char kLiveFirstDigit = 4;
-    static constexpr char kLiveDigit = 9;
-    static constexpr char kLiveRelease = 10;
+    static constexpr char kLiveEnd = CardSub::PagingEncoder::LiveEnd;
+    static constexpr char kLiveFirstDigit = CardSub::PagingEncoder::LiveFirstDigit;
+    static constexpr char kLiveDigit = CardSub::PagingEncoder::LiveNextDigit;
+    static constexpr char kLiveRelease = CardSub::PagingEncoder::LiveReleased;
 
     CEncoderCallStack();
     ~CEncoderCallStack() override;

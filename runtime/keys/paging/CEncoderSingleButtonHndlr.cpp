@@ -8,6 +8,7 @@
 #include "model/HandlerEvents.h"
 #include "model/MacroMaps.h"
 #include "model/OperatorMessageIds.h"
+#include "model/functions/BurstTypes.h"
 #include "model/functions/CEncoderSingleButton.h"
 #include "model/functions/COpfnMacro.h"
 #include "model/macros/CEncoderProgramItem.h"
@@ -23,11 +24,7 @@
 
 IMPLEMENT_SERIAL_CLASS(CEncoderSingleButtonHndlr, CKeyPressHndlr, 0)
 
-namespace {
-constexpr uint16_t kBurstSingleTone = 1;
-constexpr uint16_t kBurstDtmf = 2;
-
-}  // namespace
+namespace {}  // namespace
 
 CEncoderSingleButtonHndlr::CEncoderSingleButtonHndlr() = default;
 
@@ -205,9 +202,9 @@ int CEncoderSingleButtonHndlr::SendPage(CEncoderStackEntry& entry) {
     patches.burstTone = (steering & CEncoderSingleButton::STEER_BURST_TONE) != 0;
     patches.frequency = (steering & CEncoderSingleButton::STEER_FREQUENCY) != 0;
     if (patches.burstTone) {
-        if (data->m_wBurstType == kBurstSingleTone) {
+        if (data->m_wBurstType == BurstType::SingleTone) {
             PutToneField(std::span<uint8_t, 3>(patches.code.data(), 3), data->m_fBurstFrequency);
-        } else if (data->m_wBurstType == kBurstDtmf) {
+        } else if (data->m_wBurstType == BurstType::Dtmf) {
             PutDtmfField(std::span<uint8_t, 4>(patches.code.data(), 4), data->m_strBurstDigits);
         }
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "model/CardOpcodes.h"
 #include "model/cards/CRtCardDef.h"
 #include "model/functions/CEncoderFormatCustom.h"
 #include "model/functions/EncoderFormats.h"
@@ -15,6 +16,7 @@
 #include "platform/Log.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/keys/core/CLoadedService.h"
@@ -24,43 +26,28 @@
 
 namespace {
 
-constexpr uint8_t kOpcodeEncoder = 2;
 // Operator message "The page entry is invalid!".
 constexpr int kMessagePageInvalid = 532;
 // Talk-delay byte of a page that another page follows on the same channels.
 constexpr uint8_t kStackedTalkDelay = 0x82;
 // The own position card's audio slot that carries the channel audio.
-constexpr int kPositionAudioSlot = 1;
 // Payload bytes 1 to 4: the channel's burst tone field.
 constexpr size_t kBurstField = 1;
-
-// Sub-types of the encoder command per format.
-constexpr uint8_t kSub1Plus1 = 1;
-constexpr uint8_t kSub2Plus2 = 2;
-constexpr uint8_t kSub56 = 3;
-constexpr uint8_t kSubDtmfStore = 5;
-constexpr uint8_t kSubRotary = 6;
-constexpr uint8_t kSubCustom = 8;
-// Live DTMF commands, each sent as its own sub-type.
-constexpr uint8_t kLiveEnd = 0;
-constexpr uint8_t kLiveFirstDigit = 4;
-constexpr uint8_t kLiveNextDigit = 9;
-constexpr uint8_t kLiveReleased = 10;
 
 // Where each format's packet keeps its talk-delay byte, by sub-type.
 int TalkDelayOffset(uint8_t subtype) {
     switch (subtype) {
-        case kSub1Plus1:
+        case CardSub::PagingEncoder::OnePlusOne:
             return 19;
-        case kSub2Plus2:
+        case CardSub::PagingEncoder::TwoPlusTwo:
             return 27;
-        case kSub56:
+        case CardSub::PagingEncoder::FiveSix:
             return 31;
-        case kSubDtmfStore:
+        case CardSub::PagingEncoder::DtmfStore:
             return 12;
-        case kSubRotary:
+        case CardSub::PagingEncoder::Rotary:
             return 19;
-        case kSubCustom:
+        case CardSub::PagingEncoder::Custom:
             return 5;
         default:
             return -1;
@@ -96,13 +83,13 @@ COwnPosition FindOwnPosition() {
     if (card == nullptr) {
         return {};
     }
-    return {true, card->GetAudioSlot(kPositionAudioSlot)};
+    return {true, card->GetAudioSlot(CRtPicInfo::kPositionAudioSlot)};
 }
 
 // Starts an encoder command with `length` payload bytes, destination 0 and
 // the priority-transmit flag in payload byte 0.
 CPayload StartPacket(CFunctionHndlr& handler, uint8_t subtype, size_t length) {
-    uint8_t* packet = handler.NewPacketTo(0, kOpcodeEncoder, subtype, static_cast<uint16_t>(length));
+    uint8_t* packet = handler.NewPacketTo(0, CardOp::PagingEncoder, subtype, static_cast<uint16_t>(length));
     CPayload payload(packet + CardPacket::kHeaderSize);
     payload.Byte(0, ThePositionState().IsPriorityTransmit() != 0 ? 1 : 0);
     return payload;
@@ -285,7 +272,7 @@ bool CPagingPacketBuilder::Build1Plus1(const CEncoderFormat1Plus1& format, CFunc
         return false;
     }
     const uint16_t amplitude = LevelToAmplitude19(format.m_fLevel);
-    CPayload payload = StartPacket(handler, kSub1Plus1, 21);
+    CPayload payload = StartPacket(handler, CardSub::PagingEncoder::OnePlusOne, 21);
     payload.Words(5, {tone1, amplitude, groupCall ? timing.groupCallTone : timing.firstTone, timing.gap,
                       tone2, amplitude, groupCall ? uint16_t{0} : timing.secondTone});
     payload.Byte(19, TalkDelayByte(format));
@@ -331,7 +318,7 @@ bool CPagingPacketBuilder::Build2Plus2(const CEncoderFormat2Plus2& format, CFunc
         return false;
     }
     const bool deEmphasis = format.m_bDeEmphasize != 0;
-    CPayload payload = StartPacket(handler, kSub2Plus2, 29);
+    CPayload payload = StartPacket(handler, CardSub::PagingEncoder::TwoPlusTwo, 29);
     PutPair(payload, 5, Make2Plus2Pair(t[0], t[1], format.m_fLevel, deEmphasis),
             single ? timing.singleTone : timing.firstPair);
     PutPair(payload, 17, Make2Plus2Pair(t[2], t[3], format.m_fLevel, deEmphasis),
@@ -375,7 +362,7 @@ bool CPagingPacketBuilder::Build56(const CEncoderFormat56& format, CFunctionHndl
     if (!own.found) {
         return false;
     }
-    CPayload payload = StartPacket(handler, kSub56, 33);
+    CPayload payload = StartPacket(handler, CardSub::PagingEncoder::FiveSix, 33);
     payload.Words(5, {timing.fixedWord, hasPreamble ? series[static_cast<size_t>(preamble - 1)] : uint16_t{0},
                       hasPreamble ? timing.preamble : uint16_t{0}, timing.digit,
                       dualFunction ? timing.dualFunction : uint16_t{0}, LevelToAmplitude19(format.m_fLevel),
@@ -398,14 +385,14 @@ bool CPagingPacketBuilder::BuildDtmfLive(const CEncoderFormatDTMFLive& format, C
     const auto digit = static_cast<uint8_t>(record[0]);
     const auto command = static_cast<uint8_t>(record[1]);
     switch (command) {
-        case kLiveNextDigit:
-            StartPacket(handler, kLiveNextDigit, 1).Byte(0, digit);
+        case CardSub::PagingEncoder::LiveNextDigit:
+            StartPacket(handler, CardSub::PagingEncoder::LiveNextDigit, 1).Byte(0, digit);
             return true;
-        case kLiveReleased:
-            StartPacket(handler, kLiveReleased, 0);
+        case CardSub::PagingEncoder::LiveReleased:
+            StartPacket(handler, CardSub::PagingEncoder::LiveReleased, 0);
             return true;
-        case kLiveFirstDigit:
-        case kLiveEnd:
+        case CardSub::PagingEncoder::LiveFirstDigit:
+        case CardSub::PagingEncoder::LiveEnd:
             break;
         default:
             return true;
@@ -414,12 +401,12 @@ bool CPagingPacketBuilder::BuildDtmfLive(const CEncoderFormatDTMFLive& format, C
     if (!own.found) {
         return false;
     }
-    if (command == kLiveEnd) {
-        CPayload payload = StartPacket(handler, kLiveEnd, 3);
+    if (command == CardSub::PagingEncoder::LiveEnd) {
+        CPayload payload = StartPacket(handler, CardSub::PagingEncoder::LiveEnd, 3);
         payload.Byte(2, own.audioSlot);
         return true;
     }
-    CPayload payload = StartPacket(handler, kLiveFirstDigit, 11);
+    CPayload payload = StartPacket(handler, CardSub::PagingEncoder::LiveFirstDigit, 11);
     payload.Words(
         5, {static_cast<uint16_t>(format.m_wInterDigitTimeout * 1000u), LevelToAmplitude39(format.m_fLevel)});
     payload.Byte(9, digit);
@@ -440,7 +427,7 @@ bool CPagingPacketBuilder::BuildDtmfStore(const CEncoderFormatDTMFStore& format,
     if (!own.found) {
         return false;
     }
-    CPayload payload = StartPacket(handler, kSubDtmfStore, length);
+    CPayload payload = StartPacket(handler, CardSub::PagingEncoder::DtmfStore, length);
     payload.Byte(5, static_cast<uint8_t>(format.m_wCodePlan));
     payload.Words(6, {LevelToAmplitude39(format.m_fLevel), format.m_wDuration, format.m_wGap});
     payload.Byte(12, TalkDelayByte(format));
@@ -468,7 +455,7 @@ bool CPagingPacketBuilder::BuildRotary(const CEncoderFormatRotary& format, CFunc
     if (!own.found) {
         return false;
     }
-    CPayload payload = StartPacket(handler, kSubRotary, length);
+    CPayload payload = StartPacket(handler, CardSub::PagingEncoder::Rotary, length);
     payload.Word(5, kRotaryTones[format.m_wCodePlan]);
     payload.Words(7, {kRotaryTimings[0], kRotaryTimings[1], kRotaryTimings[2], kRotaryTimings[3],
                       kRotaryTimings[4], LevelToAmplitude19(format.m_fLevel)});
@@ -494,7 +481,7 @@ bool CPagingPacketBuilder::BuildCustom(const CEncoderFormatCustom& format, CFunc
     if (!own.found) {
         return false;
     }
-    CPayload payload = StartPacket(handler, kSubCustom, length);
+    CPayload payload = StartPacket(handler, CardSub::PagingEncoder::Custom, length);
     payload.Byte(5, TalkDelayByte(format));
     payload.Byte(6, own.audioSlot);
     payload.Byte(7, static_cast<uint8_t>(steps));
@@ -519,7 +506,7 @@ bool CPagingPacketBuilder::AimPacket(const CEncoderFormatBase& format, CFunction
         return false;
     }
     const std::span<uint8_t> header(packet, CardPacket::kHeaderSize);
-    if (CardPacket::Opcode(header) != kOpcodeEncoder) {
+    if (CardPacket::Opcode(header) != CardOp::PagingEncoder) {
         return false;
     }
     uint8_t* field = packet + CardPacket::kHeaderSize + kBurstField;
@@ -559,11 +546,11 @@ bool CPagingPacketBuilder::AimLivePacket(CFunctionHndlr& handler, CRtCardDef* ca
         return false;
     }
     const std::span<uint8_t> header(packet, CardPacket::kHeaderSize);
-    if (CardPacket::Opcode(header) != kOpcodeEncoder) {
+    if (CardPacket::Opcode(header) != CardOp::PagingEncoder) {
         return false;
     }
     CardPacket::SetDestination(header, CardSubAddress(trc->m_card, 0));
-    if (CardPacket::SubType(header) == kLiveFirstDigit) {
+    if (CardPacket::SubType(header) == CardSub::PagingEncoder::LiveFirstDigit) {
         trc->GetBurstToneCode(std::span<uint8_t, CRtTrcInfo::kBurstCodeSize>(
             packet + CardPacket::kHeaderSize + kBurstField, CRtTrcInfo::kBurstCodeSize));
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/CardOpcodes.h"
 #include "model/NotificationIds.h"
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CPhoneBookDial.h"
@@ -212,7 +213,7 @@ void CPhoneBookDisplayHndlr::DialLocally() {
     AppendDialDigits(digits, m_pendingDial->prefix);
     AppendDialDigits(digits, m_strNumber);
     const uint16_t amplitude = LevelToAmplitude39(m_pendingDial->level);
-    uint8_t* packet = NewPacketTo(kAddrLocalCic, kOpLocalDial, 0, kLocalDialLength);
+    uint8_t* packet = NewPacketTo(kAddrLocalCic, CardOp::LocalDial, 0, kLocalDialLength);
     uint8_t* payload = packet + CardPacket::kHeaderSize;
     std::fill_n(payload, kLocalDialLength, 0);
     payload[1] = static_cast<uint8_t>(m_pendingDial->digitDuration & 0xFF);

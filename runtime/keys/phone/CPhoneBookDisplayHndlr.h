@@ -32,7 +32,6 @@ public:
     static constexpr int kOnHook = 7;
     // The local dialer takes at most this many characters.
     static constexpr size_t kMaxLocalDigits = 64;
-    static constexpr uint8_t kOpLocalDial = 78;
     static constexpr uint16_t kLocalDialLength = 71;
     // How long Demo Mode plays a local dial.
     static constexpr float kDemoDialSeconds = 2.0F;

@@ -4,6 +4,7 @@
 
 #include "model/CCardArray.h"
 #include "model/CData.h"
+#include "model/CardOpcodes.h"
 #include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
 #include "platform/TickCount.h"
@@ -23,10 +24,6 @@
 IMPLEMENT_SERIAL_CLASS(CPhonePatchHndlr, CKeyPressHndlr, 0)
 
 namespace {
-
-constexpr uint8_t kOpcodePatch = 77;
-constexpr uint8_t kOpcodeKey = 1;
-constexpr uint8_t kOpcodeUnkey = 0;
 
 // The audio slot of the position the patch keys with, and the byte before it.
 constexpr int kPatchAudioSlot = 0;
@@ -54,7 +51,7 @@ int PatchKeyed() {
 // The patch on or off command to the local CIC: 77/0, 3 bytes: the on flag,
 // 0, the low byte of the patched channel's circuit address.
 CCardPacket PatchSwitchCommand(int on, uint16_t address) {
-    return OwnCardPacket(kAddrLocalCic, kOpcodePatch, 0,
+    return OwnCardPacket(kAddrLocalCic, CardOp::PhonePatch, 0,
                          {static_cast<uint8_t>(on != 0 ? 1 : 0), 0, static_cast<uint8_t>(address & 0xFF)});
 }
 
@@ -196,7 +193,7 @@ void CPhonePatchHndlr::SendPatchSetup(CCardDef* card) {
     trc->GetBurstToneCode(burst);
     // The key command: 1/1, 7 bytes: the priority flag, the burst tone
     // code, the patch mark and the position's audio slot.
-    CCardPacket key = OwnCardPacket(CardDataAddress(card->m_card), kOpcodeKey, 1, 7);
+    CCardPacket key = OwnCardPacket(CardDataAddress(card->m_card), CardOp::Key, 1, 7);
     key.PutByte(0, PriorityFlag()).PutBytes(1, burst).PutByte(5, kPatchMark).PutByte(6, PatchAudioSlot());
     if (SendCardPacket(key) == 0) {
         return;
@@ -232,7 +229,7 @@ int CPhonePatchHndlr::SendPatchTransmit(CCardDef* card) {
     if (canUnkey) {
         // The unkey command: 0/0, 3 bytes: the priority flag, the patch
         // mark and the position's audio slot.
-        const CCardPacket unkey = OwnCardPacket(CardDataAddress(card->m_card), kOpcodeUnkey, 0,
+        const CCardPacket unkey = OwnCardPacket(CardDataAddress(card->m_card), CardOp::Unkey, 0,
                                                 {PriorityFlag(), kPatchMark, PatchAudioSlot()});
         state.m_nState = TransmitRequestState::UnkeySent;
         state.m_dwTime = GetTickCount32();

@@ -1,5 +1,6 @@
 #include "runtime/keys/phone/CTelephoneOnlineHndlr.h"
 
+#include "model/CardOpcodes.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/device/CPacketSender.h"
@@ -8,7 +9,6 @@ IMPLEMENT_SERIAL_CLASS(CTelephoneOnlineHndlr, CKeyPressHndlr, 0)
 
 namespace {
 
-constexpr uint8_t kOpcodeTelephoneOnline = 85;
 constexpr int kEventLinesReleased = 0;
 
 // The telephone online mode, kept in the position runtime.
@@ -24,7 +24,7 @@ CTelephoneOnlineState& State() {
 // Commands the local CIC (85/0, 1 byte: on), sets the position's mode and
 // tells the keys of the type.
 void SwitchTelephoneOnline(int on, const void* source) {
-    SendCardPacket(OwnCardPacket(kAddrLocalCic, kOpcodeTelephoneOnline, 0, {static_cast<uint8_t>(on)}));
+    SendCardPacket(OwnCardPacket(kAddrLocalCic, CardOp::TelephoneOnline, 0, {static_cast<uint8_t>(on)}));
     SetTelephoneOnlineMode(on);
     NotifyHandlers(CTelephoneOnlineHndlr::kFunctionType, CTelephoneOnlineHndlr::kEventKeyChanged, on, source);
 }

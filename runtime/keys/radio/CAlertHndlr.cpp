@@ -6,6 +6,7 @@
 #include <span>
 
 #include "model/CData.h"
+#include "model/CardOpcodes.h"
 #include "model/FunctionTypeIds.h"
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CAlert.h"
@@ -89,7 +90,7 @@ int CAlertHndlr::PrepareCommand(int cardIndex, int keyFlag) {
         CFunctionHndlr::PrepareCommand(0, 0);
         return 0;
     }
-    uint8_t* packet = NewPacket(kOpcodeAlert, 1, kAlertPayload, &trc->m_card);
+    uint8_t* packet = NewPacket(CardOp::Alert, 1, kAlertPayload, &trc->m_card);
     std::span<uint8_t, kAlertPayload> payload(packet + CardPacket::kHeaderSize, kAlertPayload);
     payload[0] = PriorityFlag();
     trc->GetBurstToneCode(payload.subspan<1, CRtTrcInfo::kBurstCodeSize>());

@@ -19,7 +19,6 @@ class CAlertHndlr : public CBaseIntercomHndlr {
     DECLARE_SERIAL_CLASS(CAlertHndlr)
 public:
     static constexpr int kFunctionType = FunctionTypeId::Alert;
-    static constexpr uint8_t kOpcodeAlert = 4;
     static constexpr int kAlertKeyLength = 26;
 
     CAlertHndlr();

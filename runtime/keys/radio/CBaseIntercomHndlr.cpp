@@ -1,6 +1,7 @@
 #include "runtime/keys/radio/CBaseIntercomHndlr.h"
 
 #include "model/CData.h"
+#include "model/CardOpcodes.h"
 #include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
@@ -124,7 +125,7 @@ int CBaseIntercomHndlr::PrepareCommand(int cardIndex, int keyFlag) {
     if (trc == nullptr) {
         return result;
     }
-    uint8_t* packet = NewPacket(kOpcodeIntercom, 1, kIntercomPayload, &trc->m_card);
+    uint8_t* packet = NewPacket(CardOp::Intercom, 1, kIntercomPayload, &trc->m_card);
     packet[CardPacket::kHeaderSize] = PriorityFlag();
     packet[CardPacket::kHeaderSize + kIntercomPayload - 1] = OwnAudioSlot();
     return 1;

@@ -20,7 +20,6 @@ class CBaseIntercomHndlr : public CTransmitHndlr {
     DECLARE_SERIAL_CLASS(CBaseIntercomHndlr)
 public:
     static constexpr int kFunctionType = FunctionTypeId::BaseIntercom;
-    static constexpr uint8_t kOpcodeIntercom = 6;
     static constexpr int kIntercomKeyLength = 15;
     static constexpr intptr_t kModeEvent = 32;
 

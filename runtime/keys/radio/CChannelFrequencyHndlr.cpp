@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "model/CData.h"
+#include "model/CardOpcodes.h"
 #include "model/FunctionTypeIds.h"
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CChannelFrequency.h"
@@ -169,7 +170,7 @@ int CChannelFrequencyHndlr::PrepareCommand(int address, int frequency) {
 }
 
 CCardPacket CChannelFrequencyHndlr::FrequencyCommand(const CCardDef& card, uint8_t frequency) {
-    return OwnCardPacket(CardDataAddress(card.m_card), kOpcodeFrequency, 0, {frequency});
+    return OwnCardPacket(CardDataAddress(card.m_card), CardOp::Frequency, 0, {frequency});
 }
 
 int CChannelFrequencyHndlr::OnStatus(int event, intptr_t, intptr_t state, const void* source) {

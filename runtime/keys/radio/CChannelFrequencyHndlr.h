@@ -16,7 +16,6 @@ class CChannelFrequencyHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CChannelFrequencyHndlr)
 public:
     static constexpr int kFunctionType = FunctionTypeId::ChannelFrequency;
-    static constexpr uint8_t kOpcodeFrequency = 66;
     // How long a commanded change waits for the card's report, and how often
     // it looks.
     static constexpr uint32_t kReportWaitMs = 250;

@@ -1,6 +1,7 @@
 #include "runtime/keys/radio/CChannelPatchHndlr.h"
 
 #include "model/CData.h"
+#include "model/CardOpcodes.h"
 #include "model/FunctionTypeIds.h"
 #include "model/HandlerEvents.h"
 #include "model/OperatorMessageIds.h"
@@ -12,8 +13,10 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/cards/CRtRadioCard.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
+#include "runtime/core/cards/CTelLineState.h"
 #include "runtime/core/device/CPacketSender.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/CRtFunction.h"
@@ -23,8 +26,6 @@
 IMPLEMENT_SERIAL_CLASS(CChannelPatchHndlr, CKeyPressHndlr, 0)
 
 namespace {
-constexpr uint8_t kLineOnLine = 1;
-constexpr uint8_t kLineOnHold = 2;
 // Conference groups are position letters; patch groups stay below.
 constexpr uint8_t kFirstConferenceGroup = 65;
 }  // namespace
@@ -95,7 +96,7 @@ int CChannelPatchHndlr::OnChannelKey(CRtFunction* other, int event) {
 }
 
 CCardPacket CChannelPatchHndlr::PatchCommand(const CCardDef& card, bool on, uint8_t group, uint8_t index) {
-    CCardPacket packet = OwnCardPacket(CardDataAddress(card.m_card), kOpcodePatch, on ? 1 : 0, 4);
+    CCardPacket packet = OwnCardPacket(CardDataAddress(card.m_card), CardOp::ChannelPatch, on ? 1 : 0, 4);
     packet.PutByte(0, group).PutWord(1, packet.Source()).PutByte(3, index);
     return packet;
 }
@@ -170,9 +171,10 @@ void CChannelPatchHndlr::PatchPhoneCellLine(CRtFunction* cell, int event) {
     if (line == nullptr || line->IsCardOffline() != 0) {
         refusal = OperatorMessageId::PhoneCardFailed;
     } else if (const uint8_t state = line->GetLineState();
-               state == kLineOnLine && line->GetOwnerPosition() != ThePositionState().GetOwnAddress()) {
+               state == CTelLineState::kOnLine &&
+               line->GetOwnerPosition() != ThePositionState().GetOwnAddress()) {
         refusal = OperatorMessageId::LineInUseElsewhere;
-    } else if (state != kLineOnLine && state != kLineOnHold) {
+    } else if (state != CTelLineState::kOnLine && state != CTelLineState::kOnHold) {
         refusal = OperatorMessageId::LineNotPatchable;
     } else if (conference >= kFirstConferenceGroup) {
         refusal = OperatorMessageId::PatchConferencedLine;

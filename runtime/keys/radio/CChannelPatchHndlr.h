@@ -19,7 +19,6 @@ class CChannelPatchHndlr : public CKeyPressHndlr {
     DECLARE_SERIAL_CLASS(CChannelPatchHndlr)
 public:
     static constexpr int kFunctionType = FunctionTypeId::ChannelPatch;
-    static constexpr uint8_t kOpcodePatch = 76;
 
     CChannelPatchHndlr() = default;
 

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "model/CData.h"
+#include "model/CardOpcodes.h"
 #include "model/functions/CEIPAlert.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/device/CPacketSender.h"
@@ -75,14 +76,14 @@ int CEIPAlertHndlr::PrepareCommand(int cardIndex, int keyFlag) {
     const auto* data = dynamic_cast<const CEIPAlert*>(m_pFunctionData);
     if (trc != nullptr && keyFlag != 0 && data != nullptr) {
         // The tone record, the interval, the repetitions.
-        CCardPacket eip = OwnCardPacket(CardDataAddress(trc->m_card), kOpcodeEip, 1, kEipPayload);
+        CCardPacket eip = OwnCardPacket(CardDataAddress(trc->m_card), CardOp::EipTone, 1, kEipPayload);
         PutToneRecord(eip.Payload().first<6>(), data->m_fToneFrequency, data->m_fLevel, data->m_fDuration);
         eip.PutByte(6, static_cast<uint8_t>(data->m_wInterval)).PutWord(7, data->m_wRepetitions);
         TakePacket(eip);
         return 1;
     }
     if (trc != nullptr && keyFlag == 0 && trc->GetTransmitState().m_pEipOwner != nullptr) {
-        NewPacket(kOpcodeEip, 0, 0, &trc->m_card);
+        NewPacket(CardOp::EipTone, 0, 0, &trc->m_card);
         return 1;
     }
     CFunctionHndlr::PrepareCommand(0, 0);
@@ -94,6 +95,6 @@ int CEIPAlertHndlr::GetCommandLength(int keyFlag) {
 }
 
 void CEIPAlertHndlr::SendEipOff(CRtTrcInfo& trc) {
-    NewPacket(kOpcodeEip, 0, 0, &trc.m_card);
+    NewPacket(CardOp::EipTone, 0, 0, &trc.m_card);
     SendCommands();
 }

@@ -19,7 +19,6 @@ class CEIPAlertHndlr : public CAlertHndlr {
     DECLARE_SERIAL_CLASS(CEIPAlertHndlr)
 public:
     static constexpr int kFunctionType = FunctionTypeId::EIPAlert;
-    static constexpr uint8_t kOpcodeEip = 8;
     static constexpr int kEipKeyLength = 16;
     static constexpr int kEipOffLength = 7;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/CData.h"
+#include "model/CardOpcodes.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 
@@ -77,7 +78,7 @@ int CMonitorHndlr::PrepareCommand(int cardIndex, int keyFlag) {
         CFunctionHndlr::PrepareCommand(0, 0);
         return 0;
     }
-    uint8_t* packet = NewPacket(kOpcodeMonitor, 0, 1, &trc->m_card);
+    uint8_t* packet = NewPacket(CardOp::Monitor, 0, 1, &trc->m_card);
     packet[CardPacket::kHeaderSize] = static_cast<uint8_t>(keyFlag != 0 ? 1 : 0);
     return 1;
 }

@@ -20,7 +20,6 @@ class CMonitorHndlr : public CBaseIntercomHndlr {
     DECLARE_SERIAL_CLASS(CMonitorHndlr)
 public:
     static constexpr int kFunctionType = FunctionTypeId::Monitor;
-    static constexpr uint8_t kOpcodeMonitor = 74;
     static constexpr int kMonitorLength = 8;
     static constexpr float kTapSeconds = 0.2F;
 

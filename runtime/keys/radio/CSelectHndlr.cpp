@@ -2,6 +2,7 @@
 
 #include "model/CCardArray.h"
 #include "model/CData.h"
+#include "model/CardOpcodes.h"
 #include "model/FunctionTypeIds.h"
 #include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
@@ -18,7 +19,6 @@
 IMPLEMENT_SERIAL_CLASS(CSelectHndlr, CKeyPressHndlr, 0)
 
 namespace {
-constexpr uint8_t kOpcodeSelect = 72;
 constexpr uint8_t kLevelSelected = 15;
 
 void SelectChannel(CKeyPressHndlr* owner, CCardDef* card, int subIndex, int select, const void* source) {
@@ -55,7 +55,7 @@ CCardPacket AnnounceSelectCommand(uint16_t address, int select) {
     if (CCardDef* card = TheCardTable().GetCard(address & 0xFF)) {
         SendSelectEvent(card->GetLineName(subIndex), select, SimulSelectMode());
     }
-    return OwnCardPacket(ThePositionState().GetOwnAddress(), kOpcodeSelect, 0,
+    return OwnCardPacket(ThePositionState().GetOwnAddress(), CardOp::Select, 0,
                          {static_cast<uint8_t>(subIndex << 4), static_cast<uint8_t>(address & 0xFF),
                           static_cast<uint8_t>((SimulSelectMode() != 0 ? 1 : 0) | (select != 0 ? 2 : 0))});
 }

@@ -9,6 +9,7 @@
 
 #include "model/CCardArray.h"
 #include "model/CData.h"
+#include "model/CardOpcodes.h"
 #include "model/FunctionTypeIds.h"
 #include "model/HandlerEvents.h"
 #include "model/NotificationIds.h"
@@ -24,6 +25,7 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/device/CPacketSender.h"
 #include "runtime/core/threads/CTimedObj.h"
@@ -42,8 +44,6 @@ IMPLEMENT_SERIAL_CLASS(CTransmitBaseHndlr, CKeyPressHndlr, 0)
 
 namespace {
 
-constexpr uint8_t kOpcodeUnkey = 0;
-constexpr int kPositionAudioSlot = 1;
 constexpr uint16_t kAlertTimedToggle = 0;
 
 // Channel events of the busy report.
@@ -323,7 +323,7 @@ int CTransmitBaseHndlr::TransmitOnChannels(CCardArray& list, int keyFlag, int co
                 TellTransmitKey(keyFlag);
                 std::array<uint8_t, kListPayloadSize> payload{};
                 size_t packed = 0;
-                uint8_t subtype = kSubtypeListUnkey;
+                uint8_t subtype = CardSub::ListTransmit::Unkey;
                 for (int i = 0; auto* card = dynamic_cast<CCardDef*>(list.GetAt(i)); ++i) {
                     ++walked;
                     if (packed >= kListEntries || TransmitOnChannel(card, keyFlag, 0, 1) == 0) {
@@ -346,7 +346,7 @@ int CTransmitBaseHndlr::TransmitOnChannels(CCardArray& list, int keyFlag, int co
                 if (packed > 0) {
                     payload[0] = static_cast<uint8_t>(packed);
                     uint8_t* packet =
-                        NewPacketTo(kAddrAllCards, kOpcodeListTransmit, subtype, kListPayloadSize);
+                        NewPacketTo(kAddrAllCards, CardOp::ListTransmit, subtype, kListPayloadSize);
                     std::memcpy(packet + CardPacket::kHeaderSize, payload.data(), payload.size());
                     SendCommands();
                 }
@@ -426,7 +426,7 @@ int CTransmitBaseHndlr::BuildUnkeyPacket(CCardDef* card, uint8_t audioSlot) {
         return 0;
     }
     // 3 bytes: the priority flag, 0, the audio slot.
-    TakePacket(OwnCardPacket(CardDataAddress(trc->m_card), kOpcodeUnkey, 0, {PriorityFlag(), 0, audioSlot}));
+    TakePacket(OwnCardPacket(CardDataAddress(trc->m_card), CardOp::Unkey, 0, {PriorityFlag(), 0, audioSlot}));
     return 1;
 }
 
@@ -695,7 +695,7 @@ uint8_t CTransmitBaseHndlr::PriorityFlag() {
 
 uint8_t CTransmitBaseHndlr::OwnAudioSlot() {
     const CRtCardDef* own = GetOwnPositionCard();
-    return own != nullptr ? own->GetAudioSlot(kPositionAudioSlot) : 0;
+    return own != nullptr ? own->GetAudioSlot(CRtPicInfo::kPositionAudioSlot) : 0;
 }
 
 void CTransmitBaseHndlr::ShowKeyReleased() {

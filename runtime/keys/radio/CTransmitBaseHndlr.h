@@ -6,6 +6,7 @@
 
 #include "model/FunctionTypeIds.h"
 #include "model/OperatorMessageIds.h"
+#include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/TransmitRequestState.h"
 
@@ -41,7 +42,6 @@ public:
     static constexpr int32_t kEncoderPage = TransmitRequestState::EncoderPage;
     static constexpr int32_t kLiveDtmf = TransmitRequestState::LiveDtmf;
     static constexpr int32_t kPhonePatchKeySent = TransmitRequestState::PhonePatchKeySent;
-
     // A press this soon after the last accepted one is dropped silently.
     static constexpr uint32_t kPressGuardMs = 250;
     // A key this soon after an unconfirmed unkey is refused (210).
@@ -49,8 +49,6 @@ public:
 
     // The list transmit packet: opcode 12 to every card, a count byte, then
     // 8 entries of 30 bytes, each one channel's complete packet.
-    static constexpr uint8_t kOpcodeListTransmit = 12;
-    static constexpr uint8_t kSubtypeListUnkey = 31;
     static constexpr size_t kListEntries = 8;
     static constexpr size_t kListEntrySize = 30;
     static constexpr uint16_t kListPayloadSize = 1 + kListEntries * kListEntrySize;

@@ -4,8 +4,10 @@
 #include <span>
 
 #include "model/CData.h"
+#include "model/CardOpcodes.h"
 #include "model/FunctionTypeIds.h"
 #include "model/OperatorMessageIds.h"
+#include "model/functions/BurstTypes.h"
 #include "model/functions/CTransmit.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -17,10 +19,7 @@ IMPLEMENT_SERIAL_CLASS(CTransmitHndlr, CTransmitBaseHndlr, 0)
 
 namespace {
 
-constexpr uint8_t kSubtypeKey = 1;
 constexpr uint16_t kKeyPayload = 7;
-constexpr uint16_t kBurstSingleTone = 1;
-constexpr uint16_t kBurstDtmf = 2;
 
 }  // namespace
 
@@ -86,14 +85,15 @@ int CTransmitHndlr::PrepareCommand(int cardIndex, int keyFlag) {
         if (data->m_wTransmitFrequency != 0) {
             burst[0] = static_cast<uint8_t>((burst[0] & 0xF0) | ((data->m_wTransmitFrequency - 1) & 0x0F));
         }
-        if (data->m_wBurstType == kBurstSingleTone) {
+        if (data->m_wBurstType == BurstType::SingleTone) {
             PutToneField(std::span(burst).first<3>(), data->m_fBurstFrequency);
-        } else if (data->m_wBurstType == kBurstDtmf) {
+        } else if (data->m_wBurstType == BurstType::Dtmf) {
             PutDtmfField(burst, data->m_strBurstDigits);
         }
     }
     // The priority flag, the burst code, 0, the own audio slot.
-    CCardPacket key = OwnCardPacket(CardDataAddress(trc->m_card), kOpcodeKey, kSubtypeKey, kKeyPayload);
+    CCardPacket key =
+        OwnCardPacket(CardDataAddress(trc->m_card), CardOp::Key, CardSub::Key::Key, kKeyPayload);
     key.PutByte(0, PriorityFlag()).PutBytes(1, burst).PutByte(5, 0).PutByte(6, OwnAudioSlot());
     TakePacket(key);
     return 1;

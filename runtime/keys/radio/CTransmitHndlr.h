@@ -12,8 +12,6 @@
 class CTransmitHndlr : public CTransmitBaseHndlr {
     DECLARE_SERIAL_CLASS(CTransmitHndlr)
 public:
-    static constexpr uint8_t kOpcodeKey = 1;
-    static constexpr uint8_t kOpcodeUnkey = 0;
     static constexpr int kKeyLength = 14;
     static constexpr int kUnkeyLength = 10;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/CardOpcodes.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/device/CPacketSender.h"
 
@@ -28,8 +29,8 @@ std::vector<ChannelLevelsPayload> BuildChannelLevelsPayloads(std::span<const Cha
 int SendChannelLevels(CPacketSender& sender, std::span<const ChannelLevelSlot> slots) {
     int sent = 0;
     for (const ChannelLevelsPayload& payload : BuildChannelLevelsPayloads(slots)) {
-        CCardPacket packet = OwnCardPacket(ThePositionState().GetOwnAddress(), kOpcodeChannelLevel,
-                                           kChannelLevelsSubtype, kChannelLevelsPayloadSize);
+        CCardPacket packet = OwnCardPacket(ThePositionState().GetOwnAddress(), CardOp::Level,
+                                           CardSub::Level::ChannelLevels, kChannelLevelsPayloadSize);
         packet.PutBytes(0, payload);
         sent += sender.Send(packet);
     }

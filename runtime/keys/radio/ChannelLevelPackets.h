@@ -17,8 +17,6 @@ struct ChannelLevelSlot {
     uint8_t audioSlot = 0;
 };
 
-constexpr uint8_t kOpcodeChannelLevel = 81;
-constexpr uint8_t kChannelLevelsSubtype = 2;
 constexpr size_t kChannelLevelSlotsPerPacket = 48;
 constexpr size_t kChannelLevelSlotSize = 5;
 // The entry count, then every slot (unused ones zero).

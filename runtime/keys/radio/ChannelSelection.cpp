@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "model/CData.h"
+#include "model/CardOpcodes.h"
 #include "model/FunctionTypeIds.h"
 #include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
@@ -21,7 +22,6 @@
 #include "runtime/keys/radio/CSelectHndlr.h"
 
 namespace {
-constexpr uint8_t kOpcodeChannelLevel = 81;
 
 // The selection's own state, kept in the position runtime. A reset forgets
 // the last single selection; the installed sink stays.
@@ -126,7 +126,7 @@ CCardDef* SelectionTransmitCard(CKeyPressHndlr& entry) {
 
 void SendChannelLevel(uint16_t address, uint8_t level, uint8_t flag) {
     SendCardPacket(OwnCardPacket(
-        ThePositionState().GetOwnAddress(), kOpcodeChannelLevel, 0,
+        ThePositionState().GetOwnAddress(), CardOp::Level, 0,
         {static_cast<uint8_t>(SubIndexOf(address) << 4), static_cast<uint8_t>(address & 0xFF), level, flag}));
 }
 

@@ -7,7 +7,9 @@
 #include "runtime/keys/core/ChannelState.h"
 
 namespace {
-constexpr int kMaxLevel = 15;
+
+// The card's channel volume runs from 0 to this level.
+constexpr int kMaxChannelLevel = 15;
 constexpr int kMaxPosition = 100;
 }  // namespace
 
@@ -15,7 +17,7 @@ uint8_t LevelFromPosition(int position, int minPercent, int maxPercent) {
     const int p = std::clamp(position, 0, kMaxPosition);
     const int top = std::max(maxPercent, minPercent);
     const int percent = minPercent + ((top - minPercent) * p + 50) / 100;
-    return static_cast<uint8_t>(std::clamp((percent * kMaxLevel + 50) / 100, 0, kMaxLevel));
+    return static_cast<uint8_t>(std::clamp((percent * kMaxChannelLevel + 50) / 100, 0, kMaxChannelLevel));
 }
 
 int PositionFromLevel(int level, int minPercent, int maxPercent) {
@@ -44,7 +46,7 @@ uint8_t MuteLevelFor(uint8_t volumeLevel, float positionMuteDb) {
         return 0;
     }
     const int level = e <= -18 ? (2 * e + 93) / 6 : (2 * e + 87) / 6;
-    return static_cast<uint8_t>(std::clamp(level, 0, kMaxLevel));
+    return static_cast<uint8_t>(std::clamp(level, 0, kMaxChannelLevel));
 }
 
 uint8_t GetMuteLevel(CCardDef* card, int subIndex) {

@@ -5,6 +5,7 @@
 #include "model/HandlerEvents.h"
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CSpkrOptionData.h"
+#include "model/cards/CTriInfo.h"
 #include "model/macros/CVolumeMacroItem.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
@@ -26,10 +27,6 @@ namespace {
 constexpr int kFunctionSimulSelect = 53;
 constexpr intptr_t kNotBound = 0x4000;
 constexpr int kLastSpeaker = static_cast<int>(CVolumeMacroItem::kSpeakerCount) - 1;
-constexpr int kTriReceivers = 3;
-// Speaker volume controls set on the screen (the others are potentiometers).
-constexpr int kControlScreen = 0;
-constexpr int kControlNone = 1;
 
 CVolumeMacroHost& Hooks() {
     static CVolumeMacroHost hooks;
@@ -49,7 +46,7 @@ void ForEachChannel(Visit visit) {
         if (dynamic_cast<CRtTrcInfo*>(card) != nullptr) {
             visit(static_cast<uint16_t>(index & 0xFF), card, 0);
         } else if (dynamic_cast<CRtTriInfo*>(card) != nullptr) {
-            for (int r = 1; r <= kTriReceivers; ++r) {
+            for (int r = 1; r <= CTriInfo::kReceiverCount; ++r) {
                 visit(static_cast<uint16_t>((r << 8) | (index & 0xFF)), card, r);
             }
         }
@@ -86,7 +83,7 @@ CCardDef* EntryCard(uint32_t entry, int& subIndex) {
     }
     const bool trcChannel = dynamic_cast<CRtTrcInfo*>(card) != nullptr && subIndex == 0;
     const bool triReceiver =
-        dynamic_cast<CRtTriInfo*>(card) != nullptr && subIndex >= 1 && subIndex <= kTriReceivers;
+        dynamic_cast<CRtTriInfo*>(card) != nullptr && subIndex >= 1 && subIndex <= CTriInfo::kReceiverCount;
     return trcChannel || triReceiver ? card : nullptr;
 }
 
@@ -154,8 +151,9 @@ void ApplySpeakerLevels(const CVolumeMacroItem& item, bool all) {
         bool onScreen = i == kLastSpeaker || all || options == nullptr;
         if (!onScreen) {
             const CSpkrOptionData* speaker = options->GetSpkrOption(i);
-            onScreen = speaker != nullptr &&
-                       (speaker->m_nControl == kControlScreen || speaker->m_nControl == kControlNone);
+            // Set on the screen (the others are potentiometers).
+            onScreen = speaker != nullptr && (speaker->m_nControl == CSpkrOptionData::kControlScreen ||
+                                              speaker->m_nControl == CSpkrOptionData::kControlNone);
         }
         if (onScreen) {
             apply(i, item.m_speakerVolumes[static_cast<size_t>(i)], true);

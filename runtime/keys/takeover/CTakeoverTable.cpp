@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/CardOpcodes.h"
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CRtCardDef.h"
@@ -26,19 +27,13 @@ constexpr size_t kMuteOffset = CardPacket::kHeaderSize + kMuteField;
 constexpr size_t kCountOffset = CardPacket::kHeaderSize + kCountField;
 constexpr size_t kEntriesOffset = CardPacket::kHeaderSize + kEntriesField;
 constexpr uint32_t kTakenFlag = 0x10000;
-constexpr uint8_t kOpcodeChannelLevel = 81;
-constexpr uint8_t kOpcodeTransmit = 0;
-constexpr uint8_t kOpcodeEipTone = 8;
 
 uint16_t Word(std::span<const uint8_t> packet, size_t offset) {
     return static_cast<uint16_t>(packet[offset] | packet[offset + 1] << 8);
 }
 // Header and payload as the length byte gives them, within the bytes there.
 size_t PacketEnd(std::span<const uint8_t> packet) {
-    if (packet.size() < CTakeoverTable::kHeaderSize) {
-        return 0;
-    }
-    return std::min({packet.size(), CTakeoverTable::kHeaderSize + packet[6], CTakeoverTable::kPacketSize});
+    return std::min(CardPacket::ReceivedSize(packet), CTakeoverTable::kPacketSize);
 }
 void Post(uint32_t id, intptr_t param) {
     if (CNotificationHost* sink = TheNotificationHost()) {
@@ -58,7 +53,7 @@ void CTakeoverTable::StorePacket(std::span<const uint8_t> packet) {
     std::fill(m_packet.begin() + static_cast<ptrdiff_t>(n), m_packet.end(), 0);
     // A packet cut short keeps only what arrived: its length byte says so,
     // so that the cleared rest is never read as entries.
-    m_packet[6] = static_cast<uint8_t>(n - kHeaderSize);
+    m_packet[CardPacket::kLengthByte] = static_cast<uint8_t>(n - kHeaderSize);
 }
 
 size_t CTakeoverTable::CopyPacket(std::span<uint8_t, kPacketSize> destination) const {
@@ -237,7 +232,7 @@ void CTakeoverTable::MuteTakenChannel(uint16_t channel, CCardDef* card) {
     }
     trc->SetVolumeLevel(0);
     SendCardPacket(
-        OwnCardPacket(kAddrOwnPosition, kOpcodeChannelLevel, 0, {0, static_cast<uint8_t>(channel), 0, 0}));
+        OwnCardPacket(kAddrOwnPosition, CardOp::Level, 0, {0, static_cast<uint8_t>(channel), 0, 0}));
 }
 
 void CTakeoverTable::ReleaseTakenChannel(uint16_t /*channel*/, CCardDef* card) {
@@ -256,12 +251,12 @@ void CTakeoverTable::ReleaseTakenChannel(uint16_t /*channel*/, CCardDef* card) {
         CPositionState& position = ThePositionState();
         const bool patch = position.m_nPhonePatchActive.load() != 0;
         const CRtCardDef* own = GetOwnPositionCard();
-        SendCardPacket(OwnCardPacket(address, kOpcodeTransmit, 0,
+        SendCardPacket(OwnCardPacket(address, CardOp::Unkey, 0,
                                      {static_cast<uint8_t>(position.IsPriorityTransmit() != 0 ? 1 : 0),
                                       static_cast<uint8_t>(patch ? 1 : 0),
                                       own != nullptr ? own->GetAudioSlot(patch ? 0 : 1) : uint8_t{0}}));
     }
     if (eipTone != 0) {
-        SendCardPacket(OwnCardPacket(address, kOpcodeEipTone, 0, 0));
+        SendCardPacket(OwnCardPacket(address, CardOp::EipTone, 0, 0));
     }
 }

@@ -1,16 +1,15 @@
 #include "runtime/keys/voting/CSelectMonitorHndlr.h"
 
+#include "model/CardOpcodes.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 
 IMPLEMENT_SERIAL_CLASS(CSelectMonitorHndlr, CKeyPressHndlr, 0)
 
-namespace {
-constexpr uint8_t kOpcodeSelectMonitor = 86;
-}  // namespace
+namespace {}  // namespace
 
 int CSelectMonitorHndlr::PrepareCommand(int /*unused*/, int on) {
-    uint8_t* packet = NewPacketTo(kAddrLocalCic, kOpcodeSelectMonitor, 0, 1);
+    uint8_t* packet = NewPacketTo(kAddrLocalCic, CardOp::SelectMonitor, 0, 1);
     packet[CardPacket::kHeaderSize] = on != 0 ? 1 : 0;
     return 1;
 }

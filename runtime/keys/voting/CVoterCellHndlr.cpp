@@ -5,6 +5,7 @@
 #include <map>
 
 #include "model/CData.h"
+#include "model/CardOpcodes.h"
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CVoterCell.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -18,7 +19,6 @@ IMPLEMENT_SERIAL_CLASS(CVoterCellHndlr, CKeyPressHndlr, 0)
 
 namespace {
 
-constexpr uint8_t kOpcodeVoterControl = 87;
 constexpr int kVoterEvent = 62;
 constexpr int kInputFailed = CVoterState::kVoterThirdClear;
 
@@ -216,7 +216,7 @@ void CVoterCellHndlr::SendVoterBits() {
     uint8_t selected = 0;
     voter->GetVoterControl(disabled, selected);
     // To the card itself: the receiver part of the address is dropped.
-    uint8_t* packet = NewPacketTo(CardDataAddress(card->m_card), kOpcodeVoterControl, 0, 2);
+    uint8_t* packet = NewPacketTo(CardDataAddress(card->m_card), CardOp::VoterControl, 0, 2);
     packet[CardPacket::kHeaderSize] = disabled;
     packet[CardPacket::kHeaderSize + 1] = selected;
     SendCommands();

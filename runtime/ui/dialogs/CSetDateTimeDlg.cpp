@@ -8,6 +8,7 @@
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "platform/CMessageBox.h"
+#include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/DaysInMonth.h"
 #include "runtime/core/device/CPacketSender.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr const char* kCaption = "Set Date And Time";
 // Every position.
-constexpr uint16_t kAllPositions = 0x8000;
 
 }  // namespace
 
@@ -104,7 +104,7 @@ void CSetDateTimeDlg::accept() {
     }
     if (m_runtime.PositionState().GetState() == PS_RUNNING) {
         const CCardPacket packet =
-            OwnCardPacket(kAllPositions, CardOp::DateTime, 0,
+            OwnCardPacket(kAddrAllPositions, CardOp::DateTime, 0,
                           {static_cast<uint8_t>(GetFieldValue(1)), static_cast<uint8_t>(GetFieldValue(0)),
                            static_cast<uint8_t>(year), static_cast<uint8_t>(GetFieldValue(3)),
                            static_cast<uint8_t>(GetFieldValue(4)), static_cast<uint8_t>(GetFieldValue(5))});
