@@ -18,20 +18,20 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <sndfile.h>
-
-#include <filesystem>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/rack/sim/RackControl.h"
 #include "tests/support/CChildProcess.h"
 #include "tests/support/CTempDir.h"
+#include "tests/support/StereoWavFile.h"
 #include "tools/SampleConfig.h"
 
 namespace {
@@ -95,21 +95,10 @@ void BM_KelvontResidentMemory(benchmark::State& state) {
 // right (telephone audio).
 bool WriteStereoInput(const std::filesystem::path& path) {
     constexpr int kRate = 11025;
-    SF_INFO info{};
-    info.samplerate = kRate;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (file == nullptr) {
-        return false;
-    }
-    std::vector<int16_t> frames;
-    for (int frame = 0; frame < kRate * 2; ++frame) {
-        frames.push_back(static_cast<int16_t>((frame % 25) * 400 - 5000));
-        frames.push_back(static_cast<int16_t>((frame % 40) * 250 - 5000));
-    }
-    const sf_count_t written = sf_writef_short(file, frames.data(), kRate * 2);
-    return sf_close(file) == 0 && written == kRate * 2;
+    return WriteStereoWav(path, kRate, kRate * 2, [](int frame) {
+        return std::pair{static_cast<int16_t>((frame % 25) * 400 - 5000),
+                         static_cast<int16_t>((frame % 40) * 250 - 5000)};
+    });
 }
 
 void BM_KelvontRecordingMemory(benchmark::State& state) {

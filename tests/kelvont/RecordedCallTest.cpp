@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "runtime/core/recorder/CRecorderFileInfo.h"
@@ -23,6 +24,7 @@
 #include "tests/rack/sim/RackControl.h"
 #include "tests/support/CChildProcess.h"
 #include "tests/support/CTempDir.h"
+#include "tests/support/StereoWavFile.h"
 #include "tools/SampleConfig.h"
 
 namespace {
@@ -60,21 +62,9 @@ std::string RecordedCallLines(const std::vector<std::string>& lines) {
 }
 
 bool WriteScriptedInput(const fs::path& path) {
-    SF_INFO info{};
-    info.samplerate = kRecordedCallRate;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (file == nullptr) {
-        return false;
-    }
-    std::vector<int16_t> frames;
-    for (int frame = 0; frame < kRecordedCallRate * 2; ++frame) {
-        frames.push_back(LeftSample(frame));
-        frames.push_back(RightSample(frame));
-    }
-    const sf_count_t written = sf_writef_short(file, frames.data(), kRecordedCallRate * 2);
-    return sf_close(file) == 0 && written == kRecordedCallRate * 2;
+    return WriteStereoWav(path, kRecordedCallRate, kRecordedCallRate * 2, [](int frame) {
+        return std::pair{LeftSample(frame), RightSample(frame)};
+    });
 }
 
 std::vector<int16_t> ReadMonoWav(const fs::path& path, SF_INFO& info) {
