@@ -45,6 +45,11 @@ void CBkGndDiagLink::RequestSettingsBroadcast() {
     }
 }
 
+int CBkGndDiagLink::SendInTurn(CPacketSender& sender, const CCardPacket& packet) {
+    std::lock_guard guard(m_lock);
+    return sender.Send(packet, m_thread);
+}
+
 void CBkGndDiagLink::PrintStatistics() {
     PostThreadMessage(CBkGndDiagThread::kMsgPrintStatistics);
 }

@@ -48,6 +48,8 @@ public:
     void StartAlarm();
     void StopAlarm();
     void StopAudioBusTest() override;
+    // Queued for the thread's transmit queue while a thread is attached.
+    int SendInTurn(CPacketSender& sender, const CCardPacket& packet) override;
 
     // The programming file exchange of the diagnostics dialogs.
     void SetExchangeWindow(QObject* window) override;

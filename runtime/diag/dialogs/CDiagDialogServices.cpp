@@ -63,7 +63,7 @@ void CDiagDialogServices::RestoreSettings(const DiagSettings& saved) const {
 }
 
 void CDiagDialogServices::Send(const CCardPacket& packet) const {
-    Runtime().PacketSender().Send(packet);
+    Diagnostics().SendInTurn(Runtime().PacketSender(), packet);
 }
 
 bool CDiagDialogServices::IsCam() const {

@@ -47,7 +47,9 @@ struct CDiagDialogServices {
     DiagSettings StopTestsEverywhere() const;
     // Puts the settings back and sends them to every position.
     void RestoreSettings(const DiagSettings& saved) const;
-    // Sends through the position's packet sender.
+    // Sends through the position's packet sender, in the background
+    // diagnostics' queue: a card reset, then the settings put back, reach
+    // the cards in that order.
     void Send(const CCardPacket& packet) const;
     // The card device is the USB audio module.
     bool IsCam() const;

@@ -55,13 +55,22 @@ std::string SettingsPacket(const std::string& groups) {
     return bytes;
 }
 
+// The number of settings the probe reported so far.
+size_t SettingsReported(const CChildProcess& probe) {
+    return CProbeLines(probe).After("settings ").size();
+}
+
 // Whether the probe reported the reduced settings and after them its own
-// again, waiting up to 20 s.
-bool WaitForReducedThenOwn(const CChildProcess& probe) {
+// again, among the settings it reported after the first `before`, waiting up
+// to 20 s. A position starts with the reduced settings (only the alarm tone
+// on) until it reads its own, so what it reported before the download must
+// not count.
+bool WaitForReducedThenOwn(const CChildProcess& probe, size_t before) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (;;) {
         const std::vector<std::string> seen = CProbeLines(probe).After("settings ");
-        const auto reduced = std::find(seen.begin(), seen.end(), kReducedSettings);
+        const auto from = seen.begin() + static_cast<std::ptrdiff_t>(std::min(before, seen.size()));
+        const auto reduced = std::find(from, seen.end(), kReducedSettings);
         if (reduced != seen.end() && std::find(reduced, seen.end(), kOwnSettings) != seen.end()) {
             return true;
         }
@@ -133,8 +142,12 @@ TEST_F(DownloadPositionsRackTest, EveryPositionTakesTheSettingsZeroedButTheAlarm
     ASSERT_TRUE(StartBoth("5")) << m_session.Describe();
     CChildProcess& technician = *m_probes[0];
     CChildProcess& other = *m_probes[1];
-    ASSERT_TRUE(WaitForProbeLine(technician, std::string("settings ") + kOwnSettings))
-        << m_session.Describe();
+    for (const CChildProcess* position : m_probes) {
+        ASSERT_TRUE(WaitForProbeLine(*position, std::string("settings ") + kOwnSettings))
+            << m_session.Describe();
+    }
+    const size_t technicianBefore = SettingsReported(technician);
+    const size_t otherBefore = SettingsReported(other);
 
     technician.Signal(SIGUSR1);
     ASSERT_TRUE(WaitForProbeLine(technician, "message All cards complete", std::chrono::seconds(30)))
@@ -148,10 +161,11 @@ TEST_F(DownloadPositionsRackTest, EveryPositionTakesTheSettingsZeroedButTheAlarm
 
     // Both positions held the reduced settings while the card loaded, then
     // the technician's own again.
-    EXPECT_TRUE(WaitForReducedThenOwn(technician)) << m_session.Describe();
-    EXPECT_TRUE(WaitForReducedThenOwn(other)) << m_session.Describe();
+    EXPECT_TRUE(WaitForReducedThenOwn(technician, technicianBefore)) << m_session.Describe();
+    EXPECT_TRUE(WaitForReducedThenOwn(other, otherBefore)) << m_session.Describe();
 
-    // At the rack: the reduced settings went out before FIRE was erased.
+    // At the rack: the reduced settings went out before FIRE was erased,
+    // the technician's own after it was reset.
     const std::vector<std::string> transcript = m_session.Transcript();
     const auto at = [&](const std::string& bytes) {
         return std::find(transcript.begin(), transcript.end(), "0:1 -> " + bytes);
@@ -163,6 +177,7 @@ TEST_F(DownloadPositionsRackTest, EveryPositionTakesTheSettingsZeroedButTheAlarm
     ASSERT_NE(erase, transcript.end());
     ASSERT_NE(reset, transcript.end());
     EXPECT_LT(zeroed, erase);
+    EXPECT_NE(std::find(reset, transcript.end(), "0:1 -> " + SettingsPacket(kOwnSettings)), transcript.end());
 }
 
 TEST_F(DownloadPositionsRackTest, AFileLinkedOutsideTheProgramFolderIsNeverSent) {
