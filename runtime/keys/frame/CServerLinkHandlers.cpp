@@ -162,11 +162,13 @@ void CServerLinkHandlers::ReportLogout() {
 }
 
 void CServerLinkHandlers::OnServerLinkDown() {
+    LogLine("network server link: down, no answer from the server");
     m_linkLost = true;
     RaiseServerError(true);
 }
 
 void CServerLinkHandlers::OnServerLinkUp() {
+    LogLine("network server link: up, registered with the server");
     if (m_linkLost) {
         RaiseServerError(false);
     }

@@ -77,7 +77,8 @@ public:
     void ReportLogin(std::string_view loginName, std::string_view operatorName);
     void ReportLogout();
 
-    // 32896, 32898 / 32897: the link went down / came up.
+    // 32896, 32898 / 32897: the link went down / came up (logged, so a
+    // run's log shows the link's history).
     void OnServerLinkDown();
     void OnServerLinkUp();
     // 32901 / 32902: the copy of the current recording ended.
