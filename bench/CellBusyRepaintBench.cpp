@@ -34,6 +34,7 @@
 #include "model/sysmap/CQelMap.h"
 #include "platform/CRootFolder.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
@@ -109,14 +110,14 @@ void BM_BusyStatusToCellRepaint(benchmark::State& state) {
         ThePositionState().SetOwnAddress(table.PositionsByIndex().begin()->first);
     }
     CRegistryKeyHost keys;
-    InstallKeyHandlerHost(&keys);
+    ThePositionRuntime().Service<CKeyHandlerHost>().Install(&keys);
 
     CKelvoNTDoc doc;
     CKelvoNTView view(doc);
     const auto file = SampleGroupsFolder(root) / kGroup / "S000.SCN";
     if (!doc.OnOpenDocument(file, kViewSize)) {
         state.SkipWithError("cannot open the screen");
-        InstallKeyHandlerHost(nullptr);
+        ThePositionRuntime().Service<CKeyHandlerHost>().Install(nullptr);
         return;
     }
     view.resize(kViewSize);
@@ -141,7 +142,7 @@ void BM_BusyStatusToCellRepaint(benchmark::State& state) {
     }
     if (cell == nullptr || cellView == nullptr) {
         state.SkipWithError("no channel cell on a TRC");
-        InstallKeyHandlerHost(nullptr);
+        ThePositionRuntime().Service<CKeyHandlerHost>().Install(nullptr);
         return;
     }
     // range(1) 0 keeps every cell of the channel listening; 1 only the first
@@ -235,7 +236,7 @@ void BM_BusyStatusToCellRepaint(benchmark::State& state) {
                                                        : 0.0;
     state.counters["cells"] = cells;
     state.counters["target_p99_ms"] = 2;
-    InstallKeyHandlerHost(nullptr);
+    ThePositionRuntime().Service<CKeyHandlerHost>().Install(nullptr);
     table.Clear();
 }
 

@@ -85,14 +85,14 @@ public:
         m_selectData->m_card.m_wSlot = kFire & 0x0F;
         m_select.m_pFunctionData = m_selectData.get();
         m_select.RegisterHandler();
-        TheSelectionList().Add(&m_select);
+        ThePositionRuntime().SelectionList().Add(&m_select);
 
         Touch(*m_format);
         for (const uint16_t digit : {uint16_t{0}, uint16_t{1}, uint16_t{2}, kEnter}) {
             Touch(*m_pads[digit]);
         }
     }
-    ~CEncoderKeys() { TheSelectionList().Remove(&m_select); }
+    ~CEncoderKeys() { ThePositionRuntime().SelectionList().Remove(&m_select); }
     CEncoderKeys(const CEncoderKeys&) = delete;
     CEncoderKeys& operator=(const CEncoderKeys&) = delete;
 

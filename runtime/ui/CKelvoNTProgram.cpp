@@ -135,8 +135,9 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_frame = std::make_unique<CMainFrame>();
     m_frame->Recorder().SetDevice(MakeSoundCard(CProfile::ProgramProfile(), m_options.soundInput));
     m_app->AddAutomationObject(CPlaybackIf::kProgId, m_frame->Recorder().PlaybackIf());
-    m_operatorDialogs = std::make_unique<CAppOperatorDialogHost>(ThePositionRuntime(), TheSystemClockSetter(),
-                                                                 m_frame->Commands());
+    CPositionRuntime& runtime = m_runtime->Runtime();
+    m_operatorDialogs =
+        std::make_unique<CAppOperatorDialogHost>(runtime, runtime.SystemClock(), m_frame->Commands());
     m_frame->SetStores(m_statistics.get(), m_encoderHistory.get());
     m_screenKeyParts = std::make_unique<CAppScreenKeyHost>(*m_app, m_frame->Commands(), &KeyFamilyHost());
     InstallKeyFamilyHost(m_screenKeyParts.get());
@@ -239,11 +240,12 @@ CWorkerThreads::Factories CKelvoNTProgram::ThreadFactories() {
         return MakeInitStrtThread(device, std::move(services));
     };
     // The status thread decodes the cards' reports with the installed
-    // notification sink, card table and position state, and counts them in
-    // the program's statistics.
+    // notification sink, card table and position state, counts them in the
+    // program's statistics and sets the running position's clock.
     auto statusThread = [this](CCICard* device) {
         CStatusServices services;
         services.statistics = m_statistics.get();
+        services.clock = &m_runtime->Runtime().SystemClock();
         return MakeStatusThread(device, services);
     };
     // The background diagnostics supervise the rack with the installed

@@ -27,6 +27,7 @@
 #include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CNotificationPoster.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/CScpResignation.h"
 #include "runtime/core/app/CScreenWindows.h"
@@ -225,7 +226,7 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     m_picMessage = new CPositionNotRespondingDlg(*m_poster, this);
 
     m_bellIndicator = std::make_unique<CCaptionBarBell>(*m_captionBar);
-    m_relay = std::make_unique<CAlarmRelay>(ThePositionState(), TheLocalCicInfo());
+    m_relay = std::make_unique<CAlarmRelay>(ThePositionState(), ThePositionRuntime().LocalCicInfo());
     m_bell = std::make_unique<CAlarmBell>(*m_bellIndicator, *m_relay, m_diagLink);
     m_scp = std::make_unique<CScpResignation>(ThePositionState(), TheCardTable());
     CFrameShutDownHost& shutDownHooks = *this;

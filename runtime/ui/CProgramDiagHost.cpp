@@ -82,7 +82,8 @@ void CProgramDiagHost::ShowPositionInfo(QWidget* parent) {
 
 void CProgramDiagHost::ShowSetDateTime(QWidget* parent) {
     if (m_frame) {
-        CSetDateTimeDlg::Run(parent, ThePositionRuntime(), TheSystemClockSetter(), m_frame->Commands());
+        CPositionRuntime& runtime = ThePositionRuntime();
+        CSetDateTimeDlg::Run(parent, runtime, runtime.SystemClock(), m_frame->Commands());
     }
 }
 

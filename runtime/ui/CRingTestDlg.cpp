@@ -6,7 +6,7 @@
 #include <QSlider>
 
 #include "model/CardOpcodes.h"
-#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/device/CPacketSender.h"
 #include "runtime/core/device/CToneGenerator.h"
 #include "runtime/keys/audio/SpeakerLevels.h"
@@ -83,6 +83,6 @@ void CRingTestDlg::done(int result) {
     if (m_running) {
         OnStartStop();
     }
-    VolumeMacro::ApplySpeakerLevels(TheLocalVolumeItem(), false);
+    VolumeMacro::ApplySpeakerLevels(ThePositionRuntime().LocalVolumeItem(), false);
     QDialog::done(result);
 }

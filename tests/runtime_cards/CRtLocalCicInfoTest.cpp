@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/cards/CPicInfo.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "tests/runtime_cards/PositionCardTest.h"
 
@@ -39,9 +40,9 @@ protected:
 }  // namespace
 
 TEST_F(RtLocalCicInfoTest, OneProgramWideObjectOfTypeFour) {
-    EXPECT_EQ(&TheLocalCicInfo(), &TheLocalCicInfo());
-    EXPECT_EQ(TheLocalCicInfo().GetCardType(), kCardTypeCic);
-    EXPECT_EQ(TheLocalCicInfo().GetRuntimeClass(), RUNTIME_CLASS(CCardDef));
+    EXPECT_EQ(&ThePositionRuntime().LocalCicInfo(), &ThePositionRuntime().LocalCicInfo());
+    EXPECT_EQ(ThePositionRuntime().LocalCicInfo().GetCardType(), kCardTypeCic);
+    EXPECT_EQ(ThePositionRuntime().LocalCicInfo().GetRuntimeClass(), RUNTIME_CLASS(CCardDef));
     // The local I/O is bound to the object and reset with it.
     CLocalIoState& io = m_cic.LocalIo();
     EXPECT_EQ(io.GetOwner(), &m_cic);

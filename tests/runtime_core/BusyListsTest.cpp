@@ -9,6 +9,7 @@
 #include "model/cards/CBusyMuteInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "tests/runtime_core/CProgramTableTest.h"
@@ -90,20 +91,20 @@ TEST_F(BusyListsTest, EntriesGoUnderTheirFrequencyByTheirFlags) {
     Build();
 
     ThePositionState().BuildBusyLists();
-    EXPECT_EQ(ListOf(TheLocalBusyMap(), 0x0011), (std::vector<uint16_t>{0x1012, 0x0013}));
-    EXPECT_EQ(ListOf(TheCrossBusyMap(), 0x0011), (std::vector<uint16_t>{0x0220, 0x0013}));
-    EXPECT_EQ(ListOf(TheLocalBusyMap(), 0x1011), (std::vector<uint16_t>{0x0012}));
-    EXPECT_TRUE(ListOf(TheCrossBusyMap(), 0x1011).empty());
-    EXPECT_EQ(ListOf(TheLocalBusyMap(), 0x0012), (std::vector<uint16_t>{0x0011}));
+    EXPECT_EQ(ListOf(ThePositionRuntime().LocalBusyMap(), 0x0011), (std::vector<uint16_t>{0x1012, 0x0013}));
+    EXPECT_EQ(ListOf(ThePositionRuntime().CrossBusyMap(), 0x0011), (std::vector<uint16_t>{0x0220, 0x0013}));
+    EXPECT_EQ(ListOf(ThePositionRuntime().LocalBusyMap(), 0x1011), (std::vector<uint16_t>{0x0012}));
+    EXPECT_TRUE(ListOf(ThePositionRuntime().CrossBusyMap(), 0x1011).empty());
+    EXPECT_EQ(ListOf(ThePositionRuntime().LocalBusyMap(), 0x0012), (std::vector<uint16_t>{0x0011}));
 
     // A rebuild from a changed table keeps nothing of the old lists.
     TheCardTable().Clear();
     AddCard<CTrcInfo>("TRC B", 1, 2);
     Build();
     ThePositionState().BuildBusyLists();
-    EXPECT_TRUE(ListOf(TheLocalBusyMap(), 0x0011).empty());
-    EXPECT_TRUE(ListOf(TheLocalBusyMap(), 0x0012).empty());
-    EXPECT_TRUE(ListOf(TheCrossBusyMap(), 0x0011).empty());
+    EXPECT_TRUE(ListOf(ThePositionRuntime().LocalBusyMap(), 0x0011).empty());
+    EXPECT_TRUE(ListOf(ThePositionRuntime().LocalBusyMap(), 0x0012).empty());
+    EXPECT_TRUE(ListOf(ThePositionRuntime().CrossBusyMap(), 0x0011).empty());
 }
 
 namespace {

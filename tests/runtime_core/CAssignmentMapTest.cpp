@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/cards/CPicInfo.h"
-#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "tests/runtime_core/CProgramTableTest.h"
 #include "tests/support/CRecordingKeyHost.h"
@@ -55,7 +55,7 @@ TEST_F(AssignmentRebuildTest, RebuildTakesTheAssignedRecordsOfEveryPosition) {
     first->SetAssignment(1, 0, 0x7777, 0xA3C5);
     first->SetAssignment(0, 5, 0x7777, 0x0044);  // not assigned
     second->SetAssignment(1, 63, 0, 0x0023);
-    CAssignmentMap& map = TheAssignmentMap();
+    CAssignmentMap& map = ThePositionRuntime().AssignmentMap();
     map.SetAt(0x50, 1, ChannelKeyItem(9));  // stale
 
     CRecordingKeyHost keys;

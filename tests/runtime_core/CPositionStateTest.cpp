@@ -15,6 +15,7 @@
 #include "model/cards/CTrcInfo.h"
 #include "platform/FileSystem.h"
 #include "platform/TickCount.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "tests/runtime_core/CProgramTableTest.h"
 #include "tests/support/CClockGuard.h"
@@ -128,9 +129,9 @@ TEST(PositionStateTest, DamsScpAndSpeakers) {
     ps.SetLocalInterfaceIsCam(true);
     EXPECT_EQ(ps.IsDamPresent(2), 1);
     ps.SetLocalInterfaceIsCam(false);
-    TheLocalCicInfo().SetCam(1);  // the local CIC definition is a CAM
+    ThePositionRuntime().LocalCicInfo().SetCam(1);  // the local CIC definition is a CAM
     EXPECT_EQ(ps.IsDamPresent(2), 1);
-    TheLocalCicInfo().SetCam(0);
+    ThePositionRuntime().LocalCicInfo().SetCam(0);
     EXPECT_EQ(ps.IsDamPresent(2), 0);
 
     ps.SetTemporaryScp();

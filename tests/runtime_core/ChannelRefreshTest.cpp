@@ -9,6 +9,7 @@
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
@@ -31,8 +32,8 @@ void Repack(R& card, std::initializer_list<std::pair<size_t, uint8_t>> bytes) {
 
 std::vector<uint16_t> GroupOf(uint8_t group) {
     std::vector<uint16_t> keys;
-    for (auto pos = ThePatchGroupRegistry().GetHeadPosition(group); pos;) {
-        keys.push_back(ChannelKeyOf(ThePatchGroupRegistry().GetNext(pos)));
+    for (auto pos = ThePositionRuntime().PatchGroupRegistry().GetHeadPosition(group); pos;) {
+        keys.push_back(ChannelKeyOf(ThePositionRuntime().PatchGroupRegistry().GetNext(pos)));
     }
     return keys;
 }

@@ -7,8 +7,8 @@
 #include "model/macros/CVolumeMacroItem.h"
 #include "platform/FileSystem.h"
 #include "platform/TickCount.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
-#include "runtime/core/app/RuntimeGlobals.h"
 #include "tests/support/CClockGuard.h"
 #include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingKeyHost.h"
@@ -18,7 +18,7 @@ namespace {
 
 class LocalVolumesTest : public ::testing::Test {
 protected:
-    void SetUp() override { TheLocalVolumeItem() = CVolumeMacroItem(); }
+    void SetUp() override { ThePositionRuntime().LocalVolumeItem() = CVolumeMacroItem(); }
 
     std::filesystem::path File() const { return m_dir / "VULOCAL.SET"; }
 
@@ -33,7 +33,7 @@ protected:
 TEST_F(LocalVolumesTest, SavedItemLoadsBack) {
     CRecordingKeyHost keys;
     m_state.m_nVolumeSavingEnabled = 1;
-    CVolumeMacroItem& item = TheLocalVolumeItem();
+    CVolumeMacroItem& item = ThePositionRuntime().LocalVolumeItem();
     item.m_speakerVolumes[3] = 77;
     item.m_bSimulSelect = 0;
     item.m_bTelephoneOnline = 1;
@@ -41,13 +41,14 @@ TEST_F(LocalVolumesTest, SavedItemLoadsBack) {
     EXPECT_EQ(m_state.SaveLocalVolumes(File(), 1, 1), 1);
     EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"VCapture:1"}));
 
-    TheLocalVolumeItem() = CVolumeMacroItem();
+    ThePositionRuntime().LocalVolumeItem() = CVolumeMacroItem();
     EXPECT_EQ(m_state.LoadLocalVolumes(File()), 1);
-    EXPECT_EQ(TheLocalVolumeItem().m_speakerVolumes[3], 77);
-    EXPECT_EQ(TheLocalVolumeItem().m_bSimulSelect, 0);
-    EXPECT_EQ(TheLocalVolumeItem().m_bTelephoneOnline, 1);
-    EXPECT_EQ(TheLocalVolumeItem().m_entries[0], CVolumeMacroItem::PackChannelEntry(0x23, 40, true, false));
-    EXPECT_EQ(TheLocalVolumeItem().m_entries.size(), CVolumeMacroItem::kDefaultEntryCount);
+    EXPECT_EQ(ThePositionRuntime().LocalVolumeItem().m_speakerVolumes[3], 77);
+    EXPECT_EQ(ThePositionRuntime().LocalVolumeItem().m_bSimulSelect, 0);
+    EXPECT_EQ(ThePositionRuntime().LocalVolumeItem().m_bTelephoneOnline, 1);
+    EXPECT_EQ(ThePositionRuntime().LocalVolumeItem().m_entries[0],
+              CVolumeMacroItem::PackChannelEntry(0x23, 40, true, false));
+    EXPECT_EQ(ThePositionRuntime().LocalVolumeItem().m_entries.size(), CVolumeMacroItem::kDefaultEntryCount);
 }
 
 TEST_F(LocalVolumesTest, UnforcedSavesAreFifteenSecondsApart) {
@@ -111,7 +112,7 @@ TEST_F(LocalVolumesTest, MissingOrDamagedFileGivesTheDefaults) {
     CRecordingKeyHost keys;
     keys.SetDefaultVolume(61);
     m_state.m_nVolumeSavingEnabled = 1;
-    TheLocalVolumeItem().m_speakerVolumes[5] = 90;
+    ThePositionRuntime().LocalVolumeItem().m_speakerVolumes[5] = 90;
     ASSERT_EQ(m_state.SaveLocalVolumes(File(), 1, 0), 1);
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(ReadWholeFile(File(), bytes));
@@ -137,19 +138,20 @@ TEST_F(LocalVolumesTest, MissingOrDamagedFileGivesTheDefaults) {
         if (!c.content.empty()) {
             ASSERT_TRUE(SaveFileAtomically(File(), c.content));
         }
-        TheLocalVolumeItem() = CVolumeMacroItem();
+        ThePositionRuntime().LocalVolumeItem() = CVolumeMacroItem();
         keys.Clear();
         EXPECT_EQ(m_state.LoadLocalVolumes(File()), 1);
         EXPECT_EQ(keys.Calls(), (std::vector<std::string>{"VDefaults"}));
-        EXPECT_EQ(TheLocalVolumeItem().m_speakerVolumes[0], 61);
-        EXPECT_EQ(TheLocalVolumeItem().m_speakerVolumes[5], 0);  // nothing taken from the damaged file
+        EXPECT_EQ(ThePositionRuntime().LocalVolumeItem().m_speakerVolumes[0], 61);
+        EXPECT_EQ(ThePositionRuntime().LocalVolumeItem().m_speakerVolumes[5],
+                  0);  // nothing taken from the damaged file
     }
 }
 
 TEST_F(LocalVolumesTest, WithoutKeyHandlersTheDefaultsAreAnEmptyItem) {
-    TheLocalVolumeItem().m_speakerVolumes[2] = 9;
-    TheLocalVolumeItem().m_entries.resize(3);
+    ThePositionRuntime().LocalVolumeItem().m_speakerVolumes[2] = 9;
+    ThePositionRuntime().LocalVolumeItem().m_entries.resize(3);
     EXPECT_EQ(m_state.LoadLocalVolumes(File()), 1);
-    EXPECT_EQ(TheLocalVolumeItem().m_speakerVolumes[2], 0);
-    EXPECT_EQ(TheLocalVolumeItem().m_entries.size(), CVolumeMacroItem::kDefaultEntryCount);
+    EXPECT_EQ(ThePositionRuntime().LocalVolumeItem().m_speakerVolumes[2], 0);
+    EXPECT_EQ(ThePositionRuntime().LocalVolumeItem().m_entries.size(), CVolumeMacroItem::kDefaultEntryCount);
 }

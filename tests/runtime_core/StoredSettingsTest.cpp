@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "model/macros/CVolumeMacroItem.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
-#include "runtime/core/app/RuntimeGlobals.h"
 #include "tests/support/CLogCapture.h"
 
 namespace fs = std::filesystem;
@@ -48,9 +48,9 @@ protected:
         const char* dataDir = std::getenv("VEXL_TEST_DATA_DIR");
         ASSERT_NE(dataDir, nullptr) << "VEXL_TEST_DATA_DIR names the folder of the stored-format files";
         m_folder = fs::path(dataDir) / "settings";
-        TheLocalVolumeItem() = CVolumeMacroItem();
+        ThePositionRuntime().LocalVolumeItem() = CVolumeMacroItem();
     }
-    void TearDown() override { TheLocalVolumeItem() = CVolumeMacroItem(); }
+    void TearDown() override { ThePositionRuntime().LocalVolumeItem() = CVolumeMacroItem(); }
 
     // Exactly one line, naming the file, since the last look.
     void ExpectLoggedOnce(const fs::path& file) {
@@ -91,16 +91,16 @@ TEST_F(StoredSettingsTest, LocalVolumesOfEachVersionLoadAndADamagedFileGivesTheD
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_file);
-        TheLocalVolumeItem() = CVolumeMacroItem();
-        TheLocalVolumeItem().m_speakerVolumes[0] = 99;  // must not survive any load
+        ThePositionRuntime().LocalVolumeItem() = CVolumeMacroItem();
+        ThePositionRuntime().LocalVolumeItem().m_speakerVolumes[0] = 99;  // must not survive any load
         const fs::path file = m_folder / c.m_file;
         ASSERT_TRUE(fs::exists(file));
         EXPECT_EQ(m_state.LoadLocalVolumes(file), 1);
         if (c.m_loaded.empty()) {
-            EXPECT_EQ(DescribeVolumes(TheLocalVolumeItem()), defaults);
+            EXPECT_EQ(DescribeVolumes(ThePositionRuntime().LocalVolumeItem()), defaults);
             ExpectLoggedOnce(file);
         } else {
-            EXPECT_EQ(DescribeVolumes(TheLocalVolumeItem()), c.m_loaded);
+            EXPECT_EQ(DescribeVolumes(ThePositionRuntime().LocalVolumeItem()), c.m_loaded);
             EXPECT_TRUE(m_log.Take().empty());
         }
     }

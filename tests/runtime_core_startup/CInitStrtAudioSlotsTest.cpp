@@ -12,7 +12,7 @@
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
 #include "platform/CMessageBox.h"
-#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -92,7 +92,8 @@ TEST_F(AudioSlotsTest, TheReservedListIsRebuiltAtEveryAllocation) {
     m_handler.AllocateAudioSlots();
     m_handler.AllocateAudioSlots();
 
-    EXPECT_EQ(TheReservedAudioSlots().GetAll(), (std::vector<uint8_t>{31, 63, 95, 127, 159, 191, 223, 255}));
+    EXPECT_EQ(ThePositionRuntime().ReservedAudioSlots().GetAll(),
+              (std::vector<uint8_t>{31, 63, 95, 127, 159, 191, 223, 255}));
 }
 
 TEST_F(AudioSlotsTest, FifteenCagesRunOutInTheFirstPass) {

@@ -20,6 +20,7 @@
 #include "platform/CMessageBox.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/app/CKelvoNTApp.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -146,8 +147,8 @@ TEST(StartUpTest, DemoModeFromTheDialogRunsScreensReadyAtOnce) {
     EXPECT_EQ(rig.m_camsMade, 1);
     EXPECT_EQ(rig.DialogsAsked(), (std::vector<int>{CPositionStartUp::kCicNotRespondingDialog}));
     EXPECT_EQ(rig.m_services.Calls(), (std::vector<std::string>{"R130@65534"}));
-    EXPECT_EQ(TheLocalCicInfo().GetCardState(), 1);
-    EXPECT_EQ(TheLocalCicInfo().GetCardType(), 4);
+    EXPECT_EQ(ThePositionRuntime().LocalCicInfo().GetCardState(), 1);
+    EXPECT_EQ(ThePositionRuntime().LocalCicInfo().GetCardType(), 4);
     EXPECT_EQ(ThePositionState().GetState(), PS_DEMO_MODE);
     EXPECT_TRUE(rig.m_startUp->IsScreensReadyDone());
 

@@ -8,6 +8,7 @@
 
 #include "model/cards/CFreqInfo.h"
 #include "model/functions/CChannelCell.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/keys/core/CRtFunction.h"
@@ -596,11 +597,11 @@ TEST_F(CChannelCellHndlrTest, ADestroyedCellLeavesSelectionTimersAndRegistries) 
     ASSERT_TRUE(cell.handler->IsPatchReminderRunning());
     Trc(kTac1)->SetCallLight(1);
     cell.handler->StartCallFlash();
-    ASSERT_GE(TheTimedHandlerArray().GetLastUsedIndex(), 0);
+    ASSERT_GE(ThePositionRuntime().TimedHandlerArray().GetLastUsedIndex(), 0);
     cell.key.reset();
     EXPECT_EQ(LastSingleSelection(), nullptr);
     EXPECT_EQ(SelectionCount(), 0);
-    EXPECT_EQ(TheTimedHandlerArray().GetLastUsedIndex(), -1);
+    EXPECT_EQ(ThePositionRuntime().TimedHandlerArray().GetLastUsedIndex(), -1);
     EXPECT_TRUE(Listed(ResourceRegistry(), kTac1).empty());
     EXPECT_TRUE(Listed(ResourceRegistry(), kTac2).empty());
     TickTimedObjects();  // nothing left to call

@@ -8,6 +8,7 @@
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTrcTelInfo.h"
 #include "model/functions/CChannelPatchClear.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/CRtFunction.h"
@@ -27,9 +28,9 @@ TEST_F(CChannelPatchClearHndlrTest, PatchClearUnpatchesOnlyTheChannelsStillInIts
     Build();
     dynamic_cast<CRtTrcInfo*>(Card(0x45))->SetPatchGroup(kGroup);
     dynamic_cast<CRtTrcInfo*>(Card(0x46))->SetPatchGroup(kGroup + 1);  // moved on since
-    ThePatchGroupRegistry().Add(kGroup, ChannelKeyItem(0x45));
-    ThePatchGroupRegistry().Add(kGroup, ChannelKeyItem(0x46));
-    ThePatchGroupRegistry().Add(kGroup, ChannelKeyItem(0x45));
+    ThePositionRuntime().PatchGroupRegistry().Add(kGroup, ChannelKeyItem(0x45));
+    ThePositionRuntime().PatchGroupRegistry().Add(kGroup, ChannelKeyItem(0x46));
+    ThePositionRuntime().PatchGroupRegistry().Add(kGroup, ChannelKeyItem(0x45));
 
     auto data = std::make_unique<CChannelPatchClear>();
     data->m_wPatchGroup = kGroup;
@@ -50,7 +51,7 @@ TEST_F(CChannelPatchClearHndlrTest, PatchClearUnpatchesOnlyTheChannelsStillInIts
     EXPECT_EQ(p[5], 0x00);  // unpatch
     EXPECT_EQ((std::vector<uint8_t>(p.begin() + 7, p.end())),
               (std::vector<uint8_t>{kGroup, 0x00, 0x34, 0x00}));
-    ThePatchGroupRegistry().RemoveAll();
+    ThePositionRuntime().PatchGroupRegistry().RemoveAll();
 }
 
 TEST_F(CChannelPatchClearHndlrTest, PatchClearUnpatchesTheTelephoneLinesOfItsGroup) {

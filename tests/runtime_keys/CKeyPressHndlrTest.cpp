@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/CCardArray.h"
-#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
@@ -234,16 +234,16 @@ TEST_F(KeyPressHndlrTest, DestructorLeavesEveryRegistry) {
     int calls = 0;
     running->SetCallback([&calls](intptr_t) { ++calls; }, 0);
     running->SetCounts(1, 1);
-    TheTimedHandlerArray().Add(running.get());
-    TheSelectionList().Add(running.get());
-    TheSelectionList().Add(&other.handler);
+    ThePositionRuntime().TimedHandlerArray().Add(running.get());
+    ThePositionRuntime().SelectionList().Add(running.get());
+    ThePositionRuntime().SelectionList().Add(&other.handler);
     TickTimedObjects();
     EXPECT_EQ(calls, 1);
     running.reset();
-    EXPECT_EQ(TheTimedHandlerArray().GetLastUsedIndex(), -1);
+    EXPECT_EQ(ThePositionRuntime().TimedHandlerArray().GetLastUsedIndex(), -1);
     TickTimedObjects();  // finds nothing of the handler that went
-    ASSERT_EQ(TheSelectionList().GetLastUsedIndex(), 0);
-    EXPECT_EQ(TheSelectionList().GetAt(0), &other.handler);
+    ASSERT_EQ(ThePositionRuntime().SelectionList().GetLastUsedIndex(), 0);
+    EXPECT_EQ(ThePositionRuntime().SelectionList().GetAt(0), &other.handler);
     CCardArray cards(8);
     EXPECT_EQ(BuildSelectedChannelList(cards, false), 0);
     EXPECT_EQ(cards.GetAt(0), Card(5));

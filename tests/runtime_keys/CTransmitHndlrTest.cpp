@@ -14,7 +14,7 @@
 #include "model/functions/CTransmit.h"
 #include "platform/CardPacket.h"
 #include "platform/TickCount.h"
-#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/threads/CTimedObjList.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
@@ -660,9 +660,12 @@ TEST_F(CTransmitTest, BusyListsTellTheListedChannels) {
     const uint16_t fireKey = CPositionState::MakeChannelKey(Card(kFire), 0, 2);
     // Fire on frequency 3 busies Police at its frequency 1 (current) and
     // Ems at its frequency 2 (not current).
-    TheLocalBusyMap().Add(fireKey, ChannelKeyItem(CPositionState::MakeChannelKey(Card(kPolice), 0, 0)));
-    TheLocalBusyMap().Add(fireKey, ChannelKeyItem(CPositionState::MakeChannelKey(Card(0x14), 0, 1)));
-    TheCrossBusyMap().Add(fireKey, ChannelKeyItem(CPositionState::MakeChannelKey(Card(kPolice), 0, 0)));
+    ThePositionRuntime().LocalBusyMap().Add(
+        fireKey, ChannelKeyItem(CPositionState::MakeChannelKey(Card(kPolice), 0, 0)));
+    ThePositionRuntime().LocalBusyMap().Add(fireKey,
+                                            ChannelKeyItem(CPositionState::MakeChannelKey(Card(0x14), 0, 1)));
+    ThePositionRuntime().CrossBusyMap().Add(
+        fireKey, ChannelKeyItem(CPositionState::MakeChannelKey(Card(kPolice), 0, 0)));
     CTransmitBaseHndlr::NotifyBusyGroup(0xC0000000U | 2U << 16 | kFire);
     CTransmitBaseHndlr::NotifyBusyGroup(0x40000000U | 2U << 16 | kFire);
     CTransmitBaseHndlr::NotifyBusyGroup(0x80000000U | 2U << 16 | kFire);

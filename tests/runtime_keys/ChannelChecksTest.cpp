@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/CCardArray.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
@@ -54,13 +55,13 @@ protected:
     void Select(uint16_t kind, uint16_t slot, uint16_t subIndex = 0) {
         auto& bound = m_selected.emplace_back(
             std::make_unique<CSelected>(Function(kTypeSelect, kind, 0, slot, subIndex)));
-        TheSelectionList().Add(&bound->handler);
+        ThePositionRuntime().SelectionList().Add(&bound->handler);
     }
     void LocalBusyPair(int a, int b) {
         const uint16_t keyA = CPositionState::MakeChannelKey(Card(a), 0, 0);
         const uint16_t keyB = CPositionState::MakeChannelKey(Card(b), 0, 0);
-        TheLocalBusyMap().Add(keyA, ChannelKeyItem(keyB));
-        TheLocalBusyMap().Add(keyB, ChannelKeyItem(keyA));
+        ThePositionRuntime().LocalBusyMap().Add(keyA, ChannelKeyItem(keyB));
+        ThePositionRuntime().LocalBusyMap().Add(keyB, ChannelKeyItem(keyA));
     }
 
     struct CSelected {
@@ -158,7 +159,7 @@ TEST_F(ChannelChecksTest, SelectedChannelList) {
         {"a gap in the selection",
          [this] {
              Select(BIND_TRC, 5);
-             TheSelectionList().Add(nullptr);
+             ThePositionRuntime().SelectionList().Add(nullptr);
              Select(BIND_TRC, 7);
          },
          true,

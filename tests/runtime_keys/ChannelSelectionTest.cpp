@@ -10,6 +10,7 @@
 #include "model/macros/CSelectGroupInfo.h"
 #include "model/macros/CSelectGroupItem.h"
 #include "model/macros/MacroFiles.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"
@@ -182,8 +183,8 @@ TEST_F(ChannelSelectionTest, DestroyedKeysLeaveTheSelection) {
 
 TEST_F(ChannelSelectionTest, LocalBusyListRefusesASecondChannel) {
     BuildTrcs(2);
-    TheLocalBusyMap().Add(CPositionState::MakeChannelKey(Card(0x11), 0, 0),
-                          ChannelKeyItem(CPositionState::MakeChannelKey(Card(0x12), 0, 0)));
+    ThePositionRuntime().LocalBusyMap().Add(CPositionState::MakeChannelKey(Card(0x11), 0, 0),
+                                            ChannelKeyItem(CPositionState::MakeChannelKey(Card(0x12), 0, 0)));
     SetSimulSelectMode(1);
     auto first = SelectKey(1);
     auto second = SelectKey(2);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/cards/CTrcInfo.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/KeyPressFlow.h"
@@ -173,8 +174,8 @@ TEST_F(ChannelSwitchKeysTest, SelectedChannelsGetTheCommandOneByOne) {
     auto police = std::make_unique<CRtFunction>(
         std::make_unique<CTestKeyView>(Function(kTypeChannelCell, BIND_TRC, 4, 6)));
     police->CreateHandler(0);
-    TheSelectionList().Add(police->GetHandler());
-    TheSelectionList().Add(fire->GetHandler());
+    ThePositionRuntime().SelectionList().Add(police->GetHandler());
+    ThePositionRuntime().SelectionList().Add(fire->GetHandler());
     auto key = Key(kTypeSelfRepeat, BIND_SELECTED_CHANNEL);
     Press(*key, 1);
     ASSERT_EQ(m_tx.m_packets.size(), 2U);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/threads/CTimedObj.h"
 #include "runtime/keys/core/CFlashingKeyList.h"
 #include "runtime/keys/core/TickTimedObjects.h"
@@ -31,8 +31,8 @@ TEST_F(TickTimedObjectsTest, TicksHandlerSlotsInOrderThenFlashingKeys) {
     CNamedTimer a("a", m_log), b("b", m_log), flash("flash", m_log);
     ThePositionRuntime().Part<CFlashingKeyList>().Add(&flash.timer);
     ThePositionRuntime().Part<CFlashingKeyList>().Add(&flash.timer);  // listed once only
-    TheTimedHandlerArray().Add(&b.timer);
-    TheTimedHandlerArray().Add(&a.timer);
+    ThePositionRuntime().TimedHandlerArray().Add(&b.timer);
+    ThePositionRuntime().TimedHandlerArray().Add(&a.timer);
 
     TickTimedObjects();
     EXPECT_EQ(m_log, (std::vector<std::string>{"b", "a", "flash"}));
@@ -43,13 +43,13 @@ TEST_F(TickTimedObjectsTest, RunOutHandlerStaysButIsNotCalledAgain) {
     int calls = 0;
     once.SetCallback([&calls](intptr_t) { ++calls; }, 0);
     once.Start(0.2f, true);
-    TheTimedHandlerArray().Add(&once);
+    ThePositionRuntime().TimedHandlerArray().Add(&once);
 
     for (int i = 0; i < 5; ++i) {
         TickTimedObjects();
     }
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(TheTimedHandlerArray().GetLastUsedIndex(), 0);
+    EXPECT_EQ(ThePositionRuntime().TimedHandlerArray().GetLastUsedIndex(), 0);
 }
 
 TEST_F(TickTimedObjectsTest, FlashTimerStoppedDuringTheWalkIsNotTicked) {

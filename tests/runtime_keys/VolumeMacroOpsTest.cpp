@@ -11,8 +11,8 @@
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
 #include "model/macros/CVolumeMacroItem.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
-#include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/keys/core/CRtFunction.h"
@@ -255,14 +255,14 @@ TEST_F(VolumeMacroOpsTest, AFirstVersionLocalFileComesBackInSingleSelectAtItsLev
     }
     SetSimulSelectMode(1);
     CRegistryKeyHost services;
-    InstallKeyHandlerHost(&services);
+    ThePositionRuntime().Service<CKeyHandlerHost>().Install(&services);
     // The recording services come back however the test ends.
     struct CRestore {
         CKeyHandlerHost* services;
-        ~CRestore() { InstallKeyHandlerHost(services); }
+        ~CRestore() { ThePositionRuntime().Service<CKeyHandlerHost>().Install(services); }
     } restore{&m_notifications};
     ASSERT_EQ(ThePositionState().LoadLocalVolumes(dir / "VULOCAL.SET"), 1);
-    CVolumeMacroItem& item = TheLocalVolumeItem();
+    CVolumeMacroItem& item = ThePositionRuntime().LocalVolumeItem();
     EXPECT_EQ(item.m_bSimulSelect, 0);
     EXPECT_EQ(item.m_bTelephoneOnline, 0);
     EXPECT_EQ(item.m_speakerVolumes[14], 70);

@@ -8,6 +8,7 @@
 #include "model/functions/CAssignmentPlaceHolder.h"
 #include "runtime/core/app/CNotification.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CAssignmentMap.h"
 #include "runtime/keys/assign/CAssignableChannelHndlr.h"
 #include "runtime/keys/assign/CAssignmentPlaceHolderHndlr.h"
@@ -51,7 +52,7 @@ protected:
         return SAssignmentRecord::FromBytes(bytes);
     }
     static uint16_t Mapped(uint16_t position, uint16_t n) {
-        return ChannelKeyOf(TheAssignmentMap().Lookup(position, n));
+        return ChannelKeyOf(ThePositionRuntime().AssignmentMap().Lookup(position, n));
     }
 
     std::unique_ptr<CRtFunction> m_otherPosition;
@@ -123,7 +124,7 @@ TEST_F(AssignmentKeysTest, ChannelThenPlaceHolderAssignsAndTellsEveryPosition) {
                                                    0x00, 0x35, 0x00, 0x00, 0x00, 0x00, 0x00}}));
     EXPECT_EQ(View(*holder).m_nState, 0);
     EXPECT_EQ(View(*holder).m_latchedCaption, "");
-    EXPECT_EQ(TheAssignmentMap().Lookup(kOtherPosition, 5), nullptr);
+    EXPECT_EQ(ThePositionRuntime().AssignmentMap().Lookup(kOtherPosition, 5), nullptr);
     EXPECT_FALSE(Stored(kOtherPosition, 4).has_value());
     EXPECT_TRUE(m_messages.m_codes.empty());
 }
@@ -171,7 +172,7 @@ TEST_F(AssignmentKeysTest, ALockedLatchedPlaceHolderRefusesANewChannelButClears)
 
     Release(*holder);
     EXPECT_EQ(m_tx.m_packets.size(), 1U);
-    EXPECT_EQ(TheAssignmentMap().Lookup(kOtherPosition, 7), nullptr);
+    EXPECT_EQ(ThePositionRuntime().AssignmentMap().Lookup(kOtherPosition, 7), nullptr);
 }
 
 TEST_F(AssignmentKeysTest, AnotherKeyEndsTheModeAndAnotherChannelStartsItsOwn) {
@@ -204,7 +205,7 @@ TEST_F(AssignmentKeysTest, AnAssignmentIndexOutsideTheTableChangesNothing) {
         SRemoteAssignment remote{record.ToBytes()};
         targets.SetChannelAssignment(remote, "Fire Main");
         EXPECT_EQ(SetChannelAssignment(record, "Fire Main"), 0);
-        EXPECT_EQ(TheAssignmentMap().GetInner(kOtherPosition), nullptr);
+        EXPECT_EQ(ThePositionRuntime().AssignmentMap().GetInner(kOtherPosition), nullptr);
         targets.ClearChannelAssignment(remote);
     }
     EXPECT_EQ(View(*holder).m_nState, 0);
@@ -239,8 +240,8 @@ TEST_F(AssignmentKeysTest, ARemoteAssignmentOfIndex64ThroughTheMainFrameChangesN
         SRemoteAssignment remote{SAssignmentRecord{kOtherPosition, index, kTrc, 1, kOwnAddress}.ToBytes()};
         EXPECT_TRUE(dispatcher.OnCommand(CNotification(NotifyId::RemotePositionAssignment, 0, remote)));
     }
-    ASSERT_NE(TheAssignmentMap().GetInner(kOtherPosition), nullptr);
-    EXPECT_EQ(TheAssignmentMap().GetInner(kOtherPosition)->size(), 1U);
+    ASSERT_NE(ThePositionRuntime().AssignmentMap().GetInner(kOtherPosition), nullptr);
+    EXPECT_EQ(ThePositionRuntime().AssignmentMap().GetInner(kOtherPosition)->size(), 1U);
     EXPECT_EQ(Mapped(kOtherPosition, 5), kTrc);
     EXPECT_FALSE(Stored(kOtherPosition, 63).has_value());
     EXPECT_EQ(View(*holder).m_nState, 1);

@@ -8,6 +8,7 @@
 #include "model/cards/CTrcInfo.h"
 #include "model/functions/CAuxiliaryInput.h"
 #include "model/functions/CAuxiliaryOutput.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CAuxIoState.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/keys/audio/CIntercomHost.h"
@@ -58,7 +59,7 @@ protected:
         ThePositionState().m_nHeadsetPlugged = 0;
     }
 
-    static CLocalIoState& Local() { return TheLocalCicInfo().LocalIo(); }
+    static CLocalIoState& Local() { return ThePositionRuntime().LocalCicInfo().LocalIo(); }
     CAuxIoState& TrcIo() { return *CardAuxIo(Card(kTrc)); }
 
     static std::unique_ptr<CRtFunction> Key(std::unique_ptr<CData> data) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/functions/CEncoderSingleButton.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/TransmitOwner.h"
@@ -80,15 +81,15 @@ protected:
     std::vector<std::string> Told() { return m_notifications.Calls(); }
     // Makes the channel at the slot the only one selected here.
     void SelectOnly(uint16_t slot) {
-        while (TheSelectionList().GetLastUsedIndex() >= 0) {
-            TheSelectionList().Remove(TheSelectionList().GetAt(0));
+        while (ThePositionRuntime().SelectionList().GetLastUsedIndex() >= 0) {
+            ThePositionRuntime().SelectionList().Remove(ThePositionRuntime().SelectionList().GetAt(0));
         }
         m_select.reset();  // before the data it reads as it goes
         m_selectData = Function(47, BIND_TRC, 0, slot);
         m_select = std::make_unique<CKeyPressHndlr>();
         m_select->m_pFunctionData = m_selectData.get();
         m_select->RegisterHandler();
-        TheSelectionList().Add(m_select.get());
+        ThePositionRuntime().SelectionList().Add(m_select.get());
     }
 
     CStackTestOwner m_owner;

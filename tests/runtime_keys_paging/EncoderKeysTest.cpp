@@ -14,6 +14,7 @@
 #include "model/functions/EncoderFormats.h"
 #include "model/functions/PlainEncoderFunctions.h"
 #include "model/macros/CEncoderProgramItem.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CRtFunction.h"
@@ -87,7 +88,7 @@ protected:
     }
     ~EncoderKeysTest() override {
         for (auto& select : m_selects) {
-            TheSelectionList().Remove(select.get());
+            ThePositionRuntime().SelectionList().Remove(select.get());
         }
     }
     static constexpr uint16_t CEncoderPadHndlrDigits = 16;
@@ -103,7 +104,7 @@ protected:
         auto handler = std::make_unique<CKeyPressHndlr>();
         handler->m_pFunctionData = data.get();
         handler->RegisterHandler();
-        TheSelectionList().Add(handler.get());
+        ThePositionRuntime().SelectionList().Add(handler.get());
         m_selectData.push_back(std::move(data));
         m_selects.push_back(std::move(handler));
     }

@@ -97,7 +97,7 @@ public:
     ~CPhonePatchTest() override {
         m_keys.clear();
         for (auto& selected : m_selected) {
-            TheSelectionList().Remove(&selected->handler);
+            ThePositionRuntime().SelectionList().Remove(&selected->handler);
         }
         SetSimulSelectMode(false);
         CPhonePatchHndlr::Keyless(ThePositionRuntime()).ResetPatch();
@@ -114,7 +114,7 @@ public:
     void Select(uint16_t kind, uint16_t slot, uint16_t subIndex = 0) {
         auto& bound = m_selected.emplace_back(
             std::make_unique<CKey<CKeyPressHndlr>>(Function(kTypeSelect, kind, 1, slot, subIndex)));
-        TheSelectionList().Add(&bound->handler);
+        ThePositionRuntime().SelectionList().Add(&bound->handler);
     }
     CPhonePatchHndlr& PatchKey() {
         auto& key = m_keys.emplace_back(std::make_unique<CKey<CPhonePatchHndlr>>(
@@ -167,7 +167,7 @@ TEST_F(CPhonePatchTest, APressIsRefusedWithTheReasonAndLatchesNothing) {
         EXPECT_EQ(key.GetOnFlag(), 0);
         EXPECT_EQ(CPhonePatchHndlr::Keyless(ThePositionRuntime()).GetOnFlag(), 0);
         for (auto& selected : m_selected) {
-            TheSelectionList().Remove(&selected->handler);
+            ThePositionRuntime().SelectionList().Remove(&selected->handler);
         }
         SetSimulSelectMode(false);
         ThePositionState().m_nOffHook = 1;

@@ -70,7 +70,7 @@ class CMainFrameTest : public testing::Test {
 protected:
     CMainFrameTest() {
         ThePositionState().SetOwnAddress(0x0012);
-        TheLocalCicInfo().LocalIo().SetRelays(0);
+        ThePositionRuntime().LocalCicInfo().LocalIo().SetRelays(0);
     }
 
     // Handles what was posted to the frame.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/threads/CTimedObj.h"
 #include "runtime/ui/CMainFrameTicker.h"
 #include "tests/support/CPositionRuntimeGuard.h"
@@ -38,7 +38,7 @@ TEST_F(CMainFrameTickerTest, StepTicksEverythingInOrder) {
     CTimedObj handlerTimer;
     handlerTimer.SetCallback([this](intptr_t) { m_hooks.m_log.push_back("handler"); }, 0);
     handlerTimer.Start(0.1f, false);  // also in the registry of timed objects
-    TheTimedHandlerArray().Add(&handlerTimer);
+    ThePositionRuntime().TimedHandlerArray().Add(&handlerTimer);
 
     CMainFrameTicker ticker(m_hooks, 1000);
     ticker.Step(1050);

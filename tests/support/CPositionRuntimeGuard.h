@@ -35,4 +35,20 @@ private:
     bool m_senderSet = false;
 };
 
-using CKeyHandlerHostGuard = CInstalledService<CKeyHandlerHost, &TheKeyHandlerHost, &InstallKeyHandlerHost>;
+// Installs a service of the running position for the life of the guard and
+// puts back whatever was installed before, also when an assertion ends the
+// test early.
+template <class T>
+class CRuntimeServiceGuard {
+public:
+    explicit CRuntimeServiceGuard(T* service) : m_previous(Slot().Installed()) { Slot().Install(service); }
+    ~CRuntimeServiceGuard() { Slot().Install(m_previous); }
+    CRuntimeServiceGuard(const CRuntimeServiceGuard&) = delete;
+    CRuntimeServiceGuard& operator=(const CRuntimeServiceGuard&) = delete;
+
+private:
+    static CRuntimeService<T>& Slot() { return ThePositionRuntime().Service<T>(); }
+    T* m_previous;
+};
+
+using CKeyHandlerHostGuard = CRuntimeServiceGuard<CKeyHandlerHost>;

@@ -1,26 +1,88 @@
 #include "runtime/core/app/CKeyHandlerHost.h"
 
-#include <atomic>
+#include "runtime/core/app/CPositionRuntime.h"
 
 namespace {
-std::atomic<CKeyHandlerHost*> g_services{nullptr};
-}  // namespace
 
-CKeyHandlerHost* TheKeyHandlerHost() {
-    return g_services.load(std::memory_order_acquire);
+CKeyHandlerHost* Installed() {
+    return ThePositionRuntime().Service<CKeyHandlerHost>().Installed();
 }
 
-void InstallKeyHandlerHost(CKeyHandlerHost* services) {
-    g_services.store(services, std::memory_order_release);
+}  // namespace
+
+intptr_t CInstalledKeyHandlerHost::NotifyHandlers(int functionType, intptr_t first, intptr_t second,
+                                                  const void* source) {
+    CKeyHandlerHost* host = Installed();
+    return host == nullptr ? 0 : host->NotifyHandlers(functionType, first, second, source);
+}
+
+void CInstalledKeyHandlerHost::NotifyByResource(uint32_t resource, int event, intptr_t first, intptr_t second,
+                                                const void* source) {
+    if (CKeyHandlerHost* host = Installed()) {
+        host->NotifyByResource(resource, event, first, second, source);
+    }
+}
+
+std::optional<std::string> CInstalledKeyHandlerHost::FindAssignableChannelCaption(uint16_t channelValue) {
+    CKeyHandlerHost* host = Installed();
+    return host == nullptr ? std::nullopt : host->FindAssignableChannelCaption(channelValue);
+}
+
+uint16_t CInstalledKeyHandlerHost::GetSelectedAssignablePosition() {
+    CKeyHandlerHost* host = Installed();
+    return host == nullptr ? 0xFFFF : host->GetSelectedAssignablePosition();
+}
+
+char CInstalledKeyHandlerHost::GetPositionLetter() {
+    CKeyHandlerHost* host = Installed();
+    return host == nullptr ? 0 : host->GetPositionLetter();
+}
+
+void CInstalledKeyHandlerHost::UpdateChannelTransmitState(uint32_t statusValue) {
+    if (CKeyHandlerHost* host = Installed()) {
+        host->UpdateChannelTransmitState(statusValue);
+    }
+}
+
+void CInstalledKeyHandlerHost::StoreTakeoverPacket(std::span<const uint8_t> packet) {
+    if (CKeyHandlerHost* host = Installed()) {
+        host->StoreTakeoverPacket(packet);
+    }
+}
+
+int CInstalledKeyHandlerHost::ApplyTakeover() {
+    CKeyHandlerHost* host = Installed();
+    return host == nullptr ? 0 : host->ApplyTakeover();
+}
+
+void CInstalledKeyHandlerHost::SetVolumeDefaults(CVolumeMacroItem& item) {
+    if (CKeyHandlerHost* host = Installed()) {
+        host->SetVolumeDefaults(item);
+    }
+}
+
+void CInstalledKeyHandlerHost::CaptureCurrentVolumes(CVolumeMacroItem& item, int withChannels) {
+    if (CKeyHandlerHost* host = Installed()) {
+        host->CaptureCurrentVolumes(item, withChannels);
+    }
+}
+
+void CInstalledKeyHandlerHost::ApplyVolumes(CVolumeMacroItem& item, int allSpeakers) {
+    if (CKeyHandlerHost* host = Installed()) {
+        host->ApplyVolumes(item, allSpeakers);
+    }
+}
+
+void CInstalledKeyHandlerHost::ApplyVolumeSelections(CVolumeMacroItem& item) {
+    if (CKeyHandlerHost* host = Installed()) {
+        host->ApplyVolumeSelections(item);
+    }
 }
 
 intptr_t NotifyHandlers(int functionType, intptr_t first, intptr_t second, const void* source) {
-    CKeyHandlerHost* services = TheKeyHandlerHost();
-    return services == nullptr ? 0 : services->NotifyHandlers(functionType, first, second, source);
+    return CInstalledKeyHandlerHost().NotifyHandlers(functionType, first, second, source);
 }
 
 void NotifyByResource(uint32_t resource, int event, intptr_t first, intptr_t second, const void* source) {
-    if (CKeyHandlerHost* services = TheKeyHandlerHost()) {
-        services->NotifyByResource(resource, event, first, second, source);
-    }
+    CInstalledKeyHandlerHost().NotifyByResource(resource, event, first, second, source);
 }

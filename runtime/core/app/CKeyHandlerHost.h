@@ -63,12 +63,32 @@ public:
     virtual void ApplyVolumeSelections(CVolumeMacroItem& item) = 0;
 };
 
-// The installed services, or null.
-CKeyHandlerHost* TheKeyHandlerHost();
-// Installs (or removes, with null) the services; the caller keeps ownership
-// and removes them before they go. Install and remove only while no worker
-// thread runs: the status thread reads the installed pointer without waiting.
-void InstallKeyHandlerHost(CKeyHandlerHost* services);
+// The key handler host of the running position is a service of the
+// position runtime (CPositionRuntime::Service<CKeyHandlerHost>()), installed
+// and removed only while no worker thread runs: the status thread reads the
+// installed pointer without waiting.
+
+// Passes every call on to the key handler host installed in the running
+// position at the time of the call; while none is installed, notifications
+// go nowhere, the queries answer "none" (0xFFFF, 0, no caption) and the
+// volume operations do nothing. For code below the runtime object that
+// calls the installed host without holding the runtime.
+class CInstalledKeyHandlerHost final : public CKeyHandlerHost {
+public:
+    intptr_t NotifyHandlers(int functionType, intptr_t first, intptr_t second, const void* source) override;
+    void NotifyByResource(uint32_t resource, int event, intptr_t first, intptr_t second,
+                          const void* source) override;
+    std::optional<std::string> FindAssignableChannelCaption(uint16_t channelValue) override;
+    uint16_t GetSelectedAssignablePosition() override;
+    char GetPositionLetter() override;
+    void UpdateChannelTransmitState(uint32_t statusValue) override;
+    void StoreTakeoverPacket(std::span<const uint8_t> packet) override;
+    int ApplyTakeover() override;
+    void SetVolumeDefaults(CVolumeMacroItem& item) override;
+    void CaptureCurrentVolumes(CVolumeMacroItem& item, int withChannels) override;
+    void ApplyVolumes(CVolumeMacroItem& item, int allSpeakers) override;
+    void ApplyVolumeSelections(CVolumeMacroItem& item) override;
+};
 
 // The source of a notification that no key made (a keyless select, a volume
 // macro's telephone on-line): not null and no key, so every key told follows.

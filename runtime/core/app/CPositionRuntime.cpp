@@ -96,6 +96,3 @@ CCardTable& TheCardTable() {
 CTimedObjList& TheTimedObjList() {
     return ThePositionRuntime().TimedObjList();
 }
-CRtLocalCicInfo& TheLocalCicInfo() {
-    return ThePositionRuntime().LocalCicInfo();
-}

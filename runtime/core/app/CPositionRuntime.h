@@ -19,6 +19,7 @@
 #include "runtime/core/cards/CReservedAudioSlots.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/device/CPacketSender.h"
+#include "runtime/core/status/CClockSetter.h"
 #include "runtime/core/threads/CTimedObjList.h"
 
 // One piece of the running position kept by a layer above the runtime core
@@ -81,18 +82,40 @@ public:
 
     CCardTable& CardTable() { return m_cardTable; }
     CPositionState& PositionState() { return m_core->m_positionState; }
+    // Channel key (TRC frequency) -> the channel keys it busies locally, and
+    // those it cross-busies; filled by CPositionState::BuildBusyLists.
+    // Threading: main thread only. The main frame's start-up fills them and
+    // the key handlers read them; they have no lock, so a worker thread that
+    // needs a busy answer hands its question to the main thread (a
+    // notification).
     CChannelKeyListMap& LocalBusyMap() { return m_core->m_localBusyMap; }
     CChannelKeyListMap& CrossBusyMap() { return m_core->m_crossBusyMap; }
+    // The key handlers of the channels selected at this position, in order
+    // of selection (1024 slots).
     CCardArray& SelectionList() { return m_core->m_selectionList; }
+    // The timed objects of key handlers that the main timer ticks (1024
+    // slots).
     CCardArray& TimedHandlerArray() { return m_core->m_timedHandlerArray; }
-    // One of the four handler tables; null for another number.
+    // One of the four handler tables (256 entries each, null at start); null
+    // for another number.
     CUObArray* ObjectTable(int table);
+    // The volumes kept in VULOCAL.SET (256 entries at start).
     CVolumeMacroItem& LocalVolumeItem() { return m_core->m_localVolumeItem; }
+    // Position address -> (assignment number 1 to 64 -> channel value).
     CAssignmentMap& AssignmentMap() { return m_core->m_assignmentMap; }
     CReservedAudioSlots& ReservedAudioSlots() { return m_core->m_reservedAudioSlots; }
+    // Patch group number (1 to 64) -> the channel keys in that group, filled
+    // by the channel status refresh and kept by the patch handlers.
+    // Threading: main thread only, as the busy maps: the refresh and the
+    // patch handlers run there, and the status thread reports patch changes
+    // to the main thread as a notification ("Set Patch Group"), never into
+    // this map.
     CChannelKeyListMap& PatchGroupRegistry() { return m_core->m_patchGroupRegistry; }
     CTimedObjList& TimedObjList() { return m_timedObjects; }
-    CRtLocalCicInfo& LocalCicInfo() { return m_localCic; }
+    CRtLocalCicInfo& LocalCicInfo() { return m_cardTable.LocalCic(); }
+    // The computer's clock, which the date and time status packet and the
+    // operator's Set Date and Time set.
+    CClockSetter& SystemClock() { return m_systemClock; }
 
     // The sender every card packet of the position goes through: the one
     // set, else the transmit queues. Any thread may send through it.
@@ -165,7 +188,7 @@ private:
     std::unique_ptr<CRevisionCheck> m_revisionCheck;
     CCardTable m_cardTable;
     CTimedObjList m_timedObjects;
-    CRtLocalCicInfo m_localCic;
+    CSystemClockSetter m_systemClock;
     CTransmitQueueSender m_transmitQueues;
     std::atomic<CPacketSender*> m_packetSender{nullptr};
     std::mutex m_partsLock;

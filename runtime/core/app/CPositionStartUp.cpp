@@ -18,8 +18,8 @@
 #include "platform/TickCount.h"
 #include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
-#include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/device/CCICard.h"
@@ -99,7 +99,7 @@ void CPositionStartUp::StartUp() {
     m_services.stores->LoadErrorLog();
     m_services.stores->LoadEncoderHistory();
 
-    CRtLocalCicInfo& localCic = TheLocalCicInfo();
+    CRtLocalCicInfo& localCic = ThePositionRuntime().LocalCicInfo();
     localCic.ResetStatus();
     localCic.SetCardType(kCardTypeCic);
 
@@ -143,7 +143,7 @@ bool CPositionStartUp::OpenCardDevice() {
     }
     device = m_app.GetCardDevice();
     if (device != nullptr && device->Open() != 0 && device->IsOpen() != 0) {
-        TheLocalCicInfo().SetCam(1);
+        ThePositionRuntime().LocalCicInfo().SetCam(1);
         ThePositionState().SetLocalInterfaceIsCam(true);
         return true;
     }
@@ -151,7 +151,7 @@ bool CPositionStartUp::OpenCardDevice() {
     if (CErrorReportHost* log = TheErrorReportHost(); log != nullptr) {
         log->RaiseError(kErrCicDeviceDriver, 0, CRtLocalCicInfo::kLocation, CTime::GetCurrentTime());
     }
-    TheLocalCicInfo().SetCardState(1);
+    ThePositionRuntime().LocalCicInfo().SetCardState(1);
     const int answer = CMessageBox::RunModal(kCicNotRespondingDialog, "", IDOK,
                                              [this] { return m_host.RunCicNotRespondingDialog(); });
     switch (answer) {
@@ -255,14 +255,15 @@ void CPositionStartUp::EveryScreensReady() {
         m_services.phoneLines->InitHandler();
     } else {
         m_services.phoneLines->ReinitHandler();
-        if (CKeyHandlerHost* keys = TheKeyHandlerHost(); keys != nullptr) {
-            keys->ApplyVolumes(TheLocalVolumeItem(), 0);
-            keys->ApplyVolumeSelections(TheLocalVolumeItem());
+        if (CKeyHandlerHost* keys = ThePositionRuntime().Service<CKeyHandlerHost>().Installed();
+            keys != nullptr) {
+            keys->ApplyVolumes(ThePositionRuntime().LocalVolumeItem(), 0);
+            keys->ApplyVolumeSelections(ThePositionRuntime().LocalVolumeItem());
         }
     }
     NotifyHandlers(kTypePosVolControl, 0, 0, nullptr);
     NotifyHandlers(kTypePosAllMute, 0, 0, nullptr);
-    TheAssignmentMap().Rebuild();
+    ThePositionRuntime().AssignmentMap().Rebuild();
     m_services.keyRefresh->RefreshAssignableChannels();
     position.m_nVolumeSavingEnabled = 1;
 

@@ -16,7 +16,7 @@
 #include "platform/Log.h"
 #include "platform/TickCount.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
-#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
@@ -325,7 +325,7 @@ void CPositionState::SetDamPresent(int dam, int flag) {
 
 int CPositionState::IsDamPresent(int dam) const {
     // Asked of the local CIC definition before this lock is taken.
-    const bool localCam = TheLocalCicInfo().IsCam() != 0;
+    const bool localCam = ThePositionRuntime().LocalCicInfo().IsCam() != 0;
     std::lock_guard guard(m_lock);
     if (m_bLocalIsCam || localCam) {
         return 1;
@@ -430,14 +430,14 @@ std::string CPositionState::GetPositionName() const {
 }
 
 int CPositionState::LoadLocalVolumes(const std::filesystem::path& path) {
-    CVolumeMacroItem& item = TheLocalVolumeItem();
+    CVolumeMacroItem& item = ThePositionRuntime().LocalVolumeItem();
     // Read into a fresh item so that a damaged file leaves nothing half-read.
     CVolumeMacroItem loaded;
     if (LoadArchiveFile(path, [&loaded](CArchive& ar) { loaded.Serialize(ar); })) {
         item = std::move(loaded);
         return 1;
     }
-    if (CKeyHandlerHost* services = TheKeyHandlerHost()) {
+    if (CKeyHandlerHost* services = ThePositionRuntime().Service<CKeyHandlerHost>().Installed()) {
         services->SetVolumeDefaults(item);
     } else {
         item = CVolumeMacroItem();
@@ -466,8 +466,8 @@ int CPositionState::SaveLocalVolumes(const std::filesystem::path& path, int forc
             argument |= std::exchange(m_nPendingCaptureArgument, 0);
         }
     }
-    CVolumeMacroItem& item = TheLocalVolumeItem();
-    if (CKeyHandlerHost* services = TheKeyHandlerHost()) {
+    CVolumeMacroItem& item = ThePositionRuntime().LocalVolumeItem();
+    if (CKeyHandlerHost* services = ThePositionRuntime().Service<CKeyHandlerHost>().Installed()) {
         services->CaptureCurrentVolumes(item, argument);
     }
     return StoreArchiveFile(path, [&item](CArchive& ar) { item.Serialize(ar); }) ? 1 : 0;

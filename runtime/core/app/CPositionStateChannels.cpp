@@ -13,7 +13,7 @@
 #include "model/cards/CTrcInfo.h"
 #include "model/macros/CVolumeMacroItem.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
-#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
@@ -65,7 +65,7 @@ void RaiseCardState(uint32_t resource, uint8_t cardState) {
 
 // Adds the channel to a patch group and announces it.
 void EnterPatchGroup(uint8_t group, uint16_t channel) {
-    ThePatchGroupRegistry().Add(group, ChannelKeyItem(channel));
+    ThePositionRuntime().PatchGroupRegistry().Add(group, ChannelKeyItem(channel));
     Raise(channel, StatusEvent::PatchGroupStatus, channel, static_cast<intptr_t>(group) << 8 | 1);
 }
 
@@ -98,8 +98,8 @@ uint16_t CPositionState::MakeEntryKey(const CBusyMuteInfo& entry) {
 }
 
 void CPositionState::BuildBusyLists() {
-    CChannelKeyListMap& local = TheLocalBusyMap();
-    CChannelKeyListMap& cross = TheCrossBusyMap();
+    CChannelKeyListMap& local = ThePositionRuntime().LocalBusyMap();
+    CChannelKeyListMap& cross = ThePositionRuntime().CrossBusyMap();
     local.RemoveAll();
     cross.RemoveAll();
     for (const auto& [index, card] : TheCardTable().CardsByIndex()) {
@@ -134,7 +134,7 @@ int CPositionState::HasLocalBusyPair(const CCardArray& cards) const {
     if (count <= 1) {
         return 0;
     }
-    const CChannelKeyListMap& local = TheLocalBusyMap();
+    const CChannelKeyListMap& local = ThePositionRuntime().LocalBusyMap();
     for (int i = 0; i < count; ++i) {
         const auto* outer = dynamic_cast<const CRtTrcInfo*>(cards.GetAt(i));
         if (outer == nullptr) {
@@ -160,7 +160,8 @@ int CPositionState::IsBusiedByActiveChannel(const CRtTrcInfo* card) const {
         return 0;
     }
     const uint16_t channel = CurrentKey(*card);
-    for (const auto& [index, other] : TheCardTable().CardsByIndex()) {
+    CPositionRuntime& runtime = ThePositionRuntime();
+    for (const auto& [index, other] : runtime.CardTable().CardsByIndex()) {
         const auto* trc = dynamic_cast<const CRtTrcInfo*>(other);
         if (trc == nullptr) {
             continue;
@@ -171,7 +172,7 @@ int CPositionState::IsBusiedByActiveChannel(const CRtTrcInfo* card) const {
         }
         const uint16_t listKey = MakeChannelKey(trc, 0, trc->GetReportedFrequency());
         const CChannelKeyListMap& lists =
-            trc->IsBusyFromThisPosition() != 0 ? TheLocalBusyMap() : TheCrossBusyMap();
+            trc->IsBusyFromThisPosition() != 0 ? runtime.LocalBusyMap() : runtime.CrossBusyMap();
         if (ListHolds(lists, listKey, channel)) {
             return 1;
         }
@@ -190,8 +191,8 @@ void CPositionState::RefreshChannelStatus() {
             RefreshTriStatus(*tri, index);
         }
     }
-    if (CKeyHandlerHost* services = TheKeyHandlerHost()) {
-        CVolumeMacroItem& item = TheLocalVolumeItem();
+    if (CKeyHandlerHost* services = ThePositionRuntime().Service<CKeyHandlerHost>().Installed()) {
+        CVolumeMacroItem& item = ThePositionRuntime().LocalVolumeItem();
         int argument = 0;
         bool pending = false;
         {
@@ -216,7 +217,7 @@ void CPositionState::RefreshTrcStatus(CRtTrcInfo& card, uint16_t k) {
     Raise(k, StatusEvent::FrequencyReport, 0,
           static_cast<intptr_t>((card.GetFrequency() & 0xFF) + 1) << 24 | 1, &card);
 
-    CKeyHandlerHost* services = TheKeyHandlerHost();
+    CKeyHandlerHost* services = ThePositionRuntime().Service<CKeyHandlerHost>().Installed();
     const uint8_t group = packed[8];
     if (group >= 1 && group <= PatchGroup::LastRadioPatch) {
         EnterPatchGroup(group, k);

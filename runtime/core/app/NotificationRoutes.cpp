@@ -13,6 +13,7 @@
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/core/app/CPhoneNotifyHost.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CAssignmentMap.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -237,7 +238,7 @@ constexpr std::array kRoutes{
     Callee(NotifyId::ChannelBusy, kDispatch, P::CardSubChannel, "UpdateChannelTransmitState",
            [](const SNotificationCall& c) {
                if (CardAt(c.Param()) != nullptr) {
-                   if (CKeyHandlerHost* keys = TheKeyHandlerHost()) {
+                   if (CKeyHandlerHost* keys = ThePositionRuntime().Service<CKeyHandlerHost>().Installed()) {
                        keys->UpdateChannelTransmitState(Bits(c.Param()));
                    }
                    c.targets.SendChannelTxStatus(c.Param());

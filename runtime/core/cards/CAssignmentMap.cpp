@@ -32,8 +32,7 @@ void CAssignmentMap::Rebuild() {
         }
     }
     NotifyHandlers(kAssignmentStatusFunction, 0, 0, nullptr);
-    CKeyHandlerHost* services = TheKeyHandlerHost();
-    ShowAssignments(services == nullptr ? kNoPosition : services->GetSelectedAssignablePosition());
+    ShowAssignments(CInstalledKeyHandlerHost().GetSelectedAssignablePosition());
 }
 
 void CAssignmentMap::ShowAssignments(uint16_t position) const {
@@ -53,6 +52,5 @@ void CAssignmentMap::ShowAssignments(uint16_t position) const {
 }
 
 std::optional<std::string> CAssignmentMap::GetChannelCaption(uint16_t channel) {
-    CKeyHandlerHost* services = TheKeyHandlerHost();
-    return services == nullptr ? std::nullopt : services->FindAssignableChannelCaption(channel);
+    return CInstalledKeyHandlerHost().FindAssignableChannelCaption(channel);
 }

@@ -12,6 +12,7 @@
 #include "model/CCardData.h"
 #include "model/cards/CCardDef.h"
 #include "model/sysmap/CQelMap.h"
+#include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/lines/CPhoneLine.h"
 
 // The position program's registry of the cards and telephone lines of the
@@ -21,6 +22,9 @@
 // card map (the map owns it), fills slot cage * 16 + slot and the index
 // maps, and creates one line object per telephone line. Definitions of the
 // other types (CIC, TRI-EFJ, TRC-EFJ) stay in the map and get no slot.
+// Beside the rack's cards the table holds the position's own local
+// interface card (LocalCic), which has no slot and no entry in the map and
+// which Clear leaves as it is.
 //
 // Ownership: the card map owns the card objects, the table owns the line
 // objects; the slots and the other maps only refer to them.
@@ -80,6 +84,8 @@ public:
     size_t LineCount() const { return m_lines.size(); }
     // The telephone lines by line key.
     const std::map<uint16_t, CPhoneLine*>& LinesByKey() const { return m_linesByKey; }
+    // The position's local interface card (CIC or USB audio module).
+    CRtLocalCicInfo& LocalCic() { return m_localCic; }
 
 private:
     using LineNameMap = std::map<std::string, CPhoneLine*, std::less<>>;
@@ -101,6 +107,7 @@ private:
     LineNameMap m_qtiLinesByAliPosition;
     // The audio distribution card this table gave the position state.
     CCardDef* m_pAdcCard = nullptr;
+    CRtLocalCicInfo m_localCic;
 };
 
 // The program's card table, which is also its card cage map for the card

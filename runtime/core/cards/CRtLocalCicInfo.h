@@ -13,7 +13,8 @@ class CPicInfo;
 // stands for this PC's computer interface card or USB audio module (CAM).
 // It holds the local relay inputs and outputs, checks the CIC's or CAM's
 // self-test and status, and builds the configuration block of the
-// position's audio from the own PIC's settings. It is not in the card table.
+// position's audio from the own PIC's settings. It takes no slot in the
+// card table, which holds it apart (CCardTable::LocalCic).
 class CRtLocalCicInfo : public CCardDef {
 public:
     static constexpr uint16_t kLocation = 0xFFFE;
@@ -61,9 +62,6 @@ private:
     CLocalIoState m_localIo;
     int32_t m_nCam = 0;
 };
-
-// The position program's one local CIC definition.
-CRtLocalCicInfo& TheLocalCicInfo();
 
 // The PIC definition of this position (the card table's card at the own
 // address); null when there is none.

@@ -12,7 +12,7 @@
 #include "model/CardSlots.h"
 #include "model/cards/CCardDef.h"
 #include "platform/CMessageBox.h"
-#include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
@@ -103,7 +103,7 @@ void CInitStrtProcessHndlr::AllocateAudioSlots() {
     CAudioSlotLists lists;
     // The reserved numbers are the same at every allocation: the list is
     // rebuilt, not grown.
-    TheReservedAudioSlots().Replace(lists.reserved);
+    ThePositionRuntime().ReservedAudioSlots().Replace(lists.reserved);
 
     CCardTable& table = Cards();
     const int cages = std::min<int>(table.m_qelInfo.m_wCageCount, kCageMax);

@@ -39,7 +39,7 @@ CInitStrtProcessHndlr::CInitStrtProcessHndlr(CKelvoThread* owner, CInitStrtServi
     m_pDiagnostics = m_services.diagnostics != nullptr ? m_services.diagnostics : m_ownDiagnostics.get();
     m_pCardTable = m_services.cardTable != nullptr ? m_services.cardTable : &TheCardTable();
     m_pPositionState = m_services.positionState != nullptr ? m_services.positionState : &ThePositionState();
-    m_pLocalCic = m_services.localCic != nullptr ? m_services.localCic : &TheLocalCicInfo();
+    m_pLocalCic = m_services.localCic != nullptr ? m_services.localCic : &m_pCardTable->LocalCic();
 }
 
 CInitStrtProcessHndlr::~CInitStrtProcessHndlr() = default;

@@ -32,8 +32,3 @@ bool CSystemClockSetter::SetLocalTime(const std::tm& local) {
     }
     return false;
 }
-
-CClockSetter& TheSystemClockSetter() {
-    static CSystemClockSetter setter;
-    return setter;
-}

@@ -25,6 +25,3 @@ public:
 private:
     std::atomic<bool> m_bRefusalLogged{false};
 };
-
-// The program's system clock setter.
-CClockSetter& TheSystemClockSetter();

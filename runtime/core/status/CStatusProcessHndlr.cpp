@@ -55,8 +55,17 @@ CStatusProcessHndlr::CStatusProcessHndlr(CKelvoThread* owner, CStatusServices se
       m_pNotifications(services.notifications),
       m_pCards(services.cardTable != nullptr ? services.cardTable : &TheCardTable()),
       m_pPosition(services.positionState != nullptr ? services.positionState : &ThePositionState()),
-      m_pLocalCic(services.localCic != nullptr ? services.localCic : &TheLocalCicInfo()),
-      m_pClock(services.clock != nullptr ? services.clock : &TheSystemClockSetter()) {}
+      m_pLocalCic(services.localCic != nullptr ? services.localCic : &m_pCards->LocalCic()) {
+    if (services.keyHandlers == nullptr) {
+        m_installedKeyHandlers = std::make_unique<CInstalledKeyHandlerHost>();
+    }
+    if (services.clock == nullptr) {
+        m_ownClock = std::make_unique<CSystemClockSetter>();
+    }
+    m_pClock = services.clock != nullptr ? services.clock : m_ownClock.get();
+}
+
+CStatusProcessHndlr::~CStatusProcessHndlr() = default;
 
 void CStatusProcessHndlr::ProcessStep() {
     ProcessStatusPackets();
@@ -110,8 +119,8 @@ CCardDef* CStatusProcessHndlr::CardOf(uint16_t s) const {
     return s == kAddrOwnPosition || s == kAddrLocalCic ? nullptr : m_pCards->GetCard(s);
 }
 
-CKeyHandlerHost* CStatusProcessHndlr::KeyHandlers() const {
-    return m_services.keyHandlers != nullptr ? m_services.keyHandlers : TheKeyHandlerHost();
+CKeyHandlerHost& CStatusProcessHndlr::KeyHandlers() const {
+    return m_services.keyHandlers != nullptr ? *m_services.keyHandlers : *m_installedKeyHandlers;
 }
 
 void CStatusProcessHndlr::QueueWhole(CSmallTSafeMsgQueue& queue, const CStatusPacket& p) {
@@ -486,10 +495,8 @@ void CStatusProcessHndlr::RemoteAssignment(const CStatusPacket& p) {
 }
 
 void CStatusProcessHndlr::Takeover(const CStatusPacket& p) {
-    int applied = 0;
-    if (CKeyHandlerHost* handlers = KeyHandlers()) {
-        handlers->StoreTakeoverPacket(p.Bytes());
-        applied = handlers->ApplyTakeover();
-    }
+    CKeyHandlerHost& handlers = KeyHandlers();
+    handlers.StoreTakeoverPacket(p.Bytes());
+    const int applied = handlers.ApplyTakeover();
     Post(NotifyId::ChannelPositionTakeover, applied == 1 ? 1 : 0);
 }

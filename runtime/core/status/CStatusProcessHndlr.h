@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -38,6 +39,7 @@ public:
     static constexpr size_t kChannelMessageMax = 192;
 
     explicit CStatusProcessHndlr(CKelvoThread* owner = nullptr, CStatusServices services = {});
+    ~CStatusProcessHndlr() override;
 
     // The thread's step: drains the inbound queue, yields, then waits for
     // the next post.
@@ -89,8 +91,9 @@ private:
     // Posts the id with a 32-bit lParam.
     void Post(uint32_t id, uint32_t lParam) const;
     CCardDef* CardOf(uint16_t s) const;
-    // The key handler services, or null.
-    CKeyHandlerHost* KeyHandlers() const;
+    // The key handler services given, else the running position's installed
+    // ones.
+    CKeyHandlerHost& KeyHandlers() const;
     // Queues a whole packet in one of the position state's small queues.
     static void QueueWhole(CSmallTSafeMsgQueue& queue, const CStatusPacket& p);
 
@@ -99,5 +102,8 @@ private:
     CCardTable* m_pCards;
     CPositionState* m_pPosition;
     CRtLocalCicInfo* m_pLocalCic;
-    CClockSetter* m_pClock;
+    CClockSetter* m_pClock = nullptr;
+    // What stands in for a service not given (see CStatusServices).
+    std::unique_ptr<CKeyHandlerHost> m_installedKeyHandlers;
+    std::unique_ptr<CClockSetter> m_ownClock;
 };

@@ -4,8 +4,8 @@
 
 #include "model/FunctionTypeIds.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
-#include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/keys/core/HandlerRegistries.h"
@@ -92,7 +92,8 @@ int SetChannelAssignment(const SAssignmentRecord& record, std::string_view capti
         return 0;
     }
     const auto n = static_cast<uint16_t>(record.index + 1);
-    if (TheAssignmentMap().SetAt(record.position, n, ChannelKeyItem(record.ChannelKey())) == 0) {
+    CAssignmentMap& assignments = ThePositionRuntime().AssignmentMap();
+    if (assignments.SetAt(record.position, n, ChannelKeyItem(record.ChannelKey())) == 0) {
         return 0;
     }
     if (PositionPic(record.position) != nullptr) {
@@ -111,7 +112,7 @@ void ClearChannelAssignment(const SAssignmentRecord& record) {
         return;
     }
     const auto n = static_cast<uint16_t>(record.index + 1);
-    TheAssignmentMap().RemoveKey(record.position, n);
+    ThePositionRuntime().AssignmentMap().RemoveKey(record.position, n);
     KeepOnPositionCard(record, 0);
     if (record.position == SelectedAssignmentPosition()) {
         NotifyHandlers(FunctionTypeId::AssignmentPlaceHolder, n, 0, nullptr);

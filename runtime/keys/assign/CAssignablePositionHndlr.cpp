@@ -3,8 +3,8 @@
 #include "model/CData.h"
 #include "model/OperatorMessageIds.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
-#include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/keys/assign/AssignmentOps.h"
 #include "runtime/keys/core/OperatorMessages.h"
@@ -48,7 +48,7 @@ int CAssignablePositionHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int 
     for (const auto& entry : TheCardTable().PositionsByIndex()) {
         NotifyByResource(entry.first, kFunctionType, position, 1, this);
     }
-    TheAssignmentMap().ShowAssignments(position);
+    ThePositionRuntime().AssignmentMap().ShowAssignments(position);
     return 1;
 }
 

@@ -134,7 +134,7 @@ int CAuxiliaryInputHndlr::OnNotify(int functionType, intptr_t event, intptr_t va
         PortOf(value) != input->m_wIoPort) {
         return 0;
     }
-    OnInputBits(TheLocalCicInfo().LocalIo().GetInputs(), LocalPortMask(input->m_wIoPort));
+    OnInputBits(ThePositionRuntime().LocalCicInfo().LocalIo().GetInputs(), LocalPortMask(input->m_wIoPort));
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "model/cards/CCardDef.h"
 #include "model/functions/CAuxiliaryOutput.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CAuxIoState.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -154,7 +155,7 @@ void CAuxiliaryOutputHndlr::SetOutput(int on) {
     }
     const uint16_t mask = OutputMask();
     if (IsLocal()) {
-        CLocalIoState& io = TheLocalCicInfo().LocalIo();
+        CLocalIoState& io = ThePositionRuntime().LocalCicInfo().LocalIo();
         const uint16_t relays = on != 0 ? io.SetRelayBits(mask) : io.ClearRelayBits(mask);
         SendLocalRelays(relays);
         if (OutputSink()) {
@@ -241,7 +242,7 @@ void CAuxiliaryOutputHndlr::RefreshFromOutputs(uint16_t owner) {
     }
     uint32_t bits = 0;
     if (card->GetCardType() == kCardTypePic) {
-        bits = TheLocalCicInfo().LocalIo().GetRelays() & LocalPortMask(output->m_wIoPort);
+        bits = ThePositionRuntime().LocalCicInfo().LocalIo().GetRelays() & LocalPortMask(output->m_wIoPort);
     } else if (const CAuxIoState* io = CardAuxIo(card)) {
         bits = io->GetRelays() & CardPortMask(output->m_wIoPort);
     } else {
@@ -259,7 +260,7 @@ int CAuxiliaryOutputHndlr::ReadRelayBits(uint16_t owner, uint16_t& bits) {
         return 0;
     }
     if (card->GetCardType() == kCardTypePic) {
-        bits = TheLocalCicInfo().LocalIo().GetRelays();
+        bits = ThePositionRuntime().LocalCicInfo().LocalIo().GetRelays();
         return 1;
     }
     if (const CAuxIoState* io = CardAuxIo(card)) {
@@ -275,7 +276,7 @@ void CAuxiliaryOutputHndlr::SendRelaysIfChanged(uint16_t owner, uint16_t bits) {
         return;
     }
     if (card->GetCardType() == kCardTypePic) {
-        const uint16_t relays = TheLocalCicInfo().LocalIo().GetRelays();
+        const uint16_t relays = ThePositionRuntime().LocalCicInfo().LocalIo().GetRelays();
         if (relays != bits) {
             SendLocalRelays(relays);
         }

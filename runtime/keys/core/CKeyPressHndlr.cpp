@@ -10,8 +10,8 @@
 #include "model/cards/CCardDef.h"
 #include "model/keys/KeyTypeTable.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
-#include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/cards/ChannelStatus.h"
@@ -105,8 +105,8 @@ CKeyPressHndlr::~CKeyPressHndlr() {
     // the timer stops, and a selected channel's key leaves the selection when
     // it is unselected; a handler that goes while still in either leaves no
     // entry for the next tick or the next transmit on the selection to call.
-    TheTimedHandlerArray().Remove(this);
-    TheSelectionList().Remove(this);
+    ThePositionRuntime().TimedHandlerArray().Remove(this);
+    ThePositionRuntime().SelectionList().Remove(this);
 }
 
 void CKeyPressHndlr::Attach(CRtFunction* function) {

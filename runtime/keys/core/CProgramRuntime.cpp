@@ -14,7 +14,7 @@ CProgramRuntime::CProgramRuntime(const CPositionRuntimeOptions& options) : m_opt
         InstallNotificationHost(m_options.notifications);
     }
     if (m_options.keyHandlers != nullptr) {
-        InstallKeyHandlerHost(m_options.keyHandlers);
+        Runtime().Service<CKeyHandlerHost>().Install(m_options.keyHandlers);
     }
     if (m_options.pendingModeKeeper != nullptr) {
         InstallPendingModeKeeper(m_options.pendingModeKeeper);
@@ -33,7 +33,7 @@ CProgramRuntime::~CProgramRuntime() {
         InstallPendingModeKeeper(nullptr);
     }
     if (m_options.keyHandlers != nullptr) {
-        InstallKeyHandlerHost(nullptr);
+        Runtime().Service<CKeyHandlerHost>().Install(nullptr);
     }
     if (m_options.notifications != nullptr) {
         InstallNotificationHost(nullptr);

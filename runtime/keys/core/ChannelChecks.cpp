@@ -67,7 +67,7 @@ int CheckChannelUsable(CCardDef* trc, int frequency) {
 
 int BuildSelectedChannelList(CCardArray& cards, bool checkBusy) {
     Empty(cards);
-    const CCardArray& selection = TheSelectionList();
+    const CCardArray& selection = ThePositionRuntime().SelectionList();
     const int n = selection.GetLastUsedIndex() + 1;
     int found = 0;
     bool allUsable = true;

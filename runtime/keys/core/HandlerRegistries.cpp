@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/CNoDestructor.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CKeyView.h"
 
@@ -25,7 +26,7 @@ CHandlerListMap& AssignableChannelRegistry() {
 }
 
 CChannelKeyListMap& PatchGroupRegistry() {
-    return ThePatchGroupRegistry();
+    return ThePositionRuntime().PatchGroupRegistry();
 }
 
 void CCaptionRegistry::Set(std::string_view caption, CKeyPressHndlr* handler) {

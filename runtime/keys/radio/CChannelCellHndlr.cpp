@@ -116,8 +116,8 @@ CChannelCellHndlr::~CChannelCellHndlr() {
     if (LastSingleSelection() == this) {
         SetLastSingleSelection(nullptr);
     }
-    TheTimedHandlerArray().Remove(this);
-    TheTimedHandlerArray().Remove(&m_patchReminder);
+    ThePositionRuntime().TimedHandlerArray().Remove(this);
+    ThePositionRuntime().TimedHandlerArray().Remove(&m_patchReminder);
     m_patchReminder.SetCallback(nullptr, 0);
     LeaveSelection(this);
     UnregisterTransmitAddress();
@@ -541,12 +541,12 @@ void CChannelCellHndlr::StartCallFlash() {
     }
     SetCallback([this](intptr_t) { OnCallFlashTick(); }, 0);
     SetCounts(kCallFlashTenths, kCallFlashTenths);
-    TheTimedHandlerArray().Add(this);
+    ThePositionRuntime().TimedHandlerArray().Add(this);
     m_nCallFlash = 1;
 }
 
 void CChannelCellHndlr::StopCallFlash() {
-    TheTimedHandlerArray().Remove(this);
+    ThePositionRuntime().TimedHandlerArray().Remove(this);
     RemoveActivity(kIndicatorCall, 1);
     m_nCallFlash = 0;
 }
@@ -570,13 +570,13 @@ void CChannelCellHndlr::UpdatePatchReminder(int arm) {
         m_patchReminder.SetCallback([this](intptr_t) { OnPatchReminder(); }, 0);
         m_patchReminder.SetCounts(kPatchReminderTenths, 0);
         if (!m_bReminderListed) {
-            TheTimedHandlerArray().Add(&m_patchReminder);
+            ThePositionRuntime().TimedHandlerArray().Add(&m_patchReminder);
             m_bReminderListed = true;
         }
         return;
     }
     if (m_bReminderListed) {
-        TheTimedHandlerArray().Remove(&m_patchReminder);
+        ThePositionRuntime().TimedHandlerArray().Remove(&m_patchReminder);
         m_bReminderListed = false;
         view->SetFlashing(0);
     }

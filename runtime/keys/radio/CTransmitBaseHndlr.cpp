@@ -214,7 +214,7 @@ int CTransmitBaseHndlr::TransmitOnChannel(CCardDef* card, int keyFlag, int count
         }
         return 0;
     }
-    CKeyHandlerHost* services = TheKeyHandlerHost();
+    CKeyHandlerHost* services = ThePositionRuntime().Service<CKeyHandlerHost>().Installed();
     const char letter = services != nullptr ? services->GetPositionLetter() : 0;
     const bool conferenced = letter != 0 && trc->GetPatchGroup() == static_cast<uint8_t>(letter);
     if (!conferenced && !IsTimedToggleAlert(this) && hold == 0) {
@@ -613,7 +613,8 @@ void CTransmitBaseHndlr::NotifyBusyGroup(uint32_t value) {
     if (trc == nullptr) {
         return;
     }
-    CChannelKeyListMap& map = local ? TheLocalBusyMap() : TheCrossBusyMap();
+    CChannelKeyListMap& map =
+        local ? ThePositionRuntime().LocalBusyMap() : ThePositionRuntime().CrossBusyMap();
     const uint16_t key = CPositionState::MakeChannelKey(trc, 0, static_cast<int>(frequency));
     for (auto pos = map.GetHeadPosition(key); pos;) {
         const uint16_t listed = ChannelKeyOf(map.GetNext(pos));

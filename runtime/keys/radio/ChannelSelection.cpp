@@ -71,7 +71,7 @@ uint8_t SubIndexOf(uint16_t address) {
 }  // namespace
 
 CCardArray& SelectionList() {
-    return TheSelectionList();
+    return ThePositionRuntime().SelectionList();
 }
 
 int SimulSelectMode() {
@@ -255,7 +255,7 @@ int IsLocalBusyFree(CCardDef* card) {
         return 1;
     }
     const uint16_t ownKey = CPositionState::MakeChannelKey(card, 0, CurrentFrequencyOf(card));
-    CChannelKeyListMap& busy = TheLocalBusyMap();
+    CChannelKeyListMap& busy = ThePositionRuntime().LocalBusyMap();
     const int count = SelectionCount();
     for (int i = 0; i < count; ++i) {
         CKeyPressHndlr* entry = SelectionEntry(i);

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "model/CCardData.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/diag/dialogs/CAdvancedDiagDlg.h"
@@ -111,8 +112,8 @@ void CProbeDiagDialogs::OnSignal() {
 std::unique_ptr<QDialog> CProbeDiagDialogs::MakeDownload(const CDiagDialogServices& services) const {
     std::vector<SCardSelection> selection;
     for (const uint16_t index : m_cards) {
-        CCardDef* card =
-            index == kLocalCic ? static_cast<CCardDef*>(&TheLocalCicInfo()) : TheCardTable().GetCard(index);
+        CCardDef* card = index == kLocalCic ? static_cast<CCardDef*>(&ThePositionRuntime().LocalCicInfo())
+                                            : TheCardTable().GetCard(index);
         selection.push_back({static_cast<int>(selection.size()), card});
     }
     return std::make_unique<CSoftwareDownloadDlg>(nullptr, services, selection,

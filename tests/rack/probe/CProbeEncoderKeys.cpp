@@ -12,6 +12,7 @@
 #include "model/functions/CEncoderStack.h"
 #include "model/functions/EncoderFormats.h"
 #include "model/functions/PlainEncoderFunctions.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"
@@ -121,11 +122,11 @@ CProbeEncoderKeys::CProbeEncoderKeys(CProbeReporter& reporter, uint16_t channel,
     m_select = std::make_unique<CKeyPressHndlr>();
     m_select->m_pFunctionData = m_selectData.get();
     m_select->RegisterHandler();
-    TheSelectionList().Add(m_select.get());
+    ThePositionRuntime().SelectionList().Add(m_select.get());
 }
 
 CProbeEncoderKeys::~CProbeEncoderKeys() {
-    TheSelectionList().Remove(m_select.get());
+    ThePositionRuntime().SelectionList().Remove(m_select.get());
     m_single.reset();
     m_send.reset();
     m_pads.clear();

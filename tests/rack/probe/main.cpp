@@ -43,6 +43,7 @@
 #include "platform/CMessageBox.h"
 #include "platform/CRootFolder.h"
 #include "platform/CTime.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/CStatistics.h"
 #include "runtime/core/app/RuntimeGlobals.h"
@@ -552,8 +553,8 @@ int main(int argc, char** argv) {
     }
     table.BuildCardTable(&table);
     ThePositionState().BuildBusyLists();
-    TheLocalCicInfo().ResetStatus();
-    TheLocalCicInfo().SetCardType(kCardTypeCic);
+    ThePositionRuntime().LocalCicInfo().ResetStatus();
+    ThePositionRuntime().LocalCicInfo().SetCardType(kCardTypeCic);
 
     CCICard card;
     card.SetDevicePath(options->device);
