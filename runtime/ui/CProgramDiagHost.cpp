@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QMetaObject>
 
+#include "platform/CClockSetter.h"
 #include "platform/CMessageBox.h"
 #include "platform/Log.h"
 #include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/core/serial/CSerialPortTable.h"
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
 #include "runtime/core/startup/CInitStrtThread.h"
-#include "runtime/core/status/CClockSetter.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/CRingTestDlg.h"

@@ -16,10 +16,10 @@
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTrcTelInfo.h"
 #include "model/cards/CTriInfo.h"
+#include "platform/CClockSetter.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
-#include "runtime/core/status/CClockSetter.h"
 #include "runtime/core/status/CStatusProcessHndlr.h"
 #include "tests/fuzz/FuzzScratch.h"
 

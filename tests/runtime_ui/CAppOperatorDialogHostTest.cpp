@@ -12,9 +12,9 @@
 
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
+#include "platform/CClockSetter.h"
 #include "platform/CMessageBox.h"
 #include "runtime/core/app/CPositionRuntime.h"
-#include "runtime/core/status/CClockSetter.h"
 #include "runtime/keys/console/CDateTimeSetHndlr.h"
 #include "runtime/ui/dialogs/CTouchKeyboardDlg.h"
 #include "tests/runtime_ui/DialogTestUtil.h"

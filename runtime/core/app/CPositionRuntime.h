@@ -12,6 +12,7 @@
 #include "model/CCardArray.h"
 #include "model/CUObArray.h"
 #include "model/macros/CVolumeMacroItem.h"
+#include "platform/CClockSetter.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CAssignmentMap.h"
@@ -19,7 +20,6 @@
 #include "runtime/core/cards/CReservedAudioSlots.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/device/CPacketSender.h"
-#include "runtime/core/status/CClockSetter.h"
 #include "runtime/core/threads/CTimedObjList.h"
 
 // One piece of the running position kept by a layer above the runtime core

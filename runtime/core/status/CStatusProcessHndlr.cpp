@@ -5,6 +5,7 @@
 #include "model/MacroMaps.h"
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
+#include "platform/CClockSetter.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CNotification.h"
 #include "runtime/core/app/CPositionState.h"
@@ -15,7 +16,6 @@
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
-#include "runtime/core/status/CClockSetter.h"
 #include "runtime/core/threads/CKelvoThread.h"
 
 namespace {

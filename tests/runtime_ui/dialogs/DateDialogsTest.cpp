@@ -12,10 +12,10 @@
 
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
+#include "platform/CClockSetter.h"
 #include "platform/CMessageBox.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/DaysInMonth.h"
-#include "runtime/core/status/CClockSetter.h"
 #include "runtime/ui/dialogs/CDateRangeDlg.h"
 #include "runtime/ui/dialogs/CSetDateTimeDlg.h"
 #include "tests/runtime_ui/DialogTestUtil.h"

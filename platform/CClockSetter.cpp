@@ -1,4 +1,4 @@
-#include "runtime/core/status/CClockSetter.h"
+#include "platform/CClockSetter.h"
 
 #include <time.h>
 #include <cerrno>
