@@ -1,6 +1,7 @@
 #include "runtime/ui/CAppOperatorDialogHost.h"
 
 #include "model/sidefiles/CEFJDatabase.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/ui/dialogs/CGroupNameSelectDlg.h"
 #include "runtime/ui/dialogs/CMacroListDlg.h"
 #include "runtime/ui/dialogs/CMessageTextDlg.h"

@@ -7,6 +7,7 @@
 #include "platform/CMessageBox.h"
 #include "platform/Log.h"
 #include "runtime/core/app/CKelvoNTApp.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/serial/CSerialPortTable.h"
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
 #include "runtime/core/startup/CInitStrtThread.h"

@@ -20,45 +20,8 @@
 #include "runtime/core/cards/CReservedAudioSlots.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/device/CPacketSender.h"
+#include "runtime/core/threads/CRuntimePart.h"
 #include "runtime/core/threads/CTimedObjList.h"
-
-// One piece of the running position kept by a layer above the runtime core
-// (the key families' selection, transmit owner, All Mute, the phone lines,
-// the installed hosts, ...). The runtime owns it; Reset puts its state back
-// as built (a host installed in it stays).
-class CRuntimePart {
-public:
-    virtual ~CRuntimePart() = default;
-    virtual void Reset() {}
-};
-
-// A service installed into the runtime (a host, a sink): the part holds the
-// pointer; the caller keeps the service and removes it before it goes.
-// Install and remove only while no worker thread runs (before the workers
-// start, after they stopped): workers read the pointer without waiting.
-template <class T>
-class CRuntimeService : public CRuntimePart {
-public:
-    T* Installed() const { return m_installed.load(); }
-    void Install(T* service) { m_installed.store(service); }
-
-private:
-    std::atomic<T*> m_installed{nullptr};
-};
-
-// As CRuntimeService, with a default answer (the interface's own "not in
-// use" answers) while none is installed.
-template <class T>
-class CRuntimeServiceOrDefault : public CRuntimeService<T> {
-public:
-    T& Get() {
-        T* installed = this->Installed();
-        return installed != nullptr ? *installed : m_default;
-    }
-
-private:
-    T m_default;
-};
 
 // The running position: everything the program keeps while it runs, in one
 // object. The core part is held here by name (card table, position state,

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/StartUpServices.h"
 #include "runtime/core/serial/CSerialPort.h"
+#include "runtime/core/threads/CRuntimePart.h"
 
 // The COM ports the key functions share, by kind: two for external
 // recorders, two for CAD interface lines, four for serial outputs. A key

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/threads/CLockedRing.h"
+#include "runtime/core/threads/CRuntimePart.h"
 
 // The diagnostics printer's ring of error records: the error log queues a
 // copy of each record it raises (its 20 bytes as stored in errors.log) while

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/threads/CLockedRing.h"
+#include "runtime/core/threads/CRuntimePart.h"
 
 // The log printer's ring of text lines (the call log of the main window),
 // which the background diagnostics print. A line put in keeps at most 79

@@ -8,6 +8,7 @@
 #include "model/functions/COpfnMacro.h"
 #include "model/functions/CSerialCADInterface.h"
 #include "platform/Log.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/threads/CPacketRing.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"

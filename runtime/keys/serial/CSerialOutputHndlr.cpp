@@ -4,6 +4,7 @@
 
 #include "model/functions/CSerialOutput.h"
 #include "platform/Log.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/keys/serial/SerialEscapes.h"
 
 IMPLEMENT_SERIAL_CLASS(CSerialOutputHndlr, CKeyPressHndlr, 0)
