@@ -96,3 +96,22 @@ CCardTable& TheCardTable() {
 CTimedObjList& TheTimedObjList() {
     return ThePositionRuntime().TimedObjList();
 }
+
+// The program's packet sender and the packets from this position live with
+// the runtime, which holds the sender and the position's own address.
+CPacketSender& ProgramPacketSender() {
+    return ThePositionRuntime().PacketSender();
+}
+
+int SendCardPacket(const CCardPacket& packet, CKelvoThread* thread) {
+    return ProgramPacketSender().Send(packet, thread);
+}
+
+CCardPacket OwnCardPacket(uint16_t destination, uint8_t opcode, uint8_t subtype, uint16_t length) {
+    return {destination, ThePositionState().GetOwnAddress(), opcode, subtype, length};
+}
+
+CCardPacket OwnCardPacket(uint16_t destination, uint8_t opcode, uint8_t subtype,
+                          std::initializer_list<uint8_t> payload) {
+    return {destination, ThePositionState().GetOwnAddress(), opcode, subtype, payload};
+}

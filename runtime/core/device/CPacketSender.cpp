@@ -1,7 +1,5 @@
 #include "runtime/core/device/CPacketSender.h"
 
-#include "runtime/core/app/CPositionRuntime.h"
-#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/threads/CKelvoThread.h"
 
@@ -19,21 +17,4 @@ int CTransmitQueueSender::Send(const CCardPacket& packet, CKelvoThread* thread) 
         return 0;
     }
     return tx->SendPacket(packet.Bytes(), 10);
-}
-
-CPacketSender& ProgramPacketSender() {
-    return ThePositionRuntime().PacketSender();
-}
-
-int SendCardPacket(const CCardPacket& packet, CKelvoThread* thread) {
-    return ProgramPacketSender().Send(packet, thread);
-}
-
-CCardPacket OwnCardPacket(uint16_t destination, uint8_t opcode, uint8_t subtype, uint16_t length) {
-    return {destination, ThePositionState().GetOwnAddress(), opcode, subtype, length};
-}
-
-CCardPacket OwnCardPacket(uint16_t destination, uint8_t opcode, uint8_t subtype,
-                          std::initializer_list<uint8_t> payload) {
-    return {destination, ThePositionState().GetOwnAddress(), opcode, subtype, payload};
 }
