@@ -103,6 +103,9 @@ TEST(RackEditor, ATransmitKeysDtmfBurstReachesItsChannel) {
     ASSERT_TRUE(WaitForProbeLine(probe, "state 10")) << session.Describe();
     probe.Signal(SIGUSR1);
     ASSERT_TRUE(WaitForProbeLine(probe, "screen press 1 1")) << session.Describe();
+    // The press is logged before its packet has crossed the driver and the
+    // rack: wait for the key packet itself.
+    ASSERT_TRUE(session.SentStarting("0:1", "00 05 00 01 01 08")) << session.Describe();
     // The burst field: four digits and the DTMF flag (0x90), then the
     // digits two to a byte: 1 2, A #.
     const std::vector<int> packet = KeyPacketToSlot5(session, "0:1");
