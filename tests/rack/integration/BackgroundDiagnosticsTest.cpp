@@ -137,10 +137,12 @@ TEST_F(RackBackgroundDiagnostics, ASilentTrcIsReportedAndItsPartnerTakesOverEver
     // (its self-test ones kept at the SCP).
     ASSERT_EQ(m_session.Command("answer 0:5"), "ok");
     ASSERT_TRUE(WaitForProbeLine(*m_scp, "notify 32834 5")) << m_session.Describe();
-    EXPECT_TRUE(CProbeLines(*m_scp).Has("error clear-all 0x0005 keep-self-test 1")) << m_session.Describe();
+    // The clearing is logged a moment after the notification.
+    EXPECT_TRUE(WaitForProbeLine(*m_scp, "error clear-all 0x0005 keep-self-test 1")) << m_session.Describe();
     EXPECT_TRUE(m_session.SentStarting("0:1", "80 00 00 01 94 08 07 01 05 00")) << m_session.Describe();
     ASSERT_TRUE(WaitForProbeLine(*m_other, "notify 32834 5")) << m_session.Describe();
-    EXPECT_TRUE(CProbeLines(*m_other).Has("error clear-all 0x0005 keep-self-test 0")) << m_session.Describe();
+    EXPECT_TRUE(WaitForProbeLine(*m_other, "error clear-all 0x0005 keep-self-test 0"))
+        << m_session.Describe();
     // It stays the standby card: no switch back.
     EXPECT_EQ(CProbeLines(*m_scp).Count(kSwitchToFireB), 1u) << m_session.Describe();
 }
