@@ -29,3 +29,40 @@ TEST(RuntimeGlobalsTest, ResetKeepsReferencesAndReinstallsTheRevisionCheck) {
     // The installed check answers from the fresh state: no revisions read yet.
     EXPECT_TRUE(TheCardRevisionCheck()->IsLatestRevision(1, "999"));
 }
+
+namespace {
+
+struct CCountedPart : CRuntimePart {
+    int resets = 0;
+    void Reset() override { ++resets; }
+};
+struct COtherPart : CRuntimePart {};
+
+}  // namespace
+
+// A part is built once per runtime and found again (through its cache slot)
+// as the same object; another runtime has its own; a reset keeps the part
+// and resets it.
+TEST(RuntimeGlobalsTest, APartIsOnePerRuntimeAndKeptThroughAReset) {
+    {
+        CPositionRuntime first;
+        CCountedPart& part = first.Part<CCountedPart>();
+        EXPECT_EQ(&first.Part<CCountedPart>(), &part);
+        EXPECT_NE(static_cast<CRuntimePart*>(&first.Part<COtherPart>()), static_cast<CRuntimePart*>(&part));
+        {
+            CPositionRuntime second;
+            CCountedPart& secondPart = second.Part<CCountedPart>();
+            EXPECT_NE(&secondPart, &part);
+            EXPECT_EQ(&second.Part<CCountedPart>(), &secondPart);
+        }
+        first.Reset();
+        EXPECT_EQ(part.resets, 1);
+        EXPECT_EQ(&first.Part<CCountedPart>(), &part);
+    }
+    // The runtimes above took the card services over; give them back to the
+    // program's own.
+    InstallCardNameLookup(&ThePositionRuntime().CardTable());
+    ResetRuntimeGlobals();
+    EXPECT_NE(TheCardRevisionCheck(), nullptr);
+    EXPECT_EQ(TheCardNameLookup(), &ThePositionRuntime().CardTable());
+}

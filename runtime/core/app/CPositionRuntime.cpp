@@ -37,6 +37,11 @@ CPositionRuntime::~CPositionRuntime() {
             }
             last = std::move(m_parts.back().second);
             m_parts.pop_back();
+            for (auto& cached : m_partCache) {
+                if (cached.load() == last.get()) {
+                    cached.store(nullptr);
+                }
+            }
         }
     }
     if (TheCardRevisionCheck() == m_revisionCheck.get()) {
@@ -51,15 +56,33 @@ CUObArray* CPositionRuntime::ObjectTable(int table) {
     return &m_core->m_objectTables[static_cast<size_t>(table)];
 }
 
-CRuntimePart& CPositionRuntime::FindOrAddPart(std::type_index type, PartMaker make) {
+namespace {
+// The next part type's cache slot; slots are given out once per type, for
+// the program's life.
+std::atomic<size_t> g_nextPartCacheSlot{0};
+}  // namespace
+
+size_t CPositionRuntime::NextPartCacheSlot() {
+    return g_nextPartCacheSlot.fetch_add(1);
+}
+
+CRuntimePart& CPositionRuntime::FindOrAddPart(size_t slot, std::type_index type, PartMaker make) {
     const std::lock_guard lock(m_partsLock);
+    CRuntimePart* found = nullptr;
     for (auto& [partType, part] : m_parts) {
         if (partType == type) {
-            return *part;
+            found = part.get();
+            break;
         }
     }
-    m_parts.emplace_back(type, make());
-    return *m_parts.back().second;
+    if (found == nullptr) {
+        m_parts.emplace_back(type, make());
+        found = m_parts.back().second.get();
+    }
+    if (slot < kPartCacheSize) {
+        m_partCache[slot].store(found, std::memory_order_release);
+    }
+    return *found;
 }
 
 void CPositionRuntime::ResetGlobals() {

@@ -92,11 +92,19 @@ public:
     void SetPacketSender(CPacketSender* sender) { m_packetSender.store(sender); }
 
     // The piece of type T (derived from CRuntimePart, default-constructed),
-    // built on first use and kept until the runtime goes.
+    // built on first use and kept until the runtime goes. A part once found
+    // is read again without the lock: the status thread reaches the key
+    // handler host for every notification it raises.
     template <class T>
     T& Part() {
+        const size_t slot = PartCacheSlot<T>();
+        if (slot < kPartCacheSize) {
+            if (CRuntimePart* part = m_partCache[slot].load(std::memory_order_acquire)) {
+                return static_cast<T&>(*part);
+            }
+        }
         return static_cast<T&>(
-            FindOrAddPart(std::type_index(typeid(T)),
+            FindOrAddPart(slot, std::type_index(typeid(T)),
                           []() -> std::unique_ptr<CRuntimePart> { return std::make_unique<T>(); }));
     }
 
@@ -143,7 +151,17 @@ private:
     };
     class CRevisionCheck;
     using PartMaker = std::unique_ptr<CRuntimePart> (*)();
-    CRuntimePart& FindOrAddPart(std::type_index type, PartMaker make);
+    // Finds (by type) or builds the part and keeps it in its cache slot.
+    CRuntimePart& FindOrAddPart(size_t slot, std::type_index type, PartMaker make);
+    // Each part type's cache slot, the same in every runtime. The type stays
+    // the part's identity: the slot only caches what the lookup found.
+    static size_t NextPartCacheSlot();
+    template <class T>
+    static size_t PartCacheSlot() {
+        static const size_t slot = NextPartCacheSlot();
+        return slot;
+    }
+    static constexpr size_t kPartCacheSize = 64;
 
     // The card table gives the position state its audio distribution card
     // and takes it back when it goes, so the core globals come first.
@@ -157,6 +175,9 @@ private:
     std::mutex m_partsLock;
     // In order of building; taken down in reverse, before the core members.
     std::vector<std::pair<std::type_index, std::unique_ptr<CRuntimePart>>> m_parts;
+    // The parts found so far by cache slot (null until found; a slot beyond
+    // the cache always takes the lookup).
+    std::array<std::atomic<CRuntimePart*>, kPartCacheSize> m_partCache{};
 };
 
 // The program's running position, built on first use (before any worker
