@@ -18,6 +18,7 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/cards/CTelLineState.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/device/CPacketSender.h"
 #include "runtime/core/lines/CPhoneLine.h"
@@ -33,11 +34,6 @@
 
 namespace {
 constexpr int kEventHoldPickupRefresh = 1;
-
-// Line states of the status report.
-constexpr uint8_t kStateIdle = 0;
-constexpr uint8_t kStateOnLine = 1;
-constexpr uint8_t kStateOnHold = 2;
 
 // The ALI text of a call: at most 999 characters, 767 for the local
 // control peer's call details.
@@ -123,7 +119,7 @@ void CPhoneCallHandlers::OnLineStatus(intptr_t param) {
     const uint16_t key = LowWord(param);
     CPhoneLine* found = TheCardTable().FindLineByKey(key);
     const uint8_t state = Byte(param, 2);
-    if (found == nullptr || state > kStateOnHold) {
+    if (found == nullptr || state > CTelLineState::kOnHold) {
         return;
     }
     CPhoneLine& line = *found;
@@ -135,14 +131,14 @@ void CPhoneCallHandlers::OnLineStatus(intptr_t param) {
     line.SetLineState(state);
     int value = kValueIdle;
     switch (state) {
-        case kStateOnLine:
-            OnLineTakenStatus(line, key, position, old == kStateIdle, value);
+        case CTelLineState::kOnLine:
+            OnLineTakenStatus(line, key, position, old == CTelLineState::kIdle, value);
             Notify(FunctionTypeId::PhoneAnswer, kValueOnLineHere, param);
             if (services != nullptr) {
                 services->SendLineAnswered(position, line.GetName());
             }
             break;
-        case kStateIdle:
+        case CTelLineState::kIdle:
             Notify(FunctionTypeId::PhoneAnswer, kValueIdle, param);
             if (here) {
                 DecideRecording(line, ERecording::Released);
@@ -153,7 +149,7 @@ void CPhoneCallHandlers::OnLineStatus(intptr_t param) {
                 // gets it here, named as released by the caller. The line's
                 // call-information-sent flag is left to the next call's ALI
                 // data, which it would otherwise hold back.
-                if (old != kStateIdle && !CPhoneLineManager::IsReleasedByPosition(line)) {
+                if (old != CTelLineState::kIdle && !CPhoneLineManager::IsReleasedByPosition(line)) {
                     CPhoneLineManager::SetReleasedByCaller(line, true);
                     if (services != nullptr) {
                         services->SendCallDataToServer(line);
@@ -199,9 +195,9 @@ void CPhoneCallHandlers::OnLineStatus(intptr_t param) {
     Notify(FunctionTypeId::E911AniDisplay, value, key);
 
     const bool ownedHere = IsOwnedHere(line);
-    if (state == kStateOnLine && ownedHere) {
+    if (state == CTelLineState::kOnLine && ownedHere) {
         Notify(FunctionTypeId::CallNotesEntry, PhoneEvent::LineOnline, key);
-    } else if (state != kStateOnLine && ownedHere) {
+    } else if (state != CTelLineState::kOnLine && ownedHere) {
         Notify(FunctionTypeId::PhoneMicMute, PhoneEvent::LineIdle, 0);
     }
 
@@ -210,7 +206,7 @@ void CPhoneCallHandlers::OnLineStatus(intptr_t param) {
                                                  FunctionTypeId::E911TddHco, FunctionTypeId::E911TddVco};
     if (line.IsQtiLine() && ownedHere) {
         Notify(FunctionTypeId::E911AliDisplay, value, key);
-        if (state == kStateOnLine) {
+        if (state == CTelLineState::kOnLine) {
             Notify(FunctionTypeId::E911TddDisplay, value, key);
             for (const int type : kTddKeys) {
                 Notify(type, PhoneEvent::TddState, key);
@@ -385,7 +381,7 @@ void CPhoneCallHandlers::OnAbandonedCall(intptr_t param) {
     const uint16_t key = LowWord(param);
     CPhoneLine* line = TheCardTable().FindLineByKey(key);
     if (line != nullptr) {
-        line->SetLineState(kStateIdle);
+        line->SetLineState(CTelLineState::kIdle);
         line->SetRinging(0);
     }
     Notify(FunctionTypeId::E911CallQueueDisplay, PhoneEvent::Abandoned, param);

@@ -4,8 +4,11 @@
 #include <string>
 
 #include "model/CCardArray.h"
+#include "model/HandlerEvents.h"
 #include "model/OperatorMessageIds.h"
+#include "model/PatchGroups.h"
 #include "model/cards/CFreqInfo.h"
+#include "model/cards/CRtCardDef.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/functions/CChannelCell.h"
 #include "model/functions/CTransmit.h"
@@ -33,34 +36,6 @@ IMPLEMENT_SERIAL_CLASS(CChannelCellHndlr, CTransmitHndlr, 0)
 
 namespace {
 
-// Channel resource events the cell follows.
-enum CellEvent {
-    kEventAlertTone = 1,
-    kEventIndication = 14,
-    kEventFrequency = 16,
-    kEventMute = 17,
-    kEventPatch = 18,
-    kEventVolume = 21,
-    kEventMonitor = 37,
-    kEventPhonePatch = 40,
-    kEventR2Mute = 44,
-    kEventRepeaterDisable = 46,
-    kEventSelect = 47,
-    kEventSelfRepeat = 50,
-    kEventCardFailure = 159,
-    kEventCardOffLine = 160,
-    kEventFrequencyReport = 161,
-    kEventPatchGroupStatus = 162,
-    kEventBusy = 163,
-    kEventCrossBusy = 164,
-    kEventLocalBusy = 165,
-    kEventAssignment = 166,
-};
-
-// Patch groups above this one are telephone conference groups.
-constexpr int kLastRadioPatchGroup = 64;
-// A card's state while it is off line.
-constexpr int kCardStateOffLine = 3;
 // The card type GetTrcCard gives a receive-only cell.
 constexpr int kReceiveOnlyCardType = kCardTypeTri;
 
@@ -692,7 +667,7 @@ void CChannelCellHndlr::RefreshListenStates(CCardDef* card, int n) {
 
 void CChannelCellHndlr::RefreshCardState(CCardDef* card) {
     if (const int state = card->GetCardState(); state != 0) {
-        AddActivity(state == kCardStateOffLine ? kIndicatorOffline : kIndicatorFail, 1);
+        AddActivity(state == CRtCardDef::kCardOffLine ? kIndicatorOffline : kIndicatorFail, 1);
         StopCallFlash();
     }
 }
@@ -707,7 +682,7 @@ int CChannelCellHndlr::OnStatus(int event, intptr_t subValue, intptr_t value, co
     CCardDef* card = GetCard(&subIndex);
     CRtTrcInfo* trc = AsTrc(card);
     switch (event) {
-        case kEventAlertTone:
+        case StatusEvent::AlertTone:
             if ((value & 0xFFFF) != 0) {
                 AddActivity(kIndicatorXmit, 1);
                 if (source == this) {
@@ -718,11 +693,11 @@ int CChannelCellHndlr::OnStatus(int event, intptr_t subValue, intptr_t value, co
                 RemoveActivity(kIndicatorXmit, 1);
             }
             break;
-        case kEventIndication:
+        case StatusEvent::Indication:
             OnIndication(static_cast<int>(subValue), value, source);
             break;
-        case kEventFrequency:
-        case kEventFrequencyReport:
+        case StatusEvent::Frequency:
+        case StatusEvent::FrequencyReport:
             if (m_nTransmitMode == kModeOwnChannel && (value & 0xFFFF) == 1 && m_pTransmitCard != nullptr) {
                 // The reporting card is the transmit channel or its partner;
                 // both carry the same frequency list.
@@ -730,16 +705,16 @@ int CChannelCellHndlr::OnStatus(int event, intptr_t subValue, intptr_t value, co
                 SetChannelName(FrequencyName(m_pTransmitCard, n), 1);
             }
             break;
-        case kEventMute:
+        case StatusEvent::Mute:
             if (value != 0 && IsChannelMuted(card, subIndex) != 0) {
                 AddState(kIndicatorMute, 1);
             } else if (value == 0 && IsChannelMuted(card, subIndex) == 0) {
                 RemoveState(kIndicatorMute, 1);
             }
             break;
-        case kEventPatch:
-        case kEventPatchGroupStatus:
-            if (trc != nullptr && GetChannelPatchNumber(card, 0) > kLastRadioPatchGroup) {
+        case StatusEvent::Patch:
+        case StatusEvent::PatchGroupStatus:
+            if (trc != nullptr && GetChannelPatchNumber(card, 0) > PatchGroup::LastRadioPatch) {
                 break;
             }
             m_nChannelPatch = (value & 0xFF) != 0 ? 1 : 0;
@@ -753,28 +728,28 @@ int CChannelCellHndlr::OnStatus(int event, intptr_t subValue, intptr_t value, co
                 RemoveState(kIndicatorPatch, 1);
             }
             break;
-        case kEventVolume:
+        case StatusEvent::Volume:
             RemoveState(kIndicatorMute, 1);
             break;
-        case kEventMonitor:
+        case StatusEvent::Monitor:
             ShowState(kIndicatorMonitor, value != 0);
             break;
-        case kEventPhonePatch:
+        case StatusEvent::PhonePatch:
             m_nPhonePatch = value != 0 ? 1 : 0;
             UpdatePatchReminder(PatchFlags() ? 1 : 0);
             ShowState(kIndicatorPhonePatch, value != 0);
             break;
-        case kEventR2Mute:
+        case StatusEvent::R2Mute:
             if (trc != nullptr) {
                 ShowState(kIndicatorR2Mute, trc->GetR2MuteState() == 1);
             }
             break;
-        case kEventRepeaterDisable:
+        case StatusEvent::RepeaterDisable:
             if (trc != nullptr) {
                 ShowState(kIndicatorRepeaterDisable, trc->GetRepeaterState() != 1);
             }
             break;
-        case kEventSelect:
+        case StatusEvent::Select:
             if (m_nTransmitMode == kModeOtherChannel &&
                 static_cast<uint16_t>(subValue) == m_wTransmitAddress) {
                 break;
@@ -786,12 +761,12 @@ int CChannelCellHndlr::OnStatus(int event, intptr_t subValue, intptr_t value, co
                 AddState(kIndicatorSelect, 1);
             }
             break;
-        case kEventSelfRepeat:
+        case StatusEvent::SelfRepeat:
             if (trc != nullptr) {
                 ShowState(kIndicatorSelfRepeat, trc->GetSelfRepeatState() == 1);
             }
             break;
-        case kEventCardFailure:
+        case StatusEvent::CardFailure:
             if (value != 0) {
                 AddActivity(kIndicatorFail, 1);
                 StopCallFlash();
@@ -800,22 +775,22 @@ int CChannelCellHndlr::OnStatus(int event, intptr_t subValue, intptr_t value, co
                 RemoveActivity(kIndicatorOffline, 1);
             }
             break;
-        case kEventCardOffLine:
+        case StatusEvent::CardOffLine:
             AddActivity(kIndicatorOffline, 1);
             StopCallFlash();
             break;
-        case kEventBusy:
+        case StatusEvent::Busy:
             OnBusyStatus(subValue, value, source);
             break;
-        case kEventCrossBusy:
-        case kEventLocalBusy: {
-            const int code = event == kEventCrossBusy ? kIndicatorCrossBusy : kIndicatorLocalBusy;
+        case StatusEvent::CrossBusy:
+        case StatusEvent::LocalBusy: {
+            const int code = event == StatusEvent::CrossBusy ? kIndicatorCrossBusy : kIndicatorLocalBusy;
             if (value == 0 || value == 1) {
                 ShowActivityCode(code, value == 1);
             }
             break;
         }
-        case kEventAssignment:
+        case StatusEvent::Assignment:
             if (GetBindingKind() == BIND_ASSIGNABLE) {
                 RegisterByResource();
             }
