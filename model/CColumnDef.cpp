@@ -6,25 +6,23 @@ IMPLEMENT_SERIAL_CLASS(CColumnDef, CObject, 0)
 
 namespace {
 
-using T = CColumnDef;
-
 // The number comes before the label.
-const CField<T> kFields[] = {
-    OwnField(&T::m_nAliField),
-    OwnField(&T::m_strLabel),
+const CField<CColumnDef> kColumnDefFields[] = {
+    OwnField(&CColumnDef::m_nAliField),
+    OwnField(&CColumnDef::m_strLabel),
 };
 
 }  // namespace
 
 std::span<const CField<CColumnDef>> CColumnDef::Fields() {
-    return kFields;
+    return kColumnDefFields;
 }
 
 CColumnDef& CColumnDef::CopyFrom(const CColumnDef& other) {
-    CopyFields<T>(*this, other, kFields);
+    CopyFields<CColumnDef>(*this, other, kColumnDefFields);
     return *this;
 }
 
 void CColumnDef::Serialize(CArchive& ar) {
-    ExchangeVersionOneRecord<T>(ar, *this, kFields);
+    ExchangeVersionOneRecord<CColumnDef>(ar, *this, kColumnDefFields);
 }

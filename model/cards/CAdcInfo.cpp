@@ -3,11 +3,10 @@
 IMPLEMENT_SERIAL_CLASS(CAdcInfo, CCardDef, 0)
 
 namespace {
-using T = CAdcInfo;
-const CCardField<T> kFields[] = {
-    CardText(&T::m_strSelectLoggingOutput),
-    CardText(&T::m_strUnselectLoggingOutput),
-    CardDWord(&T::m_nSnapshot, 1, 2),
+const CCardField<CAdcInfo> kAdcInfoFields[] = {
+    CardText(&CAdcInfo::m_strSelectLoggingOutput),
+    CardText(&CAdcInfo::m_strUnselectLoggingOutput),
+    CardDWord(&CAdcInfo::m_nSnapshot, 1, 2),
 };
 }  // namespace
 
@@ -16,5 +15,5 @@ CAdcInfo::CAdcInfo() : CTableCardDef(kCardTypeAdc) {
 }
 
 std::span<const CCardField<CAdcInfo>> CAdcInfo::Fields() {
-    return kFields;
+    return kAdcInfoFields;
 }

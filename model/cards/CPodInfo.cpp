@@ -7,58 +7,56 @@ IMPLEMENT_SERIAL_CLASS(CPodInfo, CObject, 0)
 
 namespace {
 
-using T = CPodInfo;
-
 // Archive order, widths, defaults and the version that added each field.
-const CCardField<T> kFields[] = {
-    CardReal(&T::m_fHeadsetMicSensitivity, -20.0),
-    CardReal(&T::m_fDynamicMicSensitivity, -60.0),
-    CardReal(&T::m_fExtEncoderSensitivity, -20.0),
-    CardReal(&T::m_fTalkInSensitivity, -20.0),
-    CardReal(&T::m_fTalkOutLevel, -10.0),
-    CardByte(&T::m_nTransmitMonitor, 0),
-    CardReal(&T::m_fPhonePatchVoxLevel, -35.0),
-    CardReal(&T::m_fSelectTxRecordLevel, -10.0),
-    CardReal(&T::m_fUnselectRecordLevel, -10.0),
-    CardWord(&T::m_nClockDisplay, 0),
-    CardByte(&T::m_nSettingA, 0),
-    CardByte(&T::m_nSettingB, 0),
-    CardWord(&T::m_nSettingC, 0),
-    CardByte(&T::m_nSelectRecorderEnabled, 0, 2),
-    CardReal(&T::m_fSelectRecorderVoxLevel, -10.0, 2),
-    CardReal(&T::m_fSelectRecorderStopDelay, 8.0, 2),
-    CardByte(&T::m_nTelRecorderEnabled, 0, 2),
-    CardReal(&T::m_fTelRecorderStopDelay, 8.0, 2),
-    CardByte(&T::m_nPttRelayEnable, 0, 3),
-    CardDWord(&T::m_nPttRelay, 0, 3),
-    CardByte(&T::m_nPhoneRelayEnable, 0, 3),
-    CardDWord(&T::m_nPhoneRelay, 0, 3),
-    CardByte(&T::m_nEnableMultiNet, 0, 4),
-    CardText(&T::m_strTriEfjCardName, "", 4),
-    CardDWord(&T::m_nPositionPriority, 3, 4),
-    CardDWord(&T::m_nUnselectDefaultSpeaker, 0, 4),
-    CardDWord(&T::m_nLeftFootswitch, 0, 5),
-    CardDWord(&T::m_nRightMouse, 0, 6),
-    CardText(&T::m_strScreenGroup, "", 7),
-    CardByte(&T::m_nErrorRelayEnable, 0, 8),
-    CardDWord(&T::m_nErrorRelay, 0, 8),
-    CardText(&T::m_strQelCadPositionName, "", 9),
-    CardByte(&T::m_nEnableScreenDimmer, 1, 10),
-    CardDWord(&T::m_nDimmerDelay, 15, 10),
-    CardDWord(&T::m_nDimmerLevel, 1, 10),
-    CardDWord(&T::m_nLeasedT1, 0, 11),
-    CardDWord(&T::m_nEnableNetwork, 0, 12),
-    CardDWord(&T::m_nE911LineLogging, 0, 12),
-    CardDWord(&T::m_nAdminLineLogging, 0, 12),
-    CardDWord(&T::m_nEnableOperatorLogin, 0, 12),
-    CardDWord(&T::m_nOverrideChannelDefaultSpeaker, 0, 13),
-    CardDWord(&T::m_nRingVolumeMin, 0, 14),
-    CardDWord(&T::m_nRingVolumeMax, 100, 14),
-    CardDWord(&T::m_nRingVolumeDefault, 40, 14),
-    CardDWord(&T::m_nRingSoundSpeaker, 0, 14),
-    CardText(&T::m_strE911AliPosId, "", 15),
-    CardText(&T::m_strTelRecorderLabel, "Telephone Talkback", 16),
-    CardByte(&T::m_nSelectTxSideTone, 0, 17),
+const CCardField<CPodInfo> kPodInfoFields[] = {
+    CardReal(&CPodInfo::m_fHeadsetMicSensitivity, -20.0),
+    CardReal(&CPodInfo::m_fDynamicMicSensitivity, -60.0),
+    CardReal(&CPodInfo::m_fExtEncoderSensitivity, -20.0),
+    CardReal(&CPodInfo::m_fTalkInSensitivity, -20.0),
+    CardReal(&CPodInfo::m_fTalkOutLevel, -10.0),
+    CardByte(&CPodInfo::m_nTransmitMonitor, 0),
+    CardReal(&CPodInfo::m_fPhonePatchVoxLevel, -35.0),
+    CardReal(&CPodInfo::m_fSelectTxRecordLevel, -10.0),
+    CardReal(&CPodInfo::m_fUnselectRecordLevel, -10.0),
+    CardWord(&CPodInfo::m_nClockDisplay, 0),
+    CardByte(&CPodInfo::m_nSettingA, 0),
+    CardByte(&CPodInfo::m_nSettingB, 0),
+    CardWord(&CPodInfo::m_nSettingC, 0),
+    CardByte(&CPodInfo::m_nSelectRecorderEnabled, 0, 2),
+    CardReal(&CPodInfo::m_fSelectRecorderVoxLevel, -10.0, 2),
+    CardReal(&CPodInfo::m_fSelectRecorderStopDelay, 8.0, 2),
+    CardByte(&CPodInfo::m_nTelRecorderEnabled, 0, 2),
+    CardReal(&CPodInfo::m_fTelRecorderStopDelay, 8.0, 2),
+    CardByte(&CPodInfo::m_nPttRelayEnable, 0, 3),
+    CardDWord(&CPodInfo::m_nPttRelay, 0, 3),
+    CardByte(&CPodInfo::m_nPhoneRelayEnable, 0, 3),
+    CardDWord(&CPodInfo::m_nPhoneRelay, 0, 3),
+    CardByte(&CPodInfo::m_nEnableMultiNet, 0, 4),
+    CardText(&CPodInfo::m_strTriEfjCardName, "", 4),
+    CardDWord(&CPodInfo::m_nPositionPriority, 3, 4),
+    CardDWord(&CPodInfo::m_nUnselectDefaultSpeaker, 0, 4),
+    CardDWord(&CPodInfo::m_nLeftFootswitch, 0, 5),
+    CardDWord(&CPodInfo::m_nRightMouse, 0, 6),
+    CardText(&CPodInfo::m_strScreenGroup, "", 7),
+    CardByte(&CPodInfo::m_nErrorRelayEnable, 0, 8),
+    CardDWord(&CPodInfo::m_nErrorRelay, 0, 8),
+    CardText(&CPodInfo::m_strQelCadPositionName, "", 9),
+    CardByte(&CPodInfo::m_nEnableScreenDimmer, 1, 10),
+    CardDWord(&CPodInfo::m_nDimmerDelay, 15, 10),
+    CardDWord(&CPodInfo::m_nDimmerLevel, 1, 10),
+    CardDWord(&CPodInfo::m_nLeasedT1, 0, 11),
+    CardDWord(&CPodInfo::m_nEnableNetwork, 0, 12),
+    CardDWord(&CPodInfo::m_nE911LineLogging, 0, 12),
+    CardDWord(&CPodInfo::m_nAdminLineLogging, 0, 12),
+    CardDWord(&CPodInfo::m_nEnableOperatorLogin, 0, 12),
+    CardDWord(&CPodInfo::m_nOverrideChannelDefaultSpeaker, 0, 13),
+    CardDWord(&CPodInfo::m_nRingVolumeMin, 0, 14),
+    CardDWord(&CPodInfo::m_nRingVolumeMax, 100, 14),
+    CardDWord(&CPodInfo::m_nRingVolumeDefault, 40, 14),
+    CardDWord(&CPodInfo::m_nRingSoundSpeaker, 0, 14),
+    CardText(&CPodInfo::m_strE911AliPosId, "", 15),
+    CardText(&CPodInfo::m_strTelRecorderLabel, "Telephone Talkback", 16),
+    CardByte(&CPodInfo::m_nSelectTxSideTone, 0, 17),
 };
 
 // Speakers 0 to 3 are worked from the screen by default; the others have no control.
@@ -67,11 +65,11 @@ constexpr int kFirstSpeakerWithoutControl = 4;
 }  // namespace
 
 std::span<const CCardField<CPodInfo>> CPodInfo::Fields() {
-    return kFields;
+    return kPodInfoFields;
 }
 
 CPodInfo::CPodInfo() {
-    SetFieldDefaults<T>(*this, kFields);
+    SetFieldDefaults<CPodInfo>(*this, kPodInfoFields);
     for (int speaker = 0; speaker < kSpeakerCount; ++speaker) {
         auto options = std::make_unique<CSpkrOptionData>();
         options->m_nControl = speaker < kFirstSpeakerWithoutControl ? CSpkrOptionData::kControlScreen
@@ -85,7 +83,7 @@ CPodInfo::~CPodInfo() = default;
 void CPodInfo::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << kVersion;
-        ExchangeFields<T>(ar, *this, kFields, kVersion);
+        ExchangeFields<CPodInfo>(ar, *this, kPodInfoFields, kVersion);
         ar.WriteCount(m_speakers.size());
         for (const auto& [key, options] : m_speakers) {
             ar << key;
@@ -95,7 +93,7 @@ void CPodInfo::Serialize(CArchive& ar) {
     }
     uint32_t version = 0;
     ar >> version;
-    ExchangeFields<T>(ar, *this, kFields, CardFieldLayout(version));
+    ExchangeFields<CPodInfo>(ar, *this, kPodInfoFields, CardFieldLayout(version));
     // The stored speakers replace the defaults; each entry is a WORD key and
     // an object record of at least its 2-byte tag.
     const size_t count = ar.ReadCount(4);
@@ -116,7 +114,7 @@ CPodInfo& CPodInfo::CopyFrom(const CPodInfo& source) {
     if (&source == this) {
         return *this;
     }
-    CopyFields<T>(*this, source, kFields);
+    CopyFields<CPodInfo>(*this, source, kPodInfoFields);
     std::map<uint16_t, std::unique_ptr<CSpkrOptionData>> speakers;
     for (const auto& [key, options] : source.m_speakers) {
         auto copy = std::make_unique<CSpkrOptionData>();

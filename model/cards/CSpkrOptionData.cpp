@@ -3,10 +3,10 @@
 IMPLEMENT_SERIAL_CLASS(CSpkrOptionData, CObject, 0)
 
 namespace {
-using T = CSpkrOptionData;
-const CCardField<T> kFields[] = {
-    CardWord(&T::m_nMinVolume, 0), CardWord(&T::m_nMaxVolume, 100), CardWord(&T::m_nDefaultVolume, 40),
-    CardWord(&T::m_nControl, 0),   CardByte(&T::m_nXmitMute, 0),    CardText(&T::m_strComment),
+const CCardField<CSpkrOptionData> kSpkrOptionDataFields[] = {
+    CardWord(&CSpkrOptionData::m_nMinVolume, 0),      CardWord(&CSpkrOptionData::m_nMaxVolume, 100),
+    CardWord(&CSpkrOptionData::m_nDefaultVolume, 40), CardWord(&CSpkrOptionData::m_nControl, 0),
+    CardByte(&CSpkrOptionData::m_nXmitMute, 0),       CardText(&CSpkrOptionData::m_strComment),
 };
 }  // namespace
 
@@ -15,5 +15,5 @@ CSpkrOptionData::CSpkrOptionData() {
 }
 
 std::span<const CCardField<CSpkrOptionData>> CSpkrOptionData::Fields() {
-    return kFields;
+    return kSpkrOptionDataFields;
 }

@@ -3,10 +3,9 @@
 IMPLEMENT_SERIAL_CLASS(CTrcEfjInfo, CCardDef, 1)
 
 namespace {
-using T = CTrcEfjInfo;
-const CCardField<T> kFields[] = {
-    CardReal(&T::m_fRxAudioLevel, -10.0),
-    CardReal(&T::m_fTxAudioLevel, 0.0),
+const CCardField<CTrcEfjInfo> kTrcEfjInfoFields[] = {
+    CardReal(&CTrcEfjInfo::m_fRxAudioLevel, -10.0),
+    CardReal(&CTrcEfjInfo::m_fTxAudioLevel, 0.0),
 };
 }  // namespace
 
@@ -15,5 +14,5 @@ CTrcEfjInfo::CTrcEfjInfo() : CTableCardDef(kCardTypeTrcEfj) {
 }
 
 std::span<const CCardField<CTrcEfjInfo>> CTrcEfjInfo::Fields() {
-    return kFields;
+    return kTrcEfjInfoFields;
 }

@@ -8,19 +8,18 @@
 IMPLEMENT_SERIAL_CLASS(CTriInfo, CCardDef, 0)
 
 namespace {
-using T = CTriInfo;
 // The card's own fields; the backup name is not a setting.
-const CCardField<T> kFields[] = {
-    CardReal(&T::m_fLoggingLevel, -10.0),
-    CardWord(&T::m_nLoggingOutput, 0),
-    CardByte(&T::m_nRedundant, 0),
-    CardText(&T::m_strBackupName, "", 1, false),
+const CCardField<CTriInfo> kTriInfoFields[] = {
+    CardReal(&CTriInfo::m_fLoggingLevel, -10.0),
+    CardWord(&CTriInfo::m_nLoggingOutput, 0),
+    CardByte(&CTriInfo::m_nRedundant, 0),
+    CardText(&CTriInfo::m_strBackupName, "", 1, false),
 };
 constexpr uint32_t kReadAll = std::numeric_limits<uint32_t>::max();
 }  // namespace
 
 CTriInfo::CTriInfo() : CCardDef(kCardTypeTri) {
-    SetFieldDefaults<T>(*this, kFields);
+    SetFieldDefaults<CTriInfo>(*this, kTriInfoFields);
     for (auto& receiver : m_receivers) {
         receiver.m_time = m_time;
     }
@@ -32,13 +31,13 @@ void CTriInfo::Serialize(CArchive& ar) {
             m_nRedundant = 0;
         }
         ar << kVersion;
-        ExchangeFields<T>(ar, *this, kFields, kVersion);
+        ExchangeFields<CTriInfo>(ar, *this, kTriInfoFields, kVersion);
     } else {
         uint32_t version = 0;
         ar >> version;
         // Only a version 1 block lacks the card's own fields.
         if (version != 1) {
-            ExchangeFields<T>(ar, *this, kFields, CardFieldLayout(kReadAll));
+            ExchangeFields<CTriInfo>(ar, *this, kTriInfoFields, CardFieldLayout(kReadAll));
             if (m_strBackupName.empty()) {
                 m_nRedundant = 0;
             }
@@ -55,7 +54,7 @@ std::unique_ptr<CCardDef> CTriInfo::Clone() const {
 }
 
 CTriInfo& CTriInfo::CopyFrom(const CTriInfo& source) {
-    CopyFields<T>(*this, source, kFields);
+    CopyFields<CTriInfo>(*this, source, kTriInfoFields);
     for (size_t i = 0; i < m_receivers.size(); ++i) {
         m_receivers[i].CopyFrom(source.m_receivers[i]);
     }
@@ -68,7 +67,7 @@ void CTriInfo::CopySettingsFrom(const CCardDef* source, int line) {
     if (tri == nullptr) {
         return;
     }
-    CopyFields<T>(*this, *tri, kFields, true);
+    CopyFields<CTriInfo>(*this, *tri, kTriInfoFields, true);
     if (line == 0) {
         for (size_t i = 0; i < m_receivers.size(); ++i) {
             m_receivers[i].CopySettingsFrom(&tri->m_receivers[i]);

@@ -2,20 +2,18 @@
 
 namespace {
 
-using T = CAlert;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnWordField(&T::m_bInhibitKeying),
-    OwnField(&T::m_fFirstToneFrequency),
-    OwnField(&T::m_fFirstToneDuration),
-    OwnField(&T::m_fSecondToneFrequency),
-    OwnField(&T::m_fSecondToneDuration),
-    OwnField(&T::m_wCycles),
-    OwnField(&T::m_fLevel),
-    OwnField(&T::m_wButtonOperation, 2),
+const CField<CAlert> kAlertFields[] = {
+    OwnWordField(&CAlert::m_bInhibitKeying),
+    OwnField(&CAlert::m_fFirstToneFrequency),
+    OwnField(&CAlert::m_fFirstToneDuration),
+    OwnField(&CAlert::m_fSecondToneFrequency),
+    OwnField(&CAlert::m_fSecondToneDuration),
+    OwnField(&CAlert::m_wCycles),
+    OwnField(&CAlert::m_fLevel),
+    OwnField(&CAlert::m_wButtonOperation, 2),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CAlert, 1, 0x10A2, kFields, ExactVersions(1, 2))
+IMPLEMENT_KEY_FUNCTION_CLASS(CAlert, 1, 0x10A2, kAlertFields, ExactVersions(1, 2))

@@ -2,20 +2,18 @@
 
 namespace {
 
-using T = CAlertMic;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_nPreToneDelay),
-    OwnField(&T::m_fFirstToneFrequency),
-    OwnField(&T::m_fFirstToneDuration),
-    OwnField(&T::m_fSecondToneFrequency),
-    OwnField(&T::m_fSecondToneDuration),
-    OwnField(&T::m_nCycles),
-    OwnField(&T::m_fLevel),
-    OwnField(&T::m_nButtonOperation),
+const CField<CAlertMic> kAlertMicFields[] = {
+    OwnField(&CAlertMic::m_nPreToneDelay),
+    OwnField(&CAlertMic::m_fFirstToneFrequency),
+    OwnField(&CAlertMic::m_fFirstToneDuration),
+    OwnField(&CAlertMic::m_fSecondToneFrequency),
+    OwnField(&CAlertMic::m_fSecondToneDuration),
+    OwnField(&CAlertMic::m_nCycles),
+    OwnField(&CAlertMic::m_fLevel),
+    OwnField(&CAlertMic::m_nButtonOperation),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CAlertMic, 120, 0x0040, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CAlertMic, 120, 0x0040, kAlertMicFields, UncheckedVersion(1))

@@ -2,14 +2,13 @@
 
 namespace {
 
-using T = CAniMessageDisplay;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnWordField(&T::m_nDisplayType),  OwnWordField(&T::m_nShowTime),  OwnWordField(&T::m_nShowDate),
-    OwnWordField(&T::m_nShowCallerId), OwnWordField(&T::m_nShowGroup),
+const CField<CAniMessageDisplay> kAniMessageDisplayFields[] = {
+    OwnWordField(&CAniMessageDisplay::m_nDisplayType), OwnWordField(&CAniMessageDisplay::m_nShowTime),
+    OwnWordField(&CAniMessageDisplay::m_nShowDate),    OwnWordField(&CAniMessageDisplay::m_nShowCallerId),
+    OwnWordField(&CAniMessageDisplay::m_nShowGroup),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CAniMessageDisplay, 82, 0x0002, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CAniMessageDisplay, 82, 0x0002, kAniMessageDisplayFields, UncheckedVersion(1))

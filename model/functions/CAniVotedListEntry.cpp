@@ -6,25 +6,23 @@ IMPLEMENT_SERIAL_CLASS(CAniVotedListEntry, CObject, 0)
 
 namespace {
 
-using T = CAniVotedListEntry;
-
-const CField<T> kFields[] = {
-    OwnField(&T::m_strVoterChannel),
-    OwnField(&T::m_nVoterPort),
-    OwnField(&T::m_strSelectChannel),
+const CField<CAniVotedListEntry> kAniVotedListEntryFields[] = {
+    OwnField(&CAniVotedListEntry::m_strVoterChannel),
+    OwnField(&CAniVotedListEntry::m_nVoterPort),
+    OwnField(&CAniVotedListEntry::m_strSelectChannel),
 };
 
 }  // namespace
 
 std::span<const CField<CAniVotedListEntry>> CAniVotedListEntry::Fields() {
-    return kFields;
+    return kAniVotedListEntryFields;
 }
 
 CAniVotedListEntry& CAniVotedListEntry::CopyFrom(const CAniVotedListEntry& other) {
-    CopyFields<T>(*this, other, kFields);
+    CopyFields<CAniVotedListEntry>(*this, other, kAniVotedListEntryFields);
     return *this;
 }
 
 void CAniVotedListEntry::Serialize(CArchive& ar) {
-    ExchangeVersionOneRecord<T>(ar, *this, kFields);
+    ExchangeVersionOneRecord<CAniVotedListEntry>(ar, *this, kAniVotedListEntryFields);
 }

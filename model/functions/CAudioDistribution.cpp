@@ -2,13 +2,11 @@
 
 namespace {
 
-using T = CAudioDistribution;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_wDistributionType),
+const CField<CAudioDistribution> kAudioDistributionFields[] = {
+    OwnField(&CAudioDistribution::m_wDistributionType),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CAudioDistribution, 68, 0x4000, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CAudioDistribution, 68, 0x4000, kAudioDistributionFields, UncheckedVersion(1))

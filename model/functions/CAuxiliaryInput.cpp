@@ -2,14 +2,13 @@
 
 namespace {
 
-using T = CAuxiliaryInput;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_wInputType), OwnField(&T::m_wIoPort),    OwnField(&T::m_strScreenName),
-    OwnField(&T::m_fAlarmTone), OwnField(&T::m_wAlarmWord),
+const CField<CAuxiliaryInput> kAuxiliaryInputFields[] = {
+    OwnField(&CAuxiliaryInput::m_wInputType),    OwnField(&CAuxiliaryInput::m_wIoPort),
+    OwnField(&CAuxiliaryInput::m_strScreenName), OwnField(&CAuxiliaryInput::m_fAlarmTone),
+    OwnField(&CAuxiliaryInput::m_wAlarmWord),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CAuxiliaryInput, 8, 0x244A, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CAuxiliaryInput, 8, 0x244A, kAuxiliaryInputFields, UncheckedVersion(1))

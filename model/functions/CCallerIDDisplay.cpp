@@ -2,14 +2,12 @@
 
 namespace {
 
-using T = CCallerIDDisplay;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_strLineName),
-    OwnField(&T::m_nDisplayType),
+const CField<CCallerIDDisplay> kCallerIDDisplayFields[] = {
+    OwnField(&CCallerIDDisplay::m_strLineName),
+    OwnField(&CCallerIDDisplay::m_nDisplayType),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CCallerIDDisplay, 121, 0x4000, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CCallerIDDisplay, 121, 0x4000, kCallerIDDisplayFields, UncheckedVersion(1))

@@ -4,17 +4,15 @@
 
 namespace {
 
-using T = CChangeScreen;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_strScreenName),
-    OwnField(&T::m_strPassword, 2),
+const CField<CChangeScreen> kChangeScreenFields[] = {
+    OwnField(&CChangeScreen::m_strScreenName),
+    OwnField(&CChangeScreen::m_strPassword, 2),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CChangeScreen, 12, 0x4000, kFields, VersionThreshold(2))
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CChangeScreen, 12, 0x4000, kChangeScreenFields, VersionThreshold(2))
 
 void CChangeScreen::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {

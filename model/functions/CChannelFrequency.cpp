@@ -2,14 +2,12 @@
 
 namespace {
 
-using T = CChannelFrequency;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_wFrequency),
-    OwnField(&T::m_nAutoHide, 2),
+const CField<CChannelFrequency> kChannelFrequencyFields[] = {
+    OwnField(&CChannelFrequency::m_wFrequency),
+    OwnField(&CChannelFrequency::m_nAutoHide, 2),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CChannelFrequency, 16, 0x10A2, kFields, VersionThreshold(2))
+IMPLEMENT_KEY_FUNCTION_CLASS(CChannelFrequency, 16, 0x10A2, kChannelFrequencyFields, VersionThreshold(2))

@@ -2,13 +2,11 @@
 
 namespace {
 
-using T = CChannelPatchClear;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_wPatchGroup),
+const CField<CChannelPatchClear> kChannelPatchClearFields[] = {
+    OwnField(&CChannelPatchClear::m_wPatchGroup),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CChannelPatchClear, 19, 0x0001, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CChannelPatchClear, 19, 0x0001, kChannelPatchClearFields, UncheckedVersion(1))

@@ -2,14 +2,13 @@
 
 namespace {
 
-using T = CChannelPositionTakeover;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_positionCard),
-    OwnField(&T::m_wPositionBindingKind),
+const CField<CChannelPositionTakeover> kChannelPositionTakeoverFields[] = {
+    OwnField(&CChannelPositionTakeover::m_positionCard),
+    OwnField(&CChannelPositionTakeover::m_wPositionBindingKind),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CChannelPositionTakeover, 20, 0x1242, kFields, ExactVersions(2, 2))
+IMPLEMENT_KEY_FUNCTION_CLASS(CChannelPositionTakeover, 20, 0x1242, kChannelPositionTakeoverFields,
+                             ExactVersions(2, 2))

@@ -4,16 +4,15 @@
 
 namespace {
 
-using T = CDTMFBurstTone;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    RetiredField<T>(EFieldWidth::text, 1, 1),
-    OwnField(&T::m_strBurstDigits),
-    OwnField(&T::m_strBurstName, 3),
-    OwnField(&T::m_bAutoHide, 3),
+const CField<CDTMFBurstTone> kDTMFBurstToneFields[] = {
+    RetiredField<CDTMFBurstTone>(EFieldWidth::text, 1, 1),
+    OwnField(&CDTMFBurstTone::m_strBurstDigits),
+    OwnField(&CDTMFBurstTone::m_strBurstName, 3),
+    OwnField(&CDTMFBurstTone::m_bAutoHide, 3),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CDTMFBurstTone, 22, 0x1002, kFields, CustomVersionRule(3, BurstToneLayout))
+IMPLEMENT_KEY_FUNCTION_CLASS(CDTMFBurstTone, 22, 0x1002, kDTMFBurstToneFields,
+                             CustomVersionRule(3, BurstToneLayout))

@@ -2,15 +2,13 @@
 
 namespace {
 
-using T = CE911AliSendFax;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_nGroup),
-    OwnField(&T::m_strFaxNumber),
-    OwnField(&T::m_bPromptMessage),
+const CField<CE911AliSendFax> kE911AliSendFaxFields[] = {
+    OwnField(&CE911AliSendFax::m_nGroup),
+    OwnField(&CE911AliSendFax::m_strFaxNumber),
+    OwnField(&CE911AliSendFax::m_bPromptMessage),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CE911AliSendFax, 139, 0x4000, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CE911AliSendFax, 139, 0x4000, kE911AliSendFaxFields, UncheckedVersion(1))

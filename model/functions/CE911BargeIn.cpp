@@ -2,14 +2,12 @@
 
 namespace {
 
-using T = CE911BargeIn;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_strLineName),
-    OwnField(&T::m_bSilent),
+const CField<CE911BargeIn> kE911BargeInFields[] = {
+    OwnField(&CE911BargeIn::m_strLineName),
+    OwnField(&CE911BargeIn::m_bSilent),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CE911BargeIn, 140, 0x4000, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CE911BargeIn, 140, 0x4000, kE911BargeInFields, UncheckedVersion(1))

@@ -2,16 +2,14 @@
 
 namespace {
 
-using T = CE911CallRingBack;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_nGroup),
-    OwnField(&T::m_nRingBackType),
-    OwnField(&T::m_strLineGroup),
-    OwnField(&T::m_strPrefix, 2),
+const CField<CE911CallRingBack> kE911CallRingBackFields[] = {
+    OwnField(&CE911CallRingBack::m_nGroup),
+    OwnField(&CE911CallRingBack::m_nRingBackType),
+    OwnField(&CE911CallRingBack::m_strLineGroup),
+    OwnField(&CE911CallRingBack::m_strPrefix, 2),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CE911CallRingBack, 131, 0x4000, kFields, VersionThreshold(2))
+IMPLEMENT_KEY_FUNCTION_CLASS(CE911CallRingBack, 131, 0x4000, kE911CallRingBackFields, VersionThreshold(2))

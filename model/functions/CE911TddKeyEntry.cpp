@@ -2,14 +2,12 @@
 
 namespace {
 
-using T = CE911TddKeyEntry;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_nX),
-    OwnField(&T::m_nY),
+const CField<CE911TddKeyEntry> kE911TddKeyEntryFields[] = {
+    OwnField(&CE911TddKeyEntry::m_nX),
+    OwnField(&CE911TddKeyEntry::m_nY),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CE911TddKeyEntry, 150, 0x4000, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CE911TddKeyEntry, 150, 0x4000, kE911TddKeyEntryFields, UncheckedVersion(1))

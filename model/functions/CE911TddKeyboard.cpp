@@ -2,14 +2,12 @@
 
 namespace {
 
-using T = CE911TddKeyboard;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_nX, 2),
-    OwnField(&T::m_nY, 2),
+const CField<CE911TddKeyboard> kE911TddKeyboardFields[] = {
+    OwnField(&CE911TddKeyboard::m_nX, 2),
+    OwnField(&CE911TddKeyboard::m_nY, 2),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CE911TddKeyboard, 146, 0x4000, kFields, VersionThreshold(2))
+IMPLEMENT_KEY_FUNCTION_CLASS(CE911TddKeyboard, 146, 0x4000, kE911TddKeyboardFields, VersionThreshold(2))

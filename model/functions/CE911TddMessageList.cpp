@@ -4,14 +4,12 @@
 
 namespace {
 
-using T = CE911TddMessageList;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_nGroup),
-    OwnField(StringListField<&T::m_messages>::kOps),
+const CField<CE911TddMessageList> kE911TddMessageListFields[] = {
+    OwnField(&CE911TddMessageList::m_nGroup),
+    OwnField(StringListField<&CE911TddMessageList::m_messages>::kOps),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CE911TddMessageList, 147, 0x4000, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CE911TddMessageList, 147, 0x4000, kE911TddMessageListFields, UncheckedVersion(1))

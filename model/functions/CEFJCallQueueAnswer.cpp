@@ -2,13 +2,11 @@
 
 namespace {
 
-using T = CEFJCallQueueAnswer;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnByteField(&T::m_bEmergencyQueueAnswer),
+const CField<CEFJCallQueueAnswer> kEFJCallQueueAnswerFields[] = {
+    OwnByteField(&CEFJCallQueueAnswer::m_bEmergencyQueueAnswer),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEFJCallQueueAnswer, 89, 0x0001, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJCallQueueAnswer, 89, 0x0001, kEFJCallQueueAnswerFields, UncheckedVersion(1))

@@ -2,15 +2,13 @@
 
 namespace {
 
-using T = CEFJGroupCell;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnByteField(&T::m_bAssignable),
-    OwnField(&T::m_wAssignableGroup),
-    OwnField(&T::m_wGroupId),
+const CField<CEFJGroupCell> kEFJGroupCellFields[] = {
+    OwnByteField(&CEFJGroupCell::m_bAssignable),
+    OwnField(&CEFJGroupCell::m_wAssignableGroup),
+    OwnField(&CEFJGroupCell::m_wGroupId),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEFJGroupCell, 94, 0x0001, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJGroupCell, 94, 0x0001, kEFJGroupCellFields, UncheckedVersion(1))

@@ -2,16 +2,14 @@
 
 namespace {
 
-using T = CEFJGroupVolume;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnByteField(&T::m_bAssignable),
-    OwnField(&T::m_wAssignableGroup),
-    OwnField(&T::m_wGroupId),
-    OwnField(&T::m_wDefaultVolume),
+const CField<CEFJGroupVolume> kEFJGroupVolumeFields[] = {
+    OwnByteField(&CEFJGroupVolume::m_bAssignable),
+    OwnField(&CEFJGroupVolume::m_wAssignableGroup),
+    OwnField(&CEFJGroupVolume::m_wGroupId),
+    OwnField(&CEFJGroupVolume::m_wDefaultVolume),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEFJGroupVolume, 95, 0x0001, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJGroupVolume, 95, 0x0001, kEFJGroupVolumeFields, UncheckedVersion(1))

@@ -2,15 +2,13 @@
 
 namespace {
 
-using T = CEFJListen;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnByteField(&T::m_bAssignable),
-    OwnField(&T::m_wAssignableGroup),
-    OwnField(&T::m_wGroupId),
+const CField<CEFJListen> kEFJListenFields[] = {
+    OwnByteField(&CEFJListen::m_bAssignable),
+    OwnField(&CEFJListen::m_wAssignableGroup),
+    OwnField(&CEFJListen::m_wGroupId),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEFJListen, 96, 0x0001, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJListen, 96, 0x0001, kEFJListenFields, UncheckedVersion(1))

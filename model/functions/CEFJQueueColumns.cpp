@@ -4,20 +4,19 @@
 
 namespace {
 
-using T = CEFJQueueColumns;
-
-const CField<T> kFields[] = {
-    OwnByteField(&T::m_bDate),     OwnByteField(&T::m_bStatus),       OwnByteField(&T::m_bPriority),
-    OwnByteField(&T::m_bSiteName), OwnByteField(&T::m_bHomeRepeater), OwnByteField(&T::m_bGroupId),
-    OwnByteField(&T::m_bUnitId),
+const CField<CEFJQueueColumns> kEFJQueueColumnsFields[] = {
+    OwnByteField(&CEFJQueueColumns::m_bDate),         OwnByteField(&CEFJQueueColumns::m_bStatus),
+    OwnByteField(&CEFJQueueColumns::m_bPriority),     OwnByteField(&CEFJQueueColumns::m_bSiteName),
+    OwnByteField(&CEFJQueueColumns::m_bHomeRepeater), OwnByteField(&CEFJQueueColumns::m_bGroupId),
+    OwnByteField(&CEFJQueueColumns::m_bUnitId),
 };
 
 }  // namespace
 
 std::span<const CField<CEFJQueueColumns>> CEFJQueueColumns::Fields() {
-    return kFields;
+    return kEFJQueueColumnsFields;
 }
 
 void CEFJQueueColumns::Serialize(CArchive& ar) {
-    ExchangeFields<T>(ar, *this, kFields, 1);
+    ExchangeFields<CEFJQueueColumns>(ar, *this, kEFJQueueColumnsFields, 1);
 }

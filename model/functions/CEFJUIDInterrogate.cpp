@@ -2,14 +2,12 @@
 
 namespace {
 
-using T = CEFJUIDInterrogate;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnByteField(&T::m_bAssignable),
-    OwnField(&T::m_wUID),
+const CField<CEFJUIDInterrogate> kEFJUIDInterrogateFields[] = {
+    OwnByteField(&CEFJUIDInterrogate::m_bAssignable),
+    OwnField(&CEFJUIDInterrogate::m_wUID),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEFJUIDInterrogate, 97, 0x0001, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CEFJUIDInterrogate, 97, 0x0001, kEFJUIDInterrogateFields, UncheckedVersion(1))

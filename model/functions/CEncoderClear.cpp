@@ -2,13 +2,11 @@
 
 namespace {
 
-using T = CEncoderClear;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_wClearType),
+const CField<CEncoderClear> kEncoderClearFields[] = {
+    OwnField(&CEncoderClear::m_wClearType),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEncoderClear, 24, 0x4000, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CEncoderClear, 24, 0x4000, kEncoderClearFields, UncheckedVersion(1))

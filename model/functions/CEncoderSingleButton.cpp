@@ -2,32 +2,31 @@
 
 namespace {
 
-using T = CEncoderSingleButton;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(OwnedObjectField<&T::m_pFormat>::kOps),
-    OwnField(&T::m_strCallNumber),
-    RetiredField<T>(EFieldWidth::text, 1, 1),
-    OwnField(&T::m_strGroupName),
-    OwnField(&T::m_nReservedIndex),
-    OwnWordField(&T::m_bAutoSend),
-    OwnWordField(&T::m_bProgrammable),
-    OwnField(&T::m_wSteeringTypes),
-    OwnField(&T::m_wBurstType, 2),
-    OwnField(&T::m_fBurstFrequency),
-    OwnField(&T::m_strBurstDigits, 2),
-    OwnField(&T::m_wFrequency),
-    OwnField(&T::m_wSiteIoPort),
-    OwnWordField(&T::m_bRestoreSite),
-    OwnField(&T::m_wSiteBindingKind),
-    OwnField(&T::m_strVersion3Text, 3).KeptWhenAbsent(),
-    OwnField(&T::m_siteCard, 0),
+const CField<CEncoderSingleButton> kEncoderSingleButtonFields[] = {
+    OwnField(OwnedObjectField<&CEncoderSingleButton::m_pFormat>::kOps),
+    OwnField(&CEncoderSingleButton::m_strCallNumber),
+    RetiredField<CEncoderSingleButton>(EFieldWidth::text, 1, 1),
+    OwnField(&CEncoderSingleButton::m_strGroupName),
+    OwnField(&CEncoderSingleButton::m_nReservedIndex),
+    OwnWordField(&CEncoderSingleButton::m_bAutoSend),
+    OwnWordField(&CEncoderSingleButton::m_bProgrammable),
+    OwnField(&CEncoderSingleButton::m_wSteeringTypes),
+    OwnField(&CEncoderSingleButton::m_wBurstType, 2),
+    OwnField(&CEncoderSingleButton::m_fBurstFrequency),
+    OwnField(&CEncoderSingleButton::m_strBurstDigits, 2),
+    OwnField(&CEncoderSingleButton::m_wFrequency),
+    OwnField(&CEncoderSingleButton::m_wSiteIoPort),
+    OwnWordField(&CEncoderSingleButton::m_bRestoreSite),
+    OwnField(&CEncoderSingleButton::m_wSiteBindingKind),
+    OwnField(&CEncoderSingleButton::m_strVersion3Text, 3).KeptWhenAbsent(),
+    OwnField(&CEncoderSingleButton::m_siteCard, 0),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEncoderSingleButton, 30, 0x0002, kFields, ExactVersions(1, 3))
+IMPLEMENT_KEY_FUNCTION_CLASS_MEMBERS(CEncoderSingleButton, 30, 0x0002, kEncoderSingleButtonFields,
+                                     ExactVersions(1, 3))
 
 void CEncoderSingleButton::Serialize(CArchive& ar) {
     // A load drops the format held, whatever the version it reads.

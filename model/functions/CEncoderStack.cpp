@@ -2,14 +2,12 @@
 
 namespace {
 
-using T = CEncoderStack;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_wTimeout),
-    OwnWordField(&T::m_bDisplayCapCode),
+const CField<CEncoderStack> kEncoderStackFields[] = {
+    OwnField(&CEncoderStack::m_wTimeout),
+    OwnWordField(&CEncoderStack::m_bDisplayCapCode),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CEncoderStack, 31, 0x4000, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CEncoderStack, 31, 0x4000, kEncoderStackFields, UncheckedVersion(1))

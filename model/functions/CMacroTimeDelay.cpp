@@ -2,13 +2,11 @@
 
 namespace {
 
-using T = CMacroTimeDelay;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_fDelay),
+const CField<CMacroTimeDelay> kMacroTimeDelayFields[] = {
+    OwnField(&CMacroTimeDelay::m_fDelay),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CMacroTimeDelay, 36, 0x4000, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CMacroTimeDelay, 36, 0x4000, kMacroTimeDelayFields, UncheckedVersion(1))

@@ -2,14 +2,12 @@
 
 namespace {
 
-using T = CPhoneAnswer;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_strLineGroup),
-    OwnField(&T::m_strScreenName, 2),
+const CField<CPhoneAnswer> kPhoneAnswerFields[] = {
+    OwnField(&CPhoneAnswer::m_strLineGroup),
+    OwnField(&CPhoneAnswer::m_strScreenName, 2),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CPhoneAnswer, 125, 0x4000, kFields, VersionThreshold(2))
+IMPLEMENT_KEY_FUNCTION_CLASS(CPhoneAnswer, 125, 0x4000, kPhoneAnswerFields, VersionThreshold(2))

@@ -4,13 +4,11 @@
 
 namespace {
 
-using T = CPhoneRingMute;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(StringListField<&T::m_lineGroups, EmptyStrings::dropped>::kOps),
+const CField<CPhoneRingMute> kPhoneRingMuteFields[] = {
+    OwnField(StringListField<&CPhoneRingMute::m_lineGroups, EmptyStrings::dropped>::kOps),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CPhoneRingMute, 152, 0x4000, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CPhoneRingMute, 152, 0x4000, kPhoneRingMuteFields, UncheckedVersion(1))

@@ -2,14 +2,12 @@
 
 namespace {
 
-using T = CPosIcSelect;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_nDialogX),
-    OwnField(&T::m_nDialogY),
+const CField<CPosIcSelect> kPosIcSelectFields[] = {
+    OwnField(&CPosIcSelect::m_nDialogX),
+    OwnField(&CPosIcSelect::m_nDialogY),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CPosIcSelect, 113, 0x0040, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CPosIcSelect, 113, 0x0040, kPosIcSelectFields, UncheckedVersion(1))

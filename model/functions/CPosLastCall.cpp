@@ -2,13 +2,11 @@
 
 namespace {
 
-using T = CPosLastCall;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_nPopUpOnNewCall),
+const CField<CPosLastCall> kPosLastCallFields[] = {
+    OwnField(&CPosLastCall::m_nPopUpOnNewCall),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CPosLastCall, 112, 0x0040, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CPosLastCall, 112, 0x0040, kPosLastCallFields, UncheckedVersion(1))

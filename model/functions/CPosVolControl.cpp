@@ -2,14 +2,13 @@
 
 namespace {
 
-using T = CPosVolControl;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_strPositionName), OwnField(&T::m_nDefaultSpeaker), OwnField(&T::m_dDefaultVolume),
-    OwnField(&T::m_dMinimumVolume),  OwnField(&T::m_dMaximumVolume),
+const CField<CPosVolControl> kPosVolControlFields[] = {
+    OwnField(&CPosVolControl::m_strPositionName), OwnField(&CPosVolControl::m_nDefaultSpeaker),
+    OwnField(&CPosVolControl::m_dDefaultVolume),  OwnField(&CPosVolControl::m_dMinimumVolume),
+    OwnField(&CPosVolControl::m_dMaximumVolume),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CPosVolControl, 114, 0x0040, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CPosVolControl, 114, 0x0040, kPosVolControlFields, UncheckedVersion(1))

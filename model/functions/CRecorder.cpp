@@ -2,15 +2,13 @@
 
 namespace {
 
-using T = CRecorder;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_wCommand),
-    OwnField(&T::m_wComPort),
-    OwnField(&T::m_wManufacturer),
+const CField<CRecorder> kRecorderFields[] = {
+    OwnField(&CRecorder::m_wCommand),
+    OwnField(&CRecorder::m_wComPort),
+    OwnField(&CRecorder::m_wManufacturer),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CRecorder, 45, 0x4000, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CRecorder, 45, 0x4000, kRecorderFields, UncheckedVersion(1))

@@ -2,13 +2,11 @@
 
 namespace {
 
-using T = CRecorderInternal;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_wRecorderType),
+const CField<CRecorderInternal> kRecorderInternalFields[] = {
+    OwnField(&CRecorderInternal::m_wRecorderType),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CRecorderInternal, 80, 0x4000, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CRecorderInternal, 80, 0x4000, kRecorderInternalFields, UncheckedVersion(1))

@@ -6,26 +6,24 @@ IMPLEMENT_SERIAL_CLASS(CSerialCADMacro, CObject, 0)
 
 namespace {
 
-using T = CSerialCADMacro;
-
-const CField<T> kFields[] = {
-    OwnField(&T::m_strReceived),
-    OwnField(OwnedObjectField<&T::m_pFunction>::kOps),
+const CField<CSerialCADMacro> kSerialCADMacroFields[] = {
+    OwnField(&CSerialCADMacro::m_strReceived),
+    OwnField(OwnedObjectField<&CSerialCADMacro::m_pFunction>::kOps),
 };
 
 }  // namespace
 
 std::span<const CField<CSerialCADMacro>> CSerialCADMacro::Fields() {
-    return kFields;
+    return kSerialCADMacroFields;
 }
 
 CSerialCADMacro& CSerialCADMacro::CopyFrom(const CSerialCADMacro& other) {
     if (&other != this) {
-        CopyFields<T>(*this, other, kFields);
+        CopyFields<CSerialCADMacro>(*this, other, kSerialCADMacroFields);
     }
     return *this;
 }
 
 void CSerialCADMacro::Serialize(CArchive& ar) {
-    ExchangeVersionOneRecord<T>(ar, *this, kFields);
+    ExchangeVersionOneRecord<CSerialCADMacro>(ar, *this, kSerialCADMacroFields);
 }

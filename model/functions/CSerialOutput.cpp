@@ -2,14 +2,13 @@
 
 namespace {
 
-using T = CSerialOutput;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_strOutput), OwnField(&T::m_wDataLength), OwnField(&T::m_wParity),
-    OwnField(&T::m_wStopBits), OwnField(&T::m_wComPort),    OwnField(&T::m_wBaudRate),
+const CField<CSerialOutput> kSerialOutputFields[] = {
+    OwnField(&CSerialOutput::m_strOutput), OwnField(&CSerialOutput::m_wDataLength),
+    OwnField(&CSerialOutput::m_wParity),   OwnField(&CSerialOutput::m_wStopBits),
+    OwnField(&CSerialOutput::m_wComPort),  OwnField(&CSerialOutput::m_wBaudRate),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CSerialOutput, 52, 0x4000, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CSerialOutput, 52, 0x4000, kSerialOutputFields, UncheckedVersion(1))

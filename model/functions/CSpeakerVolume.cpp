@@ -2,13 +2,11 @@
 
 namespace {
 
-using T = CSpeakerVolume;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_wSpeaker),
+const CField<CSpeakerVolume> kSpeakerVolumeFields[] = {
+    OwnField(&CSpeakerVolume::m_wSpeaker),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CSpeakerVolume, 55, 0x4000, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CSpeakerVolume, 55, 0x4000, kSpeakerVolumeFields, UncheckedVersion(1))

@@ -2,15 +2,13 @@
 
 namespace {
 
-using T = CVoterCell;
-
 // Archive order; the layouts that hold each field.
-const CField<T> kFields[] = {
-    OwnField(&T::m_wIoPort),
-    OwnField(&T::m_wVoterType),
-    OwnField(&T::m_strInterlockCode),
+const CField<CVoterCell> kVoterCellFields[] = {
+    OwnField(&CVoterCell::m_wIoPort),
+    OwnField(&CVoterCell::m_wVoterType),
+    OwnField(&CVoterCell::m_strInterlockCode),
 };
 
 }  // namespace
 
-IMPLEMENT_KEY_FUNCTION_CLASS(CVoterCell, 62, 0x000A, kFields, UncheckedVersion(1))
+IMPLEMENT_KEY_FUNCTION_CLASS(CVoterCell, 62, 0x000A, kVoterCellFields, UncheckedVersion(1))
