@@ -4,23 +4,23 @@
 
 namespace {
 
-std::mutex g_hostLock;
-std::shared_ptr<CFileSaveHost> g_host;
+std::mutex g_fileSaveHostLock;
+std::shared_ptr<CFileSaveHost> g_fileSaveHost;
 
 }  // namespace
 
 std::optional<std::filesystem::path> CFileSaveChooser::Ask(const CFileSaveRequest& request) {
     std::shared_ptr<CFileSaveHost> host;
     {
-        std::lock_guard guard(g_hostLock);
-        host = g_host;
+        std::lock_guard guard(g_fileSaveHostLock);
+        host = g_fileSaveHost;
     }
     return host ? host->AskSaveFile(request) : std::nullopt;
 }
 
 std::shared_ptr<CFileSaveHost> CFileSaveChooser::Install(std::shared_ptr<CFileSaveHost> host) {
-    std::lock_guard guard(g_hostLock);
-    return std::exchange(g_host, std::move(host));
+    std::lock_guard guard(g_fileSaveHostLock);
+    return std::exchange(g_fileSaveHost, std::move(host));
 }
 
 std::optional<std::filesystem::path> CScriptedFileSaveHost::AskSaveFile(const CFileSaveRequest& request) {

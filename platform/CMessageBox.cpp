@@ -8,15 +8,15 @@
 
 namespace {
 
-std::mutex g_hostLock;
-std::shared_ptr<CMessageBoxHost> g_host;
+std::mutex g_messageBoxHostLock;
+std::shared_ptr<CMessageBoxHost> g_messageBoxHost;
 
 std::shared_ptr<CMessageBoxHost> CurrentHost() {
-    std::lock_guard guard(g_hostLock);
-    if (!g_host) {
-        g_host = std::make_shared<CNullMessageBoxHost>();
+    std::lock_guard guard(g_messageBoxHostLock);
+    if (!g_messageBoxHost) {
+        g_messageBoxHost = std::make_shared<CNullMessageBoxHost>();
     }
-    return g_host;
+    return g_messageBoxHost;
 }
 
 }  // namespace
@@ -78,8 +78,8 @@ int CMessageBox::RunModal(int dialogId, std::string_view caption, int defaultAns
 }
 
 std::shared_ptr<CMessageBoxHost> CMessageBox::Install(std::shared_ptr<CMessageBoxHost> host) {
-    std::lock_guard guard(g_hostLock);
-    return std::exchange(g_host, std::move(host));
+    std::lock_guard guard(g_messageBoxHostLock);
+    return std::exchange(g_messageBoxHost, std::move(host));
 }
 
 CMessageBox::Scope::Scope(std::shared_ptr<CMessageBoxHost> host) : m_previous(Install(std::move(host))) {}

@@ -18,7 +18,7 @@ constexpr uint8_t kFlagUnselectPresent = 0x04;
 constexpr uint8_t kFlagSelectConfigured = 0x08;
 constexpr uint8_t kFlagUnselectConfigured = 0x10;
 
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kAdcTypeRegistered =
     (RegisterRtCardType(kCardTypeAdc, {&CreateRtCardAs<CRtAdcInfo, CAdcInfo>, nullptr}), true);
 
 }  // namespace

@@ -19,7 +19,7 @@ constexpr uint8_t kFlagSystemMaster = 0x08;
 constexpr uint8_t kSmpicBit = 0x10;  // status byte B and fault byte 2
 constexpr size_t kConfigBlockSize = 3;
 
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kPicTypeRegistered =
     (RegisterRtCardType(kCardTypePic, {&CreateRtCardAs<CRtPicInfo, CPicInfo>, nullptr}), true);
 
 }  // namespace

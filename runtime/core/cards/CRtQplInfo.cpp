@@ -16,7 +16,7 @@ constexpr int kErrFirstSideTone = 142;
 constexpr size_t kDialingPrefixMax = 15;
 
 // Every program and test linking the runtime gets QPL runtime objects.
-[[maybe_unused]] const bool g_registered =
+[[maybe_unused]] const bool kQplTypeRegistered =
     (RegisterRtCardType(kCardTypeQpl,
                         {&CreateRtCardAs<CRtQplInfo, CQplInfo>, &CRtQplInfo::MarkDemoStandbyOf}),
      true);

@@ -46,7 +46,7 @@ void PutTwoCharacterId(uint8_t* at, const std::string& id) {
 }
 
 // Every program and test linking the runtime gets QTI runtime objects.
-[[maybe_unused]] const bool g_registered =
+[[maybe_unused]] const bool kQtiTypeRegistered =
     (RegisterRtCardType(kCardTypeQti,
                         {&CreateRtCardAs<CRtQtiInfo, CQtiInfo>, &CRtQtiInfo::MarkDemoStandbyOf}),
      true);

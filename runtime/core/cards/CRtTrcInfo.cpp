@@ -75,7 +75,7 @@ char DigitCharacter(uint8_t code) {
 }
 
 // Every program and test linking the runtime gets TRC runtime objects.
-[[maybe_unused]] const bool g_registered = RegisterRadioCardType<CRtTrcInfo, CTrcInfo>(kCardTypeTrc);
+[[maybe_unused]] const bool kTrcTypeRegistered = RegisterRadioCardType<CRtTrcInfo, CTrcInfo>(kCardTypeTrc);
 
 }  // namespace
 

@@ -17,7 +17,7 @@ constexpr size_t kDialingPrefixAt = 7;
 constexpr size_t kDialingPrefixField = 16;
 
 // Every program and test linking the runtime gets TR-TEL runtime objects.
-[[maybe_unused]] const bool g_registered =
+[[maybe_unused]] const bool kTrcTelTypeRegistered =
     (RegisterRtCardType(kCardTypeTrTel, {&CreateRtCardAs<CRtTrcTelInfo, CTrcTelInfo>, nullptr}), true);
 
 }  // namespace

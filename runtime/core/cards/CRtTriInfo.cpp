@@ -14,7 +14,7 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 constexpr CSelfTestBitError kLoopTestErrors[] = {{0x04, 115}, {0x08, 116}, {0x10, 117}, {0x20, 118}};
 
 // Every program and test linking the runtime gets TRI runtime objects.
-[[maybe_unused]] const bool g_registered = RegisterRadioCardType<CRtTriInfo, CTriInfo>(kCardTypeTri);
+[[maybe_unused]] const bool kTriTypeRegistered = RegisterRadioCardType<CRtTriInfo, CTriInfo>(kCardTypeTri);
 
 }  // namespace
 
