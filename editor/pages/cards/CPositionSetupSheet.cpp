@@ -11,7 +11,6 @@
 
 namespace {
 
-using P = CPodInfo;
 using EKind = CPositionSetupPage::EKind;
 using namespace card_rows;
 using page_rows::Custom;
@@ -24,51 +23,51 @@ const CPageTable& PicTable() {
     return table;
 }
 
-const CPageTable& LevelsTable() {
+const CPageTable& PositionLevelsTable() {
     static const CPageTable table{
         206,
         "Levels",
         {
             CardName(),
             Group("Input Levels"),
-            Real(424, "Headset Mic Sensitivity", &P::m_fHeadsetMicSensitivity, -35, 0),
-            Real(425, "Dynamic Mic Sensitivity", &P::m_fDynamicMicSensitivity, -75, -40),
-            Real(426, "Ext. Encoder Sensitivity", &P::m_fExtEncoderSensitivity, -35, 0),
+            Real(424, "Headset Mic Sensitivity", &CPodInfo::m_fHeadsetMicSensitivity, -35, 0),
+            Real(425, "Dynamic Mic Sensitivity", &CPodInfo::m_fDynamicMicSensitivity, -75, -40),
+            Real(426, "Ext. Encoder Sensitivity", &CPodInfo::m_fExtEncoderSensitivity, -35, 0),
             Group("Telephone"),
-            Real(427, "Talk-In Sensitivity ", &P::m_fTalkInSensitivity, -35, 0),
-            Real(428, "Talk-Out Level ", &P::m_fTalkOutLevel, -30, 6),
-            Flag(223, "Transmit Monitor", &P::m_nTransmitMonitor),
-            Real(430, "Phone Patch VOX Level ", &P::m_fPhonePatchVoxLevel, -45, -10),
+            Real(427, "Talk-In Sensitivity ", &CPodInfo::m_fTalkInSensitivity, -35, 0),
+            Real(428, "Talk-Out Level ", &CPodInfo::m_fTalkOutLevel, -30, 6),
+            Flag(223, "Transmit Monitor", &CPodInfo::m_nTransmitMonitor),
+            Real(430, "Phone Patch VOX Level ", &CPodInfo::m_fPhonePatchVoxLevel, -45, -10),
             Group("Record Outputs"),
-            Real(431, "Select/Tx Record Level ", &P::m_fSelectTxRecordLevel, -30, 6),
-            Real(432, "Unselect Record Level ", &P::m_fUnselectRecordLevel, -30, 6),
+            Real(431, "Select/Tx Record Level ", &CPodInfo::m_fSelectTxRecordLevel, -30, 6),
+            Real(432, "Unselect Record Level ", &CPodInfo::m_fUnselectRecordLevel, -30, 6),
             EndGroup(),
         },
     };
     return table;
 }
 
-const CPageTable& MiscTable() {
+const CPageTable& PositionMiscTable() {
     static const CPageTable table{
         212,
         "Miscellaneous",
         {
             CardName(),
-            Choice(434, "Clock Display", kClockDisplayChoices, &P::m_nClockDisplay),
-            Choice(753, "Left Footswitch", kLeftFootswitchChoices, &P::m_nLeftFootswitch),
-            Choice(754, "Right Mouse", kRightMouseChoices, &P::m_nRightMouse),
+            Choice(434, "Clock Display", kClockDisplayChoices, &CPodInfo::m_nClockDisplay),
+            Choice(753, "Left Footswitch", kLeftFootswitchChoices, &CPodInfo::m_nLeftFootswitch),
+            Choice(754, "Right Mouse", kRightMouseChoices, &CPodInfo::m_nRightMouse),
             Custom(CPositionSetupPage::kScreenGroupId, ERowKind::textCombo, "Screen Group"),
             Group("Select Internal Recorder"),
-            Flag(664, "Enabled", &P::m_nSelectRecorderEnabled),
-            Real(668, "Vox Level", &P::m_fSelectRecorderVoxLevel, -35, 0).Hint("-35 to 0 dB"),
-            Real(665, "Stop Delay", &P::m_fSelectRecorderStopDelay, 2, 20).Hint("2 to 20 sec."),
+            Flag(664, "Enabled", &CPodInfo::m_nSelectRecorderEnabled),
+            Real(668, "Vox Level", &CPodInfo::m_fSelectRecorderVoxLevel, -35, 0).Hint("-35 to 0 dB"),
+            Real(665, "Stop Delay", &CPodInfo::m_fSelectRecorderStopDelay, 2, 20).Hint("2 to 20 sec."),
             Group("Telephone Internal Recorder"),
-            Flag(666, "Enabled", &P::m_nTelRecorderEnabled),
-            Real(667, "Stop Delay", &P::m_fTelRecorderStopDelay, 2, 20).Hint("2 to 20 sec."),
-            Text(841, "Label", &P::m_strTelRecorderLabel),
+            Flag(666, "Enabled", &CPodInfo::m_nTelRecorderEnabled),
+            Real(667, "Stop Delay", &CPodInfo::m_fTelRecorderStopDelay, 2, 20).Hint("2 to 20 sec."),
+            Text(841, "Label", &CPodInfo::m_strTelRecorderLabel),
             EndGroup(),
-            Flag(777, "Leased T1", &P::m_nLeasedT1),
-            Flag(852, "Select Tx Side Tone", &P::m_nSelectTxSideTone),
+            Flag(777, "Leased T1", &CPodInfo::m_nLeasedT1),
+            Flag(852, "Select Tx Side Tone", &CPodInfo::m_nSelectTxSideTone),
         },
     };
     return table;
@@ -81,14 +80,14 @@ const CPageTable& RelaysTable() {
         {
             CardName(),
             Group("PTT Relay"),
-            Flag(701, "Enable", &P::m_nPttRelayEnable),
-            Choice(702, "Relay", kRelayChoices, &P::m_nPttRelay),
+            Flag(701, "Enable", &CPodInfo::m_nPttRelayEnable),
+            Choice(702, "Relay", kRelayChoices, &CPodInfo::m_nPttRelay),
             Group("Phone Relay"),
-            Flag(703, "Enable", &P::m_nPhoneRelayEnable),
-            Choice(704, "Relay", kRelayChoices, &P::m_nPhoneRelay),
+            Flag(703, "Enable", &CPodInfo::m_nPhoneRelayEnable),
+            Choice(704, "Relay", kRelayChoices, &CPodInfo::m_nPhoneRelay),
             Group("Error Relay"),
-            Flag(765, "Enable", &P::m_nErrorRelayEnable),
-            Choice(766, "Relay", kRelayChoices, &P::m_nErrorRelay),
+            Flag(765, "Enable", &CPodInfo::m_nErrorRelayEnable),
+            Choice(766, "Relay", kRelayChoices, &CPodInfo::m_nErrorRelay),
             EndGroup(),
         },
     };
@@ -113,9 +112,10 @@ const CPageTable& DimmerTable() {
         "Screen Dimmer",
         {
             CardName(),
-            Flag(CPositionSetupPage::kDimmerEnableId, "Enable Screen Dimmer", &P::m_nEnableScreenDimmer),
+            Flag(CPositionSetupPage::kDimmerEnableId, "Enable Screen Dimmer",
+                 &CPodInfo::m_nEnableScreenDimmer),
             Custom(CPositionSetupPage::kDimmerDelayId, ERowKind::intEdit, "Delay ").Hint("(1 - 60 minutes)"),
-            Choice(773, "Level ", kDimmerLevelChoices, &P::m_nDimmerLevel),
+            Choice(773, "Level ", kDimmerLevelChoices, &CPodInfo::m_nDimmerLevel),
         },
     };
     return table;
@@ -127,10 +127,13 @@ const CPageTable& NetworkTable() {
         "Network",
         {
             CardName(),
-            Flag(CPositionSetupPage::kNetworkEnableId, "Enable Network Operations", &P::m_nEnableNetwork),
-            Flag(CPositionSetupPage::kE911LoggingId, "Enable E911 Line Logging", &P::m_nE911LineLogging),
-            Flag(CPositionSetupPage::kAdminLoggingId, "Enable Admin. Line Logging", &P::m_nAdminLineLogging),
-            Flag(781, "Enable Operator Login", &P::m_nEnableOperatorLogin),
+            Flag(CPositionSetupPage::kNetworkEnableId, "Enable Network Operations",
+                 &CPodInfo::m_nEnableNetwork),
+            Flag(CPositionSetupPage::kE911LoggingId, "Enable E911 Line Logging",
+                 &CPodInfo::m_nE911LineLogging),
+            Flag(CPositionSetupPage::kAdminLoggingId, "Enable Admin. Line Logging",
+                 &CPodInfo::m_nAdminLineLogging),
+            Flag(781, "Enable Operator Login", &CPodInfo::m_nEnableOperatorLogin),
         },
     };
     return table;
@@ -147,8 +150,8 @@ const CPageTable& PhoneTable() {
             Custom(CPositionSetupPage::kRingMaximumId, ERowKind::intEdit, "Maximum"),
             Custom(CPositionSetupPage::kRingDefaultId, ERowKind::intEdit, "Default"),
             EndGroup(),
-            Choice(839, "Ring Sound Speaker", kRingSoundSpeakerChoices, &P::m_nRingSoundSpeaker),
-            Text(840, "E911 ALI POS ID", &P::m_strE911AliPosId).Hint("(01-30)"),
+            Choice(839, "Ring Sound Speaker", kRingSoundSpeakerChoices, &CPodInfo::m_nRingSoundSpeaker),
+            Text(840, "E911 ALI POS ID", &CPodInfo::m_strE911AliPosId).Hint("(01-30)"),
         },
     };
     return table;
@@ -161,12 +164,12 @@ const CPageTable& MultiNetTable() {
         {
             CardName(),
             Flag(CPositionSetupPage::kMultiNetEnableId, "Enable Multi-Net II Operations",
-                 &P::m_nEnableMultiNet),
+                 &CPodInfo::m_nEnableMultiNet),
             Custom(CPositionSetupPage::kTriEfjNameId, ERowKind::textCombo, "TRI-EFJ Card Name"),
             Choice(CPositionSetupPage::kPriorityId, "Position Priority Level", kPositionPriorityChoices,
-                   &P::m_nPositionPriority),
+                   &CPodInfo::m_nPositionPriority),
             Choice(CPositionSetupPage::kUnselectSpeakerId, "Unselect Audio Default Speaker",
-                   kDefaultSpeakerChoices, &P::m_nUnselectDefaultSpeaker),
+                   kDefaultSpeakerChoices, &CPodInfo::m_nUnselectDefaultSpeaker),
         },
     };
     return table;
@@ -178,9 +181,9 @@ CPositionSetupSheet::CPositionSetupSheet(QWidget* parent, CQelMap& editorMap,
                                          const CCardSheetRequest& request)
     : CCardSetupSheet(QStringLiteral("Operator Position Setup"), parent, editorMap, request) {
     m_pages.push_back(std::make_unique<CPositionSetupPage>(PicTable(), EKind::pic));
-    m_pages.push_back(std::make_unique<CPositionSetupPage>(LevelsTable(), EKind::levels));
+    m_pages.push_back(std::make_unique<CPositionSetupPage>(PositionLevelsTable(), EKind::levels));
     m_pages.push_back(std::make_unique<CPositionSpeakerPage>());
-    m_pages.push_back(std::make_unique<CPositionSetupPage>(MiscTable(), EKind::misc));
+    m_pages.push_back(std::make_unique<CPositionSetupPage>(PositionMiscTable(), EKind::misc));
     m_pages.push_back(std::make_unique<CPositionSetupPage>(RelaysTable(), EKind::relays));
     m_pages.push_back(std::make_unique<CPositionSetupPage>(QelCadTable(), EKind::qelCad));
     m_pages.push_back(std::make_unique<CPositionSetupPage>(DimmerTable(), EKind::dimmer));

@@ -10,7 +10,6 @@
 
 namespace {
 
-using S = CSpkrOptionData;
 using namespace card_rows;
 
 constexpr const char* kTabNames[CPositionSpeakerPage::kTabCount] = {
@@ -24,12 +23,12 @@ const CPageTable& SpeakerTable() {
         {
             CardName(),
             page_rows::Custom(CPositionSpeakerPage::kTabsId, ERowKind::custom, ""),
-            Int(473, "Minimum ", &S::m_nMinVolume, 0, 100).Hint("(0 to 100%)"),
-            Int(474, "Maximum ", &S::m_nMaxVolume, 0, 100).Hint("(0 to 100%)"),
-            Int(475, "Default", &S::m_nDefaultVolume, 0, 100).Hint("(0 to 100%)"),
-            Choice(478, "Control", kSpeakerControlChoices, &S::m_nControl),
-            Flag(CPositionSpeakerPage::kXmitMuteId, "Xmit Mute", &S::m_nXmitMute),
-            Text(476, "Comment", &S::m_strComment, 24),
+            Int(473, "Minimum ", &CSpkrOptionData::m_nMinVolume, 0, 100).Hint("(0 to 100%)"),
+            Int(474, "Maximum ", &CSpkrOptionData::m_nMaxVolume, 0, 100).Hint("(0 to 100%)"),
+            Int(475, "Default", &CSpkrOptionData::m_nDefaultVolume, 0, 100).Hint("(0 to 100%)"),
+            Choice(478, "Control", kSpeakerControlChoices, &CSpkrOptionData::m_nControl),
+            Flag(CPositionSpeakerPage::kXmitMuteId, "Xmit Mute", &CSpkrOptionData::m_nXmitMute),
+            Text(476, "Comment", &CSpkrOptionData::m_strComment, 24),
             page_rows::Custom(CPositionSpeakerPage::kOverrideId, ERowKind::check,
                               "Over-ride Channel Default Speaker (if non-existent)"),
         },

@@ -11,7 +11,6 @@
 
 namespace {
 
-using L = CQplLineInfo;
 using namespace card_rows;
 
 const CPageTable& QplTable() {
@@ -20,60 +19,67 @@ const CPageTable& QplTable() {
     return table;
 }
 
-const CPageTable& CommonTable() {
+const CPageTable& QplCommonTable() {
     static const CPageTable table{297, "Common", CLineCommonPage::Rows("QPL", "Redundant QPL")};
     return table;
 }
 
-const CPageTable& DialingTable() {
+const CPageTable& QplDialingTable() {
     static const CPageTable table{
         298,
         "Dialing Properties",
         {
             CardName("QPL Line"),
-            Text(755, "Dialing Prefix", &L::m_strDialingPrefix, 15)
+            Text(755, "Dialing Prefix", &CQplLineInfo::m_strDialingPrefix, 15)
                 .Flags(kRowLengthChecked)
                 .Hint("(15 char. max.)"),
-            Real(758, "Dialing Audio Level", &L::m_fDialingAudioLevel, -35, 0).Hint("(-35 to 0 dBm)"),
-            Int(756, "Digit Duration", &L::m_nDigitDuration, 50, 1000).Hint("(50-1000 msec.)"),
-            Int(757, "Inter Digit Gap", &L::m_nInterDigitGap, 0, 1000).Hint("(0-1000 msec.)"),
-            Choice(776, "Start Method", kStartMethodChoices, &L::m_nStartMethod).Flags(kRowNoneKeeps),
-            Int(793, "Flash Interval", &L::m_nFlashInterval, 50, 2000).Hint("(50 - 2000 msec.)"),
-            Int(794, "Delay After Flash", &L::m_nDelayAfterFlash, 0, 5000).Hint("(0 - 5000 msec.)"),
-            Flag(797, "Incoming Ring Down", &L::m_nIncomingRingDown),
+            Real(758, "Dialing Audio Level", &CQplLineInfo::m_fDialingAudioLevel, -35, 0)
+                .Hint("(-35 to 0 dBm)"),
+            Int(756, "Digit Duration", &CQplLineInfo::m_nDigitDuration, 50, 1000).Hint("(50-1000 msec.)"),
+            Int(757, "Inter Digit Gap", &CQplLineInfo::m_nInterDigitGap, 0, 1000).Hint("(0-1000 msec.)"),
+            Choice(776, "Start Method", kStartMethodChoices, &CQplLineInfo::m_nStartMethod)
+                .Flags(kRowNoneKeeps),
+            Int(793, "Flash Interval", &CQplLineInfo::m_nFlashInterval, 50, 2000).Hint("(50 - 2000 msec.)"),
+            Int(794, "Delay After Flash", &CQplLineInfo::m_nDelayAfterFlash, 0, 5000)
+                .Hint("(0 - 5000 msec.)"),
+            Flag(797, "Incoming Ring Down", &CQplLineInfo::m_nIncomingRingDown),
         },
     };
     return table;
 }
 
-const CPageTable& LevelsTable() {
+const CPageTable& QplLevelsTable() {
     static const CPageTable table{
         299,
         "Levels",
         {
             CardName("QPL Line"),
-            Real(762, "Mute VOX Level", &L::m_fMuteVoxLevel, -45, -15).Hint("(-45 to -15 dB)"),
-            Real(761, "Patch VOX Level", &L::m_fPatchVoxLevel, -45, -15).Hint("(-45 to -15 dB)"),
+            Real(762, "Mute VOX Level", &CQplLineInfo::m_fMuteVoxLevel, -45, -15).Hint("(-45 to -15 dB)"),
+            Real(761, "Patch VOX Level", &CQplLineInfo::m_fPatchVoxLevel, -45, -15).Hint("(-45 to -15 dB)"),
             // The card takes up to 10 dBm, whatever the label says.
-            Real(759, "Receive Audio Level", &L::m_fReceiveAudioLevel, -35, 10).Hint("(-35 to -10 dBm)"),
-            Real(760, "Transmit Audio Level", &L::m_fTransmitAudioLevel, -35, 0).Hint("(-35 to 0 dBm)"),
+            Real(759, "Receive Audio Level", &CQplLineInfo::m_fReceiveAudioLevel, -35, 10)
+                .Hint("(-35 to -10 dBm)"),
+            Real(760, "Transmit Audio Level", &CQplLineInfo::m_fTransmitAudioLevel, -35, 0)
+                .Hint("(-35 to 0 dBm)"),
         },
     };
     return table;
 }
 
-const CPageTable& MiscTable() {
+const CPageTable& QplMiscTable() {
     static const CPageTable table{
         300,
         "Miscellaneous",
         {
             CardName("QPL Line"),
-            Choice(407, "Default Speaker ", kDefaultSpeakerChoices, &L::m_nDefaultSpeaker)
+            Choice(407, "Default Speaker ", kDefaultSpeakerChoices, &CQplLineInfo::m_nDefaultSpeaker)
                 .Flags(kRowNoneKeeps),
-            Text(792, "Phone Line Group", &L::m_strPhoneLineGroup).Hint("Blank = any or all groups"),
-            Choice(835, "Ring Sound", kLineRingSoundChoices, &L::m_nRingSound).Flags(kRowNoneKeeps),
-            Flag(846, "Enable Barge In", &L::m_nEnableBargeIn),
-            Flag(847, "Enable Recording", &L::m_nEnableRecording),
+            Text(792, "Phone Line Group", &CQplLineInfo::m_strPhoneLineGroup)
+                .Hint("Blank = any or all groups"),
+            Choice(835, "Ring Sound", kLineRingSoundChoices, &CQplLineInfo::m_nRingSound)
+                .Flags(kRowNoneKeeps),
+            Flag(846, "Enable Barge In", &CQplLineInfo::m_nEnableBargeIn),
+            Flag(847, "Enable Recording", &CQplLineInfo::m_nEnableRecording),
         },
     };
     return table;
@@ -86,8 +92,8 @@ CQplSetupSheet::CQplSetupSheet(QWidget* parent, CQelMap& editorMap, const CCardS
     m_pages.push_back(std::make_unique<CFactoryCardPage>(
         QplTable(), "Use default data for all phone lines for this QPL card?",
         [] { return std::make_unique<CQplInfo>(); }));
-    m_pages.push_back(std::make_unique<CLineCommonPage>(CommonTable(), true));
-    for (const CPageTable* table : {&DialingTable(), &LevelsTable(), &MiscTable()}) {
+    m_pages.push_back(std::make_unique<CLineCommonPage>(QplCommonTable(), true));
+    for (const CPageTable* table : {&QplDialingTable(), &QplLevelsTable(), &QplMiscTable()}) {
         m_pages.push_back(std::make_unique<CLineCardPage>(*table, true));
     }
     for (const auto& page : m_pages) {

@@ -11,7 +11,6 @@
 
 namespace {
 
-using L = CQtiLineInfo;
 using namespace card_rows;
 
 const CPageTable& AliTable() {
@@ -20,14 +19,14 @@ const CPageTable& AliTable() {
         "ALI",
         {
             CardName("QTI Line"),
-            Text(801, "ALI Trunk ID", &L::m_strAliTrunkId).Flags(kRowDigits).Hint("(01 - 94)"),
-            Text(802, "ALI POS ID", &L::m_strAliPosId).Flags(kRowDigits).Hint("(31 - 99)"),
+            Text(801, "ALI Trunk ID", &CQtiLineInfo::m_strAliTrunkId).Flags(kRowDigits).Hint("(01 - 94)"),
+            Text(802, "ALI POS ID", &CQtiLineInfo::m_strAliPosId).Flags(kRowDigits).Hint("(31 - 99)"),
             page_rows::Group("NPD Assignments"),
-            Flag(CQtiAliPage::kUseSystemNpdId, "Use System NPD Assignments", &L::m_nUseSystemNpd),
-            Text(804, "NPD 1", &L::m_strNpd1),
-            Text(805, "NPD 2", &L::m_strNpd2),
-            Text(806, "NPD 3", &L::m_strNpd3),
-            Text(807, "NPD 4", &L::m_strNpd4),
+            Flag(CQtiAliPage::kUseSystemNpdId, "Use System NPD Assignments", &CQtiLineInfo::m_nUseSystemNpd),
+            Text(804, "NPD 1", &CQtiLineInfo::m_strNpd1),
+            Text(805, "NPD 2", &CQtiLineInfo::m_strNpd2),
+            Text(806, "NPD 3", &CQtiLineInfo::m_strNpd3),
+            Text(807, "NPD 4", &CQtiLineInfo::m_strNpd4),
             page_rows::EndGroup(),
         },
     };

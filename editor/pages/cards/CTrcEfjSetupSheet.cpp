@@ -8,7 +8,6 @@
 
 namespace {
 
-using T = CTrcEfjInfo;
 using namespace card_rows;
 
 const CPageTable& TrcEfjTable() {
@@ -16,14 +15,14 @@ const CPageTable& TrcEfjTable() {
     return table;
 }
 
-const CPageTable& SettingsTable() {
+const CPageTable& TrcEfjSettingsTable() {
     static const CPageTable table{
         278,
         "TRC-EFJ Setup",
         {
             CardName("TRC-EFJ"),
-            Real(739, "Rx Audio Level", &T::m_fRxAudioLevel, -35, 10).Hint("-35 to 10 dBm"),
-            Real(738, "Tx Audio Level", &T::m_fTxAudioLevel, -35, 10).Hint("-35 to 10 dBm"),
+            Real(739, "Rx Audio Level", &CTrcEfjInfo::m_fRxAudioLevel, -35, 10).Hint("-35 to 10 dBm"),
+            Real(738, "Tx Audio Level", &CTrcEfjInfo::m_fTxAudioLevel, -35, 10).Hint("-35 to 10 dBm"),
         },
     };
     return table;
@@ -36,7 +35,7 @@ CTrcEfjSetupSheet::CTrcEfjSetupSheet(QWidget* parent, CQelMap& editorMap, const 
     m_pages.push_back(std::make_unique<CFactoryCardPage>(TrcEfjTable(),
                                                          "Use factory settings for this TRC-EFJ card?",
                                                          [] { return std::make_unique<CTrcEfjInfo>(); }));
-    m_pages.push_back(std::make_unique<CCardSetupPage>(SettingsTable()));
+    m_pages.push_back(std::make_unique<CCardSetupPage>(TrcEfjSettingsTable()));
     for (const auto& page : m_pages) {
         AddPage(page.get());
     }

@@ -14,7 +14,6 @@
 
 namespace {
 
-using T = CTriEfjInfo;
 using namespace card_rows;
 
 constexpr int kOperatorPositionId = 733;
@@ -27,7 +26,7 @@ const CPageTable& TriEfjTable() {
     return table;
 }
 
-const CPageTable& SettingsTable() {
+const CPageTable& TriEfjSettingsTable() {
     using page_rows::Custom;
     static const CPageTable table{
         277,
@@ -37,9 +36,11 @@ const CPageTable& SettingsTable() {
             Custom(kOperatorPositionId, ERowKind::textCombo, "Operator Position").Flags(kRowSorted),
             Custom(kPatchCard1Id, ERowKind::textCombo, "Patch Card 1 (TRC-EFJ)").Flags(kRowSorted),
             Custom(kPatchCard2Id, ERowKind::textCombo, "Patch Card 2 (TRC-EFJ)").Flags(kRowSorted),
-            Real(736, "Select  Receive Level", &T::m_fSelectReceiveLevel, -35, 10).Hint("-35 to 10 dBm"),
-            Real(737, "Unselect Receive Level", &T::m_fUnselectReceiveLevel, -35, 10).Hint("-35 to 10 dBm"),
-            Real(738, "Transmit Level", &T::m_fTransmitLevel, -35, 10).Hint("-35 to 10 dBm"),
+            Real(736, "Select  Receive Level", &CTriEfjInfo::m_fSelectReceiveLevel, -35, 10)
+                .Hint("-35 to 10 dBm"),
+            Real(737, "Unselect Receive Level", &CTriEfjInfo::m_fUnselectReceiveLevel, -35, 10)
+                .Hint("-35 to 10 dBm"),
+            Real(738, "Transmit Level", &CTriEfjInfo::m_fTransmitLevel, -35, 10).Hint("-35 to 10 dBm"),
         },
     };
     return table;
@@ -50,7 +51,7 @@ const CPageTable& SettingsTable() {
 // passed, and the same patch card twice is refused.
 class CTriEfjSettingsPage : public CCardSetupPage {
 public:
-    CTriEfjSettingsPage() : CCardSetupPage(SettingsTable()) {}
+    CTriEfjSettingsPage() : CCardSetupPage(TriEfjSettingsTable()) {}
 
 protected:
     void OnControlsMade() override {
@@ -85,7 +86,7 @@ protected:
     }
 
     bool OnSaved() override {
-        T* card = Card();
+        CTriEfjInfo* card = Card();
         if (card == nullptr) {
             return true;
         }
@@ -101,10 +102,10 @@ protected:
     }
 
 private:
-    T* Card() const { return dynamic_cast<T*>(ExchangeObject()); }
+    CTriEfjInfo* Card() const { return dynamic_cast<CTriEfjInfo*>(ExchangeObject()); }
     // The card's name a list edits; null for another row.
     std::string* Name(int id) const {
-        T* card = Card();
+        CTriEfjInfo* card = Card();
         if (card == nullptr) {
             return nullptr;
         }

@@ -9,7 +9,6 @@
 
 namespace {
 
-using R = CTriRcvrData;
 using namespace card_rows;
 using EKind = CTriSetupPage::EKind;
 
@@ -20,7 +19,7 @@ const CPageTable& TriTable() {
 
 // The card's own settings; the card has no field table of its own, so its
 // members are bound by their widths.
-const CPageTable& CommonTable() {
+const CPageTable& TriCommonTable() {
     static const CPageTable table = [] {
         CPageTable t{
             1543,
@@ -49,46 +48,47 @@ const CPageTable& CommonTable() {
     return table;
 }
 
-const CPageTable& FunctionsTable() {
+const CPageTable& TriFunctionsTable() {
     static const CPageTable table{
         197,
         "Functions",
         {
             CardName(),
             page_rows::Custom(CTriSetupPage::kChannelNameId, ERowKind::textEdit, "Channel Name"),
-            Flag(502, "Phone Patch", &R::m_nPhonePatch),
-            Flag(501, "Radio Patch", &R::m_nRadioPatch),
-            Real(503, "Receive", &R::m_fReceiveLevel, -35, 10).Hint("(-35 to 10 dBm)"),
-            Real(504, "Mute VOX", &R::m_fMuteVoxLevel, -60, -15).Hint("(-60 to -15 dB)"),
-            Real(505, "Call Light VOX", &R::m_fCallLightVoxLevel, -45, -15).Hint("(-45 to -15 dB)"),
-            Real(506, "Patch VOX", &R::m_fPatchVoxLevel, -45, -15),
-            Real(507, "Position Mute", &R::m_fPositionMuteLevel, -60, 0).Hint("(-60 to 0 dB)"),
-            Int(298, "Call Light Delay", &R::m_nCallLightDelay, 1, 20).Hint("(1 to 20 seconds)"),
-            Flag(774, "Rx 2175 Hz. Notch", &R::m_nRx2175Notch),
-            Flag(775, "Rx 1950 Hz. Notch", &R::m_nRx1950Notch),
+            Flag(502, "Phone Patch", &CTriRcvrData::m_nPhonePatch),
+            Flag(501, "Radio Patch", &CTriRcvrData::m_nRadioPatch),
+            Real(503, "Receive", &CTriRcvrData::m_fReceiveLevel, -35, 10).Hint("(-35 to 10 dBm)"),
+            Real(504, "Mute VOX", &CTriRcvrData::m_fMuteVoxLevel, -60, -15).Hint("(-60 to -15 dB)"),
+            Real(505, "Call Light VOX", &CTriRcvrData::m_fCallLightVoxLevel, -45, -15)
+                .Hint("(-45 to -15 dB)"),
+            Real(506, "Patch VOX", &CTriRcvrData::m_fPatchVoxLevel, -45, -15),
+            Real(507, "Position Mute", &CTriRcvrData::m_fPositionMuteLevel, -60, 0).Hint("(-60 to 0 dB)"),
+            Int(298, "Call Light Delay", &CTriRcvrData::m_nCallLightDelay, 1, 20).Hint("(1 to 20 seconds)"),
+            Flag(774, "Rx 2175 Hz. Notch", &CTriRcvrData::m_nRx2175Notch),
+            Flag(775, "Rx 1950 Hz. Notch", &CTriRcvrData::m_nRx1950Notch),
         },
     };
     return table;
 }
 
-const CPageTable& AdvancedTable() {
+const CPageTable& TriAdvancedTable() {
     static const CPageTable table{
         202,
         "Advanced",
         {
             CardName(),
             page_rows::Group("Mute"),
-            Flag(550, "External Mute Control", &R::m_nExternalMuteControl),
-            Flag(551, "Mute Active High", &R::m_nMuteActiveHigh),
+            Flag(550, "External Mute Control", &CTriRcvrData::m_nExternalMuteControl),
+            Flag(551, "Mute Active High", &CTriRcvrData::m_nMuteActiveHigh),
             page_rows::EndGroup(),
-            Flag(552, "600 ohm Termination", &R::m_n600OhmTermination),
-            Choice(554, "Default Speaker", kReceiverDefaultSpeakerChoices, &R::m_nDefaultSpeaker),
+            Flag(552, "600 ohm Termination", &CTriRcvrData::m_n600OhmTermination),
+            Choice(554, "Default Speaker", kReceiverDefaultSpeakerChoices, &CTriRcvrData::m_nDefaultSpeaker),
             page_rows::Group("Levels"),
-            Int(555, "Volume Minimum ", &R::m_nVolumeMin, 0, 100),
-            Int(556, "Volume Maximum ", &R::m_nVolumeMax, 0, 100),
-            Int(557, "Volume Default", &R::m_nVolumeDefault, 0, 100),
+            Int(555, "Volume Minimum ", &CTriRcvrData::m_nVolumeMin, 0, 100),
+            Int(556, "Volume Maximum ", &CTriRcvrData::m_nVolumeMax, 0, 100),
+            Int(557, "Volume Default", &CTriRcvrData::m_nVolumeDefault, 0, 100),
             page_rows::Group("Statistics Group"),
-            Choice(703, "", kStatisticsGroupChoices, &R::m_nStatisticsGroup),
+            Choice(703, "", kStatisticsGroupChoices, &CTriRcvrData::m_nStatisticsGroup),
             page_rows::EndGroup(),
         },
     };
@@ -100,9 +100,9 @@ const CPageTable& AdvancedTable() {
 CTriSetupSheet::CTriSetupSheet(QWidget* parent, CQelMap& editorMap, const CCardSheetRequest& request)
     : CCardSetupSheet(QStringLiteral("Tri Receive Card Setup"), parent, editorMap, request) {
     m_pages.push_back(std::make_unique<CTriSetupPage>(TriTable(), EKind::tri));
-    m_pages.push_back(std::make_unique<CTriSetupPage>(CommonTable(), EKind::common));
-    m_pages.push_back(std::make_unique<CTriSetupPage>(FunctionsTable(), EKind::receiver));
-    m_pages.push_back(std::make_unique<CTriSetupPage>(AdvancedTable(), EKind::receiver));
+    m_pages.push_back(std::make_unique<CTriSetupPage>(TriCommonTable(), EKind::common));
+    m_pages.push_back(std::make_unique<CTriSetupPage>(TriFunctionsTable(), EKind::receiver));
+    m_pages.push_back(std::make_unique<CTriSetupPage>(TriAdvancedTable(), EKind::receiver));
     for (const auto& page : m_pages) {
         AddPage(page.get());
     }

@@ -17,8 +17,6 @@ namespace trc_pages {
 
 namespace {
 
-using T = CTrcInfo;
-
 // "Monitor " and "Repeater Disable": "None", "Tone", then the DC currents.
 std::span<const char* const> KeyingChoices() {
     static const std::vector<std::string> texts = [] {
@@ -41,7 +39,7 @@ std::span<const char* const> KeyingChoices() {
 constexpr auto kDecoderTypes = std::to_array<const char*>({"MDC-1200", "GE-Star", "Transcrypt", ""});
 
 CPageRow MaxFrequencies() {
-    return Int(270, "Max. Frequencies", &T::m_nMaxFrequencies, 1, 16);
+    return Int(270, "Max. Frequencies", &CTrcInfo::m_nMaxFrequencies, 1, 16);
 }
 
 }  // namespace
@@ -58,20 +56,20 @@ const CPageTable& FunctionsTable() {
         {
             card_rows::CardName(),
             MaxFrequencies(),
-            Choice(372, "Control Lines", kControlLinesChoices, &T::m_nControlLines),
-            Flag(271, "Radio Patch", &T::m_nRadioPatch),
-            Flag(272, "Phone Patch", &T::m_nPhonePatch),
-            Choice(296, "Monitor ", KeyingChoices(), &T::m_nMonitorKeying),
-            Choice(297, "Repeater Disable", KeyingChoices(), &T::m_nRepeaterDisableKeying),
-            Flag(274, "Self Repeat", &T::m_nSelfRepeat),
-            Flag(276, "R2 Mute", &T::m_nR2Mute),
-            Flag(300, "Duplex", &T::m_nDuplex),
-            Flag(281, "Tone LOTL", &T::m_nToneLotl),
-            Flag(284, "DC LOTL", &T::m_nDcLotl),
-            Flag(774, "Rx 2175 Hz. Notch", &T::m_nRx2175Notch),
-            Flag(775, "Rx 1950 Hz. Notch", &T::m_nRx1950Notch),
-            Flag(795, "Enable COR", &T::m_nEnableCor),
-            Choice(796, "COR Relay", kCorRelayChoices, &T::m_nCorRelay),
+            Choice(372, "Control Lines", kControlLinesChoices, &CTrcInfo::m_nControlLines),
+            Flag(271, "Radio Patch", &CTrcInfo::m_nRadioPatch),
+            Flag(272, "Phone Patch", &CTrcInfo::m_nPhonePatch),
+            Choice(296, "Monitor ", KeyingChoices(), &CTrcInfo::m_nMonitorKeying),
+            Choice(297, "Repeater Disable", KeyingChoices(), &CTrcInfo::m_nRepeaterDisableKeying),
+            Flag(274, "Self Repeat", &CTrcInfo::m_nSelfRepeat),
+            Flag(276, "R2 Mute", &CTrcInfo::m_nR2Mute),
+            Flag(300, "Duplex", &CTrcInfo::m_nDuplex),
+            Flag(281, "Tone LOTL", &CTrcInfo::m_nToneLotl),
+            Flag(284, "DC LOTL", &CTrcInfo::m_nDcLotl),
+            Flag(774, "Rx 2175 Hz. Notch", &CTrcInfo::m_nRx2175Notch),
+            Flag(775, "Rx 1950 Hz. Notch", &CTrcInfo::m_nRx1950Notch),
+            Flag(795, "Enable COR", &CTrcInfo::m_nEnableCor),
+            Choice(796, "COR Relay", kCorRelayChoices, &CTrcInfo::m_nCorRelay),
         },
     };
     return table;
@@ -83,15 +81,15 @@ const CPageTable& LevelsTable() {
         "Levels",
         {
             card_rows::CardName(),
-            Real(287, "Position Mute", &T::m_fPositionMuteLevel, -60, 0).Hint("(-60 to 0 dB)"),
-            Real(288, "Receive ", &T::m_fReceiveLevel, -35, 10).Hint("(-35 to 10 dBm)"),
-            Real(8045, "Transmit ", &T::m_fTransmitLevel, -35, 11).Hint("(-35 to 11 dBm)"),
-            Real(290, "High Guard ", &T::m_fHighGuardLevel, -35, 11),
-            Real(291, "Function  Tone", &T::m_fFunctionToneLevel, -35, 11),
-            Real(292, "Mute Vox  ", &T::m_fMuteVoxLevel, -60, -15).Hint("(-60 to -15 dB)"),
-            Real(285, "Call Light Vox ", &T::m_fCallLightVoxLevel, -45, -15).Hint("(-45 to -15 dB)"),
-            Real(293, "Patch Vox ", &T::m_fPatchVoxLevel, -45, -15),
-            Real(294, "Logging/PA", &T::m_fLoggingPaLevel, -35, 11),
+            Real(287, "Position Mute", &CTrcInfo::m_fPositionMuteLevel, -60, 0).Hint("(-60 to 0 dB)"),
+            Real(288, "Receive ", &CTrcInfo::m_fReceiveLevel, -35, 10).Hint("(-35 to 10 dBm)"),
+            Real(8045, "Transmit ", &CTrcInfo::m_fTransmitLevel, -35, 11).Hint("(-35 to 11 dBm)"),
+            Real(290, "High Guard ", &CTrcInfo::m_fHighGuardLevel, -35, 11),
+            Real(291, "Function  Tone", &CTrcInfo::m_fFunctionToneLevel, -35, 11),
+            Real(292, "Mute Vox  ", &CTrcInfo::m_fMuteVoxLevel, -60, -15).Hint("(-60 to -15 dB)"),
+            Real(285, "Call Light Vox ", &CTrcInfo::m_fCallLightVoxLevel, -45, -15).Hint("(-45 to -15 dB)"),
+            Real(293, "Patch Vox ", &CTrcInfo::m_fPatchVoxLevel, -45, -15),
+            Real(294, "Logging/PA", &CTrcInfo::m_fLoggingPaLevel, -35, 11),
         },
     };
     return table;
@@ -104,13 +102,14 @@ const CPageTable& MiscTable() {
             "Miscellaneous",
             {
                 card_rows::CardName(),
-                Int(298, "Call Light Delay", &T::m_nCallLightDelay, 1, 20).Hint("(1 TO 20 seconds)"),
-                Flag(752, "Disable", &T::m_nCallLightDisable).Flags(kRowSameLine),
-                Int(381, "Pre-Tone Delay", &T::m_nPreToneDelay, 0, 1275).Hint("(0 to 1275 milliseconds)"),
-                Int(382, "Inter-Page Delay", &T::m_nInterPageDelay, 0, 1275),
-                Choice(380, "Logging Output", kLoggingOutputChoices, &T::m_nLoggingOutput),
+                Int(298, "Call Light Delay", &CTrcInfo::m_nCallLightDelay, 1, 20).Hint("(1 TO 20 seconds)"),
+                Flag(752, "Disable", &CTrcInfo::m_nCallLightDisable).Flags(kRowSameLine),
+                Int(381, "Pre-Tone Delay", &CTrcInfo::m_nPreToneDelay, 0, 1275)
+                    .Hint("(0 to 1275 milliseconds)"),
+                Int(382, "Inter-Page Delay", &CTrcInfo::m_nInterPageDelay, 0, 1275),
+                Choice(380, "Logging Output", kLoggingOutputChoices, &CTrcInfo::m_nLoggingOutput),
                 page_rows::Group("Statistics Group"),
-                Choice(703, "", kStatisticsGroupChoices, &T::m_nStatisticsGroup),
+                Choice(703, "", kStatisticsGroupChoices, &CTrcInfo::m_nStatisticsGroup),
                 page_rows::EndGroup(),
             },
         };
@@ -127,26 +126,26 @@ const CPageTable& AdvancedTable() {
         "Advanced",
         {
             card_rows::CardName(),
-            Real(398, "Burst Tone Level", &T::m_fBurstToneLevel, -35, 6).Hint("(-35 to 6 dBm)"),
-            Int(399, "Burst Tone Duration", &T::m_nBurstToneDuration, 0, 1275),
-            Flag(401, "Burst De-Emphasize", &T::m_nBurstDeEmphasize),
-            Int(402, "DTMF Burst Duration", &T::m_nDtmfBurstDuration, 0, 255),
-            Int(403, "DTMF Gap Duration", &T::m_nDtmfGapDuration, 0, 255),
-            Int(404, "High Guard Duration", &T::m_nHighGuardDuration, 0, 512),
-            Int(405, "High/Low Guard Freq ", &T::m_nGuardFrequency, 0, 3000),
-            Int(406, "Function Tone Duration", &T::m_nFunctionToneDuration, 0, 255),
-            Flag(413, "Phone Output", &T::m_nPhoneOutput),
-            Flag(414, "Morse Code ID", &T::m_nMorseCodeId),
-            Flag(415, "600 ohm Termination", &T::m_n600OhmTermination),
-            Choice(407, "Default Speaker ", kDefaultSpeakerChoices, &T::m_nDefaultSpeaker),
-            Flag(409, "Busy Control", &T::m_nBusyControl),
-            Flag(410, "Busy Active High", &T::m_nBusyActiveHigh),
-            Flag(411, "Mute Control", &T::m_nMuteControl),
-            Flag(412, "Mute Active High", &T::m_nMuteActiveHigh),
-            Int(417, "Volume Min ", &T::m_nVolumeMin, 0, 100),
-            Int(418, "Volume Max ", &T::m_nVolumeMax, 0, 100),
-            Int(419, "Volume Default ", &T::m_nVolumeDefault, 0, 100),
-            Flag(659, "Local Frequency Change", &T::m_nLocalFreqChange),
+            Real(398, "Burst Tone Level", &CTrcInfo::m_fBurstToneLevel, -35, 6).Hint("(-35 to 6 dBm)"),
+            Int(399, "Burst Tone Duration", &CTrcInfo::m_nBurstToneDuration, 0, 1275),
+            Flag(401, "Burst De-Emphasize", &CTrcInfo::m_nBurstDeEmphasize),
+            Int(402, "DTMF Burst Duration", &CTrcInfo::m_nDtmfBurstDuration, 0, 255),
+            Int(403, "DTMF Gap Duration", &CTrcInfo::m_nDtmfGapDuration, 0, 255),
+            Int(404, "High Guard Duration", &CTrcInfo::m_nHighGuardDuration, 0, 512),
+            Int(405, "High/Low Guard Freq ", &CTrcInfo::m_nGuardFrequency, 0, 3000),
+            Int(406, "Function Tone Duration", &CTrcInfo::m_nFunctionToneDuration, 0, 255),
+            Flag(413, "Phone Output", &CTrcInfo::m_nPhoneOutput),
+            Flag(414, "Morse Code ID", &CTrcInfo::m_nMorseCodeId),
+            Flag(415, "600 ohm Termination", &CTrcInfo::m_n600OhmTermination),
+            Choice(407, "Default Speaker ", kDefaultSpeakerChoices, &CTrcInfo::m_nDefaultSpeaker),
+            Flag(409, "Busy Control", &CTrcInfo::m_nBusyControl),
+            Flag(410, "Busy Active High", &CTrcInfo::m_nBusyActiveHigh),
+            Flag(411, "Mute Control", &CTrcInfo::m_nMuteControl),
+            Flag(412, "Mute Active High", &CTrcInfo::m_nMuteActiveHigh),
+            Int(417, "Volume Min ", &CTrcInfo::m_nVolumeMin, 0, 100),
+            Int(418, "Volume Max ", &CTrcInfo::m_nVolumeMax, 0, 100),
+            Int(419, "Volume Default ", &CTrcInfo::m_nVolumeDefault, 0, 100),
+            Flag(659, "Local Frequency Change", &CTrcInfo::m_nLocalFreqChange),
         },
     };
     return table;
@@ -183,11 +182,11 @@ const CPageTable& AniTable() {
         "ANI",
         {
             card_rows::CardName(),
-            Flag(676, "ANI Enabled", &T::m_nAniEnabled),
-            Choice(673, "Decoder Type", kDecoderTypes, &T::m_nAniDecoderType),
-            card_rows::Row(ERowKind::indexCombo, 678, "Model", &T::m_nAniModel),
-            card_rows::Row(ERowKind::textEdit, 679, "Receiver I/D", &T::m_strAniReceiverId),
-            Flag(799, "GE-Star ANI Always Emergency", &T::m_nGeStarAlwaysEmergency),
+            Flag(676, "ANI Enabled", &CTrcInfo::m_nAniEnabled),
+            Choice(673, "Decoder Type", kDecoderTypes, &CTrcInfo::m_nAniDecoderType),
+            card_rows::Row(ERowKind::indexCombo, 678, "Model", &CTrcInfo::m_nAniModel),
+            card_rows::Row(ERowKind::textEdit, 679, "Receiver I/D", &CTrcInfo::m_strAniReceiverId),
+            Flag(799, "GE-Star ANI Always Emergency", &CTrcInfo::m_nGeStarAlwaysEmergency),
         },
     };
     return table;
