@@ -20,6 +20,7 @@
 #include "editor/pages/engine/DtmfFilter.h"
 #include "editor/pages/engine/NumberText.h"
 #include "editor/pages/engine/PageMessages.h"
+#include "editor/pages/engine/PageText.h"
 #include "platform/Cp1252.h"
 #include "widgets/AddControl.h"
 
@@ -27,10 +28,6 @@ namespace {
 
 QString IdName(int id) {
     return QString::number(id);
-}
-
-QString Shown(const std::string& stored) {
-    return QString::fromStdString(Cp1252ToUtf8(stored));
 }
 
 bool IsEdit(ERowKind kind) {
@@ -251,7 +248,7 @@ void CTablePage::LoadBound(const CPageRow& row) {
             break;
         case ERowKind::textEdit:
             if (const auto value = row.field.GetText(m_pObject)) {
-                static_cast<QLineEdit*>(control)->setText(Shown(*value));
+                static_cast<QLineEdit*>(control)->setText(ShownText(*value));
             }
             break;
         case ERowKind::check:
@@ -312,11 +309,11 @@ void CTablePage::LoadBound(const CPageRow& row) {
                 // No name: the first entry; a name: the first entry that begins with it.
                 if (value->empty()) {
                     combo_list::SetCurSel(combo, 0);
-                } else if (combo_list::SelectString(combo, Shown(*value)) < 0) {
+                } else if (combo_list::SelectString(combo, ShownText(*value)) < 0) {
                     combo_list::SetCurSel(combo, -1);
                     // An edit field shows a name the list lacks as it is.
                     if (combo->isEditable()) {
-                        combo->setEditText(Shown(*value));
+                        combo->setEditText(ShownText(*value));
                     }
                 }
             }

@@ -8,6 +8,7 @@
 #include <QLabel>
 
 #include "editor/pages/engine/ComboList.h"
+#include "editor/pages/engine/PageText.h"
 #include "editor/pages/function/CFunctionSheet.h"
 #include "editor/pages/function/FunctionNames.h"
 #include "editor/pages/function/FunctionPageUtils.h"
@@ -23,13 +24,9 @@ constexpr int kMaxAssignableChannels = 64;
 // The screen-list entry that stands for no screen.
 const char* const kNoScreen = " None ";
 
-QString Shown(const std::string& stored) {
-    return QString::fromStdString(Cp1252ToUtf8(stored));
-}
-
 void ShowStatus(QLabel* status, const std::string& text) {
     if (status != nullptr) {
-        status->setText(Shown(text));
+        status->setText(ShownText(text));
     }
 }
 
@@ -183,7 +180,7 @@ void CFunctionPage::LoadBinding(QComboBox* combo, const CBindingRef& binding) co
             }
         }
     }
-    const int index = wanted.empty() ? -1 : combo_list::FindStringExact(combo, Shown(wanted));
+    const int index = wanted.empty() ? -1 : combo_list::FindStringExact(combo, ShownText(wanted));
     combo_list::SetCurSel(combo, index >= 0 ? index : 0);
 }
 
@@ -271,7 +268,7 @@ bool CFunctionPage::FillScreenCombo(QComboBox* combo, QLabel* status) const {
     const int before = combo->count();
     if (folder) {
         for (const std::string& title : ScreenTitlesIn(*folder)) {
-            combo_list::AddString(combo, Shown(title), true);
+            combo_list::AddString(combo, ShownText(title), true);
         }
     }
     if (combo->count() > before) {
@@ -293,7 +290,7 @@ bool CFunctionPage::FillScreenChoice(QComboBox* combo) const {
 }
 
 void CFunctionPage::LoadScreenChoice(QComboBox* combo, const std::string& stored) {
-    combo_list::SetCurSel(combo, stored.empty() ? 0 : combo_list::FindStringExact(combo, Shown(stored)));
+    combo_list::SetCurSel(combo, stored.empty() ? 0 : combo_list::FindStringExact(combo, ShownText(stored)));
 }
 
 void CFunctionPage::SaveScreenChoice(const QComboBox* combo, std::string& stored) {

@@ -11,10 +11,10 @@
 #include "editor/pages/engine/Cp1252Validator.h"
 #include "editor/pages/engine/NumberText.h"
 #include "editor/pages/engine/PageMessages.h"
+#include "editor/pages/engine/PageText.h"
 #include "editor/pages/function/FunctionPageUtils.h"
 #include "model/functions/CAniVotedListEntry.h"
 #include "model/sysmap/CQelMap.h"
-#include "platform/Cp1252.h"
 #include "widgets/AddControl.h"
 
 namespace {
@@ -28,14 +28,6 @@ QComboBox* MakeChannelCombo(QWidget* parent, const char* id, const CQelMap* map)
         FillCardCombo(combo, *map, kCardTypeTrc, false);
     }
     return combo;
-}
-
-std::string Stored(const QString& shown) {
-    return Utf8ToCp1252(shown.toStdString());
-}
-
-QString Shown(const std::string& stored) {
-    return QString::fromStdString(Cp1252ToUtf8(stored));
 }
 
 }  // namespace
@@ -74,8 +66,8 @@ CVoterEntryDialog::CVoterEntryDialog(const CAniVotedListEntry* entry,
         m_strVoterChannel = entry->m_strVoterChannel;
         m_nPort = entry->m_nVoterPort;
         setWindowTitle(QStringLiteral("Edit Voter Channel Entry"));
-        m_voterChannel->setEditText(Shown(m_strVoterChannel));
-        m_selectChannel->setEditText(Shown(m_strSelectChannel));
+        m_voterChannel->setEditText(ShownText(m_strVoterChannel));
+        m_selectChannel->setEditText(ShownText(m_strSelectChannel));
     } else {
         // A new row starts on the first card of each list.
         for (QComboBox* combo : {m_voterChannel, m_selectChannel}) {
@@ -93,7 +85,7 @@ void CVoterEntryDialog::accept() {
         m_port->selectAll();
         return;
     }
-    const std::string voter = Stored(m_voterChannel->currentText());
+    const std::string voter = StoredText(m_voterChannel->currentText());
     if (m_pList != nullptr) {
         for (const auto& other : *m_pList) {
             if (other != nullptr && other.get() != m_pEntry && other->m_strVoterChannel == voter &&
@@ -105,7 +97,7 @@ void CVoterEntryDialog::accept() {
         }
     }
     m_strVoterChannel = voter;
-    m_strSelectChannel = Stored(m_selectChannel->currentText());
+    m_strSelectChannel = StoredText(m_selectChannel->currentText());
     m_nPort = static_cast<long>(*port);
     QDialog::accept();
 }

@@ -3,12 +3,12 @@
 #include <QTreeWidget>
 
 #include "editor/pages/engine/PageMessages.h"
+#include "editor/pages/engine/PageText.h"
 #include "editor/pages/function/CVoterEntryDialog.h"
 #include "editor/pages/function/FunctionControlIds.h"
 #include "editor/pages/function/FunctionPageUtils.h"
 #include "model/functions/CAniVotedDisplay.h"
 #include "platform/CMessageBox.h"
-#include "platform/Cp1252.h"
 
 namespace {
 
@@ -16,10 +16,6 @@ using function_controls::kAddId;
 using function_controls::kDeleteId;
 using function_controls::kEditId;
 constexpr int kListId = 1194;
-
-QString Shown(const std::string& stored) {
-    return QString::fromStdString(Cp1252ToUtf8(stored));
-}
 
 }  // namespace
 
@@ -57,10 +53,10 @@ void CVoterSetupPage::ShowRow(int row) {
     if (item == nullptr || entry == nullptr) {
         return;
     }
-    item->setText(0, Shown(entry->m_strVoterChannel));
+    item->setText(0, ShownText(entry->m_strVoterChannel));
     item->setText(1, QString::number(entry->m_nVoterPort));
     item->setTextAlignment(1, Qt::AlignHCenter);
-    item->setText(2, Shown(entry->m_strSelectChannel));
+    item->setText(2, ShownText(entry->m_strSelectChannel));
 }
 
 void CVoterSetupPage::OnControlEvent(int id) {

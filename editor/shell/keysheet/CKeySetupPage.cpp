@@ -2,18 +2,13 @@
 
 #include <QPlainTextEdit>
 
+#include "editor/pages/engine/PageText.h"
 #include "editor/shell/keysheet/CKeySetupSheet.h"
 #include "model/keys/CKelvoKey.h"
 #include "platform/Cp1252.h"
 #include "widgets/AddControl.h"
 
-namespace {
-
-QString Shown(const std::string& stored) {
-    return QString::fromStdString(Cp1252ToUtf8(stored));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 CKeySetupPage::CKeySetupPage(CKeySetupSheet& sheet, int templateId, const QString& caption)
     : CPropertyPage(templateId, caption), m_sheet(sheet) {}
@@ -38,8 +33,8 @@ void CKeySetupPage::LoadTexts() {
         return;
     }
     m_bLoading = true;
-    m_offText->setPlainText(Shown(Key().m_offLook.m_strText));
-    m_onText->setPlainText(Shown(Key().m_onLook.m_strText));
+    m_offText->setPlainText(ShownText(Key().m_offLook.m_strText));
+    m_onText->setPlainText(ShownText(Key().m_onLook.m_strText));
     m_bLoading = false;
 }
 
@@ -49,7 +44,7 @@ void CKeySetupPage::ShowText(int editId, const std::string& text) {
         return;
     }
     m_bLoading = true;
-    edit->setPlainText(Shown(text));
+    edit->setPlainText(ShownText(text));
     QTextCursor cursor = edit->textCursor();
     cursor.movePosition(QTextCursor::Start);
     edit->setTextCursor(cursor);
