@@ -31,8 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kAppTitle = "Varenta NT";
-
 // The splash picture: the program's name on its colours.
 QPixmap SplashPicture() {
     QPixmap picture(360, 180);

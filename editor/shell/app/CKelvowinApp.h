@@ -29,6 +29,8 @@ class CKelvowinApp : public QObject, public CEditorHost {
     Q_OBJECT
 
 public:
+    // The caption of the editor's message boxes.
+    static constexpr const char* kAppTitle = "Varenta NT";
     static constexpr int kSplashDialogId = 103;
     static constexpr int kAboutDialogId = 100;
     // The splash goes at the next idle moment after this long.

@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kAppTitle = "Varenta NT";
-
 const char* StartFailureText(int result) {
     switch (result) {
         case 0:
@@ -179,8 +177,8 @@ bool CMainFrame::SaveGroupRegistry() {
         return true;
     }
     CMessageBox::Show(
-        "The group list could not be written to " + (path ? path->string() : "GROUPS.DAT") + ".", kAppTitle,
-        MessageButtons::Ok, MessageIcon::Error);
+        "The group list could not be written to " + (path ? path->string() : "GROUPS.DAT") + ".",
+        CKelvowinApp::kAppTitle, MessageButtons::Ok, MessageIcon::Error);
     return false;
 }
 
@@ -314,7 +312,7 @@ void CMainFrame::OnBackupZip(bool restore) {
             CMessageBox::Show(
                 "Error detected while zipping program mode files. If backing up to floppy disk, make "
                 "sure a disk is inserted into the drive and try again.",
-                kAppTitle);
+                CKelvowinApp::kAppTitle);
         }
         return;
     }
@@ -322,7 +320,7 @@ void CMainFrame::OnBackupZip(bool restore) {
         CMessageBox::Show(
             "Error unzipping program mode files. If restoring from floppy disk, make sure that the "
             "disk is inserted into the drive and try again.",
-            kAppTitle);
+            CKelvowinApp::kAppTitle);
     }
     ReloadConfiguration();
 }
@@ -330,11 +328,11 @@ void CMainFrame::OnBackupZip(bool restore) {
 void CMainFrame::OnRunMode() {
     CEditorData& data = m_app.Data();
     if (data.m_groups.m_strCurrentGroup.empty()) {
-        CMessageBox::Show("Please set user group in the System menu.", kAppTitle);
+        CMessageBox::Show("Please set user group in the System menu.", CKelvowinApp::kAppTitle);
         return;
     }
-    if (CMessageBox::Show("Proceed to Run Mode?", kAppTitle, MessageButtons::YesNo, MessageIcon::Question,
-                          IDNO) != IDYES) {
+    if (CMessageBox::Show("Proceed to Run Mode?", CKelvowinApp::kAppTitle, MessageButtons::YesNo,
+                          MessageIcon::Question, IDNO) != IDYES) {
         return;
     }
     for (CKelvowinDoc* doc : Documents()) {
@@ -352,5 +350,5 @@ void CMainFrame::OnRunMode() {
     const int result = fs::exists(program, ec) ? 31 : 2;
     CMessageBox::Show(std::string("Unable to start Run Mode.\n") + StartFailureText(result) +
                           " run-mode application.  (" + std::to_string(result) + ")",
-                      kAppTitle, MessageButtons::Ok, MessageIcon::Error);
+                      CKelvowinApp::kAppTitle, MessageButtons::Ok, MessageIcon::Error);
 }
