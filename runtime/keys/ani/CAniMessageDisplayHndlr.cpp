@@ -24,7 +24,7 @@ namespace {
 constexpr size_t kCallerTextSize = 32;
 constexpr uint16_t kAcknowledgedSize = 2 + kCallerTextSize;
 
-enum ESub : int { kSubNewId = 0, kSubAcknowledged = 1, kSubClearKey = 2 };
+enum EMessageSub : int { kMessageSubNewId = 0, kMessageSubAcknowledged = 1, kMessageSubClearKey = 2 };
 
 }  // namespace
 
@@ -52,7 +52,7 @@ int CAniMessageDisplayHndlr::OnStatus(int event, intptr_t value, intptr_t state,
     }
     const int emergencyDisplay = data->IsEmergencyDisplay() ? 1 : 0;
     switch (value) {
-        case kSubNewId: {
+        case kMessageSubNewId: {
             if (state != emergencyDisplay) {
                 return 0;
             }
@@ -77,12 +77,12 @@ int CAniMessageDisplayHndlr::OnStatus(int event, intptr_t value, intptr_t state,
             list->AddMessage(name, columns);
             return 1;
         }
-        case kSubAcknowledged:
+        case kMessageSubAcknowledged:
             if (emergencyDisplay != 0 && source != nullptr) {
                 list->RemoveByName(static_cast<const char*>(source));
             }
             return 1;
-        case kSubClearKey:
+        case kMessageSubClearKey:
             if (emergencyDisplay != 0) {
                 const std::optional<std::string> name = list->TakeSelected();
                 if (!name) {
@@ -90,7 +90,7 @@ int CAniMessageDisplayHndlr::OnStatus(int event, intptr_t value, intptr_t state,
                     return 0;
                 }
                 SendEmergencyAcknowledged(*this, address, *name);
-                NotifyByResource(address, CAniEIndicatorHndlr::kFunctionType, kSubAcknowledged, 1,
+                NotifyByResource(address, CAniEIndicatorHndlr::kFunctionType, kMessageSubAcknowledged, 1,
                                  name->c_str());
             }
             return 1;

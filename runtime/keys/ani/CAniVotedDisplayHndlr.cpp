@@ -35,7 +35,7 @@ namespace {
 constexpr size_t kNameSize = 32;
 constexpr const char* kNoVotedChannel = "???";
 
-enum ESub : int { kSubAdd = 0, kSubAcknowledge = 1, kSubRemove = 2 };
+enum EVotedSub : int { kVotedSubAdd = 0, kVotedSubAcknowledge = 1, kVotedSubRemove = 2 };
 
 // Events the voted select tells the selection keys.
 
@@ -117,13 +117,13 @@ int CAniVotedDisplayHndlr::OnStatus(int event, intptr_t value, intptr_t state, c
     const auto unitId = static_cast<uint16_t>(state & 0x7FFF);
     const int emergency = (static_cast<uint32_t>(state) & 0x80000000U) != 0 ? 1 : 0;
     switch (value) {
-        case kSubAdd:
+        case kVotedSubAdd:
             Add(unitId, emergency);
             return 1;
-        case kSubAcknowledge:
+        case kVotedSubAcknowledge:
             Acknowledge();
             return 1;
-        case kSubRemove:
+        case kVotedSubRemove:
             Remove(unitId, emergency);
             return 1;
         default:
