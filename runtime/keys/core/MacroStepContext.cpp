@@ -13,33 +13,33 @@ struct CMacroStepState : CRuntimePart {
     }
 };
 
-CMacroStepState& State() {
+CMacroStepState& MacroStepState() {
     return ThePositionRuntime().Part<CMacroStepState>();
 }
 
 }  // namespace
 
 const COpfnMacro* CurrentMacroStep() {
-    return State().step;
+    return MacroStepState().step;
 }
 
-CMacroStepScope::CMacroStepScope(const COpfnMacro* step) : m_pPrevious(State().step) {
-    State().step = step;
+CMacroStepScope::CMacroStepScope(const COpfnMacro* step) : m_pPrevious(MacroStepState().step) {
+    MacroStepState().step = step;
 }
 
 CMacroStepScope::~CMacroStepScope() {
-    State().step = m_pPrevious;
+    MacroStepState().step = m_pPrevious;
     if (m_pPrevious == nullptr) {
-        State().stopped = false;  // the outermost run is over
+        MacroStepState().stopped = false;  // the outermost run is over
     }
 }
 
 void StopMacroRun() {
-    if (State().step != nullptr) {
-        State().stopped = true;
+    if (MacroStepState().step != nullptr) {
+        MacroStepState().stopped = true;
     }
 }
 
 bool IsMacroRunStopped() {
-    return State().stopped;
+    return MacroStepState().stopped;
 }

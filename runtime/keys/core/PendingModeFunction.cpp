@@ -13,27 +13,28 @@ struct CPendingModeState : CRuntimePart {
     void Reset() override { pending = nullptr; }
 };
 
-CPendingModeState& State() {
+CPendingModeState& PendingModeState() {
     return ThePositionRuntime().Part<CPendingModeState>();
 }
 
 }  // namespace
 
 CRtFunction* GetPendingModeFunction() {
-    return State().keeper != nullptr ? State().keeper->GetModalKeyFunction() : State().pending;
+    return PendingModeState().keeper != nullptr ? PendingModeState().keeper->GetModalKeyFunction()
+                                                : PendingModeState().pending;
 }
 
 void SetPendingModeFunction(CRtFunction* function) {
-    if (State().keeper != nullptr) {
-        State().keeper->SetModalKeyFunction(function);
+    if (PendingModeState().keeper != nullptr) {
+        PendingModeState().keeper->SetModalKeyFunction(function);
     } else {
-        State().pending = function;
+        PendingModeState().pending = function;
     }
 }
 
 void InstallPendingModeKeeper(CKelvoNTApp* app) {
     CRtFunction* pending = GetPendingModeFunction();
-    State().keeper = app;
-    State().pending = nullptr;
+    PendingModeState().keeper = app;
+    PendingModeState().pending = nullptr;
     SetPendingModeFunction(pending);
 }
