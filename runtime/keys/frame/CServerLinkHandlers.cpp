@@ -17,6 +17,7 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/core/recorder/CFileCopyProcessHndlr.h"
+#include "runtime/keys/frame/StatusParam.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/server/CallDatagrams.h"
 #include "runtime/keys/server/RecordingUploadPaths.h"
@@ -72,13 +73,8 @@ uint32_t Now() {
     return static_cast<uint32_t>(CTime::GetCurrentTime().GetTime());
 }
 
-uint8_t Byte(intptr_t value, int index) {
-    return static_cast<uint8_t>((static_cast<uintptr_t>(value) >> (8 * index)) & 0xFF);
-}
-
-uint16_t HighWord(intptr_t value) {
-    return static_cast<uint16_t>((static_cast<uintptr_t>(value) >> 16) & 0xFFFF);
-}
+using StatusParam::Byte;
+using StatusParam::HighWord;
 
 void RaiseServerError(bool raise) {
     CErrorReportHost* log = TheErrorReportHost();

@@ -4,8 +4,8 @@
 
 #include "runtime/core/app/CKeyHandlerHost.h"
 
-// The parts of a notification's parameter: byte n (0 = bits 0-7) and the
-// low word, which carries a line key or a card index.
+// The parts of a notification's parameter: byte n (0 = bits 0-7), the high
+// word and the low word, which carries a line key or a card index.
 namespace StatusParam {
 
 inline uint8_t Byte(intptr_t param, int n) {
@@ -14,6 +14,10 @@ inline uint8_t Byte(intptr_t param, int n) {
 
 inline uint16_t LowWord(intptr_t param) {
     return static_cast<uint16_t>(static_cast<uintptr_t>(param) & 0xFFFF);
+}
+
+inline uint16_t HighWord(intptr_t param) {
+    return static_cast<uint16_t>((static_cast<uintptr_t>(param) >> 16) & 0xFFFF);
 }
 
 // x in the high word and y in the low word, each a signed screen
