@@ -15,9 +15,7 @@ IMPLEMENT_SERIAL_CLASS(CPhoneBookDialHndlr, CKeyPressHndlr, 0)
 using namespace PhoneKeys;
 
 namespace {
-bool IsOffHook() {
-    return ThePositionState().m_nOffHook.load() != 0;
-}
+using PhoneKeys::IsOffHook;
 }  // namespace
 
 CPhoneBookDialHndlr::CPhoneBookDialHndlr() : m_sequence([this] { SendDial(); }) {}

@@ -48,9 +48,7 @@ int PhoneBookOf(const CData* data) {
     return -1;
 }
 
-bool IsOffHook() {
-    return ThePositionState().m_nOffHook.load() != 0;
-}
+using PhoneKeys::IsOffHook;
 
 void SetPhonePane(intptr_t value) {
     UpdateStatusBar(NotifyId::IDC_PHONE_ON, 0, value);

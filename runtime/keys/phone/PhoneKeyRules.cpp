@@ -47,6 +47,10 @@ uint8_t TelephoneAudioSlot() {
     return own != nullptr ? own->GetAudioSlot(1) : 0;
 }
 
+bool IsOffHook() {
+    return ThePositionState().m_nOffHook.load() != 0;
+}
+
 bool IsOwnLineOnline(const CPhoneLine& line) {
     return line.GetLineState() == CPhoneLineManager::kLineOnLine &&
            line.GetOwnerPosition() == ThePositionState().GetOwnAddress();

@@ -32,6 +32,9 @@ void SendLineFlash(CFunctionHndlr& sender, const CPhoneLine& line);
 // 0 without one).
 uint8_t TelephoneAudioSlot();
 
+// Whether the position's handset is off hook.
+bool IsOffHook();
+
 // Whether the line is on line at this position.
 bool IsOwnLineOnline(const CPhoneLine& line);
 
