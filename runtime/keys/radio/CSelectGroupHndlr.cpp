@@ -22,12 +22,12 @@
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/radio/CChannelFrequencyHndlr.h"
 #include "runtime/keys/radio/CSelectHndlr.h"
+#include "runtime/keys/radio/CSimulSelectHndlr.h"
 #include "runtime/keys/radio/ChannelSelection.h"
 
 IMPLEMENT_SERIAL_CLASS(CSelectGroupHndlr, CSustainKeyPressHndlr, 0)
 
 namespace {
-constexpr intptr_t kSimulSelectEvent = 0x4000;
 
 // The usable card at the address's card index (the address follows a switch
 // to the backup card); null when none.

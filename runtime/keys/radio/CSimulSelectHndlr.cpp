@@ -9,11 +9,6 @@
 IMPLEMENT_SERIAL_CLASS(CSimulSelectHndlr, CKeyPressHndlr, 0)
 IMPLEMENT_SERIAL_CLASS(CUnselectHndlr, CKeyPressHndlr, 0)
 
-namespace {
-constexpr intptr_t kSimulSelectEvent = 0x4000;
-
-}  // namespace
-
 void AnnounceSimulSelectMode(int mode, const void* source) {
     NotifyHandlers(FunctionTypeId::SimulSelect, kSimulSelectEvent, mode, source);
     NotifyHandlers(FunctionTypeId::Select, BIND_CHANNEL_CELL_CONTROL,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "runtime/keys/core/CKeyPressHndlr.h"
 
 // The Simul Select key: on, several channels may be selected at once (the
@@ -23,6 +25,9 @@ public:
     int CanPress(int& event) override;
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
 };
+
+// The event that tells the Simul Select keys the mode (1 on, 0 off).
+inline constexpr intptr_t kSimulSelectEvent = 0x4000;
 
 // Both keys end with this announcement: the Simul Select keys follow the
 // mode, the Select keys bound to "channel cell control" become pending (on)
