@@ -12,13 +12,13 @@
 
 namespace {
 
-constexpr const char* kCaption = "About KelvoNT";
+constexpr const char* kAboutCaption = "About KelvoNT";
 
 }  // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QLatin1String(kCaption));
+    setWindowTitle(QLatin1String(kAboutCaption));
     const CDialogUnits units(8);
     units.SetUp(*this, 235, 55);
 
@@ -42,7 +42,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 }
 
 int CAboutDlg::Run(QWidget* parent) {
-    return CMessageBox::RunModal(IDD, kCaption, IDOK, [parent] {
+    return CMessageBox::RunModal(IDD, kAboutCaption, IDOK, [parent] {
         CParentedDialog<CAboutDlg> dialog(parent);
         return dialog.Exec();
     });

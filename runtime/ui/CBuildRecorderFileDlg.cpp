@@ -12,13 +12,13 @@
 #include "widgets/ParentedDialog.h"
 
 namespace {
-constexpr const char* kCaption = "Build Recorder File";
+constexpr const char* kBuildRecorderFileCaption = "Build Recorder File";
 }  // namespace
 
 CBuildRecorderFileDlg::CBuildRecorderFileDlg(std::filesystem::path path, uint64_t length, QWidget* parent)
     : QDialog(parent), m_path(std::move(path)), m_length(length) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(QString::fromLatin1(kBuildRecorderFileCaption));
     // Nothing to answer: the box goes by itself.
     setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
     const CDialogUnits units(8);
@@ -60,7 +60,7 @@ void CBuildRecorderFileDlg::BuildFile() {
 bool CBuildRecorderFileDlg::Build(const std::filesystem::path& path, uint64_t length, QWidget* parent) {
     bool shown = false;
     bool done = false;
-    CMessageBox::RunModal(IDD, kCaption, 1, [&] {
+    CMessageBox::RunModal(IDD, kBuildRecorderFileCaption, 1, [&] {
         shown = true;
         CParentedDialog<CBuildRecorderFileDlg> dialog(path, length, parent);
         const int result = dialog.Exec();

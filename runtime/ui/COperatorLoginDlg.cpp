@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "Operator Login";
+constexpr const char* kOperatorLoginTitle = "Operator Login";
 constexpr const char* kDemoName = "DEMO";
 constexpr int kMinuteMs = 60000;
 constexpr int kDefaultIdleMs = 900000;
@@ -42,7 +42,7 @@ COperatorLoginDlg::COperatorLoginDlg(COperatorLogin login, bool demoMode, int id
       m_demo(demoMode),
       m_idleMs(idleMs) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowTitle(QString::fromLatin1(kOperatorLoginTitle));
     setModal(true);
     auto* grid = new QGridLayout(this);
     auto addRow = [&](int row, const char* label, int editId, int buttonId) {
@@ -128,7 +128,7 @@ void COperatorLoginDlg::accept() {
         QDialog::accept();
         return;
     }
-    CMessageBox::Show(kRefusedText, kTitle);
+    CMessageBox::Show(kRefusedText, kOperatorLoginTitle);
     m_nameEdit->clear();
     m_passwordEdit->clear();
     m_nameEdit->setFocus(Qt::OtherFocusReason);

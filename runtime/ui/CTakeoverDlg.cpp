@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "Channel Position Takeover";
+constexpr const char* kTakeoverTitle = "Channel Position Takeover";
 constexpr const char* kMessageCaption = "KelvoNT";
 // The texts of the system, as they have always read.
 constexpr const char* kTooManyPositions =
@@ -71,11 +71,11 @@ void FillSorted(QListWidget& list, std::vector<std::pair<std::string, uint16_t>>
 
 CTakeoverDlg::CTakeoverDlg(CTakeoverTable& table, QWidget* parent) : QDialog(parent), m_table(table) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QLatin1String(kTitle));
+    setWindowTitle(QLatin1String(kTakeoverTitle));
     const CDialogUnits units(8);
     units.SetUp(*this, 250, 203);
 
-    auto* title = AddControl<QLabel>(this, "1010", QLatin1String(kTitle));
+    auto* title = AddControl<QLabel>(this, "1010", QLatin1String(kTakeoverTitle));
     title->setAlignment(Qt::AlignCenter);
     units.Place(*title, 7, 6, 236, 10);
     auto* positionsGroup = AddControl<QGroupBox>(this, "IDC_POSITIONS_GROUP", QStringLiteral("Positions"));
@@ -127,7 +127,7 @@ CTakeoverDlg::CTakeoverDlg(CTakeoverTable& table, QWidget* parent) : QDialog(par
 }
 
 int CTakeoverDlg::Run(CTakeoverTable& table) {
-    return CMessageBox::RunModal(IDD, kTitle, IDCANCEL, [&table] {
+    return CMessageBox::RunModal(IDD, kTakeoverTitle, IDCANCEL, [&table] {
         CTakeoverDlg dialog(table);
         return dialog.exec();
     });

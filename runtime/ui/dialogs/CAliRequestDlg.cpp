@@ -18,14 +18,14 @@
 
 namespace {
 
-constexpr const char* kCaption = "ALI Request";
+constexpr const char* kAliRequestCaption = "ALI Request";
 constexpr const char* kMask = "(   )   -    ";
 
 }  // namespace
 
 CAliRequestDlg::CAliRequestDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QLatin1String(kCaption));
+    setWindowTitle(QLatin1String(kAliRequestCaption));
     const CDialogUnits units(8);
     units.SetUp(*this, 150, 190);
     m_pDisplay = AddControl<QLineEdit>(this, "1120");
@@ -98,7 +98,7 @@ std::string CAliRequestDlg::PadDigits(std::string_view number) {
 
 int CAliRequestDlg::Run(std::string& number, QWidget* parent) {
     number.clear();
-    return CMessageBox::RunModal(IDD, kCaption, IDCANCEL, [&] {
+    return CMessageBox::RunModal(IDD, kAliRequestCaption, IDCANCEL, [&] {
         CParentedDialog<CAliRequestDlg> dialog(parent);
         if (dialog.Exec() != IDOK || dialog.Get() == nullptr) {
             return static_cast<int>(IDCANCEL);
@@ -143,7 +143,7 @@ void CAliRequestDlg::ShowDigits() {
 
 void CAliRequestDlg::accept() {
     if (m_digits.size() != kDigits) {
-        CMessageBox::Show("Please enter a complete 10 digit phone number", kCaption);
+        CMessageBox::Show("Please enter a complete 10 digit phone number", kAliRequestCaption);
         return;
     }
     if (TheCardTable().m_qelInfo.m_nAliRequestMode == CQelInfo::kAliRequestSevenDigits &&
@@ -151,7 +151,7 @@ void CAliRequestDlg::accept() {
         CMessageBox::Show(
             "Cannot request ALI data for this number because there is no NPD digit programmed for this area "
             "code",
-            kCaption);
+            kAliRequestCaption);
         return;
     }
     done(IDOK);

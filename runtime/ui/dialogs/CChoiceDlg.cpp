@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr const char* kCaption = "Select";
+constexpr const char* kChoiceCaption = "Select";
 
 }  // namespace
 
 CChoiceDlg::CChoiceDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QLatin1String(kCaption));
+    setWindowTitle(QLatin1String(kChoiceCaption));
     const CDialogUnits units(8);
     units.SetUp(*this, 126, 70);
     const struct {
@@ -37,7 +37,7 @@ CChoiceDlg::CChoiceDlg(QWidget* parent) : QDialog(parent) {
 }
 
 int CChoiceDlg::Run(QWidget* parent) {
-    return CMessageBox::RunModal(IDD, kCaption, kCancelled, [parent] {
+    return CMessageBox::RunModal(IDD, kChoiceCaption, kCancelled, [parent] {
         CParentedDialog<CChoiceDlg> dialog(parent);
         const int result = dialog.Exec();
         return result == 0 ? static_cast<int>(kCancelled) : result;

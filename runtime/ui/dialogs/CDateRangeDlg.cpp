@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "Set The Date Range";
+constexpr const char* kDateRangeCaption = "Set The Date Range";
 
 // A two-digit year as a year: 96-99 the 1990s, 0-35 this century; any
 // other is refused.
@@ -32,7 +32,7 @@ std::optional<int> ExpandYear(int year) {
 CDateRangeDlg::CDateRangeDlg(QWidget* parent, CTime& start, CTime& stop)
     : CSpinFieldDlg(parent, IDC_SPIN, IDC_NOW_SETTING), m_start(start), m_stop(stop) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QLatin1String(kCaption));
+    setWindowTitle(QLatin1String(kDateRangeCaption));
     const CDialogUnits units(8);
     units.SetUp(*this, 186, 92);
 
@@ -84,7 +84,7 @@ CDateRangeDlg::CDateRangeDlg(QWidget* parent, CTime& start, CTime& stop)
 }
 
 int CDateRangeDlg::Run(QWidget* parent, CTime& start, CTime& stop) {
-    return CMessageBox::RunModal(IDD, kCaption, IDCANCEL, [&] {
+    return CMessageBox::RunModal(IDD, kDateRangeCaption, IDCANCEL, [&] {
         CParentedDialog<CDateRangeDlg> dialog(parent, start, stop);
         const int result = dialog.Exec();
         return result == 0 ? static_cast<int>(IDCANCEL) : result;
@@ -96,7 +96,7 @@ void CDateRangeDlg::accept() {
     const std::optional<int> startYear = ExpandYear(m_fields[2].value);
     const std::optional<int> stopYear = ExpandYear(m_fields[5].value);
     if (!startYear || !stopYear) {
-        CMessageBox::Show("Years must be between 1995 and 2036", kCaption);
+        CMessageBox::Show("Years must be between 1995 and 2036", kDateRangeCaption);
         SelectField(GetCurrentField());
         return;
     }
@@ -107,7 +107,7 @@ void CDateRangeDlg::accept() {
     const CTime start(*startYear, m_fields[0].value, m_fields[1].value, 0, 0, 0);
     const CTime stop(*stopYear, m_fields[3].value, m_fields[4].value, 23, 59, 59);
     if (start > stop) {
-        CMessageBox::Show("Start date must be earlier than or equal to the stop date", kCaption);
+        CMessageBox::Show("Start date must be earlier than or equal to the stop date", kDateRangeCaption);
         SelectField(GetCurrentField());
         return;
     }

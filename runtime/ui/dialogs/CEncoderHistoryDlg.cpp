@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "Encoder History";
+constexpr const char* kEncoderHistoryTitle = "Encoder History";
 constexpr size_t kGroupNameLength = 15;
 
 struct SColumn {
@@ -53,7 +53,7 @@ QString Text(const char* text) {
 CEncoderHistoryDlg::CEncoderHistoryDlg(CEncoderHistory& history, QWidget* parent)
     : QDialog(parent), m_history(history) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QLatin1String(kTitle));
+    setWindowTitle(QLatin1String(kEncoderHistoryTitle));
     const CDialogUnits units(8);
     units.SetUp(*this, 440, 250);
 
@@ -214,12 +214,12 @@ void CEncoderHistoryDlg::OnSaveToFile() {
     m_history.SelectEntries();
     m_history.BuildReport();
     if (!m_history.WriteReport(*path)) {
-        CMessageBox::Show(kWriteError, kTitle, MessageButtons::Ok);
+        CMessageBox::Show(kWriteError, kEncoderHistoryTitle, MessageButtons::Ok);
     }
 }
 
 int CEncoderHistoryDlg::Run(QWidget* parent, CEncoderHistory& history) {
-    return CMessageBox::RunModal(IDD, kTitle, IDOK, [&] {
+    return CMessageBox::RunModal(IDD, kEncoderHistoryTitle, IDOK, [&] {
         CParentedDialog<CEncoderHistoryDlg> dialog(history, parent);
         return dialog.Exec() == 0 ? static_cast<int>(IDCANCEL) : static_cast<int>(IDOK);
     });

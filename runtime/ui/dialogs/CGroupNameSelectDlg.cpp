@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr const char* kCaption = "Select A Group Name";
+constexpr const char* kGroupNameSelectCaption = "Select A Group Name";
 
 }  // namespace
 
 CGroupNameSelectDlg::CGroupNameSelectDlg(uint16_t groupId, const CEFJDatabase& database, QWidget* parent)
     : QDialog(parent), m_groupId(groupId) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QLatin1String(kCaption));
+    setWindowTitle(QLatin1String(kGroupNameSelectCaption));
     const CDialogUnits units(8);
     units.SetUp(*this, 160, 170);
     m_pList = AddControl<QListWidget>(this, "1103");
@@ -43,7 +43,7 @@ CGroupNameSelectDlg::CGroupNameSelectDlg(uint16_t groupId, const CEFJDatabase& d
 }
 
 int CGroupNameSelectDlg::Run(uint16_t& groupId, const CEFJDatabase& database, QWidget* parent) {
-    return CMessageBox::RunModal(IDD, kCaption, IDCANCEL, [&] {
+    return CMessageBox::RunModal(IDD, kGroupNameSelectCaption, IDCANCEL, [&] {
         CParentedDialog<CGroupNameSelectDlg> dialog(groupId, database, parent);
         if (dialog.Exec() != IDOK || dialog.Get() == nullptr) {
             return static_cast<int>(IDCANCEL);

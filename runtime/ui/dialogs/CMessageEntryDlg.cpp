@@ -12,13 +12,13 @@
 
 namespace {
 
-constexpr const char* kCaption = "Enter A Message To Send";
+constexpr const char* kMessageEntryCaption = "Enter A Message To Send";
 
 }  // namespace
 
 CMessageEntryDlg::CMessageEntryDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QLatin1String(kCaption));
+    setWindowTitle(QLatin1String(kMessageEntryCaption));
     const CDialogUnits units(8);
     units.SetUp(*this, 250, 110);
     m_pEdit = AddControl<QPlainTextEdit>(this, "1131");
@@ -39,7 +39,7 @@ CMessageEntryDlg::CMessageEntryDlg(QWidget* parent) : QDialog(parent) {
 
 int CMessageEntryDlg::Run(std::string& message, QWidget* parent) {
     message.clear();
-    return CMessageBox::RunModal(IDD, kCaption, IDCANCEL, [&] {
+    return CMessageBox::RunModal(IDD, kMessageEntryCaption, IDCANCEL, [&] {
         CParentedDialog<CMessageEntryDlg> dialog(parent);
         if (dialog.Exec() != IDOK || dialog.Get() == nullptr) {
             return static_cast<int>(IDCANCEL);

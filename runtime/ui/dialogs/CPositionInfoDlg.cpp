@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "Position Information";
+constexpr const char* kPositionInfoCaption = "Position Information";
 
 constexpr const char* kStateTexts[] = {"Starting Local Initialization",
                                        "CIC Logon",
@@ -39,7 +39,7 @@ const char* CPositionInfoDlg::StateText(int state) {
 CPositionInfoDlg::CPositionInfoDlg(QWidget* parent, CPositionRuntime& runtime)
     : QDialog(parent), m_runtime(runtime), m_state(runtime.PositionState().GetState()) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QLatin1String(kCaption));
+    setWindowTitle(QLatin1String(kPositionInfoCaption));
     const CDialogUnits units(11);
     units.SetUp(*this, 200, 150);
     CPositionState& state = runtime.PositionState();
@@ -110,7 +110,7 @@ CPositionInfoDlg::CPositionInfoDlg(QWidget* parent, CPositionRuntime& runtime)
 }
 
 int CPositionInfoDlg::Run(QWidget* parent, CPositionRuntime& runtime) {
-    return CMessageBox::RunModal(IDD, kCaption, IDOK, [&] {
+    return CMessageBox::RunModal(IDD, kPositionInfoCaption, IDOK, [&] {
         CParentedDialog<CPositionInfoDlg> dialog(parent, runtime);
         dialog.Exec();
         return static_cast<int>(IDOK);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "Set Date And Time";
+constexpr const char* kSetDateTimeCaption = "Set Date And Time";
 // Every position.
 
 }  // namespace
@@ -31,7 +31,7 @@ CSetDateTimeDlg::CSetDateTimeDlg(QWidget* parent, CPositionRuntime& runtime, CCl
       m_clock(clock),
       m_mainFrame(mainFrame) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QLatin1String(kCaption));
+    setWindowTitle(QLatin1String(kSetDateTimeCaption));
     const CDialogUnits units(8);
     units.SetUp(*this, 186, 76);
 
@@ -79,7 +79,7 @@ CSetDateTimeDlg::CSetDateTimeDlg(QWidget* parent, CPositionRuntime& runtime, CCl
 
 int CSetDateTimeDlg::Run(QWidget* parent, CPositionRuntime& runtime, CClockSetter& clock,
                          CNotificationHost& mainFrame) {
-    return CMessageBox::RunModal(IDD, kCaption, IDCANCEL, [&] {
+    return CMessageBox::RunModal(IDD, kSetDateTimeCaption, IDCANCEL, [&] {
         CParentedDialog<CSetDateTimeDlg> dialog(parent, runtime, clock, mainFrame);
         return dialog.Exec() == IDOK ? static_cast<int>(IDOK) : static_cast<int>(IDCANCEL);
     });
@@ -100,7 +100,7 @@ void CSetDateTimeDlg::accept() {
     local.tm_sec = GetFieldValue(5);
     local.tm_isdst = -1;
     if (!m_clock.SetLocalTime(local)) {
-        CMessageBox::Show("Set time function failed", kCaption);
+        CMessageBox::Show("Set time function failed", kSetDateTimeCaption);
     }
     if (m_runtime.PositionState().GetState() == PS_RUNNING) {
         const CCardPacket packet =

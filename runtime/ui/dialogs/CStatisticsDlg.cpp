@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "Statistics";
+constexpr const char* kStatisticsTitle = "Statistics";
 constexpr const char* kPrintQuestion = "Are you sure you want to print statistics?";
 constexpr const char* kClearQuestion = "Are you sure you want to clear statistics?";
 
@@ -30,7 +30,7 @@ CStatisticsDlg::CStatisticsDlg(CStatistics& statistics, CBackgroundDiagnostics& 
                                CTime now)
     : QDialog(parent), m_diagnostics(diagnostics) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QLatin1String(kTitle));
+    setWindowTitle(QLatin1String(kStatisticsTitle));
     const CDialogUnits units(8);
     units.SetUp(*this, 400, 240);
 
@@ -82,7 +82,7 @@ void CStatisticsDlg::Arrange() {
 
 bool CStatisticsDlg::MayAct() {
     if (m_printing) {
-        CMessageBox::Show(CStatisticsView::kPrintingText, kTitle, MessageButtons::Ok);
+        CMessageBox::Show(CStatisticsView::kPrintingText, kStatisticsTitle, MessageButtons::Ok);
         return false;
     }
     return true;
@@ -100,7 +100,8 @@ void CStatisticsDlg::ConfirmAndPost(const char* question, void (CBackgroundDiagn
     if (!MayAct()) {
         return;
     }
-    if (CMessageBox::Show(question, kTitle, MessageButtons::OkCancel, MessageIcon::Question) == IDOK) {
+    if (CMessageBox::Show(question, kStatisticsTitle, MessageButtons::OkCancel, MessageIcon::Question) ==
+        IDOK) {
         (m_diagnostics.*post)();
         done(IDOK);
     }
@@ -122,12 +123,12 @@ void CStatisticsDlg::OnSaveToFile() {
         AppendTextFileLine(text, line);
     }
     if (!SaveFileAtomically(*path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) {
-        CMessageBox::Show(kSaveError, kTitle, MessageButtons::Ok);
+        CMessageBox::Show(kSaveError, kStatisticsTitle, MessageButtons::Ok);
     }
 }
 
 int CStatisticsDlg::Run(QWidget* parent, CStatistics& statistics, CBackgroundDiagnostics& diagnostics) {
-    return CMessageBox::RunModal(IDD, kTitle, IDOK, [&] {
+    return CMessageBox::RunModal(IDD, kStatisticsTitle, IDOK, [&] {
         CParentedDialog<CStatisticsDlg> dialog(statistics, diagnostics, parent);
         return dialog.Exec() == 0 ? static_cast<int>(IDCANCEL) : static_cast<int>(IDOK);
     });

@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr const char* kTitle = "Set Statistics Print Intervals";
+constexpr const char* kStatisticsIntervalTitle = "Set Statistics Print Intervals";
 
 }  // namespace
 
 CStatisticsIntervalDlg::CStatisticsIntervalDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QLatin1String(kTitle));
+    setWindowTitle(QLatin1String(kStatisticsIntervalTitle));
     const CDialogUnits units(8);
     units.SetUp(*this, 186, 120);
 
@@ -71,7 +71,7 @@ void CStatisticsIntervalDlg::accept() {
 }
 
 bool CStatisticsIntervalDlg::Edit(QWidget* parent, std::array<int, 3>& values) {
-    const int answer = CMessageBox::RunModal(IDD, kTitle, IDCANCEL, [&] {
+    const int answer = CMessageBox::RunModal(IDD, kStatisticsIntervalTitle, IDCANCEL, [&] {
         CParentedDialog<CStatisticsIntervalDlg> dialog(parent);
         dialog.Get()->SetSelections(values);
         if (dialog.Exec() != QDialog::Accepted || dialog.Get() == nullptr) {

@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr const char* kCaption = "Enter UID Call Information";
+constexpr const char* kUidCallInfoCaption = "Enter UID Call Information";
 constexpr int kMaxValue = 65535;
 
 }  // namespace
 
 CUidCallInfoDlg::CUidCallInfoDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QLatin1String(kCaption));
+    setWindowTitle(QLatin1String(kUidCallInfoCaption));
     const CDialogUnits units(8);
     units.SetUp(*this, 200, 150);
 
@@ -83,7 +83,7 @@ void CUidCallInfoDlg::SetValues(uint16_t unitId, uint16_t site, uint16_t home) {
 }
 
 int CUidCallInfoDlg::Run(QWidget* parent, uint16_t& unitId, uint16_t& site, uint16_t& home) {
-    return CMessageBox::RunModal(IDD, kCaption, IDCANCEL, [&] {
+    return CMessageBox::RunModal(IDD, kUidCallInfoCaption, IDCANCEL, [&] {
         CParentedDialog<CUidCallInfoDlg> dialog(parent);
         dialog.Get()->SetValues(unitId, site, home);
         if (dialog.Exec() != IDOK || dialog.Get() == nullptr) {

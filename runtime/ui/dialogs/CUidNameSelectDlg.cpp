@@ -14,14 +14,14 @@
 
 namespace {
 
-constexpr const char* kCaption = "Select The Name To Call";
+constexpr const char* kUidNameSelectCaption = "Select The Name To Call";
 
 }  // namespace
 
 CUidNameSelectDlg::CUidNameSelectDlg(const CEFJDatabase& database, QWidget* parent)
     : QDialog(parent), m_database(database) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QLatin1String(kCaption));
+    setWindowTitle(QLatin1String(kUidNameSelectCaption));
     const CDialogUnits units(8);
     units.SetUp(*this, 160, 170);
     m_pList = AddControl<QListWidget>(this, "1104");
@@ -54,7 +54,7 @@ void CUidNameSelectDlg::SetUnitId(uint16_t unitId) {
 
 int CUidNameSelectDlg::Run(const CEFJDatabase& database, QWidget* parent, uint16_t& unitId, uint16_t& site,
                            uint16_t& home) {
-    return CMessageBox::RunModal(IDD, kCaption, IDCANCEL, [&] {
+    return CMessageBox::RunModal(IDD, kUidNameSelectCaption, IDCANCEL, [&] {
         CParentedDialog<CUidNameSelectDlg> dialog(database, parent);
         dialog.Get()->SetUnitId(unitId);
         if (dialog.Exec() != IDOK || dialog.Get() == nullptr) {

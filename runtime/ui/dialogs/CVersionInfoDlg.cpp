@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr const char* kCaption = "Software Version Information";
+constexpr const char* kVersionInfoCaption = "Software Version Information";
 
 }  // namespace
 
 CVersionInfoDlg::CVersionInfoDlg(QWidget* parent, const CPositionState& state) : QDialog(parent) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QLatin1String(kCaption));
+    setWindowTitle(QLatin1String(kVersionInfoCaption));
     const CDialogUnits units(8);
     units.SetUp(*this, 230, 120);
 
@@ -66,7 +66,7 @@ CVersionInfoDlg::CVersionInfoDlg(QWidget* parent, const CPositionState& state) :
 }
 
 int CVersionInfoDlg::Run(QWidget* parent, const CPositionState& state) {
-    return CMessageBox::RunModal(IDD, kCaption, IDOK, [&] {
+    return CMessageBox::RunModal(IDD, kVersionInfoCaption, IDOK, [&] {
         CParentedDialog<CVersionInfoDlg> dialog(parent, state);
         dialog.Exec();
         return static_cast<int>(IDOK);
