@@ -106,6 +106,10 @@ function(vexl_library name)
   target_link_libraries(${name} PUBLIC vexl_options ${ARG_DEPS})
   target_link_options(${name} INTERFACE "LINKER:--no-as-needed")
   vexl_no_undefined(${name})
+  # Qt's lower-case keywords are macros (slots, signals, emit) that would
+  # rewrite any variable of that name in a source batched after a Qt
+  # header: the libraries write Q_SIGNALS, Q_SLOTS and Q_EMIT.
+  target_compile_definitions(${name} PRIVATE QT_NO_KEYWORDS)
   if(Qt6::Widgets IN_LIST ARG_DEPS)
     vexl_pch(${name} QT_WIDGETS)
   elseif(Qt6::Gui IN_LIST ARG_DEPS)

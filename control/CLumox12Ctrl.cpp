@@ -927,7 +927,7 @@ void CLumox12Ctrl::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     const bool wasDown = std::exchange(m_bButtonDown, false);
     if (wasDown && rect().contains(event->position().toPoint())) {
-        emit Click();
+        Q_EMIT Click();
     }
 }
 

@@ -137,7 +137,7 @@ public:
     static COLORREF BevelColor(COLORREF face);
     static COLORREF DarkColor(COLORREF face);
 
-signals:
+Q_SIGNALS:
     // The stock Click event: the left button released over the control.
     void Click();
 

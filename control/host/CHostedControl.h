@@ -34,7 +34,7 @@ public:
     HRESULT Get(DISPID id, CDispValue& value) const;
     HRESULT Invoke(DISPID id, std::span<const CDispValue> args, CDispValue* result);
 
-signals:
+Q_SIGNALS:
     // The control's stock Click event.
     void Click();
 

@@ -412,7 +412,7 @@ void CMainFrame::LoadStartupData() {
 // Commands.
 
 void CMainFrame::PostCommand(uint32_t id) {
-    emit CommandPosted(id);
+    Q_EMIT CommandPosted(id);
 }
 
 void CMainFrame::OnCommand(uint32_t id) {

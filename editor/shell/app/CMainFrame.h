@@ -109,7 +109,7 @@ public:
     bool SaveSystemMap() override;
     bool SaveGroupRegistry() override;
 
-signals:
+Q_SIGNALS:
     void CommandPosted(uint32_t id);
 
 protected:
