@@ -85,7 +85,15 @@ function(vexl_no_undefined target)
   endif()
 endfunction()
 
-# vexl_library(<name> [DEPS <targets>...] [EXCLUDE <subfolders>...])
+# With VEXL_UNITY_LIBS (the sanitizer presets) a library declared UNITY
+# compiles its sources eight to a unit, as the tests do with
+# VEXL_UNITY_TESTS: the project's own headers are then parsed once for eight
+# files. Names a source of such a library keeps to itself (an unnamed
+# namespace, a static function) must therefore differ from those of its
+# other sources.
+option(VEXL_UNITY_LIBS "Compile the sources of the libraries declared UNITY in batches" OFF)
+
+# vexl_library(<name> [UNITY] [DEPS <targets>...] [EXCLUDE <subfolders>...])
 # One shared library per folder, made of every source in the calling folder
 # and its subfolders, but those named in EXCLUDE (which build targets of
 # their own).
@@ -96,7 +104,7 @@ endfunction()
 # loads, such as the paging packet builder): whatever links a library keeps
 # it.
 function(vexl_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   foreach(subfolder ${ARG_EXCLUDE})
@@ -110,6 +118,9 @@ function(vexl_library name)
   # rewrite any variable of that name in a source batched after a Qt
   # header: the libraries write Q_SIGNALS, Q_SLOTS and Q_EMIT.
   target_compile_definitions(${name} PRIVATE QT_NO_KEYWORDS)
+  if(VEXL_UNITY_LIBS AND ARG_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   if(Qt6::Widgets IN_LIST ARG_DEPS)
     vexl_pch(${name} QT_WIDGETS)
   elseif(Qt6::Gui IN_LIST ARG_DEPS)
