@@ -1,4 +1,5 @@
 #include "runtime/ui/CFrameRecorder.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include <array>
 
@@ -59,18 +60,27 @@ bool LineLogging() {
 class CLineCallRecordings final : public CRecallRecorderHost {
 public:
     bool IsCallRecordingOn() const override { return LineLogging(); }
-    bool IsAnyLineOnline() const override { return ThePhoneLineManager().CountLinesOnline() > 0; }
+    bool IsAnyLineOnline() const override {
+        return ThePositionRuntime().Part<CPhoneLineManager>().CountLinesOnline() > 0;
+    }
     std::string MakeCallRecordingPath() override {
         std::array<char, 1024> path{};
-        return ThePhoneLineManager().MakeCallRecordingPath(path, nullptr) > 0 ? std::string(path.data())
-                                                                              : std::string();
+        return ThePositionRuntime().Part<CPhoneLineManager>().MakeCallRecordingPath(path, nullptr) > 0
+                   ? std::string(path.data())
+                   : std::string();
     }
     std::string GetRecordingPath() const override {
-        return std::string(ThePhoneLineManager().GetRecordingPath());
+        return std::string(ThePositionRuntime().Part<CPhoneLineManager>().GetRecordingPath());
     }
-    bool IsRecordingOnServer() const override { return ThePhoneLineManager().IsRecordingOnServer() != 0; }
-    bool ServerHasLoggingDisk() const override { return ThePhoneLineManager().ServerHasLoggingDisk(); }
-    void SwitchToLocalRecording() override { ThePhoneLineManager().MakeLocalRecordingPath(); }
+    bool IsRecordingOnServer() const override {
+        return ThePositionRuntime().Part<CPhoneLineManager>().IsRecordingOnServer() != 0;
+    }
+    bool ServerHasLoggingDisk() const override {
+        return ThePositionRuntime().Part<CPhoneLineManager>().ServerHasLoggingDisk();
+    }
+    void SwitchToLocalRecording() override {
+        ThePositionRuntime().Part<CPhoneLineManager>().MakeLocalRecordingPath();
+    }
 };
 
 }  // namespace

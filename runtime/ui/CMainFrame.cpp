@@ -180,8 +180,10 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     m_serverLink = std::make_unique<CServerLinkHandlers>(*m_serverLinkHost, m_poster.get());
     m_login = std::make_unique<CFrameLogin>(*this, *m_serverLink);
     m_statusHandlers = std::make_unique<CChannelStatusHandlers>(*m_statusParts);
-    m_phoneHandlers = std::make_unique<CPhoneStatusHandlers>(*m_statusParts, ThePhoneLineManager());
-    m_callHandlers = std::make_unique<CPhoneCallHandlers>(*m_statusParts, ThePhoneLineManager());
+    m_phoneHandlers = std::make_unique<CPhoneStatusHandlers>(*m_statusParts,
+                                                             ThePositionRuntime().Part<CPhoneLineManager>());
+    m_callHandlers =
+        std::make_unique<CPhoneCallHandlers>(*m_statusParts, ThePositionRuntime().Part<CPhoneLineManager>());
     m_tddWindows = std::make_unique<CFrameTddTextWindows>(*m_poster);
     m_tddHandlers = std::make_unique<CTddStatusHandlers>(*m_tddWindows);
     m_phoneNotify = std::make_unique<CPhoneNotifyHandlers>(*m_phoneHandlers, *m_callHandlers, *m_tddHandlers);
@@ -435,7 +437,7 @@ void CMainFrame::TickWindowTimers() {
 }
 
 bool CMainFrame::UpdateRinging() {
-    return ThePhoneLineManager().UpdateRinging() != 0;
+    return ThePositionRuntime().Part<CPhoneLineManager>().UpdateRinging() != 0;
 }
 
 void CMainFrame::KeepAliveStep() {

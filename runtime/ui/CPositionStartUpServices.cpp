@@ -17,9 +17,10 @@
 #include "runtime/keys/phone/PhoneLinesShownHere.h"
 
 CPositionStartUpServices::CPositionStartUpServices()
-    : m_pagingParts(&m_audioParts), m_phoneParts(ThePhoneLineManager(), &m_pagingParts) {
+    : m_pagingParts(&m_audioParts),
+      m_phoneParts(ThePositionRuntime().Part<CPhoneLineManager>(), &m_pagingParts) {
     InstallKeyFamilyHost(&m_phoneParts);
-    ThePhoneLineManager().SetServices(this);
+    ThePositionRuntime().Part<CPhoneLineManager>().SetServices(this);
     InstallPhoneKeyHost(this);
 }
 
@@ -27,8 +28,8 @@ CPositionStartUpServices::~CPositionStartUpServices() {
     if (&ThePositionRuntime().ServiceOrDefault<CPhoneKeyHost>().Get() == this) {
         InstallPhoneKeyHost(nullptr);
     }
-    if (ThePhoneLineManager().GetServices() == this) {
-        ThePhoneLineManager().SetServices(nullptr);
+    if (ThePositionRuntime().Part<CPhoneLineManager>().GetServices() == this) {
+        ThePositionRuntime().Part<CPhoneLineManager>().SetServices(nullptr);
     }
     InstallPosVolStore(nullptr);
     InstallKeyFamilyHost(nullptr);
@@ -39,19 +40,19 @@ void CPositionStartUpServices::MarkLinesShownHere() {
 }
 
 void CPositionStartUpServices::InitHandler() {
-    ThePhoneLineManager().InitHandler();
+    ThePositionRuntime().Part<CPhoneLineManager>().InitHandler();
 }
 
 void CPositionStartUpServices::ReinitHandler() {
-    ThePhoneLineManager().ReinitHandler();
+    ThePositionRuntime().Part<CPhoneLineManager>().ReinitHandler();
 }
 
 void CPositionStartUpServices::ResolveAliControllers() {
-    ThePhoneLineManager().ResolveAliControllers();
+    ThePositionRuntime().Part<CPhoneLineManager>().ResolveAliControllers();
 }
 
 void CPositionStartUpServices::BroadcastAliControllers() {
-    ThePhoneLineManager().BroadcastAliControllers();
+    ThePositionRuntime().Part<CPhoneLineManager>().BroadcastAliControllers();
 }
 
 void CPositionStartUpServices::SendLineState(std::string_view line, int value) {
@@ -110,7 +111,7 @@ void CPositionStartUpServices::SendCallDetails(std::string_view text, std::strin
 }
 
 void CPositionStartUpServices::SendCallDataToServer(CPhoneLine& line) {
-    ThePhoneLineManager().SendCallDataToServer(line);
+    ThePositionRuntime().Part<CPhoneLineManager>().SendCallDataToServer(line);
 }
 
 std::filesystem::path CPositionStartUpServices::GetRecordingMountRoot() {

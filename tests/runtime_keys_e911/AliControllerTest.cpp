@@ -6,6 +6,7 @@
 
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CQtiInfo.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/keys/lines/AliNumbers.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
@@ -77,7 +78,7 @@ protected:
         ThePositionState().SetScp();
     }
 
-    static CPhoneLineManager& Manager() { return ThePhoneLineManager(); }
+    static CPhoneLineManager& Manager() { return ThePositionRuntime().Part<CPhoneLineManager>(); }
     static CRtQtiInfo* Qti(uint16_t index) {
         return dynamic_cast<CRtQtiInfo*>(TheCardTable().GetCard(index));
     }

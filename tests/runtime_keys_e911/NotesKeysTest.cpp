@@ -15,6 +15,7 @@
 #include "model/functions/OneFieldE911Functions.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
 #include "model/functions/PlainE911Functions.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/core/PendingModeFunction.h"
@@ -75,10 +76,10 @@ class CTestE911Host : public CE911KeyHost, public CRecordingPhoneLineHost {
 public:
     CTestE911Host() {
         InstallE911KeyHost(this);
-        ThePhoneLineManager().SetServices(this);
+        ThePositionRuntime().Part<CPhoneLineManager>().SetServices(this);
     }
     ~CTestE911Host() override {
-        ThePhoneLineManager().SetServices(nullptr);
+        ThePositionRuntime().Part<CPhoneLineManager>().SetServices(nullptr);
         InstallE911KeyHost(nullptr);
     }
     CTestE911Host(const CTestE911Host&) = delete;

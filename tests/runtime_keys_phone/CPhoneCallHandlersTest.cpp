@@ -11,6 +11,7 @@
 #include "platform/CTime.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/audio/CMemoryAudioDevice.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/core/device/CPacketSender.h"
@@ -145,7 +146,7 @@ protected:
     CRtQtiInfo& Qti() { return *dynamic_cast<CRtQtiInfo*>(Card(kQti)); }
 
     CRecordingCallHost m_parts;
-    CPhoneCallHandlers m_handlers{m_parts, ThePhoneLineManager()};
+    CPhoneCallHandlers m_handlers{m_parts, ThePositionRuntime().Part<CPhoneLineManager>()};
 };
 
 // The keys hear of a line's new state in a fixed order: the answer keys

@@ -15,6 +15,7 @@
 #include "runtime/keys/udp/CUdpControlService.h"
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
 #include "tests/support/CDatagramBuilder.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CTestKeyView.h"
 
 namespace {
@@ -599,4 +600,23 @@ TEST_F(CPhoneLineTest, OnlyTheLinesOfPhoneCellKeysAreShownHere) {
     EXPECT_EQ(Manager().UpdateRinging(), 0);
     EXPECT_EQ(Manager().FindRingingLine(""), nullptr);
     EXPECT_EQ(Manager().FindIdleLine(""), Line("P1"));
+}
+
+TEST(PhoneLineManagerPartTest, AResetOfTheRuntimeResetsTheControllerAndKeepsItsServices) {
+    const CPositionRuntimeGuard runtime;
+    CPhoneLineHost services;
+    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    manager.SetServices(&services);
+    manager.AddRingMuteGroup("G1");
+    manager.SetConferenceActive(1);
+    manager.SetMicrophoneMuted(1);
+
+    ThePositionRuntime().Reset();
+
+    EXPECT_EQ(&manager, &ThePositionRuntime().Part<CPhoneLineManager>());
+    EXPECT_FALSE(manager.IsGroupRingMuted("G1"));
+    EXPECT_FALSE(manager.IsConferenceActive());
+    EXPECT_EQ(manager.IsMicrophoneMuted(), 0);
+    EXPECT_EQ(manager.GetServices(), &services);
+    manager.SetServices(nullptr);
 }

@@ -9,6 +9,7 @@
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CQplInfo.h"
 #include "model/cards/CQtiInfo.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/device/CToneGenerator.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/core/threads/CTimedObjList.h"
@@ -91,7 +92,7 @@ protected:
         ThePositionState().SetState(PS_RUNNING);
     }
 
-    static CPhoneLineManager& Manager() { return ThePhoneLineManager(); }
+    static CPhoneLineManager& Manager() { return ThePositionRuntime().Part<CPhoneLineManager>(); }
     static CPhoneLine* Line(const std::string& name) { return TheCardTable().FindLineByName(name); }
 
     // Puts the line on line for the position, as a card report would.

@@ -258,7 +258,7 @@ TEST_F(CPhonePatchTest, ALineTakenOnLineTurnsThePatchOff) {
     ASSERT_EQ(Key(key, 1), 1);
     Sent();
     EXPECT_EQ(key.OnNotify(CPhonePatchHndlr::kFunctionType, CPhonePatchHndlr::kEventLineOnline, 0,
-                           &ThePhoneLineManager()),
+                           &ThePositionRuntime().Part<CPhoneLineManager>()),
               1);
     EXPECT_EQ(Sent(), std::vector<Bytes>{kPatchOff});
     EXPECT_EQ(key.GetOnFlag(), 0);
@@ -317,7 +317,7 @@ TEST_F(CPhonePatchTest, TheTelephoneGoingOnHookTurnsThePatchOff) {
 }
 
 TEST_F(CPhonePatchTest, TheLineControllersPartsAnswerForThePatchAndTelephoneOnLine) {
-    CPhoneLineKeyHost parts(ThePhoneLineManager());
+    CPhoneLineKeyHost parts(ThePositionRuntime().Part<CPhoneLineManager>());
     Select(BIND_TRC, 2);
     CPhonePatchHndlr& key = PatchKey();
     ASSERT_EQ(Key(key, 1), 1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/NotificationIds.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/frame/CPhoneStatusHandlers.h"
@@ -39,7 +40,7 @@ protected:
     }
 
     CRecordingPhoneStatusHost m_parts;
-    CPhoneStatusHandlers m_handlers{m_parts, ThePhoneLineManager()};
+    CPhoneStatusHandlers m_handlers{m_parts, ThePositionRuntime().Part<CPhoneLineManager>()};
 };
 
 TEST_F(CPhoneStatusHandlersTest, RingDialingAndFlashTellThePhoneKeys) {
@@ -95,7 +96,7 @@ TEST_F(CPhoneStatusHandlersTest, ConferenceModeOfALineAndOfAChannel) {
     EXPECT_EQ(conferenced, 'B');
     EXPECT_EQ(TakeNotifications(), std::vector<std::string>{"H103:12,293"});
 
-    const auto own = static_cast<uint8_t>(ThePhoneLineManager().GetPositionLetter());
+    const auto own = static_cast<uint8_t>(ThePositionRuntime().Part<CPhoneLineManager>().GetPositionLetter());
     const auto other = static_cast<uint8_t>(own == 'Z' ? 'Y' : own + 1);
     auto* trc = dynamic_cast<CRtTrcInfo*>(Card(kTrc));
     ASSERT_NE(trc, nullptr);
@@ -119,7 +120,7 @@ TEST_F(CPhoneStatusHandlersTest, ConferenceModeOfALineAndOfAChannel) {
         EXPECT_EQ(trc->GetPatchGroup(), step.group);
         EXPECT_EQ(TakeNotifications(), std::vector<std::string>{step.event});
     }
-    const auto& channels = ThePhoneLineManager().GetConferenceChannels();
+    const auto& channels = ThePositionRuntime().Part<CPhoneLineManager>().GetConferenceChannels();
     EXPECT_NE(std::find(channels.begin(), channels.end(), trc), channels.end());
 }
 

@@ -9,6 +9,7 @@
 #include "model/NotificationIds.h"
 #include "model/cards/CQplInfo.h"
 #include "model/cards/CQtiInfo.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/keys/e911/AliPrintRequest.h"
@@ -70,7 +71,7 @@ public:
     // As the program does: the controller's report reaches its own send.
     void SendCallDataToServer(CPhoneLine& line) override {
         CRecordingPhoneLineHost::SendCallDataToServer(line);
-        ThePhoneLineManager().SendCallDataToServer(line);
+        ThePositionRuntime().Part<CPhoneLineManager>().SendCallDataToServer(line);
     }
 
     CRecordingNetworkManager m_link;
@@ -260,11 +261,11 @@ TEST_F(HostileNamesTest, NamesWithSeparatorsMakeOnePlainComponent) {
     ASSERT_NE(line, nullptr);
     line->SetLineState(CPhoneLineManager::kLineOnLine);
     line->SetOnLine(kOwnAddress);
-    ThePhoneLineManager().OnLineTaken("../a/b");
+    ThePositionRuntime().Part<CPhoneLineManager>().OnLineTaken("../a/b");
     std::array<char, 260> buffer{};
-    ASSERT_EQ(ThePhoneLineManager().MakeCallRecordingPath(buffer, line), 1);
+    ASSERT_EQ(ThePositionRuntime().Part<CPhoneLineManager>().MakeCallRecordingPath(buffer, line), 1);
     const std::string name = ".._Pos_1__.._a_b_S_050607_03042026.wav";
-    EXPECT_EQ(ThePhoneLineManager().GetRecordingName(), name);
+    EXPECT_EQ(ThePositionRuntime().Part<CPhoneLineManager>().GetRecordingName(), name);
     EXPECT_EQ(fs::path(buffer.data()).filename(), name);
     EXPECT_EQ(fs::path(buffer.data()).parent_path(), CRootFolder::ProgramPath("recordings"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/keys/lines/CPhoneLineHost.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 
@@ -9,12 +10,12 @@
 class CPhoneLineManagerGuard {
 public:
     explicit CPhoneLineManagerGuard(CPhoneLineHost* services = nullptr) {
-        ThePhoneLineManager().Reset();
-        ThePhoneLineManager().SetServices(services);
+        ThePositionRuntime().Part<CPhoneLineManager>().Reset();
+        ThePositionRuntime().Part<CPhoneLineManager>().SetServices(services);
     }
     ~CPhoneLineManagerGuard() {
-        ThePhoneLineManager().Reset();
-        ThePhoneLineManager().SetServices(nullptr);
+        ThePositionRuntime().Part<CPhoneLineManager>().Reset();
+        ThePositionRuntime().Part<CPhoneLineManager>().SetServices(nullptr);
     }
     CPhoneLineManagerGuard(const CPhoneLineManagerGuard&) = delete;
     CPhoneLineManagerGuard& operator=(const CPhoneLineManagerGuard&) = delete;

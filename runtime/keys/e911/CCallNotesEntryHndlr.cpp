@@ -1,4 +1,5 @@
 #include "runtime/keys/e911/CCallNotesEntryHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include <vector>
 
@@ -73,7 +74,7 @@ void CCallNotesEntryHndlr::SubmitNotes(std::string_view notes) {
         call.lineName = m_strLineName;
         call.positionName = ThePositionState().GetPositionName();
         // The operator logged on here; the field stays empty when nobody is.
-        if (CPhoneLineHost* services = ThePhoneLineManager().GetServices()) {
+        if (CPhoneLineHost* services = ThePositionRuntime().Part<CPhoneLineManager>().GetServices()) {
             call.operatorName = services->GetOperatorName();
         }
         call.notes = std::string(notes);

@@ -1,4 +1,5 @@
 #include "runtime/keys/e911/CE911AliCommandHndlrs.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include <string>
 
@@ -82,7 +83,7 @@ int CE911AliDataRequestHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int 
     // while an earlier request still holds the ALI controller.
     const int accepted = ThePositionState().StartAliRequest(group, number);
     E911Keys::NotifyCallerNumber(group, number.c_str());
-    if (accepted == 1 && !ThePhoneLineManager().RequestAliData(number)) {
+    if (accepted == 1 && !ThePositionRuntime().Part<CPhoneLineManager>().RequestAliData(number)) {
         ThePositionState().CancelAliRequest();
     }
     return 1;

@@ -1,4 +1,5 @@
 #include "runtime/keys/e911/CE911AliDisplayHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include <algorithm>
 #include <array>
@@ -210,7 +211,7 @@ void CE911AliDisplayHndlr::SendAliToServer(int fax, std::string_view faxNumber, 
     request.positionName = ThePositionState().GetPositionName();
     request.operatorName = link->GetOperatorName();
     request.aliText = text->GetText();
-    if (const CPhoneLine* line = ThePhoneLineManager().FindOwnLineOnline();
+    if (const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().FindOwnLineOnline();
         line != nullptr && line->IsQtiLine()) {
         line->GetTddText(request.tddCharacters, request.tddMessage);
     }

@@ -1,4 +1,5 @@
 #include "runtime/keys/e911/CE911AniDisplayHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include <algorithm>
 #include <optional>
@@ -156,7 +157,7 @@ void CE911AniDisplayHndlr::RequestAli() {
     if (ThePositionState().StartAliRequest(group, ani) == 0) {
         return;
     }
-    if (!ThePhoneLineManager().RequestAliData(ani)) {
+    if (!ThePositionRuntime().Part<CPhoneLineManager>().RequestAliData(ani)) {
         ThePositionState().CancelAliRequest();
     }
     E911Keys::NotifyCallerNumber(group, m_aniText.data());

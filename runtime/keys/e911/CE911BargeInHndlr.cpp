@@ -1,4 +1,5 @@
 #include "runtime/keys/e911/CE911BargeInHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include "model/FunctionTypeIds.h"
 #include "model/OperatorMessageIds.h"
@@ -35,7 +36,7 @@ int CE911BargeInHndlr::CanPress(int& event) {
     if (BargeInData(m_pFunctionData) == nullptr) {
         return 0;
     }
-    if (event == 1 && ThePhoneLineManager().FindOwnLineOnline() != nullptr) {
+    if (event == 1 && ThePositionRuntime().Part<CPhoneLineManager>().FindOwnLineOnline() != nullptr) {
         ShowOperatorMessage(OperatorMessageId::BargeInPhoneOnLine);
         return 0;
     }
@@ -43,7 +44,7 @@ int CE911BargeInHndlr::CanPress(int& event) {
 }
 
 int CE911BargeInHndlr::CanBargeIn(CPhoneLine* line) {
-    const CPhoneLineManager& manager = ThePhoneLineManager();
+    const CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     int refusal = 0;
     if (line == nullptr) {
         refusal = OperatorMessageId::LineMissing;
@@ -73,7 +74,7 @@ int CE911BargeInHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRes
         BeginChannelKeyMode(kFunctionType, event);
         return 1;
     }
-    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     CPhoneLine* line = TheCardTable().FindLineByName(data->m_strLineName);
     if (event == 1) {
         if (CanBargeIn(line) != 0) {
@@ -97,7 +98,7 @@ int CE911BargeInHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, in
     if (FunctionTypeOf(other) != FunctionTypeId::PhoneCell) {
         return 0;
     }
-    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     CPhoneLine* line = PhoneKeys::FindKeyLine(other);
     if (line != nullptr && manager.IsActiveLine(line)) {
         manager.ReleaseActiveLine();

@@ -1,4 +1,5 @@
 #include "runtime/keys/e911/CE911CallQueueDisplayHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include <algorithm>
 #include <array>
@@ -241,7 +242,7 @@ void CE911CallQueueDisplayHndlr::ClearSelected() {
         return;
     }
     const std::string number = Cut(list->GetRowText(row), kNumberSize);
-    ThePhoneLineManager().SendQueuedCall(number);
+    ThePositionRuntime().Part<CPhoneLineManager>().SendQueuedCall(number);
     const int32_t group = Data()->m_nGroup;
     // One clear command per removed row, so that every position removes as
     // many rows of the caller as this one did.
@@ -293,7 +294,7 @@ void CE911CallQueueDisplayHndlr::AnswerSelected() {
         return;
     }
     if (CPhoneLine* line = TheCardTable().FindLineByName(Cut(list->GetRowText(row), kLineNameSize))) {
-        ThePhoneLineManager().AnswerLine(line);
+        ThePositionRuntime().Part<CPhoneLineManager>().AnswerLine(line);
     }
 }
 
@@ -330,7 +331,7 @@ void CE911CallQueueDisplayHndlr::RefreshDropped() {
         ShowOperatorMessage(OperatorMessageId::NotDroppedQueue);
         return;
     }
-    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     if (manager.IsServerLoggedIn() == 0) {
         ShowOperatorMessage(OperatorMessageId::ServerNotAvailable);
         return;

@@ -16,7 +16,7 @@ int CE911KeyHost::RunAliRequest(std::string& number) {
 }
 
 CNetworkManagerDlg* CE911KeyHost::GetServerLink() {
-    CPhoneLineHost* services = ThePhoneLineManager().GetServices();
+    CPhoneLineHost* services = ThePositionRuntime().Part<CPhoneLineManager>().GetServices();
     return services != nullptr ? services->GetNetworkLink() : nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "runtime/keys/e911/CE911RingBackCall.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CE911CallRingBack.h"
@@ -12,7 +13,7 @@ bool CE911RingBackCall::Start(const CE911CallRingBack& data) {
     if (IsPending()) {
         return false;
     }
-    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     CPhoneLine* line = manager.FindIdleLine(data.m_strLineGroup);
     if (line == nullptr) {
         ShowOperatorMessage(OperatorMessageId::NoRingBackLine);
@@ -41,7 +42,7 @@ void CE911RingBackCall::OnLineStatus(uint16_t lineKey,
             if (dialBack.empty()) {
                 ShowOperatorMessage(OperatorMessageId::NoNumberToDial);
             } else {
-                ThePhoneLineManager().DialNumber(m_strPrefix + dialBack);
+                ThePositionRuntime().Part<CPhoneLineManager>().DialNumber(m_strPrefix + dialBack);
             }
         } else {
             ShowOperatorMessage(OperatorMessageId::NoRingBackLine);

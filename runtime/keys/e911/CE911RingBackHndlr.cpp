@@ -1,4 +1,5 @@
 #include "runtime/keys/e911/CE911RingBackHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include "model/HandlerEvents.h"
 #include "model/OperatorMessageIds.h"
@@ -14,7 +15,7 @@ IMPLEMENT_SERIAL_CLASS(CE911RingBackHndlr, CKeyPressHndlr, 0)
 namespace {}  // namespace
 
 int CE911RingBackHndlr::CanPress(int& event) {
-    if (event == 1 && ThePhoneLineManager().HasLinesOnline()) {
+    if (event == 1 && ThePositionRuntime().Part<CPhoneLineManager>().HasLinesOnline()) {
         ShowOperatorMessage(OperatorMessageId::RingBackPhoneOnLine);
         return 0;
     }

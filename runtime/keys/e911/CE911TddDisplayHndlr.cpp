@@ -1,4 +1,5 @@
 #include "runtime/keys/e911/CE911TddDisplayHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,7 +23,7 @@ namespace {
 
 // The first line on line here when it is an E911 line; else null.
 CPhoneLine* OwnE911Line() {
-    CPhoneLine* line = ThePhoneLineManager().FindOwnLineOnline();
+    CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().FindOwnLineOnline();
     return line != nullptr && line->IsQtiLine() ? line : nullptr;
 }
 
@@ -146,7 +147,7 @@ void CE911TddDisplayHndlr::ShowLineTexts() {
         return;
     }
     view->ClearTexts();
-    if (const CPhoneLine* line = ThePhoneLineManager().FindOwnLineOnline()) {
+    if (const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().FindOwnLineOnline()) {
         std::string characters;
         std::string message;
         line->GetTddText(characters, message);

@@ -1,4 +1,5 @@
 #include "runtime/keys/e911/CE911TddModeHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include "model/CardOpcodes.h"
 #include "model/HandlerEvents.h"
@@ -33,7 +34,7 @@ int Refuse(int code) {
 
 int CE911TddModeKeyHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
-    const CPhoneLine* line = ThePhoneLineManager().FindOwnLineOnline();
+    const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().FindOwnLineOnline();
     if (line == nullptr) {
         return 1;
     }
@@ -85,7 +86,7 @@ int CE911TddCarryOverHndlr::CanPress(int& event) {
     if (event != kEventPress) {
         return 1;
     }
-    const CPhoneLine* line = ThePhoneLineManager().FindOwnLineOnline();
+    const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().FindOwnLineOnline();
     if (line == nullptr) {
         return Refuse(OperatorMessageId::LineNotOnLine);
     }
@@ -114,12 +115,12 @@ int CE911TddModeHndlr::CanPress(int& event) {
     if (CKeyPressHndlr::CanPress(event) == 0) {
         return 0;
     }
-    const CPhoneLine* line = ThePhoneLineManager().FindOwnLineOnline();
+    const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().FindOwnLineOnline();
     if (line == nullptr || (event == kEventPress && !line->IsQtiLine())) {
         return Refuse(OperatorMessageId::LineNotOnLine);
     }
-    if (event == kEventPress && line->IsQtiLine() && ThePhoneLineManager().IsConferenceActive() &&
-        line->IsTddDetected() == 0) {
+    if (event == kEventPress && line->IsQtiLine() &&
+        ThePositionRuntime().Part<CPhoneLineManager>().IsConferenceActive() && line->IsTddDetected() == 0) {
         return Refuse(OperatorMessageId::TddWhileConferenced);
     }
     return 1;
@@ -140,14 +141,14 @@ int CE911TddBaudotAsciiHndlr::CanPress(int& event) {
     if (CKeyPressHndlr::CanPress(event) == 0) {
         return 0;
     }
-    const CPhoneLine* line = ThePhoneLineManager().FindOwnLineOnline();
+    const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().FindOwnLineOnline();
     if (line == nullptr || !line->IsQtiLine()) {
         return Refuse(OperatorMessageId::LineNotOnLine);
     }
     if (line->IsTddDetected() == 0) {
         return Refuse(OperatorMessageId::NotInTddMode);
     }
-    if (ThePhoneLineManager().IsConferenceActive()) {
+    if (ThePositionRuntime().Part<CPhoneLineManager>().IsConferenceActive()) {
         return Refuse(OperatorMessageId::TddWhileConferenced);
     }
     return 1;

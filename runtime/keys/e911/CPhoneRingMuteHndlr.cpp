@@ -1,4 +1,5 @@
 #include "runtime/keys/e911/CPhoneRingMuteHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include "model/FunctionTypeIds.h"
 #include "model/HandlerEvents.h"
@@ -24,7 +25,7 @@ void CPhoneRingMuteHndlr::ApplyRingMute(int on) {
     if (data == nullptr) {
         return;
     }
-    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     for (const std::string& group : data->m_lineGroups) {
         if (group.empty()) {
             continue;

@@ -36,7 +36,7 @@ uint16_t CRegistryKeyHost::GetSelectedAssignablePosition() {
 }
 
 char CRegistryKeyHost::GetPositionLetter() {
-    return ThePhoneLineManager().GetPositionLetter();
+    return ThePositionRuntime().Part<CPhoneLineManager>().GetPositionLetter();
 }
 
 void CRegistryKeyHost::UpdateChannelTransmitState(uint32_t statusValue) {

@@ -9,7 +9,6 @@
 #include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
 #include "model/cards/CRtCardDef.h"
-#include "platform/CNoDestructor.h"
 #include "platform/TickCount.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
@@ -967,11 +966,4 @@ void CPhoneLineManager::SetAliControllers(int available, uint16_t active, uint16
     m_nAliAvailable = available;
     m_wActiveAli = active;
     m_wSecondaryAli = secondary;
-}
-
-CPhoneLineManager& ThePhoneLineManager() {
-    // Kept to the very end: handlers and timers that go while the program's
-    // statics are destroyed may still ask it about the lines.
-    static CNoDestructor<CPhoneLineManager> manager;
-    return manager.Get();
 }

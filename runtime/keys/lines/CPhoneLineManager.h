@@ -14,6 +14,7 @@
 #include "model/FunctionTypeIds.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/cards/CTelLineState.h"
+#include "runtime/core/threads/CRuntimePart.h"
 #include "runtime/core/threads/CTimedObj.h"
 
 class CCardDef;
@@ -34,9 +35,10 @@ class CPhoneLineHost;
 // cards' part instead: it changes the line states and sends the
 // notifications a card report would cause.
 //
-// The program has one, ThePhoneLineManager(), kept until the process
-// ends. Main thread only.
-class CPhoneLineManager {
+// The running position keeps one as its part
+// (ThePositionRuntime().Part<CPhoneLineManager>()); a reset of the runtime
+// resets it. Main thread only.
+class CPhoneLineManager : public CRuntimePart {
 public:
     // Most members of the phone conference (lines and channels together),
     // and most lines in it.
@@ -78,7 +80,7 @@ public:
     static constexpr int kTypePhoneCell = FunctionTypeId::PhoneCell;
 
     CPhoneLineManager();
-    ~CPhoneLineManager();
+    ~CPhoneLineManager() override;
     CPhoneLineManager(const CPhoneLineManager&) = delete;
     CPhoneLineManager& operator=(const CPhoneLineManager&) = delete;
 
@@ -96,8 +98,8 @@ public:
     // the buffers and the microphone mute go on as they are.
     void ReinitHandler();
     // Back to how the controller was built: no conference, no lines on
-    // line, no ring-muted group, nothing pending.
-    void Reset();
+    // line, no ring-muted group, nothing pending. The services stay.
+    void Reset() override;
 
     // --- lines ---
 
@@ -380,6 +382,3 @@ private:
     // when the controller is reset or goes.
     CTimedObj m_demoDialTimer;
 };
-
-// The program's telephone line controller.
-CPhoneLineManager& ThePhoneLineManager();

@@ -1,4 +1,5 @@
 #include "runtime/keys/phone/CPhoneBookDialHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CPhoneBookDial.h"
@@ -32,7 +33,7 @@ int CPhoneBookDialHndlr::CanPress(int& event) {
     if (data == nullptr) {
         return 0;
     }
-    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     const bool lines = manager.HasLinesOnline();
     if (lines && !manager.IsConferenceActive()) {
         return 1;
@@ -59,7 +60,7 @@ int CPhoneBookDialHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewR
     if (event != 1 || data == nullptr) {
         return 1;
     }
-    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     if (!IsOffHook()) {
         if (!manager.HasLinesOnline() && m_sequence.GetPicked() != nullptr) {
             manager.AnswerLine(m_sequence.GetPicked());

@@ -144,7 +144,7 @@ void CPhoneBookDisplayHndlr::DialSelected(const CPhoneBookDial& dial) {
         ShowOperatorMessage(OperatorMessageId::PositionNotActive);
         return;
     }
-    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     if (!IsOffHook() && state == PS_RUNNING && !manager.HasLinesOnline()) {
         ShowOperatorMessage(OperatorMessageId::PhoneOff);
         return;

@@ -1,4 +1,5 @@
 #include "runtime/keys/phone/CPhoneCellHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include <cstdio>
 
@@ -46,7 +47,7 @@ uint8_t ConferenceLetter(const CPhoneLine& line) {
 }
 
 uint8_t OwnLetter() {
-    return static_cast<uint8_t>(ThePhoneLineManager().GetPositionLetter());
+    return static_cast<uint8_t>(ThePositionRuntime().Part<CPhoneLineManager>().GetPositionLetter());
 }
 
 }  // namespace
@@ -125,7 +126,7 @@ int CPhoneCellHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResul
     }
     const uint8_t state = m_pLine->GetLineState();
     if (state == CPhoneLineManager::kLineIdle || state == CPhoneLineManager::kLineOnHold) {
-        ThePhoneLineManager().AnswerLine(m_pLine);
+        ThePositionRuntime().Part<CPhoneLineManager>().AnswerLine(m_pLine);
     }
     return 1;
 }
@@ -233,7 +234,7 @@ int CPhoneCellHndlr::OnNotify(int functionType, intptr_t event, intptr_t value, 
     if (value != m_wLineKey && value != m_pLine->GetLineAddress()) {
         return 0;
     }
-    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     switch (event) {
         case kOnLine:
             StopRingFlash();

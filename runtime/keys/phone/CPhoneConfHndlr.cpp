@@ -1,4 +1,5 @@
 #include "runtime/keys/phone/CPhoneConfHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include "model/FunctionTypeIds.h"
 #include "model/OperatorMessageIds.h"
@@ -44,7 +45,7 @@ int CPhoneConfHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResul
         return 1;
     }
     BeginChannelKeyMode(kFunctionType, 1);
-    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     CPhoneLine* line = manager.FindOwnLineOnline();
     if (line == nullptr || LineLetter(*line) != 0) {
         return 1;
@@ -87,7 +88,7 @@ void CPhoneConfHndlr::ConferencePhoneCell(CRtFunction* other) {
     if (line == nullptr) {
         return;
     }
-    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     const uint8_t letter = LineLetter(*line);
     const auto own = static_cast<uint8_t>(manager.GetPositionLetter());
     int refusal = 0;
@@ -134,7 +135,7 @@ void CPhoneConfHndlr::ConferenceChannelCell(CRtFunction* other) {
     }
     const auto* trc = dynamic_cast<const CRtTrcInfo*>(card);
     const uint8_t group = trc != nullptr ? trc->GetPatchGroup() : 0;
-    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     if (group == 0) {
         manager.RequestChannelConference(card);
     } else if (group <= PatchGroup::LastRadioPatch) {

@@ -1,4 +1,5 @@
 #include "runtime/keys/phone/CPhoneControlHost.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
@@ -8,7 +9,7 @@
 void CPhoneControlHost::TakeLine(CPhoneLine& line) {
     const uint8_t state = line.GetLineState();
     if (state == CPhoneLineManager::kLineIdle || state == CPhoneLineManager::kLineOnHold) {
-        ThePhoneLineManager().AnswerLine(&line);
+        ThePositionRuntime().Part<CPhoneLineManager>().AnswerLine(&line);
     }
 }
 
@@ -18,7 +19,7 @@ void CPhoneControlHost::PickUpHeldLine(CKeyPressHndlr& holdPickup) {
         return;
     }
     if (CPhoneLine* line = pickup->HeldLineToPickUp()) {
-        ThePhoneLineManager().AnswerLine(line);
+        ThePositionRuntime().Part<CPhoneLineManager>().AnswerLine(line);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "runtime/keys/phone/CPhoneDialDisplayHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include "runtime/keys/core/CKeyView.h"
 
@@ -21,7 +22,7 @@ int CPhoneDialDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t 
     }
     switch (event) {
         case 0:
-            view->SetText(ThePhoneLineManager().GetDialBuffer());
+            view->SetText(ThePositionRuntime().Part<CPhoneLineManager>().GetDialBuffer());
             break;
         case 1:
             view->AppendChar(static_cast<char>(value));

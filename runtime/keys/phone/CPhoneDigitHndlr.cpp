@@ -1,4 +1,5 @@
 #include "runtime/keys/phone/CPhoneDigitHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include "model/OperatorMessageIds.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
@@ -36,7 +37,7 @@ int CPhoneDigitHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResu
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
     const std::string* digit = DigitText(m_pFunctionData);
     if (event == 1 && digit != nullptr && !digit->empty()) {
-        ThePhoneLineManager().DialDigit(digit->front());
+        ThePositionRuntime().Part<CPhoneLineManager>().DialDigit(digit->front());
     }
     return 1;
 }

@@ -1,4 +1,5 @@
 #include "runtime/keys/phone/CPhoneFlashHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include "model/OperatorMessageIds.h"
 #include "runtime/core/lines/CPhoneLine.h"
@@ -25,7 +26,7 @@ int CPhoneFlashHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResu
     if (event != 1) {
         return 1;
     }
-    if (const CPhoneLine* line = ThePhoneLineManager().FindOwnLineOnline()) {
+    if (const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().FindOwnLineOnline()) {
         PhoneKeys::SendLineFlash(*this, *line);
     }
     return 1;

@@ -1,4 +1,5 @@
 #include "runtime/keys/phone/CPhoneHoldHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include "model/OperatorMessageIds.h"
 #include "runtime/core/lines/CPhoneLine.h"
@@ -9,7 +10,7 @@
 IMPLEMENT_SERIAL_CLASS(CPhoneHoldHndlr, CKeyPressHndlr, 0)
 
 int CPhoneHoldHndlr::CanPress(int& event) {
-    const CPhoneLineManager& manager = ThePhoneLineManager();
+    const CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     if (event == 1 && !manager.HasActiveLine() && !manager.HasLinesOnline() &&
         !manager.IsConferenceActive()) {
         ShowOperatorMessage(OperatorMessageId::MustBeOnLine);
@@ -23,7 +24,7 @@ int CPhoneHoldHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResul
     if (event != 1) {
         return 1;
     }
-    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     if (manager.HasActiveLine()) {
         manager.ReleaseActiveLine();
     } else {

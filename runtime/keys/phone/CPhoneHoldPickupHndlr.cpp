@@ -1,4 +1,5 @@
 #include "runtime/keys/phone/CPhoneHoldPickupHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include <string>
 
@@ -96,7 +97,7 @@ int CPhoneHoldPickupHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int vie
     }
     if (CPhoneLine* line = TheCardTable().FindLineByName(m_strName)) {
         m_nPending = 1;
-        ThePhoneLineManager().AnswerLine(line);
+        ThePositionRuntime().Part<CPhoneLineManager>().AnswerLine(line);
     }
     return 1;
 }

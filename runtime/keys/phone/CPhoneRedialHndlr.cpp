@@ -1,4 +1,5 @@
 #include "runtime/keys/phone/CPhoneRedialHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include "model/OperatorMessageIds.h"
 #include "runtime/core/lines/CPhoneLine.h"
@@ -23,7 +24,7 @@ int CPhoneRedialHndlr::CanPress(int& event) {
 int CPhoneRedialHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
     if (event == 1) {
-        ThePhoneLineManager().Redial();
+        ThePositionRuntime().Part<CPhoneLineManager>().Redial();
     }
     return 1;
 }

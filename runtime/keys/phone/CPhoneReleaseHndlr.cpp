@@ -1,4 +1,5 @@
 #include "runtime/keys/phone/CPhoneReleaseHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include "model/OperatorMessageIds.h"
 #include "runtime/core/lines/CPhoneLine.h"
@@ -9,7 +10,7 @@
 IMPLEMENT_SERIAL_CLASS(CPhoneReleaseHndlr, CKeyPressHndlr, 0)
 
 int CPhoneReleaseHndlr::CanPress(int& event) {
-    const CPhoneLineManager& manager = ThePhoneLineManager();
+    const CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     if (event == 1 && !manager.HasActiveLine() && !manager.HasLinesOnline()) {
         ShowOperatorMessage(OperatorMessageId::MustBeOnLine);
         return 0;
@@ -22,7 +23,7 @@ int CPhoneReleaseHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRe
     if (event != 1) {
         return 1;
     }
-    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     if (manager.HasActiveLine()) {
         manager.ReleaseActiveLine();
     } else {

@@ -1,4 +1,5 @@
 #include "runtime/keys/phone/CPhoneSpeedDialHndlr.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CPhoneSpeedDial.h"
@@ -19,7 +20,7 @@ void CPhoneSpeedDialHndlr::InitHandler() {
 
 void CPhoneSpeedDialHndlr::Dial() {
     if (const auto* data = dynamic_cast<const CPhoneSpeedDial*>(m_pFunctionData)) {
-        ThePhoneLineManager().DialNumber(data->m_strNumber);
+        ThePositionRuntime().Part<CPhoneLineManager>().DialNumber(data->m_strNumber);
     }
 }
 
@@ -31,7 +32,7 @@ int CPhoneSpeedDialHndlr::CanPress(int& event) {
     if (data == nullptr) {
         return 0;
     }
-    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     int refusal = 0;
     if (data->m_strNumber.empty()) {
         refusal = OperatorMessageId::NoNumber;
@@ -62,7 +63,7 @@ int CPhoneSpeedDialHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int view
     if (event != 1 || data == nullptr) {
         return 1;
     }
-    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     if (!manager.HasLinesOnline()) {
         manager.AnswerLine(m_sequence.GetPicked());
         return 1;

@@ -1,4 +1,5 @@
 #include "runtime/keys/phone/PhoneKeyRules.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include "model/OperatorMessageIds.h"
 #include "model/cards/CRtCardDef.h"
@@ -17,7 +18,7 @@
 namespace PhoneKeys {
 
 int CheckOneLineRule(int noLines, bool redial) {
-    CPhoneLineManager& manager = ThePhoneLineManager();
+    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     if (manager.HasLinesOnline() && !manager.IsConferenceActive()) {
         return 0;
     }

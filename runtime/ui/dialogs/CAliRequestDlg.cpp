@@ -1,4 +1,5 @@
 #include "runtime/ui/dialogs/CAliRequestDlg.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include <algorithm>
 #include <cctype>
@@ -81,7 +82,7 @@ CAliRequestDlg::CAliRequestDlg(QWidget* parent) : QDialog(parent) {
     connect(findChild<QPushButton*>(QStringLiteral("1122")), &QPushButton::clicked, this,
             &CAliRequestDlg::OnBackspace);
 
-    m_digits = PadDigits(ThePhoneLineManager().GetLastCallingNumber());
+    m_digits = PadDigits(ThePositionRuntime().Part<CPhoneLineManager>().GetLastCallingNumber());
     ShowDigits();
 }
 

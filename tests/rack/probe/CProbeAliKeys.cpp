@@ -1,4 +1,5 @@
 #include "tests/rack/probe/CProbeAliKeys.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include <string_view>
 #include <utility>
@@ -80,7 +81,7 @@ int CProbeAliKeys::RunAliRequest(std::string& number) {
 }
 
 void CProbeAliKeys::Press() {
-    ThePhoneLineManager().ResolveAliControllers();
+    ThePositionRuntime().Part<CPhoneLineManager>().ResolveAliControllers();
     RunKeyPressFlow(*m_requestKey, 1, nullptr);
     m_reporter.Report("ali requested");
 }

@@ -1,4 +1,5 @@
 #include "tests/rack/probe/CProbeKeys.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include <string>
 #include <utility>
@@ -138,6 +139,6 @@ void CProbeKeys::OnScreensReady() {
     if (m_phoneCell) {
         // As the position program: the lines with a phone cell here first.
         MarkPhoneLinesShownHere();
-        ThePhoneLineManager().InitHandler();
+        ThePositionRuntime().Part<CPhoneLineManager>().InitHandler();
     }
 }

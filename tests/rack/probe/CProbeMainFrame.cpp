@@ -1,4 +1,5 @@
 #include "tests/rack/probe/CProbeMainFrame.h"
+#include "runtime/core/app/CPositionRuntime.h"
 
 #include <string>
 #include <utility>
@@ -13,8 +14,8 @@ CProbeMainFrame::CProbeMainFrame(CProbeReporter& reporter, std::function<void()>
       m_targets(std::make_unique<CUdpControlService>()),
       m_dispatcher(*this, &reporter),
       m_onScreensReady(std::move(onScreensReady)),
-      m_phoneHandlers(m_phoneParts, ThePhoneLineManager()),
-      m_callHandlers(m_callParts, ThePhoneLineManager()) {
+      m_phoneHandlers(m_phoneParts, ThePositionRuntime().Part<CPhoneLineManager>()),
+      m_callHandlers(m_callParts, ThePositionRuntime().Part<CPhoneLineManager>()) {
     m_dispatcher.SetTargets(m_targets.get());
     m_dispatcher.SetPhoneHost(this);
     InstallOperatorMessageHost(this);

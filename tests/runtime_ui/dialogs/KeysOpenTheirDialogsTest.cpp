@@ -21,6 +21,7 @@
 #include "model/functions/OneFieldE911Functions.h"
 #include "platform/CMessageBox.h"
 #include "runtime/core/app/CKelvoNTApp.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/keys/audio/CPosVolStore.h"
@@ -147,7 +148,7 @@ TEST_F(KeysOpenTheirDialogsTest, TheAliRequestKeySendsTheTypedNumberOnlyAfterOk)
     TheCardTable().m_qelInfo.m_strAliPrimary = "A0";
     TheCardTable().m_qelInfo.m_nAliRequestMode = 1;
     ThePositionState().SetScp();
-    ThePhoneLineManager().ResolveAliControllers();
+    ThePositionRuntime().Part<CPhoneLineManager>().ResolveAliControllers();
     auto data = std::make_unique<CE911AliDataRequest>();
     data->m_nGroup = 1;
     auto key = Key(std::move(data));
