@@ -61,25 +61,26 @@ class CLineCallRecordings final : public CRecallRecorderHost {
 public:
     bool IsCallRecordingOn() const override { return LineLogging(); }
     bool IsAnyLineOnline() const override {
-        return ThePositionRuntime().Part<CPhoneLineManager>().CountLinesOnline() > 0;
+        return ThePositionRuntime().Part<CPhoneLineManager>().Lines().CountLinesOnline() > 0;
     }
     std::string MakeCallRecordingPath() override {
         std::array<char, 1024> path{};
-        return ThePositionRuntime().Part<CPhoneLineManager>().MakeCallRecordingPath(path, nullptr) > 0
+        return ThePositionRuntime().Part<CPhoneLineManager>().CallRecords().MakeCallRecordingPath(path,
+                                                                                                  nullptr) > 0
                    ? std::string(path.data())
                    : std::string();
     }
     std::string GetRecordingPath() const override {
-        return std::string(ThePositionRuntime().Part<CPhoneLineManager>().GetRecordingPath());
+        return std::string(ThePositionRuntime().Part<CPhoneLineManager>().CallRecords().GetRecordingPath());
     }
     bool IsRecordingOnServer() const override {
-        return ThePositionRuntime().Part<CPhoneLineManager>().IsRecordingOnServer() != 0;
+        return ThePositionRuntime().Part<CPhoneLineManager>().CallRecords().IsRecordingOnServer() != 0;
     }
     bool ServerHasLoggingDisk() const override {
-        return ThePositionRuntime().Part<CPhoneLineManager>().ServerHasLoggingDisk();
+        return ThePositionRuntime().Part<CPhoneLineManager>().CallRecords().ServerHasLoggingDisk();
     }
     void SwitchToLocalRecording() override {
-        ThePositionRuntime().Part<CPhoneLineManager>().MakeLocalRecordingPath();
+        ThePositionRuntime().Part<CPhoneLineManager>().CallRecords().MakeLocalRecordingPath();
     }
 };
 

@@ -437,7 +437,7 @@ void CMainFrame::TickWindowTimers() {
 }
 
 bool CMainFrame::UpdateRinging() {
-    return ThePositionRuntime().Part<CPhoneLineManager>().UpdateRinging() != 0;
+    return ThePositionRuntime().Part<CPhoneLineManager>().Ringing().UpdateRinging() != 0;
 }
 
 void CMainFrame::KeepAliveStep() {

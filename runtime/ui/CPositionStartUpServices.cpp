@@ -48,11 +48,11 @@ void CPositionStartUpServices::ReinitHandler() {
 }
 
 void CPositionStartUpServices::ResolveAliControllers() {
-    ThePositionRuntime().Part<CPhoneLineManager>().ResolveAliControllers();
+    ThePositionRuntime().Part<CPhoneLineManager>().AliControllers().ResolveAliControllers();
 }
 
 void CPositionStartUpServices::BroadcastAliControllers() {
-    ThePositionRuntime().Part<CPhoneLineManager>().BroadcastAliControllers();
+    ThePositionRuntime().Part<CPhoneLineManager>().AliControllers().BroadcastAliControllers();
 }
 
 void CPositionStartUpServices::SendLineState(std::string_view line, int value) {
@@ -111,7 +111,7 @@ void CPositionStartUpServices::SendCallDetails(std::string_view text, std::strin
 }
 
 void CPositionStartUpServices::SendCallDataToServer(CPhoneLine& line) {
-    ThePositionRuntime().Part<CPhoneLineManager>().SendCallDataToServer(line);
+    ThePositionRuntime().Part<CPhoneLineManager>().CallRecords().SendCallDataToServer(line);
 }
 
 std::filesystem::path CPositionStartUpServices::GetRecordingMountRoot() {

@@ -93,7 +93,8 @@ protected:
         return texts;
     }
     std::pair<uint16_t, uint16_t> Pair() const {
-        return {Manager().GetActiveAliController(), Manager().GetSecondaryAliController()};
+        return {Manager().AliControllers().GetActiveAliController(),
+                Manager().AliControllers().GetSecondaryAliController()};
     }
 
     CCapturingTxThread m_tx;
@@ -101,9 +102,9 @@ protected:
 };
 
 TEST_F(CAliControllerTest, TenDigitRequestSendsTheNumberPositionIdAndCheckCharacter) {
-    Manager().ResolveAliControllers();
+    Manager().AliControllers().ResolveAliControllers();
 
-    Manager().RequestAliData("4065551212");
+    Manager().AliControllers().RequestAliData("4065551212");
 
     EXPECT_EQ(TakePackets(),
               std::vector<std::string>{"00 25 00 34 5E 50 17 00 00 01 00 34 00 10 34 30 36 35 35 35 "
@@ -112,11 +113,11 @@ TEST_F(CAliControllerTest, TenDigitRequestSendsTheNumberPositionIdAndCheckCharac
 }
 
 TEST_F(CAliControllerTest, SevenDigitRequestSendsTheAreaCodesNpdDigitAndTheSevenDigits) {
-    Manager().ResolveAliControllers();
+    Manager().AliControllers().ResolveAliControllers();
     System().m_nAliRequestMode = 0;
     System().m_strNpd = {"212", "", "406", "718"};
 
-    Manager().RequestAliData("4065551212");
+    Manager().AliControllers().RequestAliData("4065551212");
 
     // "2" + "5551212" + "01" + "95": the values sum to 38, so '8' - 6.
     EXPECT_EQ(TakePackets(),
@@ -151,10 +152,10 @@ TEST_F(CAliControllerTest, RequestsThatCannotBeAnsweredSendNothing) {
         dynamic_cast<CPicInfo*>(Card(kOwnAddress))->m_podInfo.m_strE911AliPosId = c.posId;
         Card(kPrimary)->SetCardState(c.controllerState);
         if (c.resolved) {
-            Manager().ResolveAliControllers();
+            Manager().AliControllers().ResolveAliControllers();
         }
 
-        Manager().RequestAliData(c.number);
+        Manager().AliControllers().RequestAliData(c.number);
 
         EXPECT_TRUE(TakePackets().empty());
         EXPECT_EQ(m_messages.m_codes, c.messages);
@@ -163,10 +164,10 @@ TEST_F(CAliControllerTest, RequestsThatCannotBeAnsweredSendNothing) {
 }
 
 TEST_F(CAliControllerTest, ResolvedPairIsAnnouncedToEveryQtiAndEveryOtherPosition) {
-    Manager().ResolveAliControllers();
-    Manager().BroadcastAliControllers();
+    Manager().AliControllers().ResolveAliControllers();
+    Manager().AliControllers().BroadcastAliControllers();
 
-    EXPECT_EQ(Manager().HasAliControllers(), 1);
+    EXPECT_EQ(Manager().AliControllers().HasAliControllers(), 1);
     EXPECT_EQ(Pair(), std::make_pair(kPrimary, kSecondary));
     EXPECT_EQ(TakePackets(), (std::vector<std::string>{
                                  "00 25 00 34 9E 10 04 00 25 00 28", "00 26 00 34 9E 10 04 00 25 00 28",
@@ -194,10 +195,10 @@ TEST_F(CAliControllerTest, ResolvingFollowsTheSettingsAndTheServingCard) {
         System().m_strAliSecondary = c.secondary;
         Qti(kPrimary)->SetStandby(c.primaryInStandby ? 1 : 0);
 
-        Manager().ResolveAliControllers();
-        Manager().BroadcastAliControllers();
+        Manager().AliControllers().ResolveAliControllers();
+        Manager().AliControllers().BroadcastAliControllers();
 
-        EXPECT_EQ(Manager().HasAliControllers(), c.available);
+        EXPECT_EQ(Manager().AliControllers().HasAliControllers(), c.available);
         EXPECT_EQ(Pair(), c.pair);
         EXPECT_EQ(TakePackets().empty(), c.available == 0);
     }
@@ -228,12 +229,12 @@ TEST_F(CAliControllerTest, FailedActiveControllerHandsOverOnlyWhereSomeoneCanSer
             ThePositionState().ClearScp();
         }
         Qti(kPrimary)->SetStandby(0);
-        Manager().ResolveAliControllers();
+        Manager().AliControllers().ResolveAliControllers();
         TakePackets();
         Qti(kPrimary)->SetStandby(c.primaryInStandby ? 1 : 0);
         Card(kSecondary)->SetCardState(c.secondaryState);
 
-        Manager().SwitchAliController(c.failed);
+        Manager().AliControllers().SwitchAliController(c.failed);
 
         EXPECT_EQ(Pair(), c.pair);
         // A hand-over is announced to the three QTI cards and the other position.
@@ -243,31 +244,31 @@ TEST_F(CAliControllerTest, FailedActiveControllerHandsOverOnlyWhereSomeoneCanSer
 }
 
 TEST_F(CAliControllerTest, ReturningControllersTakeTheirRolesBack) {
-    Manager().ResolveAliControllers();
-    Manager().SwitchAliController(kPrimary);
+    Manager().AliControllers().ResolveAliControllers();
+    Manager().AliControllers().SwitchAliController(kPrimary);
     ASSERT_EQ(Pair(), std::make_pair(kSecondary, kSecondary));
     TakePackets();
 
-    Manager().RestoreAliController(kPrimary);
+    Manager().AliControllers().RestoreAliController(kPrimary);
     EXPECT_EQ(Pair(), std::make_pair(kPrimary, kSecondary));
     EXPECT_EQ(TakePackets().front(), "00 25 00 34 9E 10 04 00 25 00 28");
 
     // A pair that is not collapsed stays as it is.
-    Manager().RestoreAliController(kPrimary);
+    Manager().AliControllers().RestoreAliController(kPrimary);
     EXPECT_TRUE(TakePackets().empty());
 
-    Manager().SetAliControllers(kPrimary, kPrimary);
-    Manager().RestoreAliController(kSecondary);
+    Manager().AliControllers().SetAliControllers(kPrimary, kPrimary);
+    Manager().AliControllers().RestoreAliController(kSecondary);
     EXPECT_EQ(Pair(), std::make_pair(kPrimary, kSecondary));
 
-    Manager().SendAliControllersTo(kOtherPosition);
+    Manager().AliControllers().SendAliControllersTo(kOtherPosition);
     EXPECT_EQ(TakePackets().back(), "00 35 00 34 9E 10 04 00 25 00 28");
 }
 
 TEST_F(CAliControllerTest, LinkErrorsAreRaisedAndClearedOncePerChangeForEachController) {
     CRecordingErrorLog log;
     CErrorReportHostGuard guard(&log);
-    Manager().ResolveAliControllers();
+    Manager().AliControllers().ResolveAliControllers();
 
     const struct {
         uint16_t address;
@@ -284,7 +285,8 @@ TEST_F(CAliControllerTest, LinkErrorsAreRaisedAndClearedOncePerChangeForEachCont
     };
     for (const auto& step : steps) {
         log.m_calls.clear();
-        Manager().UpdateAliLinkErrors(step.address, step.overflow, step.notResponding, step.carrierLost);
+        Manager().AliControllers().UpdateAliLinkErrors(step.address, step.overflow, step.notResponding,
+                                                       step.carrierLost);
         EXPECT_EQ(log.m_calls, step.calls);
     }
 }
@@ -342,15 +344,15 @@ TEST_F(CAliControllerTest, DialBackNumberDependsOnThePsapAreaCode) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         System().m_strPsapAreaCode = c.psap;
-        EXPECT_EQ(CPhoneLineManager::MakeDialBackNumber(c.number, c.size), c.expected);
+        EXPECT_EQ(CAliControllers::MakeDialBackNumber(c.number, c.size), c.expected);
     }
 }
 
 TEST_F(CAliControllerTest, NpdDigitComparesTheAreaCodeExactly) {
     System().m_strNpd = {"212", "", "406", "718"};
-    EXPECT_EQ(CPhoneLineManager::GetNpdDigit("2125551212"), '0');
-    EXPECT_EQ(CPhoneLineManager::GetNpdDigit("4065551212"), '2');
-    EXPECT_EQ(CPhoneLineManager::GetNpdDigit("7185551212"), '3');
-    EXPECT_EQ(CPhoneLineManager::GetNpdDigit("5555551212"), 0);
-    EXPECT_EQ(CPhoneLineManager::GetNpdDigit("40"), 0);
+    EXPECT_EQ(CAliControllers::GetNpdDigit("2125551212"), '0');
+    EXPECT_EQ(CAliControllers::GetNpdDigit("4065551212"), '2');
+    EXPECT_EQ(CAliControllers::GetNpdDigit("7185551212"), '3');
+    EXPECT_EQ(CAliControllers::GetNpdDigit("5555551212"), 0);
+    EXPECT_EQ(CAliControllers::GetNpdDigit("40"), 0);
 }

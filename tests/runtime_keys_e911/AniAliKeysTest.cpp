@@ -112,7 +112,7 @@ protected:
         dynamic_cast<CPicInfo*>(Card(kOwnAddress))->m_podInfo.m_strE911AliPosId = "01";
         TheCardTable().m_qelInfo.m_strAliPrimary = "E0";
         TheCardTable().m_qelInfo.m_nAliRequestMode = 1;
-        Manager().ResolveAliControllers();
+        Manager().AliControllers().ResolveAliControllers();
         m_host.server.loggingDisk = true;
     }
 
@@ -370,9 +370,9 @@ TEST_F(CAniAliKeysTest, RingBackSeizesAnIdleLineAndDialsTheCallerBack) {
     // The seized line on line here: the prefix and the local number.
     CPhoneLine* line = Line(seized->GetName());
     PutOnLine(line);
-    Manager().CountLinesOnline();
+    Manager().Lines().CountLinesOnline();
     ani.OnNotify(133, 0, line->GetLineAddress(), nullptr);
-    EXPECT_EQ(Manager().GetDialBuffer(), "95551212");
+    EXPECT_EQ(Manager().Dialer().GetDialBuffer(), "95551212");
     const std::vector<Bytes> dial = TakePackets(CPhoneLineManager::kOpPhone);
     ASSERT_EQ(dial.size(), 1U);
     EXPECT_EQ(std::string(dial[0].begin() + 8, dial[0].begin() + 16), "95551212");

@@ -21,6 +21,7 @@
 #include "runtime/keys/e911/CE911RingBackHndlr.h"
 #include "runtime/keys/e911/DroppedCallRecord.h"
 #include "runtime/keys/frame/CRegistryKeyHost.h"
+#include "runtime/keys/lines/CLineCallFields.h"
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
 #include "tests/support/CRecordingNetworkManager.h"
 #include "tests/support/CTestKeyView.h"
@@ -318,7 +319,7 @@ TEST_F(CCallQueueKeysTest, LineEventsFillAndEmptyEachQueue) {
     EXPECT_EQ(List(*dropped).m_rows.size(), 1U);
 
     // Lines without a phone cell here, and unknown lines, are not shown.
-    CPhoneLineManager::SetPhoneCellHere(*Line("E0"), false);
+    CLineCallFields::SetPhoneCellHere(*Line("E0"), false);
     all(Display::kEventAniReceived, "E0");
     all(Display::kEventAniReceived, "E0");
     Notify(*ringing, Display::kEventAniReceived, 0x0725);
@@ -471,7 +472,7 @@ TEST_F(CCallQueueKeysTest, RingBackSeizesALineAndDialsTheSelectedCaller) {
 
     // On line here but the selection went: the ring back waits for the next change.
     PutOnLine(Line("P2"));
-    Manager().OnLineTaken("P2");
+    Manager().Lines().OnLineTaken("P2");
     List(*dropped).m_nSelected = -1;
     Notify(*dropped, Display::kEventLineStatus, KeyOf("P2"));
     EXPECT_EQ(m_messages.m_codes.back(), 1605);
@@ -482,7 +483,7 @@ TEST_F(CCallQueueKeysTest, RingBackSeizesALineAndDialsTheSelectedCaller) {
     EXPECT_TRUE(Handler(*dropped).GetRingBack().IsPending());
 
     Notify(*dropped, Display::kEventLineStatus, KeyOf("P2"));
-    EXPECT_EQ(Manager().GetDialBuffer(), "91212555-0000");
+    EXPECT_EQ(Manager().Dialer().GetDialBuffer(), "91212555-0000");
     EXPECT_FALSE(Handler(*dropped).GetRingBack().IsPending());
 }
 
@@ -509,7 +510,7 @@ TEST_F(CCallQueueKeysTest, ARingBackLineTakenElsewhereOrDroppedEndsTheRingBack) 
     Notify(*dropped, Display::kEventLineStatus, Handler(*dropped).GetRingBack().GetLine()->GetLineAddress());
     EXPECT_FALSE(Handler(*dropped).GetRingBack().IsPending()) << "still idle: forgotten";
     EXPECT_EQ(m_messages.m_codes, std::vector<int>{1608});
-    EXPECT_TRUE(Manager().GetDialBuffer().empty());
+    EXPECT_TRUE(Manager().Dialer().GetDialBuffer().empty());
 
     // A new screen forgets a pending ring back.
     Notify(*dropped, Display::kEventRingBack, 1, static_cast<const CData*>(&data));
@@ -586,7 +587,7 @@ TEST_F(CCallQueueKeysTest, RingBackKeyGoesToTheDisplayItsTypeNamesAndNotWhileOnL
         std::make_unique<CRtFunction>(std::make_unique<CTestKeyView>(std::make_unique<CE911CallRingBack>()));
     key->CreateHandler(0);
     PutOnLine(Line("P0"));
-    Manager().OnLineTaken("P0");
+    Manager().Lines().OnLineTaken("P0");
     int press = 1;
     int release = 0;
     EXPECT_EQ(key->GetHandler()->CanPress(press), 0);
@@ -647,7 +648,7 @@ TEST_F(CCallQueueKeysTest, InDemoModeARingBackDialsAsSoonAsTheLineIsSeized) {
 
     Notify(*dropped, Display::kEventRingBack, 1, static_cast<const CData*>(&data));
     // Without a PSAP area code the number goes whole after a 1.
-    EXPECT_EQ(Manager().GetDialBuffer(), "81(406)555-1212");
+    EXPECT_EQ(Manager().Dialer().GetDialBuffer(), "81(406)555-1212");
     EXPECT_FALSE(Handler(*dropped).GetRingBack().IsPending());
     EXPECT_TRUE(m_messages.m_codes.empty());
 }

@@ -183,13 +183,13 @@ TEST_F(CNotesKeysTest, BargeInIsRefusedWithTheReasonAndOtherwiseJoinsTheLine) {
          [](CNotesKeysTest&) {
              PutOnLine(Line("E1"), 0x35);
              PutOnLine(Line("E2"), 0x35);
-             Manager().SetActiveLine(Line("E2"), 1);
+             Manager().BargeIn().SetActiveLine(Line("E2"), 1);
          },
          1618},
         {"conference", "E1",
          [](CNotesKeysTest&) {
              PutOnLine(Line("E1"), 0x35);
-             Manager().AddConferenceLine(Line("P0"));
+             Manager().Conference().AddConferenceLine(Line("P0"));
          },
          1619},
         {"barge-in disabled", "E1",
@@ -211,23 +211,23 @@ TEST_F(CNotesKeysTest, BargeInIsRefusedWithTheReasonAndOtherwiseJoinsTheLine) {
         }
         dynamic_cast<CQtiInfo*>(Card(kQti))->GetLineInfo(2)->m_nEnableBargeIn = 1;
         c.setup(*this);
-        CPhoneLine* before = Manager().GetActiveLine();
+        CPhoneLine* before = Manager().BargeIn().GetActiveLine();
         TakePackets();
         auto key = BargeInKey(c.line);
         EXPECT_EQ(Press(*key), 1);
         if (c.message != 0) {
             EXPECT_EQ(TakeMessages(), std::vector<int>{c.message});
-            EXPECT_EQ(Manager().GetActiveLine(), before);
+            EXPECT_EQ(Manager().BargeIn().GetActiveLine(), before);
             EXPECT_EQ(ConnectCommands(), 0U);
         } else {
             EXPECT_TRUE(TakeMessages().empty());
-            EXPECT_TRUE(Manager().IsActiveLine(Line("E1")));
-            EXPECT_EQ(Manager().GetBargeInOwner(), 0x35);
+            EXPECT_TRUE(Manager().BargeIn().IsActiveLine(Line("E1")));
+            EXPECT_EQ(Manager().BargeIn().GetBargeInOwner(), 0x35);
             EXPECT_EQ(ConnectCommands(), 1U) << "the position's audio joins the line";
         }
         // The release ends only a barge-in the key made itself.
         Release(*key);
-        EXPECT_EQ(Manager().GetActiveLine(), c.message != 0 ? before : nullptr);
+        EXPECT_EQ(Manager().BargeIn().GetActiveLine(), c.message != 0 ? before : nullptr);
         EXPECT_EQ(ConnectCommands(), c.message != 0 ? 0U : 1U);
     }
 }
@@ -236,16 +236,16 @@ TEST_F(CNotesKeysTest, SilentBargeInOnlyListensAndNoBargeInWhileOwnLineIsOnLine)
     PutOnLine(Line("E1"), 0x35);
     auto key = BargeInKey("E1", 1);
     Press(*key);
-    EXPECT_TRUE(Manager().IsActiveLine(Line("E1")));
+    EXPECT_TRUE(Manager().BargeIn().IsActiveLine(Line("E1")));
     EXPECT_EQ(ConnectCommands(), 0U) << "a silent barge-in takes the line to the headset only";
     Release(*key);
-    EXPECT_FALSE(Manager().HasActiveLine());
+    EXPECT_FALSE(Manager().BargeIn().HasActiveLine());
     EXPECT_EQ(ConnectCommands(), 0U);
 
     PutOnLine(Line("E2"));
     EXPECT_EQ(Press(*key), 0);
     EXPECT_EQ(TakeMessages(), std::vector<int>{1614});
-    EXPECT_FALSE(Manager().HasActiveLine());
+    EXPECT_FALSE(Manager().BargeIn().HasActiveLine());
 }
 
 TEST_F(CNotesKeysTest, PhoneCellBargeInWaitsForTheLineKeyAndItsSecondPressEnds) {
@@ -258,20 +258,20 @@ TEST_F(CNotesKeysTest, PhoneCellBargeInWaitsForTheLineKeyAndItsSecondPressEnds) 
     Press(*key);
     Release(*key);
     ASSERT_EQ(GetPendingModeFunction(), key.get());
-    EXPECT_FALSE(Manager().HasActiveLine());
+    EXPECT_FALSE(Manager().BargeIn().HasActiveLine());
     EXPECT_EQ(Press(*cell), 1);
-    EXPECT_TRUE(Manager().IsActiveLine(Line("E1")));
+    EXPECT_TRUE(Manager().BargeIn().IsActiveLine(Line("E1")));
     EXPECT_EQ(GetPendingModeFunction(), nullptr);
     EXPECT_EQ(key->GetKeyView()->GetState(), 0);
     Release(*cell);
     EXPECT_TRUE(TakeMessages().empty()) << "the cell does not refuse the line on line elsewhere";
-    EXPECT_TRUE(Manager().IsActiveLine(Line("E1")));
+    EXPECT_TRUE(Manager().BargeIn().IsActiveLine(Line("E1")));
 
     // The cell of the line barged in on ends the barge-in.
     Press(*key);
     Release(*key);
     Press(*cell);
-    EXPECT_FALSE(Manager().HasActiveLine());
+    EXPECT_FALSE(Manager().BargeIn().HasActiveLine());
 
     // The cell of an idle line is refused; another key ends the mode and
     // goes on as usual.
@@ -284,7 +284,7 @@ TEST_F(CNotesKeysTest, PhoneCellBargeInWaitsForTheLineKeyAndItsSecondPressEnds) 
     Release(*key);
     EXPECT_EQ(Handler<CKeyPressHndlr>(*key).OnOtherKey(utility.get(), 1, nullptr, 0), 0);
     EXPECT_EQ(GetPendingModeFunction(), nullptr);
-    EXPECT_FALSE(Manager().HasActiveLine());
+    EXPECT_FALSE(Manager().BargeIn().HasActiveLine());
 }
 
 TEST_F(CNotesKeysTest, RingMuteMutesTheNamedGroupsWhileDown) {
@@ -296,16 +296,16 @@ TEST_F(CNotesKeysTest, RingMuteMutesTheNamedGroupsWhileDown) {
 
     // The test view shows the pointer's last event as the key's state.
     Press(*key);
-    EXPECT_TRUE(Manager().IsGroupRingMuted("911"));
-    EXPECT_TRUE(Manager().IsGroupRingMuted("Admin"));
-    EXPECT_FALSE(Manager().IsGroupRingMuted("Other"));
-    EXPECT_EQ(Manager().UpdateRinging(), 0) << "a line of a muted group rings nowhere here";
+    EXPECT_TRUE(Manager().Ringing().IsGroupRingMuted("911"));
+    EXPECT_TRUE(Manager().Ringing().IsGroupRingMuted("Admin"));
+    EXPECT_FALSE(Manager().Ringing().IsGroupRingMuted("Other"));
+    EXPECT_EQ(Manager().Ringing().UpdateRinging(), 0) << "a line of a muted group rings nowhere here";
     EXPECT_EQ(TakeNotifications(), std::vector<std::string>{"H12:0,176+src"});
 
     Release(*key);
-    EXPECT_FALSE(Manager().IsGroupRingMuted("911"));
-    EXPECT_FALSE(Manager().IsGroupRingMuted("Admin"));
-    EXPECT_EQ(Manager().UpdateRinging(), 1);
+    EXPECT_FALSE(Manager().Ringing().IsGroupRingMuted("911"));
+    EXPECT_FALSE(Manager().Ringing().IsGroupRingMuted("Admin"));
+    EXPECT_EQ(Manager().Ringing().UpdateRinging(), 1);
     EXPECT_EQ(TakeNotifications(), std::vector<std::string>{"H12:0,176+src"});
 }
 

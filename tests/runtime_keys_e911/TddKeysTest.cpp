@@ -313,7 +313,7 @@ TEST_F(CTddKeysTest, ModeKeysRefuseWhatTheLineDoesNotAllow) {
             PutOnLine(Line(c.line));
             Line(c.line)->SetTddMode(c.tdd, 0);
             if (c.conference) {
-                Manager().AddConferenceLine(Line(c.line));
+                Manager().Conference().AddConferenceLine(Line(c.line));
             }
         }
         TakePackets();

@@ -21,6 +21,7 @@
 #include "runtime/core/recorder/CRecallRecorderHost.h"
 #include "runtime/core/recorder/CRecorderSettings.h"
 #include "runtime/keys/frame/CPhoneCallHandlers.h"
+#include "runtime/keys/lines/CLineCallFields.h"
 #include "runtime/keys/server/CallDatagrams.h"
 #include "runtime/keys/server/ServerDatagram.h"
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
@@ -294,9 +295,9 @@ TEST_F(CPhoneCallHandlersTest, RecordingFollowsTheLinesTakenAndReleasedHere) {
     dialogs.Clear();
     Status(kE1, 1);
     Status(kP2, 1);
-    Manager().AddConferenceLine(Line("E1"));
-    Manager().AddConferenceLine(Line("P2"));
-    ASSERT_TRUE(Manager().IsConferenceActive());
+    Manager().Conference().AddConferenceLine(Line("E1"));
+    Manager().Conference().AddConferenceLine(Line("P2"));
+    ASSERT_TRUE(Manager().Conference().IsConferenceActive());
     EXPECT_EQ(dialogs.Calls(), (std::vector<std::string>{"recording 1", "idle 1", "recording 1"}));
     Status(kP2, 0);
     EXPECT_TRUE(recorder.IsTelephoneRecording());
@@ -443,30 +444,30 @@ TEST_F(CPhoneCallHandlersTest, ACallRecordGoesOnceAndNamesWhoReleased) {
         return std::count(m_services.m_calls.begin(), m_services.m_calls.end(), "call P2");
     };
     Status(kP2, 1);
-    Manager().OnLineTaken("P2");
-    Manager().ReleaseLines();
+    Manager().Lines().OnLineTaken("P2");
+    Manager().Lines().ReleaseLines();
     ASSERT_EQ(records(), 1);
     Status(kP2, 0);
     EXPECT_EQ(records(), 1);
-    EXPECT_FALSE(CPhoneLineManager::IsReleasedByCaller(*Line("P2")));
+    EXPECT_FALSE(CLineCallFields::IsReleasedByCaller(*Line("P2")));
 
     Status(kP2, 1);
-    Manager().OnLineTaken("P2");
+    Manager().Lines().OnLineTaken("P2");
     Status(kP2, 0);
     EXPECT_EQ(records(), 2);
-    EXPECT_TRUE(CPhoneLineManager::IsReleasedByCaller(*Line("P2")));
+    EXPECT_TRUE(CLineCallFields::IsReleasedByCaller(*Line("P2")));
 
     // A call taken without a phone cell (from a queue) after one the
     // position released: the caller ending it still gives its record.
     Status(kP2, 1);
-    Manager().OnLineTaken("P2");
-    Manager().ReleaseLines();
+    Manager().Lines().OnLineTaken("P2");
+    Manager().Lines().ReleaseLines();
     Status(kP2, 0);
     ASSERT_EQ(records(), 3);
     Status(kP2, 1);
     Status(kP2, 0);
     EXPECT_EQ(records(), 4);
-    EXPECT_TRUE(CPhoneLineManager::IsReleasedByCaller(*Line("P2")));
+    EXPECT_TRUE(CLineCallFields::IsReleasedByCaller(*Line("P2")));
 }
 
 class CAbandonedCallTest : public CPhoneCallHandlersTest {
@@ -514,7 +515,7 @@ TEST_F(CAbandonedCallTest, CarriesTheAliTextAsTheServerShowsIt) {
         std::string(900, 'x') + "12345";
     Line("E1")->AppendAliText(ali);
     std::array<char, 512> formatted{};
-    const size_t n = CPhoneLineManager::FormatAliText(formatted, ali, formatted.size());
+    const size_t n = CPhoneCallRecords::FormatAliText(formatted, ali, formatted.size());
     ASSERT_GT(n, 0U);
     m_handlers.OnAbandonedCall(kE1);
     ASSERT_EQ(m_parts.link.sent.size(), 1U);
@@ -621,7 +622,7 @@ TEST_F(CE911CallPrintTest, AReleasedCallPrintsTwoLines) {
                                   "           LN=E1 RT=09:07:30  \r"}));
     // A call transferred on prints the number and its time.
     m_parts.printer.lines.clear();
-    CPhoneLineManager::SetTransfer(*Line("E1"), "5551234", At(9, 6, 30));
+    CLineCallFields::SetTransfer(*Line("E1"), "5551234", At(9, 6, 30));
     CallTakenAndReleased();
     ASSERT_EQ(m_parts.printer.lines.size(), 2U);
     EXPECT_EQ(m_parts.printer.lines[1], "           LN=E1 RT=09:07:30 TT=09:06:30 TN=5551234\r");

@@ -6,6 +6,7 @@
 #include "model/functions/OneFieldPhoneFunctions.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/frame/CRegistryKeyHost.h"
+#include "runtime/keys/lines/CLineCallFields.h"
 #include "runtime/keys/phone/CLineDialSequence.h"
 #include "runtime/keys/phone/CPhoneControlHost.h"
 #include "runtime/keys/phone/CPhoneLineKeyHost.h"
@@ -42,12 +43,12 @@ std::vector<std::string> Texts(const std::vector<Bytes>& packets) {
 }  // namespace
 
 TEST_F(CPhoneLineTest, AnswerTakesTheLineWithThePositionsTelephoneSlotAndWaitsForTheCard) {
-    Manager().AnswerLine(Line("E2"));
+    Manager().Lines().AnswerLine(Line("E2"));
 
     EXPECT_EQ(Texts(TakePackets()), std::vector<std::string>{"00 25 00 34 5E 00 02 02 09"});
     EXPECT_TRUE(TakeNotifications().empty());
     EXPECT_EQ(Line("E2")->GetLineState(), CPhoneLineManager::kLineIdle);
-    EXPECT_FALSE(Manager().HasLinesOnline());
+    EXPECT_FALSE(Manager().Lines().HasLinesOnline());
 }
 
 TEST_F(CPhoneLineTest, AnswerOutsideRunningAndDemoModeSimulatesNothing) {
@@ -57,21 +58,21 @@ TEST_F(CPhoneLineTest, AnswerOutsideRunningAndDemoModeSimulatesNothing) {
         ThePositionState().SetState(state);
         m_messages.m_codes.clear();
 
-        Manager().AnswerLine(Line("E2"));
+        Manager().Lines().AnswerLine(Line("E2"));
 
         EXPECT_EQ(m_messages.m_codes, std::vector<int>{1});
         EXPECT_TRUE(TakePackets().empty());
         EXPECT_TRUE(TakeNotifications().empty());
         EXPECT_TRUE(m_services.m_calls.empty());
         EXPECT_EQ(Line("E2")->GetLineState(), CPhoneLineManager::kLineIdle);
-        EXPECT_FALSE(Manager().HasLinesOnline());
+        EXPECT_FALSE(Manager().Lines().HasLinesOnline());
     }
 }
 
 TEST_F(CPhoneLineTest, DemoModeAnswerPlaysTheCardsReportWithoutAPacket) {
     ThePositionState().SetState(PS_DEMO_MODE);
 
-    Manager().AnswerLine(Line("E2"));
+    Manager().Lines().AnswerLine(Line("E2"));
 
     EXPECT_TRUE(TakePackets().empty());
     const std::string key = std::to_string(kKeyE2);
@@ -84,7 +85,7 @@ TEST_F(CPhoneLineTest, DemoModeAnswerPlaysTheCardsReportWithoutAPacket) {
     EXPECT_EQ(m_services.m_calls, std::vector<std::string>{"answered E2@52"});
     EXPECT_EQ(Line("E2")->GetLineState(), CPhoneLineManager::kLineOnLine);
     EXPECT_EQ(Line("E2")->GetOwnerPosition(), kOwnAddress);
-    EXPECT_EQ(Manager().FindOwnLineOnline(), Line("E2"));
+    EXPECT_EQ(Manager().Lines().FindOwnLineOnline(), Line("E2"));
 }
 
 TEST_F(CPhoneLineTest, ASecondLineHoldsTheFirstUnlessBothAreInTheConference) {
@@ -110,14 +111,14 @@ TEST_F(CPhoneLineTest, ASecondLineHoldsTheFirstUnlessBothAreInTheConference) {
             Line(name)->SetConferenced(c.conferenced ? 'A' : 0);
         }
         PutOnLine(Line("E0"));
-        Manager().OnLineTaken("E0");
+        Manager().Lines().OnLineTaken("E0");
         if (c.conferenced) {
-            Manager().AddConferenceLine(Line("E0"));
+            Manager().Conference().AddConferenceLine(Line("E0"));
         }
         TakePackets();
 
         PutOnLine(Line("E1"));
-        Manager().OnLineTaken("E1");
+        Manager().Lines().OnLineTaken("E1");
 
         EXPECT_EQ(Texts(TakePackets()), c.packets);
         EXPECT_EQ(Line("E0")->GetLineState(),
@@ -127,27 +128,27 @@ TEST_F(CPhoneLineTest, ASecondLineHoldsTheFirstUnlessBothAreInTheConference) {
 
 TEST_F(CPhoneLineTest, TheFirstLineTakenTellsTheKeysAndTakesTheHeadset) {
     PutOnLine(Line("E0"));
-    Manager().OnLineTaken("E0");
+    Manager().Lines().OnLineTaken("E0");
 
     EXPECT_EQ(TakeNotifications(),
               (std::vector<std::string>{"H68:2,0+src", "H40:41,0+src", "H106:2,0+src", "H68:3,0+src"}));
     EXPECT_EQ(Texts(TakePackets()), std::vector<std::string>{"FF FD 00 34 5E 80 05 14 0F 14 14 01"});
-    EXPECT_EQ(Manager().GetLinesOnline(), 1);
+    EXPECT_EQ(Manager().Lines().GetLinesOnline(), 1);
 
     // The last line going idle gives the headset back to the line's speaker.
     Line("E0")->SetLineState(CPhoneLineManager::kLineIdle);
-    Manager().OnLineIdle("E0");
+    Manager().Lines().OnLineIdle("E0");
     EXPECT_EQ(Texts(TakePackets()), std::vector<std::string>{"FF FD 00 34 5E 80 05 14 00 14 0C 00"});
-    EXPECT_FALSE(Manager().HasLinesOnline());
+    EXPECT_FALSE(Manager().Lines().HasLinesOnline());
 }
 
 TEST_F(CPhoneLineTest, ANumberGoesToTheCardCutTo31Characters) {
     PutOnLine(Line("E2"));
-    Manager().OnLineTaken("E2");
+    Manager().Lines().OnLineTaken("E2");
     TakePackets();
     const std::string number = "1234567890123456789012345678901234567890";
 
-    Manager().DialNumber(number);
+    Manager().Dialer().DialNumber(number);
 
     std::vector<Bytes> packets = TakePackets();
     ASSERT_EQ(packets.size(), 1U);
@@ -155,70 +156,70 @@ TEST_F(CPhoneLineTest, ANumberGoesToTheCardCutTo31Characters) {
     expected.insert(expected.end(), number.begin(), number.begin() + 31);
     expected.push_back(0);
     EXPECT_EQ(packets[0], expected);
-    EXPECT_EQ(Manager().GetDialBuffer(), number);
+    EXPECT_EQ(Manager().Dialer().GetDialBuffer(), number);
 }
 
 TEST_F(CPhoneLineTest, The128thDigitIsRefusedWithTooManyDigits) {
     PutOnLine(Line("E0"));
-    Manager().OnLineTaken("E0");
+    Manager().Lines().OnLineTaken("E0");
     TakePackets();
     for (int i = 0; i < 127; ++i) {
-        Manager().DialDigit('7');
+        Manager().Dialer().DialDigit('7');
     }
     std::vector<Bytes> packets = TakePackets();
     ASSERT_EQ(packets.size(), 127U);
     EXPECT_EQ(Texts({packets.back()}), std::vector<std::string>{"00 25 00 34 5E 20 03 00 37 01"});
     EXPECT_TRUE(m_messages.m_codes.empty());
 
-    Manager().DialDigit('8');
+    Manager().Dialer().DialDigit('8');
 
     EXPECT_EQ(m_messages.m_codes, std::vector<int>{1108});
     EXPECT_TRUE(TakePackets().empty());
-    EXPECT_EQ(Manager().GetDialBuffer(), std::string(127, '7'));
+    EXPECT_EQ(Manager().Dialer().GetDialBuffer(), std::string(127, '7'));
 }
 
 TEST_F(CPhoneLineTest, RedialSendsTheNumberOfTheLastReleasedCall) {
-    Manager().Redial();
+    Manager().Dialer().Redial();
     EXPECT_EQ(m_messages.m_codes, std::vector<int>{1109});
 
     PutOnLine(Line("P1"));
-    Manager().OnLineTaken("P1");
-    Manager().DialNumber("5551212");
+    Manager().Lines().OnLineTaken("P1");
+    Manager().Dialer().DialNumber("5551212");
     TakePackets();
-    Manager().ReleaseLines();
+    Manager().Lines().ReleaseLines();
 
     EXPECT_EQ(Texts(TakePackets(94)), std::vector<std::string>{"00 26 00 34 5E 08 02 01 00"});
-    EXPECT_EQ(Manager().GetDialBuffer(), "");
-    EXPECT_EQ(Manager().GetRedialBuffer(), "5551212");
-    EXPECT_TRUE(CPhoneLineManager::IsReleasedByPosition(*Line("P1")));
+    EXPECT_EQ(Manager().Dialer().GetDialBuffer(), "");
+    EXPECT_EQ(Manager().Dialer().GetRedialBuffer(), "5551212");
+    EXPECT_TRUE(CLineCallFields::IsReleasedByPosition(*Line("P1")));
     EXPECT_EQ(m_services.m_calls, std::vector<std::string>{"call P1"});
 
     // The card reports the line idle, a new call is taken and redialled.
     Line("P1")->SetLineState(CPhoneLineManager::kLineIdle);
-    Manager().OnLineIdle("P1");
+    Manager().Lines().OnLineIdle("P1");
     PutOnLine(Line("P1"));
-    Manager().OnLineTaken("P1");
+    Manager().Lines().OnLineTaken("P1");
     TakePackets();
-    Manager().Redial();
+    Manager().Dialer().Redial();
     std::vector<Bytes> packets = TakePackets();
     ASSERT_EQ(packets.size(), 1U);
     EXPECT_EQ(std::string(packets[0].begin() + 8, packets[0].begin() + 15), "5551212");
 }
 
 TEST_F(CPhoneLineTest, DialingIsNothingWithoutALineOnLine) {
-    Manager().DialNumber("911");
-    Manager().DialDigit('1');
+    Manager().Dialer().DialNumber("911");
+    Manager().Dialer().DialDigit('1');
     EXPECT_TRUE(TakePackets().empty());
-    EXPECT_EQ(Manager().GetDialBuffer(), "");
+    EXPECT_EQ(Manager().Dialer().GetDialBuffer(), "");
 }
 
 TEST_F(CPhoneLineTest, DemoDialingEndsFromATimerThatAResetStops) {
     ThePositionState().SetState(PS_DEMO_MODE);
-    Manager().AnswerLine(Line("E0"));
+    Manager().Lines().AnswerLine(Line("E0"));
     TakeNotifications();
     ThePositionState().m_nDialInProgress = 1;
 
-    Manager().DialNumber("5551212");
+    Manager().Dialer().DialNumber("5551212");
 
     const std::string key = std::to_string(kKeyE0);
     EXPECT_EQ(TakeNotifications(), (std::vector<std::string>{"H106:0,0+src", "H103:8," + key + "+src"}));
@@ -231,7 +232,7 @@ TEST_F(CPhoneLineTest, DemoDialingEndsFromATimerThatAResetStops) {
     EXPECT_TRUE(TakePackets().empty());
 
     // A dial whose controller is reset meanwhile never ends for it.
-    Manager().DialNumber("5551212");
+    Manager().Dialer().DialNumber("5551212");
     ThePositionState().m_nDialInProgress = 1;
     TakeNotifications();
     Manager().Reset();
@@ -243,12 +244,12 @@ TEST_F(CPhoneLineTest, DemoDialingEndsFromATimerThatAResetStops) {
 TEST_F(CPhoneLineTest, ALineWithoutANewRingStampFor7SecondsStopsRinging) {
     Line("P0")->SetRinging(1);
     m_clock.AdvanceTicks(7000);
-    EXPECT_EQ(Manager().UpdateRinging(), 1);
+    EXPECT_EQ(Manager().Ringing().UpdateRinging(), 1);
     EXPECT_EQ(Line("P0")->IsRinging(), 1);
     TakeNotifications();
 
     m_clock.AdvanceTicks(1);
-    EXPECT_EQ(Manager().UpdateRinging(), 0);
+    EXPECT_EQ(Manager().Ringing().UpdateRinging(), 0);
 
     EXPECT_EQ(Line("P0")->IsRinging(), 0);
     EXPECT_EQ(TakeNotifications(), std::vector<std::string>{"H125:3,-1+src"});
@@ -288,42 +289,42 @@ TEST_F(CPhoneLineTest, AnE911RingSoundTakesOverAndKeepsTheToneWhileAnE911LineRin
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.line) + "=" + std::to_string(step.ringing));
         Line(step.line)->SetRinging(step.ringing);
-        Manager().UpdateRinging();
+        Manager().Ringing().UpdateRinging();
         EXPECT_EQ(tone(), step.tone);
     }
 }
 
 TEST_F(CPhoneLineTest, ALineOfARingMutedGroupNeverStartsTheRingTone) {
-    Manager().AddRingMuteGroup("Admin");
-    EXPECT_TRUE(Manager().IsGroupRingMuted("Admin"));
-    EXPECT_FALSE(Manager().IsGroupRingMuted("admin"));
-    EXPECT_FALSE(Manager().IsGroupRingMuted(""));
+    Manager().Ringing().AddRingMuteGroup("Admin");
+    EXPECT_TRUE(Manager().Ringing().IsGroupRingMuted("Admin"));
+    EXPECT_FALSE(Manager().Ringing().IsGroupRingMuted("admin"));
+    EXPECT_FALSE(Manager().Ringing().IsGroupRingMuted(""));
 
     Line("P0")->SetRinging(1);
-    Manager().StartRingTone(Line("P0"));
-    EXPECT_EQ(Manager().UpdateRinging(), 0);
+    Manager().Ringing().StartRingTone(Line("P0"));
+    EXPECT_EQ(Manager().Ringing().UpdateRinging(), 0);
     EXPECT_EQ(m_services.m_tones.IsToneOn(), 0);
 
-    Manager().RemoveRingMuteGroup("Admin");
-    Manager().StartRingTone(Line("P0"));
+    Manager().Ringing().RemoveRingMuteGroup("Admin");
+    Manager().Ringing().StartRingTone(Line("P0"));
     EXPECT_EQ(m_services.m_tones.IsToneOn(), 1);
 }
 
 TEST_F(CPhoneLineTest, FindIdleLineSkipsALineIdleForLessThan3Seconds) {
     Line("E0")->SetLineState(CPhoneLineManager::kLineOnLine);
     Line("E0")->SetLineState(CPhoneLineManager::kLineIdle);
-    CPhoneLineManager::SetPhoneCellHere(*Line("E1"), false);
+    CLineCallFields::SetPhoneCellHere(*Line("E1"), false);
 
-    EXPECT_EQ(Manager().FindIdleLine("911"), Line("E2"));
-    EXPECT_EQ(Manager().FindIdleLine(""), Line("P0"));
-    EXPECT_EQ(Manager().FindIdleLine("Admin"), Line("P0"));
-    EXPECT_EQ(Manager().FindIdleLine("admin"), nullptr);
-    EXPECT_EQ(Manager().FindIdleLine("91"), nullptr);
+    EXPECT_EQ(Manager().Lines().FindIdleLine("911"), Line("E2"));
+    EXPECT_EQ(Manager().Lines().FindIdleLine(""), Line("P0"));
+    EXPECT_EQ(Manager().Lines().FindIdleLine("Admin"), Line("P0"));
+    EXPECT_EQ(Manager().Lines().FindIdleLine("admin"), nullptr);
+    EXPECT_EQ(Manager().Lines().FindIdleLine("91"), nullptr);
 
     m_clock.AdvanceTime(3);
-    EXPECT_EQ(Manager().FindIdleLine("911"), Line("E0"));
+    EXPECT_EQ(Manager().Lines().FindIdleLine("911"), Line("E0"));
     Card(kQti)->SetCardState(3);
-    EXPECT_EQ(Manager().FindIdleLine("911"), nullptr);
+    EXPECT_EQ(Manager().Lines().FindIdleLine("911"), nullptr);
 }
 
 TEST_F(CPhoneLineTest, FindRingingLineTakesTheEarliestRingOfTheGroup) {
@@ -333,10 +334,10 @@ TEST_F(CPhoneLineTest, FindRingingLineTakesTheEarliestRingOfTheGroup) {
     Line("P3")->SetRinging(1);
     Line("E1")->SetRinging(1);
 
-    EXPECT_EQ(Manager().FindRingingLine("Admin"), Line("P3"));
+    EXPECT_EQ(Manager().Lines().FindRingingLine("Admin"), Line("P3"));
     // Equal starts: the line met first in line order (E1 before P3).
-    EXPECT_EQ(Manager().FindRingingLine(""), Line("E1"));
-    EXPECT_EQ(Manager().FindRingingLine("Other"), nullptr);
+    EXPECT_EQ(Manager().Lines().FindRingingLine(""), Line("E1"));
+    EXPECT_EQ(Manager().Lines().FindRingingLine("Other"), nullptr);
 }
 
 TEST_F(CPhoneLineTest, ThePositionLetterFollowsThePositionMapOrder) {
@@ -346,7 +347,7 @@ TEST_F(CPhoneLineTest, ThePositionLetterFollowsThePositionMapOrder) {
 
     Manager().InitHandler();
 
-    EXPECT_EQ(Manager().GetPositionLetter(), 'B');
+    EXPECT_EQ(Manager().Lines().GetPositionLetter(), 'B');
     // Every line goes to its default speaker at level 0 (eight lines, two commands each).
     EXPECT_EQ(TakePackets().size(), 16U);
 }
@@ -357,9 +358,9 @@ TEST_F(CPhoneLineTest, ThePositionLetterFollowsThePositionMapOrder) {
 TEST_F(CPhoneLineTest, ALaterScreensReadyKeepsTheCallGoing) {
     Manager().InitHandler();
     PutOnLine(Line("P1"));
-    Manager().OnLineTaken("P1");
-    Manager().DialDigit('5');
-    Manager().AddConferenceChannel(Card(kTrc));
+    Manager().Lines().OnLineTaken("P1");
+    Manager().Dialer().DialDigit('5');
+    Manager().Conference().AddConferenceChannel(Card(kTrc));
     TakePackets();
 
     Manager().ReinitHandler();
@@ -369,97 +370,97 @@ TEST_F(CPhoneLineTest, ALaterScreensReadyKeepsTheCallGoing) {
     for (const Bytes& packet : packets) {
         EXPECT_NE(packet.at(7), 31) << "P1's audio slot";
     }
-    EXPECT_EQ(Manager().GetPositionLetter(), 'A');
-    EXPECT_EQ(Manager().GetDialBuffer(), "5");
-    EXPECT_TRUE(Manager().IsConferenceActive());
-    EXPECT_EQ(Manager().GetLinesOnline(), 1);
+    EXPECT_EQ(Manager().Lines().GetPositionLetter(), 'A');
+    EXPECT_EQ(Manager().Dialer().GetDialBuffer(), "5");
+    EXPECT_TRUE(Manager().Conference().IsConferenceActive());
+    EXPECT_EQ(Manager().Lines().GetLinesOnline(), 1);
 }
 
 TEST_F(CPhoneLineTest, ConferenceMembersAreConnectedWithEachOtherAndLimitedTo4) {
     Manager().InitHandler();
     TakePackets();
-    Manager().AddConferenceLine(Line("E0"));
+    Manager().Conference().AddConferenceLine(Line("E0"));
     EXPECT_TRUE(TakePackets().empty());
-    EXPECT_TRUE(Manager().IsConferenceActive());
+    EXPECT_TRUE(Manager().Conference().IsConferenceActive());
 
-    Manager().AddConferenceLine(Line("P1"));
+    Manager().Conference().AddConferenceLine(Line("P1"));
     EXPECT_EQ(Texts(TakePackets()), (std::vector<std::string>{"00 26 00 34 5E 40 04 01 01 00 14",
                                                               "00 25 00 34 5E 40 04 00 01 00 1F"}));
 
-    Manager().AddConferenceChannel(Card(kTrc));
+    Manager().Conference().AddConferenceChannel(Card(kTrc));
     EXPECT_EQ(
         Texts(TakePackets()),
         (std::vector<std::string>{"00 07 00 34 5E 40 04 00 01 00 14", "00 07 00 34 5E 40 04 00 01 00 1F",
                                   "00 25 00 34 5E 40 04 00 01 01 28", "00 26 00 34 5E 40 04 01 01 01 28",
                                   "FF FD 00 34 48 00 03 00 07 03", "00 34 00 34 51 00 04 00 07 0F 01"}));
 
-    Manager().RequestLineConference(Line("E3"));
+    Manager().Conference().RequestLineConference(Line("E3"));
     EXPECT_EQ(Texts(TakePackets()), std::vector<std::string>{"00 25 00 34 5E 38 05 03 01 41 00 34"});
-    Manager().AddConferenceLine(Line("E3"));
+    Manager().Conference().AddConferenceLine(Line("E3"));
     TakePackets();
-    Manager().RequestLineConference(Line("E2"));
+    Manager().Conference().RequestLineConference(Line("E2"));
     EXPECT_TRUE(TakePackets().empty());
     EXPECT_EQ(m_messages.m_codes, std::vector<int>{1115});
 
-    Manager().RemoveConferenceLine(Line("E3"));
-    Manager().RemoveConferenceLine(Line("E0"));
-    Manager().RemoveConferenceLine(Line("P1"));
-    EXPECT_TRUE(Manager().IsConferenceActive());
-    Manager().RemoveConferenceChannel(Card(kTrc), 1);
-    EXPECT_FALSE(Manager().IsConferenceActive());
+    Manager().Conference().RemoveConferenceLine(Line("E3"));
+    Manager().Conference().RemoveConferenceLine(Line("E0"));
+    Manager().Conference().RemoveConferenceLine(Line("P1"));
+    EXPECT_TRUE(Manager().Conference().IsConferenceActive());
+    Manager().Conference().RemoveConferenceChannel(Card(kTrc), 1);
+    EXPECT_FALSE(Manager().Conference().IsConferenceActive());
 }
 
 TEST_F(CPhoneLineTest, ReleasingKeepsTheConferenceChannelsWhileAHeldLineIsInTheConference) {
     Manager().InitHandler();
-    Manager().AddConferenceChannel(Card(kTrc));
+    Manager().Conference().AddConferenceChannel(Card(kTrc));
     Line("E0")->SetConferenced('A');
     Line("E0")->SetLineState(CPhoneLineManager::kLineOnHold);
     PutOnLine(Line("P0"));
-    Manager().OnLineTaken("P0");
+    Manager().Lines().OnLineTaken("P0");
     TakePackets();
 
-    Manager().ReleaseLines();
+    Manager().Lines().ReleaseLines();
     EXPECT_TRUE(TakePackets(72).empty());
-    EXPECT_EQ(Manager().GetConferenceChannels().size(), 1U);
+    EXPECT_EQ(Manager().Conference().GetConferenceChannels().size(), 1U);
 
     Line("E0")->SetLineState(CPhoneLineManager::kLineIdle);
-    Manager().ReleaseLines();
+    Manager().Lines().ReleaseLines();
     EXPECT_EQ(Texts(TakePackets(72)), std::vector<std::string>{"FF FD 00 34 48 00 03 00 07 01"});
-    EXPECT_TRUE(Manager().GetConferenceChannels().empty());
-    EXPECT_FALSE(Manager().IsConferenceActive());
+    EXPECT_TRUE(Manager().Conference().GetConferenceChannels().empty());
+    EXPECT_FALSE(Manager().Conference().IsConferenceActive());
 }
 
 TEST_F(CPhoneLineTest, ATransmitMutesTheLinesOrKeysTheConferenceChannels) {
     PutOnLine(Line("E0"));
-    Manager().OnLineTaken("E0");
+    Manager().Lines().OnLineTaken("E0");
     TakePackets();
 
-    EXPECT_EQ(Manager().OnTransmitKey(1), 0);
+    EXPECT_EQ(Manager().Conference().OnTransmitKey(1), 0);
     EXPECT_EQ(Texts(TakePackets()), std::vector<std::string>{"00 25 00 34 5E 30 02 00 01"});
-    EXPECT_EQ(Manager().OnTransmitKey(0), 0);
+    EXPECT_EQ(Manager().Conference().OnTransmitKey(0), 0);
     EXPECT_EQ(Texts(TakePackets()), std::vector<std::string>{"00 25 00 34 5E 30 02 00 00"});
 
-    Manager().AddConferenceChannel(Card(kTrc));
+    Manager().Conference().AddConferenceChannel(Card(kTrc));
     TakePackets();
-    EXPECT_EQ(Manager().OnTransmitKey(1), 1);
+    EXPECT_EQ(Manager().Conference().OnTransmitKey(1), 1);
     EXPECT_EQ(TransmitOwner(), &TransmitHelper());
     EXPECT_TRUE(TakePackets(94).empty()) << "the lines hear the radio transmit";
-    EXPECT_EQ(Manager().CanTransmit(1), 0);
+    EXPECT_EQ(Manager().Conference().CanTransmit(1), 0);
     EXPECT_EQ(m_messages.m_codes, std::vector<int>{210});
-    EXPECT_EQ(Manager().CanTransmit(0), 1) << "the unkey must get through";
+    EXPECT_EQ(Manager().Conference().CanTransmit(0), 1) << "the unkey must get through";
 
-    EXPECT_EQ(Manager().OnTransmitKey(0), 1);
+    EXPECT_EQ(Manager().Conference().OnTransmitKey(0), 1);
     EXPECT_EQ(TransmitOwner(), nullptr);
-    EXPECT_EQ(Manager().CanTransmit(1), 1);
+    EXPECT_EQ(Manager().Conference().CanTransmit(1), 1);
 }
 
 TEST_F(CPhoneLineTest, BargeInConnectsThePositionAndTellsTheKeys) {
     PutOnLine(Line("E2"), 0x0056);
 
-    Manager().SetActiveLine(Line("E2"), 0);
+    Manager().BargeIn().SetActiveLine(Line("E2"), 0);
 
-    EXPECT_TRUE(Manager().IsActiveLine(Line("E2")));
-    EXPECT_EQ(Manager().GetBargeInOwner(), 0x0056);
+    EXPECT_TRUE(Manager().BargeIn().IsActiveLine(Line("E2")));
+    EXPECT_EQ(Manager().BargeIn().GetBargeInOwner(), 0x0056);
     EXPECT_EQ(Texts(TakePackets()), (std::vector<std::string>{"FF FD 00 34 5E 80 05 16 0F 16 14 01",
                                                               "00 25 00 34 5E 40 04 02 01 00 09"}));
     const std::string key = std::to_string(kKeyE2);
@@ -468,11 +469,11 @@ TEST_F(CPhoneLineTest, BargeInConnectsThePositionAndTellsTheKeys) {
                                         "H134:2," + key + "+src"}));
 
     // Answering another line ends the barge-in first.
-    Manager().AnswerLine(Line("E3"));
+    Manager().Lines().AnswerLine(Line("E3"));
     EXPECT_EQ(Texts(TakePackets()),
               (std::vector<std::string>{"FF FD 00 34 5E 80 05 16 00 16 0C 00",
                                         "00 25 00 34 5E 40 04 02 00 00 09", "00 25 00 34 5E 00 02 03 09"}));
-    EXPECT_FALSE(Manager().HasActiveLine());
+    EXPECT_FALSE(Manager().BargeIn().HasActiveLine());
 }
 
 TEST_F(CPhoneLineTest, TheControlSocketTakesALineOnlyWhenItIsIdleOrOnHold) {
@@ -554,8 +555,8 @@ TEST_F(CPhoneLineTest, ATransmitKeyThatKeyedTheConferenceUnkeysItOnRelease) {
     CPhoneLineKeyHost parts(Manager());
     const CInstalledFamilyHost installed(&parts);
     PutOnLine(Line("E0"));
-    Manager().OnLineTaken("E0");
-    Manager().AddConferenceChannel(Card(kTrc));
+    Manager().Lines().OnLineTaken("E0");
+    Manager().Conference().AddConferenceChannel(Card(kTrc));
     TakePackets();
     auto view = std::make_unique<CTestKeyView>(Function(59, BIND_TRC, 0, 7), 1);
     CTestKeyView* keyView = view.get();
@@ -574,7 +575,7 @@ TEST_F(CPhoneLineTest, ATransmitKeyThatKeyedTheConferenceUnkeysItOnRelease) {
     EXPECT_EQ(key->CanPress(release), 1) << "the release must reach the conference";
     key->OnKey(keyView, release, nullptr, 0);
     EXPECT_EQ(TransmitOwner(), nullptr);
-    EXPECT_EQ(Manager().CanTransmit(1), 1);
+    EXPECT_EQ(Manager().Conference().CanTransmit(1), 1);
 }
 
 TEST_F(CPhoneLineTest, OnlyTheLinesOfPhoneCellKeysAreShownHere) {
@@ -593,13 +594,13 @@ TEST_F(CPhoneLineTest, OnlyTheLinesOfPhoneCellKeysAreShownHere) {
 
     for (const auto& [key, line] : TheCardTable().LinesByKey()) {
         SCOPED_TRACE(line->GetName());
-        EXPECT_EQ(CPhoneLineManager::HasPhoneCellHere(*line), line->GetName() == "P1");
+        EXPECT_EQ(CLineCallFields::HasPhoneCellHere(*line), line->GetName() == "P1");
     }
     // A ringing line without a key here neither rings nor is found.
     Line("P2")->SetRinging(1);
-    EXPECT_EQ(Manager().UpdateRinging(), 0);
-    EXPECT_EQ(Manager().FindRingingLine(""), nullptr);
-    EXPECT_EQ(Manager().FindIdleLine(""), Line("P1"));
+    EXPECT_EQ(Manager().Ringing().UpdateRinging(), 0);
+    EXPECT_EQ(Manager().Lines().FindRingingLine(""), nullptr);
+    EXPECT_EQ(Manager().Lines().FindIdleLine(""), Line("P1"));
 }
 
 TEST(PhoneLineManagerPartTest, AResetOfTheRuntimeResetsTheControllerAndKeepsItsServices) {
@@ -607,16 +608,16 @@ TEST(PhoneLineManagerPartTest, AResetOfTheRuntimeResetsTheControllerAndKeepsItsS
     CPhoneLineHost services;
     CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     manager.SetServices(&services);
-    manager.AddRingMuteGroup("G1");
-    manager.SetConferenceActive(1);
-    manager.SetMicrophoneMuted(1);
+    manager.Ringing().AddRingMuteGroup("G1");
+    manager.Conference().SetConferenceActive(1);
+    manager.Lines().SetMicrophoneMuted(1);
 
     ThePositionRuntime().Reset();
 
     EXPECT_EQ(&manager, &ThePositionRuntime().Part<CPhoneLineManager>());
-    EXPECT_FALSE(manager.IsGroupRingMuted("G1"));
-    EXPECT_FALSE(manager.IsConferenceActive());
-    EXPECT_EQ(manager.IsMicrophoneMuted(), 0);
+    EXPECT_FALSE(manager.Ringing().IsGroupRingMuted("G1"));
+    EXPECT_FALSE(manager.Conference().IsConferenceActive());
+    EXPECT_EQ(manager.Lines().IsMicrophoneMuted(), 0);
     EXPECT_EQ(manager.GetServices(), &services);
     manager.SetServices(nullptr);
 }

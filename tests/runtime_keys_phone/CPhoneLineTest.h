@@ -13,6 +13,7 @@
 #include "runtime/core/device/CToneGenerator.h"
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/core/threads/CTimedObjList.h"
+#include "runtime/keys/lines/CLineCallFields.h"
 #include "runtime/keys/lines/CPhoneLineHost.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
@@ -87,7 +88,7 @@ protected:
         Card(kQpl)->SetAudioSlots(30, 31, 32, 33);
         Card(kTrc)->SetAudioSlots(40, 0, 0, 0);
         for (const auto& [key, line] : TheCardTable().LinesByKey()) {
-            CPhoneLineManager::SetPhoneCellHere(*line, true);
+            CLineCallFields::SetPhoneCellHere(*line, true);
         }
         ThePositionState().SetState(PS_RUNNING);
     }

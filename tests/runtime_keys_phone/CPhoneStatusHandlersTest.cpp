@@ -96,7 +96,8 @@ TEST_F(CPhoneStatusHandlersTest, ConferenceModeOfALineAndOfAChannel) {
     EXPECT_EQ(conferenced, 'B');
     EXPECT_EQ(TakeNotifications(), std::vector<std::string>{"H103:12,293"});
 
-    const auto own = static_cast<uint8_t>(ThePositionRuntime().Part<CPhoneLineManager>().GetPositionLetter());
+    const auto own =
+        static_cast<uint8_t>(ThePositionRuntime().Part<CPhoneLineManager>().Lines().GetPositionLetter());
     const auto other = static_cast<uint8_t>(own == 'Z' ? 'Y' : own + 1);
     auto* trc = dynamic_cast<CRtTrcInfo*>(Card(kTrc));
     ASSERT_NE(trc, nullptr);
@@ -120,7 +121,8 @@ TEST_F(CPhoneStatusHandlersTest, ConferenceModeOfALineAndOfAChannel) {
         EXPECT_EQ(trc->GetPatchGroup(), step.group);
         EXPECT_EQ(TakeNotifications(), std::vector<std::string>{step.event});
     }
-    const auto& channels = ThePositionRuntime().Part<CPhoneLineManager>().GetConferenceChannels();
+    const auto& channels =
+        ThePositionRuntime().Part<CPhoneLineManager>().Conference().GetConferenceChannels();
     EXPECT_NE(std::find(channels.begin(), channels.end(), trc), channels.end());
 }
 

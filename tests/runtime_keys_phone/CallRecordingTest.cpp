@@ -13,6 +13,7 @@
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/keys/e911/AliPrintRequest.h"
+#include "runtime/keys/lines/CLineCallFields.h"
 #include "runtime/keys/lines/CallRecord.h"
 #include "runtime/keys/server/KeyServerMessages.h"
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
@@ -71,7 +72,7 @@ public:
     // As the program does: the controller's report reaches its own send.
     void SendCallDataToServer(CPhoneLine& line) override {
         CRecordingPhoneLineHost::SendCallDataToServer(line);
-        ThePositionRuntime().Part<CPhoneLineManager>().SendCallDataToServer(line);
+        ThePositionRuntime().Part<CPhoneLineManager>().CallRecords().SendCallDataToServer(line);
     }
 
     CRecordingNetworkManager m_link;
@@ -107,7 +108,7 @@ protected:
     }
     std::string MakePath(CPhoneLine* line, int* result = nullptr) {
         std::array<char, 260> buffer{};
-        const int made = Manager().MakeCallRecordingPath(buffer, line);
+        const int made = Manager().CallRecords().MakeCallRecordingPath(buffer, line);
         if (result != nullptr) {
             *result = made;
         }
@@ -115,7 +116,7 @@ protected:
     }
     void TakeLine(const std::string& name) {
         PutOnLine(Line(name));
-        Manager().OnLineTaken(name);
+        Manager().Lines().OnLineTaken(name);
     }
     CRtQtiInfo& Qti() { return *dynamic_cast<CRtQtiInfo*>(Card(kQti)); }
     const std::vector<Bytes>& Records() const { return m_server.m_link.callRecordings; }
@@ -129,19 +130,19 @@ protected:
 TEST_F(CallRecordingTest, RecordingNamesFollowTheLinesOnLineHere) {
     // No line on line here: only the position and the time stamp, whatever
     // line is given.
-    Manager().MakeRecordingName(Line("E0"));
-    EXPECT_EQ(Manager().GetRecordingName(), std::string("Console_") + kStamp);
+    Manager().CallRecords().MakeRecordingName(Line("E0"));
+    EXPECT_EQ(Manager().CallRecords().GetRecordingName(), std::string("Console_") + kStamp);
 
     TakeLine("E0");
-    Manager().MakeRecordingName(nullptr);
-    EXPECT_EQ(Manager().GetRecordingName(), std::string("Console_E0_E_") + kStamp);
-    Manager().MakeRecordingName(Line("P1"));
-    EXPECT_EQ(Manager().GetRecordingName(), std::string("Console_P1_S_") + kStamp);
+    Manager().CallRecords().MakeRecordingName(nullptr);
+    EXPECT_EQ(Manager().CallRecords().GetRecordingName(), std::string("Console_E0_E_") + kStamp);
+    Manager().CallRecords().MakeRecordingName(Line("P1"));
+    EXPECT_EQ(Manager().CallRecords().GetRecordingName(), std::string("Console_P1_S_") + kStamp);
 
     // During a conference: the first own line and "M_", no '_' between.
-    Manager().AddConferenceLine(Line("E0"));
-    Manager().MakeRecordingName(Line("P1"));
-    EXPECT_EQ(Manager().GetRecordingName(), std::string("Console_E0M_") + kStamp);
+    Manager().Conference().AddConferenceLine(Line("E0"));
+    Manager().CallRecords().MakeRecordingName(Line("P1"));
+    EXPECT_EQ(Manager().CallRecords().GetRecordingName(), std::string("Console_E0M_") + kStamp);
 }
 
 TEST_F(CallRecordingTest, RecordingPathNeedsTheServerLinkAndFitsItsBuffer) {
@@ -149,21 +150,21 @@ TEST_F(CallRecordingTest, RecordingPathNeedsTheServerLinkAndFitsItsBuffer) {
     int result = -1;
     EXPECT_EQ(MakePath(Line("E0"), &result), "");
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(Manager().GetRecordingPath(), "");
+    EXPECT_EQ(Manager().CallRecords().GetRecordingPath(), "");
     EXPECT_TRUE(m_posts.Calls().empty());
 
     m_server.m_hasLink = true;
     std::array<char, 16> small{};
-    EXPECT_EQ(Manager().MakeCallRecordingPath(small, Line("E0")), 0);
+    EXPECT_EQ(Manager().CallRecords().MakeCallRecordingPath(small, Line("E0")), 0);
     EXPECT_EQ(std::string(small.data()), "");
 
     const std::string path = MakePath(Line("E0"), &result);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(path, (LocalFolder() / (std::string("Console_") + kStamp)).string());
     std::array<char, 260> copy{};
-    EXPECT_EQ(Manager().GetRecordingPath(copy), static_cast<int>(path.size() + 1));
+    EXPECT_EQ(Manager().CallRecords().GetRecordingPath(copy), static_cast<int>(path.size() + 1));
     EXPECT_EQ(std::string(copy.data()), path);
-    EXPECT_EQ(Manager().GetRecordingPath(std::span<char>(copy).first(path.size())), 0);
+    EXPECT_EQ(Manager().CallRecords().GetRecordingPath(std::span<char>(copy).first(path.size())), 0);
 }
 
 TEST_F(CallRecordingTest, ServerFolderInsideTheMountRootTakesTheRecording) {
@@ -171,22 +172,22 @@ TEST_F(CallRecordingTest, ServerFolderInsideTheMountRootTakesTheRecording) {
     TakeLine("E1");
     const std::string path = MakePath(Line("E1"));
     EXPECT_EQ(path, (folder / (std::string("Console_E1_E_") + kStamp)).string());
-    EXPECT_EQ(Manager().IsRecordingOnServer(), 1);
-    EXPECT_EQ(CPhoneLineManager::GetRecordingFile(*Line("E1")), path);
+    EXPECT_EQ(Manager().CallRecords().IsRecordingOnServer(), 1);
+    EXPECT_EQ(CLineCallFields::GetRecordingFile(*Line("E1")), path);
     EXPECT_TRUE(m_posts.Calls().empty());
 
     // The recorder falls back to the local folder: the path and the line's
     // recording follow.
-    Manager().MakeLocalRecordingPath();
+    Manager().CallRecords().MakeLocalRecordingPath();
     const std::string local = (LocalFolder() / (std::string("Console_E1_E_") + kStamp)).string();
-    EXPECT_EQ(Manager().GetRecordingPath(), local);
-    EXPECT_EQ(Manager().IsRecordingOnServer(), 0);
-    EXPECT_EQ(CPhoneLineManager::GetRecordingFile(*Line("E1")), local);
+    EXPECT_EQ(Manager().CallRecords().GetRecordingPath(), local);
+    EXPECT_EQ(Manager().CallRecords().IsRecordingOnServer(), 0);
+    EXPECT_EQ(CLineCallFields::GetRecordingFile(*Line("E1")), local);
 
     // The mount root itself may be the server's folder.
     m_server.m_link.recordingFolder = (m_dir / "mnt").string();
     EXPECT_EQ(MakePath(Line("E1")), (m_dir / "mnt" / (std::string("Console_E1_E_") + kStamp)).string());
-    EXPECT_EQ(Manager().IsRecordingOnServer(), 1);
+    EXPECT_EQ(Manager().CallRecords().IsRecordingOnServer(), 1);
 }
 
 TEST_F(CallRecordingTest, ServerFolderOutsideTheMountRootIsNeverUsed) {
@@ -214,7 +215,7 @@ TEST_F(CallRecordingTest, ServerFolderOutsideTheMountRootIsNeverUsed) {
         const std::string path = MakePath(nullptr, &result);
         EXPECT_EQ(result, 1);
         EXPECT_EQ(path, (LocalFolder() / (std::string("Console_") + kStamp)).string());
-        EXPECT_EQ(Manager().IsRecordingOnServer(), 0);
+        EXPECT_EQ(Manager().CallRecords().IsRecordingOnServer(), 0);
     }
     EXPECT_TRUE(fs::is_empty(outside.Path()));
 }
@@ -227,7 +228,7 @@ TEST_F(CallRecordingTest, RecordingOnLocalDiskIsPostedOnceUntilTheServerFolderRe
 
     MountServerFolder();
     MakePath(nullptr);
-    EXPECT_EQ(Manager().IsRecordingOnServer(), 1);
+    EXPECT_EQ(Manager().CallRecords().IsRecordingOnServer(), 1);
     m_server.m_link.loggingDisk = false;
     MakePath(nullptr);
     MakePath(nullptr);
@@ -261,11 +262,12 @@ TEST_F(HostileNamesTest, NamesWithSeparatorsMakeOnePlainComponent) {
     ASSERT_NE(line, nullptr);
     line->SetLineState(CPhoneLineManager::kLineOnLine);
     line->SetOnLine(kOwnAddress);
-    ThePositionRuntime().Part<CPhoneLineManager>().OnLineTaken("../a/b");
+    ThePositionRuntime().Part<CPhoneLineManager>().Lines().OnLineTaken("../a/b");
     std::array<char, 260> buffer{};
-    ASSERT_EQ(ThePositionRuntime().Part<CPhoneLineManager>().MakeCallRecordingPath(buffer, line), 1);
+    ASSERT_EQ(
+        ThePositionRuntime().Part<CPhoneLineManager>().CallRecords().MakeCallRecordingPath(buffer, line), 1);
     const std::string name = ".._Pos_1__.._a_b_S_050607_03042026.wav";
-    EXPECT_EQ(ThePositionRuntime().Part<CPhoneLineManager>().GetRecordingName(), name);
+    EXPECT_EQ(ThePositionRuntime().Part<CPhoneLineManager>().CallRecords().GetRecordingName(), name);
     EXPECT_EQ(fs::path(buffer.data()).filename(), name);
     EXPECT_EQ(fs::path(buffer.data()).parent_path(), CRootFolder::ProgramPath("recordings"));
 }
@@ -278,7 +280,7 @@ TEST_F(CallRecordingTest, OtherLinesRecordWithoutTextParts) {
     Line("P0")->SetRinging(1);
     TakeLine("P0");
     m_clock.AdvanceTime(65);
-    Manager().ReleaseLines();
+    Manager().Lines().ReleaseLines();
 
     ASSERT_EQ(Records().size(), 1U);
     const Bytes& r = Records()[0];
@@ -316,7 +318,7 @@ TEST_F(CallRecordingTest, ARecordingPathLongerThanItsFieldIsCutAndLogged) {
     ASSERT_GT(path.size(), 127U);
 
     CLogCapture log;
-    Manager().ReleaseLines();
+    Manager().Lines().ReleaseLines();
     ASSERT_EQ(Records().size(), 1U);
     EXPECT_EQ(TextAt(Records()[0], 348, 128), path.substr(0, 127));
     const std::vector<std::string> lines = log.Take();
@@ -334,11 +336,11 @@ TEST_F(CallRecordingTest, HoldAndPickupSendTwoRecordsOfAnE911Call) {
     MakePath(Line("E0"));
 
     m_clock.AdvanceTime(10);
-    Manager().HoldLine(Line("E0"));
+    Manager().Lines().HoldLine(Line("E0"));
     m_clock.AdvanceTime(30);
     TakeLine("E0");
     m_clock.AdvanceTime(5);
-    Manager().ReleaseLines();
+    Manager().Lines().ReleaseLines();
 
     ASSERT_EQ(Records().size(), 2U);
     const Bytes& held = Records()[0];
@@ -347,7 +349,7 @@ TEST_F(CallRecordingTest, HoldAndPickupSendTwoRecordsOfAnE911Call) {
     EXPECT_EQ(TextAt(held, 300, 24), "Hold");
     EXPECT_EQ(IntAt(held, 168), 1U);
     EXPECT_EQ(IntAt(held, 176), 0U);
-    EXPECT_EQ(TextAt(held, 348, 128), CPhoneLineManager::GetRecordingFile(*Line("E0")));
+    EXPECT_EQ(TextAt(held, 348, 128), CLineCallFields::GetRecordingFile(*Line("E0")));
     // The formatted ALI text and the received TDD characters; no TDD message.
     const std::string ali = "911 MAIN ST\nHELENA";
     EXPECT_EQ(Bytes(held.begin() + 476, held.begin() + 488),
@@ -367,17 +369,17 @@ TEST_F(CallRecordingTest, HoldAndPickupSendTwoRecordsOfAnE911Call) {
 TEST_F(CallRecordingTest, RecordsFollowTheLineSettingAndTheCallersRelease) {
     dynamic_cast<CQtiInfo*>(Card(kQti))->GetLineInfo(2)->m_nEnableRecording = 0;
     TakeLine("E1");
-    Manager().SendCallDataToServer(*Line("E1"));
+    Manager().CallRecords().SendCallDataToServer(*Line("E1"));
     EXPECT_TRUE(Records().empty());
 
     // A seized call keeps its dialed digits, cut to the field; the
     // transfer goes with its time; the caller's release names the caller.
     TakeLine("E2");
-    Manager().DialNumber(std::string(127, '7'));
-    CPhoneLineManager::SetTransfer(*Line("E2"), std::string(30, '5'), 777);
-    CPhoneLineManager::SetReleasedByCaller(*Line("E2"), true);
+    Manager().Dialer().DialNumber(std::string(127, '7'));
+    CLineCallFields::SetTransfer(*Line("E2"), std::string(30, '5'), 777);
+    CLineCallFields::SetReleasedByCaller(*Line("E2"), true);
     Line("E2")->SetLineState(CPhoneLineManager::kLineIdle);
-    Manager().SendCallDataToServer(*Line("E2"));
+    Manager().CallRecords().SendCallDataToServer(*Line("E2"));
     ASSERT_EQ(Records().size(), 1U);
     const Bytes& r = Records()[0];
     EXPECT_EQ(IntAt(r, 168), 0U);
@@ -387,7 +389,7 @@ TEST_F(CallRecordingTest, RecordsFollowTheLineSettingAndTheCallersRelease) {
     EXPECT_EQ(TextAt(r, 300, 24), "Caller");
 
     m_server.m_hasLink = false;
-    Manager().SendCallDataToServer(*Line("E2"));
+    Manager().CallRecords().SendCallDataToServer(*Line("E2"));
     EXPECT_EQ(Records().size(), 1U);
 }
 
@@ -430,7 +432,7 @@ TEST(FormatAliText, ShapesTheTextForTheServer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::array<char, 1024> out{};
-        const size_t n = CPhoneLineManager::FormatAliText(out, c.text, out.size());
+        const size_t n = CPhoneCallRecords::FormatAliText(out, c.text, out.size());
         EXPECT_EQ(std::string(out.data(), n), c.expected);
         EXPECT_EQ(out.at(n), '\0');
     }
@@ -440,22 +442,22 @@ TEST(FormatAliText, StopsAtTheSizeAndTheBuffer) {
     // Lines of 32 grow by a newline each: the output stops at 1023.
     const std::string text = "1234" + std::string(3000, 'y');
     std::array<char, 1024> out{};
-    EXPECT_EQ(CPhoneLineManager::FormatAliText(out, text, 4000), 1023U);
+    EXPECT_EQ(CPhoneCallRecords::FormatAliText(out, text, 4000), 1023U);
     EXPECT_EQ(out.at(1023), '\0');
     // The text is taken up to size - 1 characters: 99 - 4 - 5 = 90 copied.
     std::array<char, 1024> out2{};
-    const size_t n = CPhoneLineManager::FormatAliText(out2, text, 100);
+    const size_t n = CPhoneCallRecords::FormatAliText(out2, text, 100);
     EXPECT_EQ(std::count(out2.begin(), out2.begin() + static_cast<std::ptrdiff_t>(n), 'y'), 90);
     std::array<char, 10> small{};
-    EXPECT_EQ(CPhoneLineManager::FormatAliText(small, text, 1024), 9U);
+    EXPECT_EQ(CPhoneCallRecords::FormatAliText(small, text, 1024), 9U);
     EXPECT_EQ(small.at(9), '\0');
 }
 
 TEST_F(CallRecordingTest, QueueRequestsGoOnlyWhileLoggedIn) {
     m_server.m_operator = "Pat";
-    Manager().SendQueueEventToServer(3, 7);
-    Manager().SendQueuedCall("(406)555-1212");
-    Manager().SendQueuedCall("");
+    Manager().CallRecords().SendQueueEventToServer(3, 7);
+    Manager().CallRecords().SendQueuedCall("(406)555-1212");
+    Manager().CallRecords().SendQueuedCall("");
     ASSERT_EQ(m_server.m_link.sent.size(), 2U);
     EXPECT_EQ(m_server.m_link.sent[0], Le({14, 8, 3, 7}));
     const Bytes& queued = m_server.m_link.sent[1];
@@ -466,15 +468,15 @@ TEST_F(CallRecordingTest, QueueRequestsGoOnlyWhileLoggedIn) {
     EXPECT_EQ(TextAt(queued, 40, 24), "Console");
     EXPECT_EQ(TextAt(queued, 64, 32), "Pat");
     EXPECT_EQ(IntAt(queued, 96), static_cast<uint32_t>(kNow));
-    EXPECT_EQ(Manager().IsServerLoggedIn(), 1);
+    EXPECT_EQ(Manager().CallRecords().IsServerLoggedIn(), 1);
 
     m_server.m_link.loggedIn = false;
-    Manager().SendQueueEventToServer(3, 7);
-    Manager().SendQueuedCall("4065551212");
+    Manager().CallRecords().SendQueueEventToServer(3, 7);
+    Manager().CallRecords().SendQueuedCall("4065551212");
     m_server.m_hasLink = false;
-    Manager().SendQueueEventToServer(3, 7);
+    Manager().CallRecords().SendQueueEventToServer(3, 7);
     EXPECT_EQ(m_server.m_link.sent.size(), 2U);
-    EXPECT_EQ(Manager().IsServerLoggedIn(), 0);
+    EXPECT_EQ(Manager().CallRecords().IsServerLoggedIn(), 0);
 }
 
 TEST(KeyServerMessages, SmallRequestsByteForByte) {

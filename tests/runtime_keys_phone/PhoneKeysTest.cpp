@@ -182,12 +182,12 @@ TEST_F(PhoneKeysTest, PhoneCellShowsTheLineStateItIsTold) {
     auto cell = CellKey(*this, "P0");
     CPhoneTestView& view = View(*cell);
     Manager().InitHandler();
-    ASSERT_EQ(Manager().GetPositionLetter(), 'A');
+    ASSERT_EQ(Manager().Lines().GetPositionLetter(), 'A');
 
     PutOnLine(Line("P0"));
     Notify(*cell, 103, 2, kKeyP0);
     EXPECT_EQ(view.m_status[1], "On Line/FFFFFF/0000FF");
-    EXPECT_TRUE(Manager().HasLinesOnline());
+    EXPECT_TRUE(Manager().Lines().HasLinesOnline());
 
     Notify(*cell, 103, 4, kKeyP0);
     EXPECT_EQ(view.m_status[1], "Hold/FFFFFF/800000");
@@ -203,7 +203,7 @@ TEST_F(PhoneKeysTest, PhoneCellShowsTheLineStateItIsTold) {
     Line("P0")->SetConferenced('A');
     Notify(*cell, 103, 12, kKeyP0);
     EXPECT_EQ(view.m_status[2], "Conf/FFFFFF/0000FF");
-    EXPECT_EQ(Manager().GetConferenceLines(), std::vector<CPhoneLine*>{Line("P0")});
+    EXPECT_EQ(Manager().Conference().GetConferenceLines(), std::vector<CPhoneLine*>{Line("P0")});
     Line("P0")->SetConferenced('C');
     Notify(*cell, 103, 12, kKeyP0);
     EXPECT_EQ(view.m_status[2], "BsyConf/FFFFFF/0000FF");
@@ -269,11 +269,11 @@ TEST_F(PhoneKeysTest, DialKeysActAloneOnTheLineOnLine) {
             PutOnLine(line);
             line->SetConferenced('A');
             if (c.conference) {
-                Manager().AddConferenceLine(line);
+                Manager().Conference().AddConferenceLine(line);
             }
         }
         for (int i = 0; i < c.linesOnline; ++i) {
-            Manager().OnLineTaken("P" + std::to_string(i));
+            Manager().Lines().OnLineTaken("P" + std::to_string(i));
         }
         TakePackets();
         for (auto [key, message] :
@@ -289,7 +289,7 @@ TEST_F(PhoneKeysTest, DialKeysActAloneOnTheLineOnLine) {
 
 TEST_F(PhoneKeysTest, KeypadDigitAndFlashSendToTheLineOnLine) {
     PutOnLine(Line("P1"));
-    Manager().OnLineTaken("P1");
+    Manager().Lines().OnLineTaken("P1");
     TakePackets();
     auto data = std::make_unique<CPhoneDigit>();
     data->m_strDigit = "7";
@@ -302,7 +302,7 @@ TEST_F(PhoneKeysTest, KeypadDigitAndFlashSendToTheLineOnLine) {
     // 500 ms is the line's default flash interval.
     EXPECT_EQ(HexPackets(),
               (std::vector<std::string>{"00 26 00 34 5E 20 03 01 37 01", "00 26 00 34 5E 28 03 01 01 F4"}));
-    EXPECT_EQ(Manager().GetDialBuffer(), "7");
+    EXPECT_EQ(Manager().Dialer().GetDialBuffer(), "7");
 }
 
 // The Conference key asks the card to conference the line on line and
@@ -314,15 +314,15 @@ TEST_F(PhoneKeysTest, ConferenceKeyAsksForTheLineOnLineAndCountsTheConferenceFro
         SCOPED_TRACE(patched);
         PutOnLine(Line("P1"));
         Line("P1")->SetPatch(patched ? 1 : 0, 0);
-        Manager().OnLineTaken("P1");
-        Manager().SetConferenceActive(0);
+        Manager().Lines().OnLineTaken("P1");
+        Manager().Conference().SetConferenceActive(0);
         TakePackets();
         m_messages.m_codes.clear();
         auto conference = Key(std::make_unique<CPhoneConf>());
 
         Press(*conference);
 
-        EXPECT_EQ(Manager().IsConferenceActive(), !patched);
+        EXPECT_EQ(Manager().Conference().IsConferenceActive(), !patched);
         EXPECT_EQ(HexPackets(), patched ? std::vector<std::string>{}
                                         : std::vector<std::string>{"00 26 00 34 5E 38 05 01 01 41 00 34"});
         EXPECT_EQ(m_messages.m_codes, patched ? std::vector<int>{1122} : std::vector<int>{});
@@ -346,7 +346,7 @@ TEST_F(PhoneKeysTest, SpeedDialSeizesALineFlashesWaitsAndDials) {
 
     // The card reports the line on line: flash first.
     PutOnLine(Line("P0"));
-    Manager().OnLineTaken("P0");
+    Manager().Lines().OnLineTaken("P0");
     TakePackets();
     Notify(*key, 107, 0, kKeyP0);
     EXPECT_EQ(HexPackets(), std::vector<std::string>{"00 26 00 34 5E 28 03 00 01 F4"});
@@ -371,7 +371,7 @@ TEST_F(PhoneKeysTest, SpeedDialSeizesALineFlashesWaitsAndDials) {
 
 TEST_F(PhoneKeysTest, ASpeedDialKeyThatGoesDuringTheDelayAfterFlashDialsNothing) {
     PutOnLine(Line("P0"));
-    Manager().OnLineTaken("P0");
+    Manager().Lines().OnLineTaken("P0");
     auto data = std::make_unique<CPhoneSpeedDial>();
     data->m_strNumber = "5551212";
     data->m_bFlashLine = 1;
@@ -384,7 +384,7 @@ TEST_F(PhoneKeysTest, ASpeedDialKeyThatGoesDuringTheDelayAfterFlashDialsNothing)
     TickSeconds(2);
 
     EXPECT_TRUE(TakePackets().empty());
-    EXPECT_EQ(Manager().GetDialBuffer(), "");
+    EXPECT_EQ(Manager().Dialer().GetDialBuffer(), "");
 }
 
 // --- picking lines by group ---
@@ -569,7 +569,7 @@ TEST_F(PhoneBookTest, BookCommandsReachOnlyTheDisplayOfTheSameBook) {
 
 TEST_F(PhoneBookTest, DialKeyDialsOnTheLineOnLineWithThePrefix) {
     PutOnLine(Line("P0"));
-    Manager().OnLineTaken("P0");
+    Manager().Lines().OnLineTaken("P0");
     TakePackets();
     Display().DialSelected(m_dial);
     const std::vector<Bytes> dialled = TakePackets(0x5E);
@@ -582,9 +582,9 @@ TEST_F(PhoneBookTest, DialKeyDialsOnTheLineOnLineWithThePrefix) {
 TEST_F(PhoneKeysTest, DialDisplayFollowsTheDialBuffer) {
     auto key = Key(std::make_unique<CPhoneDisplay>());
     PutOnLine(Line("P0"));
-    Manager().OnLineTaken("P0");
+    Manager().Lines().OnLineTaken("P0");
 
-    Manager().DialNumber("555");
+    Manager().Dialer().DialNumber("555");
     Notify(*key, 106, 0, 0);
     EXPECT_EQ(View(*key).m_text, "555");
     Notify(*key, 106, 1, '#');

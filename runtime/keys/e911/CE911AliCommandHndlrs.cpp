@@ -83,7 +83,8 @@ int CE911AliDataRequestHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int 
     // while an earlier request still holds the ALI controller.
     const int accepted = ThePositionState().StartAliRequest(group, number);
     E911Keys::NotifyCallerNumber(group, number.c_str());
-    if (accepted == 1 && !ThePositionRuntime().Part<CPhoneLineManager>().RequestAliData(number)) {
+    if (accepted == 1 &&
+        !ThePositionRuntime().Part<CPhoneLineManager>().AliControllers().RequestAliData(number)) {
         ThePositionState().CancelAliRequest();
     }
     return 1;

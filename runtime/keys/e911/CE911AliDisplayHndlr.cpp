@@ -22,6 +22,7 @@
 #include "runtime/keys/e911/E911KeyGroups.h"
 #include "runtime/keys/lines/AliNumbers.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
+#include "runtime/keys/lines/PhoneCommands.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
 #include "runtime/keys/server/CNetworkManagerDlg.h"
 
@@ -70,7 +71,7 @@ void CE911AliDisplayHndlr::InitHandler() {
 }
 
 int CE911AliDisplayHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
-    if (event == 1 && CPhoneLineManager::IsDemoMode()) {
+    if (event == 1 && PhoneCommands::IsDemoMode()) {
         if (auto* text = dynamic_cast<CAliTextView*>(GetKeyView())) {
             text->SetAliRecord(DemoAliRecord());
         }
@@ -211,7 +212,7 @@ void CE911AliDisplayHndlr::SendAliToServer(int fax, std::string_view faxNumber, 
     request.positionName = ThePositionState().GetPositionName();
     request.operatorName = link->GetOperatorName();
     request.aliText = text->GetText();
-    if (const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().FindOwnLineOnline();
+    if (const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline();
         line != nullptr && line->IsQtiLine()) {
         line->GetTddText(request.tddCharacters, request.tddMessage);
     }

@@ -17,6 +17,7 @@
 #include "runtime/keys/e911/E911KeyGroups.h"
 #include "runtime/keys/lines/AliNumbers.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
+#include "runtime/keys/lines/PhoneCommands.h"
 #include "runtime/keys/phone/CTextDisplayView.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
 
@@ -45,7 +46,7 @@ void CE911AniDisplayHndlr::InitHandler() {
 }
 
 int CE911AniDisplayHndlr::CanPress(int& /*event*/) {
-    if (CPhoneLineManager::IsDemoMode()) {
+    if (PhoneCommands::IsDemoMode()) {
         if (auto* view = dynamic_cast<CTextDisplayView*>(GetKeyView())) {
             view->SetTexts(kDemoAni, kDemoSecond);
         }
@@ -157,7 +158,7 @@ void CE911AniDisplayHndlr::RequestAli() {
     if (ThePositionState().StartAliRequest(group, ani) == 0) {
         return;
     }
-    if (!ThePositionRuntime().Part<CPhoneLineManager>().RequestAliData(ani)) {
+    if (!ThePositionRuntime().Part<CPhoneLineManager>().AliControllers().RequestAliData(ani)) {
         ThePositionState().CancelAliRequest();
     }
     E911Keys::NotifyCallerNumber(group, m_aniText.data());

@@ -36,7 +36,7 @@ int CE911BargeInHndlr::CanPress(int& event) {
     if (BargeInData(m_pFunctionData) == nullptr) {
         return 0;
     }
-    if (event == 1 && ThePositionRuntime().Part<CPhoneLineManager>().FindOwnLineOnline() != nullptr) {
+    if (event == 1 && ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline() != nullptr) {
         ShowOperatorMessage(OperatorMessageId::BargeInPhoneOnLine);
         return 0;
     }
@@ -48,9 +48,9 @@ int CE911BargeInHndlr::CanBargeIn(CPhoneLine* line) {
     int refusal = 0;
     if (line == nullptr) {
         refusal = OperatorMessageId::LineMissing;
-    } else if (manager.HasActiveLine()) {
+    } else if (manager.BargeIn().HasActiveLine()) {
         refusal = OperatorMessageId::AlreadyBargedIn;
-    } else if (manager.IsConferenceActive()) {
+    } else if (manager.Conference().IsConferenceActive()) {
         refusal = OperatorMessageId::BargeInConferenced;
     } else if (line->IsBargeInEnabled() == 0) {
         refusal = OperatorMessageId::BargeInDisabled;
@@ -78,12 +78,12 @@ int CE911BargeInHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRes
     CPhoneLine* line = TheCardTable().FindLineByName(data->m_strLineName);
     if (event == 1) {
         if (CanBargeIn(line) != 0) {
-            manager.SetActiveLine(line, IsSilent());
+            manager.BargeIn().SetActiveLine(line, IsSilent());
         }
-    } else if (event == 0 && manager.IsActiveLine(line)) {
+    } else if (event == 0 && manager.BargeIn().IsActiveLine(line)) {
         // Only the barge-in this key made ends with its release: a press
         // refused because another barge-in runs leaves that one alone.
-        manager.ReleaseActiveLine();
+        manager.BargeIn().ReleaseActiveLine();
     }
     return 1;
 }
@@ -100,10 +100,10 @@ int CE911BargeInHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, in
     }
     CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     CPhoneLine* line = PhoneKeys::FindKeyLine(other);
-    if (line != nullptr && manager.IsActiveLine(line)) {
-        manager.ReleaseActiveLine();
+    if (line != nullptr && manager.BargeIn().IsActiveLine(line)) {
+        manager.BargeIn().ReleaseActiveLine();
     } else if (CanBargeIn(line) != 0) {
-        manager.SetActiveLine(line, IsSilent());
+        manager.BargeIn().SetActiveLine(line, IsSilent());
     }
     // The Phone Cell key named the line: it does not act on it itself.
     return 1;

@@ -23,6 +23,7 @@
 #include "runtime/keys/e911/CAliListView.h"
 #include "runtime/keys/e911/DroppedCallRecord.h"
 #include "runtime/keys/lines/AliNumbers.h"
+#include "runtime/keys/lines/CLineCallFields.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 
 IMPLEMENT_SERIAL_CLASS(CE911CallQueueDisplayHndlr, CKeyPressHndlr, 0)
@@ -131,7 +132,7 @@ int CE911CallQueueDisplayHndlr::OnNotify(int functionType, intptr_t event, intpt
             break;
         default: {
             CPhoneLine* line = TheCardTable().FindLineByKey(LineKeyOf(value));
-            if (line != nullptr && CPhoneLineManager::HasPhoneCellHere(*line)) {
+            if (line != nullptr && CLineCallFields::HasPhoneCellHere(*line)) {
                 OnLineEvent(static_cast<int>(event), *line);
             }
             break;
@@ -242,7 +243,7 @@ void CE911CallQueueDisplayHndlr::ClearSelected() {
         return;
     }
     const std::string number = Cut(list->GetRowText(row), kNumberSize);
-    ThePositionRuntime().Part<CPhoneLineManager>().SendQueuedCall(number);
+    ThePositionRuntime().Part<CPhoneLineManager>().CallRecords().SendQueuedCall(number);
     const int32_t group = Data()->m_nGroup;
     // One clear command per removed row, so that every position removes as
     // many rows of the caller as this one did.
@@ -294,7 +295,7 @@ void CE911CallQueueDisplayHndlr::AnswerSelected() {
         return;
     }
     if (CPhoneLine* line = TheCardTable().FindLineByName(Cut(list->GetRowText(row), kLineNameSize))) {
-        ThePositionRuntime().Part<CPhoneLineManager>().AnswerLine(line);
+        ThePositionRuntime().Part<CPhoneLineManager>().Lines().AnswerLine(line);
     }
 }
 
@@ -332,7 +333,7 @@ void CE911CallQueueDisplayHndlr::RefreshDropped() {
         return;
     }
     CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
-    if (manager.IsServerLoggedIn() == 0) {
+    if (manager.CallRecords().IsServerLoggedIn() == 0) {
         ShowOperatorMessage(OperatorMessageId::ServerNotAvailable);
         return;
     }
@@ -341,7 +342,7 @@ void CE911CallQueueDisplayHndlr::RefreshDropped() {
         ShowOperatorMessage(OperatorMessageId::EmptyDroppedQueue);
         return;
     }
-    manager.SendQueueEventToServer(Data()->m_nGroup, Data()->m_nDaysOld);
+    manager.CallRecords().SendQueueEventToServer(Data()->m_nGroup, Data()->m_nDaysOld);
 }
 
 void CE911CallQueueDisplayHndlr::LoadServerRecord(std::span<const uint8_t> record) {

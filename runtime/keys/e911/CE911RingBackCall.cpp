@@ -14,14 +14,14 @@ bool CE911RingBackCall::Start(const CE911CallRingBack& data) {
         return false;
     }
     CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
-    CPhoneLine* line = manager.FindIdleLine(data.m_strLineGroup);
+    CPhoneLine* line = manager.Lines().FindIdleLine(data.m_strLineGroup);
     if (line == nullptr) {
         ShowOperatorMessage(OperatorMessageId::NoRingBackLine);
         return false;
     }
     m_pLine = line;
     m_strPrefix = data.m_strPrefix;
-    manager.AnswerLine(line);
+    manager.Lines().AnswerLine(line);
     return true;
 }
 
@@ -38,11 +38,11 @@ void CE911RingBackCall::OnLineStatus(uint16_t lineKey,
                 return;
             }
             const std::string dialBack =
-                CPhoneLineManager::MakeDialBackNumber(*caller, CPhoneLineManager::kDialBufferSize);
+                CAliControllers::MakeDialBackNumber(*caller, CPhoneDialer::kDialBufferSize);
             if (dialBack.empty()) {
                 ShowOperatorMessage(OperatorMessageId::NoNumberToDial);
             } else {
-                ThePositionRuntime().Part<CPhoneLineManager>().DialNumber(m_strPrefix + dialBack);
+                ThePositionRuntime().Part<CPhoneLineManager>().Dialer().DialNumber(m_strPrefix + dialBack);
             }
         } else {
             ShowOperatorMessage(OperatorMessageId::NoRingBackLine);

@@ -23,7 +23,7 @@ namespace {
 
 // The first line on line here when it is an E911 line; else null.
 CPhoneLine* OwnE911Line() {
-    CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().FindOwnLineOnline();
+    CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline();
     return line != nullptr && line->IsQtiLine() ? line : nullptr;
 }
 
@@ -147,7 +147,7 @@ void CE911TddDisplayHndlr::ShowLineTexts() {
         return;
     }
     view->ClearTexts();
-    if (const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().FindOwnLineOnline()) {
+    if (const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline()) {
         std::string characters;
         std::string message;
         line->GetTddText(characters, message);

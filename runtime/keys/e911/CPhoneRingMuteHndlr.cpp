@@ -31,9 +31,9 @@ void CPhoneRingMuteHndlr::ApplyRingMute(int on) {
             continue;
         }
         if (on != 0) {
-            manager.AddRingMuteGroup(group);
+            manager.Ringing().AddRingMuteGroup(group);
         } else {
-            manager.RemoveRingMuteGroup(group);
+            manager.Ringing().RemoveRingMuteGroup(group);
         }
     }
     NotifyHandlers(FunctionTypeId::ChangeScreen, 0, ChangeScreenRefresh::Ringing, this);

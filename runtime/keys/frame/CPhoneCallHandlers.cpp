@@ -26,6 +26,7 @@
 #include "runtime/core/threads/CDiagTextRing.h"
 #include "runtime/keys/frame/StatusParam.h"
 #include "runtime/keys/lines/AliNumbers.h"
+#include "runtime/keys/lines/CLineCallFields.h"
 #include "runtime/keys/lines/CPhoneLineHost.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
@@ -101,7 +102,7 @@ void PutPrintLine(CDiagTextRing& ring, std::string line) {
 // field.
 std::string FormatAliForServer(const std::string& text) {
     std::array<char, CallDatagrams::kAbandonedAliMax> formatted{};
-    const size_t n = CPhoneLineManager::FormatAliText(formatted, text, formatted.size());
+    const size_t n = CPhoneCallRecords::FormatAliText(formatted, text, formatted.size());
     return std::string(formatted.data(), n);
 }
 
@@ -149,14 +150,14 @@ void CPhoneCallHandlers::OnLineStatus(intptr_t param) {
                 // gets it here, named as released by the caller. The line's
                 // call-information-sent flag is left to the next call's ALI
                 // data, which it would otherwise hold back.
-                if (old != CTelLineState::kIdle && !CPhoneLineManager::IsReleasedByPosition(line)) {
-                    CPhoneLineManager::SetReleasedByCaller(line, true);
+                if (old != CTelLineState::kIdle && !CLineCallFields::IsReleasedByPosition(line)) {
+                    CLineCallFields::SetReleasedByCaller(line, true);
                     if (services != nullptr) {
                         services->SendCallDataToServer(line);
                     }
                 }
-            } else if (m_manager.IsActiveLine(&line)) {
-                m_manager.ReleaseActiveLine();
+            } else if (m_manager.BargeIn().IsActiveLine(&line)) {
+                m_manager.BargeIn().ReleaseActiveLine();
             }
             PrintE911Call(line, false);
             if (services != nullptr) {
@@ -170,8 +171,8 @@ void CPhoneCallHandlers::OnLineStatus(intptr_t param) {
             if (here) {
                 DecideRecording(line, ERecording::Held);
             }
-            if (m_manager.IsActiveLine(&line)) {
-                m_manager.ReleaseActiveLine();
+            if (m_manager.BargeIn().IsActiveLine(&line)) {
+                m_manager.BargeIn().ReleaseActiveLine();
             }
             if (services != nullptr) {
                 services->SendLineState(line.GetName(), 1);
@@ -236,8 +237,8 @@ void CPhoneCallHandlers::OnLineTakenStatus(CPhoneLine& line, uint16_t key, uint8
         if (wasIdle) {
             // A new call: who released the last one says nothing about it,
             // whichever key or queue took it.
-            CPhoneLineManager::SetReleasedByPosition(line, false);
-            CPhoneLineManager::SetReleasedByCaller(line, false);
+            CLineCallFields::SetReleasedByPosition(line, false);
+            CLineCallFields::SetReleasedByCaller(line, false);
             RecordAnswerOrRelease(line, key, true);
         }
         DecideRecording(line, ERecording::Taken);
@@ -255,7 +256,7 @@ void CPhoneCallHandlers::DecideRecording(CPhoneLine& line, ERecording kind) {
         return;
     }
     const bool recording = recorder->IsTelephoneRecording();
-    const bool conference = m_manager.IsConferenceActive();
+    const bool conference = m_manager.Conference().IsConferenceActive();
     const bool recorded = &line == m_pRecordedLine;
     if (kind == ERecording::Taken) {
         // A conference keeps its one recording; the recorded line goes on.
@@ -271,7 +272,8 @@ void CPhoneCallHandlers::DecideRecording(CPhoneLine& line, ERecording kind) {
     }
     // A line that leaves while the conference still has lines here, or a
     // line that is not the recorded one, leaves the recording running.
-    if (recording && ((conference && m_manager.CountLinesOnline() > 0) || (!conference && !recorded))) {
+    if (recording &&
+        ((conference && m_manager.Lines().CountLinesOnline() > 0) || (!conference && !recorded))) {
         return;
     }
     if (recording) {
@@ -460,9 +462,9 @@ void CPhoneCallHandlers::PrintE911Call(const CPhoneLine& line, bool dropped) {
     const std::string at = "AT=" + line.GetStateTime().Format("%H:%M:%S");
     std::string tt;
     std::string tn;
-    const std::string transfer = CPhoneLineManager::GetTransferNumber(line);
+    const std::string transfer = CLineCallFields::GetTransferNumber(line);
     if (!transfer.empty()) {
-        tt = "TT=" + CTime(CPhoneLineManager::GetTransferTime(line)).Format("%H:%M:%S");
+        tt = "TT=" + CTime(CLineCallFields::GetTransferTime(line)).Format("%H:%M:%S");
         tn = "TN=" + transfer;
     }
     PutPrintLine(*ring, "E911 Call: " + date + " " + sz + " " + aniText + " " + at + " " + pn);

@@ -77,7 +77,7 @@ void CPhoneStatusHandlers::OnRingStatus(CPhoneLine& line, uint16_t key, int stat
     }
     Notify(FunctionTypeId::ChangeScreen, 0, ChangeScreenRefresh::Ringing);
     if (started) {
-        m_manager.StartRingTone(&line);
+        m_manager.Ringing().StartRingTone(&line);
         m_parts.SendLineStatusToServer(key);
     }
     Notify(FunctionTypeId::PhoneCell, started ? kValueRingStarted : kValueRingStopped, key);
@@ -97,12 +97,12 @@ void CPhoneStatusHandlers::OnSetPhoneConferenceMode(intptr_t param) {
     if (trc == nullptr) {
         return;
     }
-    const auto own = static_cast<uint8_t>(m_manager.GetPositionLetter());
+    const auto own = static_cast<uint8_t>(m_manager.Lines().GetPositionLetter());
     int value = kConferenceElsewhere;
     if (on) {
         trc->SetPatchGroup(letter);
         if (letter == own) {
-            m_manager.AddConferenceChannel(trc);
+            m_manager.Conference().AddConferenceChannel(trc);
             value = kConferenceHere;
         }
     } else {

@@ -36,7 +36,7 @@ uint16_t CRegistryKeyHost::GetSelectedAssignablePosition() {
 }
 
 char CRegistryKeyHost::GetPositionLetter() {
-    return ThePositionRuntime().Part<CPhoneLineManager>().GetPositionLetter();
+    return ThePositionRuntime().Part<CPhoneLineManager>().Lines().GetPositionLetter();
 }
 
 void CRegistryKeyHost::UpdateChannelTransmitState(uint32_t statusValue) {

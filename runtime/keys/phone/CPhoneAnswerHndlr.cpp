@@ -37,7 +37,8 @@ int CPhoneAnswerHndlr::CanPress(int& event) {
         ShowOperatorMessage(OperatorMessageId::ReleaseFirst);
         return 0;
     }
-    m_pLine = ThePositionRuntime().Part<CPhoneLineManager>().FindRingingLine(LineGroup(m_pFunctionData));
+    m_pLine =
+        ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindRingingLine(LineGroup(m_pFunctionData));
     if (m_pLine == nullptr) {
         ShowOperatorMessage(OperatorMessageId::NoLinesRinging);
         return 0;
@@ -48,7 +49,7 @@ int CPhoneAnswerHndlr::CanPress(int& event) {
 int CPhoneAnswerHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
     if (event == 1 && m_pLine != nullptr) {
-        ThePositionRuntime().Part<CPhoneLineManager>().AnswerLine(m_pLine);
+        ThePositionRuntime().Part<CPhoneLineManager>().Lines().AnswerLine(m_pLine);
     }
     return 1;
 }
@@ -84,7 +85,7 @@ int CPhoneAnswerHndlr::OnNotify(int functionType, intptr_t event, intptr_t value
         return 1;
     }
     const CPhoneLine* ringing =
-        ThePositionRuntime().Part<CPhoneLineManager>().FindRingingLine(LineGroup(m_pFunctionData));
+        ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindRingingLine(LineGroup(m_pFunctionData));
     if (view != nullptr) {
         if (ringing != nullptr) {
             view->SetStatusLine(1, ringing->GetName(), KeyColour::White, KeyColour::Navy);

@@ -34,11 +34,11 @@ int CPhoneBookDialHndlr::CanPress(int& event) {
         return 0;
     }
     CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
-    const bool lines = manager.HasLinesOnline();
-    if (lines && !manager.IsConferenceActive()) {
+    const bool lines = manager.Lines().HasLinesOnline();
+    if (lines && !manager.Conference().IsConferenceActive()) {
         return 1;
     }
-    if (manager.IsConferenceActive() && manager.CountLinesOnline() > 1) {
+    if (manager.Conference().IsConferenceActive() && manager.Lines().CountLinesOnline() > 1) {
         ShowOperatorMessage(OperatorMessageId::TooManyPhones);
         return 0;
     }
@@ -46,7 +46,7 @@ int CPhoneBookDialHndlr::CanPress(int& event) {
         data->m_bPickupLine == 0) {
         return 1;
     }
-    m_sequence.Pick(manager.FindIdleLine(data->m_strLineGroup));
+    m_sequence.Pick(manager.Lines().FindIdleLine(data->m_strLineGroup));
     if (m_sequence.GetPicked() == nullptr) {
         ShowOperatorMessage(OperatorMessageId::NoLinesAvailable);
         return 0;
@@ -62,12 +62,12 @@ int CPhoneBookDialHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewR
     }
     CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     if (!IsOffHook()) {
-        if (!manager.HasLinesOnline() && m_sequence.GetPicked() != nullptr) {
-            manager.AnswerLine(m_sequence.GetPicked());
+        if (!manager.Lines().HasLinesOnline() && m_sequence.GetPicked() != nullptr) {
+            manager.Lines().AnswerLine(m_sequence.GetPicked());
             return 1;
         }
-        if (manager.HasLinesOnline() && data->m_bFlashLine != 0) {
-            if (const CPhoneLine* line = manager.FindOwnLineOnline()) {
+        if (manager.Lines().HasLinesOnline() && data->m_bFlashLine != 0) {
+            if (const CPhoneLine* line = manager.Lines().FindOwnLineOnline()) {
                 m_sequence.Flash(*this, *line);
                 return 1;
             }

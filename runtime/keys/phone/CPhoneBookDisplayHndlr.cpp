@@ -145,7 +145,7 @@ void CPhoneBookDisplayHndlr::DialSelected(const CPhoneBookDial& dial) {
         return;
     }
     CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
-    if (!IsOffHook() && state == PS_RUNNING && !manager.HasLinesOnline()) {
+    if (!IsOffHook() && state == PS_RUNNING && !manager.Lines().HasLinesOnline()) {
         ShowOperatorMessage(OperatorMessageId::PhoneOff);
         return;
     }
@@ -164,14 +164,14 @@ void CPhoneBookDisplayHndlr::DialSelected(const CPhoneBookDial& dial) {
         ShowOperatorMessage(OperatorMessageId::PhoneNumberFormat);
         return;
     }
-    if (manager.HasLinesOnline()) {
-        if (manager.IsConferenceActive() && manager.FindOwnLineOnline() == nullptr) {
+    if (manager.Lines().HasLinesOnline()) {
+        if (manager.Conference().IsConferenceActive() && manager.Lines().FindOwnLineOnline() == nullptr) {
             // Refused before the dial starts, so no dial is left waiting.
             ShowOperatorMessage(OperatorMessageId::TooManyPhones);
             return;
         }
         dialing.store(1);
-        manager.DialNumber(dial.m_strPrefix + *number);
+        manager.Dialer().DialNumber(dial.m_strPrefix + *number);
         return;
     }
     dialing.store(1);

@@ -47,7 +47,7 @@ uint8_t ConferenceLetter(const CPhoneLine& line) {
 }
 
 uint8_t OwnLetter() {
-    return static_cast<uint8_t>(ThePositionRuntime().Part<CPhoneLineManager>().GetPositionLetter());
+    return static_cast<uint8_t>(ThePositionRuntime().Part<CPhoneLineManager>().Lines().GetPositionLetter());
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ int CPhoneCellHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResul
     }
     const uint8_t state = m_pLine->GetLineState();
     if (state == CPhoneLineManager::kLineIdle || state == CPhoneLineManager::kLineOnHold) {
-        ThePositionRuntime().Part<CPhoneLineManager>().AnswerLine(m_pLine);
+        ThePositionRuntime().Part<CPhoneLineManager>().Lines().AnswerLine(m_pLine);
     }
     return 1;
 }
@@ -239,11 +239,11 @@ int CPhoneCellHndlr::OnNotify(int functionType, intptr_t event, intptr_t value, 
         case kOnLine:
             StopRingFlash();
             ShowLine1("On Line", KeyColour::White, KeyColour::Red);
-            manager.OnLineTaken(m_pLine->GetName());
+            manager.Lines().OnLineTaken(m_pLine->GetName());
             break;
         case kIdle:
             StopRingFlash();
-            manager.OnLineIdle(m_pLine->GetName());
+            manager.Lines().OnLineIdle(m_pLine->GetName());
             ClearLine(1);
             m_pLine->SetConferenced(0);
             m_pLine->SetPatch(0, 0);
@@ -284,7 +284,7 @@ int CPhoneCellHndlr::OnNotify(int functionType, intptr_t event, intptr_t value, 
                 ClearLine(2);
             } else if (letter == OwnLetter()) {
                 ShowLine2("Conf", KeyColour::White, KeyColour::Red);
-                manager.AddConferenceLine(m_pLine);
+                manager.Conference().AddConferenceLine(m_pLine);
             } else {
                 ShowLine2("BsyConf", KeyColour::White, KeyColour::Red);
                 ShowLine1("Busy", KeyColour::White, KeyColour::Navy);

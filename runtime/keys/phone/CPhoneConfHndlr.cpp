@@ -46,7 +46,7 @@ int CPhoneConfHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResul
     }
     BeginChannelKeyMode(kFunctionType, 1);
     CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
-    CPhoneLine* line = manager.FindOwnLineOnline();
+    CPhoneLine* line = manager.Lines().FindOwnLineOnline();
     if (line == nullptr || LineLetter(*line) != 0) {
         return 1;
     }
@@ -56,8 +56,8 @@ int CPhoneConfHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResul
     }
     // The conference counts as active from the request on, so taking the
     // next line does not put this one on hold before the card answers.
-    manager.SetConferenceActive(1);
-    manager.RequestLineConference(line);
+    manager.Conference().SetConferenceActive(1);
+    manager.Conference().RequestLineConference(line);
     return 1;
 }
 
@@ -90,11 +90,11 @@ void CPhoneConfHndlr::ConferencePhoneCell(CRtFunction* other) {
     }
     CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     const uint8_t letter = LineLetter(*line);
-    const auto own = static_cast<uint8_t>(manager.GetPositionLetter());
+    const auto own = static_cast<uint8_t>(manager.Lines().GetPositionLetter());
     int refusal = 0;
     if (letter != 0 && letter == own) {
-        manager.HoldLine(line);
-        manager.RemoveConferenceLine(line);
+        manager.Lines().HoldLine(line);
+        manager.Conference().RemoveConferenceLine(line);
     } else if (letter != 0) {
         refusal = OperatorMessageId::ConferencedElsewhere;
     } else if (line->IsCardOffline() != 0) {
@@ -102,9 +102,9 @@ void CPhoneConfHndlr::ConferencePhoneCell(CRtFunction* other) {
     } else if (IsPatched(*line)) {
         refusal = OperatorMessageId::ConferencePatchedLine;
     } else if (IsOwnLineOnline(*line)) {
-        manager.RequestLineConference(line);
+        manager.Conference().RequestLineConference(line);
     } else if (line->GetLineState() == CPhoneLineManager::kLineOnHold) {
-        manager.RequestLineConference(line);
+        manager.Conference().RequestLineConference(line);
         uint8_t* packet =
             NewPacketTo(line->GetCardIndex(), CPhoneLineManager::kOpPhone, CPhoneLineManager::kPhoneTake, 2);
         packet[CardPacket::kHeaderSize] = static_cast<uint8_t>(line->GetLineIndex());
@@ -137,11 +137,11 @@ void CPhoneConfHndlr::ConferenceChannelCell(CRtFunction* other) {
     const uint8_t group = trc != nullptr ? trc->GetPatchGroup() : 0;
     CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
     if (group == 0) {
-        manager.RequestChannelConference(card);
+        manager.Conference().RequestChannelConference(card);
     } else if (group <= PatchGroup::LastRadioPatch) {
         ShowOperatorMessage(OperatorMessageId::ConferencePatchedChannel);
-    } else if (group == static_cast<uint8_t>(manager.GetPositionLetter())) {
-        manager.RemoveConferenceChannel(card, 1);
+    } else if (group == static_cast<uint8_t>(manager.Lines().GetPositionLetter())) {
+        manager.Conference().RemoveConferenceChannel(card, 1);
     } else {
         ShowOperatorMessage(OperatorMessageId::ConferencedElsewhere);
     }

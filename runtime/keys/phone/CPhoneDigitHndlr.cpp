@@ -37,7 +37,7 @@ int CPhoneDigitHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResu
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
     const std::string* digit = DigitText(m_pFunctionData);
     if (event == 1 && digit != nullptr && !digit->empty()) {
-        ThePositionRuntime().Part<CPhoneLineManager>().DialDigit(digit->front());
+        ThePositionRuntime().Part<CPhoneLineManager>().Dialer().DialDigit(digit->front());
     }
     return 1;
 }

@@ -26,7 +26,7 @@ int CPhoneFlashHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResu
     if (event != 1) {
         return 1;
     }
-    if (const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().FindOwnLineOnline()) {
+    if (const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline()) {
         PhoneKeys::SendLineFlash(*this, *line);
     }
     return 1;

@@ -11,8 +11,8 @@ IMPLEMENT_SERIAL_CLASS(CPhoneHoldHndlr, CKeyPressHndlr, 0)
 
 int CPhoneHoldHndlr::CanPress(int& event) {
     const CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
-    if (event == 1 && !manager.HasActiveLine() && !manager.HasLinesOnline() &&
-        !manager.IsConferenceActive()) {
+    if (event == 1 && !manager.BargeIn().HasActiveLine() && !manager.Lines().HasLinesOnline() &&
+        !manager.Conference().IsConferenceActive()) {
         ShowOperatorMessage(OperatorMessageId::MustBeOnLine);
         return 0;
     }
@@ -25,10 +25,10 @@ int CPhoneHoldHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResul
         return 1;
     }
     CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
-    if (manager.HasActiveLine()) {
-        manager.ReleaseActiveLine();
+    if (manager.BargeIn().HasActiveLine()) {
+        manager.BargeIn().ReleaseActiveLine();
     } else {
-        manager.HoldAllLines();
+        manager.Lines().HoldAllLines();
     }
     return 1;
 }

@@ -13,6 +13,7 @@
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/KeyColours.h"
 #include "runtime/keys/core/OperatorMessages.h"
+#include "runtime/keys/lines/CLineCallFields.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
 
@@ -97,7 +98,7 @@ int CPhoneHoldPickupHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int vie
     }
     if (CPhoneLine* line = TheCardTable().FindLineByName(m_strName)) {
         m_nPending = 1;
-        ThePositionRuntime().Part<CPhoneLineManager>().AnswerLine(line);
+        ThePositionRuntime().Part<CPhoneLineManager>().Lines().AnswerLine(line);
     }
     return 1;
 }
@@ -107,7 +108,7 @@ int CPhoneHoldPickupHndlr::OnNotify(int functionType, intptr_t event, intptr_t v
         return CKeyPressHndlr::OnNotify(functionType, event, value, source);
     }
     const CPhoneLine* line = TheCardTable().FindLineByKey(static_cast<uint16_t>(value));
-    if (line == nullptr || !CPhoneLineManager::HasPhoneCellHere(*line)) {
+    if (line == nullptr || !CLineCallFields::HasPhoneCellHere(*line)) {
         return 0;
     }
     if (m_nPending != 0 && !m_strName.empty() && line->GetName().starts_with(m_strName)) {

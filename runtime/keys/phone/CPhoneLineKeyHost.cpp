@@ -11,19 +11,19 @@ CPhoneLineKeyHost::CPhoneLineKeyHost(CPhoneLineManager& manager, CKeyFamilyHost*
     : CChainedKeyFamilyHost(next), m_manager(manager) {}
 
 int CPhoneLineKeyHost::OnTransmitKey(int keyFlag) {
-    return m_manager.OnTransmitKey(keyFlag);
+    return m_manager.Conference().OnTransmitKey(keyFlag);
 }
 
 bool CPhoneLineKeyHost::CanTransmit(int keyFlag) {
-    return m_manager.CanTransmit(keyFlag) != 0;
+    return m_manager.Conference().CanTransmit(keyFlag) != 0;
 }
 
 bool CPhoneLineKeyHost::HasLinesOnline() {
-    return m_manager.HasLinesOnline();
+    return m_manager.Lines().HasLinesOnline();
 }
 
 bool CPhoneLineKeyHost::IsBargeInActive() {
-    return m_manager.HasActiveLine();
+    return m_manager.BargeIn().HasActiveLine();
 }
 
 int CPhoneLineKeyHost::SendPatchTransmit(CCardDef* trc) {
@@ -51,10 +51,11 @@ bool CPhoneLineKeyHost::IsTelephoneOnlineHndlr(const CKeyPressHndlr* handler) {
 }
 
 void CPhoneLineKeyHost::RestoreAliController(uint16_t cardIndex) {
-    m_manager.RestoreAliController(cardIndex);
+    m_manager.AliControllers().RestoreAliController(cardIndex);
 }
 
 bool CPhoneLineKeyHost::IsLineRingingHere(std::string_view lineName) {
     const CPhoneLine* line = lineName.empty() ? nullptr : TheCardTable().FindLineByName(lineName);
-    return line != nullptr && line->IsRinging() == 1 && !m_manager.IsGroupRingMuted(line->GetLineGroup());
+    return line != nullptr && line->IsRinging() == 1 &&
+           !m_manager.Ringing().IsGroupRingMuted(line->GetLineGroup());
 }

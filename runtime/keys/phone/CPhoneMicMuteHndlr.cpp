@@ -21,7 +21,7 @@ int CPhoneMicMuteHndlr::CanPress(int& event) {
     if (event != 1) {
         return 1;
     }
-    m_pLine = ThePositionRuntime().Part<CPhoneLineManager>().FindOwnLineOnline();
+    m_pLine = ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline();
     if (m_pLine == nullptr) {
         ShowOperatorMessage(OperatorMessageId::MustBeOnLine);
         return 0;
@@ -37,15 +37,15 @@ int CPhoneMicMuteHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRe
     // control's) toggles on its press.
     int mute = -1;
     if (GetKeyView() == nullptr) {
-        mute = event == 1 ? (manager.IsMicrophoneMuted() != 0 ? 0 : 1) : -1;
+        mute = event == 1 ? (manager.Lines().IsMicrophoneMuted() != 0 ? 0 : 1) : -1;
     } else if (const int state = GetKeyState(); state == 0 || state == 1) {
         mute = event == 0 ? state : (state == 1 ? 1 : -1);
     }
     if (mute < 0) {
         return 1;
     }
-    manager.MuteLineMicrophones(mute, 1);
-    manager.SetMicrophoneMuted(mute);
+    manager.Lines().MuteLineMicrophones(mute, 1);
+    manager.Lines().SetMicrophoneMuted(mute);
     ThePositionRuntime().ServiceOrDefault<CPhoneKeyHost>().Get().SendMicMuteState(mute);
     NotifyHandlers(kFunctionType, mute != 0 ? PhoneEvent::MicMuted : PhoneEvent::MicUnmuted, 0, this);
     return 1;
@@ -60,7 +60,7 @@ int CPhoneMicMuteHndlr::OnNotify(int functionType, intptr_t event, intptr_t valu
     }
     if (event == PhoneEvent::LineIdle || event == PhoneEvent::MicUnmuted) {
         SetKeyState(0, nullptr, 1);
-        ThePositionRuntime().Part<CPhoneLineManager>().SetMicrophoneMuted(0);
+        ThePositionRuntime().Part<CPhoneLineManager>().Lines().SetMicrophoneMuted(0);
     } else if (event == PhoneEvent::MicMuted) {
         SetKeyState(1, nullptr, 1);
     } else {

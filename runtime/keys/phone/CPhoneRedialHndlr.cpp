@@ -24,7 +24,7 @@ int CPhoneRedialHndlr::CanPress(int& event) {
 int CPhoneRedialHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
     if (event == 1) {
-        ThePositionRuntime().Part<CPhoneLineManager>().Redial();
+        ThePositionRuntime().Part<CPhoneLineManager>().Dialer().Redial();
     }
     return 1;
 }

@@ -11,7 +11,7 @@ IMPLEMENT_SERIAL_CLASS(CPhoneReleaseHndlr, CKeyPressHndlr, 0)
 
 int CPhoneReleaseHndlr::CanPress(int& event) {
     const CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
-    if (event == 1 && !manager.HasActiveLine() && !manager.HasLinesOnline()) {
+    if (event == 1 && !manager.BargeIn().HasActiveLine() && !manager.Lines().HasLinesOnline()) {
         ShowOperatorMessage(OperatorMessageId::MustBeOnLine);
         return 0;
     }
@@ -24,10 +24,10 @@ int CPhoneReleaseHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRe
         return 1;
     }
     CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
-    if (manager.HasActiveLine()) {
-        manager.ReleaseActiveLine();
+    if (manager.BargeIn().HasActiveLine()) {
+        manager.BargeIn().ReleaseActiveLine();
     } else {
-        manager.ReleaseLines();
+        manager.Lines().ReleaseLines();
     }
     return 1;
 }

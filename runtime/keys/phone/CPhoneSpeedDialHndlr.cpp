@@ -20,7 +20,7 @@ void CPhoneSpeedDialHndlr::InitHandler() {
 
 void CPhoneSpeedDialHndlr::Dial() {
     if (const auto* data = dynamic_cast<const CPhoneSpeedDial*>(m_pFunctionData)) {
-        ThePositionRuntime().Part<CPhoneLineManager>().DialNumber(data->m_strNumber);
+        ThePositionRuntime().Part<CPhoneLineManager>().Dialer().DialNumber(data->m_strNumber);
     }
 }
 
@@ -36,16 +36,16 @@ int CPhoneSpeedDialHndlr::CanPress(int& event) {
     int refusal = 0;
     if (data->m_strNumber.empty()) {
         refusal = OperatorMessageId::NoNumber;
-    } else if (manager.HasLinesOnline() && !manager.IsConferenceActive()) {
+    } else if (manager.Lines().HasLinesOnline() && !manager.Conference().IsConferenceActive()) {
         return 1;
-    } else if (manager.IsConferenceActive() && manager.CountLinesOnline() > 1) {
+    } else if (manager.Conference().IsConferenceActive() && manager.Lines().CountLinesOnline() > 1) {
         refusal = OperatorMessageId::TooManyPhones;
-    } else if (manager.HasLinesOnline()) {
+    } else if (manager.Lines().HasLinesOnline()) {
         return 1;
     } else if (data->m_bPickupLine == 0) {
         refusal = OperatorMessageId::MustBeOnLineToDial;
     } else {
-        m_sequence.Pick(manager.FindIdleLine(data->m_strLineGroup));
+        m_sequence.Pick(manager.Lines().FindIdleLine(data->m_strLineGroup));
         if (m_sequence.GetPicked() == nullptr) {
             refusal = OperatorMessageId::NoLinesAvailable;
         }
@@ -64,17 +64,17 @@ int CPhoneSpeedDialHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int view
         return 1;
     }
     CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
-    if (!manager.HasLinesOnline()) {
-        manager.AnswerLine(m_sequence.GetPicked());
+    if (!manager.Lines().HasLinesOnline()) {
+        manager.Lines().AnswerLine(m_sequence.GetPicked());
         return 1;
     }
     if (data->m_bFlashLine != 0) {
-        if (const CPhoneLine* line = manager.FindOwnLineOnline()) {
+        if (const CPhoneLine* line = manager.Lines().FindOwnLineOnline()) {
             m_sequence.Flash(*this, *line);
         }
         return 1;
     }
-    manager.DialNumber(data->m_strNumber);
+    manager.Dialer().DialNumber(data->m_strNumber);
     return 1;
 }
 

@@ -19,18 +19,18 @@ namespace PhoneKeys {
 
 int CheckOneLineRule(int noLines, bool redial) {
     CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
-    if (manager.HasLinesOnline() && !manager.IsConferenceActive()) {
+    if (manager.Lines().HasLinesOnline() && !manager.Conference().IsConferenceActive()) {
         return 0;
     }
-    if (manager.IsConferenceActive()) {
-        if (manager.CountLinesOnline() > 1) {
+    if (manager.Conference().IsConferenceActive()) {
+        if (manager.Lines().CountLinesOnline() > 1) {
             return OperatorMessageId::TooManyPhones;
         }
-        if (redial && manager.FindOwnLineOnline() == nullptr) {
+        if (redial && manager.Lines().FindOwnLineOnline() == nullptr) {
             return OperatorMessageId::TooManyPhones;
         }
     }
-    return manager.HasLinesOnline() ? 0 : noLines;
+    return manager.Lines().HasLinesOnline() ? 0 : noLines;
 }
 
 void SendLineFlash(CFunctionHndlr& sender, const CPhoneLine& line) {

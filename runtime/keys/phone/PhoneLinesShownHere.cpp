@@ -8,6 +8,7 @@
 #include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/HandlerRegistries.h"
+#include "runtime/keys/lines/CLineCallFields.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 
 void MarkPhoneLinesShownHere() {
@@ -33,6 +34,6 @@ void MarkPhoneLinesShownHere() {
                 break;
             }
         }
-        CPhoneLineManager::SetPhoneCellHere(*line, here);
+        CLineCallFields::SetPhoneCellHere(*line, here);
     }
 }

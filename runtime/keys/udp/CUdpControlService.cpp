@@ -98,23 +98,24 @@ void CUdpControlService::ClearChannelAssignment(const SRemoteAssignment& record)
 }
 
 void CUdpControlService::SwitchAliController(uint16_t cardIndex) {
-    ThePositionRuntime().Part<CPhoneLineManager>().SwitchAliController(cardIndex);
+    ThePositionRuntime().Part<CPhoneLineManager>().AliControllers().SwitchAliController(cardIndex);
 }
 
 void CUdpControlService::SetAliControllers(int highWord, intptr_t param) {
     // The value carries the active controller in its high word, the
     // secondary in its low word.
-    ThePositionRuntime().Part<CPhoneLineManager>().SetAliControllers(static_cast<uint16_t>(highWord),
-                                                                     static_cast<uint16_t>(param & 0xFFFF));
+    ThePositionRuntime().Part<CPhoneLineManager>().AliControllers().SetAliControllers(
+        static_cast<uint16_t>(highWord), static_cast<uint16_t>(param & 0xFFFF));
 }
 
 void CUdpControlService::SendAliControllersTo(intptr_t param) {
-    ThePositionRuntime().Part<CPhoneLineManager>().SendAliControllersTo(
+    ThePositionRuntime().Part<CPhoneLineManager>().AliControllers().SendAliControllersTo(
         static_cast<uint16_t>(param & 0xFFFF));
 }
 
 void CUdpControlService::UpdateAliLinkErrors(uint8_t byte3, uint8_t byte2, uint8_t byte1, uint8_t byte0) {
     // Controller address, then queue overflow, link not responding and
     // carrier lost.
-    ThePositionRuntime().Part<CPhoneLineManager>().UpdateAliLinkErrors(byte3, byte2, byte1, byte0);
+    ThePositionRuntime().Part<CPhoneLineManager>().AliControllers().UpdateAliLinkErrors(byte3, byte2, byte1,
+                                                                                        byte0);
 }

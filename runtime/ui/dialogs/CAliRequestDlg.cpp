@@ -82,7 +82,7 @@ CAliRequestDlg::CAliRequestDlg(QWidget* parent) : QDialog(parent) {
     connect(findChild<QPushButton*>(QStringLiteral("1122")), &QPushButton::clicked, this,
             &CAliRequestDlg::OnBackspace);
 
-    m_digits = PadDigits(ThePositionRuntime().Part<CPhoneLineManager>().GetLastCallingNumber());
+    m_digits = PadDigits(ThePositionRuntime().Part<CPhoneLineManager>().Lines().GetLastCallingNumber());
     ShowDigits();
 }
 
@@ -148,7 +148,7 @@ void CAliRequestDlg::accept() {
         return;
     }
     if (TheCardTable().m_qelInfo.m_nAliRequestMode == CQelInfo::kAliRequestSevenDigits &&
-        CPhoneLineManager::GetNpdDigit(m_digits) == 0) {
+        CAliControllers::GetNpdDigit(m_digits) == 0) {
         CMessageBox::Show(
             "Cannot request ALI data for this number because there is no NPD digit programmed for this area "
             "code",

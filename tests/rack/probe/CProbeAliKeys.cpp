@@ -81,7 +81,7 @@ int CProbeAliKeys::RunAliRequest(std::string& number) {
 }
 
 void CProbeAliKeys::Press() {
-    ThePositionRuntime().Part<CPhoneLineManager>().ResolveAliControllers();
+    ThePositionRuntime().Part<CPhoneLineManager>().AliControllers().ResolveAliControllers();
     RunKeyPressFlow(*m_requestKey, 1, nullptr);
     m_reporter.Report("ali requested");
 }

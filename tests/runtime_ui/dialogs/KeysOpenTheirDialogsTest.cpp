@@ -148,7 +148,7 @@ TEST_F(KeysOpenTheirDialogsTest, TheAliRequestKeySendsTheTypedNumberOnlyAfterOk)
     TheCardTable().m_qelInfo.m_strAliPrimary = "A0";
     TheCardTable().m_qelInfo.m_nAliRequestMode = 1;
     ThePositionState().SetScp();
-    ThePositionRuntime().Part<CPhoneLineManager>().ResolveAliControllers();
+    ThePositionRuntime().Part<CPhoneLineManager>().AliControllers().ResolveAliControllers();
     auto data = std::make_unique<CE911AliDataRequest>();
     data->m_nGroup = 1;
     auto key = Key(std::move(data));

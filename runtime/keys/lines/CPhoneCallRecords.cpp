@@ -1,5 +1,4 @@
-// The telephone line controller's call recordings, call records and the
-// E911 call queue's requests to the network server.
+#include "runtime/keys/lines/CPhoneCallRecords.h"
 
 #include <algorithm>
 #include <array>
@@ -16,6 +15,7 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/keys/lines/CLineCallFields.h"
 #include "runtime/keys/lines/CPhoneLineHost.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/lines/CallRecord.h"
@@ -32,10 +32,6 @@ namespace {
 constexpr size_t kAliTextSize = 1024;
 constexpr size_t kAniSize = 11;
 constexpr size_t kCallerIdSize = 32;
-// The transfer number keeps at most 23 characters.
-constexpr size_t kTransferMax = 23;
-// The line's call word that keeps its transfer time.
-constexpr size_t kWordTransferTime = 3;
 
 // A name as one plain path component: separators, drive colons and
 // control characters become '_'.
@@ -56,6 +52,14 @@ std::string TextOf(const std::array<char, N>& buffer) {
     return {buffer.data(), strnlen(buffer.data(), N)};
 }
 
+// Copies the text into the zero-terminated field, cut to its size - 1.
+template <size_t N>
+void CopyText(std::array<char, N>& field, std::string_view text) {
+    field.fill('\0');
+    const size_t n = std::min(text.size(), N - 1);
+    std::copy_n(text.begin(), n, field.begin());
+}
+
 uint32_t Seconds(CTime time) {
     return static_cast<uint32_t>(time.GetTime());
 }
@@ -66,11 +70,40 @@ bool IsBreak(char c) {
 
 }  // namespace
 
-void CPhoneLineManager::MakeRecordingName(const CPhoneLine* line) {
+void CPhoneCallRecords::Reset() {
+    m_recordingName.fill('\0');
+    m_recordingPath.fill('\0');
+    m_nLocalNoticePosted = 0;
+    m_nRecordingOnServer = 0;
+}
+
+CNetworkManagerDlg* CPhoneCallRecords::Link() const {
+    CPhoneLineHost* services = m_parts.GetServices();
+    return services != nullptr ? services->GetNetworkLink() : nullptr;
+}
+
+std::string_view CPhoneCallRecords::GetRecordingName() const {
+    return {m_recordingName.data(), strnlen(m_recordingName.data(), m_recordingName.size())};
+}
+
+std::string_view CPhoneCallRecords::GetRecordingPath() const {
+    return {m_recordingPath.data(), strnlen(m_recordingPath.data(), m_recordingPath.size())};
+}
+
+void CPhoneCallRecords::SetRecordingName(std::string_view name) {
+    CopyText(m_recordingName, name);
+}
+
+void CPhoneCallRecords::SetRecordingPath(std::string_view path) {
+    CopyText(m_recordingPath, path);
+}
+
+void CPhoneCallRecords::MakeRecordingName(const CPhoneLine* line) {
     std::string name = PlainName(ThePositionState().GetPositionName()) + "_";
-    if (HasLinesOnline()) {
-        const CPhoneLine* own = FindOwnLineOnline();
-        if (IsConferenceActive()) {
+    const CPhoneLines& lines = m_parts.Lines();
+    if (lines.HasLinesOnline()) {
+        const CPhoneLine* own = lines.FindOwnLineOnline();
+        if (m_parts.Conference().IsConferenceActive()) {
             if (own != nullptr) {
                 name += PlainName(own->GetName());
             }
@@ -86,19 +119,19 @@ void CPhoneLineManager::MakeRecordingName(const CPhoneLine* line) {
     SetRecordingName(name + stamp.data());
 }
 
-int CPhoneLineManager::MakeCallRecordingPath(std::span<char> buffer, CPhoneLine* line) {
+int CPhoneCallRecords::MakeCallRecordingPath(std::span<char> buffer, CPhoneLine* line) {
     m_recordingName.fill('\0');
     m_recordingPath.fill('\0');
     std::fill(buffer.begin(), buffer.end(), '\0');
     MakeRecordingName(line);
-    CNetworkManagerDlg* link = m_pServices != nullptr ? m_pServices->GetNetworkLink() : nullptr;
+    CNetworkManagerDlg* link = Link();
     if (link == nullptr) {
         return 0;
     }
     fs::path folder;
     if (link->HasLoggingDisk()) {
         const fs::path server(link->GetRecordingFolder());
-        if (RecordingUploadPaths::IsInsideMountRoot(server, m_pServices->GetRecordingMountRoot())) {
+        if (RecordingUploadPaths::IsInsideMountRoot(server, m_parts.GetServices()->GetRecordingMountRoot())) {
             folder = server;
         }
     }
@@ -124,12 +157,12 @@ int CPhoneLineManager::MakeCallRecordingPath(std::span<char> buffer, CPhoneLine*
     SetRecordingPath(path);
     std::copy(path.begin(), path.end(), buffer.begin());
     if (line != nullptr) {
-        SetRecordingFile(*line, path);
+        CLineCallFields::SetRecordingFile(*line, path);
     }
     return 1;
 }
 
-void CPhoneLineManager::MakeLocalRecordingPath() {
+void CPhoneCallRecords::MakeLocalRecordingPath() {
     const std::string_view name = GetRecordingName();
     if (name.empty()) {
         return;
@@ -143,13 +176,13 @@ void CPhoneLineManager::MakeLocalRecordingPath() {
     m_nRecordingOnServer = 0;
     // The line that was to record on the server records here now.
     for (const auto& [key, each] : TheCardTable().LinesByKey()) {
-        if (!old.empty() && GetRecordingFile(*each) == old) {
-            SetRecordingFile(*each, GetRecordingPath());
+        if (!old.empty() && CLineCallFields::GetRecordingFile(*each) == old) {
+            CLineCallFields::SetRecordingFile(*each, GetRecordingPath());
         }
     }
 }
 
-int CPhoneLineManager::GetRecordingPath(std::span<char> buffer) const {
+int CPhoneCallRecords::GetRecordingPath(std::span<char> buffer) const {
     std::fill(buffer.begin(), buffer.end(), '\0');
     const std::string_view path = GetRecordingPath();
     if (path.size() + 1 > buffer.size()) {
@@ -159,13 +192,13 @@ int CPhoneLineManager::GetRecordingPath(std::span<char> buffer) const {
     return static_cast<int>(path.size() + 1);
 }
 
-bool CPhoneLineManager::ServerHasLoggingDisk() const {
-    const CNetworkManagerDlg* link = m_pServices != nullptr ? m_pServices->GetNetworkLink() : nullptr;
+bool CPhoneCallRecords::ServerHasLoggingDisk() const {
+    const CNetworkManagerDlg* link = Link();
     return link != nullptr && link->HasLoggingDisk();
 }
 
-void CPhoneLineManager::SendCallDataToServer(CPhoneLine& line) {
-    CNetworkManagerDlg* link = m_pServices != nullptr ? m_pServices->GetNetworkLink() : nullptr;
+void CPhoneCallRecords::SendCallDataToServer(CPhoneLine& line) {
+    CNetworkManagerDlg* link = Link();
     if (link == nullptr || line.IsRecordingEnabled() == 0) {
         return;
     }
@@ -174,8 +207,8 @@ void CPhoneLineManager::SendCallDataToServer(CPhoneLine& line) {
     link->SendCallRecording(std::span<const uint8_t>(record).first(length));
 }
 
-size_t CPhoneLineManager::BuildCallRecord(std::span<uint8_t> record, CPhoneLine& line) {
-    CNetworkManagerDlg* link = m_pServices != nullptr ? m_pServices->GetNetworkLink() : nullptr;
+size_t CPhoneCallRecords::BuildCallRecord(std::span<uint8_t> record, CPhoneLine& line) {
+    CNetworkManagerDlg* link = Link();
     const CTime now = CTime::GetCurrentTime();
     const bool e911 = line.IsQtiLine();
     const std::string position = ThePositionState().GetPositionName();
@@ -210,22 +243,22 @@ size_t CPhoneLineManager::BuildCallRecord(std::span<uint8_t> record, CPhoneLine&
         fields.holdLength = static_cast<uint32_t>(line.GetHoldDuration());
     }
     if (fields.callKind == CPhoneLine::kAnswerSeized) {
-        fields.dialed = std::string(GetDialBuffer());
+        fields.dialed = std::string(m_parts.Dialer().GetDialBuffer());
     }
-    fields.transferNumber = GetTransferNumber(line);
+    fields.transferNumber = CLineCallFields::GetTransferNumber(line);
     if (!fields.transferNumber.empty()) {
-        fields.transferTime = static_cast<uint32_t>(GetTransferTime(line));
+        fields.transferTime = static_cast<uint32_t>(CLineCallFields::GetTransferTime(line));
     }
     fields.builtTime = Seconds(now);
-    if (line.GetLineState() == kLineOnHold) {
+    if (line.GetLineState() == CPhoneLineManager::kLineOnHold) {
         fields.releasedBy = "Hold";
-    } else if (IsReleasedByCaller(line)) {
+    } else if (CLineCallFields::IsReleasedByCaller(line)) {
         fields.releasedBy = "Caller";
     } else {
         fields.releasedBy = position;
     }
     if (!GetRecordingPath().empty()) {
-        fields.recordingName = GetRecordingFile(line);
+        fields.recordingName = CLineCallFields::GetRecordingFile(line);
         // The record's field holds what fits; say so when the server is
         // told less than the whole path of the recording.
         if (fields.recordingName.size() >= CallRecord::kRecordingWidth) {
@@ -244,7 +277,7 @@ size_t CPhoneLineManager::BuildCallRecord(std::span<uint8_t> record, CPhoneLine&
     return CallRecord::Build(fields, record);
 }
 
-size_t CPhoneLineManager::FormatAliText(std::span<char> out, std::string_view text, size_t size) {
+size_t CPhoneCallRecords::FormatAliText(std::span<char> out, std::string_view text, size_t size) {
     if (out.empty() || size == 0) {
         return 0;
     }
@@ -274,48 +307,23 @@ size_t CPhoneLineManager::FormatAliText(std::span<char> out, std::string_view te
     return n;
 }
 
-int CPhoneLineManager::IsServerLoggedIn() const {
-    CNetworkManagerDlg* link = m_pServices != nullptr ? m_pServices->GetNetworkLink() : nullptr;
+int CPhoneCallRecords::IsServerLoggedIn() const {
+    CNetworkManagerDlg* link = Link();
     return link != nullptr && link->IsLoggedIn() ? 1 : 0;
 }
 
-void CPhoneLineManager::SendQueueEventToServer(int32_t a, int32_t b) {
+void CPhoneCallRecords::SendQueueEventToServer(int32_t a, int32_t b) {
     if (IsServerLoggedIn() == 0) {
         return;
     }
-    m_pServices->GetNetworkLink()->SendToServer(KeyServerMessages::BuildQueueEvent(a, b));
+    Link()->SendToServer(KeyServerMessages::BuildQueueEvent(a, b));
 }
 
-void CPhoneLineManager::SendQueuedCall(std::string_view number) {
+void CPhoneCallRecords::SendQueuedCall(std::string_view number) {
     if (IsServerLoggedIn() == 0 || number.empty()) {
         return;
     }
-    m_pServices->GetNetworkLink()->SendToServer(
-        KeyServerMessages::BuildQueuedCall(number, ThePositionState().GetPositionName(),
-                                           m_pServices->GetOperatorName(), Seconds(CTime::GetCurrentTime())));
-}
-
-void CPhoneLineManager::SetTransfer(CPhoneLine& line, std::string_view number, int64_t time) {
-    CPhoneLine::CallFields fields = line.GetCallFields();
-    fields.m_strText.assign(number.substr(0, kTransferMax));
-    fields.m_words.at(kWordTransferTime) = static_cast<int32_t>(time);
-    line.SetCallFields(fields);
-}
-
-std::string CPhoneLineManager::GetTransferNumber(const CPhoneLine& line) {
-    return line.GetCallFields().m_strText;
-}
-
-int64_t CPhoneLineManager::GetTransferTime(const CPhoneLine& line) {
-    return static_cast<uint32_t>(line.GetCallFields().m_words.at(kWordTransferTime));
-}
-
-void CPhoneLineManager::SetRecordingFile(CPhoneLine& line, std::string_view path) {
-    CPhoneLine::CallFields fields = line.GetCallFields();
-    fields.m_strRecordingFile.assign(path);
-    line.SetCallFields(fields);
-}
-
-std::string CPhoneLineManager::GetRecordingFile(const CPhoneLine& line) {
-    return line.GetCallFields().m_strRecordingFile;
+    Link()->SendToServer(KeyServerMessages::BuildQueuedCall(number, ThePositionState().GetPositionName(),
+                                                            m_parts.GetServices()->GetOperatorName(),
+                                                            Seconds(CTime::GetCurrentTime())));
 }

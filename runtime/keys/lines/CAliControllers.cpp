@@ -1,4 +1,4 @@
-// The telephone line controller's ALI controller pair and ALI requests.
+#include "runtime/keys/lines/CAliControllers.h"
 
 #include <algorithm>
 #include <array>
@@ -19,6 +19,7 @@
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/lines/AliNumbers.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
+#include "runtime/keys/lines/PhoneCommands.h"
 
 namespace {
 
@@ -66,7 +67,9 @@ std::string_view OwnAliPositionId() {
 
 }  // namespace
 
-void CPhoneLineManager::ResolveAliControllers() {
+using namespace PhoneCommands;
+
+void CAliControllers::ResolveAliControllers() {
     const CQelInfo& system = TheCardTable().m_qelInfo;
     m_nAliAvailable = 0;
     m_wActiveAli = 0;
@@ -81,7 +84,7 @@ void CPhoneLineManager::ResolveAliControllers() {
     m_wSecondaryAli = secondary != nullptr ? ServingIndex(*secondary) : m_wActiveAli;
 }
 
-void CPhoneLineManager::BroadcastAliControllers() {
+void CAliControllers::BroadcastAliControllers() {
     if (m_nAliAvailable == 0) {
         return;
     }
@@ -98,7 +101,7 @@ void CPhoneLineManager::BroadcastAliControllers() {
     }
 }
 
-void CPhoneLineManager::SwitchAliController(uint16_t failedCard) {
+void CAliControllers::SwitchAliController(uint16_t failedCard) {
     if (!ThePositionState().IsScpOrTemporaryScp() || m_nAliAvailable == 0 || failedCard != m_wActiveAli) {
         return;
     }
@@ -127,13 +130,13 @@ void CPhoneLineManager::SwitchAliController(uint16_t failedCard) {
     BroadcastAliControllers();
 }
 
-void CPhoneLineManager::SetAliControllers(uint16_t active, uint16_t secondary) {
+void CAliControllers::SetAliControllers(uint16_t active, uint16_t secondary) {
     m_nAliAvailable = 1;
     m_wActiveAli = active;
     m_wSecondaryAli = secondary;
 }
 
-void CPhoneLineManager::SendAliControllersTo(uint16_t address) {
+void CAliControllers::SendAliControllersTo(uint16_t address) {
     if (m_nAliAvailable == 0) {
         return;
     }
@@ -142,7 +145,7 @@ void CPhoneLineManager::SendAliControllersTo(uint16_t address) {
                  static_cast<uint8_t>(m_wSecondaryAli >> 8), static_cast<uint8_t>(m_wSecondaryAli & 0xFF)});
 }
 
-void CPhoneLineManager::RestoreAliController(uint16_t cardIndex) {
+void CAliControllers::RestoreAliController(uint16_t cardIndex) {
     if (m_nAliAvailable == 0 || m_wActiveAli != m_wSecondaryAli) {
         return;
     }
@@ -158,8 +161,8 @@ void CPhoneLineManager::RestoreAliController(uint16_t cardIndex) {
     }
 }
 
-void CPhoneLineManager::UpdateAliLinkErrors(uint16_t address, int overflow, int notResponding,
-                                            int carrierLost) {
+void CAliControllers::UpdateAliLinkErrors(uint16_t address, int overflow, int notResponding,
+                                          int carrierLost) {
     // Flags in pairs per condition: primary, then secondary.
     const size_t side = address == m_wSecondaryAli && address != m_wActiveAli ? 1 : 0;
     const std::array<int, 3> reported = {overflow, notResponding, carrierLost};
@@ -182,11 +185,11 @@ void CPhoneLineManager::UpdateAliLinkErrors(uint16_t address, int overflow, int 
     }
 }
 
-CCardDef* CPhoneLineManager::GetActiveAliControllerCard() const {
+CCardDef* CAliControllers::GetActiveAliControllerCard() const {
     return m_nAliAvailable != 0 ? TheCardTable().GetCard(m_wActiveAli) : nullptr;
 }
 
-bool CPhoneLineManager::RequestAliData(std::string_view number) {
+bool CAliControllers::RequestAliData(std::string_view number) {
     const CCardDef* controller = GetActiveAliControllerCard();
     if (controller == nullptr || controller->GetCardState() != CRtCardDef::kCardReady) {
         ShowOperatorMessage(OperatorMessageId::AliNotAvailable);
@@ -230,12 +233,13 @@ bool CPhoneLineManager::RequestAliData(std::string_view number) {
     if (IsDemoMode()) {
         return true;
     }
-    Send(OwnCardPacket(CardIndexOf(*controller), kOpPhone, kPhoneAliRequest, kAliRequestLength)
+    Send(OwnCardPacket(CardIndexOf(*controller), CPhoneLineManager::kOpPhone, kPhoneAliRequest,
+                       kAliRequestLength)
              .PutBytes(0, payload));
     return true;
 }
 
-char CPhoneLineManager::GetNpdDigit(std::string_view number) {
+char CAliControllers::GetNpdDigit(std::string_view number) {
     const std::string_view area = number.substr(0, std::min(number.size(), kAreaCodeDigits));
     const auto& npds = TheCardTable().m_qelInfo.m_strNpd;
     for (size_t i = 0; i < npds.size(); ++i) {
@@ -246,7 +250,20 @@ char CPhoneLineManager::GetNpdDigit(std::string_view number) {
     return 0;
 }
 
-std::string CPhoneLineManager::MakeDialBackNumber(std::string_view number, size_t size) {
+void CAliControllers::Reset() {
+    m_nAliAvailable = 0;
+    m_wActiveAli = 0;
+    m_wSecondaryAli = 0;
+    m_aliLinkErrors.fill(0);
+}
+
+void CAliControllers::SetAliControllers(int available, uint16_t active, uint16_t secondary) {
+    m_nAliAvailable = available;
+    m_wActiveAli = active;
+    m_wSecondaryAli = secondary;
+}
+
+std::string CAliControllers::MakeDialBackNumber(std::string_view number, size_t size) {
     if (size < 2 || number.size() + 1 >= size - 1) {
         return {};
     }
