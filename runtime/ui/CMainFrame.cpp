@@ -187,8 +187,8 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     m_tddWindows = std::make_unique<CFrameTddTextWindows>(*m_poster);
     m_tddHandlers = std::make_unique<CTddStatusHandlers>(*m_tddWindows);
     m_phoneNotify = std::make_unique<CPhoneNotifyHandlers>(*m_phoneHandlers, *m_callHandlers, *m_tddHandlers);
-    m_dispatcher.SetChannelStatusHost(m_statusHandlers.get());
-    m_dispatcher.SetPhoneHost(m_phoneNotify.get());
+    m_dispatcher.Register<CChannelStatusNotifyHost>(m_statusHandlers.get());
+    m_dispatcher.Register<CPhoneNotifyHost>(m_phoneNotify.get());
     if (CurrentLayout().IsAlwaysOnTop()) {
         setWindowFlag(Qt::WindowStaysOnTopHint);
     }
@@ -263,8 +263,8 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
 CMainFrame::~CMainFrame() {
     // Nothing is posted to the frame once it starts going.
     m_poster->Detach();
-    m_dispatcher.SetChannelStatusHost(nullptr);
-    m_dispatcher.SetPhoneHost(nullptr);
+    m_dispatcher.Unregister<CChannelStatusNotifyHost>(m_statusHandlers.get());
+    m_dispatcher.Unregister<CPhoneNotifyHost>(m_phoneNotify.get());
     m_uiTimer.stop();
     m_inputAlarmTimer.stop();
     SetWaitCursor(false);

@@ -24,8 +24,8 @@ public:
     // Registers the channel status and telephone handlers with the
     // dispatcher, which must not outlive this recorder.
     void AttachTo(CNotificationDispatcher& dispatcher) {
-        dispatcher.SetChannelStatusHost(this);
-        dispatcher.SetPhoneHost(this);
+        dispatcher.Register<CChannelStatusNotifyHost>(this);
+        dispatcher.Register<CPhoneNotifyHost>(this);
     }
 
     void ShowCamDisconnected() override { Record("ShowCamDisconnected"); }

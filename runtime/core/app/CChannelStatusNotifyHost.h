@@ -5,7 +5,7 @@
 // What the notification dispatcher calls of the channel status handlers of
 // the key layer: the channel, card and position status notifications that
 // need more than a line. The key layer registers its handlers with the
-// dispatcher (CNotificationDispatcher::SetChannelStatusHost); until then
+// dispatcher (CNotificationDispatcher::Register); until then
 // each call does nothing. The parameter is handed on as posted. All calls
 // come on the main thread.
 class CChannelStatusNotifyHost {

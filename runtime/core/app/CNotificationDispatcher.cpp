@@ -27,8 +27,8 @@ bool CNotificationDispatcher::OnCommand(const CNotification& notification) {
     }
     if (route->action != nullptr) {
         route->action(SNotificationCall{notification, *route, m_handlers,
-                                        m_channels != nullptr ? *m_channels : m_noChannels,
-                                        m_phone != nullptr ? *m_phone : m_noPhone, Targets(), *this});
+                                        m_hosts.Get<CChannelStatusNotifyHost>(),
+                                        m_hosts.Get<CPhoneNotifyHost>(), Targets(), *this});
     }
     return true;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "runtime/core/app/CChannelStatusNotifyHost.h"
 #include "runtime/core/app/CDispatchTargetHost.h"
 #include "runtime/core/app/CNotification.h"
+#include "runtime/core/app/CNotifyHostSet.h"
 #include "runtime/core/app/CPhoneNotifyHost.h"
 
 class CDispatchFrameHost;
@@ -42,11 +44,21 @@ public:
     void SetTargets(CDispatchTargetHost* targets);
     // The installed callees, or callees that do nothing while none are.
     CDispatchTargetHost& Targets();
-    // The key layer's channel status and telephone handlers, registered by
-    // whoever builds them; they outlive the dispatcher or are unregistered
-    // (null, the default: their notifications do nothing).
-    void SetChannelStatusHost(CChannelStatusNotifyHost* host) { m_channels = host; }
-    void SetPhoneHost(CPhoneNotifyHost* host) { m_phone = host; }
+    // The handlers of a key family or service that the route table calls
+    // by their interface (CChannelStatusNotifyHost, CPhoneNotifyHost), in
+    // place of the main frame. Whoever builds the handlers registers them
+    // once they are built and unregisters them before they go; both on the
+    // main thread, as the dispatch itself. While no handlers are registered
+    // for an interface, the ids routed to it are still handled and do
+    // nothing.
+    template <class Host>
+    void Register(std::type_identity_t<Host>* handlers) {
+        m_hosts.Register<Host>(handlers);
+    }
+    template <class Host>
+    void Unregister(const std::type_identity_t<Host>* handlers) {
+        m_hosts.Unregister<Host>(handlers);
+    }
 
     // Number of active input alarms, and whether timer 4 runs for them.
     int InputAlarmCount() const { return m_inputAlarmCount; }
@@ -64,12 +76,9 @@ private:
     CDispatchFrameHost& m_handlers;
     CNotificationHost* m_self;
     CDispatchTargetHost* m_targets = nullptr;
-    CChannelStatusNotifyHost* m_channels = nullptr;
-    CPhoneNotifyHost* m_phone = nullptr;
     // What a call goes to while nothing is installed: nothing is done.
     CDispatchTargetHost m_noTargets;
-    CChannelStatusNotifyHost m_noChannels;
-    CPhoneNotifyHost m_noPhone;
+    CNotifyHostSet<CChannelStatusNotifyHost, CPhoneNotifyHost> m_hosts;
     bool m_shutDown = false;
     int m_inputAlarmCount = 0;
     bool m_inputAlarmTimerRunning = false;

@@ -4,7 +4,7 @@
 
 // What the notification dispatcher calls of the telephone, E911 and TDD
 // handlers of the key layer. The key layer registers its handlers with the
-// dispatcher (CNotificationDispatcher::SetPhoneHost); until then each call
+// dispatcher (CNotificationDispatcher::Register); until then each call
 // does nothing. The parameter is handed on as posted. All calls come on the
 // main thread.
 class CPhoneNotifyHost {

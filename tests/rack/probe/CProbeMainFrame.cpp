@@ -17,7 +17,7 @@ CProbeMainFrame::CProbeMainFrame(CProbeReporter& reporter, std::function<void()>
       m_phoneHandlers(m_phoneParts, ThePositionRuntime().Part<CPhoneLineManager>()),
       m_callHandlers(m_callParts, ThePositionRuntime().Part<CPhoneLineManager>()) {
     m_dispatcher.SetTargets(m_targets.get());
-    m_dispatcher.SetPhoneHost(this);
+    m_dispatcher.Register<CPhoneNotifyHost>(this);
     InstallOperatorMessageHost(this);
 }
 

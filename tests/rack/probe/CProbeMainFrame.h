@@ -44,7 +44,9 @@ public:
 
     // The channel status handlers its dispatch reaches (talk delay, card
     // ready ...); none by default. Main thread only.
-    void SetChannelStatusHost(CChannelStatusNotifyHost* host) { m_dispatcher.SetChannelStatusHost(host); }
+    void SetChannelStatusHost(CChannelStatusNotifyHost* host) {
+        m_dispatcher.Register<CChannelStatusNotifyHost>(host);
+    }
 
     // Any thread.
     void PostNotification(uint32_t id, intptr_t param) override;
