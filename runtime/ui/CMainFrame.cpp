@@ -112,7 +112,9 @@ public:
     bool IsLoginDialogShowing() override {
         return m_frame.m_pLogin != nullptr && m_frame.m_pLogin->IsLoginDialogShowing();
     }
-    void SendLineStatusToServer(uint16_t lineKey) override { m_frame.SendLineStatusToServer(lineKey); }
+    void SendLineStatusToServer(uint16_t lineKey) override {
+        m_frame.m_serverLink->SendLineStatusToServer(lineKey);
+    }
     // The ringing event and the ALI controller go where the dispatcher's
     // other socket events and controller calls go.
     void SendLineRinging(std::string_view line) override {
@@ -189,6 +191,7 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     m_phoneNotify = std::make_unique<CPhoneNotifyHandlers>(*m_phoneHandlers, *m_callHandlers, *m_tddHandlers);
     m_dispatcher.Register<CChannelStatusNotifyHost>(m_statusHandlers.get());
     m_dispatcher.Register<CPhoneNotifyHost>(m_phoneNotify.get());
+    m_dispatcher.Register<CServerLinkNotifyHost>(m_serverLink.get());
     if (CurrentLayout().IsAlwaysOnTop()) {
         setWindowFlag(Qt::WindowStaysOnTopHint);
     }
@@ -265,6 +268,7 @@ CMainFrame::~CMainFrame() {
     m_poster->Detach();
     m_dispatcher.Unregister<CChannelStatusNotifyHost>(m_statusHandlers.get());
     m_dispatcher.Unregister<CPhoneNotifyHost>(m_phoneNotify.get());
+    m_dispatcher.Unregister<CServerLinkNotifyHost>(m_serverLink.get());
     m_uiTimer.stop();
     m_inputAlarmTimer.stop();
     SetWaitCursor(false);
@@ -444,64 +448,12 @@ void CMainFrame::KeepAliveStep() {
     m_serverLink->KeepAliveStep();
 }
 
-void CMainFrame::SendLineStatusToServer(uint16_t lineKey) {
-    m_serverLink->SendLineStatusToServer(lineKey);
-}
-
 void CMainFrame::OnLogin() {
     m_login->OnLogin();
 }
 
 void CMainFrame::OnLogOut() {
     m_login->OnLogOut();
-}
-
-void CMainFrame::OnServerLinkDown() {
-    m_serverLink->OnServerLinkDown();
-}
-
-void CMainFrame::OnServerLinkUp() {
-    m_serverLink->OnServerLinkUp();
-}
-
-void CMainFrame::OnFileCopyComplete() {
-    m_serverLink->OnFileCopyComplete();
-}
-
-void CMainFrame::OnLoggingDiskUpdate() {
-    m_serverLink->OnLoggingDiskUpdate();
-}
-
-void CMainFrame::OnSendPositionData() {
-    m_serverLink->OnSendPositionData();
-}
-
-void CMainFrame::OnAddServerError(intptr_t param) {
-    m_serverLink->OnAddServerError(param);
-}
-
-void CMainFrame::OnRemoveServerError(intptr_t param) {
-    m_serverLink->OnRemoveServerError(param);
-}
-
-void CMainFrame::OnRemoveAllCardErrors(intptr_t param) {
-    m_serverLink->OnRemoveAllCardErrors(param);
-}
-
-void CMainFrame::OnRequestProgData() {
-    m_serverLink->OnRequestProgData();
-}
-
-void CMainFrame::OnNetworkDownloadComplete() {
-    m_serverLink->OnNetworkDownloadComplete();
-}
-
-void CMainFrame::OnBecameTscp() {
-    m_serverLink->OnBecameTscp();
-}
-
-void CMainFrame::OnE911TestCall(intptr_t param) {
-    m_serverLink->OnE911TestCall(param);
 }
 
 void CMainFrame::StartInputAlarmTimer() {

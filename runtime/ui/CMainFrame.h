@@ -155,22 +155,8 @@ public:
     // 32879: every pop-up screen on top is hidden and shown again.
     void OnRefreshPopUps() override;
     void OnStartE911Utility(intptr_t param) override;
-    // The network server link's notifications (CServerLinkHandlers).
-    void SendLineStatusToServer(uint16_t lineKey) override;
-    void OnServerLinkDown() override;
-    void OnServerLinkUp() override;
-    void OnFileCopyComplete() override;
-    void OnLoggingDiskUpdate() override;
-    void OnSendPositionData() override;
-    void OnAddServerError(intptr_t param) override;
-    void OnRemoveServerError(intptr_t param) override;
-    void OnRemoveAllCardErrors(intptr_t param) override;
-    void OnRequestProgData() override;
-    void OnNetworkDownloadComplete() override;
-    void OnBecameTscp() override;
-    void OnE911TestCall(intptr_t param) override;
-    // The server link and its handlers; the link exists once the start-up
-    // made it.
+    // The server link and its handlers, registered with the dispatcher;
+    // the link exists once the start-up made it.
     CServerLinkHandlers& ServerLink() { return *m_serverLink; }
     // 32894 / 32895: the operator login (CFrameLogin).
     void OnLogin() override;

@@ -9,23 +9,26 @@
 #include "runtime/core/app/CDispatchTargetHost.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/core/app/CPhoneNotifyHost.h"
+#include "runtime/core/app/CServerLinkNotifyHost.h"
 #include "tests/support/CCallLog.h"
 
 // Recording stand-ins for the main frame's handlers, the key layer's
-// channel status and telephone handlers (in one log) and the dispatcher's
+// channel status and telephone handlers and the server link (in one log) and the dispatcher's
 // other callees. Each call is kept as its operation's name, followed by
 // ":" and its values where it has any ("OnCardReady:5",
 // "UpdateStatusBar:32777,0,1", "SetChannelAssignment:cap").
 class CRecordingDispatchFrameHost : public CDispatchFrameHost,
                                     public CChannelStatusNotifyHost,
                                     public CPhoneNotifyHost,
+                                    public CServerLinkNotifyHost,
                                     public CCallLog {
 public:
-    // Registers the channel status and telephone handlers with the
-    // dispatcher, which must not outlive this recorder.
+    // Registers the stand-ins for the handlers that register themselves
+    // with the dispatcher, which must not outlive this recorder.
     void AttachTo(CNotificationDispatcher& dispatcher) {
         dispatcher.Register<CChannelStatusNotifyHost>(this);
         dispatcher.Register<CPhoneNotifyHost>(this);
+        dispatcher.Register<CServerLinkNotifyHost>(this);
     }
 
     void ShowCamDisconnected() override { Record("ShowCamDisconnected"); }

@@ -6,8 +6,9 @@
 
 // What the notification dispatcher calls of the main frame: one operation
 // per id (or group of ids) that the main frame handles itself (the key
-// layer's channel status and telephone handlers register with the
-// dispatcher on their own: CChannelStatusNotifyHost, CPhoneNotifyHost). Each does
+// layer's channel status and telephone handlers and the server link
+// register with the dispatcher on their own: CChannelStatusNotifyHost,
+// CPhoneNotifyHost, CServerLinkNotifyHost). Each does
 // nothing until the main frame, or the later subsystem behind it, fills it
 // in. The parameter is handed on as posted (the id's row of the route table
 // says how it is read) unless the operation says otherwise. All calls come
@@ -64,31 +65,11 @@ public:
     // 32836: intercom from another position.
     virtual void OnTransmitIntercomAnother(intptr_t /*param*/) {}
 
-    // --- network server link, uploads, outside utilities ---------------
+    // --- date and time, outside utilities ------------------------------
     // 32852: date and time to the recorders and the server.
     virtual void OnSetDateAndTime() {}
-    // 32882: the line of the card sends its state to the server.
-    virtual void SendLineStatusToServer(uint16_t /*lineKey*/) {}
-    // 32896, 32898: the server link is down; 32897: it is up.
-    virtual void OnServerLinkDown() {}
-    virtual void OnServerLinkUp() {}
-    // 32901: the next upload step.
-    virtual void OnFileCopyComplete() {}
-    // 32904, 32905: the server's logging disk; position data to the server.
-    virtual void OnLoggingDiskUpdate() {}
-    virtual void OnSendPositionData() {}
-    // 32930-32932: server error messages.
-    virtual void OnAddServerError(intptr_t /*param*/) {}
-    virtual void OnRemoveServerError(intptr_t /*param*/) {}
-    virtual void OnRemoveAllCardErrors(intptr_t /*param*/) {}
-    // 32933, 32934, 32936: programming data request, download complete,
-    // this position became the temporary SCP.
-    virtual void OnRequestProgData() {}
-    virtual void OnNetworkDownloadComplete() {}
-    virtual void OnBecameTscp() {}
-    // 32937: start an outside utility (0 to 3); 32938: an E911 test call.
+    // 32937: start an outside utility (0 to 3).
     virtual void OnStartE911Utility(intptr_t /*param*/) {}
-    virtual void OnE911TestCall(intptr_t /*param*/) {}
 
     // --- alert sounds, recorder, screen saver --------------------------
     // 32857-32870: the internal recorder's commands.

@@ -26,9 +26,9 @@ bool CNotificationDispatcher::OnCommand(const CNotification& notification) {
         return false;
     }
     if (route->action != nullptr) {
-        route->action(SNotificationCall{notification, *route, m_handlers,
-                                        m_hosts.Get<CChannelStatusNotifyHost>(),
-                                        m_hosts.Get<CPhoneNotifyHost>(), Targets(), *this});
+        route->action(SNotificationCall{
+            notification, *route, m_handlers, m_hosts.Get<CChannelStatusNotifyHost>(),
+            m_hosts.Get<CPhoneNotifyHost>(), m_hosts.Get<CServerLinkNotifyHost>(), Targets(), *this});
     }
     return true;
 }

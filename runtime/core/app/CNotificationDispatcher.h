@@ -8,6 +8,7 @@
 #include "runtime/core/app/CNotification.h"
 #include "runtime/core/app/CNotifyHostSet.h"
 #include "runtime/core/app/CPhoneNotifyHost.h"
+#include "runtime/core/app/CServerLinkNotifyHost.h"
 
 class CDispatchFrameHost;
 class CDispatchTargetHost;
@@ -45,7 +46,8 @@ public:
     // The installed callees, or callees that do nothing while none are.
     CDispatchTargetHost& Targets();
     // The handlers of a key family or service that the route table calls
-    // by their interface (CChannelStatusNotifyHost, CPhoneNotifyHost), in
+    // by their interface (CChannelStatusNotifyHost, CPhoneNotifyHost,
+    // CServerLinkNotifyHost), in
     // place of the main frame. Whoever builds the handlers registers them
     // once they are built and unregisters them before they go; both on the
     // main thread, as the dispatch itself. While no handlers are registered
@@ -78,7 +80,7 @@ private:
     CDispatchTargetHost* m_targets = nullptr;
     // What a call goes to while nothing is installed: nothing is done.
     CDispatchTargetHost m_noTargets;
-    CNotifyHostSet<CChannelStatusNotifyHost, CPhoneNotifyHost> m_hosts;
+    CNotifyHostSet<CChannelStatusNotifyHost, CPhoneNotifyHost, CServerLinkNotifyHost> m_hosts;
     bool m_shutDown = false;
     int m_inputAlarmCount = 0;
     bool m_inputAlarmTimerRunning = false;

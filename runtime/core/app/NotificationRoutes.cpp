@@ -15,6 +15,7 @@
 #include "runtime/core/app/CPhoneNotifyHost.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/CServerLinkNotifyHost.h"
 #include "runtime/core/cards/CAssignmentMap.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/ChannelStatus.h"
@@ -151,7 +152,7 @@ constexpr A kScreenSaverInput = [](const SNotificationCall& c) {
     c.frame.OnScreenSaverInput(c.Id(), c.Param());
 };
 constexpr A kRestartRequest = [](const SNotificationCall& c) { c.frame.OnRestartRequest(); };
-constexpr A kServerLinkDown = [](const SNotificationCall& c) { c.frame.OnServerLinkDown(); };
+constexpr A kServerLinkDown = [](const SNotificationCall& c) { c.serverLink.OnServerLinkDown(); };
 // Voter input status (code 62, first value 0) and external input
 // acknowledge (code 8, first value 2) of a TRC or TRI channel.
 constexpr A kChannelInput = [](const SNotificationCall& c) {
@@ -450,7 +451,7 @@ constexpr std::array kRoutes{
     Notify(NotifyId::TrcTelFailure, P::CardIndexByte, 103,
            [](const SNotificationCall& c) {
                ToType(c.route.code, 10, Byte(c.Param(), 0));
-               c.frame.SendLineStatusToServer(Byte(c.Param(), 0));
+               c.serverLink.SendLineStatusToServer(Byte(c.Param(), 0));
            }),
     Handler(NotifyId::PhoneRingStatus, kDispatch, P::LineKeyBytes, "OnPhoneStatus", kPhoneStatus),
     Handler(NotifyId::PhoneLineStatus, kDispatch, P::LineKeyBytes, "OnPhoneStatus", kPhoneStatus),
@@ -478,19 +479,19 @@ constexpr std::array kRoutes{
             [](const SNotificationCall& c) { c.frame.OnLogOut(); }),
     Handler(NotifyId::NoServerLogin, kDispatch, P::None, "OnServerLinkDown", kServerLinkDown),
     Handler(NotifyId::ServerLogin, kDispatch, P::None, "OnServerLinkUp",
-            [](const SNotificationCall& c) { c.frame.OnServerLinkUp(); }),
+            [](const SNotificationCall& c) { c.serverLink.OnServerLinkUp(); }),
     Handler(NotifyId::ServerNotResponding, kDispatch, P::None, "OnServerLinkDown", kServerLinkDown),
     Claim(32899, kDispatch),
     Claim(32900, kDispatch),
     Handler(NotifyId::FileCopyComplete, kDispatch, P::None, "OnFileCopyComplete",
-            [](const SNotificationCall& c) { c.frame.OnFileCopyComplete(); }),
+            [](const SNotificationCall& c) { c.serverLink.OnFileCopyComplete(); }),
     Claim(32902, kDispatch),
     Handler(NotifyId::StatisticsSetInterval, kDispatch, P::None, "OnStatisticsInterval",
             [](const SNotificationCall& c) { c.frame.OnStatisticsInterval(); }),
     Handler(NotifyId::LoggingDiskUpdate, kDispatch, P::None, "OnLoggingDiskUpdate",
-            [](const SNotificationCall& c) { c.frame.OnLoggingDiskUpdate(); }),
+            [](const SNotificationCall& c) { c.serverLink.OnLoggingDiskUpdate(); }),
     Handler(NotifyId::SendPositionData, kDispatch, P::None, "OnSendPositionData",
-            [](const SNotificationCall& c) { c.frame.OnSendPositionData(); }),
+            [](const SNotificationCall& c) { c.serverLink.OnSendPositionData(); }),
     Pass(32906),
     Pass(32907),
     Notify(NotifyId::E911AniReceived, P::LineKey, 129,
@@ -547,22 +548,22 @@ constexpr std::array kRoutes{
                }
            }),
     Handler(NotifyId::AddServerErrorMessage, kDispatch, P::CardHighWord, "OnAddServerError",
-            [](const SNotificationCall& c) { c.frame.OnAddServerError(c.Param()); }),
+            [](const SNotificationCall& c) { c.serverLink.OnAddServerError(c.Param()); }),
     Handler(NotifyId::RemoveServerErrorMessage, kDispatch, P::CardHighWord, "OnRemoveServerError",
-            [](const SNotificationCall& c) { c.frame.OnRemoveServerError(c.Param()); }),
+            [](const SNotificationCall& c) { c.serverLink.OnRemoveServerError(c.Param()); }),
     Handler(NotifyId::RemoveAllCardErrors, kDispatch, P::CardIndexByte, "OnRemoveAllCardErrors",
-            [](const SNotificationCall& c) { c.frame.OnRemoveAllCardErrors(c.Param()); }),
+            [](const SNotificationCall& c) { c.serverLink.OnRemoveAllCardErrors(c.Param()); }),
     Handler(NotifyId::RequestProgData, kDispatch, P::None, "OnRequestProgData",
-            [](const SNotificationCall& c) { c.frame.OnRequestProgData(); }),
+            [](const SNotificationCall& c) { c.serverLink.OnRequestProgData(); }),
     Handler(NotifyId::NetworkDownloadComplete, kDispatch, P::None, "OnNetworkDownloadComplete",
-            [](const SNotificationCall& c) { c.frame.OnNetworkDownloadComplete(); }),
+            [](const SNotificationCall& c) { c.serverLink.OnNetworkDownloadComplete(); }),
     Handler(NotifyId::NetworkRestartPosition, kDispatch, P::None, "OnRestartRequest", kRestartRequest),
     Handler(NotifyId::BecameTscp, kDispatch, P::None, "OnBecameTscp",
-            [](const SNotificationCall& c) { c.frame.OnBecameTscp(); }),
+            [](const SNotificationCall& c) { c.serverLink.OnBecameTscp(); }),
     Handler(NotifyId::StartE911Utility, kDispatch, P::Value, "OnStartE911Utility",
             [](const SNotificationCall& c) { c.frame.OnStartE911Utility(c.Param()); }),
     Handler(NotifyId::E911TestCall, kDispatch, P::LineKey, "OnE911TestCall",
-            [](const SNotificationCall& c) { c.frame.OnE911TestCall(c.Param()); }),
+            [](const SNotificationCall& c) { c.serverLink.OnE911TestCall(c.Param()); }),
     Handler(NotifyId::UpdateSelectedStatus, kDispatch, P::None, "OnUpdateSelectedStatus",
             [](const SNotificationCall& c) { c.channels.OnUpdateSelectedStatus(); }),
     Notify(NotifyId::SiteInformationReady, P::Record, 154, kServerPage),

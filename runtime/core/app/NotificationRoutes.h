@@ -11,6 +11,7 @@ class CDispatchFrameHost;
 class CNotificationDispatcher;
 class CDispatchTargetHost;
 class CPhoneNotifyHost;
+class CServerLinkNotifyHost;
 struct SNotificationRoute;
 
 // The route table of the internal notification ids: for every id the main
@@ -48,6 +49,7 @@ struct SNotificationCall {
     CDispatchFrameHost& frame;
     CChannelStatusNotifyHost& channels;
     CPhoneNotifyHost& phone;
+    CServerLinkNotifyHost& serverLink;
     CDispatchTargetHost& targets;
     CNotificationDispatcher& dispatcher;
 
@@ -66,7 +68,7 @@ enum class ENotifyRoute : uint8_t {
     Event,       // NotifyByResource with event `code` on the resource P gives
     Notify,      // NotifyHandlers with function type `code`
     Handler,     // the handler `target` of the main frame (CDispatchFrameHost) or of the
-                 // key layer's channel status or telephone handlers
+                 // handlers registered with the dispatcher (key layer, server link)
     Callee,      // the other callee `target` (CDispatchTargetHost) or the dispatcher's own work
 };
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/core/app/CServerLinkNotifyHost.h"
 #include "runtime/core/app/StartUpServices.h"
 #include "runtime/keys/server/CNetworkManagerDlg.h"
 
@@ -41,8 +42,9 @@ public:
 // requests, date and time), handles what the link posts (login, loss,
 // logging disk, downloads), and uploads the call records and recordings
 // that waited on this position while the server could not take them.
-// Main thread only.
-class CServerLinkHandlers : public CStartUpNetworkLink {
+// Registered with the notification dispatcher by whoever makes it. Main
+// thread only.
+class CServerLinkHandlers : public CStartUpNetworkLink, public CServerLinkNotifyHost {
 public:
     // Most records read in one search of the recordings folder.
     static constexpr size_t kUploadBatch = 100;
@@ -79,10 +81,10 @@ public:
 
     // 32896, 32898 / 32897: the link went down / came up (logged, so a
     // run's log shows the link's history).
-    void OnServerLinkDown();
-    void OnServerLinkUp();
+    void OnServerLinkDown() override;
+    void OnServerLinkUp() override;
     // 32901 / 32902: the copy of the current recording ended.
-    void OnFileCopyComplete();
+    void OnFileCopyComplete() override;
     // A failed copy ends the batch: its records wait, with their
     // recordings, for the next upload.
     void OnFileCopyError() {
@@ -90,22 +92,22 @@ public:
         m_uploadIndex = 0;
     }
     // 32904, 32905.
-    void OnLoggingDiskUpdate();
-    void OnSendPositionData();
+    void OnLoggingDiskUpdate() override;
+    void OnSendPositionData() override;
     // 32930-32932.
-    void OnAddServerError(intptr_t param);
-    void OnRemoveServerError(intptr_t param);
-    void OnRemoveAllCardErrors(intptr_t param);
+    void OnAddServerError(intptr_t param) override;
+    void OnRemoveServerError(intptr_t param) override;
+    void OnRemoveAllCardErrors(intptr_t param) override;
     // 32933, 32934, 32936, 32938.
-    void OnRequestProgData();
-    void OnNetworkDownloadComplete();
-    void OnBecameTscp();
-    void OnE911TestCall(intptr_t lineKey);
+    void OnRequestProgData() override;
+    void OnNetworkDownloadComplete() override;
+    void OnBecameTscp() override;
+    void OnE911TestCall(intptr_t lineKey) override;
     // The server part of 32852: type 25 as the controlling position.
     void SendDateAndTime();
     // Type 19 for the line, when logged in as SCP or temporary SCP.
     void SendLineStatusToServer(CPhoneLine& line);
-    void SendLineStatusToServer(uint16_t lineKey);
+    void SendLineStatusToServer(uint16_t lineKey) override;
     // Every 5 s: type 33 when logged in, the server has no logging disk and
     // the telephone recorder is idle.
     void KeepAliveStep();
