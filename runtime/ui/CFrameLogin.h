@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "runtime/core/app/CLoginNotifyHost.h"
 #include "runtime/core/app/StartUpServices.h"
 
 class CKelvoNTApp;
@@ -13,8 +14,9 @@ class QWidget;
 // The main frame's operator login: "Login" (32894) runs the login dialog
 // when the position's settings ask for a login, keeps the names it gives
 // and tells the server link; "Log Out" (32895) tells the link the operator
-// left, forgets the names and asks for a login again. Main thread only.
-class CFrameLogin : public CStartUpLogin {
+// left, forgets the names and asks for a login again. Registered with the
+// notification dispatcher by whoever makes it. Main thread only.
+class CFrameLogin : public CStartUpLogin, public CLoginNotifyHost {
 public:
     CFrameLogin(QWidget& frame, CServerLinkHandlers& serverLink);
 
@@ -23,8 +25,8 @@ public:
     // drive it from here).
     void SetDialogHook(std::function<void(COperatorLoginDlg&)> hook) { m_dialogHook = std::move(hook); }
 
-    void OnLogin();
-    void OnLogOut();
+    void OnLogin() override;
+    void OnLogOut() override;
 
     // CStartUpLogin
     bool IsLoginDialogShowing() const override { return m_showing; }

@@ -204,7 +204,7 @@ bool CFrameRecorder::IsSoundPlaying() const {
     return m_player->IsPlaying();
 }
 
-void CFrameRecorder::OnCommand(uint32_t id, intptr_t param) {
+void CFrameRecorder::OnRecorderCommand(uint32_t id, intptr_t param) {
     switch (id) {
         case NotifyId::DisplaySelectRecorder:
         case NotifyId::DisplayTelRecorder:

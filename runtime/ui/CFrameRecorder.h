@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "runtime/core/app/CRecorderNotifyHost.h"
 #include "runtime/core/app/StartUpServices.h"
 #include "runtime/core/audio/CAlertSoundHost.h"
 #include "runtime/core/device/CPacketSender.h"
@@ -27,8 +28,10 @@ class QWidget;
 // commands. Sounds play through the recorder's output, so without a
 // recorder that records in full duplex every sound is a beep. Main thread
 // only; the device's done reports come back as "Recording Complete" and
-// "Playback Complete".
+// "Playback Complete". Registered with the notification dispatcher by
+// whoever makes it.
 class CFrameRecorder final : public CAlertSoundHost,
+                             public CRecorderNotifyHost,
                              public CInternalRecorderHost,
                              public CStartUpRecorder,
                              public CLoggingPlaybackHost {
@@ -54,12 +57,12 @@ public:
 
     // 32874, the input alarm timer and the keys: sound 1 to 5, else the
     // error sound.
-    void PlayAlertSound(int number);
+    void PlayAlertSound(int number) override;
     // Ends the sound playing (its end, exit, program mode).
     void StopAlertSound();
     bool IsSoundPlaying() const;
     // 32857-32870.
-    void OnCommand(uint32_t id, intptr_t param);
+    void OnRecorderCommand(uint32_t id, intptr_t param) override;
 
     // The recorder the start-up made; null when there is none.
     CInternalRecorder* Recorder() const { return m_recorder.get(); }

@@ -192,6 +192,7 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     m_dispatcher.Register<CChannelStatusNotifyHost>(m_statusHandlers.get());
     m_dispatcher.Register<CPhoneNotifyHost>(m_phoneNotify.get());
     m_dispatcher.Register<CServerLinkNotifyHost>(m_serverLink.get());
+    m_dispatcher.Register<CLoginNotifyHost>(m_login.get());
     if (CurrentLayout().IsAlwaysOnTop()) {
         setWindowFlag(Qt::WindowStaysOnTopHint);
     }
@@ -251,6 +252,7 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
                                        }
                                    },
                                .window = this});
+    m_dispatcher.Register<CRecorderNotifyHost>(m_recorder.get());
     m_saver = std::make_unique<CFrameScreenSaver>(*m_poster, *this, [this]() -> QWidget* {
         return m_app != nullptr ? dynamic_cast<QWidget*>(m_app->GetCurrentScreenView()) : nullptr;
     });
@@ -269,6 +271,8 @@ CMainFrame::~CMainFrame() {
     m_dispatcher.Unregister<CChannelStatusNotifyHost>(m_statusHandlers.get());
     m_dispatcher.Unregister<CPhoneNotifyHost>(m_phoneNotify.get());
     m_dispatcher.Unregister<CServerLinkNotifyHost>(m_serverLink.get());
+    m_dispatcher.Unregister<CLoginNotifyHost>(m_login.get());
+    m_dispatcher.Unregister<CRecorderNotifyHost>(m_recorder.get());
     m_uiTimer.stop();
     m_inputAlarmTimer.stop();
     SetWaitCursor(false);
@@ -448,14 +452,6 @@ void CMainFrame::KeepAliveStep() {
     m_serverLink->KeepAliveStep();
 }
 
-void CMainFrame::OnLogin() {
-    m_login->OnLogin();
-}
-
-void CMainFrame::OnLogOut() {
-    m_login->OnLogOut();
-}
-
 void CMainFrame::StartInputAlarmTimer() {
     if (!m_inputAlarmTimer.isActive()) {
         m_inputAlarmTimer.start();
@@ -464,14 +460,6 @@ void CMainFrame::StartInputAlarmTimer() {
 
 void CMainFrame::StopInputAlarmTimer() {
     m_inputAlarmTimer.stop();
-}
-
-void CMainFrame::PlayAlertSound(int sound) {
-    m_recorder->PlayAlertSound(sound);
-}
-
-void CMainFrame::OnRecorderCommand(uint32_t id, intptr_t param) {
-    m_recorder->OnCommand(id, param);
 }
 
 void CMainFrame::StopAlertSound() {
@@ -500,7 +488,7 @@ void CMainFrame::DestroyTddAndDimmerWindows() {
 
 void CMainFrame::OnInputAlarmTimer() {
     constexpr int kInputAlarmSound = 3;
-    PlayAlertSound(kInputAlarmSound);
+    m_recorder->PlayAlertSound(kInputAlarmSound);
 }
 
 CPositionNotRespondingDlg* CMainFrame::GetPicMessageDialog() const {

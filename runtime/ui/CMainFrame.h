@@ -158,9 +158,7 @@ public:
     // The server link and its handlers, registered with the dispatcher;
     // the link exists once the start-up made it.
     CServerLinkHandlers& ServerLink() { return *m_serverLink; }
-    // 32894 / 32895: the operator login (CFrameLogin).
-    void OnLogin() override;
-    void OnLogOut() override;
+    // The operator login, registered with the dispatcher.
     CFrameLogin& Login() { return *m_login; }
     // 32888, 32935 and the restart request: exit, and start again.
     void OnRestartRequest() override;
@@ -195,9 +193,7 @@ public:
     // dispatcher nor the frame handles goes there last; true when handled.
     void SetAppCommandHandler(std::function<bool(uint32_t)> handler) { m_appCommand = std::move(handler); }
 
-    // Alert sounds and the internal recorder's commands (32874, 32857-32870).
-    void PlayAlertSound(int sound) override;
-    void OnRecorderCommand(uint32_t id, intptr_t param) override;
+    // Alert sounds and the internal recorder, registered with the dispatcher.
     CFrameRecorder& Recorder() { return *m_recorder; }
     // The screen saver: 32847 stops it, every user input (and 32848)
     // restarts its idle countdown, 32926-32928 are input on the dimmer.

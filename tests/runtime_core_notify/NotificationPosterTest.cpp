@@ -63,6 +63,8 @@ struct STokenPayload {
 
 class NotificationPosterTest : public ::testing::Test {
 protected:
+    NotificationPosterTest() { m_frame.AttachTo(m_dispatcher); }
+
     CPositionRuntimeGuard m_globals;
     CRecordingDispatchFrameHost m_frame;
     CNotificationDispatcher m_dispatcher{m_frame};

@@ -7,13 +7,16 @@
 #include "runtime/core/app/CChannelStatusNotifyHost.h"
 #include "runtime/core/app/CDispatchFrameHost.h"
 #include "runtime/core/app/CDispatchTargetHost.h"
+#include "runtime/core/app/CLoginNotifyHost.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/core/app/CPhoneNotifyHost.h"
+#include "runtime/core/app/CRecorderNotifyHost.h"
 #include "runtime/core/app/CServerLinkNotifyHost.h"
 #include "tests/support/CCallLog.h"
 
 // Recording stand-ins for the main frame's handlers, the key layer's
-// channel status and telephone handlers and the server link (in one log) and the dispatcher's
+// channel status and telephone handlers, the server link, the login and
+// the recorder (in one log) and the dispatcher's
 // other callees. Each call is kept as its operation's name, followed by
 // ":" and its values where it has any ("OnCardReady:5",
 // "UpdateStatusBar:32777,0,1", "SetChannelAssignment:cap").
@@ -21,6 +24,8 @@ class CRecordingDispatchFrameHost : public CDispatchFrameHost,
                                     public CChannelStatusNotifyHost,
                                     public CPhoneNotifyHost,
                                     public CServerLinkNotifyHost,
+                                    public CLoginNotifyHost,
+                                    public CRecorderNotifyHost,
                                     public CCallLog {
 public:
     // Registers the stand-ins for the handlers that register themselves
@@ -29,6 +34,8 @@ public:
         dispatcher.Register<CChannelStatusNotifyHost>(this);
         dispatcher.Register<CPhoneNotifyHost>(this);
         dispatcher.Register<CServerLinkNotifyHost>(this);
+        dispatcher.Register<CLoginNotifyHost>(this);
+        dispatcher.Register<CRecorderNotifyHost>(this);
     }
 
     void ShowCamDisconnected() override { Record("ShowCamDisconnected"); }

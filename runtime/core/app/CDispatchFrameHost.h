@@ -6,9 +6,10 @@
 
 // What the notification dispatcher calls of the main frame: one operation
 // per id (or group of ids) that the main frame handles itself (the key
-// layer's channel status and telephone handlers and the server link
-// register with the dispatcher on their own: CChannelStatusNotifyHost,
-// CPhoneNotifyHost, CServerLinkNotifyHost). Each does
+// layer's channel status and telephone handlers, the server link, the
+// operator login and the recorder register with the dispatcher on their
+// own: CChannelStatusNotifyHost, CPhoneNotifyHost, CServerLinkNotifyHost,
+// CLoginNotifyHost, CRecorderNotifyHost). Each does
 // nothing until the main frame, or the later subsystem behind it, fills it
 // in. The parameter is handed on as posted (the id's row of the route table
 // says how it is read) unless the operation says otherwise. All calls come
@@ -46,9 +47,6 @@ public:
     virtual void OnRefreshPopUps() {}
     // 32888, 32935: exit and start the program again.
     virtual void OnRestartRequest() {}
-    // 32894 / 32895: operator login / log-out.
-    virtual void OnLogin() {}
-    virtual void OnLogOut() {}
     // 32903: the statistics interval dialog.
     virtual void OnStatisticsInterval() {}
 
@@ -71,11 +69,7 @@ public:
     // 32937: start an outside utility (0 to 3).
     virtual void OnStartE911Utility(intptr_t /*param*/) {}
 
-    // --- alert sounds, recorder, screen saver --------------------------
-    // 32857-32870: the internal recorder's commands.
-    virtual void OnRecorderCommand(uint32_t /*id*/, intptr_t /*param*/) {}
-    // 32874: play an alert sound.
-    virtual void PlayAlertSound(int /*sound*/) {}
+    // --- screen saver ---------------------------------------------------
     // 32847 / 32848: stop the screen saver / restart its idle count.
     virtual void StopScreenSaver() {}
     virtual void ResetScreenSaver() {}

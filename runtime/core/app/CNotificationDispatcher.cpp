@@ -28,7 +28,8 @@ bool CNotificationDispatcher::OnCommand(const CNotification& notification) {
     if (route->action != nullptr) {
         route->action(SNotificationCall{
             notification, *route, m_handlers, m_hosts.Get<CChannelStatusNotifyHost>(),
-            m_hosts.Get<CPhoneNotifyHost>(), m_hosts.Get<CServerLinkNotifyHost>(), Targets(), *this});
+            m_hosts.Get<CPhoneNotifyHost>(), m_hosts.Get<CServerLinkNotifyHost>(),
+            m_hosts.Get<CLoginNotifyHost>(), m_hosts.Get<CRecorderNotifyHost>(), Targets(), *this});
     }
     return true;
 }

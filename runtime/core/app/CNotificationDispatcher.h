@@ -5,9 +5,11 @@
 
 #include "runtime/core/app/CChannelStatusNotifyHost.h"
 #include "runtime/core/app/CDispatchTargetHost.h"
+#include "runtime/core/app/CLoginNotifyHost.h"
 #include "runtime/core/app/CNotification.h"
 #include "runtime/core/app/CNotifyHostSet.h"
 #include "runtime/core/app/CPhoneNotifyHost.h"
+#include "runtime/core/app/CRecorderNotifyHost.h"
 #include "runtime/core/app/CServerLinkNotifyHost.h"
 
 class CDispatchFrameHost;
@@ -47,7 +49,7 @@ public:
     CDispatchTargetHost& Targets();
     // The handlers of a key family or service that the route table calls
     // by their interface (CChannelStatusNotifyHost, CPhoneNotifyHost,
-    // CServerLinkNotifyHost), in
+    // CServerLinkNotifyHost, CLoginNotifyHost, CRecorderNotifyHost), in
     // place of the main frame. Whoever builds the handlers registers them
     // once they are built and unregisters them before they go; both on the
     // main thread, as the dispatch itself. While no handlers are registered
@@ -80,7 +82,9 @@ private:
     CDispatchTargetHost* m_targets = nullptr;
     // What a call goes to while nothing is installed: nothing is done.
     CDispatchTargetHost m_noTargets;
-    CNotifyHostSet<CChannelStatusNotifyHost, CPhoneNotifyHost, CServerLinkNotifyHost> m_hosts;
+    CNotifyHostSet<CChannelStatusNotifyHost, CPhoneNotifyHost, CServerLinkNotifyHost, CLoginNotifyHost,
+                   CRecorderNotifyHost>
+        m_hosts;
     bool m_shutDown = false;
     int m_inputAlarmCount = 0;
     bool m_inputAlarmTimerRunning = false;

@@ -11,10 +11,12 @@
 #include "runtime/core/app/CDispatchFrameHost.h"
 #include "runtime/core/app/CDispatchTargetHost.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/app/CLoginNotifyHost.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/core/app/CPhoneNotifyHost.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/CRecorderNotifyHost.h"
 #include "runtime/core/app/CServerLinkNotifyHost.h"
 #include "runtime/core/cards/CAssignmentMap.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -144,7 +146,7 @@ constexpr A kCardReady = [](const SNotificationCall& c) {
 };
 constexpr A kAlarmBell = [](const SNotificationCall& c) { c.frame.OnAlarmBell(c.Id()); };
 constexpr A kRecorderCommand = [](const SNotificationCall& c) {
-    c.frame.OnRecorderCommand(c.Id(), c.Param());
+    c.recorder.OnRecorderCommand(c.Id(), c.Param());
 };
 constexpr A kPhoneStatus = [](const SNotificationCall& c) { c.phone.OnPhoneStatus(c.Id(), c.Param()); };
 constexpr A kTddTextWindow = [](const SNotificationCall& c) { c.phone.OnTddTextWindow(c.Id(), c.Param()); };
@@ -437,7 +439,7 @@ constexpr std::array kRoutes{
     Handler(NotifyId::AniEmerMessageClear, kDispatch, P::None, "OnAniEmerMessageClear",
             [](const SNotificationCall& c) { c.channels.OnAniEmerMessageClear(); }),
     Handler(NotifyId::PlaySound, kDispatch, P::Value, "PlayAlertSound",
-            [](const SNotificationCall& c) { c.frame.PlayAlertSound(static_cast<int>(c.Param())); }),
+            [](const SNotificationCall& c) { c.recorder.PlayAlertSound(static_cast<int>(c.Param())); }),
     Event(NotifyId::ChangeR2Mute, P::CardIndex, 44, kCardSetting),
     Event(NotifyId::ExternalInAcknowledge, P::CardIndex, 8, kChannelInput),
     Handler(NotifyId::StartInputAlarm, kDispatch, P::None, "StartInputAlarmTimer",
@@ -474,9 +476,9 @@ constexpr std::array kRoutes{
             [](const SNotificationCall& c) { c.phone.OnQplFailure(c.Param()); }),
     Notify(NotifyId::CallerIdReceived, P::Value, 121,
            [](const SNotificationCall& c) { ToType(c.route.code, 1, c.Param()); }),
-    Handler(NotifyId::Login, kMap, P::None, "OnLogin", [](const SNotificationCall& c) { c.frame.OnLogin(); }),
+    Handler(NotifyId::Login, kMap, P::None, "OnLogin", [](const SNotificationCall& c) { c.login.OnLogin(); }),
     Handler(NotifyId::LogOut, kMap, P::None, "OnLogOut",
-            [](const SNotificationCall& c) { c.frame.OnLogOut(); }),
+            [](const SNotificationCall& c) { c.login.OnLogOut(); }),
     Handler(NotifyId::NoServerLogin, kDispatch, P::None, "OnServerLinkDown", kServerLinkDown),
     Handler(NotifyId::ServerLogin, kDispatch, P::None, "OnServerLinkUp",
             [](const SNotificationCall& c) { c.serverLink.OnServerLinkUp(); }),

@@ -10,7 +10,9 @@ class CChannelStatusNotifyHost;
 class CDispatchFrameHost;
 class CNotificationDispatcher;
 class CDispatchTargetHost;
+class CLoginNotifyHost;
 class CPhoneNotifyHost;
+class CRecorderNotifyHost;
 class CServerLinkNotifyHost;
 struct SNotificationRoute;
 
@@ -50,6 +52,8 @@ struct SNotificationCall {
     CChannelStatusNotifyHost& channels;
     CPhoneNotifyHost& phone;
     CServerLinkNotifyHost& serverLink;
+    CLoginNotifyHost& login;
+    CRecorderNotifyHost& recorder;
     CDispatchTargetHost& targets;
     CNotificationDispatcher& dispatcher;
 
@@ -68,7 +72,8 @@ enum class ENotifyRoute : uint8_t {
     Event,       // NotifyByResource with event `code` on the resource P gives
     Notify,      // NotifyHandlers with function type `code`
     Handler,     // the handler `target` of the main frame (CDispatchFrameHost) or of the
-                 // handlers registered with the dispatcher (key layer, server link)
+                 // handlers registered with the dispatcher (key layer, server link, login,
+                 // recorder)
     Callee,      // the other callee `target` (CDispatchTargetHost) or the dispatcher's own work
 };
 
