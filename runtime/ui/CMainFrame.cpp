@@ -365,29 +365,6 @@ void CMainFrame::SetMessageText(const std::string& text) {
     m_bottomBar->showMessage(QString::fromStdString(text));
 }
 
-void CMainFrame::OnTransmitIntercomAnother(intptr_t param) {
-    constexpr int kFunctionPositionLastCall = 112;
-    constexpr int kFunctionPositionVolume = 114;
-    const auto value = static_cast<uint32_t>(param);
-    const int talking = static_cast<int>(value >> 16);
-    if (m_intercomCaller == 0 || talking == 0) {
-        m_intercomCaller = talking;
-        const auto address = static_cast<uint16_t>(value & 0xFFFF);
-        const std::string name =
-            talking != 0
-                ? TheCardTable().CardNameAt(static_cast<uint16_t>((address >> 4) & 0x0F), address & 0x0F)
-                : std::string();
-        CCaptionStatusStack& stack = CaptionStatusStack();
-        stack.SetCustomText(name);
-        stack.SetFunctionStatus(CCaptionStatusStack::kFunctionCustomText, 0, param);
-    }
-    if (talking != 0) {
-        NotifyHandlers(kFunctionPositionLastCall, 0, param, nullptr);
-    } else {
-        NotifyHandlers(kFunctionPositionVolume, 0, 0, nullptr);
-    }
-}
-
 void CMainFrame::SetMessagePaneText(std::string_view text) {
     m_bottomBar->showMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }

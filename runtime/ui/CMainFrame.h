@@ -142,11 +142,6 @@ public:
     void OnShowPicMessage() override;
     void OnClosePicMessage() override;
     void OnAlarmBell(uint32_t id) override;
-    // 32836: another position talks to this one on intercom (high word 1)
-    // or stops (0). The caption status shows its card name while it talks;
-    // the keys that follow the last caller (112) and the position volumes
-    // (114) are told.
-    void OnTransmitIntercomAnother(intptr_t param) override;
     // 32841: the bottom bar's panes show the position's role and Demo Mode.
     void OnUpdateBottomStatusBar() override;
     // 32842: the notice's Demo Mode button: the position goes to Demo Mode
@@ -363,8 +358,6 @@ private:
     std::function<void()> m_appExit;
     std::function<bool(uint32_t)> m_appCommand;
     bool m_appExitDone = false;
-    // The high word of the last intercom caller shown (1 while one talks).
-    int m_intercomCaller = 0;
     bool m_waitCursor = false;
 
     CMainFrameTicker m_ticker;

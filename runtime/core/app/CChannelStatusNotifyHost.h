@@ -33,6 +33,8 @@ public:
     virtual void OnTalkDelay(intptr_t /*param*/) {}
     // 32834 (and 32830, 32831): the card at the card index is ready.
     virtual void OnCardReady(uint16_t /*cardIndex*/) {}
+    // 32836: intercom from another position.
+    virtual void OnTransmitIntercomAnother(intptr_t /*param*/) {}
     // 32873: an emergency ANI message was cleared.
     virtual void OnAniEmerMessageClear() {}
     // 32939: the selected channels' status.

@@ -60,8 +60,6 @@ public:
     // 32851: raise the view's frame among its siblings, show it and give
     // the view the input focus; nothing when the view is gone.
     virtual void SetViewFocus(void* /*view*/) {}
-    // 32836: intercom from another position.
-    virtual void OnTransmitIntercomAnother(intptr_t /*param*/) {}
 
     // --- date and time, outside utilities ------------------------------
     // 32852: date and time to the recorders and the server.

@@ -370,7 +370,7 @@ constexpr std::array kRoutes{
               }
           }),
     Handler(NotifyId::TransmitIntercomAnother, kDispatch, P::CardHighWord, "OnTransmitIntercomAnother",
-            [](const SNotificationCall& c) { c.frame.OnTransmitIntercomAnother(c.Param()); }),
+            [](const SNotificationCall& c) { c.channels.OnTransmitIntercomAnother(c.Param()); }),
     Pass(32837),
     Handler(NotifyId::ErrorAlarmEnabled, kMap, P::None, "OnAlarmBell", kAlarmBell),
     Handler(NotifyId::BackupCautionAlarmEnabled, kMap, P::None, "OnAlarmBell", kAlarmBell),

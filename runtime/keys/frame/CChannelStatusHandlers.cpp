@@ -21,6 +21,7 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/device/CPacketSender.h"
+#include "runtime/keys/core/CCaptionStatusStack.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/ChannelChecks.h"
 #include "runtime/keys/core/ChannelState.h"
@@ -319,5 +320,28 @@ void CChannelStatusHandlers::OnUpdateSelectedStatus() {
         if (card != nullptr && GetChannelSelectState(card, sub) == 1) {
             SendSelectEvent(card->GetLineName(sub), 1, SimulSelectMode());
         }
+    }
+}
+
+void CChannelStatusHandlers::OnTransmitIntercomAnother(intptr_t param) {
+    constexpr int kFunctionPositionLastCall = 112;
+    constexpr int kFunctionPositionVolume = 114;
+    const auto value = static_cast<uint32_t>(param);
+    const int talking = static_cast<int>(value >> 16);
+    if (m_intercomCaller == 0 || talking == 0) {
+        m_intercomCaller = talking;
+        const auto address = static_cast<uint16_t>(value & 0xFFFF);
+        const std::string name =
+            talking != 0
+                ? TheCardTable().CardNameAt(static_cast<uint16_t>((address >> 4) & 0x0F), address & 0x0F)
+                : std::string();
+        CCaptionStatusStack& stack = CaptionStatusStack();
+        stack.SetCustomText(name);
+        stack.SetFunctionStatus(CCaptionStatusStack::kFunctionCustomText, 0, param);
+    }
+    if (talking != 0) {
+        NotifyHandlers(kFunctionPositionLastCall, 0, param, nullptr);
+    } else {
+        NotifyHandlers(kFunctionPositionVolume, 0, 0, nullptr);
     }
 }

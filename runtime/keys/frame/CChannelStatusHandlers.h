@@ -68,8 +68,8 @@ public:
 // notifications that need more than a line: the busy audio of "Channel
 // Busy", the end of an EIP tone, push-to-talk and the left foot switch with
 // their debounce, the manual volume pots, the phone patch VOX, patch
-// groups, talk delay, card ready, cleared emergency ANI messages and the
-// selected-channel report. Whoever builds them registers them with the
+// groups, talk delay, card ready, intercom from another position, cleared
+// emergency ANI messages and the selected-channel report. Whoever builds them registers them with the
 // notification dispatcher, which calls them by id. Main thread only.
 class CChannelStatusHandlers : public CChannelStatusNotifyHost {
 public:
@@ -101,6 +101,11 @@ public:
     void OnTalkDelay(intptr_t param) override;
     // 32834 (and 32830, 32831): the card at the card index is ready.
     void OnCardReady(uint16_t cardIndex) override;
+    // 32836: another position talks to this one on intercom (high word 1)
+    // or stops (0). The caption status shows its card name while it talks;
+    // the keys that follow the last caller (112) and the position volumes
+    // (114) are told.
+    void OnTransmitIntercomAnother(intptr_t param) override;
     // 32873: the emergency ANI messages cleared at the status thread.
     void OnAniEmerMessageClear() override;
     // 32939: the selected channels to the local control socket.
@@ -116,4 +121,6 @@ private:
     uint32_t m_footSwitchStamp = 0;
     bool m_pushToTalkStamped = false;
     bool m_footSwitchStamped = false;
+    // The high word of the last intercom caller shown (1 while one talks).
+    int m_intercomCaller = 0;
 };
