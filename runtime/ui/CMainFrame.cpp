@@ -234,6 +234,7 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     m_bellIndicator = std::make_unique<CCaptionBarBell>(*m_captionBar);
     m_relay = std::make_unique<CAlarmRelay>(ThePositionState(), ThePositionRuntime().LocalCicInfo());
     m_bell = std::make_unique<CAlarmBell>(*m_bellIndicator, *m_relay, m_diagLink);
+    m_dispatcher.Register<CAlarmBellNotifyHost>(m_bell.get());
     m_scp = std::make_unique<CScpResignation>(ThePositionState(), TheCardTable());
     CFrameShutDownHost& shutDownHooks = *this;
     m_shutDown = std::make_unique<CFrameShutDown>(shutDownHooks, ThePositionState(), *m_scp);
@@ -273,6 +274,7 @@ CMainFrame::~CMainFrame() {
     m_dispatcher.Unregister<CServerLinkNotifyHost>(m_serverLink.get());
     m_dispatcher.Unregister<CLoginNotifyHost>(m_login.get());
     m_dispatcher.Unregister<CRecorderNotifyHost>(m_recorder.get());
+    m_dispatcher.Unregister<CAlarmBellNotifyHost>(m_bell.get());
     m_uiTimer.stop();
     m_inputAlarmTimer.stop();
     SetWaitCursor(false);
@@ -640,14 +642,6 @@ void CMainFrame::SetKeepAliveStamp(uint32_t tick) {
 
 CErrorLogHost& CMainFrame::ErrorLogHost() {
     return *m_errorLogHost;
-}
-
-void CMainFrame::OnAlarmButton() {
-    m_bell->OnAlarmButton();
-}
-
-void CMainFrame::OnAlarmBell(uint32_t id) {
-    m_bell->OnCommand(id);
 }
 
 void CMainFrame::OnUpdateBottomStatusBar() {

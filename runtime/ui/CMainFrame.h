@@ -134,14 +134,12 @@ public:
     // CDispatchFrameHost: the frame's own commands.
     void ShowCamDisconnected() override;
     void OnScreensReady() override;
-    void OnAlarmButton() override;
     // 32773: the Diagnostics Control dialog, then the pop-ups are redrawn.
     void OnDiagnosticsButton() override;
     void OnExit() override;
     void OnProgramMode() override;
     void OnShowPicMessage() override;
     void OnClosePicMessage() override;
-    void OnAlarmBell(uint32_t id) override;
     // 32841: the bottom bar's panes show the position's role and Demo Mode.
     void OnUpdateBottomStatusBar() override;
     // 32842: the notice's Demo Mode button: the position goes to Demo Mode

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/app/CAlarmBellNotifyHost.h"
 #include "runtime/core/app/CChannelStatusNotifyHost.h"
 #include "runtime/core/app/CDispatchFrameHost.h"
 #include "runtime/core/app/CDispatchTargetHost.h"
@@ -16,7 +17,7 @@
 
 // Recording stand-ins for the main frame's handlers, the key layer's
 // channel status and telephone handlers, the server link, the login and
-// the recorder (in one log) and the dispatcher's
+// the recorder and the alarm bell (in one log) and the dispatcher's
 // other callees. Each call is kept as its operation's name, followed by
 // ":" and its values where it has any ("OnCardReady:5",
 // "UpdateStatusBar:32777,0,1", "SetChannelAssignment:cap").
@@ -26,6 +27,7 @@ class CRecordingDispatchFrameHost : public CDispatchFrameHost,
                                     public CServerLinkNotifyHost,
                                     public CLoginNotifyHost,
                                     public CRecorderNotifyHost,
+                                    public CAlarmBellNotifyHost,
                                     public CCallLog {
 public:
     // Registers the stand-ins for the handlers that register themselves
@@ -36,6 +38,7 @@ public:
         dispatcher.Register<CServerLinkNotifyHost>(this);
         dispatcher.Register<CLoginNotifyHost>(this);
         dispatcher.Register<CRecorderNotifyHost>(this);
+        dispatcher.Register<CAlarmBellNotifyHost>(this);
     }
 
     void ShowCamDisconnected() override { Record("ShowCamDisconnected"); }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "runtime/core/app/CAlarmBellNotifyHost.h"
+
 class CAlarmRelay;
 
 // What the alarm bell needs of the caption bar's bell: its counts of error
@@ -31,7 +33,8 @@ public:
 };
 
 // The main frame's alarm bell: the error log's and the diagnostics' alarm
-// notifications and the caption bar's alarm button.
+// notifications and the caption bar's alarm button. Registered with the
+// notification dispatcher by whoever makes it. Main thread only.
 //
 //   32838 "Error Alarm Enabled": count an error alarm; relay on.
 //   32839 "Backup Caution Alarm Enabled": count a caution alarm; relay off
@@ -41,7 +44,7 @@ public:
 //         red to red crossed also silences the alarm tone; red to red crossed
 //         and yellow to yellow crossed send opcode 226 sub-type 0 (no payload)
 //         to all positions (0x8000). Green stays green.
-class CAlarmBell {
+class CAlarmBell : public CAlarmBellNotifyHost {
 public:
     static constexpr uint32_t kIdAlarmButton = 32772;
     static constexpr uint32_t kIdErrorAlarm = 32838;
@@ -54,9 +57,11 @@ public:
     void OnErrorAlarm();
     void OnCautionAlarm();
     void OnNoErrorAlarm();
-    void OnAlarmButton();
+    void OnAlarmButton() override;
     // One of the four ids above; false for another id.
     bool OnCommand(uint32_t id);
+    // The dispatcher's alarm ids go where OnCommand sends them.
+    void OnAlarmBell(uint32_t id) override { OnCommand(id); }
 
 private:
     CAlarmBellIndicator& m_indicator;

@@ -9,7 +9,8 @@
 // layer's channel status and telephone handlers, the server link, the
 // operator login and the recorder register with the dispatcher on their
 // own: CChannelStatusNotifyHost, CPhoneNotifyHost, CServerLinkNotifyHost,
-// CLoginNotifyHost, CRecorderNotifyHost). Each does
+// CLoginNotifyHost, CRecorderNotifyHost, as does the alarm bell:
+// CAlarmBellNotifyHost). Each does
 // nothing until the main frame, or the later subsystem behind it, fills it
 // in. The parameter is handed on as posted (the id's row of the route table
 // says how it is read) unless the operation says otherwise. All calls come
@@ -24,8 +25,6 @@ public:
     virtual void ShowCamDisconnected() {}
     // 1041: the screens are open and the start-up may go on.
     virtual void OnScreensReady() {}
-    // 32772: the caption bar's alarm bell button.
-    virtual void OnAlarmButton() {}
     // 32773: the caption bar's diagnostics button.
     virtual void OnDiagnosticsButton() {}
     // 32791: exit.
@@ -36,9 +35,6 @@ public:
     // dialog.
     virtual void OnShowPicMessage() {}
     virtual void OnClosePicMessage() {}
-    // 32838 "Error Alarm Enabled", 32839 "Backup Caution Alarm Enabled",
-    // 32840 "No Error Alarm Enabled": the alarm bell (id tells which).
-    virtual void OnAlarmBell(uint32_t /*id*/) {}
     // 32841: the bottom status bar's texts.
     virtual void OnUpdateBottomStatusBar() {}
     // 32842: the dialog's Demo Mode button.

@@ -26,10 +26,11 @@ bool CNotificationDispatcher::OnCommand(const CNotification& notification) {
         return false;
     }
     if (route->action != nullptr) {
-        route->action(SNotificationCall{
-            notification, *route, m_handlers, m_hosts.Get<CChannelStatusNotifyHost>(),
-            m_hosts.Get<CPhoneNotifyHost>(), m_hosts.Get<CServerLinkNotifyHost>(),
-            m_hosts.Get<CLoginNotifyHost>(), m_hosts.Get<CRecorderNotifyHost>(), Targets(), *this});
+        route->action(SNotificationCall{notification, *route, m_handlers,
+                                        m_hosts.Get<CChannelStatusNotifyHost>(),
+                                        m_hosts.Get<CPhoneNotifyHost>(), m_hosts.Get<CServerLinkNotifyHost>(),
+                                        m_hosts.Get<CLoginNotifyHost>(), m_hosts.Get<CRecorderNotifyHost>(),
+                                        m_hosts.Get<CAlarmBellNotifyHost>(), Targets(), *this});
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "runtime/core/app/CAlarmBellNotifyHost.h"
 #include "runtime/core/app/CChannelStatusNotifyHost.h"
 #include "runtime/core/app/CDispatchTargetHost.h"
 #include "runtime/core/app/CLoginNotifyHost.h"
@@ -49,7 +50,8 @@ public:
     CDispatchTargetHost& Targets();
     // The handlers of a key family or service that the route table calls
     // by their interface (CChannelStatusNotifyHost, CPhoneNotifyHost,
-    // CServerLinkNotifyHost, CLoginNotifyHost, CRecorderNotifyHost), in
+    // CServerLinkNotifyHost, CLoginNotifyHost, CRecorderNotifyHost,
+    // CAlarmBellNotifyHost), in
     // place of the main frame. Whoever builds the handlers registers them
     // once they are built and unregisters them before they go; both on the
     // main thread, as the dispatch itself. While no handlers are registered
@@ -83,7 +85,7 @@ private:
     // What a call goes to while nothing is installed: nothing is done.
     CDispatchTargetHost m_noTargets;
     CNotifyHostSet<CChannelStatusNotifyHost, CPhoneNotifyHost, CServerLinkNotifyHost, CLoginNotifyHost,
-                   CRecorderNotifyHost>
+                   CRecorderNotifyHost, CAlarmBellNotifyHost>
         m_hosts;
     bool m_shutDown = false;
     int m_inputAlarmCount = 0;

@@ -7,6 +7,7 @@
 
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
+#include "runtime/core/app/CAlarmBellNotifyHost.h"
 #include "runtime/core/app/CChannelStatusNotifyHost.h"
 #include "runtime/core/app/CDispatchFrameHost.h"
 #include "runtime/core/app/CDispatchTargetHost.h"
@@ -144,7 +145,7 @@ constexpr SNotificationRoute Callee(uint32_t id, bool map, P param, std::string_
 constexpr A kCardReady = [](const SNotificationCall& c) {
     c.channels.OnCardReady(static_cast<uint16_t>(LowWord(c.Param()) & 0x0FFF));
 };
-constexpr A kAlarmBell = [](const SNotificationCall& c) { c.frame.OnAlarmBell(c.Id()); };
+constexpr A kAlarmBell = [](const SNotificationCall& c) { c.alarmBell.OnAlarmBell(c.Id()); };
 constexpr A kRecorderCommand = [](const SNotificationCall& c) {
     c.recorder.OnRecorderCommand(c.Id(), c.Param());
 };
@@ -198,7 +199,7 @@ constexpr std::array kRoutes{
     Pass(32770),
     Pass(32771),
     Handler(NotifyId::IDC_ALARM_BUTTON, kMap, P::None, "OnAlarmButton",
-            [](const SNotificationCall& c) { c.frame.OnAlarmButton(); }),
+            [](const SNotificationCall& c) { c.alarmBell.OnAlarmButton(); }),
     Handler(NotifyId::IDC_ERROR_BUTTON, kMap, P::None, "OnDiagnosticsButton",
             [](const SNotificationCall& c) { c.frame.OnDiagnosticsButton(); }),
     Pass(32774),

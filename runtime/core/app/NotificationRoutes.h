@@ -6,6 +6,7 @@
 
 #include "runtime/core/app/CNotification.h"
 
+class CAlarmBellNotifyHost;
 class CChannelStatusNotifyHost;
 class CDispatchFrameHost;
 class CNotificationDispatcher;
@@ -54,6 +55,7 @@ struct SNotificationCall {
     CServerLinkNotifyHost& serverLink;
     CLoginNotifyHost& login;
     CRecorderNotifyHost& recorder;
+    CAlarmBellNotifyHost& alarmBell;
     CDispatchTargetHost& targets;
     CNotificationDispatcher& dispatcher;
 
@@ -73,7 +75,7 @@ enum class ENotifyRoute : uint8_t {
     Notify,      // NotifyHandlers with function type `code`
     Handler,     // the handler `target` of the main frame (CDispatchFrameHost) or of the
                  // handlers registered with the dispatcher (key layer, server link, login,
-                 // recorder)
+                 // recorder, alarm bell)
     Callee,      // the other callee `target` (CDispatchTargetHost) or the dispatcher's own work
 };
 
