@@ -9,10 +9,10 @@
 
 #include "platform/TickCount.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/core/cards/CRtTrcTelInfo.h"
-#include "runtime/core/lines/CPhoneLine.h"
 #include "tests/support/CRecordingKeyHost.h"
 #include "tests/support/CardPacketBuilder.h"
 

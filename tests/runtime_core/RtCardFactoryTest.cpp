@@ -11,8 +11,8 @@
 #include "model/cards/CTrcTelInfo.h"
 #include "model/cards/CTriEfjInfo.h"
 #include "model/cards/CTriInfo.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/core/cards/RtCardFactory.h"
-#include "runtime/core/lines/CPhoneLine.h"
 
 namespace {
 

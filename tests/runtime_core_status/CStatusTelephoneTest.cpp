@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
-#include "runtime/core/lines/CPhoneLine.h"
 #include "tests/runtime_core_status/StatusTestFixture.h"
 #include "tests/support/CardPacketBuilder.h"
 

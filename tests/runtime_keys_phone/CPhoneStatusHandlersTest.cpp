@@ -7,8 +7,8 @@
 
 #include "model/NotificationIds.h"
 #include "runtime/core/app/CPositionRuntime.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
-#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/frame/CPhoneStatusHandlers.h"
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/NotificationIds.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/frame/CTddStatusHandlers.h"
 #include "tests/runtime_keys_phone/CPhoneLineTest.h"
 #include "tests/support/CRecordingTddTextWindows.h"

@@ -12,8 +12,8 @@
 #include "model/CCardData.h"
 #include "model/cards/CCardDef.h"
 #include "model/sysmap/CQelMap.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
-#include "runtime/core/lines/CPhoneLine.h"
 
 // The position program's registry of the cards and telephone lines of the
 // rack: the card cage map extended by lookup maps. The build turns every

@@ -12,9 +12,9 @@
 #include "platform/TickCount.h"
 #include "runtime/core/audio/AudioMessages.h"
 #include "runtime/core/audio/SoundPath.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/device/CPacketSender.h"
-#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/core/recorder/CInternalRecorderHost.h"
 #include "runtime/core/recorder/CRecallRecorder.h"
 

@@ -9,9 +9,9 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/CStatisticsStore.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
-#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/core/status/CStatusProcessHndlr.h"
 
 namespace {

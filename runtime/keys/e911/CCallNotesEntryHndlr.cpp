@@ -9,7 +9,7 @@
 #include "model/RuntimeServices.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/e911/CE911KeyHost.h"
 #include "runtime/keys/lines/CPhoneLineHost.h"

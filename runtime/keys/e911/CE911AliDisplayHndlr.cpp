@@ -12,7 +12,7 @@
 #include "platform/CMessageBoxHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/OperatorMessages.h"

@@ -5,7 +5,7 @@
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CE911BargeIn.h"
 #include "runtime/core/cards/CCardTable.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/OperatorMessages.h"

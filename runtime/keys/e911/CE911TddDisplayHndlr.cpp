@@ -10,7 +10,7 @@
 #include "model/OperatorMessageIds.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionState.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/e911/CTddTextView.h"

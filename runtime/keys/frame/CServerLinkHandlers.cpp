@@ -15,7 +15,7 @@
 #include "platform/Log.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/core/recorder/CFileCopyProcessHndlr.h"
 #include "runtime/keys/frame/StatusParam.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"

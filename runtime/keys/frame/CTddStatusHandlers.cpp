@@ -9,7 +9,7 @@
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/frame/CTddTextWindows.h"
 #include "runtime/keys/frame/StatusParam.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"

@@ -1,6 +1,6 @@
 #include "runtime/keys/lines/CLineCallFields.h"
 
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 
 namespace {
 

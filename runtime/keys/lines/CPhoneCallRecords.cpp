@@ -14,7 +14,7 @@
 #include "platform/Log.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/lines/CLineCallFields.h"
 #include "runtime/keys/lines/CPhoneLineHost.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"

@@ -9,9 +9,9 @@
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/device/CPacketSender.h"
-#include "runtime/core/lines/CPhoneLine.h"
 #include "runtime/keys/core/OwnPositionCard.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 

@@ -6,7 +6,7 @@
 
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/phone/CTextDisplayView.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
 

@@ -5,7 +5,7 @@
 #include "model/HandlerEvents.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
 
 CLineDialSequence::CLineDialSequence(std::function<void()> dial) : m_dial(std::move(dial)) {

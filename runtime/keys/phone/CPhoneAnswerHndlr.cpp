@@ -6,7 +6,7 @@
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CPhoneAnswer.h"
 #include "runtime/core/app/CPositionRuntime.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/audio/CIntercomHost.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/KeyColours.h"

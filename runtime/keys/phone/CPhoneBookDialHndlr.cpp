@@ -5,7 +5,7 @@
 #include "model/functions/CPhoneBookDial.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CPhoneBookDisplayHndlr.h"

@@ -6,7 +6,7 @@
 #include "model/OperatorMessageIds.h"
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/KeyColours.h"
 #include "runtime/keys/core/OperatorMessages.h"

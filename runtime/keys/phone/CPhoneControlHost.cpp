@@ -1,7 +1,7 @@
 #include "runtime/keys/phone/CPhoneControlHost.h"
 #include "runtime/core/app/CPositionRuntime.h"
 
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CPhoneHoldPickupHndlr.h"
 #include "runtime/keys/phone/CPhoneSpeedDialHndlr.h"

@@ -2,7 +2,7 @@
 #include "runtime/core/app/CPositionRuntime.h"
 
 #include "model/OperatorMessageIds.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"

@@ -9,7 +9,7 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/KeyColours.h"
 #include "runtime/keys/core/OperatorMessages.h"

@@ -3,7 +3,7 @@
 
 #include "model/OperatorMessageIds.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/KeyColours.h"
 #include "runtime/keys/core/OperatorMessages.h"

@@ -3,7 +3,7 @@
 
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CPhoneSpeedDial.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"

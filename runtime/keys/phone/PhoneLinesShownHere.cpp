@@ -5,7 +5,7 @@
 #include "model/FunctionTypeIds.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
 #include "runtime/core/cards/CCardTable.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/lines/CLineCallFields.h"

@@ -7,7 +7,7 @@
 #include "model/functions/CChannelPatchClear.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CCardTable.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/core/ChannelState.h"
 #include "runtime/keys/radio/CChannelPatchHndlr.h"
 

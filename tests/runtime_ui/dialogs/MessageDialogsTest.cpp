@@ -13,7 +13,7 @@
 #include "model/cards/CQtiInfo.h"
 #include "platform/CMessageBox.h"
 #include "runtime/core/cards/CCardTable.h"
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/e911/CCallNotesEntryHndlr.h"
 #include "runtime/ui/dialogs/CCallNotesDlg.h"
 #include "runtime/ui/dialogs/CMessageEntryDlg.h"

@@ -1,4 +1,4 @@
-#include "runtime/core/lines/CPhoneLine.h"
+#include "runtime/core/cards/CPhoneLine.h"
 
 #include <algorithm>
 #include <array>
