@@ -5,8 +5,8 @@
 #include <limits>
 #include <utility>
 
-#include "runtime/core/cards/CardConversions.h"
 #include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/device/CardConversions.h"
 
 namespace {
 

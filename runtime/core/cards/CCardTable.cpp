@@ -210,3 +210,11 @@ CPhoneLine* CCardTable::FindLineByAliPosition(std::string_view aliPosition) cons
     auto it = m_qtiLinesByAliPosition.find(aliPosition);
     return it == m_qtiLinesByAliPosition.end() ? nullptr : it->second;
 }
+
+int IsValidPacketSource(uint16_t address) {
+    const uint16_t low = address & 0x0FFF;
+    if (low == 0x0FFE || low == 0x0FFD) {
+        return 1;
+    }
+    return TheCardTable().HasCardIndex(low) ? 1 : 0;
+}

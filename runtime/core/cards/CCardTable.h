@@ -113,3 +113,6 @@ private:
 // The program's card table, which is also its card cage map for the card
 // definitions' name lookups.
 CCardTable& TheCardTable();
+
+// 1 when the low 12 bits are 0xFFE or 0xFFD or name a card of the card table.
+int IsValidPacketSource(uint16_t address);

@@ -5,8 +5,8 @@
 
 #include "platform/CardPacket.h"
 #include "runtime/core/cards/CCardTable.h"
-#include "runtime/core/cards/CardConversions.h"
 #include "runtime/core/cards/RtCardFactory.h"
+#include "runtime/core/device/CardConversions.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
-#include "runtime/core/cards/CardConversions.h"
+#include "runtime/core/device/CardConversions.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
-#include "runtime/core/cards/CardConversions.h"
 #include "runtime/core/cards/CardStatusChecks.h"
+#include "runtime/core/device/CardConversions.h"
 
 namespace {
 

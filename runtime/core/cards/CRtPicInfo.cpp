@@ -4,8 +4,8 @@
 
 #include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionState.h"
-#include "runtime/core/cards/CardConversions.h"
 #include "runtime/core/cards/RtCardFactory.h"
+#include "runtime/core/device/CardConversions.h"
 
 namespace {
 

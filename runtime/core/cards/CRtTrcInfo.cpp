@@ -7,9 +7,9 @@
 #include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
-#include "runtime/core/cards/CardConversions.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/device/CPacketSender.h"
+#include "runtime/core/device/CardConversions.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/CardPacket.h"
-#include "runtime/core/cards/CardConversions.h"
 #include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/device/CardConversions.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "runtime/core/cards/CardConversions.h"
+#include "runtime/core/device/CardConversions.h"
 
 // Fields of the telephone cards' setup packets.
 

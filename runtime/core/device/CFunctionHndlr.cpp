@@ -5,8 +5,6 @@
 #include <cmath>
 
 #include "model/CData.h"
-#include "runtime/core/app/CPositionState.h"
-#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/device/CPacketSender.h"
 #include "runtime/core/threads/CKelvoThread.h"
 
@@ -81,14 +79,6 @@ uint16_t GetPacketSource(std::span<const uint8_t> packet) {
         return source;
     }
     return source & 0x0FFF;
-}
-
-int IsValidPacketSource(uint16_t address) {
-    const uint16_t low = address & 0x0FFF;
-    if (low == 0x0FFE || low == 0x0FFD) {
-        return 1;
-    }
-    return TheCardTable().HasCardIndex(low) ? 1 : 0;
 }
 
 uint16_t CardDataAddress(const CCardData& card) {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/CardPacket.h"
-#include "runtime/core/cards/CardConversions.h"
+#include "runtime/core/device/CardConversions.h"
 #include "runtime/core/threads/CPacketRing.h"
 #include "runtime/core/threads/CTimedObj.h"
 
@@ -64,8 +64,6 @@ CKelvoThread* GetFirstTransmitThread();
 
 // Bytes 2-3; 0xFFFD and 0xFFFE whole, any other value cut to its low 12 bits.
 uint16_t GetPacketSource(std::span<const uint8_t> packet);
-// 1 when the low 12 bits are 0xFFE or 0xFFD or name a card of the card table.
-int IsValidPacketSource(uint16_t address);
 uint16_t CardDataAddress(const CCardData& card);
 uint16_t CardSubAddress(const CCardData& card, int subIndex);
 int CardTypeToHardwareId(int cardType);

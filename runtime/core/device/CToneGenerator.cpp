@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/core/cards/CardConversions.h"
+#include "runtime/core/device/CardConversions.h"
 
 const std::array<CToneGenerator::Tone, CToneGenerator::kToneCount> CToneGenerator::kTones = {{
     {25, 1000, 10361, 800, 10361, {2000, 4000, 0, 0, 0, 0}},

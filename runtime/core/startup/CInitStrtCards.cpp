@@ -24,7 +24,7 @@
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
-#include "runtime/core/cards/CardConversions.h"
+#include "runtime/core/device/CardConversions.h"
 #include "runtime/core/startup/CInitStatusDisplay.h"
 #include "runtime/core/startup/InitPacketHelpers.h"
 #include "runtime/core/threads/CBackgroundDiagnostics.h"

@@ -31,7 +31,7 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTrcTelInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
-#include "runtime/core/cards/CardConversions.h"
+#include "runtime/core/device/CardConversions.h"
 #include "runtime/core/startup/CStartUpTiming.h"
 #include "runtime/core/startup/InitPacketHelpers.h"
 #include "runtime/core/threads/CBackgroundDiagnostics.h"

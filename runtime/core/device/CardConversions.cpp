@@ -1,4 +1,4 @@
-#include "runtime/core/cards/CardConversions.h"
+#include "runtime/core/device/CardConversions.h"
 
 #include <climits>
 #include <cmath>
