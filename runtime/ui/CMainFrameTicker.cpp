@@ -1,7 +1,7 @@
 #include "runtime/ui/CMainFrameTicker.h"
 
 #include "platform/TickCount.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/threads/CTimedObjList.h"
 #include "runtime/keys/core/TickTimedObjects.h"
 

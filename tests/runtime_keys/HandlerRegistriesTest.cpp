@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/HandlerRegistries.h"

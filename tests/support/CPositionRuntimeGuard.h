@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionRuntime.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "tests/support/CInstalledService.h"
 
 // Starts a test with the whole running position as built (card table empty,

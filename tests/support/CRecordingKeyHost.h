@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/macros/CVolumeMacroItem.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "tests/support/CCallLog.h"
 #include "tests/support/CPositionRuntimeGuard.h"
 

@@ -15,9 +15,9 @@
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/TickCount.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "model/FunctionTypeIds.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 
 namespace {

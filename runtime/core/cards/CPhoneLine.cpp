@@ -6,8 +6,8 @@
 
 #include "platform/CardPacket.h"
 #include "platform/TickCount.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/core/cards/CRtTrcTelInfo.h"

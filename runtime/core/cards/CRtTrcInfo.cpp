@@ -4,9 +4,9 @@
 
 #include "model/CardOpcodes.h"
 #include "platform/CardPacket.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/device/CPacketSender.h"
 #include "runtime/core/device/CardConversions.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/OperatorMessageIds.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/ani/AniCallers.h"
 #include "runtime/keys/ani/CAniMessageDisplayHndlr.h"
 #include "runtime/keys/ani/CEmergencyIndicatorView.h"

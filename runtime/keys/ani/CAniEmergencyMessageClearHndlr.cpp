@@ -1,6 +1,6 @@
 #include "runtime/keys/ani/CAniEmergencyMessageClearHndlr.h"
 
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/ani/CAniMessageDisplayHndlr.h"
 
 IMPLEMENT_SERIAL_CLASS(CAniEmergencyMessageClearHndlr, CKeyPressHndlr, 0)

@@ -10,7 +10,7 @@
 #include "model/functions/CAniMessageDisplay.h"
 #include "platform/CTime.h"
 #include "platform/CardPacket.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/ani/AniCallers.h"
 #include "runtime/keys/ani/CAniEIndicatorHndlr.h"
 #include "runtime/keys/ani/CCallerIdListView.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/ani/AniCallers.h"
 #include "runtime/keys/ani/CAniVotedDisplayHndlr.h"
 #include "runtime/keys/core/CKeyView.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "model/FunctionTypeIds.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 

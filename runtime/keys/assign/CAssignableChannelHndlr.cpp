@@ -4,7 +4,7 @@
 #include "model/FunctionTypeIds.h"
 #include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/assign/AssignmentOps.h"
 #include "runtime/keys/assign/CAssignmentPlaceHolderHndlr.h"
 #include "runtime/keys/core/CKeyView.h"

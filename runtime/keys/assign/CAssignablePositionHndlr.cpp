@@ -2,10 +2,10 @@
 
 #include "model/CData.h"
 #include "model/OperatorMessageIds.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/assign/AssignmentOps.h"
 #include "runtime/keys/core/OperatorMessages.h"
 

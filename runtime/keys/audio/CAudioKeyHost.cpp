@@ -1,6 +1,6 @@
 #include "runtime/keys/audio/CAudioKeyHost.h"
 
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/audio/CAllMuteHndlr.h"
 #include "runtime/keys/radio/VolumeMacroOps.h"
 

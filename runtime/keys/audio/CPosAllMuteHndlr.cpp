@@ -1,7 +1,7 @@
 #include "runtime/keys/audio/CPosAllMuteHndlr.h"
 
 #include "model/HandlerEvents.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/audio/CPosVolStore.h"
 
 IMPLEMENT_SERIAL_CLASS(CPosAllMuteHndlr, CKeyPressHndlr, 0)

@@ -7,11 +7,11 @@
 #include "platform/CArchive.h"
 #include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/audio/CIntercomHost.h"
 #include "runtime/keys/core/CMainFrameHost.h"
 

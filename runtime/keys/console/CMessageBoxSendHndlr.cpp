@@ -5,7 +5,7 @@
 #include "model/CardOpcodes.h"
 #include "model/MacroMaps.h"
 #include "model/functions/CMessageBoxSend.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/device/CPacketSender.h"
 #include "runtime/keys/console/CMessageBoxReceiveHndlr.h"

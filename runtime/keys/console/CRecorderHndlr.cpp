@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "model/functions/CRecorder.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionRuntime.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/serial/CSerialPort.h"
 #include "runtime/keys/console/CRecorderTextView.h"
 #include "runtime/keys/core/CKeyView.h"

@@ -3,7 +3,7 @@
 #include "model/NotificationIds.h"
 #include "model/functions/CRecorderPlayLast.h"
 #include "model/functions/RecorderKind.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"
 
 IMPLEMENT_SERIAL_CLASS(CRecorderPlayLastHndlr, CKeyPressHndlr, 0)

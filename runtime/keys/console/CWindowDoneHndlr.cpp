@@ -3,7 +3,7 @@
 #include <string>
 
 #include "model/functions/COpfnMacro.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/console/CWindowTimerHndlr.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/MacroStepContext.h"

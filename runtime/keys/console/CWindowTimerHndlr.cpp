@@ -7,7 +7,7 @@
 
 #include "model/NotificationIds.h"
 #include "model/functions/CWindowTimer.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/console/CCountdownView.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/CKeyView.h"

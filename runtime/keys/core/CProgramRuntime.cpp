@@ -1,8 +1,8 @@
 #include "runtime/keys/core/CProgramRuntime.h"
 
 #include "model/RuntimeServices.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionRuntime.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/core/CMainFrameHost.h"
 #include "runtime/keys/core/PendingModeFunction.h"
 

@@ -5,8 +5,8 @@
 
 #include "model/HandlerEvents.h"
 #include "platform/CMessageBoxHost.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/e911/CCallNotesDisplayHndlr.h"
 #include "runtime/keys/e911/CE911AliDisplayHndlr.h"
 #include "runtime/keys/e911/CE911AniDisplayHndlr.h"

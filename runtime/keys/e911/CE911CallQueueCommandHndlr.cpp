@@ -2,7 +2,7 @@
 
 #include "model/HandlerEvents.h"
 #include "model/functions/OneFieldE911Functions.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/e911/CE911CallQueueDisplayHndlr.h"
 
 IMPLEMENT_SERIAL_CLASS(CE911CallQueueAnswerHndlr, CKeyPressHndlr, 0)

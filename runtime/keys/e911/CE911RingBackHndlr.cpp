@@ -5,7 +5,7 @@
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CE911CallRingBack.h"
 #include "model/functions/E911Choices.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/e911/CE911CallQueueDisplayHndlr.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"

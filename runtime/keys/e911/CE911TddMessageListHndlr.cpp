@@ -6,7 +6,7 @@
 #include "model/HandlerEvents.h"
 #include "model/functions/CE911TddMessageList.h"
 #include "model/functions/OneFieldE911Functions.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/e911/CE911TddDisplayHndlr.h"
 #include "runtime/keys/e911/CTddMessageListView.h"

@@ -4,7 +4,7 @@
 #include "model/FunctionTypeIds.h"
 #include "model/HandlerEvents.h"
 #include "model/functions/CPhoneRingMute.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 
 IMPLEMENT_SERIAL_CLASS(CPhoneRingMuteHndlr, CKeyPressHndlr, 0)

@@ -5,7 +5,7 @@
 #include "model/functions/CE911AliSendFax.h"
 #include "model/functions/CE911AniDisplay.h"
 #include "model/functions/OneFieldE911Functions.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/e911/CCallNotesDisplayHndlr.h"
 #include "runtime/keys/e911/CE911SiteInfoHndlr.h"
 

@@ -4,7 +4,7 @@
 
 #include "model/functions/CEFJAssignableGroup.h"
 #include "platform/CMessageBoxHost.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/COperatorDialogHost.h"
 #include "runtime/keys/efj/CEFJGroupCellHndlr.h"

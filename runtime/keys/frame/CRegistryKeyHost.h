@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 
 // The key handler layer's answer to the runtime core: notifications go to
 // the handlers in the registries (by function type, by resource and its

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 
 // The parts of a notification's parameter: byte n (0 = bits 0-7), the high
 // word and the low word, which carries a line key or a card index.

@@ -2,7 +2,7 @@
 
 #include "model/FunctionTypeIds.h"
 #include "model/HandlerEvents.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"

@@ -5,9 +5,9 @@
 
 #include "model/FunctionTypeIds.h"
 #include "platform/TickCount.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/core/device/CToneGenerator.h"
 #include "runtime/keys/lines/CLineCallFields.h"

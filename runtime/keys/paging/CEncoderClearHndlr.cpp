@@ -3,7 +3,7 @@
 #include "model/FunctionTypeIds.h"
 #include "model/HandlerEvents.h"
 #include "model/functions/CEncoderClear.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/paging/CEncoderCallStack.h"
 
 IMPLEMENT_SERIAL_CLASS(CEncoderClearHndlr, CKeyPressHndlr, 0)

@@ -6,7 +6,7 @@
 #include "model/HandlerEvents.h"
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CEncoderFormatBase.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/OperatorMessages.h"

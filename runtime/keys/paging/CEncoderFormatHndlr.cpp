@@ -5,7 +5,7 @@
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CEncoderFormat.h"
 #include "model/functions/COpfnMacro.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/MacroStepContext.h"

@@ -3,7 +3,7 @@
 #include "model/FunctionTypeIds.h"
 #include "model/HandlerEvents.h"
 #include "model/functions/CEncoderPad.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/paging/CEncoderCallStack.h"
 #include "runtime/keys/paging/CEncoderEntryDisplayHndlr.h"
 

@@ -9,7 +9,7 @@
 #include "model/functions/CEncoderSingleButton.h"
 #include "model/macros/CEncoderProgramItem.h"
 #include "model/macros/MacroFiles.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/core/CMainFrameHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/OperatorMessages.h"

@@ -1,7 +1,7 @@
 #include "runtime/keys/paging/CEncoderSendHndlr.h"
 
 #include "model/OperatorMessageIds.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/core/TransmitOwner.h"
 #include "runtime/keys/paging/CEncoderCallStack.h"

@@ -12,7 +12,7 @@
 #include "model/functions/CEncoderSingleButton.h"
 #include "model/functions/COpfnMacro.h"
 #include "model/macros/CEncoderProgramItem.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/keys/core/CKeyView.h"

@@ -2,7 +2,7 @@
 
 #include "model/FunctionTypeIds.h"
 #include "model/HandlerEvents.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/paging/CEncoderCallStack.h"
 
 void CPagingKeyHost::OnEncoderTransmitEnded(CCardDef* trc) {

@@ -1,7 +1,7 @@
 #include "runtime/keys/phone/CCallerIDClearHndlr.h"
 
 #include "model/FunctionTypeIds.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"

@@ -4,8 +4,8 @@
 #include "model/RuntimeServices.h"
 #include "model/cards/CPodInfo.h"
 #include "platform/CMessageBox.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 
 IMPLEMENT_SERIAL_CLASS(CLogOutHndlr, CKeyPressHndlr, 0)
 

@@ -3,8 +3,8 @@
 
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CPhoneBookDial.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"

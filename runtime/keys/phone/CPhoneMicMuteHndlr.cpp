@@ -5,7 +5,7 @@
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/keys/core/CKeyView.h"
 
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/CPhoneKeyHost.h"

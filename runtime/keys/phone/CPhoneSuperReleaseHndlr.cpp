@@ -1,8 +1,8 @@
 #include "runtime/keys/phone/CPhoneSuperReleaseHndlr.h"
 
 #include "model/FunctionTypeIds.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/CRtFunction.h"

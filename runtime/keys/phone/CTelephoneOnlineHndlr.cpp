@@ -1,8 +1,8 @@
 #include "runtime/keys/phone/CTelephoneOnlineHndlr.h"
 
 #include "model/CardOpcodes.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionRuntime.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/device/CPacketSender.h"
 
 IMPLEMENT_SERIAL_CLASS(CTelephoneOnlineHndlr, CKeyPressHndlr, 0)

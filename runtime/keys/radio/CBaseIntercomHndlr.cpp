@@ -4,7 +4,7 @@
 #include "model/CardOpcodes.h"
 #include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/CRtFunction.h"

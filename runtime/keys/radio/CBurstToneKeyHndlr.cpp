@@ -5,7 +5,7 @@
 #include "model/HandlerEvents.h"
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CBurstToneKey.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"
 #include "runtime/keys/core/OperatorMessages.h"

@@ -4,7 +4,7 @@
 #include "model/HandlerEvents.h"
 #include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/ChannelState.h"

@@ -4,7 +4,7 @@
 
 #include "model/CData.h"
 #include "model/CardOpcodes.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 
 IMPLEMENT_SERIAL_CLASS(CMonitorHndlr, CBaseIntercomHndlr, 0)

@@ -1,7 +1,7 @@
 #include "runtime/keys/radio/CPriorityTransmitHndlr.h"
 
-#include "runtime/core/app/CKeyHandlerHost.h"
 #include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 
 IMPLEMENT_SERIAL_CLASS(CPriorityTransmitHndlr, CKeyPressHndlr, 0)
 

@@ -2,7 +2,7 @@
 
 #include "model/CData.h"
 #include "model/FunctionTypeIds.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/radio/CSelectHndlr.h"
 #include "runtime/keys/radio/ChannelSelection.h"
 

@@ -9,7 +9,7 @@
 #include "model/OperatorMessageIds.h"
 #include "model/functions/BurstTypes.h"
 #include "model/functions/CTransmit.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/device/CPacketSender.h"
 #include "runtime/keys/core/CKeyFamilyHost.h"

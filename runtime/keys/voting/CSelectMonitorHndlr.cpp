@@ -1,7 +1,7 @@
 #include "runtime/keys/voting/CSelectMonitorHndlr.h"
 
 #include "model/CardOpcodes.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 
 IMPLEMENT_SERIAL_CLASS(CSelectMonitorHndlr, CKeyPressHndlr, 0)

@@ -7,7 +7,7 @@
 #include "model/NotificationIds.h"
 #include "model/functions/OneFieldE911Functions.h"
 #include "platform/CMessageBoxHost.h"
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/KeyPressFlow.h"
 #include "runtime/keys/e911/CAliTextView.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/frame/CRegistryKeyHost.h"
 #include "runtime/keys/takeover/CTakeoverTable.h"

@@ -1,4 +1,4 @@
-#include "runtime/core/app/CKeyHandlerHost.h"
+#include "runtime/core/cards/CKeyHandlerHost.h"
 
 #include "runtime/core/app/CPositionRuntime.h"
 

@@ -72,7 +72,8 @@ public:
 // position at the time of the call; while none is installed, notifications
 // go nowhere, the queries answer "none" (0xFFFF, 0, no caption) and the
 // volume operations do nothing. For code below the runtime object that
-// calls the installed host without holding the runtime.
+// calls the installed host without holding the runtime. It is defined beside
+// the runtime object.
 class CInstalledKeyHandlerHost final : public CKeyHandlerHost {
 public:
     intptr_t NotifyHandlers(int functionType, intptr_t first, intptr_t second, const void* source) override;
