@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "platform/CardPacket.h"
-#include "runtime/core/threads/CKelvoThread.h"
+#include "runtime/core/device/CKelvoThread.h"
+#include "runtime/core/device/CProcessHndlr.h"
+#include "runtime/core/device/CRxPcktDQThread.h"
 #include "runtime/core/threads/CPacketRing.h"
-#include "runtime/core/threads/CProcessHndlr.h"
-#include "runtime/core/threads/CRxPcktDQThread.h"
 
 namespace {
 

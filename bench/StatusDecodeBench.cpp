@@ -23,9 +23,9 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
+#include "runtime/core/device/CRxPcktDQThread.h"
 #include "runtime/core/status/CStatusProcessHndlr.h"
 #include "runtime/core/status/CStatusThread.h"
-#include "runtime/core/threads/CRxPcktDQThread.h"
 #include "tests/support/CardPacketBuilder.h"
 
 #include "CRoad.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "runtime/core/app/CProgramOptions.h"
-#include "runtime/core/threads/CWorkerThreads.h"
+#include "runtime/core/device/CWorkerThreads.h"
 
 class CProgramDiagHost;
 class CAppE911KeyHost;

@@ -10,7 +10,7 @@
 #include <span>
 
 #include "platform/CardPacket.h"
-#include "runtime/core/threads/CRxPcktDQThread.h"
+#include "runtime/core/device/CRxPcktDQThread.h"
 #include "tests/fuzz/FuzzScratch.h"
 
 namespace {

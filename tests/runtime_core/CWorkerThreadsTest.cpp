@@ -1,4 +1,4 @@
-#include "runtime/core/threads/CWorkerThreads.h"
+#include "runtime/core/device/CWorkerThreads.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/core/device/CKelvoThread.h"
 #include "runtime/core/startup/CStartUpTiming.h"
-#include "runtime/core/threads/CKelvoThread.h"
 
 namespace {
 

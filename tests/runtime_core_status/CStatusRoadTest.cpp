@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "runtime/core/device/CCICard.h"
+#include "runtime/core/device/CRxPcktDQThread.h"
+#include "runtime/core/device/CTxPcktNQThread.h"
 #include "runtime/core/status/CStatusThread.h"
-#include "runtime/core/threads/CRxPcktDQThread.h"
-#include "runtime/core/threads/CTxPcktNQThread.h"
 #include "tests/runtime_core_status/StatusTestFixture.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/CardPacketBuilder.h"

@@ -19,7 +19,7 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/device/CFunctionHndlr.h"
-#include "runtime/core/threads/CKelvoThread.h"
+#include "runtime/core/device/CKelvoThread.h"
 #include "runtime/keys/takeover/CTakeoverTable.h"
 #include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CardTableTestUtil.h"

@@ -17,7 +17,7 @@
 
 #include "platform/CMessageBox.h"
 #include "runtime/core/app/CKelvoNTApp.h"
-#include "runtime/core/threads/CKelvoThread.h"
+#include "runtime/core/device/CKelvoThread.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CWidgetMessageBoxHost.h"
 #include "tests/runtime_ui/DialogTestUtil.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runtime/core/device/CFunctionHndlr.h"
-#include "runtime/core/threads/CKelvoThread.h"
+#include "runtime/core/device/CKelvoThread.h"
 
 // A transmit thread that keeps what it is handed; installed as the first
 // transmit thread (the main thread's) while it lives.

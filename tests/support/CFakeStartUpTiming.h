@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "runtime/core/device/CKelvoThread.h"
 #include "runtime/core/startup/CStartUpTiming.h"
-#include "runtime/core/threads/CKelvoThread.h"
 #include "tests/support/CClockGuard.h"
 
 // The start-up code's waits on a test clock: a sleep or a wait for a packet

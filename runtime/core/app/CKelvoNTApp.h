@@ -10,10 +10,10 @@
 
 #include "model/screens/CGroupData.h"
 #include "runtime/core/device/CCICard.h"
+#include "runtime/core/device/CKelvoThread.h"
 #include "runtime/core/device/CToneGenerator.h"
-#include "runtime/core/threads/CKelvoThread.h"
+#include "runtime/core/device/CWorkerThreads.h"
 #include "runtime/core/threads/CThreadAttacher.h"
-#include "runtime/core/threads/CWorkerThreads.h"
 
 class CAppFrame;
 class CAutomationObjects;

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "model/CData.h"
+#include "runtime/core/device/CKelvoThread.h"
 #include "runtime/core/device/CPacketSender.h"
-#include "runtime/core/threads/CKelvoThread.h"
 
 IMPLEMENT_SERIAL_CLASS(CFunctionHndlr, CTimedObj, 0)
 

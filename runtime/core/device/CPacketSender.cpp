@@ -1,7 +1,7 @@
 #include "runtime/core/device/CPacketSender.h"
 
 #include "runtime/core/device/CFunctionHndlr.h"
-#include "runtime/core/threads/CKelvoThread.h"
+#include "runtime/core/device/CKelvoThread.h"
 
 int CTransmitQueueSender::Send(const CCardPacket& packet, CKelvoThread* thread) {
     if (thread == nullptr) {

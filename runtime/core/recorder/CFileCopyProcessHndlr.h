@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/CUniqueFd.h"
-#include "runtime/core/threads/CProcessHndlr.h"
+#include "runtime/core/device/CProcessHndlr.h"
 
 class CNotificationHost;
 

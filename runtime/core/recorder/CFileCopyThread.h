@@ -1,7 +1,7 @@
 #pragma once
 
+#include "runtime/core/device/CKelvoThread.h"
 #include "runtime/core/recorder/CFileCopyProcessHndlr.h"
-#include "runtime/core/threads/CKelvoThread.h"
 
 class CNotificationHost;
 

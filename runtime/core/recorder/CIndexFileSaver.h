@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/core/threads/CKelvoThread.h"
+#include "runtime/core/device/CKelvoThread.h"
 
 // Saves a recall recorder's index file away from the main thread. The
 // recorder hands over each new image of the file by value after every

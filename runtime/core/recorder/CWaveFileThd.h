@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/core/device/CKelvoThread.h"
 #include "runtime/core/recorder/CWaveSink.h"
-#include "runtime/core/threads/CKelvoThread.h"
 
 class CWaveFileWriter;
 

@@ -14,9 +14,9 @@
 #include "platform/TickCount.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/device/CCICard.h"
+#include "runtime/core/device/CKelvoThread.h"
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
 #include "runtime/core/startup/IntelHexFile.h"
-#include "runtime/core/threads/CKelvoThread.h"
 
 namespace {
 

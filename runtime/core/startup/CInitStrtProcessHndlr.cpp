@@ -14,10 +14,10 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/device/CCICard.h"
+#include "runtime/core/device/CKelvoThread.h"
 #include "runtime/core/startup/CInitStatusDisplay.h"
 #include "runtime/core/startup/CStartUpTiming.h"
 #include "runtime/core/threads/CBackgroundDiagnostics.h"
-#include "runtime/core/threads/CKelvoThread.h"
 
 CInitStrtProcessHndlr::CInitStrtProcessHndlr(CKelvoThread* owner, CInitStrtServices services)
     : CProcessHndlr(owner), m_services(std::move(services)) {

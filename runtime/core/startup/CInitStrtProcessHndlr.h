@@ -10,8 +10,8 @@
 #include "model/ErrorNumbers.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionState.h"
+#include "runtime/core/device/CProcessHndlr.h"
 #include "runtime/core/startup/CInitStrtServices.h"
-#include "runtime/core/threads/CProcessHndlr.h"
 
 class CBackgroundDiagnostics;
 class CCardDef;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "runtime/core/device/CKelvoThread.h"
 #include "runtime/core/startup/CInitStrtServices.h"
-#include "runtime/core/threads/CKelvoThread.h"
 
 class CInitStrtProcessHndlr;
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "runtime/core/threads/CKelvoThread.h"
+#include "runtime/core/device/CKelvoThread.h"
 
 void CStartUpTiming::Sleep(uint32_t ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));

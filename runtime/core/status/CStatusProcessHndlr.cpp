@@ -16,7 +16,7 @@
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
-#include "runtime/core/threads/CKelvoThread.h"
+#include "runtime/core/device/CKelvoThread.h"
 
 namespace {
 

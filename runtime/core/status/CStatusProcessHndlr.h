@@ -5,9 +5,9 @@
 #include <span>
 #include <string_view>
 
+#include "runtime/core/device/CProcessHndlr.h"
 #include "runtime/core/status/CStatusPacket.h"
 #include "runtime/core/status/CStatusServices.h"
-#include "runtime/core/threads/CProcessHndlr.h"
 
 class CCardDef;
 class CRtTrcInfo;

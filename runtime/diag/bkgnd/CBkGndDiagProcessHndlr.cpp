@@ -13,8 +13,8 @@
 #include "runtime/core/app/CStatisticsStore.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtPicInfo.h"
+#include "runtime/core/device/CKelvoThread.h"
 #include "runtime/core/device/CPacketSender.h"
-#include "runtime/core/threads/CKelvoThread.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/bkgnd/CDiagWindowEvent.h"
 

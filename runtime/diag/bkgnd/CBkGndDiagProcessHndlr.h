@@ -11,7 +11,7 @@
 
 #include <QPointer>
 
-#include "runtime/core/threads/CProcessHndlr.h"
+#include "runtime/core/device/CProcessHndlr.h"
 #include "runtime/diag/bkgnd/CBkGndDiagServices.h"
 
 class CCardDef;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "runtime/core/threads/CKelvoThread.h"
+#include "runtime/core/device/CKelvoThread.h"
 #include "runtime/diag/bkgnd/CBkGndDiagServices.h"
 
 class CBkGndDiagLink;

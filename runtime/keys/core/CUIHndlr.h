@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/core/threads/CProcessHndlr.h"
+#include "runtime/core/device/CProcessHndlr.h"
 
 // The program's UI handler: while it exists the screen views hand the key
 // events their key views accept on to the press flow (RunKeyPressFlow). It

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "runtime/core/threads/CWorkerThreads.h"
+#include "runtime/core/device/CWorkerThreads.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/bkgnd/CBkGndDiagLink.h"
 #include "runtime/diag/bkgnd/CBkGndDiagServices.h"

@@ -1,4 +1,4 @@
-#include "runtime/core/threads/CTxPcktNQThread.h"
+#include "runtime/core/device/CTxPcktNQThread.h"
 
 #include <array>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "runtime/core/threads/CRxPcktDQThread.h"
+#include "runtime/core/device/CRxPcktDQThread.h"
 
 #include <array>
 #include <chrono>

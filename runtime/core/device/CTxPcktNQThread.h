@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "runtime/core/threads/CKelvoThread.h"
+#include "runtime/core/device/CKelvoThread.h"
 
 // A transmit thread: its own queue of packets to write to the card device,
 // up to 5 tries 100 ms apart each; in Demo Mode nothing is queued.

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/threads/CKelvoThread.h"
-#include "runtime/core/threads/CRxPcktDQThread.h"
-#include "runtime/core/threads/CTxPcktNQThread.h"
+#include "runtime/core/device/CKelvoThread.h"
+#include "runtime/core/device/CRxPcktDQThread.h"
+#include "runtime/core/device/CTxPcktNQThread.h"
 
 // The position program's six worker threads, created suspended in the order
 // first transmit, start-up, background diagnostics, status, second transmit,

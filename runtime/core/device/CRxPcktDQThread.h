@@ -10,7 +10,7 @@
 
 #include "cicdev/CThreadScheduling.h"
 #include "platform/CardPacket.h"
-#include "runtime/core/threads/CKelvoThread.h"
+#include "runtime/core/device/CKelvoThread.h"
 
 // Which worker an inbound packet goes to.
 enum class ERxRoute { startUp, status, diagnostics };

@@ -1,4 +1,4 @@
-#include "runtime/core/threads/CKelvoThread.h"
+#include "runtime/core/device/CKelvoThread.h"
 
 #include <algorithm>
 #include <exception>
@@ -8,9 +8,9 @@
 
 #include "platform/Log.h"
 #include "platform/ThreadPriority.h"
-#include "runtime/core/threads/CProcessHndlr.h"
+#include "runtime/core/device/CProcessHndlr.h"
+#include "runtime/core/device/CTxPcktNQThread.h"
 #include "runtime/core/threads/CThreadAttacher.h"
-#include "runtime/core/threads/CTxPcktNQThread.h"
 
 namespace {
 

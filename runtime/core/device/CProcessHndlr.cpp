@@ -1,6 +1,6 @@
-#include "runtime/core/threads/CProcessHndlr.h"
+#include "runtime/core/device/CProcessHndlr.h"
 
-#include "runtime/core/threads/CKelvoThread.h"
+#include "runtime/core/device/CKelvoThread.h"
 
 IMPLEMENT_SERIAL_CLASS(CProcessHndlr, CFunctionHndlr, 0)
 
