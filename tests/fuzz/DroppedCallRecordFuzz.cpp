@@ -15,7 +15,7 @@
 
 #include "model/functions/CE911CallQueueDisplay.h"
 #include "model/functions/E911Choices.h"
-#include "runtime/core/app/CNotification.h"
+#include "runtime/core/status/CNotification.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/e911/CAliListView.h"
 #include "runtime/keys/e911/CE911CallQueueDisplayHndlr.h"

@@ -11,7 +11,7 @@
 #include <QHostAddress>
 
 #include "model/RuntimeServices.h"
-#include "runtime/core/app/CNotification.h"
+#include "runtime/core/status/CNotification.h"
 #include "runtime/keys/server/CNetworkManagerDlg.h"
 #include "tests/fuzz/FuzzScratch.h"
 

@@ -5,10 +5,10 @@
 
 #include "model/CMessageBoxText.h"
 #include "model/MacroMaps.h"
-#include "runtime/core/app/CNotification.h"
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
+#include "runtime/core/status/CNotification.h"
 #include "tests/runtime_core_status/StatusTestFixture.h"
 #include "tests/support/CardPacketBuilder.h"
 

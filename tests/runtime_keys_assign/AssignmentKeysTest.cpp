@@ -6,10 +6,10 @@
 
 #include "model/NotificationIds.h"
 #include "model/functions/CAssignmentPlaceHolder.h"
-#include "runtime/core/app/CNotification.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CAssignmentMap.h"
+#include "runtime/core/status/CNotification.h"
 #include "runtime/keys/assign/CAssignableChannelHndlr.h"
 #include "runtime/keys/assign/CAssignmentPlaceHolderHndlr.h"
 #include "runtime/keys/udp/CUdpControlService.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "runtime/core/app/CNotification.h"
+#include "runtime/core/status/CNotification.h"
 
 // What the notification dispatcher calls of the main frame: one operation
 // per id (or group of ids) that the main frame handles itself (the key

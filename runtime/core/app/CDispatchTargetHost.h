@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "runtime/core/app/CNotification.h"
+#include "runtime/core/status/CNotification.h"
 
 // The callees of the notification dispatcher outside the key handler
 // registries and the main frame: the local control socket's events, the

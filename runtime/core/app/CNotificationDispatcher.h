@@ -7,11 +7,11 @@
 #include "runtime/core/app/CChannelStatusNotifyHost.h"
 #include "runtime/core/app/CDispatchTargetHost.h"
 #include "runtime/core/app/CLoginNotifyHost.h"
-#include "runtime/core/app/CNotification.h"
 #include "runtime/core/app/CNotifyHostSet.h"
 #include "runtime/core/app/CPhoneNotifyHost.h"
 #include "runtime/core/app/CRecorderNotifyHost.h"
 #include "runtime/core/app/CServerLinkNotifyHost.h"
+#include "runtime/core/status/CNotification.h"
 
 class CDispatchFrameHost;
 class CDispatchTargetHost;

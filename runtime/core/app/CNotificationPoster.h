@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "model/RuntimeServices.h"
-#include "runtime/core/app/CNotification.h"
+#include "runtime/core/status/CNotification.h"
 
 class QObject;
 class CNotificationDispatcher;

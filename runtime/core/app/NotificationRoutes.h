@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "runtime/core/app/CNotification.h"
+#include "runtime/core/status/CNotification.h"
 
 class CAlarmBellNotifyHost;
 class CChannelStatusNotifyHost;

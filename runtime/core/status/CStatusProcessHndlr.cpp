@@ -6,7 +6,6 @@
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "platform/CClockSetter.h"
-#include "runtime/core/app/CNotification.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/CStatisticsStore.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -17,6 +16,7 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/device/CKelvoThread.h"
+#include "runtime/core/status/CNotification.h"
 
 namespace {
 

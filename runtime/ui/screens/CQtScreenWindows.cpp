@@ -11,7 +11,7 @@
 #include "model/NotificationIds.h"
 #include "platform/Cp1252Case.h"
 #include "runtime/core/app/CKelvoNTApp.h"
-#include "runtime/core/app/CNotification.h"
+#include "runtime/core/status/CNotification.h"
 #include "runtime/ui/screens/CChildFrame.h"
 #include "runtime/ui/screens/CKelvoNTDoc.h"
 #include "runtime/ui/screens/CKelvoNTView.h"

@@ -9,9 +9,9 @@
 
 #include "model/RuntimeServices.h"
 #include "runtime/core/app/CDispatchFrameHost.h"
-#include "runtime/core/app/CNotification.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/core/app/CPhoneNotifyHost.h"
+#include "runtime/core/status/CNotification.h"
 #include "runtime/keys/core/COperatorMessageHost.h"
 #include "runtime/keys/frame/CPhoneCallHandlers.h"
 #include "runtime/keys/frame/CPhoneStatusHandlers.h"

@@ -13,8 +13,8 @@
 
 #include "model/NotificationIds.h"
 #include "runtime/core/app/CKelvoNTApp.h"
-#include "runtime/core/app/CNotification.h"
 #include "runtime/core/device/CCICard.h"
+#include "runtime/core/status/CNotification.h"
 #include "runtime/ui/screens/CChildFrame.h"
 #include "runtime/ui/screens/CKelvoNTView.h"
 #include "tests/runtime_ui/screens/ScreenFixture.h"
