@@ -12,8 +12,8 @@
 
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CTrcInfo.h"
-#include "runtime/core/app/CStatistics.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/statistics/CStatistics.h"
 
 namespace {
 

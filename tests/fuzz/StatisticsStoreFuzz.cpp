@@ -22,8 +22,8 @@
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
 #include "platform/CTime.h"
-#include "runtime/core/app/CStatistics.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/statistics/CStatistics.h"
 #include "tests/fuzz/FuzzScratch.h"
 #include "tests/support/CardTableTestUtil.h"
 

@@ -10,8 +10,8 @@
 #include "model/cards/CQplInfo.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
-#include "runtime/core/app/CStatistics.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/statistics/CStatistics.h"
 #include "tests/support/CardTableTestUtil.h"
 
 // A store on a card table of its own with a clock the test sets:

@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "runtime/core/app/CStatisticsStore.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/statistics/CStatisticsStore.h"
 
 // A statistics store for tests of the code that feeds one: one zeroed
 // record per card of the table, keyed by its card index; the print

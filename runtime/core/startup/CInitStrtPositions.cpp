@@ -22,7 +22,6 @@
 #include "model/cards/CPicInfo.h"
 #include "platform/CardPacket.h"
 #include "platform/Log.h"
-#include "runtime/core/app/CStatisticsStore.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtAdcInfo.h"
 #include "runtime/core/cards/CRtPicInfo.h"
@@ -34,6 +33,7 @@
 #include "runtime/core/device/CardConversions.h"
 #include "runtime/core/startup/CStartUpTiming.h"
 #include "runtime/core/startup/InitPacketHelpers.h"
+#include "runtime/core/statistics/CStatisticsStore.h"
 #include "runtime/core/threads/CBackgroundDiagnostics.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include "model/cards/CPicInfo.h"
 #include "platform/CMessageBox.h"
 #include "platform/CTime.h"
-#include "runtime/core/app/CStatistics.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/device/CCICard.h"
 #include "runtime/core/device/CKelvoThread.h"
 #include "runtime/core/startup/CInitStatusDisplay.h"
 #include "runtime/core/startup/CStartUpTiming.h"
+#include "runtime/core/statistics/CStatistics.h"
 #include "runtime/core/threads/CBackgroundDiagnostics.h"
 
 CInitStrtProcessHndlr::CInitStrtProcessHndlr(CKelvoThread* owner, CInitStrtServices services)

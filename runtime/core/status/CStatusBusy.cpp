@@ -6,10 +6,10 @@
 #include "model/NotificationIds.h"
 #include "model/cards/CBusyMuteInfo.h"
 #include "runtime/core/app/CPositionState.h"
-#include "runtime/core/app/CStatisticsStore.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
+#include "runtime/core/statistics/CStatisticsStore.h"
 #include "runtime/core/status/CStatusProcessHndlr.h"
 
 void CStatusProcessHndlr::ChannelBusy(const CStatusPacket& p, uint16_t s) {

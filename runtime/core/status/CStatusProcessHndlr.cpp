@@ -7,7 +7,6 @@
 #include "model/RuntimeServices.h"
 #include "platform/CClockSetter.h"
 #include "runtime/core/app/CPositionState.h"
-#include "runtime/core/app/CStatisticsStore.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
@@ -16,6 +15,7 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/device/CKelvoThread.h"
+#include "runtime/core/statistics/CStatisticsStore.h"
 #include "runtime/core/status/CNotification.h"
 
 namespace {

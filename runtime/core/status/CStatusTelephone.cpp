@@ -7,11 +7,11 @@
 #include "model/NotificationIds.h"
 #include "model/cards/CPodInfo.h"
 #include "runtime/core/app/CPositionState.h"
-#include "runtime/core/app/CStatisticsStore.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
+#include "runtime/core/statistics/CStatisticsStore.h"
 #include "runtime/core/status/CStatusProcessHndlr.h"
 
 namespace {

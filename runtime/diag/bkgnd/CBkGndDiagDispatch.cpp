@@ -9,7 +9,7 @@
 #include "platform/CTime.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionState.h"
-#include "runtime/core/app/CStatisticsStore.h"
+#include "runtime/core/statistics/CStatisticsStore.h"
 #include "runtime/core/threads/CDiagReplySlot.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/bkgnd/CBkGndDiagProcessHndlr.h"

@@ -10,11 +10,11 @@
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/CSimulSelectState.h"
-#include "runtime/core/app/CStatisticsStore.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/device/CKelvoThread.h"
 #include "runtime/core/device/CPacketSender.h"
+#include "runtime/core/statistics/CStatisticsStore.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/bkgnd/CDiagWindowEvent.h"
 

@@ -13,8 +13,8 @@
 #include "platform/Log.h"
 #include "platform/UnreadableFileCopy.h"
 #include "runtime/core/app/CPositionRuntime.h"
-#include "runtime/core/app/PrinterLineText.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
+#include "runtime/core/statistics/PrinterLineText.h"
 #include "runtime/keys/paging/CEncoderPageOwner.h"
 #include "runtime/keys/paging/CEncoderStackEntry.h"
 

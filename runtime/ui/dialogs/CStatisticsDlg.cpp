@@ -11,7 +11,7 @@
 #include "platform/CMessageBox.h"
 #include "platform/CRootFolder.h"
 #include "platform/FileSystem.h"
-#include "runtime/core/app/PrinterLineText.h"
+#include "runtime/core/statistics/PrinterLineText.h"
 #include "runtime/core/threads/CBackgroundDiagnostics.h"
 #include "runtime/ui/dialogs/CStatisticsView.h"
 #include "widgets/AddControl.h"

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "runtime/core/app/CStatistics.h"
+#include "runtime/core/statistics/CStatistics.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/CTime.h"
-#include "runtime/core/app/CStatisticsStore.h"
-#include "runtime/core/app/CStatsRecord.h"
+#include "runtime/core/statistics/CStatisticsStore.h"
+#include "runtime/core/statistics/CStatsRecord.h"
 
 // The position's statistics: how often and how long each radio channel and
 // TRI receiver received, each channel and position transmitted, each

@@ -1,4 +1,4 @@
-#include "runtime/core/app/CStatsRecord.h"
+#include "runtime/core/statistics/CStatsRecord.h"
 
 namespace {
 

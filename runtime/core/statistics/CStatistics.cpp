@@ -1,4 +1,4 @@
-#include "runtime/core/app/CStatistics.h"
+#include "runtime/core/statistics/CStatistics.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,8 +8,8 @@
 #include "model/CardOpcodes.h"
 #include "platform/CardPacket.h"
 #include "platform/Log.h"
-#include "runtime/core/app/PrinterLineText.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/statistics/PrinterLineText.h"
 
 namespace {
 
