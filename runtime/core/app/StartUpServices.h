@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/serial/CStartUpSerialPorts.h"
+
 class CPositionState;
 
 // The parts of the position program that the start-up and the screens-ready
@@ -25,16 +27,6 @@ public:
     // Deletes the position volume store (exit and program mode); the keys
     // find none from then on.
     virtual void DeletePositionVolumeStore() {}
-};
-
-// The configured serial ports (time and date output, CAD lines).
-class CStartUpSerialPorts {
-public:
-    virtual ~CStartUpSerialPorts() = default;
-    virtual void OpenConfigured() {}
-    virtual void PauseAll() {}
-    // Resumed ports send the time and date again.
-    virtual void ResumeAll() {}
 };
 
 // The internal recorder, which the main frame keeps.

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "runtime/core/app/StartUpServices.h"
 #include "runtime/core/serial/CSerialPort.h"
+#include "runtime/core/serial/CStartUpSerialPorts.h"
 #include "runtime/core/threads/CRuntimePart.h"
 
 // The COM ports the key functions share, by kind: two for external
