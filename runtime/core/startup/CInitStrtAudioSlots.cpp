@@ -12,8 +12,8 @@
 #include "model/CardSlots.h"
 #include "model/cards/CCardDef.h"
 #include "platform/CMessageBox.h"
-#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/core/cards/CReservedAudioSlots.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/cards/RtCardFactory.h"
@@ -103,7 +103,7 @@ void CInitStrtProcessHndlr::AllocateAudioSlots() {
     CAudioSlotLists lists;
     // The reserved numbers are the same at every allocation: the list is
     // rebuilt, not grown.
-    ThePositionRuntime().ReservedAudioSlots().Replace(lists.reserved);
+    TheReservedAudioSlots().Replace(lists.reserved);
 
     CCardTable& table = Cards();
     const int cages = std::min<int>(table.m_qelInfo.m_wCageCount, kCageMax);
