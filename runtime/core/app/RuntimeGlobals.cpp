@@ -6,6 +6,10 @@ CPositionState& ThePositionState() {
     return ThePositionRuntime().PositionState();
 }
 
+CPositionStores& ThePositionStores() {
+    return ThePositionState();
+}
+
 void ResetRuntimeGlobals() {
     ThePositionRuntime().ResetGlobals();
 }

@@ -7,8 +7,8 @@
 #include "model/cards/CQtiInfo.h"
 #include "model/cards/CardServices.h"
 #include "platform/Log.h"
-#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/RtCardFactory.h"
+#include "runtime/core/state/CPositionStores.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ CCardTable::~CCardTable() {
 void CCardTable::ResetRuntime() {
     // The position state must not keep an audio distribution card that this
     // table may give up.
-    if (m_pAdcCard != nullptr && ThePositionState().GetAdcCard() == m_pAdcCard) {
-        ThePositionState().SetAdcCard(nullptr);
+    if (m_pAdcCard != nullptr && ThePositionStores().GetAdcCard() == m_pAdcCard) {
+        ThePositionStores().SetAdcCard(nullptr);
     }
     m_pAdcCard = nullptr;
     m_linesByName.clear();
@@ -85,7 +85,7 @@ void CCardTable::BuildCardTable(const CQelMap* source) {
         CCardDef* card = created.get();
         const int cardType = card->GetCardType();
         if (cardType == kCardTypeAdc) {
-            ThePositionState().SetAdcCard(card);
+            ThePositionStores().SetAdcCard(card);
             m_pAdcCard = card;
         }
 

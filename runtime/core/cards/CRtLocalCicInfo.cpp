@@ -4,16 +4,16 @@
 
 #include "model/cards/CPicInfo.h"
 #include "platform/CardPacket.h"
-#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CardStatusChecks.h"
 #include "runtime/core/device/CardConversions.h"
+#include "runtime/core/state/CPositionStores.h"
 
 namespace {
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-constexpr int kDams = 3;
+constexpr int kDams = CAudioCardPresence::kDams;
 
 // 1 when any speaker from `first` to `last` has a volume control.
 bool AnySpeakerControlled(const CPicInfo& pic, int first, int last) {
@@ -83,7 +83,7 @@ void CRtLocalCicInfo::CheckStatusChange(CErrorReportHost* log, uint16_t, int car
     const uint8_t fault2 = GetFaultByte(2);
 
     // DAM 1's absence bit as raised so far stands for all three DAMs.
-    CPositionState& position = ThePositionState();
+    CPositionStores& position = ThePositionStores();
     for (int dam = 0; dam < kDams; ++dam) {
         position.SetDamNotResponding(dam, (fault1 & 0x04) != 0 ? 1 : 0);
     }
@@ -153,7 +153,7 @@ void CRtLocalCicInfo::CheckDamPresence(CErrorReportHost* log, uint16_t location)
         return;
     }
     const uint8_t selfTest2 = GetSelfTestByte(2);
-    CPositionState& position = ThePositionState();
+    CPositionStores& position = ThePositionStores();
     // DAM 2 (index 1) answers in bit 6, DAM 3 (index 2) in bit 7.
     const bool needed[kDams] = {false, needDam2, needDam3};
     for (int dam = 1; dam < kDams; ++dam) {
@@ -180,5 +180,5 @@ int CRtLocalCicInfo::IsDamBitSet(int n) const {
 }
 
 const CPicInfo* OwnPositionCard() {
-    return DynamicDowncast<CPicInfo>(TheCardTable().GetCard(ThePositionState().GetOwnAddress()));
+    return DynamicDowncast<CPicInfo>(TheCardTable().GetCard(ThePositionStores().GetOwnAddress()));
 }

@@ -3,9 +3,9 @@
 #include <mutex>
 
 #include "platform/CardPacket.h"
-#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/RtCardFactory.h"
 #include "runtime/core/device/CardConversions.h"
+#include "runtime/core/state/CPositionStores.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/CardPacket.h"
-#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CardStatusChecks.h"
 #include "runtime/core/cards/RtCardFactory.h"
 #include "runtime/core/cards/TelSetupFields.h"
 #include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/state/CPositionStores.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "model/CardOpcodes.h"
 #include "platform/CardPacket.h"
-#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/device/CPacketSender.h"
 #include "runtime/core/device/CardConversions.h"
+#include "runtime/core/state/CPositionStores.h"
 
 namespace {
 
@@ -494,7 +494,7 @@ uint16_t CRtTrcInfo::GetPaBusySource() const {
 }
 
 int32_t CRtTrcInfo::IsBusyFromThisPosition() const {
-    const uint16_t own = ThePositionState().GetOwnAddress();
+    const uint16_t own = ThePositionStores().GetOwnAddress();
     Guard guard(m_lock);
     return m_wBusySource == own ? 1 : 0;
 }

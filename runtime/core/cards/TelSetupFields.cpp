@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/CardPacket.h"
-#include "runtime/core/app/CPositionState.h"
+#include "runtime/core/state/CPositionStores.h"
 
 void PutReceiveGainPair(float level, uint8_t& first, uint8_t& second) {
     const double gain = std::pow(10.0, (-static_cast<double>(level) - 9.0) / 20.0);
@@ -23,7 +23,7 @@ bool StartSetupPacket(std::span<uint8_t> buffer, size_t size, uint16_t destinati
         return false;
     }
     std::fill_n(buffer.begin(), size, uint8_t{0});
-    CardPacket::WriteHeader(buffer, destination, ThePositionState().GetOwnAddress(), opcode, subtype,
+    CardPacket::WriteHeader(buffer, destination, ThePositionStores().GetOwnAddress(), opcode, subtype,
                             static_cast<uint16_t>(size - CardPacket::kHeaderSize));
     return true;
 }

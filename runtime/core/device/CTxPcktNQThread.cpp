@@ -3,8 +3,8 @@
 #include <array>
 #include <mutex>
 
-#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/device/CCICard.h"
+#include "runtime/core/state/CPositionStores.h"
 
 namespace {
 std::mutex g_stopperLock;
@@ -21,7 +21,7 @@ void CTxPcktNQThread::CheckAudioBusTest(std::span<const uint8_t> packet) {
         CardPacket::SubType(packet) != 1) {
         return;
     }
-    const CPositionState& ps = ThePositionState();
+    const CPositionStores& ps = ThePositionStores();
     if (ps.GetState() != PS_RUNNING || ps.IsAudioBusTestEnabled() == 0) {
         return;
     }
@@ -36,7 +36,7 @@ void CTxPcktNQThread::CheckAudioBusTest(std::span<const uint8_t> packet) {
 }
 
 int CTxPcktNQThread::SendPacket(std::span<const uint8_t> packet, int /*code*/) {
-    if (ThePositionState().GetState() == PS_DEMO_MODE) {
+    if (ThePositionStores().GetState() == PS_DEMO_MODE) {
         return 1;  // Demo Mode: nothing reaches the cards
     }
     CheckAudioBusTest(packet);

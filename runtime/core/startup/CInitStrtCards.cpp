@@ -24,6 +24,7 @@
 #include "runtime/core/cards/CRtQtiInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
+#include "runtime/core/cards/PositionCards.h"
 #include "runtime/core/device/CardConversions.h"
 #include "runtime/core/startup/CInitStatusDisplay.h"
 #include "runtime/core/startup/InitPacketHelpers.h"
@@ -725,7 +726,9 @@ int CInitStrtProcessHndlr::CompleteLocalInit() {
     }
 
     if (!m_services.lineAssignmentsFile.empty()) {
-        Position().LoadLineAssignmentsIfControlling(m_services.lineAssignmentsFile);
+        if (Position().IsControlling()) {
+            LoadPicLineAssignments(m_services.lineAssignmentsFile, Position().GetOwnAddress());
+        }
     }
 
     const uint16_t own = Position().GetOwnAddress();

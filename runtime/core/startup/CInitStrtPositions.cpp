@@ -209,7 +209,7 @@ int CInitStrtProcessHndlr::OnArbitrationPacket(std::span<const uint8_t> packet) 
 }
 
 void CInitStrtProcessHndlr::OnInitComplete() {
-    CPositionState& position = Position();
+    CPositionStores& position = Position();
     if (position.GetState() == PS_WAITING_FOR_INIT && position.IsScp() != 0 &&
         position.m_nScpActive.load() == 0) {
         m_nTakeover = 1;
@@ -239,7 +239,7 @@ int CInitStrtProcessHndlr::OnBid(std::span<const uint8_t> packet, uint16_t addre
         RaiseError(kErrUnknownCard, address);
         return 0;
     }
-    CPositionState& position = Position();
+    CPositionStores& position = Position();
     const bool bidFromScp = CardPacket::SubType(packet) == CardSub::Bid::Scp;
     if (bidFromScp && position.IsScp() != 0) {
         RaiseError(kErrMoreThanOneScp, address);
@@ -362,7 +362,7 @@ void CInitStrtProcessHndlr::StartSystem() {
 }
 
 void CInitStrtProcessHndlr::InitializePosition(uint16_t address, CCardDef& card) {
-    CPositionState& position = Position();
+    CPositionStores& position = Position();
     const uint16_t own = position.GetOwnAddress();
 
     // The position answers with the time and size of its system map.
@@ -385,7 +385,7 @@ void CInitStrtProcessHndlr::InitializePosition(uint16_t address, CCardDef& card)
     }
 
     const auto password = position.GetDiagPassword();
-    uint8_t* out = NewPacketFrom(own, address, CardOp::Password, 0, CPositionState::kDiagPasswordSize);
+    uint8_t* out = NewPacketFrom(own, address, CardOp::Password, 0, CDiagSettings::kDiagPasswordSize);
     std::copy(password.begin(), password.end(), out + kHeader);
     Send();
     SendDiagSettings(address, position.GetDiagSettings());
@@ -471,9 +471,9 @@ void CInitStrtProcessHndlr::SendStatisticsRecords(uint16_t address) {
 }
 
 void CInitStrtProcessHndlr::SendDiagSettings(
-    uint16_t address, std::span<const uint8_t, CPositionState::kDiagSettingsSize> settings) {
+    uint16_t address, std::span<const uint8_t, CDiagSettings::kDiagSettingsSize> settings) {
     uint8_t* out = NewPacketFrom(Position().GetOwnAddress(), address, CardOp::DiagSettings,
-                                 CardSub::DiagSettings::Settings, CPositionState::kDiagSettingsSize);
+                                 CardSub::DiagSettings::Settings, CDiagSettings::kDiagSettingsSize);
     std::copy(settings.begin(), settings.end(), out + kHeader);
     Send();
 }
@@ -537,7 +537,7 @@ void CInitStrtProcessHndlr::SendLineCardAudioSlots(const CCardDef& card, uint16_
 // ---- Diagnostics held while the system starts ----
 
 void CInitStrtProcessHndlr::SuspendSystemDiagnostics() {
-    CPositionState& position = Position();
+    CPositionStores& position = Position();
     m_savedDiagSettings = position.GetDiagSettings();
     m_clearedDiagSettings.fill(0);
     position.SetDiagSettings(m_clearedDiagSettings);
@@ -574,16 +574,16 @@ bool CInitStrtProcessHndlr::IsPositionSource(uint16_t sender) const {
 
 void CInitStrtProcessHndlr::OnDiagPasswordPacket(std::span<const uint8_t> packet, uint16_t sender) {
     if (AcceptDiagnosticsPacket(IsPositionSource(sender), PayloadOf(packet).size(),
-                                CPositionState::kDiagPasswordSize, "Diagnostics password", sender)) {
-        Position().SetDiagPassword(packet.subspan<kHeader, CPositionState::kDiagPasswordSize>());
+                                CDiagSettings::kDiagPasswordSize, "Diagnostics password", sender)) {
+        Position().SetDiagPassword(packet.subspan<kHeader, CDiagSettings::kDiagPasswordSize>());
         Position().SaveDiagSettings();
     }
 }
 
 void CInitStrtProcessHndlr::OnDiagSettingsPacket(std::span<const uint8_t> packet, uint16_t sender) {
     if (AcceptDiagnosticsPacket(IsPositionSource(sender), PayloadOf(packet).size(),
-                                CPositionState::kDiagSettingsSize, "Diagnostic settings", sender)) {
-        Position().SetDiagSettings(packet.subspan<kHeader, CPositionState::kDiagSettingsSize>());
+                                CDiagSettings::kDiagSettingsSize, "Diagnostic settings", sender)) {
+        Position().SetDiagSettings(packet.subspan<kHeader, CDiagSettings::kDiagSettingsSize>());
         Position().SaveDiagSettings();
     }
 }
@@ -637,7 +637,7 @@ void CInitStrtProcessHndlr::OnStatisticsRecordsPacket(std::span<const uint8_t> p
 }
 
 void CInitStrtProcessHndlr::OnProgramFileQuery(std::span<const uint8_t> /*packet*/, uint16_t sender) {
-    const CPositionState& position = Position();
+    const CPositionStores& position = Position();
     uint8_t* out = NewPacketFrom(position.GetOwnAddress(), sender, CardOp::PositionData,
                                  CardSub::PositionData::ProgramFileReply, 8);
     PutDwordLowFirst(out + kHeader, static_cast<uint32_t>(position.GetQelmapTime().GetTime()));
@@ -649,7 +649,7 @@ void CInitStrtProcessHndlr::OnProgramFileReply(std::span<const uint8_t> packet, 
     if (PayloadOf(packet).size() < 8) {
         return;
     }
-    const CPositionState& position = Position();
+    const CPositionStores& position = Position();
     const int64_t theirTime = GetDwordLowFirst(&packet[kHeader]);
     const int64_t theirSize = GetDwordLowFirst(&packet[kHeader + 4]);
     const int64_t ownTime = static_cast<uint32_t>(position.GetQelmapTime().GetTime());

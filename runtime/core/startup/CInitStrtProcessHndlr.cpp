@@ -38,7 +38,7 @@ CInitStrtProcessHndlr::CInitStrtProcessHndlr(CKelvoThread* owner, CInitStrtServi
     m_pStatistics = m_services.statistics != nullptr ? m_services.statistics : m_ownStatistics.get();
     m_pDiagnostics = m_services.diagnostics != nullptr ? m_services.diagnostics : m_ownDiagnostics.get();
     m_pCardTable = m_services.cardTable != nullptr ? m_services.cardTable : &TheCardTable();
-    m_pPositionState = m_services.positionState != nullptr ? m_services.positionState : &ThePositionState();
+    m_pPositionState = m_services.positionState != nullptr ? m_services.positionState : &ThePositionStores();
     m_pLocalCic = m_services.localCic != nullptr ? m_services.localCic : &m_pCardTable->LocalCic();
 }
 

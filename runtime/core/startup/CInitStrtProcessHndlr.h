@@ -9,9 +9,9 @@
 
 #include "model/ErrorNumbers.h"
 #include "platform/CardPacket.h"
-#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/device/CProcessHndlr.h"
 #include "runtime/core/startup/CInitStrtServices.h"
+#include "runtime/core/state/CPositionStores.h"
 
 class CBackgroundDiagnostics;
 class CCardDef;
@@ -236,7 +236,7 @@ public:
     void SendLineCardAudioSlots(const CCardDef& card, uint16_t address);
     // The diagnostic settings as 0x81 sub-type 0.
     void SendDiagSettings(uint16_t address,
-                          std::span<const uint8_t, CPositionState::kDiagSettingsSize> settings);
+                          std::span<const uint8_t, CDiagSettings::kDiagSettingsSize> settings);
     // Calls `visit` for every card that holds its slot in the card table, in
     // the order of the card indexes (cage * 16 + slot), with its index: the
     // order in which the cards are started and their audio slots listed.
@@ -266,7 +266,7 @@ public:
     CStatisticsStore& Statistics() const { return *m_pStatistics; }
     CBackgroundDiagnostics& Diagnostics() const { return *m_pDiagnostics; }
     CCardTable& Cards() const { return *m_pCardTable; }
-    CPositionState& Position() const { return *m_pPositionState; }
+    CPositionStores& Position() const { return *m_pPositionState; }
     CRtLocalCicInfo& LocalCic() const { return *m_pLocalCic; }
     // The error log (null when none is installed).
     CErrorReportHost* ErrorLog() const;
@@ -316,8 +316,8 @@ public:
     uint32_t m_dwWaitStart = 0;
     // The diagnostic settings in force before the system start-up, and the
     // zero settings put in force during it.
-    std::array<uint8_t, CPositionState::kDiagSettingsSize> m_savedDiagSettings{};
-    std::array<uint8_t, CPositionState::kDiagSettingsSize> m_clearedDiagSettings{};
+    std::array<uint8_t, CDiagSettings::kDiagSettingsSize> m_savedDiagSettings{};
+    std::array<uint8_t, CDiagSettings::kDiagSettingsSize> m_clearedDiagSettings{};
     // 1 after the exit command was posted once.
     int32_t m_nExitPosted = 0;
 
@@ -353,6 +353,6 @@ private:
     CStatisticsStore* m_pStatistics = nullptr;
     CBackgroundDiagnostics* m_pDiagnostics = nullptr;
     CCardTable* m_pCardTable = nullptr;
-    CPositionState* m_pPositionState = nullptr;
+    CPositionStores* m_pPositionState = nullptr;
     CRtLocalCicInfo* m_pLocalCic = nullptr;
 };

@@ -8,7 +8,7 @@ class CCardTable;
 class CErrorReportHost;
 class CInitStatusDisplay;
 class CNotificationHost;
-class CPositionState;
+class CPositionStores;
 class CRtLocalCicInfo;
 class CStartUpTiming;
 class CStatisticsStore;
@@ -29,7 +29,7 @@ struct CInitStrtServices {
     CStatisticsStore* statistics = nullptr;
     CBackgroundDiagnostics* diagnostics = nullptr;
     CCardTable* cardTable = nullptr;
-    CPositionState* positionState = nullptr;
+    CPositionStores* positionState = nullptr;
     CRtLocalCicInfo* localCic = nullptr;
     // Shows the "Computer interface not responding" dialog (138) and returns
     // its answer (IDOK Demo Mode, IDCANCEL Exit, 1002 Diagnostics). It is

@@ -1,12 +1,12 @@
 #include "runtime/core/startup/CInitStrtThread.h"
 
 #include "model/cards/CAdcInfo.h"
-#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
+#include "runtime/core/state/CPositionStores.h"
 #include "runtime/core/statistics/CStatisticsStore.h"
 
 namespace {

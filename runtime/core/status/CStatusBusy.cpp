@@ -5,10 +5,10 @@
 #include "model/CardOpcodes.h"
 #include "model/NotificationIds.h"
 #include "model/cards/CBusyMuteInfo.h"
-#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
+#include "runtime/core/state/CPositionStores.h"
 #include "runtime/core/statistics/CStatisticsStore.h"
 #include "runtime/core/status/CStatusProcessHndlr.h"
 

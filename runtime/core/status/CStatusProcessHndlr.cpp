@@ -6,7 +6,6 @@
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
 #include "platform/CClockSetter.h"
-#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
@@ -15,6 +14,7 @@
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/device/CKelvoThread.h"
+#include "runtime/core/state/CPositionStores.h"
 #include "runtime/core/statistics/CStatisticsStore.h"
 #include "runtime/core/status/CNotification.h"
 
@@ -54,7 +54,7 @@ CStatusProcessHndlr::CStatusProcessHndlr(CKelvoThread* owner, CStatusServices se
       m_services(services),
       m_pNotifications(services.notifications),
       m_pCards(services.cardTable != nullptr ? services.cardTable : &TheCardTable()),
-      m_pPosition(services.positionState != nullptr ? services.positionState : &ThePositionState()),
+      m_pPosition(services.positionState != nullptr ? services.positionState : &ThePositionStores()),
       m_pLocalCic(services.localCic != nullptr ? services.localCic : &m_pCards->LocalCic()) {
     if (services.keyHandlers == nullptr) {
         m_installedKeyHandlers = std::make_unique<CInstalledKeyHandlerHost>();

@@ -100,7 +100,7 @@ private:
     CStatusServices m_services;
     CNotificationHost* m_pNotifications = nullptr;
     CCardTable* m_pCards;
-    CPositionState* m_pPosition;
+    CPositionStores* m_pPosition;
     CRtLocalCicInfo* m_pLocalCic;
     CClockSetter* m_pClock = nullptr;
     // What stands in for a service not given (see CStatusServices).

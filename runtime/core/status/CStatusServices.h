@@ -8,7 +8,7 @@ class CCardTable;
 class CClockSetter;
 class CKeyHandlerHost;
 class CNotificationHost;
-class CPositionState;
+class CPositionStores;
 class CRtLocalCicInfo;
 class CStatisticsStore;
 
@@ -21,7 +21,7 @@ struct CStatusServices {
     CNotificationHost* notifications = nullptr;
     CKeyHandlerHost* keyHandlers = nullptr;
     CCardTable* cardTable = nullptr;
-    CPositionState* positionState = nullptr;
+    CPositionStores* positionState = nullptr;
     CRtLocalCicInfo* localCic = nullptr;
     CClockSetter* clock = nullptr;
     CStatisticsStore* statistics = nullptr;

@@ -6,11 +6,12 @@
 #include "model/CardOpcodes.h"
 #include "model/NotificationIds.h"
 #include "model/cards/CPodInfo.h"
-#include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/core/cards/CRtQplInfo.h"
 #include "runtime/core/cards/CRtQtiInfo.h"
+#include "runtime/core/cards/PositionCards.h"
+#include "runtime/core/state/CPositionStores.h"
 #include "runtime/core/statistics/CStatisticsStore.h"
 #include "runtime/core/status/CStatusProcessHndlr.h"
 
@@ -290,7 +291,7 @@ void CStatusProcessHndlr::AliData(const CStatusPacket& p) {
         std::all_of(target.begin(), target.end(), [](char c) { return c >= '0' && c <= '9'; });
     const int position = numeric ? std::atoi(target.c_str()) : 0;
     if (position >= 1 && position <= 30) {
-        const CPodInfo* own = m_pPosition->GetOwnPicInfo();
+        const CPodInfo* own = PositionPicInfo(m_pPosition->GetOwnAddress());
         if (own == nullptr || own->m_strE911AliPosId.empty() ||
             std::atoi(own->m_strE911AliPosId.c_str()) != position || m_pPosition->IsAliPending() == 0) {
             return;

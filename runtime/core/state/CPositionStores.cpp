@@ -1,0 +1,5 @@
+#include "runtime/core/state/CPositionStores.h"
+
+bool IsControllingPosition() {
+    return ThePositionStores().IsControlling();
+}
