@@ -4,7 +4,7 @@
 #include <QObject>
 #include <algorithm>
 
-#include "runtime/core/cards/CReservedAudioSlots.h"
+#include "runtime/core/state/CReservedAudioSlots.h"
 #include "runtime/core/threads/CDiagReplySlot.h"
 #include "tests/runtime_bkgnd/BkGndDiagFixture.h"
 

@@ -119,9 +119,6 @@ CCardTable& TheCardTable() {
 CTimedObjList& TheTimedObjList() {
     return ThePositionRuntime().TimedObjList();
 }
-CReservedAudioSlots& TheReservedAudioSlots() {
-    return ThePositionRuntime().ReservedAudioSlots();
-}
 
 // The program's packet sender and the packets from this position live with
 // the runtime, which holds the sender and the position's own address.

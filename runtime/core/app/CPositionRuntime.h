@@ -17,7 +17,6 @@
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CAssignmentMap.h"
 #include "runtime/core/cards/CCardTable.h"
-#include "runtime/core/cards/CReservedAudioSlots.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/device/CPacketSender.h"
 #include "runtime/core/threads/CRuntimePart.h"
@@ -66,7 +65,7 @@ public:
     CVolumeMacroItem& LocalVolumeItem() { return m_core->m_localVolumeItem; }
     // Position address -> (assignment number 1 to 64 -> channel value).
     CAssignmentMap& AssignmentMap() { return m_core->m_assignmentMap; }
-    CReservedAudioSlots& ReservedAudioSlots() { return m_core->m_reservedAudioSlots; }
+    CReservedAudioSlots& ReservedAudioSlots() { return m_core->m_positionState.ReservedAudioSlots(); }
     // Patch group number (1 to 64) -> the channel keys in that group, filled
     // by the channel status refresh and kept by the patch handlers.
     // Threading: main thread only, as the busy maps: the refresh and the
@@ -146,7 +145,6 @@ private:
             CUObArray(kObjectTableSize, nullptr), CUObArray(kObjectTableSize, nullptr)};
         CVolumeMacroItem m_localVolumeItem{CVolumeMacroItem::kDefaultEntryCount};
         CAssignmentMap m_assignmentMap;
-        CReservedAudioSlots m_reservedAudioSlots;
         CChannelKeyListMap m_patchGroupRegistry;
     };
     class CRevisionCheck;

@@ -8,7 +8,6 @@
 #include "model/CWordListMapOf.h"
 #include "model/macros/CVolumeMacroItem.h"
 #include "runtime/core/cards/CAssignmentMap.h"
-#include "runtime/core/cards/CReservedAudioSlots.h"
 #include "runtime/core/cards/ChannelKey.h"
 
 class CPositionState;

@@ -13,11 +13,11 @@
 #include "model/cards/CCardDef.h"
 #include "platform/CMessageBox.h"
 #include "runtime/core/cards/CCardTable.h"
-#include "runtime/core/cards/CReservedAudioSlots.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/cards/RtCardFactory.h"
 #include "runtime/core/startup/InitPacketHelpers.h"
+#include "runtime/core/state/CReservedAudioSlots.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ void CInitStrtProcessHndlr::AllocateAudioSlots() {
     CAudioSlotLists lists;
     // The reserved numbers are the same at every allocation: the list is
     // rebuilt, not grown.
-    TheReservedAudioSlots().Replace(lists.reserved);
+    Position().ReservedAudioSlots().Replace(lists.reserved);
 
     CCardTable& table = Cards();
     const int cages = std::min<int>(table.m_qelInfo.m_wCageCount, kCageMax);

@@ -18,7 +18,3 @@ private:
     mutable std::mutex m_lock;
     std::vector<uint8_t> m_slots;
 };
-
-// The running position's reserved audio slot numbers (those of its runtime
-// object).
-CReservedAudioSlots& TheReservedAudioSlots();

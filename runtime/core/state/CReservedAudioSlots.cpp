@@ -1,4 +1,4 @@
-#include "runtime/core/cards/CReservedAudioSlots.h"
+#include "runtime/core/state/CReservedAudioSlots.h"
 
 #include <utility>
 
