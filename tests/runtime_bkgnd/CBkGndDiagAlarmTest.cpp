@@ -35,8 +35,8 @@ protected:
 
 TEST_F(BkGndDiagAlarmTest, TheAlarmSoundsEveryFiveSecondsAndItsEndBeepsOnlyWithinHalfASecond) {
     SetDiagSetting(4, 1);
-    diag->StartAlarm();
-    diag->StartAlarm();
+    diag->Alarm().Start();
+    diag->Alarm().Start();
     EXPECT_THAT(notes.Calls(), ElementsAre("32874:1"));
     Step(4990);
     Step(9);
@@ -44,29 +44,29 @@ TEST_F(BkGndDiagAlarmTest, TheAlarmSoundsEveryFiveSecondsAndItsEndBeepsOnlyWithi
     Step(1);
     EXPECT_THAT(notes.Calls(), ElementsAre("32874:1", "32874:1"));
     Step(100);
-    diag->StopAlarm();
+    diag->Alarm().Stop();
     EXPECT_THAT(host.Calls(), ElementsAre("beep"));
-    EXPECT_FALSE(diag->IsAlarmOn());
+    EXPECT_FALSE(diag->Alarm().IsOn());
 
     host.Clear();
-    diag->StartAlarm();
+    diag->Alarm().Start();
     Step(500);
-    diag->StopAlarm();
+    diag->Alarm().Stop();
     EXPECT_THAT(host.Calls(), IsEmpty());
 }
 
 TEST_F(BkGndDiagAlarmTest, TheAlarmStartsOnlyOnARunningPosition) {
     ThePositionState().SetState(PS_WAITING_FOR_INIT);
-    diag->StartAlarm();
-    EXPECT_FALSE(diag->IsAlarmOn());
+    diag->Alarm().Start();
+    EXPECT_FALSE(diag->Alarm().IsOn());
     EXPECT_THAT(notes.Calls(), IsEmpty());
 }
 
 TEST_F(BkGndDiagAlarmTest, PacketSilencedStopsTheAlarmWhateverItsSubType) {
     for (uint8_t sub : {0, 5, 31}) {
-        diag->StartAlarm();
+        diag->Alarm().Start();
         Receive(kPrinter, 226, sub);
-        EXPECT_FALSE(diag->IsAlarmOn()) << int(sub);
+        EXPECT_FALSE(diag->Alarm().IsOn()) << int(sub);
     }
 }
 
@@ -115,9 +115,9 @@ TEST_F(BkGndDiagBusTest, AFailingBusIsReportedOnceUntilItPassesAgain) {
     Step(1001);
     EXPECT_EQ(RaisedCount(221), 1);
     Step(7000);  // the next one passes
-    EXPECT_TRUE(diag->IsAudioBusTestRunning());
+    EXPECT_TRUE(diag->AudioTests().IsRunning());
     Receive(kTrc, 144, 2);
-    EXPECT_FALSE(diag->IsAudioBusTestRunning());
+    EXPECT_FALSE(diag->AudioTests().IsRunning());
     Step(8001);  // and the one after fails: reported again
     Step(1001);
     EXPECT_EQ(RaisedCount(221), 2);
@@ -132,15 +132,15 @@ TEST_F(BkGndDiagBusTest, NoBusTestStartsWhileATestDialogIsOpen) {
 }
 
 TEST_F(BkGndDiagBusTest, DialingHoldsTheBusTestAndIsToldWhenTheBusIsFree) {
-    diag->HoldAudioBusTest();  // no test runs: "OK To Dial" at once
+    diag->AudioTests().Hold();  // no test runs: "OK To Dial" at once
     EXPECT_THAT(notes.Calls(), ElementsAre("32856:0"));
     Step(20000);
     EXPECT_THAT(BusPackets(), IsEmpty());
-    diag->ReleaseAudioBusTest();
+    diag->AudioTests().Release();
     Step(20);
     EXPECT_EQ(BusPackets().size(), 3U);
     notes.Clear();
-    diag->HoldAudioBusTest();  // a test runs: stopped, the card's answer tells
+    diag->AudioTests().Hold();  // a test runs: stopped, the card's answer tells
     EXPECT_EQ(BusPackets().size(), 3U);
     EXPECT_THAT(notes.Calls(), IsEmpty());
     Receive(kTrc, 144, 3);

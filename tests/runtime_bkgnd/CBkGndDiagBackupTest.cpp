@@ -36,7 +36,7 @@ protected:
 
 TEST_F(BkGndDiagBackupTest, AFailedActiveTrcHandsItsChannelToItsPartner) {
     Active().GetAuxIo().SetRelays(0x05);
-    diag->ReportCardFailureAt(kTrc);
+    diag->CardPoll().ReportCardFailureAt(kTrc);
     EXPECT_THAT(sender.Take(), ElementsAre("00 23 00 15 86 08 02 23 00", "80 00 00 15 86 08 02 23 00",
                                            "00 24 00 15 86 00 02 24 00", "80 00 00 15 86 00 02 24 00",
                                            "FF FD 00 15 51 00 04 00 24 00 00", "00 24 00 15 4B 00 01 05"));
@@ -61,7 +61,7 @@ TEST_F(BkGndDiagBackupTest, TheOwnPicHearsTheSelectFlagsWithSimultaneousSelect) 
         Partner().SetStandby(1);
         Active().SetSelected(1);
         Partner().SetSelected(1);
-        diag->ReportCardFailureAt(kTrc);
+        diag->CardPoll().ReportCardFailureAt(kTrc);
         const auto sent = sender.Take();
         ASSERT_GE(sent.size(), 6u);
         EXPECT_EQ(sent[4], c.select);
@@ -72,7 +72,7 @@ TEST_F(BkGndDiagBackupTest, TheOwnPicHearsTheSelectFlagsWithSimultaneousSelect) 
 
 TEST_F(BkGndDiagBackupTest, APartnerNotReadyTakesNothingOver) {
     Partner().SetCardState(CRtCardDef::kCardNotResponding);
-    diag->ReportCardFailureAt(kTrc);
+    diag->CardPoll().ReportCardFailureAt(kTrc);
     EXPECT_THAT(sender.Take(), IsEmpty());
     EXPECT_EQ(Active().IsStandby(), 0);
     EXPECT_THAT(notes.Calls(), ElementsAre("32832:" + std::to_string(0x230024), "32828:35"));
@@ -80,7 +80,7 @@ TEST_F(BkGndDiagBackupTest, APartnerNotReadyTakesNothingOver) {
 
 TEST_F(BkGndDiagBackupTest, AStandbyTrcTakesOverFromItsIdlePartnerAfterADay) {
     clock.AdvanceTicks(23 * 3600 * 1000);
-    diag->ReportCardFailureAt(kPartner);  // a standby card's failure switches nothing
+    diag->CardPoll().ReportCardFailureAt(kPartner);  // a standby card's failure switches nothing
     sender.Take();
     notes.Clear();
     SetDiagSetting(5, 1);
@@ -133,7 +133,7 @@ TEST_F(BkGndDiagLineBackupTest, TheCardTakingOverCarriesOnWithTheLinesCalls) {
     Line(kQpl).SetOnLine(0x15, 0);
     Line(kQpl).SetPatch(1, 0x23, 2);
     Line(kQpl).SetRinging(1, 3);
-    diag->ReportCardFailureAt(kQpl);
+    diag->CardPoll().ReportCardFailureAt(kQpl);
     EXPECT_EQ(Line(kQplPartner).IsStandby(), 0);
     EXPECT_EQ(Line(kQpl).IsStandby(), 1);
     for (int line = 0; line < 4; ++line) {

@@ -64,7 +64,7 @@ protected:
     void SetUp() override {
         AddCards();
         MakeDiag();
-        diag->SetExchangeWindow(&window);
+        diag->Exchange().SetExchangeWindow(&window);
     }
 
     // A packet with any payload from `source`.
@@ -85,14 +85,14 @@ TEST_F(BkGndDiagExchangeTest, A493ByteFileGoesIn246246And1ByteBlocksAndIsVerifie
         bytes[i] = static_cast<uint8_t>(i * 7);
     }
     WriteExchangeFile(root / "PgmFiles.zip", bytes);
-    diag->StartFileSend(root / "PgmFiles.zip", kPrinter, &window);
+    diag->Exchange().StartFileSend(root / "PgmFiles.zip", kPrinter, &window);
     const std::vector<std::string> offer = sender.Take();
     ASSERT_EQ(offer.size(), 1U);
     EXPECT_EQ(offer[0].substr(0, 32), "00 12 00 15 C2 00 84 ED 01 00 00");
     Receive(kPrinter, 194, 1);
     Receive(kPrinter, 194, 3);
     Receive(kPrinter, 194, 3);
-    EXPECT_EQ(diag->GetFileSendState(), 2);
+    EXPECT_EQ(diag->Exchange().GetFileSendState(), 2);
     std::vector<std::string> blocks = sender.Take();
     ASSERT_EQ(blocks.size(), 3U);
     EXPECT_EQ(blocks[0].substr(0, 23), "00 12 00 15 C2 10 F7 F6");
@@ -110,11 +110,11 @@ TEST_F(BkGndDiagExchangeTest, A493ByteFileGoesIn246246And1ByteBlocksAndIsVerifie
                   static_cast<uint8_t>(sum >> 16), static_cast<uint8_t>(sum >> 24)});
     EXPECT_THAT(host.Calls(), ElementsAre("window:1050:49:18", "window:1050:99:18", "window:1050:100:18",
                                           "window:1051:0:18"));
-    EXPECT_EQ(diag->GetFileSendState(), 0);
+    EXPECT_EQ(diag->Exchange().GetFileSendState(), 0);
 }
 
 TEST_F(BkGndDiagExchangeTest, AMissingFileIsOfferedEmptyAndFailsAfterThreeSeconds) {
-    diag->StartFileSend(root / "missing.zip", kPrinter, &window);
+    diag->Exchange().StartFileSend(root / "missing.zip", kPrinter, &window);
     EXPECT_EQ(sender.Take()[0].substr(0, 32), "00 12 00 15 C2 00 84 00 00 00 00");
     Receive(kPrinter, 194, 1);
     EXPECT_THAT(sender.Take(), IsEmpty());
@@ -217,7 +217,7 @@ TEST_F(BkGndDiagExchangeTest, TheSettingsAreBroadcastOnceWhenAsked) {
     SetDiagSetting(3, 1);
     Step();
     EXPECT_THAT(sender.Take(), IsEmpty());
-    diag->RequestSettingsBroadcast();
+    diag->SettingsBroadcast().Request();
     Step();
     const std::vector<std::string> sent = sender.Take();
     ASSERT_EQ(sent.size(), 4U);

@@ -105,7 +105,7 @@ TEST_F(BkGndDiagPrintingTest, AnErrorRecordIsPrintedAsTheLogFormatsIt) {
 TEST_F(BkGndDiagPrintingTest, TheReportGoesToItsOwnPrinterLineByLine) {
     SetUpPrinters(false);
     stats.report = {"R1", "R2"};
-    diag->BuildStatisticsReport();
+    diag->Printers().BuildStatisticsReport();
     Step();
     EXPECT_THAT(PrintLines(), ElementsAre("00 15 00 15 E0 00 05 01 03 52 31 0D"));
     Receive(kOwn, 224, 1);
@@ -125,7 +125,7 @@ TEST_F(BkGndDiagPrintingTest, CondensedReportLinesKeepTheirWidthOthersAreCutAtEi
     const std::string wide(115, 'W');
     const std::string plain(100, 'P');
     stats.report = {"\x0F", wide + "\r", "\x12", plain};
-    diag->BuildStatisticsReport();
+    diag->Printers().BuildStatisticsReport();
     std::vector<size_t> textSizes;
     for (int i = 0; i < 4; ++i) {
         Step();
@@ -140,7 +140,7 @@ TEST_F(BkGndDiagPrintingTest, CondensedReportLinesKeepTheirWidthOthersAreCutAtEi
     // A new report starts in normal print until it switches.
     stats.report = {plain};
     Step();
-    diag->BuildStatisticsReport();
+    diag->Printers().BuildStatisticsReport();
     Step();
     const std::vector<std::string> again = PrintLines();
     ASSERT_EQ(again.size(), 1U);
@@ -170,8 +170,8 @@ TEST_F(BkGndDiagPrintingTest, APrinterOffLineAndBackIsLogged) {
 
 TEST_F(BkGndDiagPrintingTest, StatisticsMessagesReachEveryPosition) {
     SetUpPrinters(false);
-    diag->OnPrintStatisticsMessage();
-    diag->OnClearStatisticsMessage();
+    diag->Printers().OnPrintStatisticsMessage();
+    diag->Printers().OnClearStatisticsMessage();
     EXPECT_THAT(sender.Take(), ElementsAre("80 00 00 15 A0 00 00", "80 00 00 15 A1 00 00"));
     EXPECT_THAT(stats.Calls(), ElementsAre("build:01", "clear:0-4"));
 }

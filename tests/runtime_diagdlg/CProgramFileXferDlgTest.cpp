@@ -14,14 +14,14 @@
 
 #include "platform/ConfigZip.h"
 #include "runtime/core/cards/CRtPicInfo.h"
-#include "runtime/diag/bkgnd/CBkGndDiagProcessHndlr.h"
+#include "runtime/diag/bkgnd/CBkGndFileExchange.h"
 #include "runtime/diag/bkgnd/CDiagWindowEvent.h"
 #include "runtime/diag/dialogs/CProgramFileXferDlg.h"
 #include "tests/runtime_diagdlg/DiagDialogFixture.h"
 
 namespace {
 
-using Diag = CBkGndDiagProcessHndlr;
+using Diag = CBkGndFileExchange;
 
 constexpr uint16_t kPos2 = 0x16;
 constexpr uint16_t kPos3 = 0x17;

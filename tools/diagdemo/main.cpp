@@ -29,7 +29,7 @@
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/threads/CDiagReplySlot.h"
 #include "runtime/diag/CErrorLog.h"
-#include "runtime/diag/bkgnd/CBkGndDiagProcessHndlr.h"
+#include "runtime/diag/bkgnd/CBkGndFileExchange.h"
 #include "runtime/diag/bkgnd/CDiagWindowEvent.h"
 #include "runtime/diag/dialogs/CAdvancedDiagDlg.h"
 #include "runtime/diag/dialogs/CCamAudioTestDlg.h"
@@ -71,17 +71,17 @@ int ShowTransfer(QApplication& app, int seconds) {
     dialog.show();
     QTimer::singleShot(200, &app, [&] {
         dialog.move(0, 0);
-        dialog.OnDiagMessage(CBkGndDiagProcessHndlr::kMsgProgramInfo, 0, 0x18);
+        dialog.OnDiagMessage(CBkGndFileExchange::kMsgProgramInfo, 0, 0x18);
     });
     // POS 3 stays silent for its three seconds.
     QTimer::singleShot(3500, &app,
-                       [&] { dialog.OnDiagMessage(CBkGndDiagProcessHndlr::kMsgProgramInfo, 0, 0x16); });
+                       [&] { dialog.OnDiagMessage(CBkGndFileExchange::kMsgProgramInfo, 0, 0x16); });
     QTimer::singleShot(4000, &app, [&] {
         auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("1004"));
         list->topLevelItem(0)->setSelected(true);
         list->topLevelItem(2)->setSelected(true);
         dialog.OnStart();
-        dialog.OnDiagMessage(CBkGndDiagProcessHndlr::kMsgTransferProgress, 60, 0x18);
+        dialog.OnDiagMessage(CBkGndFileExchange::kMsgTransferProgress, 60, 0x18);
     });
     QTimer::singleShot(seconds * 1000, &app, [] { QCoreApplication::exit(0); });
     return QApplication::exec();

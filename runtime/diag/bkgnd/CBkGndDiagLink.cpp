@@ -70,41 +70,41 @@ bool CBkGndDiagLink::PostThreadMessage(uint32_t message, uintptr_t wParam, intpt
 void CBkGndDiagLink::StartAlarm() {
     std::lock_guard guard(m_lock);
     if (m_thread != nullptr) {
-        m_thread->GetHandler().StartAlarm();
+        m_thread->GetHandler().Alarm().Start();
     }
 }
 
 void CBkGndDiagLink::StopAlarm() {
     std::lock_guard guard(m_lock);
     if (m_thread != nullptr) {
-        m_thread->GetHandler().StopAlarm();
+        m_thread->GetHandler().Alarm().Stop();
     }
 }
 
 void CBkGndDiagLink::StopAudioBusTest() {
     std::lock_guard guard(m_lock);
     if (m_thread != nullptr) {
-        m_thread->GetHandler().StopAudioBusTest();
+        m_thread->GetHandler().AudioTests().Stop();
     }
 }
 
 void CBkGndDiagLink::SetExchangeWindow(QObject* window) {
     std::lock_guard guard(m_lock);
     if (m_thread != nullptr) {
-        m_thread->GetHandler().SetExchangeWindow(window);
+        m_thread->GetHandler().Exchange().SetExchangeWindow(window);
     }
 }
 
 void CBkGndDiagLink::StartFileSend(const std::filesystem::path& path, uint16_t destination, QObject* window) {
     std::lock_guard guard(m_lock);
     if (m_thread != nullptr) {
-        m_thread->GetHandler().StartFileSend(path, destination, window);
+        m_thread->GetHandler().Exchange().StartFileSend(path, destination, window);
     }
 }
 
 void CBkGndDiagLink::ResetFileSend() {
     std::lock_guard guard(m_lock);
     if (m_thread != nullptr) {
-        m_thread->GetHandler().ResetFileSend();
+        m_thread->GetHandler().Exchange().ResetFileSend();
     }
 }

@@ -1,20 +1,20 @@
 #include "runtime/diag/bkgnd/CBkGndDiagProcessHndlr.h"
 
+#include <array>
+
 #include <QCoreApplication>
 #include <QEvent>
 
 #include "model/CardOpcodes.h"
-#include "model/cards/CPicInfo.h"
-#include "platform/CTime.h"
-#include "platform/TickCount.h"
-#include "runtime/core/app/CPositionRuntime.h"
+#include "model/DiagReplyMessages.h"
+#include "model/NotificationIds.h"
+#include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionState.h"
-#include "runtime/core/app/CSimulSelectState.h"
 #include "runtime/core/cards/CCardTable.h"
-#include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/device/CKelvoThread.h"
 #include "runtime/core/device/CPacketSender.h"
 #include "runtime/core/statistics/CStatisticsStore.h"
+#include "runtime/core/threads/CDiagReplySlot.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/bkgnd/CDiagWindowEvent.h"
 
@@ -26,190 +26,108 @@ void CBkGndDiagHost::PostWindowMessage(QObject* window, uint32_t message, uintpt
 
 namespace {
 
-// The printer channel of a print position: enabled at the card index of the
-// PIC the position names, when its settings word is 0.
-void SetUpPrinter(const CCardTable& cards, uint16_t settingsWord, const std::string& name, uint16_t& address,
-                  bool& enabled) {
-    enabled = false;
-    if (settingsWord != 0 || name.empty()) {
-        return;
-    }
-    const int index = cards.IndexOfName(name);
-    if (index < 0 || dynamic_cast<CRtPicInfo*>(cards.GetCard(index)) == nullptr) {
-        return;
-    }
-    address = static_cast<uint16_t>(index);
-    enabled = true;
+constexpr uint8_t kFirstOpcode = 134;
+constexpr uint8_t kLastOpcode = 226;
+
+enum EDispatchCase : uint8_t {
+    kSwitchOrder,
+    kArbitration,
+    kBusTest,
+    kPollReply,
+    kPositionPoll,
+    kT1,
+    kCardNews,
+    kDamAudio,
+    kLoopTest,
+    kNetclock,
+    kLineTest,
+    kRestartCount,
+    kPrintStatistics,
+    kClearStatistics,
+    kAliModem,
+    kDownload,
+    kFileTransfer,
+    kExpand,
+    kRestart,
+    kPrinter,
+    kAlarmSilenced,
+    kDrop
+};
+
+constexpr std::array<uint8_t, kLastOpcode - kFirstOpcode + 1> MakeDispatchTable() {
+    std::array<uint8_t, kLastOpcode - kFirstOpcode + 1> table{};
+    table.fill(kDrop);
+    auto set = [&table](uint8_t opcode, EDispatchCase c) { table[opcode - kFirstOpcode] = c; };
+    set(CardOp::OnLine, kSwitchOrder);
+    set(CardOp::ScpTakeover, kArbitration);
+    set(CardOp::AudioBusTest, kBusTest);
+    set(CardOp::CardPoll, kPollReply);
+    set(CardOp::PositionPoll, kPositionPoll);
+    set(CardOp::T1Test, kT1);
+    set(CardOp::PositionData, kCardNews);
+    set(CardOp::DamAudioTest, kDamAudio);
+    set(CardOp::TrcLoopTest, kLoopTest);
+    set(CardOp::TriLoopTest, kLoopTest);
+    set(CardOp::Netclock, kNetclock);
+    set(CardOp::LineTest, kLineTest);
+    set(CardOp::RestartCount, kRestartCount);
+    set(CardOp::PrintStatistics, kPrintStatistics);
+    set(CardOp::ClearStatistics, kClearStatistics);
+    set(CardOp::AliModemStatus, kAliModem);
+    set(CardOp::Download, kDownload);
+    set(CardOp::FileTransfer, kFileTransfer);
+    set(CardOp::ExpandArchive, kExpand);
+    set(CardOp::RemoteRestart, kRestart);
+    set(CardOp::PrintLine, kPrinter);
+    set(CardOp::AlarmSilenced, kAlarmSilenced);
+    return table;
 }
+
+constexpr auto kDispatchTable = MakeDispatchTable();
+
+constexpr int kErrLostT1 = 225;
+constexpr int kErrNetclockNotResponding = 226;
+constexpr int kErrNetclockLostSync = 411;
 
 }  // namespace
 
 CBkGndDiagProcessHndlr::CBkGndDiagProcessHndlr(CKelvoThread* owner, CBkGndDiagServices services)
-    : CProcessHndlr(owner), m_services(std::move(services)) {
-    const uint32_t now = Now();
-    m_cycleStart = now;
-    m_cardPollTime = now;
-    m_positionPollTime = now;
-    m_scpHeardTime = now;
-    m_announceTime = now;
-    m_statsPrintStart = now;
-    m_lastSoundTime = now;
-    m_beeperStart = now;
-    m_lastBusTestStart = now;
-    m_busTestStart = now;
-    m_lastPeriodicRun = now;
-    m_dailyJobTime = now;
-    m_keepAliveTime = now;
-    m_sendActivity = now;
-    const CQelInfo& settings = Cards().m_qelInfo;
-    SetUpPrinter(Cards(), settings.m_wDiagPrintSwitch, settings.m_strDiagPrintPrimary, m_diagPrinter.address,
-                 m_diagPrinter.enabled);
-    SetUpPrinter(Cards(), settings.m_wStatsPrintSwitch, settings.m_strStatsPrintPrimary,
-                 m_statsPrinter.address, m_statsPrinter.enabled);
-}
-
-CBkGndDiagProcessHndlr::~CBkGndDiagProcessHndlr() {
-    // A beep still owed is sounded once more; it never waits.
-    bool beeper = false;
-    {
-        std::lock_guard guard(m_alarmLock);
-        beeper = m_beeper;
-    }
-    if (beeper && m_services.host != nullptr) {
-        m_services.host->Beep();
-    }
-}
-
-// ---- Collaborators ----
-
-CCardTable& CBkGndDiagProcessHndlr::Cards() const {
-    return (m_services.runtime != nullptr ? *m_services.runtime : ThePositionRuntime()).CardTable();
-}
-
-CPositionState& CBkGndDiagProcessHndlr::Position() const {
-    return (m_services.runtime != nullptr ? *m_services.runtime : ThePositionRuntime()).PositionState();
-}
-
-bool CBkGndDiagProcessHndlr::IsSimulSelectOn() const {
-    CPositionRuntime& runtime = m_services.runtime != nullptr ? *m_services.runtime : ThePositionRuntime();
-    return runtime.Part<CSimulSelectState>().on.load();
-}
-
-CErrorLog& CBkGndDiagProcessHndlr::Log() const {
-    return m_services.errorLog != nullptr ? *m_services.errorLog : theErrorLog;
-}
-
-uint32_t CBkGndDiagProcessHndlr::Now() const {
-    return m_services.ticks ? m_services.ticks() : GetTickCount32();
-}
-
-void CBkGndDiagProcessHndlr::Sleep(std::chrono::milliseconds duration) const {
-    if (m_services.sleep) {
-        m_services.sleep(duration);
-    }
-}
-
-void CBkGndDiagProcessHndlr::Post(uint32_t id, intptr_t param) const {
-    CNotificationHost* sink =
-        m_services.notifications != nullptr ? m_services.notifications : TheNotificationHost();
-    if (sink != nullptr) {
-        sink->PostNotification(id, param);
-    }
-}
-
-void CBkGndDiagProcessHndlr::Send(const CCardPacket& packet) const {
-    CPositionRuntime& runtime = m_services.runtime != nullptr ? *m_services.runtime : ThePositionRuntime();
-    runtime.PacketSender().Send(packet, GetOwner());
-}
-
-void CBkGndDiagProcessHndlr::SendOwn(uint16_t destination, uint8_t opcode, uint8_t subtype,
-                                     std::initializer_list<uint8_t> payload) {
-    Send(CCardPacket(destination, OwnAddress(), opcode, subtype, payload));
-}
-
-void CBkGndDiagProcessHndlr::RaiseError(int code, uint16_t location, uint16_t detail) const {
-    Log().RaiseError(code, static_cast<uint8_t>(detail), location, CTime::GetCurrentTime());
-}
-
-void CBkGndDiagProcessHndlr::ClearError(int code, uint16_t location) const {
-    Log().ClearError(code, 0, location);
-}
-
-uint16_t CBkGndDiagProcessHndlr::OwnAddress() const {
-    return Position().GetOwnAddress();
-}
-
-bool CBkGndDiagProcessHndlr::IsRunning() const {
-    return Position().GetState() == PS_RUNNING;
-}
-
-CCardDef* CBkGndDiagProcessHndlr::FindCard(uint16_t address) const {
-    if (address == kAddrLocalCic) {
-        CPositionRuntime& runtime =
-            m_services.runtime != nullptr ? *m_services.runtime : ThePositionRuntime();
-        return &runtime.LocalCicInfo();
-    }
-    if (address == kAddrOwnPosition) {
-        return Cards().GetCard(OwnAddress());
-    }
-    return Cards().GetCard(address & 0x0FFF);
-}
-
-CRtPicInfo* CBkGndDiagProcessHndlr::FindPic(uint16_t address) const {
-    return dynamic_cast<CRtPicInfo*>(FindCard(address));
-}
-
-bool CBkGndDiagProcessHndlr::QueuesEmpty() const {
-    return IsInputQueueEmpty() != 0 && IsOutputQueueEmpty() != 0;
+    : CProcessHndlr(owner),
+      m_context(*this, std::move(services)),
+      m_alarm(m_context),
+      m_audioTests(m_context),
+      m_printers(m_context),
+      m_redundancy(m_context),
+      m_arbitration(m_context, m_audioTests),
+      m_cardPoll(m_context, m_redundancy, m_printers),
+      m_settings(m_context),
+      m_exchange(m_context),
+      m_timedJobs(m_context, m_cardPoll, m_printers) {
+    m_context.OnResume([this](uint32_t now) { RestartParts(now); });
 }
 
 // ---- Supervision ----
 
-bool CBkGndDiagProcessHndlr::IsSupervising() const {
-    return Position().IsControlling();
-}
-
 bool CBkGndDiagProcessHndlr::IsSupervisionActive() const {
-    std::lock_guard guard(m_supervisionLock);
-    return m_supervisionActive;
+    return m_context.IsSupervisionActive();
 }
 
 void CBkGndDiagProcessHndlr::SuspendSupervision() {
-    std::lock_guard guard(m_supervisionLock);
-    m_supervisionActive = false;
+    m_context.SuspendSupervision();
 }
 
 void CBkGndDiagProcessHndlr::ResumeSupervision() {
-    std::lock_guard guard(m_supervisionLock);
-    const uint32_t now = Now();
-    m_pollState = 0;
-    m_cycleStart = now;
-    m_polledCard = 0;
-    m_polledPosition = 0;
-    m_scpPhase = 0;
-    m_scpHeardTime = now;
-    m_arbitrationEnabled = false;
-    m_announceTime = 0;
-    {
-        std::lock_guard alarm(m_alarmLock);
-        m_alarmOn = false;
-        m_beeper = false;
-        m_lastSoundTime = now;
-        m_beeperStart = now;
-    }
-    {
-        std::lock_guard busTest(m_busTestLock);
-        m_busTestRunning = false;
-        m_lastBusTestStart = 0;
-        m_busTestStart = 0;
-        m_busTestTrc = 0;
-    }
-    m_lastPeriodicRun = now;
-    m_dailyJobDone = false;
-    m_diagPrinter.busy = false;
-    m_statsPrinter.busy = false;
-    m_diagLineCount = 0;
-    m_supervisionActive = true;
+    m_context.ResumeSupervision();
+}
+
+// Under the supervision lock.
+void CBkGndDiagProcessHndlr::RestartParts(uint32_t now) {
+    m_cardPoll.Restart(now);
+    m_arbitration.Restart(now);
+    m_alarm.Restart(now);
+    m_audioTests.Restart();
+    m_timedJobs.Restart(now);
+    m_printers.Restart();
 }
 
 // ---- The step ----
@@ -217,21 +135,21 @@ void CBkGndDiagProcessHndlr::ResumeSupervision() {
 void CBkGndDiagProcessHndlr::ProcessStep() {
     DrainPackets();
     if (IsSupervisionActive()) {
-        if (Position().IsCardPollingEnabled() != 0) {
-            PollCards();
-            ScpArbitrationTick();
+        if (m_context.Position().IsCardPollingEnabled() != 0) {
+            m_cardPoll.Poll();
+            m_arbitration.Tick();
         }
-        BroadcastSettings();
-        RunAudioBusTest();
-        if (Position().IsAlarmToneEnabled() != 0) {
-            TickAlarm();
+        m_settings.Serve();
+        m_audioTests.Run();
+        if (m_context.Position().IsAlarmToneEnabled() != 0) {
+            m_alarm.Tick();
         }
-        CheckPeriodicTimer(true);
+        m_timedJobs.Check(true);
     }
-    if (IsSupervising()) {
-        ServicePrinters();
+    if (m_context.IsSupervising()) {
+        m_printers.Service();
     }
-    CheckFileSendTimeout();
+    m_exchange.CheckFileSendTimeout();
 }
 
 void CBkGndDiagProcessHndlr::DrainPackets() {
@@ -244,59 +162,245 @@ void CBkGndDiagProcessHndlr::DrainPackets() {
         if (IsValidPacketSource(GetPacketSource(packet)) != 0) {
             DispatchPacket(packet);
         }
-        CheckPeriodicTimer(IsSupervisionActive());
+        m_timedJobs.Check(IsSupervisionActive());
     }
 }
 
-// The 500 ms timer: the timed jobs on a running position that supervises
-// (only while supervision is active), the closing of ended statistics
-// periods on a running position that does not.
-void CBkGndDiagProcessHndlr::CheckPeriodicTimer(bool supervisionActive) {
-    if (!IsRunning()) {
+// ---- Dispatch ----
+
+// Opcodes 134 to 226 by a table of cases, each case checking its sub-types.
+
+void CBkGndDiagProcessHndlr::DispatchPacket(std::span<const uint8_t> packet) {
+    if (packet.size() < CardPacket::kHeaderSize) {
         return;
     }
-    const uint32_t now = Now();
-    if (TickDiff(m_lastPeriodicRun, now) < kPeriodicJobMs) {
+    const uint8_t sub = TakeRxPacketType(packet);
+    const uint8_t opcode = GetRxOpcode();
+    if (opcode < kFirstOpcode || opcode > kLastOpcode) {
         return;
     }
-    if (IsSupervising()) {
-        if (!supervisionActive) {
+    const uint16_t source = GetPacketSource(packet);
+    auto toSlot = [&](CDiagReplySlot& slot, uint32_t message) {
+        // A packet shorter than its length byte says is not kept, and the
+        // window is not told: it would read the reply stored before.
+        if (!slot.StorePacket(packet)) {
             return;
         }
-        m_lastPeriodicRun = now;
-        RunPeriodicJobs();
-        return;
-    }
-    m_lastPeriodicRun = now;
-    if (m_services.statistics != nullptr) {
-        m_services.statistics->ResetEndedPeriods(CTime::GetCurrentTime());
+        m_context.PostWindowMessage(slot.GetWindow(), message, 0, 0);
+    };
+    switch (kDispatchTable[opcode - kFirstOpcode]) {
+        case kSwitchOrder:
+            if (sub == CardSub::OnLine::Active) {
+                m_redundancy.OnSwitchOrder(packet);
+            }
+            break;
+        case kArbitration:
+            switch (sub) {
+                case CardSub::ScpTakeover::Announce:
+                    m_arbitration.OnScpAnnouncement(packet, source);
+                    break;
+                case CardSub::ScpTakeover::Takeover:
+                    m_arbitration.OnScpReturned();
+                    break;
+                case CardSub::ScpTakeover::NoScp:
+                    m_arbitration.OnArbitrateRequest();
+                    break;
+                case CardSub::ScpTakeover::KeepAlive:
+                    m_arbitration.OnKeepAlive(source);
+                    break;
+                case CardSub::ScpTakeover::Successor:
+                    m_arbitration.OnBecomeTscp();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case kBusTest:
+            if (sub == CardSub::AudioBusTest::Passed) {
+                m_audioTests.OnReply(source);
+            } else if (sub == CardSub::AudioBusTest::Stopped) {
+                m_context.Post(NotifyId::OkToDial, 0);
+            }
+            break;
+        case kPollReply:
+            if (sub == CardSub::CardPoll::Reply) {
+                m_cardPoll.OnPollReply(packet, source);
+            }
+            break;
+        case kPositionPoll:
+            switch (sub) {
+                case CardSub::PositionPoll::Poll:
+                    m_arbitration.OnPositionPoll();
+                    break;
+                case CardSub::PositionPoll::Reply:
+                    m_cardPoll.OnPositionPollReply(source);
+                    break;
+                case CardSub::PositionPoll::ProgramInfoRequest:
+                    m_exchange.OnProgramInfoRequest(source);
+                    break;
+                case CardSub::PositionPoll::ProgramInfo:
+                    m_exchange.OnProgramInfo(packet, source);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case kT1:
+            if (sub == CardSub::T1Test::Reply) {
+                toSlot(T1TestReplySlot, DiagReplyMessage::T1Test);
+            } else if (sub == CardSub::T1Test::LinkLost) {
+                OnLostT1Link();
+            }
+            break;
+        case kCardNews:
+            if (sub == CardSub::PositionData::CardRevision) {
+                m_cardPoll.OnCardAnnouncement(packet);
+            } else if (sub == CardSub::PositionData::CardOnOffLine) {
+                m_cardPoll.OnCardOnOffLine(packet);
+            }
+            break;
+        case kDamAudio:
+            if (sub == 1 || sub == 5) {
+                toSlot(DamAudioReplySlot, DiagReplyMessage::DamAudio);
+            }
+            break;
+        case kLoopTest:
+            if (sub == 1) {
+                toSlot(LoopTestReplySlot, DiagReplyMessage::LoopTest);
+                if (LoopTestReplySlot.GetWindow() == nullptr) {
+                    m_audioTests.OnLoopTestResult(packet, source);
+                }
+            }
+            break;
+        case kNetclock:
+            switch (sub) {
+                case CardSub::Netclock::LostSync:
+                    m_context.RaiseError(kErrNetclockLostSync, source);
+                    break;
+                case CardSub::Netclock::InSync:
+                    m_context.ClearError(kErrNetclockLostSync, source);
+                    m_context.Log().ReevaluateAlarm();
+                    break;
+                case CardSub::Netclock::NotResponding:
+                    m_context.RaiseError(kErrNetclockNotResponding, source);
+                    break;
+                case CardSub::Netclock::Responding:
+                    m_context.ClearError(kErrNetclockNotResponding, source);
+                    m_context.Log().ReevaluateAlarm();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case kLineTest:
+            if (sub == CardSub::LineTest::Reply) {
+                toSlot(LineTestReplySlot, DiagReplyMessage::LineTest);
+            } else if (sub == CardSub::LineTest::SourceDestReply) {
+                toSlot(LineTestReplySlot, DiagReplyMessage::SourceDest);
+            }
+            break;
+        case kRestartCount:
+            OnRestartCount(packet);
+            break;
+        case kPrintStatistics:
+            if (m_context.IsSupervising()) {
+                m_printers.BuildStatisticsReport();
+            }
+            break;
+        case kClearStatistics:
+            if (m_context.Statistics() != nullptr) {
+                m_context.Statistics()->ClearPeriods(0, 4);
+            }
+            break;
+        case kAliModem:
+            if (sub == 0) {
+                OnAliModemStatus(packet, source);
+            }
+            break;
+        case kDownload:
+            if (sub == 1 || (sub >= 3 && sub <= 7)) {
+                toSlot(DownloadReplySlot, DiagReplyMessage::Download);
+            }
+            break;
+        case kFileTransfer:
+            if (sub <= CardSub::FileTransfer::Check) {
+                m_exchange.OnFileTransfer(packet, source);
+            }
+            break;
+        case kExpand:
+            if (sub == CardSub::ExpandArchive::Expand) {
+                m_exchange.OnExpandArchive(packet, source);
+            } else if (sub == CardSub::ExpandArchive::Expanded || sub == CardSub::ExpandArchive::Failed) {
+                m_exchange.OnExpandResult(source, sub == CardSub::ExpandArchive::Expanded);
+            }
+            break;
+        case kRestart:
+            if (sub == CardSub::RemoteRestart::Request) {
+                m_exchange.OnRestartRequest(source);
+            } else if (sub == CardSub::RemoteRestart::Acknowledged) {
+                m_exchange.OnRestartAcknowledged(source);
+            }
+            break;
+        case kPrinter:
+            if (sub == CardSub::PrintLine::Taken) {
+                m_printers.ClearBusyAt(source);
+            } else if (sub == CardSub::PrintLine::OffLine) {
+                m_printers.OnPrinterOffLine(source);
+            } else if (sub == CardSub::PrintLine::OnLine) {
+                m_printers.OnPrinterOnLine(source);
+            }
+            break;
+        case kAlarmSilenced:
+            m_alarm.Stop();
+            break;
+        default:
+            break;
     }
 }
 
-void CBkGndDiagProcessHndlr::RunPeriodicJobs() {
-    const uint32_t now = Now();
-    const CTime time = CTime::GetCurrentTime();
-    if (!m_dailyJobDone) {
-        if (time.GetHour() == 0 && time.GetMinute() == 30 && time.GetSecond() <= 30) {
-            m_dailyJobDone = true;
-            SwitchSystemMaster();
-            m_dailyJobTime = now;
+void CBkGndDiagProcessHndlr::OnLostT1Link() {
+    if (m_context.Position().IsPicDownloadActive() != 0) {
+        return;
+    }
+    m_context.RaiseError(kErrLostT1, kAddrLocalCic);
+    m_context.RestartStartUp();
+}
+
+void CBkGndDiagProcessHndlr::OnRestartCount(Packet packet) {
+    const uint8_t sequence = CardPacket::RestartSequence(packet);
+    if (!m_context.IsSupervisionActive()) {
+        m_restartCounting = false;
+        m_restartCount = 0;
+        return;
+    }
+    if (!m_restartCounting) {
+        m_restartCounting = true;
+        m_restartSequence = sequence;
+        m_restartCount = 1;
+        return;
+    }
+    // The next expected sequence byte; a gap resynchronises on the packet's.
+    m_restartSequence = static_cast<uint8_t>(m_restartSequence + 1);
+    if (m_restartSequence != sequence) {
+        m_restartSequence = sequence;
+    }
+    if (++m_restartCount >= 100) {
+        m_restartCounting = false;
+        m_restartCount = 0;
+        if (m_context.Host() != nullptr) {
+            m_context.Host()->RequestProgramRestart(m_context.OwnAddress());
         }
-    } else if (TickDiff(m_dailyJobTime, now) > 60000) {
-        m_dailyJobDone = false;
     }
+}
 
-    if (m_statsPrintInProgress && TickDiff(m_statsPrintStart, now) > 10000) {
-        m_statsPrintInProgress = false;
-    } else if (m_services.statistics != nullptr && m_services.statistics->IsPrintDue(time)) {
-        m_reportPending = true;
-        m_statsPrintInProgress = true;
-        m_statsPrintStart = now;
-        m_services.statistics->BuildReport(time, true, true);
+void CBkGndDiagProcessHndlr::OnAliModemStatus(Packet packet, uint16_t source) {
+    auto byte = [&packet](size_t i) -> uint32_t {
+        return CardPacket::kHeaderSize + i < packet.size() ? packet[CardPacket::kHeaderSize + i] : 0;
+    };
+    if (m_context.Position().IsScpOrTemporaryScp()) {
+        m_context.SendOwn(source, CardOp::E911Acknowledge, 0,
+                          {static_cast<uint8_t>(byte(0)), static_cast<uint8_t>(byte(1))});
     }
-
-    if (TickDiff(m_keepAliveTime, now) > kKeepAliveMs) {
-        SendOwn(kAddrAllPositions, CardOp::ScpTakeover, CardSub::ScpTakeover::KeepAlive);
-        m_keepAliveTime = now;
-    }
+    const uint32_t param = (static_cast<uint32_t>(source) << 24) | (byte(4) << 16) | (byte(3) << 8) | byte(2);
+    m_context.Post(NotifyId::AliModemStatus, static_cast<intptr_t>(param));
 }

@@ -40,7 +40,7 @@ void CBkGndDiagThread::PostThreadMessage(uint32_t message, uintptr_t wParam, int
 }
 
 void CBkGndDiagThread::RequestSettingsBroadcast() {
-    m_handler->RequestSettingsBroadcast();
+    m_handler->SettingsBroadcast().Request();
 }
 
 bool CBkGndDiagThread::TakeThreadMessage() {
@@ -57,28 +57,28 @@ bool CBkGndDiagThread::TakeThreadMessage() {
     const auto address = static_cast<uint16_t>(message.wParam);
     switch (message.id) {
         case kMsgPrintStatistics:
-            handler.OnPrintStatisticsMessage();
+            handler.Printers().OnPrintStatisticsMessage();
             break;
         case kMsgClearStatistics:
-            handler.OnClearStatisticsMessage();
+            handler.Printers().OnClearStatisticsMessage();
             break;
         case kMsgScreensReady:
             handler.ResumeSupervision();
             break;
         case kMsgCardOffLine:
-            handler.ReportCardFailureAt(address);
+            handler.CardPoll().ReportCardFailureAt(address);
             break;
         case kMsgCardOnLine:
-            handler.OnCardNeedsLogon(address);
+            handler.CardPoll().OnCardNeedsLogon(address);
             break;
         case kMsgPrinterReset:
-            handler.ResetPrinter(address);
+            handler.Printers().ResetPrinter(address);
             break;
         case kMsgHoldBusTest:
-            handler.HoldAudioBusTest();
+            handler.AudioTests().Hold();
             break;
         case kMsgReleaseBusTest:
-            handler.ReleaseAudioBusTest();
+            handler.AudioTests().Release();
             break;
         default:
             break;

@@ -22,7 +22,7 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/device/CPacketSender.h"
-#include "runtime/diag/bkgnd/CBkGndDiagProcessHndlr.h"
+#include "runtime/diag/bkgnd/CBkGndFileExchange.h"
 #include "runtime/diag/bkgnd/CDiagWindowEvent.h"
 #include "runtime/diag/dialogs/DiagTexts.h"
 #include "widgets/AddControl.h"
@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Diag = CBkGndDiagProcessHndlr;
+using Diag = CBkGndFileExchange;
 
 constexpr int kPicRole = Qt::UserRole;
 constexpr const char* kTimeFormat = "%m/%d/%y %H:%M:%S";

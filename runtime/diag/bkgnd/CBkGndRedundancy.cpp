@@ -1,6 +1,4 @@
-// Redundant card switching: a failed active card hands its channel or lines
-// to its standby partner, and every switch is announced to the cards and to
-// all positions (opcode 134).
+#include "runtime/diag/bkgnd/CBkGndRedundancy.h"
 
 #include <functional>
 
@@ -13,7 +11,7 @@
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/device/CPacketSender.h"
 #include "runtime/diag/bkgnd/BkGndDiagCards.h"
-#include "runtime/diag/bkgnd/CBkGndDiagProcessHndlr.h"
+#include "runtime/diag/bkgnd/CBkGndDiagContext.h"
 
 namespace {
 
@@ -23,61 +21,61 @@ intptr_t SwitchParam(uint16_t oldCard, uint16_t newCard) {
 
 }  // namespace
 
-void CBkGndDiagProcessHndlr::SendActiveStandby(uint16_t standby, uint16_t active) {
-    const uint16_t own = OwnAddress();
+void CBkGndRedundancy::SendActiveStandby(uint16_t standby, uint16_t active) {
+    const uint16_t own = m_context.OwnAddress();
     auto order = [&](uint16_t card, uint8_t subtype) {
         CCardPacket packet(card, own, CardOp::OnLine, subtype, 2);
         packet.PutWordLE(0, card);
-        Send(packet);
+        m_context.Send(packet);
         packet.PutWordLE(0, card);
         CardPacket::SetDestination(std::span<uint8_t>(packet.Data(), CardPacket::kMaxSize),
                                    kAddrAllPositions);
-        Send(packet);
+        m_context.Send(packet);
     };
     order(standby, CardSub::OnLine::Standby);
     order(active, CardSub::OnLine::Active);
 }
 
-void CBkGndDiagProcessHndlr::SwitchTrcToBackup(CCardDef& failed, uint16_t address) {
+void CBkGndRedundancy::SwitchTrcToBackup(CCardDef& failed, uint16_t address) {
     auto* trc = dynamic_cast<CRtTrcInfo*>(&failed);
-    if (!IsSupervising() || trc == nullptr) {
+    if (!m_context.IsSupervising() || trc == nullptr) {
         return;
     }
-    CRtTrcInfo* partner = RadioPartnerOf(Cards(), *trc);
+    CRtTrcInfo* partner = RadioPartnerOf(m_context.Cards(), *trc);
     if (partner == nullptr || trc->IsStandby() != 0) {
         return;
     }
     const uint16_t partnerIndex = CardIndexOf(*partner);
     if (partner->GetCardState() != CRtCardDef::kCardReady) {
-        Post(NotifyId::BackupTrcFailure, SwitchParam(address, partnerIndex));
+        m_context.Post(NotifyId::BackupTrcFailure, SwitchParam(address, partnerIndex));
         return;
     }
     trc->SetStandby(1);
     partner->SetStandby(0);
     SendActiveStandby(address, partnerIndex);
     CopyTrcState(*partner, *trc, true);
-    Post(NotifyId::SwitchToTrcBackup, SwitchParam(address, partnerIndex));
+    m_context.Post(NotifyId::SwitchToTrcBackup, SwitchParam(address, partnerIndex));
 }
 
-void CBkGndDiagProcessHndlr::SwitchTriToBackup(CCardDef& failed, uint16_t address) {
+void CBkGndRedundancy::SwitchTriToBackup(CCardDef& failed, uint16_t address) {
     auto* tri = dynamic_cast<CRtTriInfo*>(&failed);
-    if (!IsSupervising() || tri == nullptr) {
+    if (!m_context.IsSupervising() || tri == nullptr) {
         return;
     }
-    CRtTriInfo* partner = RadioPartnerOf(Cards(), *tri);
+    CRtTriInfo* partner = RadioPartnerOf(m_context.Cards(), *tri);
     if (partner == nullptr || tri->IsStandby() != 0) {
         return;
     }
     const uint16_t partnerIndex = CardIndexOf(*partner);
     if (partner->GetCardState() != CRtCardDef::kCardReady) {
-        Post(NotifyId::BackupTriFailure, SwitchParam(address, partnerIndex));
+        m_context.Post(NotifyId::BackupTriFailure, SwitchParam(address, partnerIndex));
         return;
     }
     tri->SetStandby(1);
     partner->SetStandby(0);
     SendActiveStandby(address, partnerIndex);
     CopyTriState(*partner, *tri, true);
-    Post(NotifyId::SwitchToTriBackup, SwitchParam(address, partnerIndex));
+    m_context.Post(NotifyId::SwitchToTriBackup, SwitchParam(address, partnerIndex));
 }
 
 // ---- State copy ----
@@ -104,11 +102,11 @@ void SendListenState(bool simulSelect, const std::function<void(const CCardPacke
 
 }  // namespace
 
-void CBkGndDiagProcessHndlr::CopyTrcState(CRtTrcInfo& dest, CRtTrcInfo& source, bool send) {
-    const uint16_t own = OwnAddress();
+void CBkGndRedundancy::CopyTrcState(CRtTrcInfo& dest, CRtTrcInfo& source, bool send) {
+    const uint16_t own = m_context.OwnAddress();
     const uint16_t destIndex = CardIndexOf(dest);
     const std::function<void(const CCardPacket&)> sender = [this](const CCardPacket& packet) {
-        Send(packet);
+        m_context.Send(packet);
     };
     // The burst tone, whole.
     if (source.GetBurstDigitCount() != 0) {
@@ -116,7 +114,7 @@ void CBkGndDiagProcessHndlr::CopyTrcState(CRtTrcInfo& dest, CRtTrcInfo& source, 
     } else {
         dest.SetBurstToneFrequency(source.GetBurstToneFrequency());
     }
-    SendListenState(IsSimulSelectOn(), sender, own, destIndex, 0, dest.IsSelected() != 0,
+    SendListenState(m_context.IsSimulSelectOn(), sender, own, destIndex, 0, dest.IsSelected() != 0,
                     source.IsSelected() != 0, source.GetVolumeLevel());
     // The channel's listening state at this position.
     dest.SetSelected(source.IsSelected());
@@ -128,7 +126,7 @@ void CBkGndDiagProcessHndlr::CopyTrcState(CRtTrcInfo& dest, CRtTrcInfo& source, 
     }
     auto one = [&](uint8_t opcode, int32_t from, int32_t to, auto apply) {
         if (from != to) {
-            Send(CCardPacket(destIndex, own, opcode, 0, {static_cast<uint8_t>(from)}));
+            m_context.Send(CCardPacket(destIndex, own, opcode, 0, {static_cast<uint8_t>(from)}));
             apply(from);
         }
     };
@@ -149,14 +147,14 @@ void CBkGndDiagProcessHndlr::CopyTrcState(CRtTrcInfo& dest, CRtTrcInfo& source, 
     source.SendFrequencyName(0);
 }
 
-void CBkGndDiagProcessHndlr::CopyTriState(CRtTriInfo& dest, CRtTriInfo& source, bool send) {
-    const uint16_t own = OwnAddress();
+void CBkGndRedundancy::CopyTriState(CRtTriInfo& dest, CRtTriInfo& source, bool send) {
+    const uint16_t own = m_context.OwnAddress();
     const uint16_t destIndex = CardIndexOf(dest);
     const std::function<void(const CCardPacket&)> sender = [this](const CCardPacket& packet) {
-        Send(packet);
+        m_context.Send(packet);
     };
     for (int n = 0; n < 3; ++n) {
-        SendListenState(IsSimulSelectOn(), sender, own, destIndex, n + 1, dest.IsSelected(n) != 0,
+        SendListenState(m_context.IsSimulSelectOn(), sender, own, destIndex, n + 1, dest.IsSelected(n) != 0,
                         source.IsSelected(n) != 0, source.GetVolumeLevel(n));
         dest.SetSelected(n, source.IsSelected(n));
         dest.SetMuted(n, source.IsMuted(n));
@@ -176,19 +174,18 @@ void CBkGndDiagProcessHndlr::CopyTriState(CRtTriInfo& dest, CRtTriInfo& source, 
 }
 
 // 76 to the new card on behalf of the position that set the patch group.
-void CBkGndDiagProcessHndlr::SendPatchGroup(uint16_t destIndex, uint8_t patch, uint16_t setBy,
-                                            uint8_t receiver) {
+void CBkGndRedundancy::SendPatchGroup(uint16_t destIndex, uint8_t patch, uint16_t setBy, uint8_t receiver) {
     CCardPacket packet(destIndex, setBy, CardOp::ChannelPatch, static_cast<uint8_t>(patch != 0 ? 1 : 0),
                        {patch, static_cast<uint8_t>(setBy >> 8), static_cast<uint8_t>(setBy), receiver});
-    Send(packet);
+    m_context.Send(packet);
 }
 
 template <class R>
-void CBkGndDiagProcessHndlr::SendRelayAndVoter(uint16_t destIndex, R& dest, const R& source) {
-    const uint16_t own = OwnAddress();
+void CBkGndRedundancy::SendRelayAndVoter(uint16_t destIndex, R& dest, const R& source) {
+    const uint16_t own = m_context.OwnAddress();
     const uint8_t relays = source.GetAuxIo().GetRelays();
     if (relays != dest.GetAuxIo().GetRelays()) {
-        Send(CCardPacket(destIndex, own, CardOp::CardRelays, 0, {relays}));
+        m_context.Send(CCardPacket(destIndex, own, CardOp::CardRelays, 0, {relays}));
         dest.GetAuxIo().SetRelays(relays);
     }
     uint8_t from1 = 0;
@@ -198,7 +195,7 @@ void CBkGndDiagProcessHndlr::SendRelayAndVoter(uint16_t destIndex, R& dest, cons
     source.GetVoterState().GetVoterControl(from1, from2);
     dest.GetVoterState().GetVoterControl(to1, to2);
     if (from1 != to1 || from2 != to2) {
-        Send(CCardPacket(destIndex, own, CardOp::VoterControl, 0, {from1, from2}));
+        m_context.Send(CCardPacket(destIndex, own, CardOp::VoterControl, 0, {from1, from2}));
         dest.GetVoterState().SetVoterControl(from1, from2);
     }
 }
@@ -206,7 +203,7 @@ void CBkGndDiagProcessHndlr::SendRelayAndVoter(uint16_t destIndex, R& dest, cons
 // ---- Four-line cards ----
 
 template <class R>
-void CBkGndDiagProcessHndlr::SwapLineCards(R& newActive, R& newStandby, bool send) {
+void CBkGndRedundancy::SwapLineCards(R& newActive, R& newStandby, bool send) {
     // The card taking the lines over carries on with their calls: each
     // line's state, owner, patch and conference come from the card that had
     // them.
@@ -220,74 +217,74 @@ void CBkGndDiagProcessHndlr::SwapLineCards(R& newActive, R& newStandby, bool sen
     }
 }
 
-void CBkGndDiagProcessHndlr::SwitchQplToBackup(CCardDef& failed, uint16_t address) {
+void CBkGndRedundancy::SwitchQplToBackup(CCardDef& failed, uint16_t address) {
     auto* qpl = dynamic_cast<CRtQplInfo*>(&failed);
-    CRtQplInfo* partner = qpl != nullptr ? qpl->GetBackupPartner(&Cards()) : nullptr;
+    CRtQplInfo* partner = qpl != nullptr ? qpl->GetBackupPartner(&m_context.Cards()) : nullptr;
     if (partner != nullptr && qpl->IsStandby() == 0 && partner->GetCardState() == CRtCardDef::kCardReady &&
         partner->GetInService() != 0) {
         SwapLineCards(*partner, *qpl, true);
         return;
     }
-    Post(NotifyId::QplFailure, address);
+    m_context.Post(NotifyId::QplFailure, address);
 }
 
-void CBkGndDiagProcessHndlr::SwitchQtiToBackup(CCardDef& failed, uint16_t address) {
+void CBkGndRedundancy::SwitchQtiToBackup(CCardDef& failed, uint16_t address) {
     auto* qti = dynamic_cast<CRtQtiInfo*>(&failed);
-    CRtQtiInfo* partner = qti != nullptr ? qti->GetBackupPartner(&Cards()) : nullptr;
+    CRtQtiInfo* partner = qti != nullptr ? qti->GetBackupPartner(&m_context.Cards()) : nullptr;
     if (partner != nullptr && qti->IsStandby() == 0 && partner->GetCardState() == CRtCardDef::kCardReady &&
         partner->GetInService() != 0) {
         SwapLineCards(*partner, *qti, true);
-        Post(NotifyId::CheckForAliControllerFailure, CardIndexOf(*partner));
+        m_context.Post(NotifyId::CheckForAliControllerFailure, CardIndexOf(*partner));
         return;
     }
-    Post(NotifyId::QplFailure, address);
+    m_context.Post(NotifyId::QplFailure, address);
 }
 
 // ---- Orders from the supervising position and periodic switching ----
 
-void CBkGndDiagProcessHndlr::OnSwitchOrder(Packet packet) {
+void CBkGndRedundancy::OnSwitchOrder(std::span<const uint8_t> packet) {
     if (packet.size() < CardPacket::kHeaderSize + 2) {
         return;
     }
     const auto named = static_cast<uint16_t>(
         (packet[CardPacket::kHeaderSize] | packet[CardPacket::kHeaderSize + 1] << 8) & 0x0FFF);
-    CCardDef* card = Cards().GetCard(named);
+    CCardDef* card = m_context.Cards().GetCard(named);
     if (auto* trc = dynamic_cast<CRtTrcInfo*>(card)) {
-        if (CRtTrcInfo* partner = RadioPartnerOf(Cards(), *trc)) {
+        if (CRtTrcInfo* partner = RadioPartnerOf(m_context.Cards(), *trc)) {
             trc->SetStandby(0);
             partner->SetStandby(1);
             CopyTrcState(*trc, *partner, false);
-            Post(NotifyId::SwitchToTrcBackup, SwitchParam(CardIndexOf(*partner), named));
+            m_context.Post(NotifyId::SwitchToTrcBackup, SwitchParam(CardIndexOf(*partner), named));
         }
     } else if (auto* tri = dynamic_cast<CRtTriInfo*>(card)) {
-        if (CRtTriInfo* partner = RadioPartnerOf(Cards(), *tri)) {
+        if (CRtTriInfo* partner = RadioPartnerOf(m_context.Cards(), *tri)) {
             tri->SetStandby(0);
             partner->SetStandby(1);
             CopyTriState(*tri, *partner, false);
-            Post(NotifyId::SwitchToTriBackup, SwitchParam(CardIndexOf(*partner), named));
+            m_context.Post(NotifyId::SwitchToTriBackup, SwitchParam(CardIndexOf(*partner), named));
         }
     } else if (auto* qpl = dynamic_cast<CRtQplInfo*>(card)) {
-        if (CRtQplInfo* partner = qpl->GetBackupPartner(&Cards())) {
+        if (CRtQplInfo* partner = qpl->GetBackupPartner(&m_context.Cards())) {
             SwapLineCards(*qpl, *partner, false);
         }
     } else if (auto* qti = dynamic_cast<CRtQtiInfo*>(card)) {
-        if (CRtQtiInfo* partner = qti->GetBackupPartner(&Cards())) {
+        if (CRtQtiInfo* partner = qti->GetBackupPartner(&m_context.Cards())) {
             SwapLineCards(*qti, *partner, false);
         }
     }
 }
 
-void CBkGndDiagProcessHndlr::CheckPeriodicSwitch(CCardDef& card, uint16_t address) {
-    if (!IsRunning() || !IsSupervising()) {
+void CBkGndRedundancy::CheckPeriodicSwitch(CCardDef& card, uint16_t address) {
+    if (!m_context.IsRunning() || !m_context.IsSupervising()) {
         return;
     }
-    const uint32_t now = Now();
+    const uint32_t now = m_context.Now();
     auto standbyLongEnough = [&](const auto& self) {
         return self.IsStandby() != 0 && TickDiff(self.GetStandbyTime(), now) > kPeriodicSwitchMs &&
                self.GetCardState() == CRtCardDef::kCardReady && self.GetInService() != 0;
     };
     if (auto* trc = dynamic_cast<CRtTrcInfo*>(&card)) {
-        CRtTrcInfo* partner = RadioPartnerOf(Cards(), *trc);
+        CRtTrcInfo* partner = RadioPartnerOf(m_context.Cards(), *trc);
         if (partner != nullptr && standbyLongEnough(*trc) && partner->GetCallLight() == 0 &&
             partner->GetBusyState() == 0 && partner->IsPaBusy() == 0) {
             const uint16_t partnerIndex = CardIndexOf(*partner);
@@ -295,10 +292,10 @@ void CBkGndDiagProcessHndlr::CheckPeriodicSwitch(CCardDef& card, uint16_t addres
             partner->SetStandby(1);
             SendActiveStandby(partnerIndex, address);
             CopyTrcState(*trc, *partner, true);
-            Post(NotifyId::SwitchToTrcBackup, SwitchParam(partnerIndex, address));
+            m_context.Post(NotifyId::SwitchToTrcBackup, SwitchParam(partnerIndex, address));
         }
     } else if (auto* tri = dynamic_cast<CRtTriInfo*>(&card)) {
-        CRtTriInfo* partner = RadioPartnerOf(Cards(), *tri);
+        CRtTriInfo* partner = RadioPartnerOf(m_context.Cards(), *tri);
         if (partner != nullptr && standbyLongEnough(*tri) && partner->IsPaBusy() == 0 &&
             partner->GetCallLight(0) == 0 && partner->GetCallLight(1) == 0 && partner->GetCallLight(2) == 0) {
             const uint16_t partnerIndex = CardIndexOf(*partner);
@@ -306,10 +303,10 @@ void CBkGndDiagProcessHndlr::CheckPeriodicSwitch(CCardDef& card, uint16_t addres
             partner->SetStandby(1);
             SendActiveStandby(partnerIndex, address);
             CopyTriState(*tri, *partner, true);
-            Post(NotifyId::SwitchToTriBackup, SwitchParam(partnerIndex, address));
+            m_context.Post(NotifyId::SwitchToTriBackup, SwitchParam(partnerIndex, address));
         }
     } else if (auto* qpl = dynamic_cast<CRtQplInfo*>(&card)) {
-        CRtQplInfo* partner = qpl->GetBackupPartner(&Cards());
+        CRtQplInfo* partner = qpl->GetBackupPartner(&m_context.Cards());
         if (partner != nullptr && qpl->IsStandby() != 0 && qpl->HasBackup() != 0 &&
             partner->AreAllLinesIdle() != 0) {
             SwapLineCards(*qpl, *partner, true);

@@ -1,7 +1,4 @@
-// Card and position supervision: the poll cycle over the local CIC, the own
-// PIC, every card and every position, the replies and the time-outs, the
-// cards' news from the supervising position and the daily move of the
-// system master PIC.
+#include "runtime/diag/bkgnd/CBkGndCardPoll.h"
 
 #include <string>
 
@@ -14,10 +11,13 @@
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
 #include "runtime/core/cards/CRtTriInfo.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/device/CPacketSender.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/bkgnd/BkGndDiagCards.h"
-#include "runtime/diag/bkgnd/CBkGndDiagProcessHndlr.h"
+#include "runtime/diag/bkgnd/CBkGndDiagContext.h"
+#include "runtime/diag/bkgnd/CBkGndPrinters.h"
+#include "runtime/diag/bkgnd/CBkGndRedundancy.h"
 
 namespace {
 
@@ -87,47 +87,58 @@ void CallLightsOff(CCardDef& card) {
 
 }  // namespace
 
-bool CBkGndDiagProcessHndlr::IsOwnCardAddress(uint16_t address) const {
-    return address == kAddrLocalCic || address == kAddrOwnPosition ||
-           (address & 0x0FFF) == (OwnAddress() & 0x0FFF);
+CBkGndCardPoll::CBkGndCardPoll(CBkGndDiagContext& context, CBkGndRedundancy& redundancy,
+                               CBkGndPrinters& printers)
+    : m_context(context), m_redundancy(redundancy), m_printers(printers) {
+    const uint32_t now = m_context.Now();
+    m_cycleStart = now;
+    m_cardPollTime = now;
+    m_positionPollTime = now;
 }
 
-void CBkGndDiagProcessHndlr::PollCards() {
-    if (!IsRunning()) {
+void CBkGndCardPoll::Restart(uint32_t now) {
+    m_pollState = kPollIdle;
+    m_cycleStart = now;
+    m_polledCard = 0;
+    m_polledPosition = 0;
+}
+
+void CBkGndCardPoll::Poll() {
+    if (!m_context.IsRunning()) {
         return;
     }
-    const uint32_t now = Now();
-    const uint32_t limit = IsSupervising() ? kPollTimeoutMs : kSlowPollTimeoutMs;
+    const uint32_t now = m_context.Now();
+    const uint32_t limit = m_context.IsSupervising() ? kPollTimeoutMs : kSlowPollTimeoutMs;
     switch (m_pollState) {
         case kPollIdle:
             if (TickDiff(m_cycleStart, now) > kCycleIntervalMs) {
-                Log().ReevaluateAlarm();
-                m_cycleStart = Now();
+                m_context.Log().ReevaluateAlarm();
+                m_cycleStart = m_context.Now();
                 m_systemMasterSeen = false;
                 m_pollState = kPollCic;
                 SendCardPoll(kAddrLocalCic);
             }
             break;
         case kPollCic:
-            if (TickDiff(m_cardPollTime, now) > limit && QueuesEmpty()) {
+            if (TickDiff(m_cardPollTime, now) > limit && m_context.QueuesEmpty()) {
                 OnCicNotResponding();
                 SendCardPoll(kAddrLocalCic);
             }
             break;
         case kPollOwnPic:
-            if (TickDiff(m_cardPollTime, now) > limit && QueuesEmpty()) {
+            if (TickDiff(m_cardPollTime, now) > limit && m_context.QueuesEmpty()) {
                 OnOwnPicNotResponding();
                 SendCardPoll(kAddrOwnPosition);
             }
             break;
         case kPollCard:
-            if (TickDiff(m_cardPollTime, now) > kPollTimeoutMs && QueuesEmpty()) {
+            if (TickDiff(m_cardPollTime, now) > kPollTimeoutMs && m_context.QueuesEmpty()) {
                 OnCardNotResponding(m_polledCard);
                 PollNext();
             }
             break;
         case kPollPosition:
-            if (TickDiff(m_positionPollTime, now) > kSlowPollTimeoutMs && QueuesEmpty()) {
+            if (TickDiff(m_positionPollTime, now) > kSlowPollTimeoutMs && m_context.QueuesEmpty()) {
                 OnPositionNotResponding(m_polledPosition);
                 PollNext();
             }
@@ -138,25 +149,25 @@ void CBkGndDiagProcessHndlr::PollCards() {
     }
 }
 
-void CBkGndDiagProcessHndlr::SendCardPoll(uint16_t address) {
-    SendOwn(address, CardOp::CardPoll, CardSub::CardPoll::Poll);
-    m_cardPollTime = Now();
+void CBkGndCardPoll::SendCardPoll(uint16_t address) {
+    m_context.SendOwn(address, CardOp::CardPoll, CardSub::CardPoll::Poll);
+    m_cardPollTime = m_context.Now();
     m_polledCard = address;
-    if (IsSupervising()) {
-        Sleep(std::chrono::milliseconds(100));
+    if (m_context.IsSupervising()) {
+        m_context.Sleep(std::chrono::milliseconds(100));
     }
 }
 
-void CBkGndDiagProcessHndlr::SendPositionPoll(uint16_t address) {
-    SendOwn(address, CardOp::PositionPoll, CardSub::PositionPoll::Poll);
-    m_positionPollTime = Now();
+void CBkGndCardPoll::SendPositionPoll(uint16_t address) {
+    m_context.SendOwn(address, CardOp::PositionPoll, CardSub::PositionPoll::Poll);
+    m_positionPollTime = m_context.Now();
     m_polledPosition = address;
-    Sleep(std::chrono::milliseconds(100));
+    m_context.Sleep(std::chrono::milliseconds(100));
 }
 
-void CBkGndDiagProcessHndlr::PollFirstCardOrIdle() {
-    const auto& cards = Cards().CardsByIndex();
-    if (IsSupervising() && !cards.empty()) {
+void CBkGndCardPoll::PollFirstCardOrIdle() {
+    const auto& cards = m_context.Cards().CardsByIndex();
+    if (m_context.IsSupervising() && !cards.empty()) {
         m_pollState = kPollCard;
         SendCardPoll(cards.begin()->first);
     } else {
@@ -164,17 +175,17 @@ void CBkGndDiagProcessHndlr::PollFirstCardOrIdle() {
     }
 }
 
-void CBkGndDiagProcessHndlr::PollNext() {
+void CBkGndCardPoll::PollNext() {
     switch (m_pollState) {
         case kPollCic:
             m_pollState = kPollOwnPic;
-            SendCardPoll(OwnAddress());
+            SendCardPoll(m_context.OwnAddress());
             break;
         case kPollOwnPic:
             PollFirstCardOrIdle();
             break;
         case kPollCard: {
-            const auto& cards = Cards().CardsByIndex();
+            const auto& cards = m_context.Cards().CardsByIndex();
             const auto next = cards.upper_bound(static_cast<uint16_t>(m_polledCard & 0x0FFF));
             if (next != cards.end()) {
                 SendCardPoll(next->first);
@@ -184,7 +195,7 @@ void CBkGndDiagProcessHndlr::PollNext() {
             break;
         }
         case kPollPosition: {
-            const auto& positions = Cards().PositionsByIndex();
+            const auto& positions = m_context.Cards().PositionsByIndex();
             const auto next = positions.upper_bound(static_cast<uint16_t>(m_polledPosition & 0x0FFF));
             if (next != positions.end()) {
                 SendPositionPoll(next->first);
@@ -200,15 +211,15 @@ void CBkGndDiagProcessHndlr::PollNext() {
 
 // After the last card: the positions, then, when no PIC reported itself
 // system master, the role for the own PIC.
-void CBkGndDiagProcessHndlr::EndCardRound() {
-    const auto& positions = Cards().PositionsByIndex();
+void CBkGndCardPoll::EndCardRound() {
+    const auto& positions = m_context.Cards().PositionsByIndex();
     if (!positions.empty()) {
         m_pollState = kPollPosition;
         SendPositionPoll(positions.begin()->first);
     } else {
         m_pollState = kPollIdle;
     }
-    if (m_systemMasterSeen || !IsSupervising()) {
+    if (m_systemMasterSeen || !m_context.IsSupervising()) {
         return;
     }
     for (const auto& [index, card] : positions) {
@@ -218,39 +229,39 @@ void CBkGndDiagProcessHndlr::EndCardRound() {
             return;
         }
     }
-    if (CRtPicInfo* own = FindPic(OwnAddress()); own != nullptr) {
+    if (CRtPicInfo* own = m_context.FindPic(m_context.OwnAddress()); own != nullptr) {
         own->SetSystemMaster(1);
     }
-    SendOwn(OwnAddress(), CardOp::Bid, CardSub::Bid::OwnSystemMaster);
+    m_context.SendOwn(m_context.OwnAddress(), CardOp::Bid, CardSub::Bid::OwnSystemMaster);
 }
 
-void CBkGndDiagProcessHndlr::OnPollReply(Packet packet, uint16_t source) {
+void CBkGndCardPoll::OnPollReply(std::span<const uint8_t> packet, uint16_t source) {
     const uint8_t status = PollStatus(packet);
     const bool ownCic = source == kAddrLocalCic;
-    const bool ownPic = !ownCic && IsOwnCardAddress(source);
+    const bool ownPic = !ownCic && m_context.IsOwnCardAddress(source);
     const uint16_t location = ownCic ? kAddrLocalCic : static_cast<uint16_t>(source & 0x0FFF);
     if ((status & kStatusLoggedOn) != 0) {
-        CCardDef* card = FindCard(source);
+        CCardDef* card = m_context.FindCard(source);
         if (card == nullptr) {
             return;
         }
         if (card->GetCardState() == CRtCardDef::kCardNotResponding) {
             card->SetCardState(CRtCardDef::kCardReady);
-            Post(NotifyId::CardReady, location);
+            m_context.Post(NotifyId::CardReady, location);
             AnnounceCard(1, location, *card);
-            Log().ClearLocationErrors(location, true);
+            m_context.Log().ClearLocationErrors(location, true);
         }
         if (card->StatusChanged(packet) != 0) {
             ReportCardFailure(card, location);
         }
-        card->CheckStatusChange(&Log(), location, card->GetCardType(), packet);
+        card->CheckStatusChange(&m_context.Log(), location, card->GetCardType(), packet);
         if (auto* pic = dynamic_cast<CRtPicInfo*>(card)) {
             if (ownPic) {
                 // The not-responding error stands where it was raised.
-                ClearError(ErrorNumber::PicNotResponding, OwnAddress());
-                ClearError(ErrorNumber::PicNotResponding, kAddrLocalCic);
+                m_context.ClearError(ErrorNumber::PicNotResponding, m_context.OwnAddress());
+                m_context.ClearError(ErrorNumber::PicNotResponding, kAddrLocalCic);
                 if (m_polledCard == kAddrOwnPosition) {
-                    m_polledCard = OwnAddress();
+                    m_polledCard = m_context.OwnAddress();
                 }
             }
             if ((status & kStatusSystemMaster) != 0) {
@@ -258,38 +269,34 @@ void CBkGndDiagProcessHndlr::OnPollReply(Packet packet, uint16_t source) {
             }
             static_cast<void>(pic);
         }
-        if (Position().IsRedundantSwitchingEnabled() != 0) {
-            CheckPeriodicSwitch(*card, location);
+        if (m_context.Position().IsRedundantSwitchingEnabled() != 0) {
+            m_redundancy.CheckPeriodicSwitch(*card, location);
         }
-    } else if (IsSupervisionActive()) {
+    } else if (m_context.IsSupervisionActive()) {
         if (!ownCic && !ownPic) {
             OnCardNeedsLogon(location);
         } else {
-            RestartLocal();
+            // The own CIC or PIC has reset: the position starts its
+            // initialisation again.
+            m_context.Position().SetState(PS_STARTING_LOCAL_INIT);
+            m_context.RestartStartUp();
             if (ownPic) {
-                ClearPrinterBusyAt(OwnAddress());
+                m_printers.ClearBusyAt(m_context.OwnAddress());
             }
             return;
         }
     }
-    const bool polled = (source & 0x0FFF) == (m_polledCard & 0x0FFF) ||
-                        (ownPic && (m_polledCard == kAddrOwnPosition || m_polledCard == OwnAddress()));
-    if (polled && IsSupervisionActive() && m_pollState != kPollIdle && m_pollState != kPollPosition) {
+    const bool polled =
+        (source & 0x0FFF) == (m_polledCard & 0x0FFF) ||
+        (ownPic && (m_polledCard == kAddrOwnPosition || m_polledCard == m_context.OwnAddress()));
+    if (polled && m_context.IsSupervisionActive() && m_pollState != kPollIdle &&
+        m_pollState != kPollPosition) {
         PollNext();
     }
 }
 
-// The own CIC or PIC has reset: the position starts its initialisation again.
-void CBkGndDiagProcessHndlr::RestartLocal() {
-    Position().SetState(PS_STARTING_LOCAL_INIT);
-    if (m_services.host != nullptr) {
-        m_services.host->RestartStartUp();
-    }
-    ResumeSupervision();
-}
-
-void CBkGndDiagProcessHndlr::AnnounceCard(int status, uint16_t address, CCardDef& card) {
-    CCardPacket packet(kAddrAllPositions, OwnAddress(), CardOp::PositionData,
+void CBkGndCardPoll::AnnounceCard(int status, uint16_t address, CCardDef& card) {
+    CCardPacket packet(kAddrAllPositions, m_context.OwnAddress(), CardOp::PositionData,
                        CardSub::PositionData::CardRevision, 7);
     packet.PutByte(0, static_cast<uint8_t>(status));
     const uint16_t announced =
@@ -301,11 +308,11 @@ void CBkGndDiagProcessHndlr::AnnounceCard(int status, uint16_t address, CCardDef
     for (size_t i = 0; i < 3 && i < revision.size(); ++i) {
         packet.PutByte(3 + i, static_cast<uint8_t>(revision[i]));
     }
-    Send(packet);
+    m_context.Send(packet);
 }
 
-void CBkGndDiagProcessHndlr::OnCardNotResponding(uint16_t address) {
-    CCardDef* card = FindCard(address);
+void CBkGndCardPoll::OnCardNotResponding(uint16_t address) {
+    CCardDef* card = m_context.FindCard(address);
     if (card == nullptr) {
         return;
     }
@@ -315,98 +322,87 @@ void CBkGndDiagProcessHndlr::OnCardNotResponding(uint16_t address) {
     }
     const uint16_t location = static_cast<uint16_t>(address & 0x0FFF);
     card->SetCardState(CRtCardDef::kCardNotResponding);
-    RaiseError(kErrCardNotResponding, location);
+    m_context.RaiseError(kErrCardNotResponding, location);
     AnnounceCard(0, location, *card);
     switch (card->GetCardType()) {
         case kCardTypeTrc:
             CallLightsOff(*card);
-            Post(NotifyId::TrcFailure, location);
-            SwitchTrcToBackup(*card, location);
+            m_context.Post(NotifyId::TrcFailure, location);
+            m_redundancy.SwitchTrcToBackup(*card, location);
             break;
         case kCardTypeTri:
             CallLightsOff(*card);
-            Post(NotifyId::TriFailure, location);
-            SwitchTriToBackup(*card, location);
+            m_context.Post(NotifyId::TriFailure, location);
+            m_redundancy.SwitchTriToBackup(*card, location);
             break;
         case kCardTypeTrTel:
-            Post(NotifyId::TrcTelFailure, location);
+            m_context.Post(NotifyId::TrcTelFailure, location);
             break;
         case kCardTypeQpl:
-            SwitchQplToBackup(*card, location);
+            m_redundancy.SwitchQplToBackup(*card, location);
             break;
         case kCardTypeQti:
-            SwitchQtiToBackup(*card, location);
+            m_redundancy.SwitchQtiToBackup(*card, location);
             break;
         case kCardTypePic:
-            ClearPrinterBusyAt(location);
+            m_printers.ClearBusyAt(location);
             break;
         default:
             break;
     }
 }
 
-void CBkGndDiagProcessHndlr::OnCicNotResponding() {
-    CCardDef* cic = FindCard(kAddrLocalCic);
+void CBkGndCardPoll::OnCicNotResponding() {
+    CCardDef* cic = m_context.FindCard(kAddrLocalCic);
     if (cic != nullptr && cic->GetCardState() == CRtCardDef::kCardReady) {
-        RaiseError(ErrorNumber::CicNotResponding, kAddrLocalCic);
+        m_context.RaiseError(ErrorNumber::CicNotResponding, kAddrLocalCic);
         cic->SetCardState(CRtCardDef::kCardNotResponding);
     }
 }
 
-void CBkGndDiagProcessHndlr::OnOwnPicNotResponding() {
-    CRtPicInfo* own = FindPic(OwnAddress());
+void CBkGndCardPoll::OnOwnPicNotResponding() {
+    CRtPicInfo* own = m_context.FindPic(m_context.OwnAddress());
     if (own != nullptr && own->GetCardState() == CRtCardDef::kCardReady) {
-        RaiseError(ErrorNumber::PicNotResponding, OwnAddress());
+        m_context.RaiseError(ErrorNumber::PicNotResponding, m_context.OwnAddress());
         own->SetCardState(CRtCardDef::kCardNotResponding);
     }
 }
 
-void CBkGndDiagProcessHndlr::OnPositionNotResponding(uint16_t address) {
-    if (IsOwnCardAddress(address)) {
+void CBkGndCardPoll::OnPositionNotResponding(uint16_t address) {
+    if (m_context.IsOwnCardAddress(address)) {
         return;
     }
-    CRtPicInfo* pic = FindPic(address);
+    CRtPicInfo* pic = m_context.FindPic(address);
     if (pic != nullptr && pic->IsReady() != 0 && pic->IsInitialized() != 0) {
-        RaiseError(kErrPositionNotResponding, static_cast<uint16_t>(address & 0x0FFF));
+        m_context.RaiseError(kErrPositionNotResponding, static_cast<uint16_t>(address & 0x0FFF));
         pic->SetReady(0);
     }
 }
 
-void CBkGndDiagProcessHndlr::OnPositionPollReply(uint16_t source) {
-    if (CRtPicInfo* pic = FindPic(source); pic != nullptr) {
+void CBkGndCardPoll::OnPositionPollReply(uint16_t source) {
+    if (CRtPicInfo* pic = m_context.FindPic(source); pic != nullptr) {
         pic->SetReady(1);
-        ClearError(kErrPositionNotResponding, static_cast<uint16_t>(source & 0x0FFF));
+        m_context.ClearError(kErrPositionNotResponding, static_cast<uint16_t>(source & 0x0FFF));
     }
     if (m_pollState == kPollPosition && (source & 0x0FFF) == (m_polledPosition & 0x0FFF) &&
-        IsSupervisionActive()) {
+        m_context.IsSupervisionActive()) {
         PollNext();
     }
 }
 
-void CBkGndDiagProcessHndlr::OnPositionPoll() {
-    SendOwn(kAddrAllPositions, CardOp::PositionPoll, CardSub::PositionPoll::Reply);
-    if (!IsSupervising()) {
-        m_arbitrationEnabled = true;
-        m_scpHeardTime = Now();
-    }
-}
-
-void CBkGndDiagProcessHndlr::OnCardNeedsLogon(uint16_t address) {
-    CCardDef* card = FindCard(address);
+void CBkGndCardPoll::OnCardNeedsLogon(uint16_t address) {
+    CCardDef* card = m_context.FindCard(address);
     if (card == nullptr) {
         return;
     }
     card->SetStartupState(0);
     card->SetInService(0);
     card->SetCardState(CRtCardDef::kCardReady);
-    if (IsOwnCardAddress(address)) {
-        if (m_services.host != nullptr) {
-            m_services.host->RestartStartUp();
-        }
-        ResumeSupervision();
+    if (m_context.IsOwnCardAddress(address)) {
+        m_context.RestartStartUp();
         return;
     }
-    if (!IsSupervising()) {
+    if (!m_context.IsSupervising()) {
         return;
     }
     // A reset standby card whose active partner is down carries the channel.
@@ -415,36 +411,36 @@ void CBkGndDiagProcessHndlr::OnCardNeedsLogon(uint16_t address) {
             partner->GetCardState() != CRtCardDef::kCardReady) {
             self->SetStandby(0);
             partner->SetStandby(1);
-            SendActiveStandby(CardIndexOf(*partner), address);
+            m_redundancy.SendActiveStandby(CardIndexOf(*partner), address);
         }
     };
     if (auto* trc = dynamic_cast<CRtTrcInfo*>(card)) {
-        takeOver(trc, RadioPartnerOf(Cards(), *trc));
+        takeOver(trc, RadioPartnerOf(m_context.Cards(), *trc));
     } else if (auto* tri = dynamic_cast<CRtTriInfo*>(card)) {
-        takeOver(tri, RadioPartnerOf(Cards(), *tri));
+        takeOver(tri, RadioPartnerOf(m_context.Cards(), *tri));
     }
     // Initialisation mode 2: the running start-up logs the card on and
     // configures it again.
-    Position().SetInitMode(2);
+    m_context.Position().SetInitMode(2);
 }
 
-void CBkGndDiagProcessHndlr::ReportCardFailure(CCardDef* card, uint16_t address) {
+void CBkGndCardPoll::ReportCardFailure(CCardDef* card, uint16_t address) {
     if (card == nullptr) {
         return;
     }
-    if (IsSupervising()) {
+    if (m_context.IsSupervising()) {
         switch (card->GetCardType()) {
             case kCardTypeTrc:
-                SwitchTrcToBackup(*card, address);
+                m_redundancy.SwitchTrcToBackup(*card, address);
                 break;
             case kCardTypeTri:
-                SwitchTriToBackup(*card, address);
+                m_redundancy.SwitchTriToBackup(*card, address);
                 break;
             case kCardTypeQpl:
-                SwitchQplToBackup(*card, address);
+                m_redundancy.SwitchQplToBackup(*card, address);
                 break;
             case kCardTypeQti:
-                SwitchQtiToBackup(*card, address);
+                m_redundancy.SwitchQtiToBackup(*card, address);
                 break;
             default:
                 break;
@@ -452,19 +448,19 @@ void CBkGndDiagProcessHndlr::ReportCardFailure(CCardDef* card, uint16_t address)
     }
     if (card->GetCardState() != CRtCardDef::kCardOffLine) {
         if (const uint32_t id = FailureNotification(card->GetCardType()); id != 0) {
-            Post(id, address);
+            m_context.Post(id, address);
         }
     }
 }
 
-void CBkGndDiagProcessHndlr::ReportCardFailureAt(uint16_t address) {
-    ReportCardFailure(FindCard(address),
+void CBkGndCardPoll::ReportCardFailureAt(uint16_t address) {
+    ReportCardFailure(m_context.FindCard(address),
                       static_cast<uint16_t>(address == kAddrLocalCic ? address : address & 0x0FFF));
 }
 
-void CBkGndDiagProcessHndlr::OnCardAnnouncement(Packet packet) {
+void CBkGndCardPoll::OnCardAnnouncement(std::span<const uint8_t> packet) {
     const CardNews news = ReadCardNews(packet);
-    CCardDef* card = news.whole ? Cards().GetCard(news.address) : nullptr;
+    CCardDef* card = news.whole ? m_context.Cards().GetCard(news.address) : nullptr;
     if (card == nullptr) {
         return;
     }
@@ -479,23 +475,23 @@ void CBkGndDiagProcessHndlr::OnCardAnnouncement(Packet packet) {
             revision.push_back(at < packet.size() ? static_cast<char>(packet[at]) : ' ');
         }
         card->SetSoftwareRevision(revision);
-        Log().ClearLocationErrors(address, false);
+        m_context.Log().ClearLocationErrors(address, false);
         if (FailureNotification(card->GetCardType()) != 0) {
-            Post(NotifyId::CardReady, address);
+            m_context.Post(NotifyId::CardReady, address);
         }
         return;
     }
     card->SetCardState(CRtCardDef::kCardNotResponding);
-    RaiseError(kErrCardNotResponding, address);
+    m_context.RaiseError(kErrCardNotResponding, address);
     CallLightsOff(*card);
     if (const uint32_t id = FailureNotification(card->GetCardType()); id != 0) {
-        Post(id, address);
+        m_context.Post(id, address);
     }
 }
 
-void CBkGndDiagProcessHndlr::OnCardOnOffLine(Packet packet) {
+void CBkGndCardPoll::OnCardOnOffLine(std::span<const uint8_t> packet) {
     const CardNews news = ReadCardNews(packet);
-    CCardDef* card = news.whole ? Cards().GetCard(news.address) : nullptr;
+    CCardDef* card = news.whole ? m_context.Cards().GetCard(news.address) : nullptr;
     if (card == nullptr) {
         return;
     }
@@ -503,26 +499,26 @@ void CBkGndDiagProcessHndlr::OnCardOnOffLine(Packet packet) {
     if (news.status != 0) {
         card->SetCardState(CRtCardDef::kCardReady);
         card->ResetFaults();
-        Log().ClearLocationErrors(address, false);
-        Post(NotifyId::CardReady, address);
+        m_context.Log().ClearLocationErrors(address, false);
+        m_context.Post(NotifyId::CardReady, address);
         return;
     }
     card->SetCardState(CRtCardDef::kCardOffLine);
-    Post(NotifyId::CardOffLine, address);
+    m_context.Post(NotifyId::CardOffLine, address);
     CallLightsOff(*card);
-    if (IsSupervising()) {
+    if (m_context.IsSupervising()) {
         ReportCardFailure(card, address);
     }
 }
 
-void CBkGndDiagProcessHndlr::GiveSystemMasterTo(CRtPicInfo& pic, uint16_t index) {
+void CBkGndCardPoll::GiveSystemMasterTo(CRtPicInfo& pic, uint16_t index) {
     pic.SetSystemMaster(1);
-    SendOwn(index, CardOp::Bid, CardSub::Bid::ControlsSystem);
-    RaiseError(kEventSwitchingSystemMaster, index);
+    m_context.SendOwn(index, CardOp::Bid, CardSub::Bid::ControlsSystem);
+    m_context.RaiseError(kEventSwitchingSystemMaster, index);
 }
 
-void CBkGndDiagProcessHndlr::SwitchSystemMaster() {
-    const auto& positions = Cards().PositionsByIndex();
+void CBkGndCardPoll::SwitchSystemMaster() {
+    const auto& positions = m_context.Cards().PositionsByIndex();
     if (positions.size() < 2) {
         return;
     }
@@ -538,7 +534,7 @@ void CBkGndDiagProcessHndlr::SwitchSystemMaster() {
         }
     }
     if (master == positions.end()) {
-        RaiseError(kErrNoSystemMaster, OwnAddress());
+        m_context.RaiseError(kErrNoSystemMaster, m_context.OwnAddress());
         for (const auto& [index, card] : positions) {
             auto* pic = dynamic_cast<CRtPicInfo*>(card);
             if (eligible(pic)) {
@@ -559,14 +555,5 @@ void CBkGndDiagProcessHndlr::SwitchSystemMaster() {
             GiveSystemMasterTo(*pic, it->first);
             return;
         }
-    }
-}
-
-void CBkGndDiagProcessHndlr::ClearPrinterBusyAt(uint16_t address) {
-    if (m_diagPrinter.enabled && (m_diagPrinter.address & 0x0FFF) == (address & 0x0FFF)) {
-        m_diagPrinter.busy = false;
-    }
-    if (m_statsPrinter.enabled && (m_statsPrinter.address & 0x0FFF) == (address & 0x0FFF)) {
-        m_statsPrinter.busy = false;
     }
 }

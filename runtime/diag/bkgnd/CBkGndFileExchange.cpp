@@ -1,13 +1,4 @@
-// The services between positions: the settings broadcast, the programming
-// file status, the file transfer block by block, the expansion of a received
-// archive and the remote restart.
-//
-// A peer names nothing on this position's disk: the only file it may send
-// is the programming archive, which is written under the root folder as
-// "PgmFiles.zip" through a temporary file renamed at the end, and the only
-// archive it may have expanded is that one, into the groups folder, with
-// every member checked first. Offers, blocks, expansions, status replies and
-// restarts are taken only from a PIC of the position map.
+#include "runtime/diag/bkgnd/CBkGndFileExchange.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,7 +15,7 @@
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/core/device/CPacketSender.h"
-#include "runtime/diag/bkgnd/CBkGndDiagProcessHndlr.h"
+#include "runtime/diag/bkgnd/CBkGndDiagContext.h"
 
 namespace fs = std::filesystem;
 
@@ -106,47 +97,22 @@ FileCheck CheckValues(const fs::path& path) {
 
 }  // namespace
 
-// ---- Settings broadcast ----
-
-void CBkGndDiagProcessHndlr::RequestSettingsBroadcast() {
-    std::lock_guard guard(m_settingsRequestLock);
-    m_settingsRequested = true;
-}
-
-void CBkGndDiagProcessHndlr::BroadcastSettings() {
-    std::lock_guard guard(m_settingsRequestLock);
-    if (!m_settingsRequested) {
-        return;
-    }
-    const auto settings = Position().GetDiagSettings();
-    for (const auto& [index, card] : Cards().PositionsByIndex()) {
-        if (GetOwner() != nullptr && IsNotPaused() == 0) {
-            break;
-        }
-        CCardPacket packet(index, OwnAddress(), CardOp::DiagSettings, CardSub::DiagSettings::Settings,
-                           static_cast<uint16_t>(settings.size()));
-        packet.PutBytes(0, settings);
-        Send(packet);
-    }
-    const bool gsc = Position().IsGscBusTestEnabled() != 0;
-    SendOwn(kAddrAllCards, CardOp::DiagSettings, CardSub::DiagSettings::GscCardTest,
-            {static_cast<uint8_t>(gsc ? 1 : 0)});
-    SendOwn(kAddrAllPositions, CardOp::DiagSettings, CardSub::DiagSettings::GscPositionTest,
-            {static_cast<uint8_t>(gsc ? 3 : 2)});
-    m_settingsRequested = false;
+CBkGndFileExchange::CBkGndFileExchange(CBkGndDiagContext& context) : m_context(context) {
+    m_sendActivity = m_context.Now();
 }
 
 // ---- Programming file status ----
 
-bool CBkGndDiagProcessHndlr::IsPositionSource(uint16_t source) const {
-    const auto& positions = Cards().PositionsByIndex();
+bool CBkGndFileExchange::IsPositionSource(uint16_t source) const {
+    const auto& positions = m_context.Cards().PositionsByIndex();
     return source != kAddrLocalCic && source != kAddrOwnPosition &&
            positions.find(static_cast<uint16_t>(source & 0x0FFF)) != positions.end();
 }
 
-void CBkGndDiagProcessHndlr::OnProgramInfoRequest(uint16_t source) {
-    CPositionState& position = Position();
-    CCardPacket packet(source, OwnAddress(), CardOp::PositionPoll, CardSub::PositionPoll::ProgramInfo, 46);
+void CBkGndFileExchange::OnProgramInfoRequest(uint16_t source) {
+    CPositionState& position = m_context.Position();
+    CCardPacket packet(source, m_context.OwnAddress(), CardOp::PositionPoll,
+                       CardSub::PositionPoll::ProgramInfo, 46);
     packet.PutDwordLE(0, static_cast<uint32_t>(position.GetQelmapTime().GetTime()));
     packet.PutDwordLE(4, static_cast<uint32_t>(position.GetQelmapSize()));
     std::string text = position.m_strProgramVersion.substr(0, 16);
@@ -157,10 +123,10 @@ void CBkGndDiagProcessHndlr::OnProgramInfoRequest(uint16_t source) {
     packet.PutByte(40, static_cast<uint8_t>(position.IsScp() != 0 ? 1 : 0));
     packet.PutByte(41, static_cast<uint8_t>(position.IsTemporaryScp() != 0 ? 1 : 0));
     packet.PutDwordLE(42, static_cast<uint32_t>(position.GetNewestScreenTime().GetTime()));
-    Send(packet);
+    m_context.Send(packet);
 }
 
-void CBkGndDiagProcessHndlr::OnProgramInfo(Packet packet, uint16_t source) {
+void CBkGndFileExchange::OnProgramInfo(std::span<const uint8_t> packet, uint16_t source) {
     if (!IsPositionSource(source)) {
         return;
     }
@@ -168,31 +134,29 @@ void CBkGndDiagProcessHndlr::OnProgramInfo(Packet packet, uint16_t source) {
     if (payload.size() < 46) {
         return;
     }
-    if (CRtPicInfo* pic = FindPic(source); pic != nullptr) {
+    if (CRtPicInfo* pic = m_context.FindPic(source); pic != nullptr) {
         pic->SetProgramFileInfo(DwordLE(payload, 0), payload[40], payload[41], DwordLE(payload, 42));
     }
     PostToExchangeWindow(kMsgProgramInfo, 0, source);
 }
 
-void CBkGndDiagProcessHndlr::PostToExchangeWindow(uint32_t message, uintptr_t wParam, uint16_t source) {
+void CBkGndFileExchange::PostToExchangeWindow(uint32_t message, uintptr_t wParam, uint16_t source) {
     QObject* window = nullptr;
     {
         std::lock_guard guard(m_windowLock);
         window = m_exchangeWindow.data();
     }
-    if (window != nullptr && m_services.host != nullptr) {
-        m_services.host->PostWindowMessage(window, message, wParam, source);
-    }
+    m_context.PostWindowMessage(window, message, wParam, source);
 }
 
 // ---- Sending a file ----
 
-void CBkGndDiagProcessHndlr::SetExchangeWindow(QObject* window) {
+void CBkGndFileExchange::SetExchangeWindow(QObject* window) {
     std::lock_guard guard(m_windowLock);
     m_exchangeWindow = window;
 }
 
-void CBkGndDiagProcessHndlr::StartFileSend(const fs::path& path, uint16_t destination, QObject* window) {
+void CBkGndFileExchange::StartFileSend(const fs::path& path, uint16_t destination, QObject* window) {
     std::lock_guard guard(m_windowLock);
     std::error_code error;
     const auto size = fs::file_size(path, error);
@@ -201,19 +165,19 @@ void CBkGndDiagProcessHndlr::StartFileSend(const fs::path& path, uint16_t destin
     m_sendSize = error ? 0 : size;
     m_sendPath = path;
     m_exchangeWindow = window;
-    CCardPacket offer(destination, OwnAddress(), CardOp::FileTransfer, CardSub::FileTransfer::Offer,
+    CCardPacket offer(destination, m_context.OwnAddress(), CardOp::FileTransfer, CardSub::FileTransfer::Offer,
                       4 + kOfferPathSize);
     offer.PutDwordLE(0, static_cast<uint32_t>(m_sendSize));
     const std::string text = path.string().substr(0, kOfferPathSize - 1);
     for (size_t i = 0; i < text.size(); ++i) {
         offer.PutByte(4 + i, static_cast<uint8_t>(text[i]));
     }
-    Send(offer);
+    m_context.Send(offer);
     m_sendState = kOfferSent;
-    m_sendActivity = Now();
+    m_sendActivity = m_context.Now();
 }
 
-void CBkGndDiagProcessHndlr::ResetFileSend() {
+void CBkGndFileExchange::ResetFileSend() {
     std::lock_guard guard(m_windowLock);
     m_sendState = kSendIdle;
     m_bytesSent = 0;
@@ -221,14 +185,14 @@ void CBkGndDiagProcessHndlr::ResetFileSend() {
     m_sendPath.clear();
 }
 
-int CBkGndDiagProcessHndlr::GetFileSendState() const {
+int CBkGndFileExchange::GetFileSendState() const {
     std::lock_guard guard(m_windowLock);
     return m_sendState;
 }
 
 // Under the window lock. A file that cannot be opened or positioned counts
 // as sent whole; the final check decides.
-bool CBkGndDiagProcessHndlr::SendNextBlock() {
+bool CBkGndFileExchange::SendNextBlock() {
     if (m_bytesSent >= m_sendSize) {
         return false;
     }
@@ -242,29 +206,27 @@ bool CBkGndDiagProcessHndlr::SendNextBlock() {
     if (got == 0) {
         return false;
     }
-    CCardPacket packet(m_sendDestination, OwnAddress(), CardOp::FileTransfer, CardSub::FileTransfer::Block,
-                       1 + kBlockMax);
+    CCardPacket packet(m_sendDestination, m_context.OwnAddress(), CardOp::FileTransfer,
+                       CardSub::FileTransfer::Block, 1 + kBlockMax);
     packet.PutByte(0, static_cast<uint8_t>(got));
     packet.PutBytes(1, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(block.data()), got));
-    Send(packet);
-    m_sendActivity = Now();
+    m_context.Send(packet);
+    m_sendActivity = m_context.Now();
     m_bytesSent += got;
     const uint64_t percent = m_bytesSent * 100 / m_sendSize;
-    if (QObject* window = m_exchangeWindow.data(); window != nullptr && m_services.host != nullptr) {
-        m_services.host->PostWindowMessage(window, kMsgTransferProgress, static_cast<uintptr_t>(percent),
-                                           m_sendDestination);
-    }
+    m_context.PostWindowMessage(m_exchangeWindow.data(), kMsgTransferProgress,
+                                static_cast<uintptr_t>(percent), m_sendDestination);
     return true;
 }
 
-void CBkGndDiagProcessHndlr::CheckFileSendTimeout() {
+void CBkGndFileExchange::CheckFileSendTimeout() {
     uint16_t destination = 0;
     {
         std::lock_guard guard(m_windowLock);
         if (m_sendState == kSendIdle) {
             return;
         }
-        const uint32_t idle = TickDiff(m_sendActivity, Now());
+        const uint32_t idle = TickDiff(m_sendActivity, m_context.Now());
         const uint32_t limit = m_sendState == kEndSent ? kEndTimeoutMs : kExchangeTimeoutMs;
         if (idle <= limit) {
             return;
@@ -277,7 +239,7 @@ void CBkGndDiagProcessHndlr::CheckFileSendTimeout() {
 
 // ---- The transfer's packets ----
 
-void CBkGndDiagProcessHndlr::OnFileTransfer(Packet packet, uint16_t source) {
+void CBkGndFileExchange::OnFileTransfer(std::span<const uint8_t> packet, uint16_t source) {
     if (!IsPositionSource(source)) {
         return;
     }
@@ -313,9 +275,9 @@ void CBkGndDiagProcessHndlr::OnFileTransfer(Packet packet, uint16_t source) {
             }
         } else if (sub == CardSub::FileTransfer::BlockWritten && m_sendState == kSendingBlocks) {
             if (!SendNextBlock()) {
-                SendOwn(m_sendDestination, CardOp::FileTransfer, CardSub::FileTransfer::End);
+                m_context.SendOwn(m_sendDestination, CardOp::FileTransfer, CardSub::FileTransfer::End);
                 m_sendState = kEndSent;
-                m_sendActivity = Now();
+                m_sendActivity = m_context.Now();
             }
         } else if (sub == CardSub::FileTransfer::Check && m_sendState == kEndSent) {
             const FileCheck local = CheckValues(m_sendPath);
@@ -330,7 +292,7 @@ void CBkGndDiagProcessHndlr::OnFileTransfer(Packet packet, uint16_t source) {
     }
 }
 
-void CBkGndDiagProcessHndlr::StartReceiving(Packet packet, uint16_t source) {
+void CBkGndFileExchange::StartReceiving(std::span<const uint8_t> packet, uint16_t source) {
     const std::span<const uint8_t> payload = PayloadOf(packet);
     if (payload.size() < 5) {
         return;
@@ -348,10 +310,10 @@ void CBkGndDiagProcessHndlr::StartReceiving(Packet packet, uint16_t source) {
     std::ofstream(m_receiveTemp, std::ios::binary | std::ios::trunc);
     m_receiving = true;
     m_receiveSender = source;
-    SendOwn(source, CardOp::FileTransfer, CardSub::FileTransfer::Accepted);
+    m_context.SendOwn(source, CardOp::FileTransfer, CardSub::FileTransfer::Accepted);
 }
 
-void CBkGndDiagProcessHndlr::WriteBlock(Packet packet) {
+void CBkGndFileExchange::WriteBlock(std::span<const uint8_t> packet) {
     const std::span<const uint8_t> payload = PayloadOf(packet);
     if (payload.empty()) {
         return;
@@ -370,26 +332,27 @@ void CBkGndDiagProcessHndlr::WriteBlock(Packet packet) {
     if (!out) {
         return;
     }
-    SendOwn(m_receiveSender, CardOp::FileTransfer, CardSub::FileTransfer::BlockWritten);
+    m_context.SendOwn(m_receiveSender, CardOp::FileTransfer, CardSub::FileTransfer::BlockWritten);
 }
 
-void CBkGndDiagProcessHndlr::AnswerCheckValues() {
+void CBkGndFileExchange::AnswerCheckValues() {
     std::error_code error;
     fs::rename(m_receiveTemp, m_receivePath, error);
     if (error) {
         fs::remove(m_receiveTemp, error);
     }
     const FileCheck check = CheckValues(m_receivePath);
-    CCardPacket answer(m_receiveSender, OwnAddress(), CardOp::FileTransfer, CardSub::FileTransfer::Check, 8);
+    CCardPacket answer(m_receiveSender, m_context.OwnAddress(), CardOp::FileTransfer,
+                       CardSub::FileTransfer::Check, 8);
     answer.PutDwordLE(0, check.size);
     answer.PutDwordLE(4, check.sum);
-    Send(answer);
+    m_context.Send(answer);
     m_receiving = false;
 }
 
 // ---- Expansion and restart ----
 
-void CBkGndDiagProcessHndlr::OnExpandArchive(Packet packet, uint16_t source) {
+void CBkGndFileExchange::OnExpandArchive(std::span<const uint8_t> packet, uint16_t source) {
     if (!IsPositionSource(source)) {
         return;
     }
@@ -399,24 +362,24 @@ void CBkGndDiagProcessHndlr::OnExpandArchive(Packet packet, uint16_t source) {
         const fs::path archive = CRootFolder::Get() / kArchiveName;
         expanded = UnzipConfig(archive, true) == kZipOk && UnzipConfig(archive, false) == kZipOk;
     }
-    SendOwn(source, CardOp::ExpandArchive,
-            expanded ? CardSub::ExpandArchive::Expanded : CardSub::ExpandArchive::Failed);
+    m_context.SendOwn(source, CardOp::ExpandArchive,
+                      expanded ? CardSub::ExpandArchive::Expanded : CardSub::ExpandArchive::Failed);
 }
 
-void CBkGndDiagProcessHndlr::OnExpandResult(uint16_t source, bool expanded) {
+void CBkGndFileExchange::OnExpandResult(uint16_t source, bool expanded) {
     PostToExchangeWindow(expanded ? kMsgArchiveExpanded : kMsgExpansionFailed, 0, source);
 }
 
-void CBkGndDiagProcessHndlr::OnRestartRequest(uint16_t source) {
+void CBkGndFileExchange::OnRestartRequest(uint16_t source) {
     if (!IsPositionSource(source)) {
         return;
     }
-    SendOwn(source, CardOp::RemoteRestart, CardSub::RemoteRestart::Acknowledged);
-    if (m_services.host != nullptr) {
-        m_services.host->RequestProgramRestart(source);
+    m_context.SendOwn(source, CardOp::RemoteRestart, CardSub::RemoteRestart::Acknowledged);
+    if (m_context.Host() != nullptr) {
+        m_context.Host()->RequestProgramRestart(source);
     }
 }
 
-void CBkGndDiagProcessHndlr::OnRestartAcknowledged(uint16_t source) {
+void CBkGndFileExchange::OnRestartAcknowledged(uint16_t source) {
     PostToExchangeWindow(kMsgRestartAcknowledged, 0, source);
 }

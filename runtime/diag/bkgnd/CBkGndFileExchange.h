@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <span>
+
+#include <QPointer>
+
+class CBkGndDiagContext;
+class QObject;
+
+// The services between positions: the programming file status, the file
+// transfer block by block (sending and receiving), the expansion of a
+// received archive and the remote restart. Their news go to the window the
+// technician's dialog named.
+//
+// A peer names nothing on this position's disk: the only file it may send
+// is the programming archive, which is written under the root folder as
+// "PgmFiles.zip" through a temporary file renamed at the end, and the only
+// archive it may have expanded is that one, into the groups folder, with
+// every member checked first. Offers, blocks, expansions, status replies and
+// restarts are taken only from a PIC of the position map.
+//
+// Threading: the owning thread takes the packets and checks the time-out;
+// the dialogs (any thread) set the window and start and reset a transfer.
+// The sender's side and the window are under the window lock; the receiving
+// side is the owning thread's.
+class CBkGndFileExchange {
+public:
+    // Window messages to the diagnostics dialogs and the main window.
+    static constexpr uint32_t kMsgProgramInfo = 1049;
+    static constexpr uint32_t kMsgTransferProgress = 1050;
+    static constexpr uint32_t kMsgTransferVerified = 1051;
+    static constexpr uint32_t kMsgTransferFailed = 1052;
+    static constexpr uint32_t kMsgArchiveExpanded = 1053;
+    static constexpr uint32_t kMsgExpansionFailed = 1054;
+    static constexpr uint32_t kMsgRestartAcknowledged = 1056;
+
+    explicit CBkGndFileExchange(CBkGndDiagContext& context);
+
+    // The window that hears of program file information, transfer progress,
+    // expansion and restarts (null: none).
+    void SetExchangeWindow(QObject* window);
+    // Offers the file to the position at `destination`; its news go to `window`.
+    void StartFileSend(const std::filesystem::path& path, uint16_t destination, QObject* window);
+    // Gives up the running transfer.
+    void ResetFileSend();
+    int GetFileSendState() const;
+    // One step of the owning thread: a transfer silent too long failed.
+    void CheckFileSendTimeout();
+
+    // The packets between positions.
+    void OnProgramInfoRequest(uint16_t source);
+    void OnProgramInfo(std::span<const uint8_t> packet, uint16_t source);
+    void OnFileTransfer(std::span<const uint8_t> packet, uint16_t source);
+    void OnExpandArchive(std::span<const uint8_t> packet, uint16_t source);
+    void OnExpandResult(uint16_t source, bool expanded);
+    void OnRestartRequest(uint16_t source);
+    void OnRestartAcknowledged(uint16_t source);
+
+private:
+    // A PIC of the position map other than this position's own road.
+    bool IsPositionSource(uint16_t source) const;
+    void PostToExchangeWindow(uint32_t message, uintptr_t wParam, uint16_t source);
+    bool SendNextBlock();
+    void StartReceiving(std::span<const uint8_t> packet, uint16_t source);
+    void WriteBlock(std::span<const uint8_t> packet);
+    void AnswerCheckValues();
+
+    CBkGndDiagContext& m_context;
+    mutable std::mutex m_windowLock;
+    int m_sendState = 0;
+    uint16_t m_sendDestination = 0;
+    uint64_t m_bytesSent = 0;
+    uint64_t m_sendSize = 0;
+    std::filesystem::path m_sendPath;
+    uint32_t m_sendActivity = 0;
+    QPointer<QObject> m_exchangeWindow;
+    bool m_receiving = false;
+    uint16_t m_receiveSender = 0;
+    std::filesystem::path m_receivePath;
+    std::filesystem::path m_receiveTemp;
+};
