@@ -22,8 +22,6 @@
 
 namespace {
 
-using EfjKeyTexts::Rgb;
-
 // Keeps the status lines shown, as "text|text colour|back colour" by line.
 class CEfjTestView : public CTestKeyView {
 public:
@@ -117,10 +115,10 @@ TEST_F(EfjKeysTest, GroupCellWalksThroughItsEightStatesAndEndsOnCaller) {
         uint32_t backColour;
     };
     const Step steps[] = {
-        {2, "Select", Rgb(0, 0, 0), Rgb(0, 255, 0)},     {2, "Mute", Rgb(0, 0, 0), Rgb(255, 255, 0)},
-        {3, "Ptch 1", Rgb(0, 0, 0), Rgb(0, 255, 255)},   {3, "Emer", Rgb(255, 255, 255), Rgb(255, 0, 0)},
-        {4, "Xmit", Rgb(255, 255, 255), Rgb(255, 0, 0)}, {4, "Busy", Rgb(255, 255, 255), Rgb(255, 0, 0)},
-        {4, "Fail", Rgb(0, 255, 64), Rgb(255, 0, 0)},    {1, "Caller", Rgb(255, 255, 0), Rgb(0, 0, 0)},
+        {2, "Select", RGB(0, 0, 0), RGB(0, 255, 0)},     {2, "Mute", RGB(0, 0, 0), RGB(255, 255, 0)},
+        {3, "Ptch 1", RGB(0, 0, 0), RGB(0, 255, 255)},   {3, "Emer", RGB(255, 255, 255), RGB(255, 0, 0)},
+        {4, "Xmit", RGB(255, 255, 255), RGB(255, 0, 0)}, {4, "Busy", RGB(255, 255, 255), RGB(255, 0, 0)},
+        {4, "Fail", RGB(0, 255, 64), RGB(255, 0, 0)},    {1, "Caller", RGB(255, 255, 0), RGB(0, 0, 0)},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.text);
@@ -155,7 +153,7 @@ TEST_F(EfjKeysTest, AssignableGroupChoiceReachesOnlyTheCellsOfItsSlot) {
     Touch(*slot);
     EXPECT_EQ(m_dialogs.m_asked, (std::vector<std::string>{"group 5", "group 5"}));
     EXPECT_EQ(View(*slot).m_lines[1], "Fire Ops");
-    EXPECT_EQ(View(*slot).m_colours[1], std::make_pair(Rgb(255, 255, 255), Rgb(0, 128, 128)));
+    EXPECT_EQ(View(*slot).m_colours[1], std::make_pair(RGB(255, 255, 255), RGB(0, 128, 128)));
     EXPECT_EQ(std::string(View(*following).GetCaption()), "Fire Ops");
     EXPECT_EQ(std::string(View(*otherSlot).GetCaption()), "1");
     EXPECT_EQ(std::string(View(*fixed).GetCaption()), "1") << "a cell that is not assignable keeps its group";
@@ -166,7 +164,7 @@ TEST_F(EfjKeysTest, UnitKeysCallAndInterrogateTheUnitChosen) {
     selectData->m_wUID = 307;
     auto select = Key(std::move(selectData));
     EXPECT_EQ(View(*select).m_lines[1], "Engine 7");
-    EXPECT_EQ(View(*select).m_colours[1], std::make_pair(Rgb(255, 255, 255), Rgb(0, 128, 0)));
+    EXPECT_EQ(View(*select).m_colours[1], std::make_pair(RGB(255, 255, 255), RGB(0, 128, 0)));
 
     m_dialogs.m_chosen = 44;
     RunKeyPressFlow({.key = select.get(), .event = 1});
@@ -191,7 +189,7 @@ TEST_F(EfjKeysTest, UnitKeysCallAndInterrogateTheUnitChosen) {
     RunKeyPressFlow({.key = ask.get(), .event = 1});
     EXPECT_EQ(m_dialogs.m_asked.size(), asked) << "without the choose flag no dialog";
     EXPECT_EQ(View(*ask).m_lines[2], "No Ans.");
-    EXPECT_EQ(View(*ask).m_colours[2], std::make_pair(Rgb(255, 255, 255), Rgb(255, 0, 0)));
+    EXPECT_EQ(View(*ask).m_colours[2], std::make_pair(RGB(255, 255, 255), RGB(255, 0, 0)));
 
     auto directData = std::make_unique<CEFJUIDDirectCall>();
     directData->m_wUID = 9;

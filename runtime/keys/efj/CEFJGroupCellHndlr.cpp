@@ -11,19 +11,18 @@ IMPLEMENT_SERIAL_CLASS(CEFJGroupCellHndlr, CKeyPressHndlr, 0)
 
 namespace {
 
-using EfjKeyTexts::Rgb;
 using EfjKeyTexts::SLine;
 
 // What each step of the demonstration shows.
 constexpr std::array<SLine, CEFJGroupCellHndlr::kSteps> kStepLines{{
-    {1, "Caller", Rgb(255, 255, 0), KeyColour::Black},
-    {2, "Select", KeyColour::Black, Rgb(0, 255, 0)},
-    {2, "Mute", KeyColour::Black, Rgb(255, 255, 0)},
-    {3, "Ptch 1", KeyColour::Black, Rgb(0, 255, 255)},
+    {1, "Caller", RGB(255, 255, 0), KeyColour::Black},
+    {2, "Select", KeyColour::Black, RGB(0, 255, 0)},
+    {2, "Mute", KeyColour::Black, RGB(255, 255, 0)},
+    {3, "Ptch 1", KeyColour::Black, RGB(0, 255, 255)},
     {3, "Emer", KeyColour::White, KeyColour::Red},
     {4, "Xmit", KeyColour::White, KeyColour::Red},
     {4, "Busy", KeyColour::White, KeyColour::Red},
-    {4, "Fail", Rgb(0, 255, 64), KeyColour::Red},
+    {4, "Fail", RGB(0, 255, 64), KeyColour::Red},
 }};
 
 }  // namespace

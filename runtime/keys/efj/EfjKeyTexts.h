@@ -20,13 +20,11 @@ struct SLine {
     uint32_t backColour;
 };
 
-using KeyColour::Rgb;
-
-inline constexpr SLine kCalling{2, "Calling", Rgb(255, 255, 0), Rgb(0, 0, 0)};
-inline constexpr SLine kNoAnswer{2, "No Ans.", Rgb(255, 255, 255), Rgb(255, 0, 0)};
-inline constexpr uint32_t kNameText = Rgb(255, 255, 255);
-inline constexpr uint32_t kGroupNameBack = Rgb(0, 128, 128);
-inline constexpr uint32_t kUnitNameBack = Rgb(0, 128, 0);
+inline constexpr SLine kCalling{2, "Calling", RGB(255, 255, 0), RGB(0, 0, 0)};
+inline constexpr SLine kNoAnswer{2, "No Ans.", RGB(255, 255, 255), RGB(255, 0, 0)};
+inline constexpr uint32_t kNameText = RGB(255, 255, 255);
+inline constexpr uint32_t kGroupNameBack = RGB(0, 128, 128);
+inline constexpr uint32_t kUnitNameBack = RGB(0, 128, 0);
 
 // The talk group's or unit's name from the trunking database; its number
 // when it is not defined there.
