@@ -17,18 +17,14 @@
 #include "model/RuntimeServices.h"
 #include "platform/CMessageBox.h"
 #include "platform/CProcessLauncher.h"
-#include "platform/CRootFolder.h"
-#include "platform/Log.h"
 #include "platform/TickCount.h"
 #include "runtime/core/app/BottomStatusBar.h"
 #include "runtime/core/app/CAlarmRelay.h"
 #include "runtime/core/app/CE911Utilities.h"
-#include "runtime/core/app/CFrameShutDown.h"
 #include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/core/app/CNotificationPoster.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
-#include "runtime/core/app/CScpResignation.h"
 #include "runtime/core/app/CScreenWindows.h"
 #include "runtime/core/audio/CMemoryAudioDevice.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -44,7 +40,6 @@
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/dialogs/CAppDiagTestDialogs.h"
 #include "runtime/diag/dialogs/CDiagnosticsControlDlg.h"
-#include "runtime/diag/dialogs/CExitWarningDlg.h"
 #include "runtime/keys/console/CWindowTimerHndlr.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
 #include "runtime/keys/core/OperatorMessages.h"
@@ -57,7 +52,6 @@
 #include "runtime/keys/frame/CTddStatusHandlers.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/paging/CEncoderCallStack.h"
-#include "runtime/keys/paging/CEncoderHistoryHost.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CFrameErrorLogHost.h"
@@ -82,7 +76,6 @@ std::unique_ptr<CAudioDevice> MakeSilentSoundCard() {
     return device;
 }
 
-constexpr const char* kEditorProgram = "kelvowin";
 constexpr const char* kProgramTitle = "KelvoNT";
 
 // The caption bar's bell as the alarm bell drives it.
@@ -235,9 +228,6 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     m_relay = std::make_unique<CAlarmRelay>(ThePositionState(), ThePositionRuntime().LocalCicInfo());
     m_bell = std::make_unique<CAlarmBell>(*m_bellIndicator, *m_relay, m_diagLink);
     m_dispatcher.Register<CAlarmBellNotifyHost>(m_bell.get());
-    m_scp = std::make_unique<CScpResignation>(ThePositionState(), TheCardTable());
-    CFrameShutDownHost& shutDownHooks = *this;
-    m_shutDown = std::make_unique<CFrameShutDown>(shutDownHooks, ThePositionState(), *m_scp);
     // No sound card is opened yet: sounds go to one in memory.
     m_recorder = std::make_unique<CFrameRecorder>(
         CFrameRecorder::SParts{.device = MakeSilentSoundCard(),
@@ -257,6 +247,11 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     m_saver = std::make_unique<CFrameScreenSaver>(*m_poster, *this, [this]() -> QWidget* {
         return m_app != nullptr ? dynamic_cast<QWidget*>(m_app->GetCurrentScreenView()) : nullptr;
     });
+    m_shutDown = std::make_unique<CFrameShutDownSteps>(CFrameShutDownSteps::SParts{.window = *this,
+                                                                                   .dispatcher = m_dispatcher,
+                                                                                   .commands = *m_poster,
+                                                                                   .recorder = *m_recorder,
+                                                                                   .saver = *m_saver});
 
     m_uiTimer.setTimerType(Qt::PreciseTimer);
     m_uiTimer.setInterval(kUiTimerMs);
@@ -278,6 +273,7 @@ CMainFrame::~CMainFrame() {
     m_uiTimer.stop();
     m_inputAlarmTimer.stop();
     SetWaitCursor(false);
+    m_shutDown.reset();
     m_saver.reset();
     m_recorder.reset();
     // Qt deletes child widgets only after the frame's own members are gone,
@@ -376,7 +372,7 @@ void CMainFrame::ShowMainWindow(bool restored) {
 }
 
 std::filesystem::path CMainFrame::CurrentGroupFilePath(std::string_view fileName) {
-    return MakeGroupPath(fileName);
+    return m_shutDown->MakeGroupPath(fileName);
 }
 
 std::string CMainFrame::GetMessageText() const {
@@ -441,14 +437,6 @@ void CMainFrame::StopInputAlarmTimer() {
     m_inputAlarmTimer.stop();
 }
 
-void CMainFrame::StopAlertSound() {
-    m_recorder->StopAlertSound();
-}
-
-void CMainFrame::DeleteInternalRecorder() {
-    m_recorder->DeleteRecorder();
-}
-
 void CMainFrame::StopScreenSaver() {
     m_saver->Stop();
 }
@@ -459,10 +447,6 @@ void CMainFrame::ResetScreenSaver() {
 
 void CMainFrame::OnScreenSaverInput(uint32_t id, intptr_t param) {
     m_saver->OnInput(id, param);
-}
-
-void CMainFrame::DestroyTddAndDimmerWindows() {
-    m_saver->DestroyDimmer();
 }
 
 void CMainFrame::OnInputAlarmTimer() {
@@ -711,10 +695,6 @@ void CMainFrame::OnDiagnosticsButton() {
     }
 }
 
-void CMainFrame::ShowExitWarning() {
-    CExitWarningDlg::Run(this);
-}
-
 void CMainFrame::OnExit() {
     m_shutDown->Exit();
 }
@@ -752,18 +732,6 @@ void CMainFrame::SetViewFocus(void* view) {
             widget->setFocus(Qt::OtherFocusReason);
         }
         return;
-    }
-}
-
-void CMainFrame::DeleteLocalControlSocket() {
-    if (m_pControlSocket != nullptr) {
-        m_pControlSocket->Delete();
-    }
-}
-
-void CMainFrame::DeletePositionVolumeStore() {
-    if (m_pStores != nullptr) {
-        m_pStores->DeletePositionVolumeStore();
     }
 }
 
@@ -818,15 +786,9 @@ bool CMainFrame::EditPrintIntervals(StatisticsIntervals& intervals) {
     return true;
 }
 
-void CMainFrame::SaveEncoderHistory() {
-    EncoderHistoryHost().SaveHistory();
-}
-
 void CMainFrame::SetApplication(CKelvoNTApp& app, CProcessLauncher& launcher, CStartUpServices services) {
     m_app = &app;
-    m_launcher = &launcher;
-    m_pControlSocket = services.controlSocket;
-    m_pStores = services.stores;
+    m_shutDown->SetApplication(&app, &launcher, services.controlSocket, services.stores);
     if (services.networkLink == nullptr) {
         services.networkLink = m_serverLink.get();
     }
@@ -869,45 +831,4 @@ void CMainFrame::OnScreensReady() {
     if (m_startUp) {
         m_startUp->OnScreensReady();
     }
-}
-
-void CMainFrame::ShutDownApplication() {
-    if (m_app != nullptr) {
-        m_app->ShutDown();
-    }
-}
-
-std::filesystem::path CMainFrame::MakeGroupPath(std::string_view fileName) {
-    return m_app != nullptr ? m_app->MakeGroupPath(fileName) : std::filesystem::path();
-}
-
-void CMainFrame::StartEditor() {
-    if (m_launcher == nullptr) {
-        return;
-    }
-    // The program exits whether or not the editor starts.
-    std::string error;
-    if (!m_launcher->StartSibling(kEditorProgram, CRootFolder::Get(), error)) {
-        LogLine("kelvont: the editor did not start: " + error);
-    }
-}
-
-void CMainFrame::SetRestartFlag() {
-    if (m_app != nullptr) {
-        m_app->SetRestartFlag(1);
-    }
-}
-
-bool CMainFrame::IsTonePlaying() {
-    return m_app != nullptr && m_app->GetToneGenerator().IsToneOn() != 0;
-}
-
-void CMainFrame::StopTone() {
-    if (m_app != nullptr) {
-        m_app->GetToneGenerator().StopTone();
-    }
-}
-
-void CMainFrame::PostAppExit() {
-    PostCommand(ID_APP_EXIT, 0);
 }

@@ -17,7 +17,6 @@
 #include "runtime/core/app/CAlarmBell.h"
 #include "runtime/core/app/CAppFrame.h"
 #include "runtime/core/app/CDispatchFrameHost.h"
-#include "runtime/core/app/CFrameShutDownHost.h"
 #include "runtime/core/app/CMainFrameLayout.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/core/app/CPopupDrag.h"
@@ -25,6 +24,7 @@
 #include "runtime/core/app/StatisticsInterval.h"
 #include "runtime/diag/bkgnd/CBkGndDiagLink.h"
 #include "runtime/keys/core/CMainFrameHost.h"
+#include "runtime/ui/CFrameShutDownSteps.h"
 #include "runtime/ui/CMainFrameTicker.h"
 #include "runtime/ui/CStatusBarHost.h"
 #include "runtime/ui/screens/CScreenFrameHost.h"
@@ -42,7 +42,6 @@ class CErrorLogHost;
 class CFrameErrorLogHost;
 class CFrameRecorder;
 class CFrameScreenSaver;
-class CFrameShutDown;
 class CKelvoNTApp;
 class CMainStatusBar;
 class CNotificationPoster;
@@ -50,7 +49,6 @@ class CDiagDialogHost;
 class CNotificationHost;
 class CPositionNotRespondingDlg;
 class CProcessLauncher;
-class CScpResignation;
 class CServerLinkHandlers;
 class CFrameLogin;
 class CStatistics;
@@ -74,12 +72,11 @@ class CMainFrame : public QMainWindow,
                    public CScreenFrameHost,
                    public CMainFrameHost,
                    protected CMainFrameTickHost,
-                   protected CFrameShutDownHost,
                    protected CStatisticsIntervalHost {
 public:
     static constexpr const char* kObjectName = "CMainFrame";
     // The framework's exit command, posted when the frame's way out is done.
-    static constexpr uint32_t ID_APP_EXIT = 57665;
+    static constexpr uint32_t ID_APP_EXIT = CFrameShutDownSteps::kIdAppExit;
     static constexpr int kUiTimerMs = 100;
     static constexpr int kInputAlarmMs = 5000;
     // How long "Refresh Pop Ups" waits before it hides and shows them.
@@ -254,24 +251,6 @@ protected:
     bool UpdateRinging() override;
     void KeepAliveStep() override;
 
-    // CFrameShutDownHost
-    // Dialog 132 before the editor starts.
-    void ShowExitWarning() override;
-    void ShutDownApplication() override;
-    std::filesystem::path MakeGroupPath(std::string_view fileName) override;
-    void StartEditor() override;
-    void SetRestartFlag() override;
-    void SetShutDownFlag() override { m_dispatcher.SetShutDown(); }
-    void PostAppExit() override;
-    bool IsTonePlaying() override;
-    void StopTone() override;
-    void DeleteLocalControlSocket() override;
-    void DeletePositionVolumeStore() override;
-    void SaveEncoderHistory() override;
-    void StopAlertSound() override;
-    void DeleteInternalRecorder() override;
-    void DestroyTddAndDimmerWindows() override;
-
     // CStatisticsIntervalHost: the store's values, edited in dialog 170.
     StatisticsIntervals GetPrintIntervals() override;
     void SetPrintIntervals(const StatisticsIntervals& intervals) override;
@@ -307,13 +286,10 @@ private:
     std::unique_ptr<CNotificationPoster> m_poster;
     CNotificationDispatcher m_dispatcher;
     CKelvoNTApp* m_app = nullptr;
-    CProcessLauncher* m_launcher = nullptr;
     std::unique_ptr<CPositionStartUp> m_startUp;
-    CStartUpControlSocket* m_pControlSocket = nullptr;  // the start-up's, not owned
-    CStartUpLogin* m_pLogin = nullptr;                  // the start-up's, not owned
-    CStartUpStores* m_pStores = nullptr;                // the start-up's, not owned
-    CStatistics* m_pStatistics = nullptr;               // the program's, not owned
-    CEncoderHistory* m_pEncoderHistory = nullptr;       // the program's, not owned
+    CStartUpLogin* m_pLogin = nullptr;             // the start-up's, not owned
+    CStatistics* m_pStatistics = nullptr;          // the program's, not owned
+    CEncoderHistory* m_pEncoderHistory = nullptr;  // the program's, not owned
     std::unique_ptr<CFrameStatusHost> m_statusParts;
     std::unique_ptr<CChannelStatusHandlers> m_statusHandlers;
     std::unique_ptr<CPhoneStatusHandlers> m_phoneHandlers;
@@ -343,14 +319,14 @@ private:
     CDiagDialogHost* m_diagDialogHost = nullptr;
     std::unique_ptr<CAlarmRelay> m_relay;
     std::unique_ptr<CAlarmBell> m_bell;
-    std::unique_ptr<CScpResignation> m_scp;
-    std::unique_ptr<CFrameShutDown> m_shutDown;
     std::unique_ptr<CFrameErrorLogHost> m_errorLogHost;
     std::unique_ptr<CFrameServerLinkHost> m_serverLinkHost;
     std::unique_ptr<CServerLinkHandlers> m_serverLink;
     std::unique_ptr<CFrameLogin> m_login;
     std::unique_ptr<CFrameRecorder> m_recorder;
     std::unique_ptr<CFrameScreenSaver> m_saver;
+    // The ways out and their steps.
+    std::unique_ptr<CFrameShutDownSteps> m_shutDown;
     // The outside E911 utilities, made on the first start of one.
     std::unique_ptr<CE911Utilities> m_utilities;
     std::function<void()> m_appExit;
