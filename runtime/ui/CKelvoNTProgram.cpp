@@ -51,6 +51,7 @@
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CFrameRecorder.h"
+#include "runtime/ui/CFrameStatistics.h"
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
 #include "runtime/ui/CPositionStartUpServices.h"
@@ -138,7 +139,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     CPositionRuntime& runtime = m_runtime->Runtime();
     m_operatorDialogs =
         std::make_unique<CAppOperatorDialogHost>(runtime, runtime.SystemClock(), m_frame->Commands());
-    m_frame->SetStores(m_statistics.get(), m_encoderHistory.get());
+    m_frame->Statistics().SetStores(m_statistics.get(), m_encoderHistory.get());
     m_screenKeyParts = std::make_unique<CAppScreenKeyHost>(*m_app, m_frame->Commands(), &KeyFamilyHost());
     InstallKeyFamilyHost(m_screenKeyParts.get());
     m_screenKeyParts->SetBackgroundDiagnostics(&m_frame->DiagnosticsLink());

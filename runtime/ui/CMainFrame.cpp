@@ -35,7 +35,6 @@
 #include "runtime/core/recorder/CInternalRecorder.h"
 #include "runtime/core/recorder/CRecallRecorder.h"
 #include "runtime/core/serial/CSerialPortTable.h"
-#include "runtime/core/statistics/CStatistics.h"
 #include "runtime/core/threads/CDiagTextRing.h"
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/dialogs/CAppDiagTestDialogs.h"
@@ -58,11 +57,9 @@
 #include "runtime/ui/CFrameLogin.h"
 #include "runtime/ui/CFrameRecorder.h"
 #include "runtime/ui/CFrameScreenSaver.h"
+#include "runtime/ui/CFrameStatistics.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
-#include "runtime/ui/dialogs/CEncoderHistoryDlg.h"
-#include "runtime/ui/dialogs/CStatisticsDlg.h"
-#include "runtime/ui/dialogs/CStatisticsIntervalDlg.h"
 #include "runtime/ui/tdd/CFrameTddTextWindows.h"
 #include "widgets/ParentedDialog.h"
 
@@ -252,6 +249,7 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
                                                                                    .commands = *m_poster,
                                                                                    .recorder = *m_recorder,
                                                                                    .saver = *m_saver});
+    m_statistics = std::make_unique<CFrameStatistics>(*this, m_diagLink, [this] { OnRefreshPopUps(); });
 
     m_uiTimer.setTimerType(Qt::PreciseTimer);
     m_uiTimer.setInterval(kUiTimerMs);
@@ -668,7 +666,7 @@ void CMainFrame::OnRefreshPopUps() {
 }
 
 void CMainFrame::OnStatisticsInterval() {
-    RunStatisticsInterval(*this);
+    m_statistics->RunIntervalDialog();
 }
 
 void CMainFrame::OnSetDateAndTime() {
@@ -733,57 +731,6 @@ void CMainFrame::SetViewFocus(void* view) {
         }
         return;
     }
-}
-
-void CMainFrame::SetStores(CStatistics* statistics, CEncoderHistory* history) {
-    m_pStatistics = statistics;
-    m_pEncoderHistory = history;
-}
-
-void CMainFrame::ShowStatisticsDialog() {
-    if (m_pStatistics != nullptr) {
-        CStatisticsDlg::Run(this, *m_pStatistics, m_diagLink);
-    }
-}
-
-void CMainFrame::ShowEncoderHistoryDialog() {
-    if (m_pEncoderHistory != nullptr) {
-        CEncoderHistoryDlg::Run(this, *m_pEncoderHistory);
-    }
-}
-
-StatisticsIntervals CMainFrame::GetPrintIntervals() {
-    StatisticsIntervals intervals{};
-    if (m_pStatistics != nullptr) {
-        const auto stored = m_pStatistics->GetPrintIntervals();
-        for (size_t i = 0; i < intervals.size(); ++i) {
-            intervals[i] = static_cast<uint16_t>(stored[i]);
-        }
-    }
-    return intervals;
-}
-
-void CMainFrame::SetPrintIntervals(const StatisticsIntervals& intervals) {
-    if (m_pStatistics != nullptr) {
-        m_pStatistics->SetPrintIntervals(intervals[0], intervals[1], intervals[2]);
-    }
-}
-
-bool CMainFrame::EditPrintIntervals(StatisticsIntervals& intervals) {
-    std::array<int, 3> values{};
-    for (size_t i = 0; i < values.size(); ++i) {
-        values[i] = intervals[i];
-    }
-    if (!CStatisticsIntervalDlg::Edit(this, values)) {
-        return false;
-    }
-    // A list left without a choice keeps its value.
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (values[i] >= 0) {
-            intervals[i] = static_cast<uint16_t>(values[i]);
-        }
-    }
-    return true;
 }
 
 void CMainFrame::SetApplication(CKelvoNTApp& app, CProcessLauncher& launcher, CStartUpServices services) {

@@ -21,7 +21,6 @@
 #include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/core/app/CPopupDrag.h"
 #include "runtime/core/app/CPositionStartUp.h"
-#include "runtime/core/app/StatisticsInterval.h"
 #include "runtime/diag/bkgnd/CBkGndDiagLink.h"
 #include "runtime/keys/core/CMainFrameHost.h"
 #include "runtime/ui/CFrameShutDownSteps.h"
@@ -51,8 +50,7 @@ class CPositionNotRespondingDlg;
 class CProcessLauncher;
 class CServerLinkHandlers;
 class CFrameLogin;
-class CStatistics;
-class CEncoderHistory;
+class CFrameStatistics;
 class QLabel;
 class QStatusBar;
 
@@ -71,8 +69,7 @@ class CMainFrame : public QMainWindow,
                    public CStartUpHost,
                    public CScreenFrameHost,
                    public CMainFrameHost,
-                   protected CMainFrameTickHost,
-                   protected CStatisticsIntervalHost {
+                   protected CMainFrameTickHost {
 public:
     static constexpr const char* kObjectName = "CMainFrame";
     // The framework's exit command, posted when the frame's way out is done.
@@ -94,13 +91,9 @@ public:
     // The start-up and screens-ready handling; null before SetApplication.
     CPositionStartUp* GetStartUp() const { return m_startUp.get(); }
     CNotificationDispatcher& Dispatcher() { return m_dispatcher; }
-    // The program's statistics and encoder history, which outlive the frame
-    // (null: none, as in tests).
-    void SetStores(CStatistics* statistics, CEncoderHistory* history);
-    // The "Statistics" and "Encoder History" dialogs over the frame; nothing
-    // without the store.
-    void ShowStatisticsDialog();
-    void ShowEncoderHistoryDialog();
+    // The print intervals and the statistics dialogs over the frame; the
+    // program gives it its stores.
+    CFrameStatistics& Statistics() { return *m_statistics; }
 
     // CAppFrame
     bool Create() override;
@@ -251,12 +244,6 @@ protected:
     bool UpdateRinging() override;
     void KeepAliveStep() override;
 
-    // CStatisticsIntervalHost: the store's values, edited in dialog 170.
-    StatisticsIntervals GetPrintIntervals() override;
-    void SetPrintIntervals(const StatisticsIntervals& intervals) override;
-    bool EditPrintIntervals(StatisticsIntervals& intervals) override;
-    void RefreshPopups() override { OnRefreshPopUps(); }
-
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -287,9 +274,7 @@ private:
     CNotificationDispatcher m_dispatcher;
     CKelvoNTApp* m_app = nullptr;
     std::unique_ptr<CPositionStartUp> m_startUp;
-    CStartUpLogin* m_pLogin = nullptr;             // the start-up's, not owned
-    CStatistics* m_pStatistics = nullptr;          // the program's, not owned
-    CEncoderHistory* m_pEncoderHistory = nullptr;  // the program's, not owned
+    CStartUpLogin* m_pLogin = nullptr;  // the start-up's, not owned
     std::unique_ptr<CFrameStatusHost> m_statusParts;
     std::unique_ptr<CChannelStatusHandlers> m_statusHandlers;
     std::unique_ptr<CPhoneStatusHandlers> m_phoneHandlers;
@@ -327,6 +312,7 @@ private:
     std::unique_ptr<CFrameScreenSaver> m_saver;
     // The ways out and their steps.
     std::unique_ptr<CFrameShutDownSteps> m_shutDown;
+    std::unique_ptr<CFrameStatistics> m_statistics;
     // The outside E911 utilities, made on the first start of one.
     std::unique_ptr<CE911Utilities> m_utilities;
     std::function<void()> m_appExit;

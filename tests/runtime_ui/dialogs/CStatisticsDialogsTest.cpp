@@ -21,6 +21,7 @@
 #include "runtime/core/app/StatisticsInterval.h"
 #include "runtime/core/statistics/CStatistics.h"
 #include "runtime/core/threads/CBackgroundDiagnostics.h"
+#include "runtime/ui/CFrameStatistics.h"
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/dialogs/CStatisticsDlg.h"
 #include "runtime/ui/dialogs/CStatisticsIntervalDlg.h"
@@ -207,7 +208,7 @@ TEST_F(StatisticsDialogsTest, SaveToFileWritesTheLinesShownWithCrLf) {
 
 TEST_F(StatisticsDialogsTest, OkOnTheIntervalDialogStoresAndSendsTheIntervals) {
     CMainFrame frame;
-    frame.SetStores(&m_store, nullptr);
+    frame.Statistics().SetStores(&m_store, nullptr);
     CRunningHost running([](QWidget& dialog) {
         EXPECT_EQ(dialog.objectName(), QStringLiteral("170"));
         EXPECT_EQ(Control<QComboBox>(dialog, "484").currentIndex(), 3);
