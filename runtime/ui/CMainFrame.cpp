@@ -39,7 +39,6 @@
 #include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/dialogs/CAppDiagTestDialogs.h"
 #include "runtime/diag/dialogs/CDiagnosticsControlDlg.h"
-#include "runtime/keys/console/CWindowTimerHndlr.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/frame/CChannelStatusHandlers.h"
@@ -50,7 +49,6 @@
 #include "runtime/keys/frame/CServerLinkHandlers.h"
 #include "runtime/keys/frame/CTddStatusHandlers.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
-#include "runtime/keys/paging/CEncoderCallStack.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CFrameErrorLogHost.h"
@@ -58,6 +56,7 @@
 #include "runtime/ui/CFrameRecorder.h"
 #include "runtime/ui/CFrameScreenSaver.h"
 #include "runtime/ui/CFrameStatistics.h"
+#include "runtime/ui/CFrameTickSteps.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
 #include "runtime/ui/tdd/CFrameTddTextWindows.h"
@@ -113,7 +112,7 @@ public:
     void SwitchAliController(uint16_t cardIndex) override {
         m_frame.m_dispatcher.Targets().SwitchAliController(cardIndex);
     }
-    void RefreshRinging() override { m_frame.UpdateRinging(); }
+    void RefreshRinging() override { m_frame.m_tickSteps->UpdateRinging(); }
     CInternalRecorder* GetInternalRecorder() override { return m_frame.m_recorder->Recorder(); }
     // The E911 call log goes to the diagnostics printer's text ring.
     CDiagTextRing* GetLogPrinterRing() override { return &ThePositionRuntime().Part<CDiagTextRing>(); }
@@ -163,8 +162,7 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint),
       m_poster(std::make_unique<CNotificationPoster>(*this)),
       m_dispatcher(*this, m_poster.get()),
-      m_profile(std::move(profile)),
-      m_ticker(*this, GetTickCount32()) {
+      m_profile(std::move(profile)) {
     setObjectName(QLatin1String(kObjectName));
     m_statusParts = std::make_unique<CFrameStatusHost>(*this);
     m_errorLogHost = std::make_unique<CFrameErrorLogHost>(*this);
@@ -251,6 +249,8 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
                                                                                    .saver = *m_saver});
     m_statistics = std::make_unique<CFrameStatistics>(*this, m_diagLink, [this] { OnRefreshPopUps(); });
 
+    m_tickSteps = std::make_unique<CFrameTickSteps>([this] { return m_captionBar; }, *m_serverLink);
+    m_ticker = std::make_unique<CMainFrameTicker>(*m_tickSteps, GetTickCount32());
     m_uiTimer.setTimerType(Qt::PreciseTimer);
     m_uiTimer.setInterval(kUiTimerMs);
     connect(&m_uiTimer, &QTimer::timeout, this, &CMainFrame::OnUiTimer);
@@ -400,29 +400,7 @@ void CMainFrame::PumpMessagesFor(uint32_t milliseconds) {
 }
 
 void CMainFrame::OnUiTimer() {
-    m_ticker.OnTimer(GetTickCount32());
-}
-
-void CMainFrame::TickCaptionBar() {
-    if (m_captionBar != nullptr) {
-        m_captionBar->Tick();
-    }
-}
-
-void CMainFrame::TickEncoderCallStack() {
-    EncoderCallStack().Tick();
-}
-
-void CMainFrame::TickWindowTimers() {
-    ::TickWindowTimers();
-}
-
-bool CMainFrame::UpdateRinging() {
-    return ThePositionRuntime().Part<CPhoneLineManager>().Ringing().UpdateRinging() != 0;
-}
-
-void CMainFrame::KeepAliveStep() {
-    m_serverLink->KeepAliveStep();
+    m_ticker->OnTimer(GetTickCount32());
 }
 
 void CMainFrame::StartInputAlarmTimer() {
@@ -619,7 +597,7 @@ void CMainFrame::PostCommand(uint32_t id, intptr_t param) {
 }
 
 void CMainFrame::SetKeepAliveStamp(uint32_t tick) {
-    m_ticker.ResetKeepAlive(tick);
+    m_ticker->ResetKeepAlive(tick);
 }
 
 CErrorLogHost& CMainFrame::ErrorLogHost() {

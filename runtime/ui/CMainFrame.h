@@ -51,6 +51,7 @@ class CProcessLauncher;
 class CServerLinkHandlers;
 class CFrameLogin;
 class CFrameStatistics;
+class CFrameTickSteps;
 class QLabel;
 class QStatusBar;
 
@@ -68,8 +69,7 @@ class CMainFrame : public QMainWindow,
                    public CStatusBarHost,
                    public CStartUpHost,
                    public CScreenFrameHost,
-                   public CMainFrameHost,
-                   protected CMainFrameTickHost {
+                   public CMainFrameHost {
 public:
     static constexpr const char* kObjectName = "CMainFrame";
     // The framework's exit command, posted when the frame's way out is done.
@@ -197,7 +197,7 @@ public:
 
     // One event of timer 1 (the timer calls it; tests too).
     void OnUiTimer();
-    CMainFrameTicker& Ticker() { return m_ticker; }
+    CMainFrameTicker& Ticker() { return *m_ticker; }
 
     CPositionNotRespondingDlg* GetPicMessageDialog() const;
 
@@ -234,16 +234,6 @@ public:
     void SetDiagDialogHost(CDiagDialogHost* host) { m_diagDialogHost = host; }
 
 protected:
-    // CMainFrameTickHost
-    void TickCaptionBar() override;
-    // The encoder call stack's five timers.
-    void TickEncoderCallStack() override;
-    // The Window Timer keys' count-downs.
-    void TickWindowTimers() override;
-    // The telephone line controller's ring supervision.
-    bool UpdateRinging() override;
-    void KeepAliveStep() override;
-
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -320,7 +310,9 @@ private:
     bool m_appExitDone = false;
     bool m_waitCursor = false;
 
-    CMainFrameTicker m_ticker;
+    // What the ticker ticks, and the ticker.
+    std::unique_ptr<CFrameTickSteps> m_tickSteps;
+    std::unique_ptr<CMainFrameTicker> m_ticker;
     QTimer m_uiTimer;
     QTimer m_inputAlarmTimer;
 };
