@@ -50,17 +50,16 @@
 #include "runtime/keys/frame/CTddStatusHandlers.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/ui/CChildFrameArea.h"
-#include "runtime/ui/CCicNotRespondingDlg.h"
 #include "runtime/ui/CFrameErrorLogHost.h"
 #include "runtime/ui/CFrameLogin.h"
 #include "runtime/ui/CFrameRecorder.h"
 #include "runtime/ui/CFrameScreenSaver.h"
+#include "runtime/ui/CFrameStartUpHost.h"
 #include "runtime/ui/CFrameStatistics.h"
 #include "runtime/ui/CFrameTickSteps.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "runtime/ui/CPositionNotRespondingDlg.h"
 #include "runtime/ui/tdd/CFrameTddTextWindows.h"
-#include "widgets/ParentedDialog.h"
 
 namespace {
 
@@ -553,53 +552,6 @@ void CMainFrame::ShowCaptionBar() {
     RecalcScreenArea(CurrentLayout());
 }
 
-void CMainFrame::SetCaptionTitle(const std::string& title) {
-    m_captionBar->SetTitle(title);
-}
-
-void CMainFrame::SetClockMode(int clockDisplay) {
-    m_captionBar->SetClockMode(clockDisplay);
-}
-
-void CMainFrame::SetRedraw(bool on) {
-    setUpdatesEnabled(on);
-}
-
-void CMainFrame::RedrawAll() {
-    update();
-    if (QWidget* frame = m_childArea->TopShownFrame()) {
-        frame->update();
-    }
-}
-
-void CMainFrame::FocusActiveView() {
-    // The current full screen's view has the focus while pop-ups are shown
-    // over it; without one, the frame on top takes it.
-    CScreenView* current = m_app != nullptr ? m_app->GetCurrentScreenView() : nullptr;
-    if (auto* view = dynamic_cast<QWidget*>(current)) {
-        view->setFocus(Qt::OtherFocusReason);
-    } else if (QWidget* frame = m_childArea->TopShownFrame()) {
-        frame->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-void CMainFrame::UpdateBottomStatusBar() {
-    OnUpdateBottomStatusBar();
-}
-
-int CMainFrame::RunCicNotRespondingDialog() {
-    CParentedDialog<CCicNotRespondingDlg> dialog(this);
-    return dialog.Exec();
-}
-
-void CMainFrame::PostCommand(uint32_t id, intptr_t param) {
-    m_poster->PostNotification(id, param);
-}
-
-void CMainFrame::SetKeepAliveStamp(uint32_t tick) {
-    m_ticker->ResetKeepAlive(tick);
-}
-
 CErrorLogHost& CMainFrame::ErrorLogHost() {
     return *m_errorLogHost;
 }
@@ -613,8 +565,8 @@ void CMainFrame::OnUpdateBottomStatusBar() {
 void CMainFrame::OnEnterDemoMode() {
     OnClosePicMessage();
     ThePositionState().SetState(PS_DEMO_MODE);
-    PostCommand(kIdUpdateBottomStatusBar, 0);
-    PostCommand(NotifyId::ScreensReady, 0);
+    m_poster->PostNotification(kIdUpdateBottomStatusBar, 0);
+    m_poster->PostNotification(NotifyId::ScreensReady, 0);
 }
 
 void CMainFrame::OnStartE911Utility(intptr_t param) {
@@ -728,8 +680,8 @@ void CMainFrame::SetApplication(CKelvoNTApp& app, CProcessLauncher& launcher, CS
     if (services.recorder == nullptr) {
         services.recorder = m_recorder.get();
     }
-    CStartUpHost& host = *this;
-    m_startUp = std::make_unique<CPositionStartUp>(app, host, services);
+    m_startUpHost = std::make_unique<CFrameStartUpHost>(*this);
+    m_startUp = std::make_unique<CPositionStartUp>(app, *m_startUpHost, services);
 }
 
 bool CMainFrame::Create() {

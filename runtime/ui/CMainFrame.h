@@ -50,6 +50,7 @@ class CPositionNotRespondingDlg;
 class CProcessLauncher;
 class CServerLinkHandlers;
 class CFrameLogin;
+class CFrameStartUpHost;
 class CFrameStatistics;
 class CFrameTickSteps;
 class QLabel;
@@ -67,7 +68,6 @@ class CMainFrame : public QMainWindow,
                    public CAppFrame,
                    public CDispatchFrameHost,
                    public CStatusBarHost,
-                   public CStartUpHost,
                    public CScreenFrameHost,
                    public CMainFrameHost {
 public:
@@ -213,17 +213,9 @@ public:
     std::string FormatCaptionStatus(const std::string& text) override;
     void RestartIdleCountdown() override;
 
-    // CStartUpHost
-    void ShowCaptionBar() override;
-    void SetCaptionTitle(const std::string& title) override;
-    void SetClockMode(int clockDisplay) override;
-    void SetRedraw(bool on) override;
-    void RedrawAll() override;
-    void FocusActiveView() override;
-    void UpdateBottomStatusBar() override;
-    int RunCicNotRespondingDialog() override;
-    void PostCommand(uint32_t id, intptr_t param) override;
-    void SetKeepAliveStamp(uint32_t tick) override;
+    // Shows the caption bar, setting it up first when that has not been
+    // done yet, and lays the window out again.
+    void ShowCaptionBar();
 
     // The error log's host: the position state and the card table answer,
     // the caption bar shows the alarm counts; called from any thread.
@@ -263,6 +255,8 @@ private:
     std::unique_ptr<CNotificationPoster> m_poster;
     CNotificationDispatcher m_dispatcher;
     CKelvoNTApp* m_app = nullptr;
+    // What the start-up asks of the window, and the start-up.
+    std::unique_ptr<CFrameStartUpHost> m_startUpHost;
     std::unique_ptr<CPositionStartUp> m_startUp;
     CStartUpLogin* m_pLogin = nullptr;  // the start-up's, not owned
     std::unique_ptr<CFrameStatusHost> m_statusParts;
