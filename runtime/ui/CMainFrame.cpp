@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QThread>
@@ -52,6 +51,7 @@
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CFrameErrorLogHost.h"
 #include "runtime/ui/CFrameLogin.h"
+#include "runtime/ui/CFramePopupDrag.h"
 #include "runtime/ui/CFrameRecorder.h"
 #include "runtime/ui/CFrameScreenSaver.h"
 #include "runtime/ui/CFrameStartUpHost.h"
@@ -198,6 +198,8 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     layout->addWidget(m_childArea, 1);
     setCentralWidget(central);
     CreateBottomBar();
+    m_drag = std::make_unique<CFramePopupDrag>(
+        *this, *m_childArea, [this] { return m_screenArea; }, [this] { ResetScreenSaver(); });
 
     // The accelerators of the frame's menu: Alt+X exit, Alt+P program mode.
     struct SAccelerator {
@@ -270,6 +272,7 @@ CMainFrame::~CMainFrame() {
     m_uiTimer.stop();
     m_inputAlarmTimer.stop();
     SetWaitCursor(false);
+    m_drag.reset();
     m_shutDown.reset();
     m_saver.reset();
     m_recorder.reset();
@@ -484,62 +487,15 @@ void CMainFrame::RecalcScreenArea(const CMainFrameLayout& layout) {
 }
 
 void CMainFrame::BeginPopupDrag(QWidget* popupFrame, QPoint pressPoint) {
-    if (popupFrame == nullptr ||
-        !m_drag.Begin(QRect(popupFrame->mapTo(this, QPoint(0, 0)), popupFrame->size()), pressPoint)) {
-        return;
-    }
-    m_dragFrame = popupFrame;
-    // Moves arrive with the button up too, so a lost release is noticed.
-    setMouseTracking(true);
-    grabMouse();
-    ShowDragOutline();
+    m_drag->Begin(popupFrame, pressPoint);
 }
 
-void CMainFrame::mouseMoveEvent(QMouseEvent* event) {
-    if (m_drag.IsDragging()) {
-        OnDragMove(event->position().toPoint());
-        // The mouse is grabbed while dragging: a release that never came
-        // (another window took the pointer meanwhile) must not leave the
-        // screens without input, so a move with the button up ends it.
-        if (!event->buttons().testFlag(Qt::LeftButton)) {
-            OnDragEnd();
-        }
-        return;
-    }
-    QMainWindow::mouseMoveEvent(event);
+bool CMainFrame::IsDragging() const {
+    return m_drag->IsDragging();
 }
 
-void CMainFrame::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_drag.IsDragging() && event->button() == Qt::LeftButton) {
-        OnDragEnd();
-        return;
-    }
-    QMainWindow::mouseReleaseEvent(event);
-}
-
-void CMainFrame::OnDragMove(QPoint point) {
-    ResetScreenSaver();
-    m_drag.Move(point, m_screenArea);
-    ShowDragOutline();
-}
-
-void CMainFrame::OnDragEnd() {
-    ResetScreenSaver();
-    releaseMouse();
-    setMouseTracking(false);
-    const QPoint place = m_drag.End(geometry());
-    m_childArea->SetDragOutline({});
-    if (m_dragFrame != nullptr) {
-        m_dragFrame->move(m_dragFrame->parentWidget() != nullptr
-                              ? m_dragFrame->parentWidget()->mapFrom(this, place)
-                              : place);
-    }
-    m_dragFrame = nullptr;
-}
-
-void CMainFrame::ShowDragOutline() {
-    const QRect outline = m_drag.Outline();
-    m_childArea->SetDragOutline(outline.translated(m_childArea->mapFrom(this, QPoint(0, 0))));
+QRect CMainFrame::GetDragRect() const {
+    return m_drag->Outline();
 }
 
 void CMainFrame::ShowCaptionBar() {

@@ -19,7 +19,6 @@
 #include "runtime/core/app/CDispatchFrameHost.h"
 #include "runtime/core/app/CMainFrameLayout.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
-#include "runtime/core/app/CPopupDrag.h"
 #include "runtime/core/app/CPositionStartUp.h"
 #include "runtime/diag/bkgnd/CBkGndDiagLink.h"
 #include "runtime/keys/core/CMainFrameHost.h"
@@ -50,6 +49,7 @@ class CPositionNotRespondingDlg;
 class CProcessLauncher;
 class CServerLinkHandlers;
 class CFrameLogin;
+class CFramePopupDrag;
 class CFrameStartUpHost;
 class CFrameStatistics;
 class CFrameTickSteps;
@@ -205,9 +205,9 @@ public:
     // (this window's client coordinates) on its caption. Nothing while a
     // drag is in progress.
     void BeginPopupDrag(QWidget* popupFrame, QPoint pressPoint) override;
-    bool IsDragging() const override { return m_drag.IsDragging(); }
+    bool IsDragging() const override;
     // The drag outline in this window's client coordinates.
-    QRect GetDragRect() const { return m_drag.Outline(); }
+    QRect GetDragRect() const;
 
     // CStatusBarHost
     std::string FormatCaptionStatus(const std::string& text) override;
@@ -228,8 +228,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -247,9 +245,6 @@ private:
     void ApplyLayout(const CMainFrameLayout& layout);
     void RecalcScreenArea(const CMainFrameLayout& layout);
     CMainFrameLayout CurrentLayout() const { return CMainFrameLayout(m_profile); }
-    void OnDragMove(QPoint point);
-    void OnDragEnd();
-    void ShowDragOutline();
     void OnInputAlarmTimer();
 
     std::unique_ptr<CNotificationPoster> m_poster;
@@ -278,8 +273,7 @@ private:
     CProfile m_profile;
     QRect m_screenArea;
     bool m_applyingLayout = false;
-    CPopupDrag m_drag;
-    QPointer<QWidget> m_dragFrame;
+    std::unique_ptr<CFramePopupDrag> m_drag;
 
     std::unique_ptr<CAlarmBellIndicator> m_bellIndicator;
     // How the frame, the start-up and the error log reach the background
