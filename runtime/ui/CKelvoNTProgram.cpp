@@ -178,8 +178,9 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
 
     theErrorLog.SetHost(&m_frame->ErrorLogHost());
     // The key handlers' status bar and cursor calls go to the main frame.
-    m_runtime->AttachFrame(
-        {.errorReports = &theErrorLog, .notifications = &m_frame->Commands(), .mainFrame = m_frame.get()});
+    m_runtime->AttachFrame({.errorReports = &theErrorLog,
+                            .notifications = &m_frame->Commands(),
+                            .mainFrame = &m_frame->KeyHandlerCalls()});
     m_frame->SetAppCommandHandler([this](uint32_t id) { return OnAppCommand(id); });
     m_frame->installEventFilter(new CCloseToExit(*m_frame));
     m_signals = std::make_unique<CSignalBridge>([this](int signal) { OnSignal(signal); });

@@ -50,6 +50,7 @@
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CFrameErrorLogHost.h"
+#include "runtime/ui/CFrameKeyHandlerCalls.h"
 #include "runtime/ui/CFrameLogin.h"
 #include "runtime/ui/CFramePopupDrag.h"
 #include "runtime/ui/CFrameRecorder.h"
@@ -248,6 +249,7 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
                                                                                    .commands = *m_poster,
                                                                                    .recorder = *m_recorder,
                                                                                    .saver = *m_saver});
+    m_keyCalls = std::make_unique<CFrameKeyHandlerCalls>(*this);
     m_statistics = std::make_unique<CFrameStatistics>(*this, m_diagLink, [this] { OnRefreshPopUps(); });
 
     m_tickSteps = std::make_unique<CFrameTickSteps>([this] { return m_captionBar; }, *m_serverLink);
@@ -271,7 +273,7 @@ CMainFrame::~CMainFrame() {
     m_dispatcher.Unregister<CAlarmBellNotifyHost>(m_bell.get());
     m_uiTimer.stop();
     m_inputAlarmTimer.stop();
-    SetWaitCursor(false);
+    m_keyCalls.reset();
     m_drag.reset();
     m_shutDown.reset();
     m_saver.reset();
@@ -286,6 +288,10 @@ CMainFrame::~CMainFrame() {
 
 CNotificationHost& CMainFrame::Commands() {
     return *m_poster;
+}
+
+CMainFrameHost& CMainFrame::KeyHandlerCalls() {
+    return *m_keyCalls;
 }
 
 void CMainFrame::CreateBottomBar() {
@@ -347,32 +353,8 @@ void CMainFrame::UpdateStatusBar(uint32_t pane, int count, intptr_t value) {
     }
 }
 
-void CMainFrame::SetWaitCursor(bool on) {
-    if (on == m_waitCursor) {
-        return;
-    }
-    m_waitCursor = on;
-    if (on) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
-        QGuiApplication::restoreOverrideCursor();
-    }
-}
-
 void CMainFrame::SetMessageText(const std::string& text) {
     m_bottomBar->showMessage(QString::fromStdString(text));
-}
-
-void CMainFrame::SetMessagePaneText(std::string_view text) {
-    m_bottomBar->showMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-void CMainFrame::ShowMainWindow(bool restored) {
-    setWindowState(restored ? windowState() & ~Qt::WindowMinimized : windowState() | Qt::WindowMinimized);
-}
-
-std::filesystem::path CMainFrame::CurrentGroupFilePath(std::string_view fileName) {
-    return m_shutDown->MakeGroupPath(fileName);
 }
 
 std::string CMainFrame::GetMessageText() const {

@@ -21,7 +21,6 @@
 #include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/core/app/CPositionStartUp.h"
 #include "runtime/diag/bkgnd/CBkGndDiagLink.h"
-#include "runtime/keys/core/CMainFrameHost.h"
 #include "runtime/ui/CFrameShutDownSteps.h"
 #include "runtime/ui/CMainFrameTicker.h"
 #include "runtime/ui/CStatusBarHost.h"
@@ -41,6 +40,7 @@ class CFrameErrorLogHost;
 class CFrameRecorder;
 class CFrameScreenSaver;
 class CKelvoNTApp;
+class CMainFrameHost;
 class CMainStatusBar;
 class CNotificationPoster;
 class CDiagDialogHost;
@@ -49,6 +49,7 @@ class CPositionNotRespondingDlg;
 class CProcessLauncher;
 class CServerLinkHandlers;
 class CFrameLogin;
+class CFrameKeyHandlerCalls;
 class CFramePopupDrag;
 class CFrameStartUpHost;
 class CFrameStatistics;
@@ -68,8 +69,7 @@ class CMainFrame : public QMainWindow,
                    public CAppFrame,
                    public CDispatchFrameHost,
                    public CStatusBarHost,
-                   public CScreenFrameHost,
-                   public CMainFrameHost {
+                   public CScreenFrameHost {
 public:
     static constexpr const char* kObjectName = "CMainFrame";
     // The framework's exit command, posted when the frame's way out is done.
@@ -150,14 +150,8 @@ public:
     // Forwards a pane update to the caption bar.
     void UpdateStatusBar(uint32_t pane, int count, intptr_t value) override;
 
-    // CMainFrameHost (the key handlers' calls; UpdateStatusBar above).
-    // The wait cursor over the whole program while a key handler waits
-    // (a held press-and-hold key); turning it on twice shows it once.
-    void SetWaitCursor(bool on) override;
-    void SetMessagePaneText(std::string_view text) override;
-    // Minimises or restores the window, keeping its other state flags.
-    void ShowMainWindow(bool restored) override;
-    std::filesystem::path CurrentGroupFilePath(std::string_view fileName) override;
+    // What the key handlers ask of the frame.
+    CMainFrameHost& KeyHandlerCalls();
 
     // Timer 4 plays the input alarm sound every 5 s while it runs.
     void StartInputAlarmTimer() override;
@@ -291,12 +285,12 @@ private:
     // The ways out and their steps.
     std::unique_ptr<CFrameShutDownSteps> m_shutDown;
     std::unique_ptr<CFrameStatistics> m_statistics;
+    std::unique_ptr<CFrameKeyHandlerCalls> m_keyCalls;
     // The outside E911 utilities, made on the first start of one.
     std::unique_ptr<CE911Utilities> m_utilities;
     std::function<void()> m_appExit;
     std::function<bool(uint32_t)> m_appCommand;
     bool m_appExitDone = false;
-    bool m_waitCursor = false;
 
     // What the ticker ticks, and the ticker.
     std::unique_ptr<CFrameTickSteps> m_tickSteps;

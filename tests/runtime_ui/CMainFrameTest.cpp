@@ -525,7 +525,7 @@ TEST_F(CMainFrameTest, ExitRunsOnceAndEndsTheApplication) {
 
 TEST_F(CMainFrameTest, WaitCursorIsShownOnceAndTakenAwayOnce) {
     CMainFrame& frame = Frame();
-    CMainFrameHost& calls = frame;
+    CMainFrameHost& calls = frame.KeyHandlerCalls();
     calls.SetWaitCursor(true);
     calls.SetWaitCursor(true);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
@@ -541,7 +541,7 @@ TEST_F(CMainFrameTest, WaitCursorIsShownOnceAndTakenAwayOnce) {
 
 TEST_F(CMainFrameTest, KeyHandlersShowMessagesAndCaptionStatusThroughTheFrame) {
     CMainFrame& frame = Frame();
-    InstallMainFrameHost(&frame);
+    InstallMainFrameHost(&frame.KeyHandlerCalls());
     ShowOperatorMessage(1102);
     EXPECT_EQ(frame.GetMessageText(), "Phone line is in use by another position");
     ShowOperatorMessage(0);
@@ -703,7 +703,7 @@ TEST_F(CMainFrameTest, ChannelBusyFromAnotherPositionGivesItsAudioToTheHeadset) 
 
 TEST_F(CMainFrameTest, KeyHandlersMinimiseAndRestoreTheMainWindow) {
     CMainFrame& frame = Frame();
-    CMainFrameHost& calls = frame;
+    CMainFrameHost& calls = frame.KeyHandlerCalls();
     calls.ShowMainWindow(false);
     EXPECT_TRUE(frame.windowState().testFlag(Qt::WindowMinimized));
     calls.ShowMainWindow(true);
@@ -740,7 +740,7 @@ TEST_F(CMainFrameTest, TheTddKeyboardOpensAtTheKeysPlaceAndSendsToTheDisplayKeys
 TEST_F(CMainFrameTest, RecorderCommandsWithoutARecorderTellTheOperator) {
     CRecordingKeyHost keys;
     CMainFrame& frame = Frame();
-    InstallMainFrameHost(&frame);
+    InstallMainFrameHost(&frame.KeyHandlerCalls());
     struct SCase {
         uint32_t id;
         const char* message;
