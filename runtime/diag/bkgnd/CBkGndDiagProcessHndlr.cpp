@@ -169,7 +169,6 @@ void CBkGndDiagProcessHndlr::DrainPackets() {
 // ---- Dispatch ----
 
 // Opcodes 134 to 226 by a table of cases, each case checking its sub-types.
-
 void CBkGndDiagProcessHndlr::DispatchPacket(std::span<const uint8_t> packet) {
     if (packet.size() < CardPacket::kHeaderSize) {
         return;
