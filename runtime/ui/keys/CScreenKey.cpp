@@ -6,18 +6,12 @@
 #include "drawing/ScreenPalette.h"
 #include "model/CData.h"
 #include "model/keys/CKelvoKey.h"
-#include "runtime/keys/core/CFlashingKeyList.h"
 #include "runtime/ui/keys/CKeySurface.h"
 
 namespace {
 
 // The colour of the frame line drawn inside a key's border.
 constexpr COLORREF kFrameLineColour = 0xC0C0C0;
-// A thumb is at most this deep along the slider axis; its centre lies this
-// far inside the face at either end of the track.
-constexpr int kThumbDepth = 14;
-constexpr int kThumbWidth = 18;
-constexpr int kTrackInset = 9;
 
 int ClampBands(int bands) {
     return std::clamp(bands, CScreenKey::kMinBands, CScreenKey::kMaxBands);
@@ -25,13 +19,6 @@ int ClampBands(int bands) {
 
 CPen FrameLinePen(COLORREF borderColour) {
     return borderColour == kFrameLineColour ? CPen::Stock(StockPen::White) : CPen::Solid(0, kFrameLineColour);
-}
-
-template <size_t N>
-void MoveAlong(std::array<CPoint, N>& points, bool vertical, int d) {
-    for (CPoint& p : points) {
-        (vertical ? p.y : p.x) += d;
-    }
 }
 
 }  // namespace
@@ -53,8 +40,8 @@ CScreenKey::CScreenKey(CKelvoKey& key, CKeyDocument* document)
 }
 
 CScreenKey::~CScreenKey() {
-    m_nForcedFlash = 0;
-    StopFlash();
+    m_flash.SetForced(0);
+    m_flash.Stop();
     if (m_nPendingBands != 0) {
         if (CKeySurface* view = GetView()) {
             view->CancelBandDraw(*this);
@@ -129,8 +116,7 @@ void CScreenKey::ComputeBevelGeometry() {
                        {r1 + c - 1, b1 + c - 1},
                        {l + c - 1, b1 + c - 1}}};
     }
-    m_thumb = {};
-    m_nThumbCoord = 0;
+    m_track.ClearThumb();
 }
 
 void CScreenKey::Paint(CCanvas* canvas) {
@@ -317,11 +303,6 @@ int CScreenKey::OnButtonPointer(int event, CCanvas* canvas, const QPoint* point)
     return result;
 }
 
-int CScreenKey::TrackLength() const {
-    const CRect& f = m_up.face;
-    return (m_nOrientation == kVertical ? f.Height() : f.Width()) - 2 * kTrackInset;
-}
-
 int CScreenKey::OnSliderPointer(int event, CCanvas* canvas, const QPoint* point) {
     if (event == PointerRelease) {
         m_nDown = 0;
@@ -336,16 +317,16 @@ int CScreenKey::OnSliderPointer(int event, CCanvas* canvas, const QPoint* point)
         return -1;
     }
     // A slider too short for a track cannot be dragged.
-    if (TrackLength() <= 0) {
+    if (m_track.TrackLength() <= 0) {
         return -1;
     }
     const bool vertical = m_nOrientation == kVertical;
-    MoveThumbTo(CoordToPercent(vertical ? point->y() : point->x()));
+    m_track.MoveThumbTo(m_track.CoordToPercent(vertical ? point->y() : point->x()));
     DrawSliderBody(canvas);
     if (vertical) {
-        m_nSliderPos = 100 - m_nSliderPos;
+        m_track.FlipPosition();
     }
-    return m_nSliderPos;
+    return m_track.Position();
 }
 
 void CScreenKey::SetState(int state, CCanvas* canvas, int redraw) {
@@ -373,7 +354,7 @@ void CScreenKey::ApplyState(int state, CCanvas* canvas) {
             Draw(canvas);
             break;
         case KindSlider:
-            MoveThumbTo(PercentToCoord(state));
+            m_track.MoveThumbTo(m_track.PercentToCoord(state));
             DrawSliderBody(canvas);
             break;
         default:
@@ -391,7 +372,7 @@ int CScreenKey::GetState() const {
         case KindMomentary:
             return m_nDown;
         case KindSlider:
-            return m_nSliderPos;
+            return m_track.Position();
         default:
             return -1;
     }
@@ -585,13 +566,13 @@ void CScreenKey::Offset(int dx, int dy) {
 
 void CScreenKey::SetFlashing(int on) {
     if (on != 0) {
-        m_nForcedFlash = 1;
+        m_flash.SetForced(1);
         if (!IsFlashing()) {
             StartFlash();
         }
         return;
     }
-    m_nForcedFlash = 0;
+    m_flash.SetForced(0);
     if (!IsFlashing()) {
         return;
     }
@@ -600,7 +581,7 @@ void CScreenKey::SetFlashing(int on) {
     if (look.flash != 0) {
         return;
     }
-    StopFlash();
+    m_flash.Stop();
     if (m_nKind == KindLatching && state < 0) {
         // Between a press and its release: redraw as it is, without storing
         // the in-between value as a state (the key would stick).
@@ -618,79 +599,9 @@ void CScreenKey::SetupSlider(int initialPosition) {
     m_up.bevelWidth = 0;
     m_down.bevelWidth = 0;
     m_up.face = KeyRect().Deflated(m_up.borderWidth);
-    ComputeThumbGeometry();
+    m_track.ComputeThumbGeometry();
     m_nReady = 1;
-    MoveThumbTo(PercentToCoord(initialPosition));
-}
-
-void CScreenKey::ComputeThumbGeometry() {
-    const CRect& f = m_up.face;
-    CRect t = f.Deflated(2);
-    if (m_nOrientation == kVertical) {
-        if (t.top < t.bottom - kThumbDepth) {
-            t.top = t.bottom - kThumbDepth;
-        }
-        if (t.Width() > kThumbWidth) {
-            const int d = (t.Width() - kThumbWidth) / 2;
-            t.left += d;
-            t.right -= d;
-        }
-        m_nThumbCoord = f.bottom - kTrackInset;
-    } else {
-        if (t.right > t.left + kThumbDepth) {
-            t.right = t.left + kThumbDepth;
-        }
-        if (t.Height() > kThumbWidth) {
-            const int d = (t.Height() - kThumbWidth) / 2;
-            t.top += d;
-            t.bottom -= d;
-        }
-        m_nThumbCoord = f.left + kTrackInset;
-    }
-    m_thumb = t;
-    const int l = t.left;
-    const int tp = t.top;
-    const int r = t.right;
-    const int b = t.bottom;
-    m_thumbLight = {{{l, b}, {l, tp}, {r, tp}, {r - 2, tp + 2}, {l + 2, tp + 2}, {l + 2, b - 2}}};
-    m_thumbDark = {{{l - 1, b}, {r, b}, {r, tp - 1}, {r - 2, tp + 1}, {r - 2, b - 2}, {l + 1, b - 2}}};
-}
-
-int CScreenKey::PercentToCoord(int v) {
-    const int p = std::clamp(v, 0, 100);
-    m_nSliderPos = p;
-    const CRect& f = m_up.face;
-    // A track of no length keeps the thumb at its start.
-    const int track = std::max(TrackLength(), 0);
-    if (m_nOrientation == kVertical) {
-        return f.bottom - track * p / 100 - kTrackInset;
-    }
-    return f.left + kTrackInset + track * p / 100;
-}
-
-int CScreenKey::CoordToPercent(int c) {
-    const CRect& f = m_up.face;
-    const bool vertical = m_nOrientation == kVertical;
-    const int start = (vertical ? f.top : f.left) + kTrackInset;
-    const int end = (vertical ? f.bottom : f.right) - kTrackInset;
-    const int track = TrackLength();
-    if (track <= 0) {
-        m_nSliderPos = 0;
-        return start;
-    }
-    c = std::min(std::max(c, start), end);
-    m_nSliderPos = (c - start) * 100 / track;
-    return c;
-}
-
-int CScreenKey::MoveThumbTo(int c) {
-    const int d = c - m_nThumbCoord;
-    m_nThumbCoord = c;
-    const bool vertical = m_nOrientation == kVertical;
-    m_thumb = vertical ? m_thumb.Offset(0, d) : m_thumb.Offset(d, 0);
-    MoveAlong(m_thumbLight, vertical, d);
-    MoveAlong(m_thumbDark, vertical, d);
-    return 1;
+    m_track.MoveThumbTo(m_track.PercentToCoord(initialPosition));
 }
 
 void CScreenKey::PaintSlider(CCanvas* canvas) {
@@ -743,11 +654,11 @@ void CScreenKey::DrawSliderBody(CCanvas* canvas) {
         canvas->Rectangle(f.left + 5, m, f.right - 6, m + 2);
     }
     canvas->SelectBrush(face);
-    canvas->Rectangle(m_thumb);
+    canvas->Rectangle(m_track.ThumbRect());
     canvas->SelectBrush(highlight);
-    canvas->Polygon(m_thumbLight);
+    canvas->Polygon(m_track.ThumbLight());
     canvas->SelectStockBrush(StockBrush::Black);
-    canvas->Polygon(m_thumbDark);
+    canvas->Polygon(m_track.ThumbDark());
     DrawSliderCaption(*canvas, {f.left + 1, f.top + 1, f.right - 1, f.bottom - 1});
     canvas->SelectPen(oldPen);
     canvas->SelectBrush(oldBrush);
@@ -775,34 +686,21 @@ void CScreenKey::DrawSliderCaption(CCanvas& canvas, CRect rect) {
 
 // Flashing.
 
-bool CScreenKey::IsFlashing() const {
-    return ThePositionRuntime().Part<CFlashingKeyList>().Contains(&m_flashTimer);
-}
-
 void CScreenKey::RefreshFlash() {
-    StopFlash();
+    m_flash.Stop();
     const CKeyLook& look = GetState() == 0 ? m_up : m_down;
-    if (look.flash != 0 || m_nForcedFlash != 0) {
+    if (look.flash != 0 || m_flash.IsForced() != 0) {
         StartFlash();
     }
 }
 
 void CScreenKey::StartFlash() {
-    m_flashTimer.SetCallback(&CScreenKey::FlashTick, reinterpret_cast<intptr_t>(this));
-    m_flashTimer.SetCounts(kFlashTenths, kFlashTenths);
-    m_nFlashPhase = 0;
-    ThePositionRuntime().Part<CFlashingKeyList>().Add(&m_flashTimer);
-}
-
-void CScreenKey::StopFlash() {
-    m_flashTimer.SetCallback(nullptr, reinterpret_cast<intptr_t>(this));
-    ThePositionRuntime().Part<CFlashingKeyList>().Remove(&m_flashTimer);
+    m_flash.Start(&CScreenKey::FlashTick, reinterpret_cast<intptr_t>(this));
 }
 
 void CScreenKey::FlashTick(intptr_t keyView) {
     auto* key = reinterpret_cast<CScreenKey*>(keyView);
-    key->m_nFlashPhase = 1 - key->m_nFlashPhase;
-    const CBrush brush = CBrush::Stock(key->m_nFlashPhase == 1 ? StockBrush::White : StockBrush::Black);
+    const CBrush brush = CBrush::Stock(key->m_flash.NextPhase() == 1 ? StockBrush::White : StockBrush::Black);
     const CRect rect = key->KeyRect();
     key->DrawOnView(false, [&](CCanvas& c) {
         c.FrameRect(rect, brush);

@@ -11,9 +11,10 @@
 #include <QRect>
 
 #include "drawing/CanvasTypes.h"
-#include "runtime/core/threads/CTimedObj.h"
 #include "runtime/keys/core/CKeyView.h"
+#include "runtime/ui/keys/CKeyFlash.h"
 #include "runtime/ui/keys/CKeyLook.h"
+#include "runtime/ui/keys/CKeySliderTrack.h"
 #include "runtime/ui/keys/CKeyStatusLine.h"
 
 class CCanvas;
@@ -39,13 +40,11 @@ public:
     // Pointer events of OnPointer.
     enum { PointerRelease = 0, PointerPress = 1, PointerMove = 3 };
     // Slider orientation that is vertical; any other value is horizontal.
-    static constexpr int kVertical = 1;
+    static constexpr int kVertical = CKeySliderTrack::kVertical;
     // Bands of the face: band 1 the caption, bands 2 to 5 status lines 1 to 4.
     static constexpr int kMinBands = 1;
     static constexpr int kMaxBands = 5;
     static constexpr int kStatusLines = 5;
-    // The flash timer runs out every this many tenths of a second.
-    static constexpr int kFlashTenths = 4;
 
     // Takes over the stored key's function object (the key then holds none),
     // its comment as the name, its behaviour kind (0 when the key has no
@@ -132,28 +131,18 @@ public:
     void Offset(int dx, int dy);
 
     // Button geometry of both looks from the rectangle, borders and bevels.
-    void ComputeBevelGeometry();
-    // Slider: thumb rectangle and polygons from the face rectangle.
-    void ComputeThumbGeometry();
-    // Slider: moves the thumb centre to coordinate c along the axis; 1.
-    int MoveThumbTo(int c);
-    // Slider: stores the position v (kept to 0..100) and returns the thumb
-    // coordinate it gives.
-    int PercentToCoord(int v);
-    // Slider: keeps c on the track, stores the position it gives (0 at the
-    // track start) and returns the kept coordinate. A track of no length
-    // gives position 0.
-    int CoordToPercent(int c);
+    void ComputeBevelGeometry();  // Slider: the thumb's place on the track and the position it gives.
+    CKeySliderTrack& Track() { return m_track; }
+    const CKeySliderTrack& Track() const { return m_track; }
 
-    // Flashing, ticked through the flashing-key list.
-    bool IsFlashing() const;
+    // Flashing, ticked through the flashing-key list: on while the shown
+    // look flashes by itself or the key handlers force it.
+    bool IsFlashing() const { return m_flash.IsFlashing(); }
+    const CKeyFlash& Flash() const { return m_flash; }
     void RefreshFlash();
     void StartFlash();
-    void StopFlash();
     // One flash frame: frames the key white or black in turn on its view.
     static void FlashTick(intptr_t keyView);
-    int FlashPhase() const { return m_nFlashPhase; }
-    const CTimedObj& FlashTimer() const { return m_flashTimer; }
 
     // Fields the key handlers and the screen view read or set.
     CData* GetFunctionData() const override { return m_pFunction.get(); }
@@ -170,12 +159,6 @@ public:
     int IsDown() const { return m_nDown; }
     int IsLatched() const { return m_nLatched; }
     int BandCount() const { return m_nBands; }
-    int IsForcedFlash() const { return m_nForcedFlash; }
-    int SliderPosition() const { return m_nSliderPos; }
-    int ThumbCoordinate() const { return m_nThumbCoord; }
-    const CRect& ThumbRect() const { return m_thumb; }
-    const std::array<CPoint, 6>& ThumbLight() const { return m_thumbLight; }
-    const std::array<CPoint, 6>& ThumbDark() const { return m_thumbDark; }
     const CKeyLook& UpLook() const { return m_up; }
     const CKeyLook& DownLook() const { return m_down; }
     CKeyLook& UpLook() { return m_up; }
@@ -231,8 +214,6 @@ protected:
 
     int OnButtonPointer(int event, CCanvas* canvas, const QPoint* point);
     int OnSliderPointer(int event, CCanvas* canvas, const QPoint* point);
-    // Length of the slider track along its axis (face extent - 18).
-    int TrackLength() const;
 
     CKeyDocument* m_pDocument;
     uint16_t m_nFunctionType = 0;
@@ -243,8 +224,6 @@ protected:
     int m_nOrientation = 0;
     int m_nDown = 0;
     int m_nLatched = 0;
-    CTimedObj m_flashTimer;
-    int m_nFlashPhase = 0;
     int m_nX = 0;
     int m_nY = 0;
     int m_nWidth = 0;
@@ -257,11 +236,8 @@ protected:
     std::array<CKeyStatusLine, kStatusLines> m_lines;
     std::array<CPoint, 6> m_outerShadow{};
     std::array<CPoint, 6> m_innerShadow{};
-    int m_nForcedFlash = 0;
-    CRect m_thumb;
-    std::array<CPoint, 6> m_thumbLight{};
-    std::array<CPoint, 6> m_thumbDark{};
-    int m_nThumbCoord = 0;
-    int m_nSliderPos = 0;
     int m_nShown = 1;
+    // After the up look and the orientation, which it reads.
+    CKeySliderTrack m_track{m_up.face, m_nOrientation};
+    CKeyFlash m_flash;
 };

@@ -168,7 +168,7 @@ TEST(ScreenKeyDrawTest, SliderBorderGrooveAndThumb) {
     ASSERT_EQ(slider.Setup(50, nullptr), 1);
     EXPECT_EQ(slider.UpLook().bevelWidth, 0);
     EXPECT_EQ(slider.UpLook().face, (CRect{2, 2, 98, 28}));
-    EXPECT_EQ(slider.ThumbRect(), (CRect{43, 6, 57, 24}));
+    EXPECT_EQ(slider.Track().ThumbRect(), (CRect{43, 6, 57, 24}));
 
     CRecordingCanvas canvas;
     slider.Paint(&canvas);

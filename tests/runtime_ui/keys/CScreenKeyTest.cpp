@@ -89,20 +89,20 @@ TEST(ScreenKeyPointerTest, HorizontalSliderMapsPositionsAndClampsToTheTrack) {
     stored->m_offLook.m_nBorderWidth = 0;
     CScreenKey slider(*stored, nullptr);
     ASSERT_EQ(slider.Setup(50, nullptr), 1);
-    EXPECT_EQ(slider.ThumbCoordinate(), 50);
+    EXPECT_EQ(slider.Track().ThumbCoordinate(), 50);
     EXPECT_EQ(slider.GetState(), 50);
     // Thumb 14 wide, 18 deep, centred across the face: (43, 6, 57, 24) at 50.
-    EXPECT_EQ(slider.ThumbRect(), (CRect{43, 6, 57, 24}));
+    EXPECT_EQ(slider.Track().ThumbRect(), (CRect{43, 6, 57, 24}));
 
-    EXPECT_EQ(slider.PercentToCoord(0), 9);
-    EXPECT_EQ(slider.PercentToCoord(100), 91);
-    EXPECT_EQ(slider.PercentToCoord(150), 91);
-    EXPECT_EQ(slider.SliderPosition(), 100);
+    EXPECT_EQ(slider.Track().PercentToCoord(0), 9);
+    EXPECT_EQ(slider.Track().PercentToCoord(100), 91);
+    EXPECT_EQ(slider.Track().PercentToCoord(150), 91);
+    EXPECT_EQ(slider.Track().Position(), 100);
 
     CRecordingCanvas canvas;
     const QPoint left(3, 15);
     EXPECT_EQ(slider.OnPointer(CScreenKey::PointerPress, &canvas, &left), 0);
-    EXPECT_EQ(slider.ThumbCoordinate(), 9);
+    EXPECT_EQ(slider.Track().ThumbCoordinate(), 9);
     EXPECT_FALSE(canvas.CallsNamed("Rectangle").empty());
     const QPoint right(99, 15);
     EXPECT_EQ(slider.OnPointer(CScreenKey::PointerMove, &canvas, &right), 100);
@@ -120,12 +120,12 @@ TEST(ScreenKeyPointerTest, VerticalSliderReadsZeroAtTheBottom) {
     stored->m_offLook.m_nBorderWidth = 0;
     CScreenKey slider(*stored, nullptr);
     slider.Setup(0, nullptr);
-    EXPECT_EQ(slider.ThumbCoordinate(), 91);
+    EXPECT_EQ(slider.Track().ThumbCoordinate(), 91);
     const QPoint top(15, 1);
     EXPECT_EQ(slider.OnPointer(CScreenKey::PointerPress, nullptr, &top), 100);
     const QPoint bottom(15, 98);
     EXPECT_EQ(slider.OnPointer(CScreenKey::PointerMove, nullptr, &bottom), 0);
-    EXPECT_EQ(slider.PercentToCoord(100), 9);
+    EXPECT_EQ(slider.Track().PercentToCoord(100), 9);
 }
 
 TEST(ScreenKeyPointerTest, SliderWithoutATrackStaysAtZero) {
@@ -133,16 +133,16 @@ TEST(ScreenKeyPointerTest, SliderWithoutATrackStaysAtZero) {
     stored->m_offLook.m_nBorderWidth = 0;
     CScreenKey slider(*stored, nullptr);
     slider.Setup(70, nullptr);
-    const int thumb = slider.ThumbCoordinate();
-    EXPECT_EQ(slider.CoordToPercent(12), 9);
-    EXPECT_EQ(slider.SliderPosition(), 0);
+    const int thumb = slider.Track().ThumbCoordinate();
+    EXPECT_EQ(slider.Track().CoordToPercent(12), 9);
+    EXPECT_EQ(slider.Track().Position(), 0);
     slider.SetState(30, nullptr, 0);
     const QPoint point(5, 15);
     CRecordingCanvas canvas;
     EXPECT_EQ(slider.OnPointer(CScreenKey::PointerPress, &canvas, &point), -1);
     EXPECT_EQ(slider.OnPointer(CScreenKey::PointerMove, &canvas, &point), -1);
     EXPECT_EQ(slider.GetState(), 30);
-    EXPECT_EQ(slider.ThumbCoordinate(), thumb);
+    EXPECT_EQ(slider.Track().ThumbCoordinate(), thumb);
     EXPECT_TRUE(canvas.DrawingCalls().empty());
 }
 
@@ -308,7 +308,7 @@ TEST(ScreenKeyFlashTest, ForcedFlashFramesTheKeyEveryFourTicks) {
 
     key.SetFlashing(0);
     EXPECT_FALSE(key.IsFlashing());
-    EXPECT_FALSE(ThePositionRuntime().Part<CFlashingKeyList>().Contains(&key.FlashTimer()));
+    EXPECT_FALSE(ThePositionRuntime().Part<CFlashingKeyList>().Contains(&key.Flash().Timer()));
 }
 
 TEST(ScreenKeyFlashTest, TheShownLookDecidesWhetherFlashingStops) {

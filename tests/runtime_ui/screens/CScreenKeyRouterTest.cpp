@@ -179,7 +179,7 @@ TEST_F(CScreenKeyRouterTest, TheKeyViewDecidesWhatReachesTheHandler) {
     ASSERT_EQ(calls.size(), 6u);
     EXPECT_EQ(calls[0], "can:vol:1");
     EXPECT_EQ(calls[2], "can:vol:3");
-    EXPECT_EQ(calls[3], "key:vol:3:" + std::to_string(View("vol")->SliderPosition()));
+    EXPECT_EQ(calls[3], "key:vol:3:" + std::to_string(View("vol")->Track().Position()));
     EXPECT_EQ(calls[5], "key:vol:0:0");
 }
 
