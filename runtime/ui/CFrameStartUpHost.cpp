@@ -47,7 +47,7 @@ void CFrameStartUpHost::FocusActiveView() {
 }
 
 void CFrameStartUpHost::UpdateBottomStatusBar() {
-    m_frame.OnUpdateBottomStatusBar();
+    m_frame.UpdateBottomStatusBar();
 }
 
 int CFrameStartUpHost::RunCicNotRespondingDialog() {

@@ -50,6 +50,7 @@
 #include "runtime/ui/CAppScreenKeyHost.h"
 #include "runtime/ui/CChildFrameArea.h"
 #include "runtime/ui/CCicNotRespondingDlg.h"
+#include "runtime/ui/CFrameCommandHandlers.h"
 #include "runtime/ui/CFrameRecorder.h"
 #include "runtime/ui/CFrameStatistics.h"
 #include "runtime/ui/CMainFrame.h"
@@ -146,7 +147,7 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_frame->SetApplication(*m_app, *m_launcher, m_parts->Services());
     m_diagHost = std::make_unique<CProgramDiagHost>(*m_app, *m_frame);
     m_diagHost->SetStores(m_statistics.get(), m_encoderHistory.get());
-    m_frame->SetDiagDialogHost(m_diagHost.get());
+    m_frame->Handlers().SetDiagDialogHost(m_diagHost.get());
     m_parts->SetDiagnostics(&m_frame->DiagnosticsLink());
     m_parts->SetServerLink(&m_frame->ServerLink());
     m_app->SetShutDownSteps(m_diagHost.get());
@@ -206,7 +207,7 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     CTxPcktNQThread::SetAudioBusTestStopper(nullptr);
     m_app->SetShutDownSteps(nullptr);
     m_operatorDialogs.reset();
-    m_frame->SetDiagDialogHost(nullptr);
+    m_frame->Handlers().SetDiagDialogHost(nullptr);
     m_frame.reset();
     InstallEncoderHistoryHost(nullptr);
     m_runtime.reset();

@@ -14,12 +14,10 @@
 
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
-#include "platform/CMessageBox.h"
 #include "platform/CProcessLauncher.h"
 #include "platform/TickCount.h"
 #include "runtime/core/app/BottomStatusBar.h"
 #include "runtime/core/app/CAlarmRelay.h"
-#include "runtime/core/app/CE911Utilities.h"
 #include "runtime/core/app/CKelvoNTApp.h"
 #include "runtime/core/app/CNotificationPoster.h"
 #include "runtime/core/app/CPositionRuntime.h"
@@ -33,11 +31,8 @@
 #include "runtime/core/device/CCam.h"
 #include "runtime/core/recorder/CInternalRecorder.h"
 #include "runtime/core/recorder/CRecallRecorder.h"
-#include "runtime/core/serial/CSerialPortTable.h"
 #include "runtime/core/threads/CDiagTextRing.h"
 #include "runtime/diag/CErrorLog.h"
-#include "runtime/diag/dialogs/CAppDiagTestDialogs.h"
-#include "runtime/diag/dialogs/CDiagnosticsControlDlg.h"
 #include "runtime/keys/core/CCaptionStatusStack.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/frame/CChannelStatusHandlers.h"
@@ -49,6 +44,7 @@
 #include "runtime/keys/frame/CTddStatusHandlers.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/ui/CChildFrameArea.h"
+#include "runtime/ui/CFrameCommandHandlers.h"
 #include "runtime/ui/CFrameErrorLogHost.h"
 #include "runtime/ui/CFrameKeyHandlerCalls.h"
 #include "runtime/ui/CFrameLogin.h"
@@ -71,8 +67,6 @@ std::unique_ptr<CAudioDevice> MakeSilentSoundCard() {
     device->SetKeepPlayed(false);
     return device;
 }
-
-constexpr const char* kProgramTitle = "KelvoNT";
 
 // The caption bar's bell as the alarm bell drives it.
 class CCaptionBarBell final : public CAlarmBellIndicator {
@@ -161,7 +155,8 @@ private:
 CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint),
       m_poster(std::make_unique<CNotificationPoster>(*this)),
-      m_dispatcher(*this, m_poster.get()),
+      m_handlers(std::make_unique<CFrameCommandHandlers>(*this)),
+      m_dispatcher(*m_handlers, m_poster.get()),
       m_profile(std::move(profile)) {
     setObjectName(QLatin1String(kObjectName));
     m_statusParts = std::make_unique<CFrameStatusHost>(*this);
@@ -250,7 +245,8 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
                                                                                    .recorder = *m_recorder,
                                                                                    .saver = *m_saver});
     m_keyCalls = std::make_unique<CFrameKeyHandlerCalls>(*this);
-    m_statistics = std::make_unique<CFrameStatistics>(*this, m_diagLink, [this] { OnRefreshPopUps(); });
+    m_statistics =
+        std::make_unique<CFrameStatistics>(*this, m_diagLink, [this] { m_handlers->OnRefreshPopUps(); });
 
     m_tickSteps = std::make_unique<CFrameTickSteps>([this] { return m_captionBar; }, *m_serverLink);
     m_ticker = std::make_unique<CMainFrameTicker>(*m_tickSteps, GetTickCount32());
@@ -258,8 +254,6 @@ CMainFrame::CMainFrame(QWidget* parent, CProfile profile)
     m_uiTimer.setInterval(kUiTimerMs);
     connect(&m_uiTimer, &QTimer::timeout, this, &CMainFrame::OnUiTimer);
     m_uiTimer.start();
-    m_inputAlarmTimer.setInterval(kInputAlarmMs);
-    connect(&m_inputAlarmTimer, &QTimer::timeout, this, &CMainFrame::OnInputAlarmTimer);
 }
 
 CMainFrame::~CMainFrame() {
@@ -272,7 +266,7 @@ CMainFrame::~CMainFrame() {
     m_dispatcher.Unregister<CRecorderNotifyHost>(m_recorder.get());
     m_dispatcher.Unregister<CAlarmBellNotifyHost>(m_bell.get());
     m_uiTimer.stop();
-    m_inputAlarmTimer.stop();
+    m_handlers->StopInputAlarmTimer();
     m_keyCalls.reset();
     m_drag.reset();
     m_shutDown.reset();
@@ -387,44 +381,12 @@ void CMainFrame::OnUiTimer() {
     m_ticker->OnTimer(GetTickCount32());
 }
 
-void CMainFrame::StartInputAlarmTimer() {
-    if (!m_inputAlarmTimer.isActive()) {
-        m_inputAlarmTimer.start();
-    }
-}
-
-void CMainFrame::StopInputAlarmTimer() {
-    m_inputAlarmTimer.stop();
-}
-
-void CMainFrame::StopScreenSaver() {
-    m_saver->Stop();
-}
-
 void CMainFrame::ResetScreenSaver() {
     m_saver->Reset();
 }
 
-void CMainFrame::OnScreenSaverInput(uint32_t id, intptr_t param) {
-    m_saver->OnInput(id, param);
-}
-
-void CMainFrame::OnInputAlarmTimer() {
-    constexpr int kInputAlarmSound = 3;
-    m_recorder->PlayAlertSound(kInputAlarmSound);
-}
-
 CPositionNotRespondingDlg* CMainFrame::GetPicMessageDialog() const {
     return m_picMessage;
-}
-
-void CMainFrame::OnShowPicMessage() {
-    StopScreenSaver();
-    m_picMessage->ShowNotice();
-}
-
-void CMainFrame::OnClosePicMessage() {
-    m_picMessage->hide();
 }
 
 std::string CMainFrame::FormatCaptionStatus(const std::string& text) {
@@ -494,111 +456,10 @@ CErrorLogHost& CMainFrame::ErrorLogHost() {
     return *m_errorLogHost;
 }
 
-void CMainFrame::OnUpdateBottomStatusBar() {
+void CMainFrame::UpdateBottomStatusBar() {
     const CBottomStatusTexts texts = BottomStatusTexts(ThePositionState());
     m_scpPane->setText(QString::fromStdString(texts.scp));
     m_demoPane->setText(QString::fromStdString(texts.demo));
-}
-
-void CMainFrame::OnEnterDemoMode() {
-    OnClosePicMessage();
-    ThePositionState().SetState(PS_DEMO_MODE);
-    m_poster->PostNotification(kIdUpdateBottomStatusBar, 0);
-    m_poster->PostNotification(NotifyId::ScreensReady, 0);
-}
-
-void CMainFrame::OnStartE911Utility(intptr_t param) {
-    if (m_utilities == nullptr) {
-        m_utilities = std::make_unique<CE911Utilities>(QDBusConnection::sessionBus());
-    }
-    if (const int message = m_utilities->Start(param); message != 0) {
-        ShowOperatorMessage(message);
-    }
-}
-
-void CMainFrame::OnRefreshPopUps() {
-    CScreenWindows* windows = m_app != nullptr ? m_app->GetScreenWindows() : nullptr;
-    if (windows == nullptr) {
-        return;
-    }
-    // An outside program asks after it changed what the pop-ups show: give
-    // it a moment to finish before they are shown again.
-    std::this_thread::sleep_for(kRefreshPopupsWait);
-    for (CScreenDocument* doc : windows->GetDocuments()) {
-        const std::string name = doc->GetName();
-        if (!doc->IsFullScreen() && m_app->IsScreenOnTop(name)) {
-            m_app->HidePopupScreen(*doc);
-            m_app->ShowScreen(name);
-        }
-    }
-}
-
-void CMainFrame::OnStatisticsInterval() {
-    m_statistics->RunIntervalDialog();
-}
-
-void CMainFrame::OnSetDateAndTime() {
-    // The clock was set: the logging recorders show the new time.
-    ThePositionRuntime().Part<CSerialPortTable>().SendTimeAndDateToRecorders();
-    // And the server, from the controlling position.
-    m_serverLink->SendDateAndTime();
-}
-
-void CMainFrame::OnDiagnosticsButton() {
-    StopScreenSaver();
-    CDiagDialogServices services;
-    services.errorLog = &theErrorLog;
-    services.diagnostics = &m_diagLink;
-    services.host = m_diagDialogHost;
-    services.commands = &Commands();
-    // The card test dialogs work over the same services.
-    CAppDiagTestDialogs tests(services);
-    services.tests = &tests;
-    CDiagnosticsControlDlg::Run(this, services);
-    // The pop-ups it covered are drawn again.
-    if (m_app != nullptr) {
-        m_app->RedrawPopupScreens();
-    }
-}
-
-void CMainFrame::OnExit() {
-    m_shutDown->Exit();
-}
-
-void CMainFrame::OnProgramMode() {
-    m_shutDown->ProgramMode();
-}
-
-void CMainFrame::OnRestartRequest() {
-    m_shutDown->Restart();
-}
-
-void CMainFrame::ShowCamDisconnected() {
-    CMessageBox::Show("CAM disconneced, application will exit!", kProgramTitle);
-}
-
-void CMainFrame::SetViewFocus(void* view) {
-    CScreenWindows* windows = m_app != nullptr ? m_app->GetScreenWindows() : nullptr;
-    if (windows == nullptr || view == nullptr) {
-        return;
-    }
-    // The view is taken only when an open screen still has it.
-    for (CScreenDocument* doc : windows->GetDocuments()) {
-        CScreenView* candidate = doc->GetFirstView();
-        if (candidate == nullptr || static_cast<void*>(candidate) != view) {
-            continue;
-        }
-        // The frame comes forward as the application stacks screens: a full
-        // screen stays below the shown pop-ups, so the pop-up just shown
-        // over it is not covered when it gets the focus back.
-        if (CScreenFrame* frame = doc->GetFrame()) {
-            m_app->BringScreenToFront(*doc, *frame);
-        }
-        if (auto* widget = dynamic_cast<QWidget*>(candidate)) {
-            widget->setFocus(Qt::OtherFocusReason);
-        }
-        return;
-    }
 }
 
 void CMainFrame::SetApplication(CKelvoNTApp& app, CProcessLauncher& launcher, CStartUpServices services) {
@@ -639,11 +500,5 @@ void CMainFrame::SetGroupTitle(const std::string& title) {
 void CMainFrame::StartUp() {
     if (m_startUp) {
         m_startUp->StartUp();
-    }
-}
-
-void CMainFrame::OnScreensReady() {
-    if (m_startUp) {
-        m_startUp->OnScreensReady();
     }
 }

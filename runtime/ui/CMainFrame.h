@@ -16,7 +16,6 @@
 #include "platform/CProfile.h"
 #include "runtime/core/app/CAlarmBell.h"
 #include "runtime/core/app/CAppFrame.h"
-#include "runtime/core/app/CDispatchFrameHost.h"
 #include "runtime/core/app/CMainFrameLayout.h"
 #include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/core/app/CPositionStartUp.h"
@@ -27,7 +26,6 @@
 #include "runtime/ui/screens/CScreenFrameHost.h"
 
 class CAlarmRelay;
-class CE911Utilities;
 class CChannelStatusHandlers;
 class CPhoneCallHandlers;
 class CPhoneNotifyHandlers;
@@ -43,12 +41,12 @@ class CKelvoNTApp;
 class CMainFrameHost;
 class CMainStatusBar;
 class CNotificationPoster;
-class CDiagDialogHost;
 class CNotificationHost;
 class CPositionNotRespondingDlg;
 class CProcessLauncher;
 class CServerLinkHandlers;
 class CFrameLogin;
+class CFrameCommandHandlers;
 class CFrameKeyHandlerCalls;
 class CFramePopupDrag;
 class CFrameStartUpHost;
@@ -61,23 +59,20 @@ class QStatusBar;
 // (or its upper part) with the caption bar along the top, the screens'
 // child frames in the middle and a three-pane status bar along the bottom.
 // Every internal notification arrives here as a posted event and goes
-// through the notification dispatcher, whose named handlers this frame
-// fills; the 100 ms timer drives the user interface; exit, program mode and
-// restart start here. Main thread only; other threads reach it through its
+// through the notification dispatcher, whose named handlers the frame's
+// parts fill; the 100 ms timer drives the user interface. The frame is the
+// window and the owner: each concern it answers for (its commands, the ways
+// out, the start-up's calls, the key handlers' calls, the ticker's steps,
+// the statistics, the pop-up drag, the login, the recorder, the screen
+// saver) is a small object it owns and hands out where its interface is
+// asked for. Main thread only; other threads reach it through its
 // notification sink.
-class CMainFrame : public QMainWindow,
-                   public CAppFrame,
-                   public CDispatchFrameHost,
-                   public CStatusBarHost,
-                   public CScreenFrameHost {
+class CMainFrame : public QMainWindow, public CAppFrame, public CStatusBarHost, public CScreenFrameHost {
 public:
     static constexpr const char* kObjectName = "CMainFrame";
     // The framework's exit command, posted when the frame's way out is done.
     static constexpr uint32_t ID_APP_EXIT = CFrameShutDownSteps::kIdAppExit;
     static constexpr int kUiTimerMs = 100;
-    static constexpr int kInputAlarmMs = 5000;
-    // How long "Refresh Pop Ups" waits before it hides and shows them.
-    static constexpr std::chrono::milliseconds kRefreshPopupsWait{100};
 
     // The profile is the program's "kelvont.ini" unless a test gives another.
     explicit CMainFrame(QWidget* parent = nullptr, CProfile profile = CProfile::ProgramProfile());
@@ -121,45 +116,22 @@ public:
     bool OnCommand(uint32_t id, intptr_t param);
     bool OnCommand(const CNotification& notification);
 
-    // CDispatchFrameHost: the frame's own commands.
-    void ShowCamDisconnected() override;
-    void OnScreensReady() override;
-    // 32773: the Diagnostics Control dialog, then the pop-ups are redrawn.
-    void OnDiagnosticsButton() override;
-    void OnExit() override;
-    void OnProgramMode() override;
-    void OnShowPicMessage() override;
-    void OnClosePicMessage() override;
-    // 32841: the bottom bar's panes show the position's role and Demo Mode.
-    void OnUpdateBottomStatusBar() override;
-    // 32842: the notice's Demo Mode button: the position goes to Demo Mode
-    // and the screens are made ready for it.
-    void OnEnterDemoMode() override;
-    // 32879: every pop-up screen on top is hidden and shown again.
-    void OnRefreshPopUps() override;
-    void OnStartE911Utility(intptr_t param) override;
+    // The frame's own commands as the dispatcher calls them.
+    CFrameCommandHandlers& Handlers() { return *m_handlers; }
+    // The ways out (exit, program mode, restart) and their steps.
+    CFrameShutDownSteps& ShutDown() { return *m_shutDown; }
+    // The bottom bar's panes show the position's role and Demo Mode.
+    void UpdateBottomStatusBar();
     // The server link and its handlers, registered with the dispatcher;
     // the link exists once the start-up made it.
     CServerLinkHandlers& ServerLink() { return *m_serverLink; }
     // The operator login, registered with the dispatcher.
     CFrameLogin& Login() { return *m_login; }
-    // 32888, 32935 and the restart request: exit, and start again.
-    void OnRestartRequest() override;
-    void OnStatisticsInterval() override;
-    void OnSetDateAndTime() override;
     // Forwards a pane update to the caption bar.
-    void UpdateStatusBar(uint32_t pane, int count, intptr_t value) override;
+    void UpdateStatusBar(uint32_t pane, int count, intptr_t value);
 
     // What the key handlers ask of the frame.
     CMainFrameHost& KeyHandlerCalls();
-
-    // Timer 4 plays the input alarm sound every 5 s while it runs.
-    void StartInputAlarmTimer() override;
-    void StopInputAlarmTimer() override;
-    bool IsInputAlarmTimerRunning() const { return m_inputAlarmTimer.isActive(); }
-    // 32851: the view's frame on top, shown, and the view focused; nothing
-    // when no open screen has that view any more.
-    void SetViewFocus(void* view) override;
 
     // The frame drops notifications from now on.
     bool IsShuttingDown() const { return m_dispatcher.IsShutDown(); }
@@ -172,12 +144,9 @@ public:
 
     // Alert sounds and the internal recorder, registered with the dispatcher.
     CFrameRecorder& Recorder() { return *m_recorder; }
-    // The screen saver: 32847 stops it, every user input (and 32848)
-    // restarts its idle countdown, 32926-32928 are input on the dimmer.
-    void StopScreenSaver() override;
-    void ResetScreenSaver() override;
-    void OnScreenSaverInput(uint32_t id, intptr_t param) override;
+    // The screen saver; every user input restarts its idle countdown.
     CFrameScreenSaver& ScreenSaver() { return *m_saver; }
+    void ResetScreenSaver() override;
     // Keeps the user interface alive for a while from inside a handler:
     // handles what is waiting, then sleeps a tenth, until the time has
     // passed; it stops early once the program is on its way out.
@@ -215,9 +184,6 @@ public:
     // the caption bar shows the alarm counts; called from any thread.
     CErrorLogHost& ErrorLogHost();
     CBkGndDiagLink& DiagnosticsLink() { return m_diagLink; }
-    // What the diagnostics dialogs ask of the program (its operator
-    // dialogs, the start-up's restart); null for the defaults.
-    void SetDiagDialogHost(CDiagDialogHost* host) { m_diagDialogHost = host; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -239,9 +205,10 @@ private:
     void ApplyLayout(const CMainFrameLayout& layout);
     void RecalcScreenArea(const CMainFrameLayout& layout);
     CMainFrameLayout CurrentLayout() const { return CMainFrameLayout(m_profile); }
-    void OnInputAlarmTimer();
 
     std::unique_ptr<CNotificationPoster> m_poster;
+    // The frame's own commands, which the dispatcher calls.
+    std::unique_ptr<CFrameCommandHandlers> m_handlers;
     CNotificationDispatcher m_dispatcher;
     CKelvoNTApp* m_app = nullptr;
     // What the start-up asks of the window, and the start-up.
@@ -273,7 +240,6 @@ private:
     // How the frame, the start-up and the error log reach the background
     // diagnostics thread; also the alarm button's tone.
     CBkGndDiagLink m_diagLink;
-    CDiagDialogHost* m_diagDialogHost = nullptr;
     std::unique_ptr<CAlarmRelay> m_relay;
     std::unique_ptr<CAlarmBell> m_bell;
     std::unique_ptr<CFrameErrorLogHost> m_errorLogHost;
@@ -286,8 +252,6 @@ private:
     std::unique_ptr<CFrameShutDownSteps> m_shutDown;
     std::unique_ptr<CFrameStatistics> m_statistics;
     std::unique_ptr<CFrameKeyHandlerCalls> m_keyCalls;
-    // The outside E911 utilities, made on the first start of one.
-    std::unique_ptr<CE911Utilities> m_utilities;
     std::function<void()> m_appExit;
     std::function<bool(uint32_t)> m_appCommand;
     bool m_appExitDone = false;
@@ -296,5 +260,4 @@ private:
     std::unique_ptr<CFrameTickSteps> m_tickSteps;
     std::unique_ptr<CMainFrameTicker> m_ticker;
     QTimer m_uiTimer;
-    QTimer m_inputAlarmTimer;
 };

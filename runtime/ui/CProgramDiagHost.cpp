@@ -12,6 +12,7 @@
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
 #include "runtime/core/startup/CInitStrtThread.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
+#include "runtime/ui/CFrameCommandHandlers.h"
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/CRingTestDlg.h"
 #include "runtime/ui/dialogs/CChoiceDlg.h"
@@ -46,7 +47,7 @@ void CProgramDiagHost::RequestProgramRestart(uint16_t source) {
         m_frame.data(),
         [frame = m_frame] {
             if (frame) {
-                frame->OnRestartRequest();
+                frame->Handlers().OnRestartRequest();
             }
         },
         Qt::QueuedConnection);

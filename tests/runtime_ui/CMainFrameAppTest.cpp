@@ -14,6 +14,7 @@
 #include "runtime/core/device/CCICard.h"
 #include "runtime/core/status/CNotification.h"
 #include "runtime/keys/audio/CPosVolStore.h"
+#include "runtime/ui/CFrameCommandHandlers.h"
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/CPositionStartUpServices.h"
 #include "tests/support/CCapturingTxThread.h"
@@ -105,14 +106,14 @@ TEST_F(CMainFrameAppTest, ViewFocusGoesOnlyToAViewStillOpen) {
 
     m_windows.log.clear();
     m_windows.Close("BRAVO");
-    m_frame.SetViewFocus(bravo);
-    m_frame.SetViewFocus(nullptr);
+    m_frame.Handlers().SetViewFocus(bravo);
+    m_frame.Handlers().SetViewFocus(nullptr);
     EXPECT_TRUE(m_windows.log.empty());
 }
 
 TEST_F(CMainFrameAppTest, ViewFocusKeepsTheShownPopupsAboveTheFullScreen) {
     m_app.ShowScreen("POP1");
-    m_frame.SetViewFocus(m_windows.Find("ALPHA")->GetFirstView());
+    m_frame.Handlers().SetViewFocus(m_windows.Find("ALPHA")->GetFirstView());
     EXPECT_EQ(m_windows.ShownTopFirst(), (Strings{"POP1", "ALPHA"}));
 }
 
@@ -127,7 +128,7 @@ TEST_F(CMainFrameAppTest, ProgramModeShutsDownThenStartsTheEditorOnce) {
 
     // Nothing more once on the way out: no second editor, no restart.
     Post(NotifyId::ProgramMode);
-    m_frame.OnRestartRequest();
+    m_frame.Handlers().OnRestartRequest();
     Post(NotifyId::Exit);
     EXPECT_EQ(m_launcher.launches.size(), 1U);
     EXPECT_EQ(m_app.GetRestartFlag(), 0);
@@ -167,7 +168,7 @@ TEST_F(CMainFrameAppTest, ExitSilencesARingingTone) {
 TEST_F(CMainFrameAppTest, RestartSetsTheFlagTheApplicationRestartsBy) {
     // An editor that does not start does not keep the program from ending.
     m_launcher.failWith = "no such program";
-    m_frame.OnRestartRequest();
+    m_frame.Handlers().OnRestartRequest();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(m_app.GetRestartFlag(), 1);
     EXPECT_TRUE(m_frame.IsShuttingDown());

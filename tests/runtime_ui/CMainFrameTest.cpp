@@ -1,4 +1,5 @@
 #include "runtime/diag/CErrorLogHost.h"
+#include "runtime/ui/CFrameCommandHandlers.h"
 #include "runtime/ui/CMainFrame.h"
 
 #include <algorithm>
@@ -397,16 +398,16 @@ TEST_F(CMainFrameTest, PaneUpdatesReachTheCaptionBarAndTheTimerCountsThemDown) {
 
 TEST_F(CMainFrameTest, InputAlarmTimerRunsWhileAnyInputAlarmIsActive) {
     CMainFrame& frame = Frame();
-    EXPECT_FALSE(frame.IsInputAlarmTimerRunning());
+    EXPECT_FALSE(frame.Handlers().IsInputAlarmTimerRunning());
     Post(NotifyId::StartInputAlarm);
     Post(NotifyId::StartInputAlarm);
     Post(NotifyId::StopInputAlarm);
-    EXPECT_TRUE(frame.IsInputAlarmTimerRunning());
+    EXPECT_TRUE(frame.Handlers().IsInputAlarmTimerRunning());
     Post(NotifyId::StopInputAlarm);
-    EXPECT_FALSE(frame.IsInputAlarmTimerRunning());
+    EXPECT_FALSE(frame.Handlers().IsInputAlarmTimerRunning());
     Post(NotifyId::StopInputAlarm);
     Post(NotifyId::StartInputAlarm);
-    EXPECT_TRUE(frame.IsInputAlarmTimerRunning());
+    EXPECT_TRUE(frame.Handlers().IsInputAlarmTimerRunning());
 }
 
 TEST_F(CMainFrameTest, LostUsbModuleIsToldThenTheProgramExits) {

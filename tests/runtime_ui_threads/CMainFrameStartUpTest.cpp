@@ -11,6 +11,7 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/device/CCICard.h"
 #include "runtime/ui/CChildFrameArea.h"
+#include "runtime/ui/CFrameCommandHandlers.h"
 #include "runtime/ui/CMainFrame.h"
 #include "runtime/ui/CMainStatusBar.h"
 #include "runtime/ui/CPositionStartUpServices.h"
@@ -97,7 +98,7 @@ TEST_F(CMainFrameStartUpTest, DemoModeBringsTheSampleScreensUpInTheFrame) {
     // The pop-up comes up over the home screen and goes again by the
     // refresh unchanged.
     m_app.ShowScreen("TOOLS");
-    m_frame.OnRefreshPopUps();
+    m_frame.Handlers().OnRefreshPopUps();
     EXPECT_TRUE(m_app.IsScreenOnTop("TOOLS"));
 
     // Exit takes the position down once and ends the program.
