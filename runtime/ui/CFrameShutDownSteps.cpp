@@ -18,6 +18,7 @@
 #include "runtime/keys/paging/CEncoderHistoryHost.h"
 #include "runtime/ui/CFrameRecorder.h"
 #include "runtime/ui/CFrameScreenSaver.h"
+#include "runtime/ui/CMainFrame.h"
 
 CFrameShutDownSteps::CFrameShutDownSteps(SParts parts)
     : m_parts(parts),
@@ -82,7 +83,7 @@ void CFrameShutDownSteps::SetShutDownFlag() {
 }
 
 void CFrameShutDownSteps::PostAppExit() {
-    m_parts.commands.PostNotification(kIdAppExit, 0);
+    m_parts.commands.PostNotification(CMainFrame::ID_APP_EXIT, 0);
 }
 
 bool CFrameShutDownSteps::IsTonePlaying() {

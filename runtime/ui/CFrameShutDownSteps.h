@@ -27,8 +27,6 @@ class QWidget;
 // thread only.
 class CFrameShutDownSteps final : public CFrameShutDownHost {
 public:
-    // The framework's exit command, posted when a way out is done.
-    static constexpr uint32_t kIdAppExit = 57665;
     // The editor, started in program mode.
     static constexpr const char* kEditorProgram = "kelvowin";
 

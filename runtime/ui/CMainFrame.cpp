@@ -51,6 +51,7 @@
 #include "runtime/ui/CFramePopupDrag.h"
 #include "runtime/ui/CFrameRecorder.h"
 #include "runtime/ui/CFrameScreenSaver.h"
+#include "runtime/ui/CFrameShutDownSteps.h"
 #include "runtime/ui/CFrameStartUpHost.h"
 #include "runtime/ui/CFrameStatistics.h"
 #include "runtime/ui/CFrameTickSteps.h"

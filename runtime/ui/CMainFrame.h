@@ -20,7 +20,6 @@
 #include "runtime/core/app/CNotificationDispatcher.h"
 #include "runtime/core/app/CPositionStartUp.h"
 #include "runtime/diag/bkgnd/CBkGndDiagLink.h"
-#include "runtime/ui/CFrameShutDownSteps.h"
 #include "runtime/ui/CMainFrameTicker.h"
 #include "runtime/ui/CStatusBarHost.h"
 #include "runtime/ui/screens/CScreenFrameHost.h"
@@ -48,6 +47,7 @@ class CServerLinkHandlers;
 class CFrameLogin;
 class CFrameCommandHandlers;
 class CFrameKeyHandlerCalls;
+class CFrameShutDownSteps;
 class CFramePopupDrag;
 class CFrameStartUpHost;
 class CFrameStatistics;
@@ -71,7 +71,7 @@ class CMainFrame : public QMainWindow, public CAppFrame, public CStatusBarHost, 
 public:
     static constexpr const char* kObjectName = "CMainFrame";
     // The framework's exit command, posted when the frame's way out is done.
-    static constexpr uint32_t ID_APP_EXIT = CFrameShutDownSteps::kIdAppExit;
+    static constexpr uint32_t ID_APP_EXIT = 57665;
     static constexpr int kUiTimerMs = 100;
 
     // The profile is the program's "kelvont.ini" unless a test gives another.
