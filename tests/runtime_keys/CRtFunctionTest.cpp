@@ -11,11 +11,13 @@
 #include "model/FunctionTypes.h"
 #include "model/RuntimeServices.h"
 #include "model/cards/CTrcInfo.h"
+#include "model/cards/CardServices.h"
 #include "model/functions/CMacroDesignMode.h"
 #include "model/functions/COpfnMacro.h"
 #include "model/functions/COpfnMacroArray.h"
 #include "model/functions/PlainEfjFunctions.h"
 #include "model/functions/PlainMacroSelectFunctions.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/HandlerRegistries.h"
@@ -185,6 +187,37 @@ TEST_F(CRtFunctionTest, TypesWithoutAClassOfTheirOwnGetThePlainHandler) {
     ASSERT_NE(key.GetHandler(), nullptr);
     EXPECT_EQ(key.GetHandler()->GetRuntimeClass(), RUNTIME_CLASS(CKeyPressHndlr));
     EXPECT_EQ(key.GetHandler()->GetRegisteredKey(), CKeyPressHndlr::kNoAddress);
+}
+
+TEST_F(CRtFunctionTest, AHandlerWorksInTheRunningPositionOfItsKey) {
+    {
+        CPositionRuntime other;
+        {
+            CRtFunction key(other);
+            key.CreateHandler(0);
+            CKeyPressHndlr* handler = key.GetHandler();
+            ASSERT_NE(handler, nullptr);
+            EXPECT_EQ(&handler->Runtime(), &other);
+            ASSERT_EQ(other.SelectionList().Add(handler), 0);
+
+            // Made by class name a handler works in the program's running
+            // position until it is attached to a key.
+            CKeyPressHndlr loose;
+            EXPECT_EQ(&loose.Runtime(), &ThePositionRuntime());
+            loose.Attach(&key);
+            EXPECT_EQ(&loose.Runtime(), &other);
+        }
+        // The handler left the selection of its own position as it went.
+        EXPECT_EQ(other.SelectionList().GetLastUsedIndex(), -1);
+    }
+    // The runtime above took the card services over; give them back.
+    InstallCardNameLookup(&ThePositionRuntime().CardTable());
+    ResetRuntimeGlobals();
+
+    CRtFunction plain;
+    plain.CreateHandler(0);
+    EXPECT_EQ(&plain.Runtime(), &ThePositionRuntime());
+    EXPECT_EQ(&plain.GetHandler()->Runtime(), &ThePositionRuntime());
 }
 
 TEST_F(CRtFunctionTest, ASecondHandlerReplacesTheFirstInTheRegistry) {

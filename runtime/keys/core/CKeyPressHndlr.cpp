@@ -89,9 +89,11 @@ bool BindingHasSubIndex(int kind) {
 
 }  // namespace
 
-CKeyPressHndlr::CKeyPressHndlr() = default;
+CKeyPressHndlr::CKeyPressHndlr() : CKeyPressHndlr(nullptr) {}
 
-CKeyPressHndlr::CKeyPressHndlr(CRtFunction* function) : m_pRtFunction(function) {}
+CKeyPressHndlr::CKeyPressHndlr(CRtFunction* function)
+    : m_pRtFunction(function),
+      m_pRuntime(function != nullptr ? &function->Runtime() : &ThePositionRuntime()) {}
 
 CKeyPressHndlr::~CKeyPressHndlr() {
     if (m_pRtFunction != nullptr && GetPendingModeFunction() == m_pRtFunction) {
@@ -105,12 +107,15 @@ CKeyPressHndlr::~CKeyPressHndlr() {
     // the timer stops, and a selected channel's key leaves the selection when
     // it is unselected; a handler that goes while still in either leaves no
     // entry for the next tick or the next transmit on the selection to call.
-    ThePositionRuntime().TimedHandlerArray().Remove(this);
-    ThePositionRuntime().SelectionList().Remove(this);
+    Runtime().TimedHandlerArray().Remove(this);
+    Runtime().SelectionList().Remove(this);
 }
 
 void CKeyPressHndlr::Attach(CRtFunction* function) {
     m_pRtFunction = function;
+    if (function != nullptr) {
+        m_pRuntime = &function->Runtime();
+    }
     const CKeyView* view = function != nullptr ? function->GetKeyView() : nullptr;
     m_pFunctionData = view != nullptr ? view->GetFunctionData() : nullptr;
 }

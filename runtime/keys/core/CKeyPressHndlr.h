@@ -12,6 +12,7 @@ class CCanvas;
 class CCardDef;
 class CData;
 class CKeyView;
+class CPositionRuntime;
 class CRtFunction;
 
 // Base of every key handler: binds the handler to its key (a runtime
@@ -20,6 +21,12 @@ class CRtFunction;
 // key event before it is acted on, and carries the operations through which
 // the screen view, the macros, the local UDP control and the notification
 // registries talk to a handler.
+//
+// A handler reaches the running position through Runtime(): the one of the
+// runtime function it is built with or attached to, else (a handler made by
+// class name and not yet attached) the program's. The running position is
+// one object for the life of the program (a reset puts its contents back,
+// the object stays), so the reference stays valid while the handler lives.
 //
 // Creation: Attach, RegisterHandler, InitHandler, in that order. The
 // destructor ends a pending mode held by the handler's function and takes the
@@ -100,8 +107,8 @@ public:
 
     // --- binding and cards ---
 
-    // Stores the runtime function and takes its key view's function data
-    // (none without a key view).
+    // Stores the runtime function, takes its running position and its key
+    // view's function data (none without a key view).
     void Attach(CRtFunction* function);
     // The card of the function by its binding kind (null when none or of
     // the wrong type). subIndex is set to the binding's circuit on the card
@@ -142,6 +149,8 @@ public:
     void ReportChannelKeyError(CRtFunction* function, int event);
 
     CRtFunction* GetRtFunction() const { return m_pRtFunction; }
+    // The running position this handler works in.
+    CPositionRuntime& Runtime() const { return *m_pRuntime; }
     // The key view of the runtime function; null without one.
     CKeyView* GetKeyView() const;
     CCardDef* GetPrimaryCard() const { return m_pPrimaryCard; }
@@ -170,6 +179,7 @@ protected:
     uint8_t m_byMuteLevel = 0;
 
 private:
+    CPositionRuntime* m_pRuntime;  // not owned, never null
     // The address this handler was added to the resource registry under;
     // kNoAddress while it is not there.
     uint16_t m_wResourceKey = kNoAddress;

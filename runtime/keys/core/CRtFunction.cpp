@@ -2,15 +2,20 @@
 
 #include <new>
 
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/HandlerTypes.h"
 
 IMPLEMENT_SERIAL_CLASS(CRtFunction, CObject, 0)
 
-CRtFunction::CRtFunction() = default;
+CRtFunction::CRtFunction() : CRtFunction(std::unique_ptr<CKeyView>()) {}
 
-CRtFunction::CRtFunction(std::unique_ptr<CKeyView> keyView) : m_pKeyView(std::move(keyView)) {}
+CRtFunction::CRtFunction(std::unique_ptr<CKeyView> keyView)
+    : CRtFunction(ThePositionRuntime(), std::move(keyView)) {}
+
+CRtFunction::CRtFunction(CPositionRuntime& runtime, std::unique_ptr<CKeyView> keyView)
+    : m_pRuntime(&runtime), m_pKeyView(std::move(keyView)) {}
 
 CRtFunction::~CRtFunction() {
     m_pHandler.reset();
