@@ -72,9 +72,9 @@ void CCallNotesEntryHndlr::SubmitNotes(std::string_view notes) {
     if (CNetworkManagerDlg* link = E911KeyHost().GetServerLink(); link != nullptr && !notes.empty()) {
         KeyServerMessages::CallNotes call;
         call.lineName = m_strLineName;
-        call.positionName = ThePositionState().GetPositionName();
+        call.positionName = Runtime().PositionState().GetPositionName();
         // The operator logged on here; the field stays empty when nobody is.
-        if (CPhoneLineHost* services = ThePositionRuntime().Part<CPhoneLineManager>().GetServices()) {
+        if (CPhoneLineHost* services = Runtime().Part<CPhoneLineManager>().GetServices()) {
             call.operatorName = services->GetOperatorName();
         }
         call.notes = std::string(notes);

@@ -81,11 +81,10 @@ int CE911AliDataRequestHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int 
     }
     // The site information and call notes keys look the number up even
     // while an earlier request still holds the ALI controller.
-    const int accepted = ThePositionState().StartAliRequest(group, number);
+    const int accepted = Runtime().PositionState().StartAliRequest(group, number);
     E911Keys::NotifyCallerNumber(group, number.c_str());
-    if (accepted == 1 &&
-        !ThePositionRuntime().Part<CPhoneLineManager>().AliControllers().RequestAliData(number)) {
-        ThePositionState().CancelAliRequest();
+    if (accepted == 1 && !Runtime().Part<CPhoneLineManager>().AliControllers().RequestAliData(number)) {
+        Runtime().PositionState().CancelAliRequest();
     }
     return 1;
 }

@@ -153,12 +153,12 @@ std::string CE911AliDisplayHndlr::MakeNumberText(std::string_view number, std::s
 }
 
 void CE911AliDisplayHndlr::ShowRequestedAli() {
-    if (ThePositionState().GetAliRequestGroup() != GetGroup()) {
+    if (Runtime().PositionState().GetAliRequestGroup() != GetGroup()) {
         return;
     }
     std::array<char, kAliTextSize> ali{};
     std::array<char, kRequestNumberSize> number{};
-    if (ThePositionState().TakeAliData(ali.data(), ali.size(), number.data(), number.size()) == 0) {
+    if (Runtime().PositionState().TakeAliData(ali.data(), ali.size(), number.data(), number.size()) == 0) {
         return;
     }
     m_nByRequest = 1;
@@ -209,10 +209,10 @@ void CE911AliDisplayHndlr::SendAliToServer(int fax, std::string_view faxNumber, 
     request.numberText = m_strNumberText;
     request.eventTime = m_dwEventTime;
     request.groupName = parts.GetCurrentGroupName();
-    request.positionName = ThePositionState().GetPositionName();
+    request.positionName = Runtime().PositionState().GetPositionName();
     request.operatorName = link->GetOperatorName();
     request.aliText = text->GetText();
-    if (const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline();
+    if (const CPhoneLine* line = Runtime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline();
         line != nullptr && line->IsQtiLine()) {
         line->GetTddText(request.tddCharacters, request.tddMessage);
     }

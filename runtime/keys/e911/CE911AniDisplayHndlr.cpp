@@ -65,7 +65,7 @@ int CE911AniDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t va
     }
     switch (event) {
         case PhoneEvent::LineStatus:
-            m_ringBack.OnLineStatus(static_cast<uint16_t>(value),
+            m_ringBack.OnLineStatus(Runtime().Part<CPhoneLineManager>(), static_cast<uint16_t>(value),
                                     [this] { return std::optional<std::string>(m_aniText.data()); });
             return 1;
         case PhoneEvent::LineOnline:
@@ -155,11 +155,11 @@ void CE911AniDisplayHndlr::RequestAli() {
         return;
     }
     const int group = GetGroup();
-    if (ThePositionState().StartAliRequest(group, ani) == 0) {
+    if (Runtime().PositionState().StartAliRequest(group, ani) == 0) {
         return;
     }
-    if (!ThePositionRuntime().Part<CPhoneLineManager>().AliControllers().RequestAliData(ani)) {
-        ThePositionState().CancelAliRequest();
+    if (!Runtime().Part<CPhoneLineManager>().AliControllers().RequestAliData(ani)) {
+        Runtime().PositionState().CancelAliRequest();
     }
     E911Keys::NotifyCallerNumber(group, m_aniText.data());
 }
@@ -170,6 +170,6 @@ void CE911AniDisplayHndlr::StartRingBack(const CE911CallRingBack* data) {
         return;
     }
     if (data != nullptr) {
-        m_ringBack.Start(*data);
+        m_ringBack.Start(Runtime().Part<CPhoneLineManager>(), *data);
     }
 }

@@ -36,7 +36,7 @@ int CE911BargeInHndlr::CanPress(int& event) {
     if (BargeInData(m_pFunctionData) == nullptr) {
         return 0;
     }
-    if (event == 1 && ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline() != nullptr) {
+    if (event == 1 && Runtime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline() != nullptr) {
         ShowOperatorMessage(OperatorMessageId::BargeInPhoneOnLine);
         return 0;
     }
@@ -44,7 +44,7 @@ int CE911BargeInHndlr::CanPress(int& event) {
 }
 
 int CE911BargeInHndlr::CanBargeIn(CPhoneLine* line) {
-    const CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    const CPhoneLineManager& manager = Runtime().Part<CPhoneLineManager>();
     int refusal = 0;
     if (line == nullptr) {
         refusal = OperatorMessageId::LineMissing;
@@ -74,7 +74,7 @@ int CE911BargeInHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRes
         BeginChannelKeyMode(kFunctionType, event);
         return 1;
     }
-    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    CPhoneLineManager& manager = Runtime().Part<CPhoneLineManager>();
     CPhoneLine* line = TheCardTable().FindLineByName(data->m_strLineName);
     if (event == 1) {
         if (CanBargeIn(line) != 0) {
@@ -98,7 +98,7 @@ int CE911BargeInHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, in
     if (FunctionTypeOf(other) != FunctionTypeId::PhoneCell) {
         return 0;
     }
-    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    CPhoneLineManager& manager = Runtime().Part<CPhoneLineManager>();
     CPhoneLine* line = PhoneKeys::FindKeyLine(other);
     if (line != nullptr && manager.BargeIn().IsActiveLine(line)) {
         manager.BargeIn().ReleaseActiveLine();

@@ -243,7 +243,7 @@ void CE911CallQueueDisplayHndlr::ClearSelected() {
         return;
     }
     const std::string number = Cut(list->GetRowText(row), kNumberSize);
-    ThePositionRuntime().Part<CPhoneLineManager>().CallRecords().SendQueuedCall(number);
+    Runtime().Part<CPhoneLineManager>().CallRecords().SendQueuedCall(number);
     const int32_t group = Data()->m_nGroup;
     // One clear command per removed row, so that every position removes as
     // many rows of the caller as this one did.
@@ -276,7 +276,7 @@ void CE911CallQueueDisplayHndlr::ClearNumber(std::span<const uint8_t> packet) {
 
 void CE911CallQueueDisplayHndlr::DrainReceivedClears() {
     CardPacket::Buffer packet{};
-    while (ThePositionState().m_droppedCallQueue.Dequeue(packet)) {
+    while (Runtime().PositionState().m_droppedCallQueue.Dequeue(packet)) {
         ClearNumber(packet);
         NotifyHandlers(kFunctionType, PhoneEvent::ClearDropped, reinterpret_cast<intptr_t>(packet.data()),
                        this);
@@ -295,7 +295,7 @@ void CE911CallQueueDisplayHndlr::AnswerSelected() {
         return;
     }
     if (CPhoneLine* line = TheCardTable().FindLineByName(Cut(list->GetRowText(row), kLineNameSize))) {
-        ThePositionRuntime().Part<CPhoneLineManager>().Lines().AnswerLine(line);
+        Runtime().Part<CPhoneLineManager>().Lines().AnswerLine(line);
     }
 }
 
@@ -311,20 +311,21 @@ void CE911CallQueueDisplayHndlr::RingBackSelected(const void* source) {
     }
     const auto* data = dynamic_cast<const CE911CallRingBack*>(static_cast<const CData*>(source));
     if (!m_ringBack.IsPending() && data != nullptr) {
-        m_ringBack.Start(*data);
+        m_ringBack.Start(Runtime().Part<CPhoneLineManager>(), *data);
     }
 }
 
 void CE911CallQueueDisplayHndlr::ContinueRingBack(uint16_t lineKey) {
-    m_ringBack.OnLineStatus(lineKey, [this]() -> std::optional<std::string> {
-        CAliListView* list = List();
-        const int row = list != nullptr ? list->GetSelectedRow() : -1;
-        if (row < 0) {
-            ShowOperatorMessage(OperatorMessageId::NoCallSelected);
-            return std::nullopt;
-        }
-        return Cut(list->GetRowText(row), kNumberSize);
-    });
+    m_ringBack.OnLineStatus(Runtime().Part<CPhoneLineManager>(), lineKey,
+                            [this]() -> std::optional<std::string> {
+                                CAliListView* list = List();
+                                const int row = list != nullptr ? list->GetSelectedRow() : -1;
+                                if (row < 0) {
+                                    ShowOperatorMessage(OperatorMessageId::NoCallSelected);
+                                    return std::nullopt;
+                                }
+                                return Cut(list->GetRowText(row), kNumberSize);
+                            });
 }
 
 void CE911CallQueueDisplayHndlr::RefreshDropped() {
@@ -332,7 +333,7 @@ void CE911CallQueueDisplayHndlr::RefreshDropped() {
         ShowOperatorMessage(OperatorMessageId::NotDroppedQueue);
         return;
     }
-    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    CPhoneLineManager& manager = Runtime().Part<CPhoneLineManager>();
     if (manager.CallRecords().IsServerLoggedIn() == 0) {
         ShowOperatorMessage(OperatorMessageId::ServerNotAvailable);
         return;

@@ -1,5 +1,4 @@
 #include "runtime/keys/e911/CE911RingBackCall.h"
-#include "runtime/core/app/CPositionRuntime.h"
 
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CE911CallRingBack.h"
@@ -9,23 +8,22 @@
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneKeyRules.h"
 
-bool CE911RingBackCall::Start(const CE911CallRingBack& data) {
+bool CE911RingBackCall::Start(CPhoneLineManager& lines, const CE911CallRingBack& data) {
     if (IsPending()) {
         return false;
     }
-    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
-    CPhoneLine* line = manager.Lines().FindIdleLine(data.m_strLineGroup);
+    CPhoneLine* line = lines.Lines().FindIdleLine(data.m_strLineGroup);
     if (line == nullptr) {
         ShowOperatorMessage(OperatorMessageId::NoRingBackLine);
         return false;
     }
     m_pLine = line;
     m_strPrefix = data.m_strPrefix;
-    manager.Lines().AnswerLine(line);
+    lines.Lines().AnswerLine(line);
     return true;
 }
 
-void CE911RingBackCall::OnLineStatus(uint16_t lineKey,
+void CE911RingBackCall::OnLineStatus(CPhoneLineManager& lines, uint16_t lineKey,
                                      const std::function<std::optional<std::string>()>& number) {
     // By the key on the serving card, which a redundant pair's report names.
     if (!IsPending() || lineKey != m_pLine->GetLineAddress()) {
@@ -42,7 +40,7 @@ void CE911RingBackCall::OnLineStatus(uint16_t lineKey,
             if (dialBack.empty()) {
                 ShowOperatorMessage(OperatorMessageId::NoNumberToDial);
             } else {
-                ThePositionRuntime().Part<CPhoneLineManager>().Dialer().DialNumber(m_strPrefix + dialBack);
+                lines.Dialer().DialNumber(m_strPrefix + dialBack);
             }
         } else {
             ShowOperatorMessage(OperatorMessageId::NoRingBackLine);

@@ -15,7 +15,7 @@ IMPLEMENT_SERIAL_CLASS(CE911RingBackHndlr, CKeyPressHndlr, 0)
 namespace {}  // namespace
 
 int CE911RingBackHndlr::CanPress(int& event) {
-    if (event == 1 && ThePositionRuntime().Part<CPhoneLineManager>().Lines().HasLinesOnline()) {
+    if (event == 1 && Runtime().Part<CPhoneLineManager>().Lines().HasLinesOnline()) {
         ShowOperatorMessage(OperatorMessageId::RingBackPhoneOnLine);
         return 0;
     }

@@ -22,8 +22,8 @@ IMPLEMENT_SERIAL_CLASS(CE911TddDisplayHndlr, CKeyPressHndlr, 0)
 namespace {
 
 // The first line on line here when it is an E911 line; else null.
-CPhoneLine* OwnE911Line() {
-    CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline();
+CPhoneLine* OwnE911Line(CPositionRuntime& runtime) {
+    CPhoneLine* line = runtime.Part<CPhoneLineManager>().Lines().FindOwnLineOnline();
     return line != nullptr && line->IsQtiLine() ? line : nullptr;
 }
 
@@ -65,7 +65,7 @@ size_t CE911TddDisplayHndlr::EncodeBaudot(std::string_view text, std::span<uint8
 }
 
 void CE911TddDisplayHndlr::SendTddText(const CPhoneLine& line, std::string_view text) {
-    if (ThePositionState().GetState() == PS_DEMO_MODE) {
+    if (Runtime().PositionState().GetState() == PS_DEMO_MODE) {
         return;
     }
     uint8_t* packet = NewPacketTo(line.GetCardIndex(), CPhoneLineManager::kOpPhone, CardSub::Phone::TddSend,
@@ -90,12 +90,12 @@ int CE911TddDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t va
     auto* view = dynamic_cast<CTddTextView*>(GetKeyView());
     switch (event) {
         case PhoneEvent::CharReceived:
-            if (OwnE911Line() != nullptr && view != nullptr) {
+            if (OwnE911Line(Runtime()) != nullptr && view != nullptr) {
                 view->AppendReceivedChar(static_cast<char>(value));
             }
             return 1;
         case PhoneEvent::SendText:
-            if (CPhoneLine* line = OwnE911Line(); line != nullptr && source != nullptr) {
+            if (CPhoneLine* line = OwnE911Line(Runtime()); line != nullptr && source != nullptr) {
                 SendTddText(*line, SourceText(source));
             }
             return 1;
@@ -116,13 +116,13 @@ void CE911TddDisplayHndlr::SendMessage(std::string_view text) {
     // The card takes at most 79 characters; the sent pane shows what went.
     const std::string_view sent = text.substr(0, kTddTextMax);
     auto* view = dynamic_cast<CTddTextView*>(GetKeyView());
-    if (ThePositionState().GetState() == PS_DEMO_MODE) {
+    if (Runtime().PositionState().GetState() == PS_DEMO_MODE) {
         if (view != nullptr) {
             view->AppendSentText(sent);
         }
         return;
     }
-    CPhoneLine* line = OwnE911Line();
+    CPhoneLine* line = OwnE911Line(Runtime());
     if (line == nullptr) {
         return;
     }
@@ -147,7 +147,7 @@ void CE911TddDisplayHndlr::ShowLineTexts() {
         return;
     }
     view->ClearTexts();
-    if (const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline()) {
+    if (const CPhoneLine* line = Runtime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline()) {
         std::string characters;
         std::string message;
         line->GetTddText(characters, message);

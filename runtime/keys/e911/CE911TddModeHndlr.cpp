@@ -34,7 +34,7 @@ int Refuse(int code) {
 
 int CE911TddModeKeyHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
-    const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline();
+    const CPhoneLine* line = Runtime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline();
     if (line == nullptr) {
         return 1;
     }
@@ -86,7 +86,7 @@ int CE911TddCarryOverHndlr::CanPress(int& event) {
     if (event != kEventPress) {
         return 1;
     }
-    const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline();
+    const CPhoneLine* line = Runtime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline();
     if (line == nullptr) {
         return Refuse(OperatorMessageId::LineNotOnLine);
     }
@@ -115,13 +115,12 @@ int CE911TddModeHndlr::CanPress(int& event) {
     if (CKeyPressHndlr::CanPress(event) == 0) {
         return 0;
     }
-    const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline();
+    const CPhoneLine* line = Runtime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline();
     if (line == nullptr || (event == kEventPress && !line->IsQtiLine())) {
         return Refuse(OperatorMessageId::LineNotOnLine);
     }
     if (event == kEventPress && line->IsQtiLine() &&
-        ThePositionRuntime().Part<CPhoneLineManager>().Conference().IsConferenceActive() &&
-        line->IsTddDetected() == 0) {
+        Runtime().Part<CPhoneLineManager>().Conference().IsConferenceActive() && line->IsTddDetected() == 0) {
         return Refuse(OperatorMessageId::TddWhileConferenced);
     }
     return 1;
@@ -142,14 +141,14 @@ int CE911TddBaudotAsciiHndlr::CanPress(int& event) {
     if (CKeyPressHndlr::CanPress(event) == 0) {
         return 0;
     }
-    const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline();
+    const CPhoneLine* line = Runtime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline();
     if (line == nullptr || !line->IsQtiLine()) {
         return Refuse(OperatorMessageId::LineNotOnLine);
     }
     if (line->IsTddDetected() == 0) {
         return Refuse(OperatorMessageId::NotInTddMode);
     }
-    if (ThePositionRuntime().Part<CPhoneLineManager>().Conference().IsConferenceActive()) {
+    if (Runtime().Part<CPhoneLineManager>().Conference().IsConferenceActive()) {
         return Refuse(OperatorMessageId::TddWhileConferenced);
     }
     return 1;

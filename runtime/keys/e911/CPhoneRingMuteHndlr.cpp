@@ -25,7 +25,7 @@ void CPhoneRingMuteHndlr::ApplyRingMute(int on) {
     if (data == nullptr) {
         return;
     }
-    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    CPhoneLineManager& manager = Runtime().Part<CPhoneLineManager>();
     for (const std::string& group : data->m_lineGroups) {
         if (group.empty()) {
             continue;
