@@ -484,7 +484,7 @@ TEST_F(CPhoneLineTest, TheControlSocketTakesALineOnlyWhenItIsIdleOrOnHold) {
     const std::vector<Case> cases = {{CPhoneLineManager::kLineIdle, 1},
                                      {CPhoneLineManager::kLineOnHold, 1},
                                      {CPhoneLineManager::kLineOnLine, 0}};
-    CPhoneControlHost hooks;
+    CPhoneControlHost hooks(ThePositionRuntime());
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));
         PutOnLine(Line("P2"), 0x0056);

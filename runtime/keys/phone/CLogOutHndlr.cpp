@@ -4,6 +4,7 @@
 #include "model/RuntimeServices.h"
 #include "model/cards/CPodInfo.h"
 #include "platform/CMessageBox.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CKeyHandlerHost.h"
 
@@ -24,7 +25,7 @@ int CLogOutHndlr::CanPress(int& event) {
     if (event != 1 && event != -1) {
         return 1;
     }
-    const CPodInfo* own = ThePositionState().GetOwnPicInfo();
+    const CPodInfo* own = Runtime().PositionState().GetOwnPicInfo();
     return own != nullptr && own->m_nEnableOperatorLogin != 0 ? 1 : 0;
 }
 

@@ -37,8 +37,7 @@ int CPhoneAnswerHndlr::CanPress(int& event) {
         ShowOperatorMessage(OperatorMessageId::ReleaseFirst);
         return 0;
     }
-    m_pLine =
-        ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindRingingLine(LineGroup(m_pFunctionData));
+    m_pLine = Runtime().Part<CPhoneLineManager>().Lines().FindRingingLine(LineGroup(m_pFunctionData));
     if (m_pLine == nullptr) {
         ShowOperatorMessage(OperatorMessageId::NoLinesRinging);
         return 0;
@@ -49,7 +48,7 @@ int CPhoneAnswerHndlr::CanPress(int& event) {
 int CPhoneAnswerHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
     if (event == 1 && m_pLine != nullptr) {
-        ThePositionRuntime().Part<CPhoneLineManager>().Lines().AnswerLine(m_pLine);
+        Runtime().Part<CPhoneLineManager>().Lines().AnswerLine(m_pLine);
     }
     return 1;
 }
@@ -73,7 +72,7 @@ int CPhoneAnswerHndlr::OnNotify(int functionType, intptr_t event, intptr_t value
                 std::string screen = data->m_strScreenName;
                 std::transform(screen.begin(), screen.end(), screen.begin(),
                                [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-                ThePositionRuntime().ServiceOrDefault<CIntercomHost>().Get().ShowScreen(screen);
+                Runtime().ServiceOrDefault<CIntercomHost>().Get().ShowScreen(screen);
             }
         } else {
             if (view != nullptr) {
@@ -85,7 +84,7 @@ int CPhoneAnswerHndlr::OnNotify(int functionType, intptr_t event, intptr_t value
         return 1;
     }
     const CPhoneLine* ringing =
-        ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindRingingLine(LineGroup(m_pFunctionData));
+        Runtime().Part<CPhoneLineManager>().Lines().FindRingingLine(LineGroup(m_pFunctionData));
     if (view != nullptr) {
         if (ringing != nullptr) {
             view->SetStatusLine(1, ringing->GetName(), KeyColour::White, KeyColour::Navy);

@@ -33,7 +33,7 @@ int CPhoneBookDialHndlr::CanPress(int& event) {
     if (data == nullptr) {
         return 0;
     }
-    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    CPhoneLineManager& manager = Runtime().Part<CPhoneLineManager>();
     const bool lines = manager.Lines().HasLinesOnline();
     if (lines && !manager.Conference().IsConferenceActive()) {
         return 1;
@@ -42,7 +42,7 @@ int CPhoneBookDialHndlr::CanPress(int& event) {
         ShowOperatorMessage(OperatorMessageId::TooManyPhones);
         return 0;
     }
-    if ((IsOffHook() && ThePositionState().m_nDialInProgress.load() == 0) || lines ||
+    if ((IsOffHook() && Runtime().PositionState().m_nDialInProgress.load() == 0) || lines ||
         data->m_bPickupLine == 0) {
         return 1;
     }
@@ -60,7 +60,7 @@ int CPhoneBookDialHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewR
     if (event != 1 || data == nullptr) {
         return 1;
     }
-    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    CPhoneLineManager& manager = Runtime().Part<CPhoneLineManager>();
     if (!IsOffHook()) {
         if (!manager.Lines().HasLinesOnline() && m_sequence.GetPicked() != nullptr) {
             manager.Lines().AnswerLine(m_sequence.GetPicked());

@@ -74,7 +74,7 @@ CPhoneBookDisplayHndlr::~CPhoneBookDisplayHndlr() {
     // A local dial that waits on this key ends with it: later dials are not
     // refused as "already dialing".
     if (m_pendingDial) {
-        ThePositionState().m_nDialInProgress.store(0);
+        Runtime().PositionState().m_nDialInProgress.store(0);
     }
 }
 
@@ -94,8 +94,8 @@ int CPhoneBookDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t 
             if (command == kDialComplete && IsOffHook()) {
                 SetPhonePane(kPhoneOn);
             }
-            if (ThePositionState().GetState() == PS_RUNNING) {
-                ThePositionRuntime().ServiceOrDefault<CPhoneKeyHost>().Get().PostDiagnosticsMessage(
+            if (Runtime().PositionState().GetState() == PS_RUNNING) {
+                Runtime().ServiceOrDefault<CPhoneKeyHost>().Get().PostDiagnosticsMessage(
                     CPhoneKeyHost::kLocalDialEnd);
             }
         }
@@ -138,18 +138,18 @@ int CPhoneBookDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t 
 }
 
 void CPhoneBookDisplayHndlr::DialSelected(const CPhoneBookDial& dial) {
-    const int state = ThePositionState().GetState();
+    const int state = Runtime().PositionState().GetState();
     if (state != PS_RUNNING && state != PS_DEMO_MODE) {
         // Neither on line with the cards nor playing them: nothing to dial.
         ShowOperatorMessage(OperatorMessageId::PositionNotActive);
         return;
     }
-    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    CPhoneLineManager& manager = Runtime().Part<CPhoneLineManager>();
     if (!IsOffHook() && state == PS_RUNNING && !manager.Lines().HasLinesOnline()) {
         ShowOperatorMessage(OperatorMessageId::PhoneOff);
         return;
     }
-    std::atomic<int>& dialing = ThePositionState().m_nDialInProgress;
+    std::atomic<int>& dialing = Runtime().PositionState().m_nDialInProgress;
     if (dialing.load() != 0) {
         ShowOperatorMessage(OperatorMessageId::AlreadyDialing);
         return;
@@ -178,7 +178,7 @@ void CPhoneBookDisplayHndlr::DialSelected(const CPhoneBookDial& dial) {
     m_pendingDial = LocalDial{dial.m_strPrefix, dial.m_nDigitDuration, dial.m_nDigitGap, dial.m_fLevel};
     m_strNumber = *number;
     if (state == PS_RUNNING) {
-        ThePositionRuntime().ServiceOrDefault<CPhoneKeyHost>().Get().PostDiagnosticsMessage(
+        Runtime().ServiceOrDefault<CPhoneKeyHost>().Get().PostDiagnosticsMessage(
             CPhoneKeyHost::kLocalDialStart);
         return;
     }
@@ -226,7 +226,7 @@ void CPhoneBookDisplayHndlr::DialLocally() {
 
 void CPhoneBookDisplayHndlr::EndLocalDial() {
     m_demoTimer.Stop();
-    ThePositionState().m_nDialInProgress.store(0);
+    Runtime().PositionState().m_nDialInProgress.store(0);
     m_pendingDial.reset();
     m_strNumber.clear();
 }

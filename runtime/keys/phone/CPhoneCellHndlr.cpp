@@ -36,8 +36,8 @@ enum CellEvent {
     kBargeInEnded = 29,
 };
 
-bool IsRunning() {
-    return ThePositionState().GetState() == PS_RUNNING;
+bool IsRunning(const CPositionState& state) {
+    return state.GetState() == PS_RUNNING;
 }
 
 uint8_t ConferenceLetter(const CPhoneLine& line) {
@@ -46,8 +46,8 @@ uint8_t ConferenceLetter(const CPhoneLine& line) {
     return letter;
 }
 
-uint8_t OwnLetter() {
-    return static_cast<uint8_t>(ThePositionRuntime().Part<CPhoneLineManager>().Lines().GetPositionLetter());
+uint8_t OwnLetter(CPositionRuntime& runtime) {
+    return static_cast<uint8_t>(runtime.Part<CPhoneLineManager>().Lines().GetPositionLetter());
 }
 
 }  // namespace
@@ -99,15 +99,15 @@ int CPhoneCellHndlr::CanPress(int& event) {
         return 1;
     }
     int refusal = 0;
-    if (m_pLine == nullptr || (m_pLine->IsCardOffline() != 0 && IsRunning())) {
+    if (m_pLine == nullptr || (m_pLine->IsCardOffline() != 0 && IsRunning(Runtime().PositionState()))) {
         refusal = OperatorMessageId::PhoneCardFailed;
     } else if (m_pLine->GetLineState() == CPhoneLineManager::kLineOnLine) {
-        refusal = m_pLine->GetOwnerPosition() == ThePositionState().GetOwnAddress()
+        refusal = m_pLine->GetOwnerPosition() == Runtime().PositionState().GetOwnAddress()
                       ? OperatorMessageId::CurrentlyOnLine
                       : OperatorMessageId::LineInUseElsewhere;
     } else if (m_pLine->GetLineState() == CPhoneLineManager::kLineOnHold) {
         const uint8_t letter = ConferenceLetter(*m_pLine);
-        if (letter != 0 && letter != OwnLetter()) {
+        if (letter != 0 && letter != OwnLetter(Runtime())) {
             refusal = OperatorMessageId::ConferencedElsewhere;
         }
     }
@@ -126,7 +126,7 @@ int CPhoneCellHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResul
     }
     const uint8_t state = m_pLine->GetLineState();
     if (state == CPhoneLineManager::kLineIdle || state == CPhoneLineManager::kLineOnHold) {
-        ThePositionRuntime().Part<CPhoneLineManager>().Lines().AnswerLine(m_pLine);
+        Runtime().Part<CPhoneLineManager>().Lines().AnswerLine(m_pLine);
     }
     return 1;
 }
@@ -150,7 +150,7 @@ bool CPhoneCellHndlr::ShowPatchAndConference() {
     if (letter == 0) {
         return false;
     }
-    if (letter == OwnLetter()) {
+    if (letter == OwnLetter(Runtime())) {
         ShowLine2("Conf", KeyColour::White, KeyColour::Red);
         return false;
     }
@@ -174,7 +174,8 @@ void CPhoneCellHndlr::RefreshStatus() {
     }
     const uint8_t state = m_pLine->GetLineState();
     if (state == CPhoneLineManager::kLineOnLine) {
-        if (!IsRunning() || m_pLine->GetOwnerPosition() == ThePositionState().GetOwnAddress()) {
+        if (!IsRunning(Runtime().PositionState()) ||
+            m_pLine->GetOwnerPosition() == Runtime().PositionState().GetOwnAddress()) {
             ShowLine1("On Line", KeyColour::White, KeyColour::Red);
         } else {
             ShowLine1("Busy", KeyColour::White, KeyColour::Navy);
@@ -234,7 +235,7 @@ int CPhoneCellHndlr::OnNotify(int functionType, intptr_t event, intptr_t value, 
     if (value != m_wLineKey && value != m_pLine->GetLineAddress()) {
         return 0;
     }
-    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    CPhoneLineManager& manager = Runtime().Part<CPhoneLineManager>();
     switch (event) {
         case kOnLine:
             StopRingFlash();
@@ -262,7 +263,7 @@ int CPhoneCellHndlr::OnNotify(int functionType, intptr_t event, intptr_t value, 
             ShowLine1("Dialing", KeyColour::White, KeyColour::Red);
             break;
         case kDialEnd:
-            ThePositionState().m_nDialInProgress.store(0);
+            Runtime().PositionState().m_nDialInProgress.store(0);
             RefreshStatus();
             break;
         case kCardFailed:
@@ -282,7 +283,7 @@ int CPhoneCellHndlr::OnNotify(int functionType, intptr_t event, intptr_t value, 
             const uint8_t letter = ConferenceLetter(*m_pLine);
             if (letter == 0) {
                 ClearLine(2);
-            } else if (letter == OwnLetter()) {
+            } else if (letter == OwnLetter(Runtime())) {
                 ShowLine2("Conf", KeyColour::White, KeyColour::Red);
                 manager.Conference().AddConferenceLine(m_pLine);
             } else {
@@ -299,7 +300,7 @@ int CPhoneCellHndlr::OnNotify(int functionType, intptr_t event, intptr_t value, 
             if (m_pLine->GetLineState() == CPhoneLineManager::kLineOnHold) {
                 ShowLine1("Hold", KeyColour::White, KeyColour::Navy);
             } else if (m_pLine->GetLineState() == CPhoneLineManager::kLineOnLine &&
-                       m_pLine->GetOwnerPosition() != ThePositionState().GetOwnAddress()) {
+                       m_pLine->GetOwnerPosition() != Runtime().PositionState().GetOwnAddress()) {
                 ShowLine1("Busy", KeyColour::White, KeyColour::Navy);
             }
             break;

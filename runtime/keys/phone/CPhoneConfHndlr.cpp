@@ -45,7 +45,7 @@ int CPhoneConfHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResul
         return 1;
     }
     BeginChannelKeyMode(kFunctionType, 1);
-    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    CPhoneLineManager& manager = Runtime().Part<CPhoneLineManager>();
     CPhoneLine* line = manager.Lines().FindOwnLineOnline();
     if (line == nullptr || LineLetter(*line) != 0) {
         return 1;
@@ -88,7 +88,7 @@ void CPhoneConfHndlr::ConferencePhoneCell(CRtFunction* other) {
     if (line == nullptr) {
         return;
     }
-    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    CPhoneLineManager& manager = Runtime().Part<CPhoneLineManager>();
     const uint8_t letter = LineLetter(*line);
     const auto own = static_cast<uint8_t>(manager.Lines().GetPositionLetter());
     int refusal = 0;
@@ -135,7 +135,7 @@ void CPhoneConfHndlr::ConferenceChannelCell(CRtFunction* other) {
     }
     const auto* trc = dynamic_cast<const CRtTrcInfo*>(card);
     const uint8_t group = trc != nullptr ? trc->GetPatchGroup() : 0;
-    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    CPhoneLineManager& manager = Runtime().Part<CPhoneLineManager>();
     if (group == 0) {
         manager.Conference().RequestChannelConference(card);
     } else if (group <= PatchGroup::LastRadioPatch) {

@@ -9,7 +9,7 @@
 void CPhoneControlHost::TakeLine(CPhoneLine& line) {
     const uint8_t state = line.GetLineState();
     if (state == CPhoneLineManager::kLineIdle || state == CPhoneLineManager::kLineOnHold) {
-        ThePositionRuntime().Part<CPhoneLineManager>().Lines().AnswerLine(&line);
+        m_runtime.Part<CPhoneLineManager>().Lines().AnswerLine(&line);
     }
 }
 
@@ -19,7 +19,7 @@ void CPhoneControlHost::PickUpHeldLine(CKeyPressHndlr& holdPickup) {
         return;
     }
     if (CPhoneLine* line = pickup->HeldLineToPickUp()) {
-        ThePositionRuntime().Part<CPhoneLineManager>().Lines().AnswerLine(line);
+        pickup->Runtime().Part<CPhoneLineManager>().Lines().AnswerLine(line);
     }
 }
 

@@ -22,7 +22,7 @@ int CPhoneDialDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t 
     }
     switch (event) {
         case 0:
-            view->SetText(ThePositionRuntime().Part<CPhoneLineManager>().Dialer().GetDialBuffer());
+            view->SetText(Runtime().Part<CPhoneLineManager>().Dialer().GetDialBuffer());
             break;
         case 1:
             view->AppendChar(static_cast<char>(value));

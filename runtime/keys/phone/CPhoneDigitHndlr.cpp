@@ -24,7 +24,8 @@ int CPhoneDigitHndlr::CanPress(int& event) {
     const std::string* digit = DigitText(m_pFunctionData);
     int refusal = digit == nullptr || digit->empty() ? OperatorMessageId::NoDigit : 0;
     if (refusal == 0) {
-        refusal = PhoneKeys::CheckOneLineRule(OperatorMessageId::MustBeOnLineToDial);
+        refusal = PhoneKeys::CheckOneLineRule(Runtime().Part<CPhoneLineManager>(),
+                                              OperatorMessageId::MustBeOnLineToDial);
     }
     if (refusal != 0) {
         ShowOperatorMessage(refusal);
@@ -37,7 +38,7 @@ int CPhoneDigitHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResu
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
     const std::string* digit = DigitText(m_pFunctionData);
     if (event == 1 && digit != nullptr && !digit->empty()) {
-        ThePositionRuntime().Part<CPhoneLineManager>().Dialer().DialDigit(digit->front());
+        Runtime().Part<CPhoneLineManager>().Dialer().DialDigit(digit->front());
     }
     return 1;
 }

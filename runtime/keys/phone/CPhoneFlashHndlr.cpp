@@ -13,7 +13,8 @@ int CPhoneFlashHndlr::CanPress(int& event) {
     if (event != 1) {
         return 1;
     }
-    const int refusal = PhoneKeys::CheckOneLineRule(OperatorMessageId::MustBeOnToFlash);
+    const int refusal =
+        PhoneKeys::CheckOneLineRule(Runtime().Part<CPhoneLineManager>(), OperatorMessageId::MustBeOnToFlash);
     if (refusal != 0) {
         ShowOperatorMessage(refusal);
         return 0;
@@ -26,7 +27,7 @@ int CPhoneFlashHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResu
     if (event != 1) {
         return 1;
     }
-    if (const CPhoneLine* line = ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline()) {
+    if (const CPhoneLine* line = Runtime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline()) {
         PhoneKeys::SendLineFlash(*this, *line);
     }
     return 1;

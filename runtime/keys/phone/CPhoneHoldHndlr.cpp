@@ -10,7 +10,7 @@
 IMPLEMENT_SERIAL_CLASS(CPhoneHoldHndlr, CKeyPressHndlr, 0)
 
 int CPhoneHoldHndlr::CanPress(int& event) {
-    const CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    const CPhoneLineManager& manager = Runtime().Part<CPhoneLineManager>();
     if (event == 1 && !manager.BargeIn().HasActiveLine() && !manager.Lines().HasLinesOnline() &&
         !manager.Conference().IsConferenceActive()) {
         ShowOperatorMessage(OperatorMessageId::MustBeOnLine);
@@ -24,7 +24,7 @@ int CPhoneHoldHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResul
     if (event != 1) {
         return 1;
     }
-    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    CPhoneLineManager& manager = Runtime().Part<CPhoneLineManager>();
     if (manager.BargeIn().HasActiveLine()) {
         manager.BargeIn().ReleaseActiveLine();
     } else {

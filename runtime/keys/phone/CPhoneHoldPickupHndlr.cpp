@@ -35,7 +35,7 @@ void CPhoneHoldPickupHndlr::InitHandler() {
 CPhoneLine* CPhoneHoldPickupHndlr::FindHeldLine() {
     const auto* data = dynamic_cast<const CPhoneHoldPickup*>(m_pFunctionData);
     const bool localOnly = data != nullptr && data->m_nPickupKind == kLocalPickup;
-    const uint16_t own = ThePositionState().GetOwnAddress();
+    const uint16_t own = Runtime().PositionState().GetOwnAddress();
     CPhoneLine* chosen = nullptr;
     CTime chosenTime;
     m_nHeldCount = 0;
@@ -98,7 +98,7 @@ int CPhoneHoldPickupHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int vie
     }
     if (CPhoneLine* line = TheCardTable().FindLineByName(m_strName)) {
         m_nPending = 1;
-        ThePositionRuntime().Part<CPhoneLineManager>().Lines().AnswerLine(line);
+        Runtime().Part<CPhoneLineManager>().Lines().AnswerLine(line);
     }
     return 1;
 }

@@ -3,25 +3,27 @@
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/keys/phone/CPhonePatchHndlr.h"
 
-CPhoneKeysPatchHost::CPhoneKeysPatchHost() {
-    InstallPhonePatchHost(this);
+CPhoneKeysPatchHost::CPhoneKeysPatchHost() : CPhoneKeysPatchHost(ThePositionRuntime()) {}
+
+CPhoneKeysPatchHost::CPhoneKeysPatchHost(CPositionRuntime& runtime) : m_runtime(runtime) {
+    m_runtime.Service<CPhonePatchHost>().Install(this);
 }
 
 CPhoneKeysPatchHost::~CPhoneKeysPatchHost() {
-    if (ThePositionRuntime().Service<CPhonePatchHost>().Installed() == this) {
-        InstallPhonePatchHost(nullptr);
+    if (m_runtime.Service<CPhonePatchHost>().Installed() == this) {
+        m_runtime.Service<CPhonePatchHost>().Install(nullptr);
     }
 }
 
 bool CPhoneKeysPatchHost::IsPhonePatchOn() {
-    return CPhonePatchHndlr::Keyless(ThePositionRuntime()).GetOnFlag() != 0;
+    return CPhonePatchHndlr::Keyless(m_runtime).GetOnFlag() != 0;
 }
 
 CCardDef* CPhoneKeysPatchHost::GetPhonePatchTrc() {
-    CPhonePatchHndlr& patch = CPhonePatchHndlr::Keyless(ThePositionRuntime());
+    CPhonePatchHndlr& patch = CPhonePatchHndlr::Keyless(m_runtime);
     return patch.GetOnFlag() != 0 ? patch.GetCurrentCard() : nullptr;
 }
 
 void CPhoneKeysPatchHost::ReleasePhonePatch() {
-    CPhonePatchHndlr::Keyless(ThePositionRuntime()).OnKey(nullptr, 0, nullptr, 0);
+    CPhonePatchHndlr::Keyless(m_runtime).OnKey(nullptr, 0, nullptr, 0);
 }

@@ -21,7 +21,7 @@ int CPhoneMicMuteHndlr::CanPress(int& event) {
     if (event != 1) {
         return 1;
     }
-    m_pLine = ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline();
+    m_pLine = Runtime().Part<CPhoneLineManager>().Lines().FindOwnLineOnline();
     if (m_pLine == nullptr) {
         ShowOperatorMessage(OperatorMessageId::MustBeOnLine);
         return 0;
@@ -31,7 +31,7 @@ int CPhoneMicMuteHndlr::CanPress(int& event) {
 
 int CPhoneMicMuteHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
-    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    CPhoneLineManager& manager = Runtime().Part<CPhoneLineManager>();
     // Down mutes, up unmutes: a momentary key while it is held, a latching
     // key by the look it is left in; a key without a view (the local
     // control's) toggles on its press.
@@ -46,7 +46,7 @@ int CPhoneMicMuteHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRe
     }
     manager.Lines().MuteLineMicrophones(mute, 1);
     manager.Lines().SetMicrophoneMuted(mute);
-    ThePositionRuntime().ServiceOrDefault<CPhoneKeyHost>().Get().SendMicMuteState(mute);
+    Runtime().ServiceOrDefault<CPhoneKeyHost>().Get().SendMicMuteState(mute);
     NotifyHandlers(kFunctionType, mute != 0 ? PhoneEvent::MicMuted : PhoneEvent::MicUnmuted, 0, this);
     return 1;
 }
@@ -60,7 +60,7 @@ int CPhoneMicMuteHndlr::OnNotify(int functionType, intptr_t event, intptr_t valu
     }
     if (event == PhoneEvent::LineIdle || event == PhoneEvent::MicUnmuted) {
         SetKeyState(0, nullptr, 1);
-        ThePositionRuntime().Part<CPhoneLineManager>().Lines().SetMicrophoneMuted(0);
+        Runtime().Part<CPhoneLineManager>().Lines().SetMicrophoneMuted(0);
     } else if (event == PhoneEvent::MicMuted) {
         SetKeyState(1, nullptr, 1);
     } else {

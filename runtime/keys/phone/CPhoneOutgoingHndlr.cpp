@@ -37,7 +37,7 @@ int CPhoneOutgoingHndlr::CanPress(int& event) {
         ShowOperatorMessage(OperatorMessageId::ReleaseLineFirst);
         return 0;
     }
-    m_pLine = ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindIdleLine(LineGroup(m_pFunctionData));
+    m_pLine = Runtime().Part<CPhoneLineManager>().Lines().FindIdleLine(LineGroup(m_pFunctionData));
     if (m_pLine == nullptr) {
         ShowOperatorMessage(OperatorMessageId::NoLinesAvailable);
         return 0;
@@ -48,7 +48,7 @@ int CPhoneOutgoingHndlr::CanPress(int& event) {
 int CPhoneOutgoingHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
     if (event == 1 && m_pLine != nullptr) {
-        ThePositionRuntime().Part<CPhoneLineManager>().Lines().AnswerLine(m_pLine);
+        Runtime().Part<CPhoneLineManager>().Lines().AnswerLine(m_pLine);
         m_nSeizing = 1;
     }
     return 1;
@@ -70,10 +70,9 @@ int CPhoneOutgoingHndlr::OnNotify(int functionType, intptr_t event, intptr_t val
         m_nSeizing = 0;
     } else if (state == CPhoneLineManager::kLineOnLine) {
         // Another position took the line first: the next idle one.
-        m_pLine =
-            ThePositionRuntime().Part<CPhoneLineManager>().Lines().FindIdleLine(LineGroup(m_pFunctionData));
+        m_pLine = Runtime().Part<CPhoneLineManager>().Lines().FindIdleLine(LineGroup(m_pFunctionData));
         if (m_pLine != nullptr) {
-            ThePositionRuntime().Part<CPhoneLineManager>().Lines().AnswerLine(m_pLine);
+            Runtime().Part<CPhoneLineManager>().Lines().AnswerLine(m_pLine);
         } else {
             ShowOperatorMessage(OperatorMessageId::NoLinesAvailable);
             m_nSeizing = 0;

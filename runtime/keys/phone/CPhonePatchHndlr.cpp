@@ -103,7 +103,7 @@ int CPhonePatchHndlr::CanPress(int& event) {
     }
     m_pCurrentCard = nullptr;
     int code = 0;
-    if (ThePositionState().m_nOffHook.load() == 0) {
+    if (Runtime().PositionState().m_nOffHook.load() == 0) {
         code = OperatorMessageId::TelephoneOnHook;
     } else if (KeyFamilyHost().HasLinesOnline()) {
         code = OperatorMessageId::PatchWithQelPhones;
@@ -146,7 +146,7 @@ int CPhonePatchHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResu
         SetPatchKeyed(0);
     }
     SendCardPacket(PatchSwitchCommand(m_nOn, m_wAddress));
-    ThePositionState().m_nPhonePatchWord = m_nOn;
+    Runtime().PositionState().m_nPhonePatchWord = m_nOn;
     const uint16_t address = m_wAddress;
     if (m_nOn == 0) {
         m_pCurrentCard = nullptr;
@@ -158,7 +158,7 @@ int CPhonePatchHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResu
 }
 
 void CPhonePatchHndlr::CopyToGlobal(const CPhonePatchHndlr& handler) {
-    CPhonePatchHndlr& global = Keyless(ThePositionRuntime());
+    CPhonePatchHndlr& global = Keyless(Runtime());
     if (&handler == &global) {
         return;
     }
@@ -251,7 +251,7 @@ int CPhonePatchHndlr::SendPatchTransmit(CCardDef* card) {
 
 void CPhonePatchHndlr::OnTransmitRequest(CCardDef* trc) {
     SetPatchKeyed(0);
-    if (ThePositionState().m_nPhonePatchVox.load() == 1) {
+    if (Runtime().PositionState().m_nPhonePatchVox.load() == 1) {
         SendPatchSetup(trc);
     }
 }

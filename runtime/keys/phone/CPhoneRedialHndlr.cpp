@@ -13,7 +13,8 @@ int CPhoneRedialHndlr::CanPress(int& event) {
     if (event != 1) {
         return 1;
     }
-    const int refusal = PhoneKeys::CheckOneLineRule(OperatorMessageId::MustBeOnLineToDial, true);
+    const int refusal = PhoneKeys::CheckOneLineRule(Runtime().Part<CPhoneLineManager>(),
+                                                    OperatorMessageId::MustBeOnLineToDial, true);
     if (refusal != 0) {
         ShowOperatorMessage(refusal);
         return 0;
@@ -24,7 +25,7 @@ int CPhoneRedialHndlr::CanPress(int& event) {
 int CPhoneRedialHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
     if (event == 1) {
-        ThePositionRuntime().Part<CPhoneLineManager>().Dialer().Redial();
+        Runtime().Part<CPhoneLineManager>().Dialer().Redial();
     }
     return 1;
 }

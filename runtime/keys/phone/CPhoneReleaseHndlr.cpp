@@ -10,7 +10,7 @@
 IMPLEMENT_SERIAL_CLASS(CPhoneReleaseHndlr, CKeyPressHndlr, 0)
 
 int CPhoneReleaseHndlr::CanPress(int& event) {
-    const CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    const CPhoneLineManager& manager = Runtime().Part<CPhoneLineManager>();
     if (event == 1 && !manager.BargeIn().HasActiveLine() && !manager.Lines().HasLinesOnline()) {
         ShowOperatorMessage(OperatorMessageId::MustBeOnLine);
         return 0;
@@ -23,7 +23,7 @@ int CPhoneReleaseHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewRe
     if (event != 1) {
         return 1;
     }
-    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    CPhoneLineManager& manager = Runtime().Part<CPhoneLineManager>();
     if (manager.BargeIn().HasActiveLine()) {
         manager.BargeIn().ReleaseActiveLine();
     } else {

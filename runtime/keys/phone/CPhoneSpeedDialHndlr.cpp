@@ -20,7 +20,7 @@ void CPhoneSpeedDialHndlr::InitHandler() {
 
 void CPhoneSpeedDialHndlr::Dial() {
     if (const auto* data = dynamic_cast<const CPhoneSpeedDial*>(m_pFunctionData)) {
-        ThePositionRuntime().Part<CPhoneLineManager>().Dialer().DialNumber(data->m_strNumber);
+        Runtime().Part<CPhoneLineManager>().Dialer().DialNumber(data->m_strNumber);
     }
 }
 
@@ -32,7 +32,7 @@ int CPhoneSpeedDialHndlr::CanPress(int& event) {
     if (data == nullptr) {
         return 0;
     }
-    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    CPhoneLineManager& manager = Runtime().Part<CPhoneLineManager>();
     int refusal = 0;
     if (data->m_strNumber.empty()) {
         refusal = OperatorMessageId::NoNumber;
@@ -63,7 +63,7 @@ int CPhoneSpeedDialHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int view
     if (event != 1 || data == nullptr) {
         return 1;
     }
-    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+    CPhoneLineManager& manager = Runtime().Part<CPhoneLineManager>();
     if (!manager.Lines().HasLinesOnline()) {
         manager.Lines().AnswerLine(m_sequence.GetPicked());
         return 1;

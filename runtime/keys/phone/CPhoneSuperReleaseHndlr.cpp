@@ -1,6 +1,7 @@
 #include "runtime/keys/phone/CPhoneSuperReleaseHndlr.h"
 
 #include "model/FunctionTypeIds.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/cards/CPhoneLine.h"
@@ -43,7 +44,7 @@ int CPhoneSuperReleaseHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* 
         return 1;
     }
     if (const CPhoneLine* line = PhoneKeys::FindKeyLine(other)) {
-        const int state = ThePositionState().GetState();
+        const int state = Runtime().PositionState().GetState();
         if (state == PS_RUNNING) {
             uint8_t* packet = NewPacketTo(line->GetCardIndex(), CPhoneLineManager::kOpPhone,
                                           PhoneKeys::kPhoneSuperRelease, 1);

@@ -17,8 +17,7 @@
 
 namespace PhoneKeys {
 
-int CheckOneLineRule(int noLines, bool redial) {
-    CPhoneLineManager& manager = ThePositionRuntime().Part<CPhoneLineManager>();
+int CheckOneLineRule(CPhoneLineManager& manager, int noLines, bool redial) {
     if (manager.Lines().HasLinesOnline() && !manager.Conference().IsConferenceActive()) {
         return 0;
     }

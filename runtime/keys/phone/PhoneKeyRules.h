@@ -8,6 +8,7 @@
 class CFunctionHndlr;
 class CKeyView;
 class CPhoneLine;
+class CPhoneLineManager;
 class CRtFunction;
 
 // What the telephone keys share: their refusal messages, the one-line rule and the line flash command.
@@ -18,11 +19,12 @@ inline constexpr uint8_t kPhoneSuperRelease = 2;
 inline constexpr uint8_t kPhoneFlash = 5;
 
 // The keys that dial on the line the position has on line (Keypad Digit,
-// Speed Dial, Redial, Flash) act alone on it: 0 when the key may act, else
+// Speed Dial, Redial, Flash) act alone on it, among the phone lines of
+// their running position: 0 when the key may act, else
 // the refusal. A conference with more than one own line on line refuses
 // with 1118 (Redial also when no own line is on line); without lines the
 // refusal is `noLines`.
-int CheckOneLineRule(int noLines, bool redial = false);
+int CheckOneLineRule(CPhoneLineManager& lines, int noLines, bool redial = false);
 
 // Flashes the line for its flash interval: 94/5 (line index, the interval
 // in ms, high byte first) to the line's card, sent by the handler.

@@ -8,7 +8,11 @@
 #include "runtime/keys/phone/CPhonePatchHndlr.h"
 #include "runtime/keys/radio/CTransmitBaseHndlr.h"
 
-CUdpControlService::CUdpControlService(CUdpControlSocket::Ports ports) : m_ports(ports) {}
+CUdpControlService::CUdpControlService(CUdpControlSocket::Ports ports)
+    : CUdpControlService(ThePositionRuntime(), ports) {}
+
+CUdpControlService::CUdpControlService(CPositionRuntime& runtime, CUdpControlSocket::Ports ports)
+    : m_runtime(runtime), m_ports(ports), m_selectionHooks(runtime) {}
 
 CUdpControlService::~CUdpControlService() {
     Delete();
@@ -86,7 +90,7 @@ void CUdpControlService::NotifyBusyGroup(uint32_t channel, int kind, int flag, i
 }
 
 void CUdpControlService::PhonePatchOnHook() {
-    CPhonePatchHndlr::Keyless(ThePositionRuntime()).OnKey(nullptr, 0, nullptr, 0);
+    CPhonePatchHndlr::Keyless(m_runtime).OnKey(nullptr, 0, nullptr, 0);
 }
 
 void CUdpControlService::SetChannelAssignment(const SRemoteAssignment& record, std::string_view caption) {
@@ -98,24 +102,23 @@ void CUdpControlService::ClearChannelAssignment(const SRemoteAssignment& record)
 }
 
 void CUdpControlService::SwitchAliController(uint16_t cardIndex) {
-    ThePositionRuntime().Part<CPhoneLineManager>().AliControllers().SwitchAliController(cardIndex);
+    m_runtime.Part<CPhoneLineManager>().AliControllers().SwitchAliController(cardIndex);
 }
 
 void CUdpControlService::SetAliControllers(int highWord, intptr_t param) {
     // The value carries the active controller in its high word, the
     // secondary in its low word.
-    ThePositionRuntime().Part<CPhoneLineManager>().AliControllers().SetAliControllers(
+    m_runtime.Part<CPhoneLineManager>().AliControllers().SetAliControllers(
         static_cast<uint16_t>(highWord), static_cast<uint16_t>(param & 0xFFFF));
 }
 
 void CUdpControlService::SendAliControllersTo(intptr_t param) {
-    ThePositionRuntime().Part<CPhoneLineManager>().AliControllers().SendAliControllersTo(
+    m_runtime.Part<CPhoneLineManager>().AliControllers().SendAliControllersTo(
         static_cast<uint16_t>(param & 0xFFFF));
 }
 
 void CUdpControlService::UpdateAliLinkErrors(uint8_t byte3, uint8_t byte2, uint8_t byte1, uint8_t byte0) {
     // Controller address, then queue overflow, link not responding and
     // carrier lost.
-    ThePositionRuntime().Part<CPhoneLineManager>().AliControllers().UpdateAliLinkErrors(byte3, byte2, byte1,
-                                                                                        byte0);
+    m_runtime.Part<CPhoneLineManager>().AliControllers().UpdateAliLinkErrors(byte3, byte2, byte1, byte0);
 }

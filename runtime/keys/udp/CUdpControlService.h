@@ -12,9 +12,16 @@
 // creates and starts it once the screens are ready, the notification
 // dispatcher reaches its events through it, and the shut-down deletes it.
 // Every event is dropped while there is no socket. Main thread only.
+//
+// It works on the running position it is given (the program's when none
+// is named), which outlives it: one object for the life of the program.
+class CPositionRuntime;
+
 class CUdpControlService : public CStartUpControlSocket, public CDispatchTargetHost {
 public:
     explicit CUdpControlService(CUdpControlSocket::Ports ports = CUdpControlSocket::Ports::FromEnvironment());
+    explicit CUdpControlService(CPositionRuntime& runtime,
+                                CUdpControlSocket::Ports ports = CUdpControlSocket::Ports::FromEnvironment());
     ~CUdpControlService() override;
     CUdpControlService(const CUdpControlService&) = delete;
     CUdpControlService& operator=(const CUdpControlService&) = delete;
@@ -54,6 +61,7 @@ public:
     CUdpControlSocket* Socket() const { return m_socket.get(); }
 
 private:
+    CPositionRuntime& m_runtime;
     CUdpControlSocket::Ports m_ports;
     // The selection's and the telephone keys' side of the socket: the
     // deselect and take-line commands, and the select events the selection
