@@ -91,8 +91,8 @@ CChannelCellHndlr::~CChannelCellHndlr() {
     if (LastSingleSelection() == this) {
         SetLastSingleSelection(nullptr);
     }
-    ThePositionRuntime().TimedHandlerArray().Remove(this);
-    ThePositionRuntime().TimedHandlerArray().Remove(&m_patchReminder);
+    Runtime().TimedHandlerArray().Remove(this);
+    Runtime().TimedHandlerArray().Remove(&m_patchReminder);
     m_patchReminder.SetCallback(nullptr, 0);
     LeaveSelection(this);
     UnregisterTransmitAddress();
@@ -516,12 +516,12 @@ void CChannelCellHndlr::StartCallFlash() {
     }
     SetCallback([this](intptr_t) { OnCallFlashTick(); }, 0);
     SetCounts(kCallFlashTenths, kCallFlashTenths);
-    ThePositionRuntime().TimedHandlerArray().Add(this);
+    Runtime().TimedHandlerArray().Add(this);
     m_nCallFlash = 1;
 }
 
 void CChannelCellHndlr::StopCallFlash() {
-    ThePositionRuntime().TimedHandlerArray().Remove(this);
+    Runtime().TimedHandlerArray().Remove(this);
     RemoveActivity(kIndicatorCall, 1);
     m_nCallFlash = 0;
 }
@@ -545,13 +545,13 @@ void CChannelCellHndlr::UpdatePatchReminder(int arm) {
         m_patchReminder.SetCallback([this](intptr_t) { OnPatchReminder(); }, 0);
         m_patchReminder.SetCounts(kPatchReminderTenths, 0);
         if (!m_bReminderListed) {
-            ThePositionRuntime().TimedHandlerArray().Add(&m_patchReminder);
+            Runtime().TimedHandlerArray().Add(&m_patchReminder);
             m_bReminderListed = true;
         }
         return;
     }
     if (m_bReminderListed) {
-        ThePositionRuntime().TimedHandlerArray().Remove(&m_patchReminder);
+        Runtime().TimedHandlerArray().Remove(&m_patchReminder);
         m_bReminderListed = false;
         view->SetFlashing(0);
     }
@@ -604,7 +604,7 @@ void CChannelCellHndlr::RefreshFromTrc(CCardDef* card) {
     SetChannelName(FrequencyName(card, trc->GetFrequency() + 1), 1);
     RefreshCallLight(card, 0);
     RefreshListenStates(card, 0);
-    CPhonePatchHost* patch = ThePositionRuntime().Service<CPhonePatchHost>().Installed();
+    CPhonePatchHost* patch = Runtime().Service<CPhonePatchHost>().Installed();
     if (patch != nullptr && patch->IsPhonePatchOn()) {
         CCardDef* patchTrc = patch->GetPhonePatchTrc();
         if (patchTrc != nullptr && (patchTrc == card || patchTrc == GetLinkedCard(card))) {

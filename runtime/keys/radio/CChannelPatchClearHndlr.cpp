@@ -22,7 +22,7 @@ int CChannelPatchClearHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int v
     const auto group = static_cast<uint8_t>(data->m_wPatchGroup);
     // Unpatching changes the registry as the reports come in: walk a copy.
     std::vector<uint16_t> channels;
-    CChannelKeyListMap& registry = ThePositionRuntime().PatchGroupRegistry();
+    CChannelKeyListMap& registry = Runtime().PatchGroupRegistry();
     for (auto pos = registry.GetHeadPosition(group); pos;) {
         channels.push_back(ChannelKeyOf(registry.GetNext(pos)));
     }

@@ -9,6 +9,7 @@
 #include "model/cards/CCardDef.h"
 #include "model/functions/CChannelPatch.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -172,7 +173,7 @@ void CChannelPatchHndlr::PatchPhoneCellLine(CRtFunction* cell, int event) {
         refusal = OperatorMessageId::PhoneCardFailed;
     } else if (const uint8_t state = line->GetLineState();
                state == CTelLineState::kOnLine &&
-               line->GetOwnerPosition() != ThePositionState().GetOwnAddress()) {
+               line->GetOwnerPosition() != Runtime().PositionState().GetOwnAddress()) {
         refusal = OperatorMessageId::LineInUseElsewhere;
     } else if (state != CTelLineState::kOnLine && state != CTelLineState::kOnHold) {
         refusal = OperatorMessageId::LineNotPatchable;

@@ -4,6 +4,7 @@
 #include "model/OperatorMessageIds.h"
 #include "model/cards/CCardDef.h"
 #include "platform/TickCount.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/core/device/CFunctionHndlr.h"
@@ -108,7 +109,7 @@ int CChannelVolumeHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewR
         }
         const std::filesystem::path path = CurrentGroupFilePath("VULOCAL.SET");
         if (!path.empty()) {
-            ThePositionState().SaveLocalVolumes(path, 1, 1);
+            Runtime().PositionState().SaveLocalVolumes(path, 1, 1);
         }
         NotifyByResource(m_wAddress, kFunctionType, state, 0, this);
     }

@@ -2,6 +2,7 @@
 
 #include "model/NotificationIds.h"
 #include "model/RuntimeServices.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -12,13 +13,13 @@ IMPLEMENT_SERIAL_CLASS(CEIPOffHndlr, CKeyPressHndlr, 0)
 namespace {
 
 // Whether the card is a TRC running an EIP tone this position started.
-CRtTrcInfo* OwnEipTone(CCardDef* card) {
+CRtTrcInfo* OwnEipTone(const CPositionState& state, CCardDef* card) {
     auto* trc = dynamic_cast<CRtTrcInfo*>(card);
     if (trc == nullptr) {
         return nullptr;
     }
     uint16_t source = 0;
-    if (trc->GetEipToneInfo(source) == 0 || source != ThePositionState().GetOwnAddress()) {
+    if (trc->GetEipToneInfo(source) == 0 || source != state.GetOwnAddress()) {
         return nullptr;
     }
     return trc;
@@ -35,7 +36,7 @@ CEIPOffHndlr::~CEIPOffHndlr() = default;
 int CEIPOffHndlr::CountOwnEipTones() {
     int count = 0;
     for (const auto& [index, card] : TheCardTable().CardsByIndex()) {
-        if (OwnEipTone(card) != nullptr) {
+        if (OwnEipTone(ThePositionState(), card) != nullptr) {
             ++count;
         }
     }
@@ -47,10 +48,10 @@ int CEIPOffHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) 
     if (event != 0) {
         return 1;
     }
-    const bool demo = ThePositionState().GetState() == PS_DEMO_MODE;
+    const bool demo = Runtime().PositionState().GetState() == PS_DEMO_MODE;
     int sent = 0;
     for (const auto& [index, card] : TheCardTable().CardsByIndex()) {
-        if (OwnEipTone(card) == nullptr) {
+        if (OwnEipTone(Runtime().PositionState(), card) == nullptr) {
             continue;
         }
         if (demo) {

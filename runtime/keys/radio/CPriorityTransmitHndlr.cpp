@@ -1,5 +1,6 @@
 #include "runtime/keys/radio/CPriorityTransmitHndlr.h"
 
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CKeyHandlerHost.h"
 
@@ -7,7 +8,7 @@ IMPLEMENT_SERIAL_CLASS(CPriorityTransmitHndlr, CKeyPressHndlr, 0)
 
 int CPriorityTransmitHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
-    ThePositionState().SetPriorityTransmit(m_nOn);
+    Runtime().PositionState().SetPriorityTransmit(m_nOn);
     NotifyHandlers(kFunctionType, 0, m_nOn, this);
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "model/cards/CCardDef.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriInfo.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -45,9 +46,9 @@ bool GetPaBusy(const CCardDef& card, uint16_t& source) {
     return false;
 }
 
-bool IsHeldHere(const CCardDef& card) {
+bool IsHeldHere(const CPositionState& state, const CCardDef& card) {
     uint16_t source = 0;
-    return GetPaBusy(card, source) && source == ThePositionState().GetOwnAddress();
+    return GetPaBusy(card, source) && source == state.GetOwnAddress();
 }
 
 }  // namespace
@@ -77,7 +78,7 @@ int CPublicAddressHndlr::CanPress(int& event) {
     if (!press) {
         // A release must reach the card whenever this key switched the path
         // on, even before the card reported it held.
-        return (IsPathOn() || IsHeldHere(*card)) ? 1 : 0;
+        return (IsPathOn() || IsHeldHere(Runtime().PositionState(), *card)) ? 1 : 0;
     }
     if (card->GetCardState() != CRtCardDef::kCardReady) {
         ShowOperatorMessage(OperatorMessageId::ChannelFailed);
@@ -88,8 +89,8 @@ int CPublicAddressHndlr::CanPress(int& event) {
         return 0;
     }
     uint16_t source = 0;
-    if (GetPaBusy(*card, source) && source != ThePositionState().GetOwnAddress() &&
-        ThePositionState().IsPriorityTransmit() == 0) {
+    if (GetPaBusy(*card, source) && source != Runtime().PositionState().GetOwnAddress() &&
+        Runtime().PositionState().IsPriorityTransmit() == 0) {
         ShowOperatorMessage(OperatorMessageId::PaBusy);
         return 0;
     }

@@ -214,7 +214,7 @@ int CTransmitBaseHndlr::TransmitOnChannel(CCardDef* card, int keyFlag, int count
         }
         return 0;
     }
-    CKeyHandlerHost* services = ThePositionRuntime().Service<CKeyHandlerHost>().Installed();
+    CKeyHandlerHost* services = Runtime().Service<CKeyHandlerHost>().Installed();
     const char letter = services != nullptr ? services->GetPositionLetter() : 0;
     const bool conferenced = letter != 0 && trc->GetPatchGroup() == static_cast<uint8_t>(letter);
     if (!conferenced && !IsTimedToggleAlert(this) && hold == 0) {
@@ -312,7 +312,7 @@ int CTransmitBaseHndlr::TransmitOnChannels(CCardArray& list, int keyFlag, int co
         } else {
             int walked = 0;
             if (count != 0 && keyFlag != 0) {
-                UpdateStatusBar(kPaneTransmitCount, ThePositionState().GetTransmitCount(), 0);
+                UpdateStatusBar(kPaneTransmitCount, Runtime().PositionState().GetTransmitCount(), 0);
             }
             if (IsMonitorHndlr(this)) {
                 for (int i = 0; auto* card = dynamic_cast<CCardDef*>(list.GetAt(i)); ++i) {
