@@ -15,7 +15,7 @@ namespace {}  // namespace
 
 uint16_t CAssignablePositionHndlr::GetKeyPosition() {
     if (GetBindingKind() == BIND_LOCAL_POSITION) {
-        return ThePositionState().GetOwnAddress();
+        return Runtime().PositionState().GetOwnAddress();
     }
     return m_pPrimaryCard != nullptr ? CardDataAddress(m_pPrimaryCard->m_card) : kNoAssignmentPosition;
 }
@@ -43,12 +43,12 @@ int CAssignablePositionHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int 
         return 1;
     }
     SetSelectedAssignmentPosition(position);
-    const uint16_t own = ThePositionState().GetOwnAddress();
+    const uint16_t own = Runtime().PositionState().GetOwnAddress();
     NotifyHandlers(kFunctionType, BIND_LOCAL_POSITION, position == own ? 1 : 0, this);
     for (const auto& entry : TheCardTable().PositionsByIndex()) {
         NotifyByResource(entry.first, kFunctionType, position, 1, this);
     }
-    ThePositionRuntime().AssignmentMap().ShowAssignments(position);
+    Runtime().AssignmentMap().ShowAssignments(position);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CAssignmentPlaceHolder.h"
 #include "platform/CardPacket.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CRtPicInfo.h"
 #include "runtime/keys/assign/CAssignableChannelHndlr.h"
@@ -56,7 +57,7 @@ int CAssignmentPlaceHolderHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, i
     SAssignmentRecord record;
     record.position = position;
     record.index = static_cast<uint16_t>(n - 1);
-    record.changedBy = ThePositionState().GetOwnAddress();
+    record.changedBy = Runtime().PositionState().GetOwnAddress();
     ClearChannelAssignment(record);
     PrepareAssignmentCommand(record);
     SendCommands();
@@ -110,7 +111,7 @@ int CAssignmentPlaceHolderHndlr::AssignChannel(CAssignableChannelHndlr& channel)
     record.index = static_cast<uint16_t>(n - 1);
     record.channel = channelValue;
     record.assigned = 1;
-    record.changedBy = ThePositionState().GetOwnAddress();
+    record.changedBy = Runtime().PositionState().GetOwnAddress();
     if (SetChannelAssignment(record, *caption) != 1) {
         return 0;
     }

@@ -7,6 +7,7 @@
 #include "model/cards/CTriInfo.h"
 #include "model/functions/CAudioDistribution.h"
 #include "platform/CardPacket.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CKeyHandlerHost.h"
@@ -78,7 +79,7 @@ int CAudioDistributionHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int v
         SendCommands();
         if (AdcTakesSnapshots(adc) == 0) {
             // Without snapshots the own position gets the same start command.
-            BuildStartCommand(ThePositionState().GetOwnAddress());
+            BuildStartCommand(Runtime().PositionState().GetOwnAddress());
             SendCommands();
         }
     } else {

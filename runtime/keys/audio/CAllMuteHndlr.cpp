@@ -106,7 +106,7 @@ int CAllMuteHndlr::PrepareSpeakerMute(int speaker, bool mute) {
         speaker != kSpeakerUnselect) {
         return 0;
     }
-    const uint8_t stored = ThePositionState().GetSpeakerLevel(speaker);
+    const uint8_t stored = Runtime().PositionState().GetSpeakerLevel(speaker);
     if (!mute) {
         m_byMuteLevel = stored;
         return 1;

@@ -58,7 +58,7 @@ int CPosLastCallHndlr::OnNotify(int functionType, intptr_t event, intptr_t value
     const std::string screen = view->GetScreenTitle();
     if (data != nullptr && data->m_nPopUpOnNewCall != 0 && !screen.empty()) {
         const std::string name = ToUpperCp1252(screen);
-        CIntercomHost& host = ThePositionRuntime().ServiceOrDefault<CIntercomHost>().Get();
+        CIntercomHost& host = Runtime().ServiceOrDefault<CIntercomHost>().Get();
         if (!host.IsScreenOnTop(name)) {
             host.ShowScreen(name);
         }

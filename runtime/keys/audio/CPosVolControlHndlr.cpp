@@ -6,6 +6,7 @@
 #include "model/OperatorMessageIds.h"
 #include "model/functions/CPosVolControl.h"
 #include "platform/TickCount.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CCardTable.h"
@@ -52,7 +53,7 @@ int CPosVolControlHndlr::CanPress(int& event) {
         return 0;
     }
     int code = 0;
-    if (index == ThePositionState().GetOwnCardIndex()) {
+    if (index == Runtime().PositionState().GetOwnCardIndex()) {
         code = OperatorMessageId::PositionVolumeRefused;
     } else if (store->IsAllMuted() != 0) {
         code = OperatorMessageId::PositionVolumesMuted;

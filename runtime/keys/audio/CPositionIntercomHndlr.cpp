@@ -102,9 +102,9 @@ int CPositionIntercomHndlr::CanPress(int& event) {
     int code = 0;
     if (m_pCurrentCard == nullptr || m_pCurrentCard->GetCardType() != kCardTypePic) {
         code = OperatorMessageId::NotAPosition;
-    } else if (ThePositionState().GetState() != PS_RUNNING) {
+    } else if (Runtime().PositionState().GetState() != PS_RUNNING) {
         code = OperatorMessageId::PositionNotActive;
-    } else if (m_pCurrentCard->m_card.CardIndex() == ThePositionState().GetOwnCardIndex()) {
+    } else if (m_pCurrentCard->m_card.CardIndex() == Runtime().PositionState().GetOwnCardIndex()) {
         code = OperatorMessageId::OwnPosition;
     } else if (IsAnyChannelTransmitting() != 0) {
         code = OperatorMessageId::IntercomWhileTransmitting;

@@ -7,6 +7,7 @@
 #include "model/cards/CSpkrOptionData.h"
 #include "model/functions/CSpeakerVolume.h"
 #include "platform/TickCount.h"
+#include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/app/RuntimeGlobals.h"
 #include "runtime/core/cards/CKeyHandlerHost.h"
@@ -67,8 +68,8 @@ void CSpeakerVolumeHndlr::SetVolumeAt(int speaker, int percent, bool limited) {
     PrepareCommand(0, 0);
     SendCommands();
     m_dwLastSent = now;
-    ThePositionState().SetSpeakerLevel(speaker, level);
-    ThePositionState().SetSpeakerVolume(speaker, static_cast<uint8_t>(percent));
+    Runtime().PositionState().SetSpeakerLevel(speaker, level);
+    Runtime().PositionState().SetSpeakerVolume(speaker, static_cast<uint8_t>(percent));
 }
 
 void CSpeakerVolumeHndlr::SetVolumeLimited(int speaker, int percent) {
@@ -111,7 +112,7 @@ int CSpeakerVolumeHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewR
             return 0;
         }
         const int position = GetKeyState();
-        CPositionState& state = ThePositionState();
+        CPositionState& state = Runtime().PositionState();
         if (state.GetSpeakerLevel(speaker) != m_byLevel) {
             PrepareCommand(0, 0);
             SendCommands();

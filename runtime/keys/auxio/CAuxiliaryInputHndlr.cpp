@@ -124,7 +124,7 @@ void CAuxiliaryInputHndlr::OnInputBits(uint32_t inputs, uint32_t mask) {
         PostToMainWindow(NotifyId::PlaySound, kSoundAuxiliaryInput);
     }
     if (!input->m_strScreenName.empty()) {
-        ThePositionRuntime().ServiceOrDefault<CIntercomHost>().Get().ShowScreen(input->m_strScreenName);
+        Runtime().ServiceOrDefault<CIntercomHost>().Get().ShowScreen(input->m_strScreenName);
     }
 }
 
@@ -134,7 +134,7 @@ int CAuxiliaryInputHndlr::OnNotify(int functionType, intptr_t event, intptr_t va
         PortOf(value) != input->m_wIoPort) {
         return 0;
     }
-    OnInputBits(ThePositionRuntime().LocalCicInfo().LocalIo().GetInputs(), LocalPortMask(input->m_wIoPort));
+    OnInputBits(Runtime().LocalCicInfo().LocalIo().GetInputs(), LocalPortMask(input->m_wIoPort));
     return 0;
 }
 

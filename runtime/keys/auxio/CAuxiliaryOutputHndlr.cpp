@@ -36,8 +36,8 @@ bool IsIoCard(const CCardDef* card) {
     return card != nullptr && IsIoCardType(card->GetCardType());
 }
 
-uint16_t OwnPositionAddress() {
-    return ThePositionState().GetOwnAddress();
+uint16_t OwnPositionAddress(const CPositionState& state) {
+    return state.GetOwnAddress();
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ void CAuxiliaryOutputHndlr::RegisterHandler() {
         if (GetOwnPositionCard() == nullptr) {
             return;
         }
-        m_wRegisteredKey = OwnPositionAddress();
+        m_wRegisteredKey = OwnPositionAddress(Runtime().PositionState());
     } else {
         if (!IsIoCardType(m_pFunctionData->m_card.m_nCardType)) {
             return;
@@ -129,7 +129,7 @@ int CAuxiliaryOutputHndlr::OnKey(CKeyView* /*view*/, int event, CCanvas* /*dc*/,
         case kTypeAlternateHeadset:
             if (press) {
                 m_nHeadsetLatch = 1;
-                if (ThePositionState().m_nHeadsetPlugged.load() == 1) {
+                if (Runtime().PositionState().m_nHeadsetPlugged.load() == 1) {
                     SetOutput(1);
                 }
                 NotifyHandlers(kFunctionType, kEventHeadsetKey, 0x10000 | output->m_wIoPort, this);
@@ -155,13 +155,13 @@ void CAuxiliaryOutputHndlr::SetOutput(int on) {
     }
     const uint16_t mask = OutputMask();
     if (IsLocal()) {
-        CLocalIoState& io = ThePositionRuntime().LocalCicInfo().LocalIo();
+        CLocalIoState& io = Runtime().LocalCicInfo().LocalIo();
         const uint16_t relays = on != 0 ? io.SetRelayBits(mask) : io.ClearRelayBits(mask);
         SendLocalRelays(relays);
         if (OutputSink()) {
             OutputSink()(Output()->m_wIoPort, on != 0 ? 1 : 0);
         }
-        NotifyHandlers(kFunctionType, kEventRelays, OwnPositionAddress(), this);
+        NotifyHandlers(kFunctionType, kEventRelays, OwnPositionAddress(Runtime().PositionState()), this);
         return;
     }
     int subIndex = 0;
@@ -242,7 +242,7 @@ void CAuxiliaryOutputHndlr::RefreshFromOutputs(uint16_t owner) {
     }
     uint32_t bits = 0;
     if (card->GetCardType() == kCardTypePic) {
-        bits = ThePositionRuntime().LocalCicInfo().LocalIo().GetRelays() & LocalPortMask(output->m_wIoPort);
+        bits = Runtime().LocalCicInfo().LocalIo().GetRelays() & LocalPortMask(output->m_wIoPort);
     } else if (const CAuxIoState* io = CardAuxIo(card)) {
         bits = io->GetRelays() & CardPortMask(output->m_wIoPort);
     } else {
@@ -260,7 +260,7 @@ int CAuxiliaryOutputHndlr::ReadRelayBits(uint16_t owner, uint16_t& bits) {
         return 0;
     }
     if (card->GetCardType() == kCardTypePic) {
-        bits = ThePositionRuntime().LocalCicInfo().LocalIo().GetRelays();
+        bits = Runtime().LocalCicInfo().LocalIo().GetRelays();
         return 1;
     }
     if (const CAuxIoState* io = CardAuxIo(card)) {
@@ -276,7 +276,7 @@ void CAuxiliaryOutputHndlr::SendRelaysIfChanged(uint16_t owner, uint16_t bits) {
         return;
     }
     if (card->GetCardType() == kCardTypePic) {
-        const uint16_t relays = ThePositionRuntime().LocalCicInfo().LocalIo().GetRelays();
+        const uint16_t relays = Runtime().LocalCicInfo().LocalIo().GetRelays();
         if (relays != bits) {
             SendLocalRelays(relays);
         }

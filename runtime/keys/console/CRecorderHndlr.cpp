@@ -40,7 +40,7 @@ CRecorderHndlr::CRecorderHndlr() = default;
 
 CRecorderHndlr::~CRecorderHndlr() {
     if (m_pEntry != nullptr) {
-        ThePositionRuntime().Part<CSerialPortTable>().Release(*m_pEntry);
+        Runtime().Part<CSerialPortTable>().Release(*m_pEntry);
     }
 }
 
@@ -72,7 +72,7 @@ void CRecorderHndlr::InitHandler() {
     // the display parser.
     const SSerialLineSettings line{m_nComNumber, kBaud, kDataBits, CSerialPort::kParityNone,
                                    CSerialPort::kOneStopBit};
-    m_pEntry = ThePositionRuntime().Part<CSerialPortTable>().Acquire(CSerialPort::kRecorder, line, nullptr);
+    m_pEntry = Runtime().Part<CSerialPortTable>().Acquire(CSerialPort::kRecorder, line, nullptr);
     if (m_pEntry == nullptr) {
         return;
     }

@@ -410,7 +410,7 @@ int CKeyPressHndlr::OnNotify(int functionType, intptr_t bindingKind, intptr_t st
 int CKeyPressHndlr::SendMuteLevel(uint16_t address, uint8_t value) {
     // To the own position, 4 bytes: the sub-index in the high nibble, the
     // card index, the mute level, the value.
-    TakePacket(OwnCardPacket(ThePositionState().GetOwnAddress(), CardOp::Level, 0,
+    TakePacket(OwnCardPacket(Runtime().PositionState().GetOwnAddress(), CardOp::Level, 0,
                              {static_cast<uint8_t>(((address >> 8) & 0x0F) << 4),
                               static_cast<uint8_t>(address & 0xFF), m_byMuteLevel, value}));
     return 1;

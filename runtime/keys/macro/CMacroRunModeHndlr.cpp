@@ -21,8 +21,8 @@ IMPLEMENT_SERIAL_CLASS(CMacroRunModeHndlr, CSustainKeyPressHndlr, 0)
 
 namespace {
 
-CMacroRecording& Recording() {
-    return ThePositionRuntime().Part<CMacroRecording>();
+CMacroRecording& Recording(CPositionRuntime& runtime) {
+    return runtime.Part<CMacroRecording>();
 }
 
 void SaveRunMacros() {
@@ -95,8 +95,9 @@ void CMacroRunModeHndlr::OnLongPress() {
         m_pItem = item.get();
         theRunMacroMap.SetAt(caption, std::move(item));
     }
-    if (OperatorDialogHost().RunMacroList(*m_pItem, Recording().Steps()) == COperatorDialogHost::kStartList) {
-        Recording().SetRecording(true);
+    if (OperatorDialogHost().RunMacroList(*m_pItem, Recording(Runtime()).Steps()) ==
+        COperatorDialogHost::kStartList) {
+        Recording(Runtime()).SetRecording(true);
         SetKeyState(1, nullptr, 1);
         BeginChannelKeyMode(kFunctionType, 1);
         return;
@@ -120,7 +121,7 @@ int CMacroRunModeHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, i
         return 1;
     }
     if (event != 0) {
-        AddKeySteps(Recording().Steps(), other);
+        AddKeySteps(Recording(Runtime()).Steps(), other);
         const int type = FunctionTypeOf(other);
         CKeyPressHndlr* handler = other->GetHandler();
         if (handler != nullptr &&
@@ -133,7 +134,7 @@ int CMacroRunModeHndlr::OnOtherKey(CRtFunction* other, int event, CCanvas* dc, i
 }
 
 void CMacroRunModeHndlr::EndMode(int functionType, int state, CKeyPressHndlr* source) {
-    Recording().SetRecording(false);
+    Recording(Runtime()).SetRecording(false);
     CSustainKeyPressHndlr::EndMode(functionType, state, source);
     SetKeyState(0, nullptr, 1);
 }

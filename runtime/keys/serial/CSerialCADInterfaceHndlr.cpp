@@ -30,7 +30,7 @@ CSerialCADInterfaceHndlr::~CSerialCADInterfaceHndlr() {
             // The others on the line do not hear it through this key.
             m_pEntry->port->ClearCallback();
         }
-        ThePositionRuntime().Part<CSerialPortTable>().Release(*m_pEntry);
+        Runtime().Part<CSerialPortTable>().Release(*m_pEntry);
     }
     m_translations.clear();
 }
@@ -61,7 +61,7 @@ void CSerialCADInterfaceHndlr::InitHandler() {
         LogLine("Serial CAD key: baud setting " + std::to_string(data->m_wBaudRate) +
                 " is outside the rate table; the key gets no port");
     } else {
-        m_pEntry = ThePositionRuntime().Part<CSerialPortTable>().Acquire(
+        m_pEntry = Runtime().Part<CSerialPortTable>().Acquire(
             CSerialPort::kCad, line,
             [this](CSerialPort&, const uint8_t* bytes, int count) { OnReceive(bytes, count); }, &m_bReceiver);
     }
@@ -159,7 +159,7 @@ void CSerialCADInterfaceHndlr::ReadQelMessage() {
         return;
     }
     CardPacket::Buffer packet{};
-    if (!ThePositionState().m_cadMessageQueue.Dequeue(packet)) {
+    if (!Runtime().PositionState().m_cadMessageQueue.Dequeue(packet)) {
         return;
     }
     // Only what the packet carries is read: its payload length bounds the

@@ -13,7 +13,7 @@ CSerialOutputHndlr::CSerialOutputHndlr() = default;
 
 CSerialOutputHndlr::~CSerialOutputHndlr() {
     if (m_pEntry != nullptr) {
-        ThePositionRuntime().Part<CSerialPortTable>().Release(*m_pEntry);
+        Runtime().Part<CSerialPortTable>().Release(*m_pEntry);
     }
 }
 
@@ -29,7 +29,7 @@ void CSerialOutputHndlr::InitHandler() {
         LogLine("Serial Output key: baud setting " + std::to_string(data->m_wBaudRate) +
                 " is outside the rate table; the key gets no port");
     } else {
-        m_pEntry = ThePositionRuntime().Part<CSerialPortTable>().Acquire(CSerialPort::kOutput, line, nullptr);
+        m_pEntry = Runtime().Part<CSerialPortTable>().Acquire(CSerialPort::kOutput, line, nullptr);
     }
     m_bytes = DecodeSerialEscapes(data->m_strOutput);
     if (m_bytes.size() > kMaxBytes) {

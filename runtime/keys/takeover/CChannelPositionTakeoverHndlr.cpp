@@ -9,7 +9,7 @@ IMPLEMENT_SERIAL_CLASS(CChannelPositionTakeoverHndlr, CKeyPressHndlr, 0)
 int CChannelPositionTakeoverHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) {
     CKeyPressHndlr::OnKey(view, event, dc, viewResult);
     if (event == 1) {
-        if (CTakeoverHost* services = ThePositionRuntime().Service<CTakeoverHost>().Installed()) {
+        if (CTakeoverHost* services = Runtime().Service<CTakeoverHost>().Installed()) {
             services->RunTakeoverDialog();
         }
     }
