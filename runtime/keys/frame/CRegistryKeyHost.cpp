@@ -10,6 +10,8 @@
 #include "runtime/keys/takeover/CTakeoverHost.h"
 #include "runtime/keys/takeover/CTakeoverTable.h"
 
+CRegistryKeyHost::CRegistryKeyHost() : CRegistryKeyHost(ThePositionRuntime()) {}
+
 intptr_t CRegistryKeyHost::NotifyHandlers(int functionType, intptr_t first, intptr_t second,
                                           const void* source) {
     return NotifyFunctionTypeHandlers(functionType, first, second, source);
@@ -36,7 +38,7 @@ uint16_t CRegistryKeyHost::GetSelectedAssignablePosition() {
 }
 
 char CRegistryKeyHost::GetPositionLetter() {
-    return ThePositionRuntime().Part<CPhoneLineManager>().Lines().GetPositionLetter();
+    return m_runtime.Part<CPhoneLineManager>().Lines().GetPositionLetter();
 }
 
 void CRegistryKeyHost::UpdateChannelTransmitState(uint32_t statusValue) {
@@ -44,13 +46,13 @@ void CRegistryKeyHost::UpdateChannelTransmitState(uint32_t statusValue) {
 }
 
 void CRegistryKeyHost::StoreTakeoverPacket(std::span<const uint8_t> packet) {
-    if (CTakeoverHost* takeover = ThePositionRuntime().Service<CTakeoverHost>().Installed()) {
+    if (CTakeoverHost* takeover = m_runtime.Service<CTakeoverHost>().Installed()) {
         takeover->GetTakeoverTable().StorePacket(packet);
     }
 }
 
 int CRegistryKeyHost::ApplyTakeover() {
-    CTakeoverHost* takeover = ThePositionRuntime().Service<CTakeoverHost>().Installed();
+    CTakeoverHost* takeover = m_runtime.Service<CTakeoverHost>().Installed();
     return takeover != nullptr ? takeover->GetTakeoverTable().Apply() : 0;
 }
 
