@@ -172,6 +172,7 @@ void BM_BusyStatusToCellRepaint(benchmark::State& state) {
     services.notifications = &sink;
     services.clock = &clock;
     services.localCic = &localCic;
+    services.positionState = &ThePositionState();
     CStatusProcessHndlr decoder(nullptr, services);
     const uint16_t own = ThePositionState().GetOwnAddress();
     const std::vector<std::vector<uint8_t>> reports{

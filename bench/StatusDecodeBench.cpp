@@ -110,6 +110,7 @@ CStatusServices Services(CNotificationHost& sink, CStillClock& clock, CRtLocalCi
     services.notifications = &sink;
     services.clock = &clock;
     services.localCic = &localCic;
+    services.positionState = &ThePositionState();
     services.muteListPause = std::chrono::milliseconds(0);
     return services;
 }

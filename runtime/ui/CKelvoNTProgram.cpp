@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/KeyFont.h"
@@ -151,9 +152,6 @@ CKelvoNTProgram::CKelvoNTProgram(const CProgramOptions& options) : m_options(opt
     m_parts->SetDiagnostics(&m_frame->DiagnosticsLink());
     m_parts->SetServerLink(&m_frame->ServerLink());
     m_app->SetShutDownSteps(m_diagHost.get());
-    // A key transmitting stops the running audio bus test.
-    CTxPcktNQThread::SetAudioBusTestStopper(
-        [link = &m_frame->DiagnosticsLink()] { link->StopAudioBusTest(); });
     m_app->SetThreadFactories(ThreadFactories());
     // The copies of call recordings to the server report to the main frame.
     m_app->SetFileCopyThreadFactory([this](CCICard* device) -> CWorkerPtr<CKelvoThread> {
@@ -204,7 +202,6 @@ CKelvoNTProgram::~CKelvoNTProgram() {
     m_parts->SetDiagnostics(nullptr);
     m_parts->SetServerLink(nullptr);
     m_screenKeyParts->SetBackgroundDiagnostics(nullptr);
-    CTxPcktNQThread::SetAudioBusTestStopper(nullptr);
     m_app->SetShutDownSteps(nullptr);
     m_operatorDialogs.reset();
     m_frame->Handlers().SetDiagDialogHost(nullptr);
@@ -226,12 +223,13 @@ CKelvoNTProgram::~CKelvoNTProgram() {
 CWorkerThreads::Factories CKelvoNTProgram::ThreadFactories() {
     auto startUpThread = [this](CCICard* device) {
         // The error log and the notifications are the installed ones; the
-        // statistics the program's; the background diagnostics the thread's
-        // own.
+        // statistics and the position state the program's; the background
+        // diagnostics the frame's link.
         CInitStrtServices services;
         services.diagnostics = &m_frame->DiagnosticsLink();
         services.display = m_initStatus.get();
         services.statistics = m_statistics.get();
+        services.positionState = &m_runtime->Runtime().PositionState();
         // The controlling position loads the line assignments of the group
         // open now.
         services.lineAssignmentsFile = m_app->MakeGroupPath("lassign.set");
@@ -243,11 +241,12 @@ CWorkerThreads::Factories CKelvoNTProgram::ThreadFactories() {
         return MakeInitStrtThread(device, std::move(services));
     };
     // The status thread decodes the cards' reports with the installed
-    // notification sink, card table and position state, counts them in the
-    // program's statistics and sets the running position's clock.
+    // notification sink and card table into the running position's state,
+    // counts them in the program's statistics and sets the position's clock.
     auto statusThread = [this](CCICard* device) {
         CStatusServices services;
         services.statistics = m_statistics.get();
+        services.positionState = &m_runtime->Runtime().PositionState();
         services.clock = &m_runtime->Runtime().SystemClock();
         return MakeStatusThread(device, services);
     };
@@ -260,7 +259,12 @@ CWorkerThreads::Factories CKelvoNTProgram::ThreadFactories() {
         services.host = m_diagHost.get();
         return MakeBkGndDiagThread(device, std::move(services), &m_frame->DiagnosticsLink());
     };
-    return {startUpThread, diagnosticsThread, statusThread};
+    // The transmit threads drop every packet in the running position's Demo
+    // Mode, and a key transmitting stops the running audio bus test.
+    CTransmitServices transmit;
+    transmit.position = &m_runtime->Runtime().PositionState();
+    transmit.stopAudioBusTest = [link = &m_frame->DiagnosticsLink()] { link->StopAudioBusTest(); };
+    return {startUpThread, diagnosticsThread, statusThread, std::move(transmit)};
 }
 
 CMainFrame& CKelvoNTProgram::Frame() {

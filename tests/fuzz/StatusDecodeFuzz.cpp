@@ -94,6 +94,7 @@ struct CRack {
         services.notifications = &sink;
         services.localCic = &localCic;
         services.clock = &clock;
+        services.positionState = &ThePositionState();
         services.muteListPause = std::chrono::milliseconds(0);
         handler = std::make_unique<CStatusProcessHndlr>(nullptr, services);
     }

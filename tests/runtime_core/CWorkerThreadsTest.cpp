@@ -45,6 +45,7 @@ TEST(WorkerThreadsTest, StartLinksAndStopOrder) {
         [&](CCICard* d) { return MakeWorker<CSendingOnExit>(d, &sentOnExit); },
         [&](CCICard* d) { return MakeWorker<CSendingOnExit>(d, &sentOnExit); },
         [](CCICard* d) { return MakeWorker<CKelvoThread>(d); },
+        {&ThePositionState(), {}},
     };
     ThePositionState().SetState(PS_STARTING_LOCAL_INIT);
     {
@@ -72,6 +73,7 @@ TEST(WorkerThreadsTest, FailedFactoryStopsWhatWasMade) {
         [](CCICard* d) { return MakeWorker<CKelvoThread>(d); },
         [](CCICard*) { return CWorkerPtr<CKelvoThread>(); },
         [](CCICard* d) { return MakeWorker<CKelvoThread>(d); },
+        {},
     };
     CWorkerThreads threads;
     EXPECT_FALSE(threads.Start(nullptr, factories, (dir / "Messages.txt").string()));
@@ -111,6 +113,7 @@ TEST(WorkerThreadsTest, SuspendWorkerThreadsHoldsAllSix) {
         [](CCICard* d) { return MakeWorker<CKelvoThread>(d); },
         [](CCICard* d) { return MakeWorker<CKelvoThread>(d); },
         [](CCICard* d) { return MakeWorker<CKelvoThread>(d); },
+        {&ThePositionState(), {}},
     };
     CPositionRuntimeGuard globals;
     ThePositionState().SetState(PS_RUNNING);

@@ -155,7 +155,7 @@ TEST(TxThreadTest, RetriesAndDemoMode) {
         ThePositionState().SetState(PS_RUNNING);
         CFakeCard card;
         card.m_refusals = c.refusals;
-        auto tx = MakeWorker<CTxPcktNQThread>(&card);
+        auto tx = MakeWorker<CTxPcktNQThread>(&card, CTransmitServices{&ThePositionState(), {}});
         tx->SetRetryWait(1ms);
         ASSERT_TRUE(tx->CreateThread());
         EXPECT_EQ(tx->SendPacket(CardPacketOf(0x10, 0, {0, 0}), 10), 1);
@@ -172,7 +172,7 @@ TEST(TxThreadTest, RetriesAndDemoMode) {
     // first to reach the card.
     ThePositionState().SetState(PS_DEMO_MODE);
     CFakeCard card;
-    auto tx = MakeWorker<CTxPcktNQThread>(&card);
+    auto tx = MakeWorker<CTxPcktNQThread>(&card, CTransmitServices{&ThePositionState(), {}});
     ASSERT_TRUE(tx->CreateThread());
     EXPECT_EQ(tx->SendPacket(CardPacketOf(0x10, 0, {0, 0}), 10), 1);
     EXPECT_TRUE(tx->IsTransmitQueueEmpty());
@@ -189,17 +189,15 @@ TEST(TxThreadTest, RetriesAndDemoMode) {
 TEST(TxThreadTest, AudioBusTestStopsOnTelephonePackets) {
     CPositionRuntimeGuard globals;
     int stops = 0;
-    CTxPcktNQThread::SetAudioBusTestStopper([&stops] { ++stops; });
     uint8_t settings[36] = {};
     settings[8] = 1;
     ThePositionState().SetDiagSettings(settings);
     ThePositionState().SetState(PS_RUNNING);
-    CTxPcktNQThread tx;
+    CTxPcktNQThread tx(nullptr, {.position = &ThePositionState(), .stopAudioBusTest = [&stops] { ++stops; }});
     tx.CheckAudioBusTest(CardPacketOf(0x10, 1, {0, 0}));
     tx.CheckAudioBusTest(CardPacketOf(0x10, 2, {0, 0}));
     tx.CheckAudioBusTest(CardPacketOf(0x20, 1, {0, 0}));
     EXPECT_EQ(stops, 1);
-    CTxPcktNQThread::SetAudioBusTestStopper(nullptr);
 }
 
 TEST(RxThreadTest, RoutesLogsAndReportsALostDevice) {

@@ -35,6 +35,7 @@ protected:
     CInitStrtServices Services() {
         CInitStrtServices services;
         services.cardTable = &m_table;
+        services.positionState = &ThePositionState();
         return services;
     }
 

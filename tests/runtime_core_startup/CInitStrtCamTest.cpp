@@ -124,6 +124,7 @@ public:
         services.timing = &m_timing;
         services.display = &m_display;
         services.localCic = &m_cic;
+        services.positionState = &ThePositionState();
         return services;
     }
     void WriteRevisions(const char* camRevision) {

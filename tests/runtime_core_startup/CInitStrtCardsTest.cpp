@@ -172,6 +172,7 @@ protected:
             services.display = &m_display;
             services.diagnostics = &m_diagnostics;
             services.localCic = &m_localCic;
+            services.positionState = &ThePositionState();
             services.lineAssignmentsFile = m_lineAssignmentsFile;
             m_handler = std::make_unique<CInitStrtProcessHndlr>(&m_startUp, services);
         }

@@ -95,6 +95,7 @@ protected:
         services.display = &m_display;
         services.diagnostics = &m_diagnostics;
         services.localCic = &m_localCic;
+        services.positionState = &ThePositionState();
         return services;
     }
 
@@ -488,6 +489,7 @@ TEST(InitStrtThreadTest, RunsToDemoModeWithoutACicAndFreesItsHandlerAsItEnds) {
     services.notifications = &log;
     services.timing = &timing;
     services.localCic = &localCic;
+    services.positionState = &ThePositionState();
 
     auto worker = MakeInitStrtThread(nullptr, services);
     auto* thread = static_cast<CInitStrtThread*>(worker.get());

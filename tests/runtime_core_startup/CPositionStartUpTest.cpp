@@ -403,6 +403,7 @@ TEST(StartUpTest, WithTheDriverDaemonTheStartUpThreadsRun) {
         [&](CCICard* d) { return MakeWorker<CNotingWorker>(d, &startUpRan); },
         [&](CCICard* d) { return MakeWorker<CNotingWorker>(d, &diagnosticsRan); },
         [&](CCICard* d) { return MakeWorker<CNotingWorker>(d, &statusRan); },
+        {&ThePositionState(), {}},
     });
     rig.m_startUp->StartUp();
 

@@ -32,6 +32,7 @@ TEST_F(CStatusTest, InjectedPacketsPostInOrderAndItsAnswersReachTheRack) {
     services.notifications = &m_posts;
     services.localCic = &m_localCic;
     services.clock = &m_clock;
+    services.positionState = &ThePositionState();
     auto tx = MakeWorker<CTxPcktNQThread>(&card);
     auto status = MakeWorker<CStatusThread>(&card, services);
     auto receive = MakeWorker<CRxPcktDQThread>(&card, (dir.Path() / "Messages.txt").string());

@@ -33,6 +33,7 @@ TEST_F(CStatusTest, StatusReportsReachTheStoreCounters) {
 TEST_F(CStatusTest, StartUpRecordsAndStatusCountsShareOneStore) {
     CInitStrtServices services;
     services.statistics = &m_statistics;
+    services.positionState = &ThePositionState();
     CInitStrtThread startUp(nullptr, services);
     startUp.PrepareStartUp();
     ASSERT_EQ(static_cast<size_t>(m_statistics.RecordCount()), TheCardTable().CardsByIndex().size());

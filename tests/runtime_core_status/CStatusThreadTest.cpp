@@ -14,6 +14,7 @@ TEST_F(CStatusTest, ThreadPostsInTheOrderPacketsCame) {
     services.notifications = &m_posts;
     services.localCic = &m_localCic;
     services.clock = &m_clock;
+    services.positionState = &ThePositionState();
     auto thread = MakeWorker<CStatusThread>(nullptr, services);
     ASSERT_TRUE(thread->CreateThread());
     for (uint8_t i = 0; i < 50; ++i) {

@@ -156,6 +156,7 @@ protected:
         services.localCic = &m_localCic;
         services.clock = &m_clock;
         services.statistics = &m_statistics;
+        services.positionState = &ThePositionState();
         services.muteListPause = std::chrono::milliseconds(0);
         m_handler = std::make_unique<CStatusProcessHndlr>(nullptr, services);
     }

@@ -80,6 +80,7 @@ TEST(CInitStatusExitTest, ExitWhileTheStartUpWaitsEndsItOnce) {
     services.notifications = &log;
     services.display = &display;
     services.localCic = &localCic;
+    services.positionState = &ThePositionState();
     auto thread = MakeInitStrtThread(nullptr, services);
     thread->SetTransmitThread(&tx);
     timing.SetThread(thread.get());

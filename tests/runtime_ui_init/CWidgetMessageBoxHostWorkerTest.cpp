@@ -161,7 +161,9 @@ TEST_F(CWidgetMessageBoxHostWorkerTest, ShuttingDownFreesAStartUpThreadWaitingFo
     std::atomic<int> answer{0};
     auto plainWorker = [](CCICard* device) { return MakeWorker<CKelvoThread>(device); };
     app.SetThreadFactories({[&answer](CCICard* device) { return MakeWorker<CAskingWorker>(device, &answer); },
-                            plainWorker, plainWorker});
+                            plainWorker,
+                            plainWorker,
+                            {}});
     ASSERT_TRUE(app.StartWorkerThreads());
     app.ResumeStartUpThreads();
     ASSERT_TRUE(WaitFor([this] { return m_host->WaitingThreads() == 1; }));

@@ -35,7 +35,7 @@ CWorkerPtr<CKelvoThread> MakeSilentCopyThread(CCICard* device) {
 CKelvoNTApp::CKelvoNTApp(CProcessLauncher& launcher, std::unique_ptr<CCICard> device)
     : m_launcher(launcher),
       m_pCard(device ? std::move(device) : std::make_unique<CCICard>()),
-      m_factories{MakePlainWorker, MakePlainWorker, MakePlainWorker},
+      m_factories{MakePlainWorker, MakePlainWorker, MakePlainWorker, {}},
       m_fileCopyFactory(MakeSilentCopyThread) {}
 
 CKelvoNTApp::~CKelvoNTApp() = default;

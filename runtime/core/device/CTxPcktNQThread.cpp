@@ -1,42 +1,24 @@
 #include "runtime/core/device/CTxPcktNQThread.h"
 
-#include <array>
-#include <mutex>
-
 #include "runtime/core/device/CCICard.h"
 #include "runtime/core/state/CPositionStores.h"
-
-namespace {
-std::mutex g_stopperLock;
-std::function<void()> g_audioBusTestStopper;
-}  // namespace
-
-void CTxPcktNQThread::SetAudioBusTestStopper(std::function<void()> stopper) {
-    std::lock_guard guard(g_stopperLock);
-    g_audioBusTestStopper = std::move(stopper);
-}
 
 void CTxPcktNQThread::CheckAudioBusTest(std::span<const uint8_t> packet) {
     if (packet.size() < CardPacket::kHeaderSize || CardPacket::Opcode(packet) >= 0x20 ||
         CardPacket::SubType(packet) != 1) {
         return;
     }
-    const CPositionStores& ps = ThePositionStores();
-    if (ps.GetState() != PS_RUNNING || ps.IsAudioBusTestEnabled() == 0) {
+    const CPositionStores* position = m_services.position;
+    if (position == nullptr || position->GetState() != PS_RUNNING || position->IsAudioBusTestEnabled() == 0) {
         return;
     }
-    std::function<void()> stopper;
-    {
-        std::lock_guard guard(g_stopperLock);
-        stopper = g_audioBusTestStopper;
-    }
-    if (stopper) {
-        stopper();
+    if (m_services.stopAudioBusTest) {
+        m_services.stopAudioBusTest();
     }
 }
 
 int CTxPcktNQThread::SendPacket(std::span<const uint8_t> packet, int /*code*/) {
-    if (ThePositionStores().GetState() == PS_DEMO_MODE) {
+    if (m_services.position != nullptr && m_services.position->GetState() == PS_DEMO_MODE) {
         return 1;  // Demo Mode: nothing reaches the cards
     }
     CheckAudioBusTest(packet);

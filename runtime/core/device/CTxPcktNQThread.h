@@ -1,16 +1,20 @@
 #pragma once
 
-#include <functional>
+#include <utility>
 
 #include "runtime/core/device/CKelvoThread.h"
+#include "runtime/core/device/CTransmitServices.h"
 
 // A transmit thread: its own queue of packets to write to the card device,
-// up to 5 tries 100 ms apart each; in Demo Mode nothing is queued.
+// up to 5 tries 100 ms apart each; in Demo Mode nothing is queued. The
+// position it asks about Demo Mode and the audio bus test comes with its
+// services.
 class CTxPcktNQThread : public CKelvoThread {
 public:
     static constexpr int kTries = 5;
 
-    explicit CTxPcktNQThread(CCICard* device = nullptr) : CKelvoThread(device) {}
+    explicit CTxPcktNQThread(CCICard* device = nullptr, CTransmitServices services = {})
+        : CKelvoThread(device), m_services(std::move(services)) {}
 
     // Queues the packet and wakes the thread, unless the position is in
     // Demo Mode (the packet is dropped). Always 1.
@@ -20,8 +24,6 @@ public:
     // A telephone-side packet (opcode below 0x20, sub-type 1) sent while
     // running with the digital audio bus test enabled ends that test first.
     void CheckAudioBusTest(std::span<const uint8_t> packet);
-    // What ends the audio bus test (the background diagnostics install it).
-    static void SetAudioBusTestStopper(std::function<void()> stopper);
 
     // The pause between two tries is two waits of this length.
     void SetRetryWait(std::chrono::milliseconds wait) { m_retryWait = wait; }
@@ -30,6 +32,7 @@ protected:
     int Run() override;
 
 private:
+    const CTransmitServices m_services;
     CThreadSafeMsgQueue m_transmitQueue;
     std::chrono::milliseconds m_retryWait{50};
 };

@@ -10,11 +10,11 @@ bool CWorkerThreads::Start(CCICard* device, const Factories& factories, const st
     if (IsStarted()) {
         return true;
     }
-    m_firstTx = MakeWorker<CTxPcktNQThread>(device);
+    m_firstTx = MakeWorker<CTxPcktNQThread>(device, factories.transmit);
     m_startUp = factories.startUp(device);
     m_diagnostics = factories.diagnostics(device);
     m_status = factories.status(device);
-    m_secondTx = MakeWorker<CTxPcktNQThread>(device);
+    m_secondTx = MakeWorker<CTxPcktNQThread>(device, factories.transmit);
     m_receive = MakeWorker<CRxPcktDQThread>(device, packetLogPath);
 
     const bool created = m_startUp && m_diagnostics && m_status && m_firstTx->CreateThread() &&

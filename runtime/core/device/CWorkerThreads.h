@@ -19,11 +19,13 @@
 class CWorkerThreads {
 public:
     // Makes the start-up, background diagnostics and status threads (their
-    // classes belong to later stages of the program).
+    // classes belong to later stages of the program), and what both
+    // transmit threads are given.
     struct Factories {
         std::function<CWorkerPtr<CKelvoThread>(CCICard*)> startUp;
         std::function<CWorkerPtr<CKelvoThread>(CCICard*)> diagnostics;
         std::function<CWorkerPtr<CKelvoThread>(CCICard*)> status;
+        CTransmitServices transmit;
     };
 
     CWorkerThreads() = default;

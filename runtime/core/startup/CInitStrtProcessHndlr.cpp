@@ -33,12 +33,15 @@ CInitStrtProcessHndlr::CInitStrtProcessHndlr(CKelvoThread* owner, CInitStrtServi
     if (m_services.diagnostics == nullptr) {
         m_ownDiagnostics = std::make_unique<CBackgroundDiagnostics>();
     }
+    if (m_services.positionState == nullptr) {
+        m_ownPosition = std::make_unique<CPositionStores>();
+    }
     m_pTiming = m_services.timing != nullptr ? m_services.timing : m_ownTiming.get();
     m_pDisplay = m_services.display != nullptr ? m_services.display : m_ownDisplay.get();
     m_pStatistics = m_services.statistics != nullptr ? m_services.statistics : m_ownStatistics.get();
     m_pDiagnostics = m_services.diagnostics != nullptr ? m_services.diagnostics : m_ownDiagnostics.get();
     m_pCardTable = m_services.cardTable != nullptr ? m_services.cardTable : &TheCardTable();
-    m_pPositionState = m_services.positionState != nullptr ? m_services.positionState : &ThePositionStores();
+    m_pPositionState = m_services.positionState != nullptr ? m_services.positionState : m_ownPosition.get();
     m_pLocalCic = m_services.localCic != nullptr ? m_services.localCic : &m_pCardTable->LocalCic();
 }
 

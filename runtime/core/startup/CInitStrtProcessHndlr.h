@@ -348,6 +348,7 @@ private:
     std::unique_ptr<CInitStatusDisplay> m_ownDisplay;
     std::unique_ptr<CStatisticsStore> m_ownStatistics;
     std::unique_ptr<CBackgroundDiagnostics> m_ownDiagnostics;
+    std::unique_ptr<CPositionStores> m_ownPosition;
     CStartUpTiming* m_pTiming = nullptr;
     CInitStatusDisplay* m_pDisplay = nullptr;
     CStatisticsStore* m_pStatistics = nullptr;

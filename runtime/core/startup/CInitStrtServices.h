@@ -15,9 +15,10 @@ class CStatisticsStore;
 
 // The collaborators of the start-up handler. A null member stands for the
 // program's installed one where there is one (error log, notification sink,
-// card table, position state, local CIC definition), else for a handler's
-// own: the real clock's waits, no status window, an in-memory statistics
-// store, no background diagnostics. Tests pass fakes. Nothing here is owned.
+// card table, local CIC definition), else for a handler's own: the real
+// clock's waits, no status window, an in-memory statistics store, no
+// background diagnostics, a position state of its own. Tests pass fakes.
+// Nothing here is owned.
 struct CInitStrtServices {
     // The "Computer interface not responding" dialog.
     static constexpr int kCicNotRespondingDialog = 138;

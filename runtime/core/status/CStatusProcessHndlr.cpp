@@ -54,8 +54,12 @@ CStatusProcessHndlr::CStatusProcessHndlr(CKelvoThread* owner, CStatusServices se
       m_services(services),
       m_pNotifications(services.notifications),
       m_pCards(services.cardTable != nullptr ? services.cardTable : &TheCardTable()),
-      m_pPosition(services.positionState != nullptr ? services.positionState : &ThePositionStores()),
+      m_pPosition(services.positionState),
       m_pLocalCic(services.localCic != nullptr ? services.localCic : &m_pCards->LocalCic()) {
+    if (m_pPosition == nullptr) {
+        m_ownPosition = std::make_unique<CPositionStores>();
+        m_pPosition = m_ownPosition.get();
+    }
     if (services.keyHandlers == nullptr) {
         m_installedKeyHandlers = std::make_unique<CInstalledKeyHandlerHost>();
     }

@@ -106,4 +106,5 @@ private:
     // What stands in for a service not given (see CStatusServices).
     std::unique_ptr<CKeyHandlerHost> m_installedKeyHandlers;
     std::unique_ptr<CClockSetter> m_ownClock;
+    std::unique_ptr<CPositionStores> m_ownPosition;
 };

@@ -14,8 +14,8 @@ class CStatisticsStore;
 
 // The collaborators of the status decoding. A null member stands for the
 // program's installed one (notification sink, the key handler host installed
-// in the running position, card table, position state), the card table's
-// local interface card, or a system clock of the decoder's own; a null
+// in the running position, card table), the card table's local interface
+// card, or a position state or system clock of the decoder's own; a null
 // statistics store counts nothing. Nothing here is owned.
 struct CStatusServices {
     CNotificationHost* notifications = nullptr;

@@ -544,6 +544,9 @@ int main(int argc, char** argv) {
     CProbeKeyHost keyServices;
     std::unique_ptr<CProgramRuntime> runtime = MakePositionRuntime(
         {.errorReports = reporter.get(), .notifications = reporter.get(), .keyHandlers = &keyServices});
+    // The start-up, status and transmit threads are given the running
+    // position's state.
+    CPositionState& position = runtime->Runtime().PositionState();
 
     CCardTable& table = TheCardTable();
     if (!table.Load(CQelMap::SystemMapPath())) {
@@ -590,6 +593,7 @@ int main(int argc, char** argv) {
     services.timing = &timing;
     services.lineAssignmentsFile = options->lineAssignments;
     services.diagnostics = &diagnostics.Link();
+    services.positionState = &position;
     std::unique_ptr<CProbeTransmitKey> transmitKey;
     CNotificationHost* statusSink = reporter.get();
     if (options->transmit) {
@@ -656,15 +660,18 @@ int main(int argc, char** argv) {
     CWorkerThreads::Factories factories{
         [&services](CCICard* device) { return MakeInitStrtThread(device, services); },
         [&diagnostics](CCICard* device) { return diagnostics.MakeThread(device); },
-        [&options, statusSink, &statistics](CCICard* device) {
+        [&options, statusSink, &statistics, &position](CCICard* device) {
             if (!options->status) {
                 return MakeWorker<CKelvoThread>(device);
             }
             CStatusServices status;
             status.notifications = statusSink;
             status.statistics = &statistics;
+            status.positionState = &position;
             return MakeStatusThread(device, status);
         },
+        // In Demo Mode the transmit threads drop every packet.
+        {&position, {}},
     };
     CWorkerThreads threads;
     running = &threads;

@@ -83,6 +83,7 @@ protected:
         CInitStrtServices services;
         services.timing = &m_timing;
         services.localCic = &m_cic;
+        services.positionState = &ThePositionState();
         return services;
     }
     // The module's logon reply as the handler gets it.
