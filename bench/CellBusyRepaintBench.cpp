@@ -171,6 +171,7 @@ void BM_BusyStatusToCellRepaint(benchmark::State& state) {
     CStatusServices services;
     services.notifications = &sink;
     services.clock = &clock;
+    localCic.SetCardTable(&TheCardTable());
     services.localCic = &localCic;
     services.positionState = &ThePositionState();
     CStatusProcessHndlr decoder(nullptr, services);

@@ -109,6 +109,7 @@ CStatusServices Services(CNotificationHost& sink, CStillClock& clock, CRtLocalCi
     CStatusServices services;
     services.notifications = &sink;
     services.clock = &clock;
+    localCic.SetCardTable(&TheCardTable());
     services.localCic = &localCic;
     services.positionState = &ThePositionState();
     services.muteListPause = std::chrono::milliseconds(0);

@@ -20,7 +20,7 @@ bool CFrameErrorLogHost::IsScpOrTemporaryScp() const {
 }
 
 bool CFrameErrorLogHost::IsControllingPosition() const {
-    return ::IsControllingPosition();
+    return ThePositionState().IsControlling();
 }
 
 bool CFrameErrorLogHost::IsRunning() const {

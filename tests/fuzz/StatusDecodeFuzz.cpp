@@ -92,6 +92,7 @@ struct CRack {
         ThePositionState().StartAliRequest(1, "5551234");
         CStatusServices services;
         services.notifications = &sink;
+        localCic.SetCardTable(&TheCardTable());
         services.localCic = &localCic;
         services.clock = &clock;
         services.positionState = &ThePositionState();

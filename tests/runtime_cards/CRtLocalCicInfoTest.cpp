@@ -16,7 +16,10 @@ using CicBlock = std::array<uint8_t, CRtLocalCicInfo::kConfigBlockSize>;
 
 class RtLocalCicInfoTest : public PositionCardTest {
 protected:
-    void SetUp() override { m_cic.ResetStatus(); }
+    void SetUp() override {
+        m_cic.SetCardTable(&TheCardTable());
+        m_cic.ResetStatus();
+    }
 
     // The own position's PIC definition in the program's card table.
     CPicInfo* AddOwnPosition() {

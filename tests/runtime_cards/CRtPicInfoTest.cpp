@@ -23,6 +23,7 @@ protected:
     void SetUp() override {
         m_pic.m_card.m_wCage = 2;
         m_pic.m_card.m_wSlot = 5;
+        m_pic.SetCardTable(&TheCardTable());
         m_pic.ResetStatus();
     }
     void Report(uint8_t a, uint8_t b) {

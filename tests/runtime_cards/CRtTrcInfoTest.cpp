@@ -14,12 +14,14 @@
 #include "runtime/core/cards/CRtTriInfo.h"
 #include "runtime/core/cards/RtCardFactory.h"
 #include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/state/CPositionStores.h"
 #include "tests/runtime_cards/RadioCardTestUtil.h"
 #include "tests/support/CCapturingTxThread.h"
 #include "tests/support/CCardLockProbe.h"
 #include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingKeyHost.h"
 #include "tests/support/CRecordingServices.h"
+#include "tests/support/CardTableTestUtil.h"
 
 namespace {
 
@@ -256,6 +258,30 @@ TEST(CRtTrcInfoTest, BusyFromThisPositionComparesWithTheOwnAddress) {
     EXPECT_EQ(card->IsBusyFromThisPosition(), 1);
     card->TakeBusyStatus(CardPacketOf(0x21, 1, {0, 0x01, 0x06, 0}));
     EXPECT_EQ(card->IsBusyFromThisPosition(), 0);
+}
+
+// A card answers for the position of the table that built it: a table
+// without a position, like a card outside any table, has no own address.
+TEST(CRtTrcInfoTest, BusyFromThisPositionFollowsTheTablesPosition) {
+    CPositionStores position;
+    position.SetOwnAddress(0x0105);
+    CCardTable withPosition(&position);
+    CCardTable withoutPosition;
+    for (CCardTable* table : {&withPosition, &withoutPosition}) {
+        AddCardDefinition<CTrcInfo>("Fire", 1, 2, *table);
+        table->BuildCardTable(table);
+    }
+    auto* own = DynamicDowncast<CRtTrcInfo>(withPosition.GetCard(0x12));
+    auto* other = DynamicDowncast<CRtTrcInfo>(withoutPosition.GetCard(0x12));
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(other, nullptr);
+    for (CRtTrcInfo* card : {own, other}) {
+        card->TakeBusyStatus(CardPacketOf(0x21, 1, {0, 0x01, 0x05, 0}));
+    }
+    EXPECT_EQ(own->IsBusyFromThisPosition(), 1);
+    EXPECT_EQ(other->IsBusyFromThisPosition(), 0);
+    position.SetOwnAddress(0x0106);
+    EXPECT_EQ(own->IsBusyFromThisPosition(), 0);
 }
 
 TEST(CRtTrcInfoTest, PatchGroupReportsKeepThePreviousGroup) {

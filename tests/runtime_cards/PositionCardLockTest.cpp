@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,9 @@ TEST_F(PositionCardTest, CardLockIsFreeWhileCallingOut) {
     CRtPicInfo pic;
     CRtAdcInfo adc;
     CRtLocalCicInfo cic;
+    for (CCardTableLink* card : std::initializer_list<CCardTableLink*>{&pic, &adc, &cic}) {
+        card->SetCardTable(&TheCardTable());
+    }
     CCardLockProbe probe(m_log);
 
     const auto selfTest = SelfTestReport(0x00, 0x00);

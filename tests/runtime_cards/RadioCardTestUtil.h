@@ -11,14 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "tests/support/CRecordingServices.h"
 #include "tests/support/CardPacketBuilder.h"
 
-// A runtime card at a cage and slot, reset as the card table leaves it.
+// A runtime card at a cage and slot, reset and linked to the program's card
+// table as that table leaves it.
 template <class R>
 std::unique_ptr<R> MakeResetCard(uint16_t cage, uint16_t slot) {
     auto card = std::make_unique<R>();
+    card->SetCardTable(&TheCardTable());
     card->m_card.m_wCage = cage;
     card->m_card.m_wSlot = slot;
     card->ResetStatus();

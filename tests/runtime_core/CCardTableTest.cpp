@@ -277,7 +277,7 @@ TEST(CardTableTest, LaterCardAtTheSameSlotTakesIt) {
 
 TEST(CardTableTest, AudioDistributionCardGoesToThePositionState) {
     {
-        CCardTable table;
+        CCardTable table(&ThePositionState());
         AddCardDefinition<CAdcInfo>("ADC", 0, 3, table);
         table.BuildCardTable(&table);
         ASSERT_NE(table.GetCard(3), nullptr);

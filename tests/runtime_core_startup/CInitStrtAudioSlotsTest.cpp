@@ -59,7 +59,7 @@ protected:
     CPositionRuntimeGuard m_globals;
     std::shared_ptr<CScriptedMessageBoxHost> m_host = MakeScriptedMessageBoxHost();
     CMessageBox::Scope m_hostScope{m_host};
-    CCardTable m_table;
+    CCardTable m_table{&ThePositionState()};
     CInitStrtProcessHndlr m_handler;
 };
 

@@ -123,6 +123,7 @@ public:
         CInitStrtServices services;
         services.timing = &m_timing;
         services.display = &m_display;
+        m_cic.SetCardTable(&TheCardTable());
         services.localCic = &m_cic;
         services.positionState = &ThePositionState();
         return services;

@@ -171,6 +171,7 @@ protected:
             services.timing = &m_timing;
             services.display = &m_display;
             services.diagnostics = &m_diagnostics;
+            m_localCic.SetCardTable(&TheCardTable());
             services.localCic = &m_localCic;
             services.positionState = &ThePositionState();
             services.lineAssignmentsFile = m_lineAssignmentsFile;

@@ -94,6 +94,7 @@ protected:
         services.timing = &m_timing;
         services.display = &m_display;
         services.diagnostics = &m_diagnostics;
+        m_localCic.SetCardTable(&TheCardTable());
         services.localCic = &m_localCic;
         services.positionState = &ThePositionState();
         return services;
@@ -488,6 +489,7 @@ TEST(InitStrtThreadTest, RunsToDemoModeWithoutACicAndFreesItsHandlerAsItEnds) {
     services.errorLog = &log;
     services.notifications = &log;
     services.timing = &timing;
+    localCic.SetCardTable(&TheCardTable());
     services.localCic = &localCic;
     services.positionState = &ThePositionState();
 

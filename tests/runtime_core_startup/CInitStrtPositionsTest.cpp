@@ -120,7 +120,7 @@ public:
 
 private:
     CFakeStartUpTiming m_timing;
-    CCardTable m_table;
+    CCardTable m_table{&ThePositionState()};
     CPositionState m_state;
     CMemoryStatisticsStore m_statistics;
     CFakeBackgroundDiagnostics m_diagnostics;

@@ -153,6 +153,7 @@ protected:
         m_clock.m_now.tm_mday = 15;
         CStatusServices services;
         services.notifications = &m_posts;
+        m_localCic.SetCardTable(&TheCardTable());
         services.localCic = &m_localCic;
         services.clock = &m_clock;
         services.statistics = &m_statistics;

@@ -79,6 +79,7 @@ TEST(CInitStatusExitTest, ExitWhileTheStartUpWaitsEndsItOnce) {
     services.errorLog = &log;
     services.notifications = &log;
     services.display = &display;
+    localCic.SetCardTable(&TheCardTable());
     services.localCic = &localCic;
     services.positionState = &ThePositionState();
     auto thread = MakeInitStrtThread(nullptr, services);

@@ -5,6 +5,7 @@
 #include "model/CardOpcodes.h"
 #include "model/cards/CPicInfo.h"
 #include "runtime/core/app/CPositionState.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/core/device/CPacketSender.h"

@@ -20,7 +20,8 @@ private:
 CPositionRuntime::CCoreGlobals::CCoreGlobals() = default;
 
 CPositionRuntime::CPositionRuntime()
-    : m_revisionCheck(std::make_unique<CRevisionCheck>(m_core->m_positionState)) {
+    : m_revisionCheck(std::make_unique<CRevisionCheck>(m_core->m_positionState)),
+      m_cardTable(&m_core->m_positionState) {
     InstallCardRevisionCheck(m_revisionCheck.get());
     InstallCardNameLookup(&m_cardTable);
 }

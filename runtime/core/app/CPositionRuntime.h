@@ -161,8 +161,9 @@ private:
     }
     static constexpr size_t kPartCacheSize = 64;
 
-    // The card table gives the position state its audio distribution card
-    // and takes it back when it goes, so the core globals come first.
+    // The card table reaches the position state (its cards' own address,
+    // the audio distribution card it gives and takes back when it goes), so
+    // the core globals come first.
     std::optional<CCoreGlobals> m_core{std::in_place};
     std::unique_ptr<CRevisionCheck> m_revisionCheck;
     CCardTable m_cardTable;

@@ -6,10 +6,6 @@ CPositionState& ThePositionState() {
     return ThePositionRuntime().PositionState();
 }
 
-CPositionStores& ThePositionStores() {
-    return ThePositionState();
-}
-
 void ResetRuntimeGlobals() {
     ThePositionRuntime().ResetGlobals();
 }

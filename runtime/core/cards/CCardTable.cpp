@@ -3,10 +3,12 @@
 #include <new>
 #include <utility>
 
+#include "model/cards/CPicInfo.h"
 #include "model/cards/CQplInfo.h"
 #include "model/cards/CQtiInfo.h"
 #include "model/cards/CardServices.h"
 #include "platform/Log.h"
+#include "runtime/core/cards/CCardTableLink.h"
 #include "runtime/core/cards/RtCardFactory.h"
 #include "runtime/core/state/CPositionStores.h"
 
@@ -20,8 +22,9 @@ int SlotIndexOf(const CCardData& card) {
 
 }  // namespace
 
-CCardTable::CCardTable() {
+CCardTable::CCardTable(CPositionStores* position) : m_pPosition(position) {
     m_cardSlots.assign(kSlotCount, nullptr);
+    m_localCic.SetCardTable(this);
 }
 
 CCardTable::~CCardTable() {
@@ -34,8 +37,8 @@ CCardTable::~CCardTable() {
 void CCardTable::ResetRuntime() {
     // The position state must not keep an audio distribution card that this
     // table may give up.
-    if (m_pAdcCard != nullptr && ThePositionStores().GetAdcCard() == m_pAdcCard) {
-        ThePositionStores().SetAdcCard(nullptr);
+    if (m_pAdcCard != nullptr && m_pPosition != nullptr && m_pPosition->GetAdcCard() == m_pAdcCard) {
+        m_pPosition->SetAdcCard(nullptr);
     }
     m_pAdcCard = nullptr;
     m_linesByName.clear();
@@ -83,9 +86,14 @@ void CCardTable::BuildCardTable(const CQelMap* source) {
             continue;
         }
         CCardDef* card = created.get();
+        if (auto* link = dynamic_cast<CCardTableLink*>(card)) {
+            link->SetCardTable(this);
+        }
         const int cardType = card->GetCardType();
         if (cardType == kCardTypeAdc) {
-            ThePositionStores().SetAdcCard(card);
+            if (m_pPosition != nullptr) {
+                m_pPosition->SetAdcCard(card);
+            }
             m_pAdcCard = card;
         }
 
@@ -172,6 +180,11 @@ void CCardTable::SetDemoStandby() {
     }
 }
 
+const CPicInfo* CCardTable::OwnPositionCard() const {
+    return m_pPosition != nullptr ? DynamicDowncast<CPicInfo>(GetCard(m_pPosition->GetOwnAddress()))
+                                  : nullptr;
+}
+
 CCardDef* CCardTable::GetCard(int indexOrAddress) const {
     const int index = indexOrAddress & 0x0FFF;
     if (index >= kSlotCount || static_cast<size_t>(index) >= m_cardSlots.size()) {
@@ -217,4 +230,8 @@ int IsValidPacketSource(uint16_t address) {
         return 1;
     }
     return TheCardTable().HasCardIndex(low) ? 1 : 0;
+}
+
+const CPicInfo* OwnPositionCard() {
+    return TheCardTable().OwnPositionCard();
 }

@@ -15,6 +15,9 @@
 #include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 
+class CPicInfo;
+class CPositionStores;
+
 // The position program's registry of the cards and telephone lines of the
 // rack: the card cage map extended by lookup maps. The build turns every
 // card definition of a type the program drives into its runtime card object
@@ -24,7 +27,9 @@
 // other types (CIC, TRI-EFJ, TRC-EFJ) stay in the map and get no slot.
 // Beside the rack's cards the table holds the position's own local
 // interface card (LocalCic), which has no slot and no entry in the map and
-// which Clear leaves as it is.
+// which Clear leaves as it is. The position whose table it is hands it its
+// stores, which the table's runtime cards reach through it (CCardTableLink):
+// the own address, the audio distribution card, the role.
 //
 // Ownership: the card map owns the card objects, the table owns the line
 // objects; the slots and the other maps only refer to them.
@@ -40,9 +45,18 @@ public:
 
     using CardIndexMap = std::map<uint16_t, CCardDef*>;
 
-    // An empty table: 256 empty slots.
-    CCardTable();
+    // An empty table: 256 empty slots; its cards reach the position's
+    // stores (none: they answer as cards of no position).
+    explicit CCardTable(CPositionStores* position = nullptr);
     ~CCardTable() override;
+    CCardTable(const CCardTable&) = delete;
+    CCardTable& operator=(const CCardTable&) = delete;
+
+    // The stores of the position whose table this is; null when none.
+    CPositionStores* PositionStores() const { return m_pPosition; }
+    // The PIC definition of this position (the card at the own address);
+    // null without stores or when there is none.
+    const CPicInfo* OwnPositionCard() const;
 
     // Builds the runtime cards and lines from the card definitions of a card
     // cage map, normally the table itself right after Load; nothing happens
@@ -105,6 +119,7 @@ private:
     LineNameMap m_linesByName;
     std::map<uint16_t, CPhoneLine*> m_linesByKey;
     LineNameMap m_qtiLinesByAliPosition;
+    CPositionStores* m_pPosition = nullptr;
     // The audio distribution card this table gave the position state.
     CCardDef* m_pAdcCard = nullptr;
     CRtLocalCicInfo m_localCic;
@@ -113,6 +128,9 @@ private:
 // The program's card table, which is also its card cage map for the card
 // definitions' name lookups.
 CCardTable& TheCardTable();
+
+// The program's card table's OwnPositionCard().
+const CPicInfo* OwnPositionCard();
 
 // 1 when the low 12 bits are 0xFFE or 0xFFD or name a card of the card table.
 int IsValidPacketSource(uint16_t address);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "model/cards/CRtCardDef.h"
+#include "runtime/core/cards/CCardTableLink.h"
 #include "runtime/core/cards/CardStatusChecks.h"
 
 // What the runtime objects of the position-side cards (PIC, audio
@@ -33,7 +34,7 @@ inline void UnpackFlags(uint8_t byte, std::initializer_list<std::pair<int32_t*, 
 // self-test, the self-test fault and the comparison of the reported
 // configuration block.
 template <class D>
-class CPositionCardRt : public D {
+class CPositionCardRt : public D, public CCardTableLink {
 public:
     static constexpr int kErrVolumeRam = 114;  // "PIC Volume RAM Test Failed"
     static constexpr int kErrDabClock = 210;   // "DAB Clock Error Detected"

@@ -83,15 +83,17 @@ void CRtLocalCicInfo::CheckStatusChange(CErrorReportHost* log, uint16_t, int car
     const uint8_t fault2 = GetFaultByte(2);
 
     // DAM 1's absence bit as raised so far stands for all three DAMs.
-    CPositionStores& position = ThePositionStores();
-    for (int dam = 0; dam < kDams; ++dam) {
-        position.SetDamNotResponding(dam, (fault1 & 0x04) != 0 ? 1 : 0);
+    CPositionStores* position = PositionStores();
+    if (position != nullptr) {
+        for (int dam = 0; dam < kDams; ++dam) {
+            position->SetDamNotResponding(dam, (fault1 & 0x04) != 0 ? 1 : 0);
+        }
     }
     UpdateFaultBit(statusA, fault1, 0x04, 1, kLocation, kErrFirstDamAbsent, log);
-    if (position.IsDamPresent(1) != 0) {
+    if (position != nullptr && position->IsDamPresent(1) != 0) {
         UpdateFaultBit(statusA, fault1, 0x08, 1, kLocation, kErrFirstDamAbsent + 1, log);
     }
-    if (position.IsDamPresent(2) != 0) {
+    if (position != nullptr && position->IsDamPresent(2) != 0) {
         UpdateFaultBit(statusA, fault1, 0x10, 1, kLocation, kErrFirstDamAbsent + 2, log);
     }
     if (IsCam() != 0) {
@@ -112,8 +114,13 @@ int CRtLocalCicInfo::HasFault() const {
     return SelfTestShowsFault(*this);
 }
 
+const CPicInfo* CRtLocalCicInfo::OwnPositionPic() const {
+    const CCardTable* table = GetCardTable();
+    return table != nullptr ? table->OwnPositionCard() : nullptr;
+}
+
 size_t CRtLocalCicInfo::BuildConfigBlock(std::span<uint8_t> buffer) const {
-    const CPicInfo* pic = OwnPositionCard();
+    const CPicInfo* pic = OwnPositionPic();
     if (pic == nullptr || buffer.size() < kConfigBlockSize) {
         return 0;
     }
@@ -143,8 +150,9 @@ int CRtLocalCicInfo::ConfigMatches(std::span<const uint8_t> block) const {
 }
 
 void CRtLocalCicInfo::CheckDamPresence(CErrorReportHost* log, uint16_t location) {
-    const CPicInfo* pic = OwnPositionCard();
-    if (pic == nullptr) {
+    const CPicInfo* pic = OwnPositionPic();
+    CPositionStores* position = PositionStores();
+    if (pic == nullptr || position == nullptr) {
         return;
     }
     const bool needDam2 = AnySpeakerControlled(*pic, 6, 9);
@@ -153,17 +161,16 @@ void CRtLocalCicInfo::CheckDamPresence(CErrorReportHost* log, uint16_t location)
         return;
     }
     const uint8_t selfTest2 = GetSelfTestByte(2);
-    CPositionStores& position = ThePositionStores();
     // DAM 2 (index 1) answers in bit 6, DAM 3 (index 2) in bit 7.
     const bool needed[kDams] = {false, needDam2, needDam3};
     for (int dam = 1; dam < kDams; ++dam) {
         if (!needed[dam]) {
             continue;
         }
-        position.SetDamPresent(dam, 1);
+        position->SetDamPresent(dam, 1);
         if ((selfTest2 & (0x20 << dam)) == 0) {
             RaiseCardError(log, kErrFirstDamAbsent + dam, location);
-            position.SetDamNotResponding(dam, 1);
+            position->SetDamNotResponding(dam, 1);
         }
     }
 }
@@ -177,8 +184,4 @@ int CRtLocalCicInfo::IsDamBitSet(int n) const {
         return (selfTest2 & (0x10 << n)) != 0 ? 1 : 0;
     }
     return (selfTest2 & n) != 0 ? 1 : 0;
-}
-
-const CPicInfo* OwnPositionCard() {
-    return DynamicDowncast<CPicInfo>(TheCardTable().GetCard(ThePositionStores().GetOwnAddress()));
 }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "model/cards/CCardDef.h"
+#include "runtime/core/cards/CCardTableLink.h"
 #include "runtime/core/cards/CLocalIoState.h"
 
 class CPicInfo;
@@ -14,8 +15,9 @@ class CPicInfo;
 // It holds the local relay inputs and outputs, checks the CIC's or CAM's
 // self-test and status, and builds the configuration block of the
 // position's audio from the own PIC's settings. It takes no slot in the
-// card table, which holds it apart (CCardTable::LocalCic).
-class CRtLocalCicInfo : public CCardDef {
+// card table, which holds it apart (CCardTable::LocalCic) and through which
+// it finds the own PIC and the position's audio modules (DAMs).
+class CRtLocalCicInfo : public CCardDef, public CCardTableLink {
 public:
     static constexpr uint16_t kLocation = 0xFFFE;
     static constexpr size_t kConfigBlockSize = 23;
@@ -35,7 +37,7 @@ public:
                            std::span<const uint8_t> packet) override;
     int StatusChanged(std::span<const uint8_t> packet) const override;
     // The 23-byte position audio block; 0 (no block) when the own PIC is not
-    // in the card table or the buffer is shorter.
+    // in its card table (or it has none) or the buffer is shorter.
     size_t BuildConfigBlock(std::span<uint8_t> buffer) const override;
     // 1 when the block reported by the card starts with this block; 0 when
     // there is no block to compare.
@@ -59,10 +61,9 @@ protected:
     uint16_t GetOwnLocation() const override { return kLocation; }
 
 private:
+    // The own PIC in the card table; null when there is none.
+    const CPicInfo* OwnPositionPic() const;
+
     CLocalIoState m_localIo;
     int32_t m_nCam = 0;
 };
-
-// The PIC definition of this position (the card table's card at the own
-// address); null when there is none.
-const CPicInfo* OwnPositionCard();

@@ -62,7 +62,8 @@ void CRtPicInfo::CheckStatusChange(CErrorReportHost* log, uint16_t location, int
     UpdateDabClockFault(statusB, fault2, location, log);
 
     // Only the controlling position follows which PIC is the system master.
-    if (IsControllingPosition()) {
+    if (const CPositionStores* position = PositionStores();
+        position != nullptr && position->IsControlling()) {
         const bool isMaster = (statusB & kSmpicBit) != 0;
         const bool wasMaster = (fault2 & kSmpicBit) != 0;
         if (isMaster && !wasMaster) {

@@ -50,7 +50,7 @@ int CRtQplInfo::HasFault() const {
 }
 
 size_t CRtQplInfo::BuildSetupPacket(std::span<uint8_t> buffer, uint16_t destination) const {
-    if (!StartSetupPacket(buffer, kSetupPacketSize, destination, kSetupOpcode, 0)) {
+    if (!StartSetupPacket(buffer, kSetupPacketSize, OwnAddress(), destination, kSetupOpcode, 0)) {
         return 0;
     }
     uint8_t* b = buffer.data();

@@ -102,7 +102,7 @@ int CRtQtiInfo::HasFault() const {
 }
 
 size_t CRtQtiInfo::BuildSetupPacket(std::span<uint8_t> buffer, uint16_t destination) const {
-    if (!StartSetupPacket(buffer, kSetupPacketSize, destination, kSetupOpcode, 0)) {
+    if (!StartSetupPacket(buffer, kSetupPacketSize, OwnAddress(), destination, kSetupOpcode, 0)) {
         return 0;
     }
     const CQelMap& map = TheCardTable();

@@ -14,6 +14,7 @@
 #include "platform/CardPacket.h"
 #include "platform/TickCount.h"
 #include "runtime/core/cards/CAuxIoState.h"
+#include "runtime/core/cards/CCardTableLink.h"
 #include "runtime/core/cards/CVoterState.h"
 #include "runtime/core/cards/CardStatusChecks.h"
 #include "runtime/core/cards/RtCardFactory.h"
@@ -70,7 +71,7 @@ inline void TakePatchReport(std::span<const uint8_t> packet, uint8_t& group, uin
 // D is the card's definition class. Every field is guarded by the card's
 // lock; no error is raised and nothing is posted while it is held.
 template <class D>
-class CRtRadioCard : public D {
+class CRtRadioCard : public D, public CCardTableLink {
 public:
     int32_t IsStandby() const { return Read(m_nStandby); }
     // Stores the flag and stamps the current tick count.

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/TickCount.h"
+#include "runtime/core/cards/CCardTableLink.h"
 #include "runtime/core/cards/CTelLineState.h"
 
 // What the telephone cards (TR-TEL with one line, QPL and QTI with four)
@@ -15,7 +16,7 @@
 // holds the card's lock for its own fields only. D is the card's
 // definition class.
 template <class D, size_t N>
-class CRtTelCard : public D {
+class CRtTelCard : public D, public CCardTableLink {
 public:
     static constexpr size_t kTelLineCount = N;
 

@@ -494,7 +494,11 @@ uint16_t CRtTrcInfo::GetPaBusySource() const {
 }
 
 int32_t CRtTrcInfo::IsBusyFromThisPosition() const {
-    const uint16_t own = ThePositionStores().GetOwnAddress();
+    const CPositionStores* position = PositionStores();
+    if (position == nullptr) {
+        return 0;
+    }
+    const uint16_t own = position->GetOwnAddress();
     Guard guard(m_lock);
     return m_wBusySource == own ? 1 : 0;
 }

@@ -115,7 +115,8 @@ public:
     uint16_t GetBusySource() const;
     int32_t IsPaBusy() const;
     uint16_t GetPaBusySource() const;
-    // 1 when the busy source is this position's own address.
+    // 1 when the busy source is this position's own address (0 for a card
+    // outside a position's card table).
     int32_t IsBusyFromThisPosition() const;
     void SetTalkDelay(int32_t flag);
     int32_t GetTalkDelay() const;

@@ -56,7 +56,7 @@ int CRtTrcTelInfo::HasFault() const {
 }
 
 size_t CRtTrcTelInfo::BuildSetupPacket(std::span<uint8_t> buffer, uint16_t destination) const {
-    if (!StartSetupPacket(buffer, kSetupPacketSize, destination, kSetupOpcode, kSetupSubType)) {
+    if (!StartSetupPacket(buffer, kSetupPacketSize, OwnAddress(), destination, kSetupOpcode, kSetupSubType)) {
         return 0;
     }
     uint8_t* b = buffer.data();

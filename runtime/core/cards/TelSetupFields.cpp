@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/CardPacket.h"
-#include "runtime/core/state/CPositionStores.h"
 
 void PutReceiveGainPair(float level, uint8_t& first, uint8_t& second) {
     const double gain = std::pow(10.0, (-static_cast<double>(level) - 9.0) / 20.0);
@@ -17,13 +16,13 @@ void PutLevelAmplitude(float level, uint8_t& high, uint8_t& low) {
         high, low);
 }
 
-bool StartSetupPacket(std::span<uint8_t> buffer, size_t size, uint16_t destination, uint8_t opcode,
-                      uint8_t subtype) {
+bool StartSetupPacket(std::span<uint8_t> buffer, size_t size, uint16_t source, uint16_t destination,
+                      uint8_t opcode, uint8_t subtype) {
     if (buffer.size() < size) {
         return false;
     }
     std::fill_n(buffer.begin(), size, uint8_t{0});
-    CardPacket::WriteHeader(buffer, destination, ThePositionStores().GetOwnAddress(), opcode, subtype,
+    CardPacket::WriteHeader(buffer, destination, source, opcode, subtype,
                             static_cast<uint16_t>(size - CardPacket::kHeaderSize));
     return true;
 }

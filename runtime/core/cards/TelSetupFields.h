@@ -25,6 +25,6 @@ void PutLevelAmplitude(float level, uint8_t& high, uint8_t& low);
 
 // Starts a setup packet of `size` bytes in all: false (nothing written)
 // when the buffer is shorter; else the bytes zeroed and the header written
-// from this position's own address to the destination.
-bool StartSetupPacket(std::span<uint8_t> buffer, size_t size, uint16_t destination, uint8_t opcode,
-                      uint8_t subtype);
+// from the source (the position's own address) to the destination.
+bool StartSetupPacket(std::span<uint8_t> buffer, size_t size, uint16_t source, uint16_t destination,
+                      uint8_t opcode, uint8_t subtype);

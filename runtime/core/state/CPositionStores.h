@@ -33,9 +33,3 @@ public:
 private:
     CReservedAudioSlots m_reservedAudioSlots;
 };
-
-// The stores of the running position's state (those of ThePositionState()).
-CPositionStores& ThePositionStores();
-
-// ThePositionStores().IsControlling().
-bool IsControllingPosition();

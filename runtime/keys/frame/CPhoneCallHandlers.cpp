@@ -306,7 +306,7 @@ void CPhoneCallHandlers::RecordAnswerOrRelease(CPhoneLine& line, uint16_t key, b
 
 void CPhoneCallHandlers::OnPhoneEventTimeSet(intptr_t param) {
     const CPhoneLine* line = TheCardTable().FindLineByKey(LowWord(param));
-    if (line != nullptr && Byte(param, 2) == 0 && IsControllingPosition()) {
+    if (line != nullptr && Byte(param, 2) == 0 && ThePositionState().IsControlling()) {
         SendCallRecord(*line);
     }
 }

@@ -82,6 +82,7 @@ protected:
     CInitStrtServices Services() {
         CInitStrtServices services;
         services.timing = &m_timing;
+        m_cic.SetCardTable(&TheCardTable());
         services.localCic = &m_cic;
         services.positionState = &ThePositionState();
         return services;

@@ -1,5 +1,0 @@
-#include "runtime/core/state/CPositionStores.h"
-
-bool IsControllingPosition() {
-    return ThePositionStores().IsControlling();
-}
