@@ -186,6 +186,11 @@ inline constexpr uint32_t CallNotesReady = 32941;
 // While the main frame shuts down, every id of this range is dropped.
 inline constexpr uint32_t kFirstDroppedAtShutdown = 32796;
 inline constexpr uint32_t kLastDroppedAtShutdown = 33000;
+
+// The framework's exit command. It is posted like a notification, and the
+// main frame ends the program when it handles it; it is no entry of the id
+// registry below.
+inline constexpr uint32_t ID_APP_EXIT = 57665;
 }  // namespace NotifyId
 
 // One row of the id registry: an id and its menu text (empty where the menu

@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QTimer>
 
+#include "model/NotificationIds.h"
 #include "platform/CProfile.h"
 #include "runtime/core/app/CAlarmBell.h"
 #include "runtime/core/app/CAppFrame.h"
@@ -71,7 +72,7 @@ class CMainFrame : public QMainWindow, public CAppFrame, public CStatusBarHost, 
 public:
     static constexpr const char* kObjectName = "CMainFrame";
     // The framework's exit command, posted when the frame's way out is done.
-    static constexpr uint32_t ID_APP_EXIT = 57665;
+    static constexpr uint32_t ID_APP_EXIT = NotifyId::ID_APP_EXIT;
     static constexpr int kUiTimerMs = 100;
 
     // The profile is the program's "kelvont.ini" unless a test gives another.

@@ -29,8 +29,7 @@
 
 namespace {
 
-// The framework's exit command and the hidden Diagnostics button of dialog 138.
-constexpr uint32_t kIdAppExit = 57665;
+// The hidden Diagnostics button of dialog 138.
 constexpr int kIdDiagnostics = 1002;
 // Function types notified by the screens-ready handling.
 constexpr int kTypePhoneCell = 103;
@@ -160,7 +159,7 @@ bool CPositionStartUp::OpenCardDevice() {
             m_host.UpdateBottomStatusBar();
             break;
         case IDCANCEL:
-            m_host.PostCommand(kIdAppExit, 0);
+            m_host.PostCommand(NotifyId::ID_APP_EXIT, 0);
             return false;
         case kIdDiagnostics:
             m_host.PostCommand(NotifyId::IDC_ERROR_BUTTON, 0);

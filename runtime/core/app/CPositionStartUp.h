@@ -14,7 +14,8 @@ class CKelvoNTApp;
 class CPicInfo;
 
 // What the position's start-up asks of the main window, the one part of it
-// that only a window can do. The main frame implements it; tests record it.
+// that only a window can do. The main frame's start-up host
+// (CFrameStartUpHost) implements it; tests record it.
 class CStartUpHost {
 public:
     virtual ~CStartUpHost() = default;
