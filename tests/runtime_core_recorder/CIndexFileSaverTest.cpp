@@ -75,6 +75,18 @@ TEST(IndexFileSaver, TheNewestImageIsOnDiskAfterAStopRightAfterIt) {
     EXPECT_EQ(FileBytes(dir / "SELREC.RCI"), SaverIndex(200)->Image());
 }
 
+// The stop can come before a just-started thread has run at all (a loaded
+// machine): what was queued is written all the same. Here the thread is
+// never resumed, so the stop always finds it not yet running.
+TEST(IndexFileSaver, AnImageQueuedBeforeTheThreadRanIsWrittenAtTheStop) {
+    CTempDir dir;
+    auto saver = MakeWorker<CIndexFileSaver>(dir / "SELREC.RCI");
+    ASSERT_TRUE(saver->CreateThread());
+    saver->Queue(SaverIndex(7)->Image());
+    saver.reset();
+    EXPECT_EQ(FileBytes(dir / "SELREC.RCI"), SaverIndex(7)->Image());
+}
+
 // A folder that cannot take the file: the save fails, is counted and
 // logged, and a later image into a folder made since goes through.
 TEST(IndexFileSaver, AFailedSaveIsLoggedAndTheNextImageStillGoes) {

@@ -77,8 +77,14 @@ int CIndexFileSaver::Run() {
             m_wake.wait(lock, [this] { return m_waiting.has_value() || m_nStopFlag.load() != 0; });
         }
     }
-    // What was queued before the stop is still written.
+    return 0;
+}
+
+int CIndexFileSaver::ExitInstance(int exitCode) {
+    // What was queued before the stop is still written. This runs also when
+    // the stop came before the thread first ran (Run is then skipped), as
+    // when the saver is stopped straight after it was started.
     SaveWaiting();
     m_saved.notify_all();
-    return 0;
+    return CKelvoThread::ExitInstance(exitCode);
 }

@@ -15,7 +15,8 @@
 // renamed over the old one, so the file on disk is always one whole image.
 // An image not yet written is replaced by a newer one (the newer holds all
 // of it). Owned through a CWorkerPtr: when stopped, the thread writes what
-// is still waiting before it ends, so an orderly stop loses nothing.
+// is still waiting before it ends, also when it had not yet begun to run,
+// so an orderly stop loses nothing.
 class CIndexFileSaver : public CKelvoThread {
 public:
     explicit CIndexFileSaver(std::filesystem::path path);
@@ -33,6 +34,7 @@ public:
 
 protected:
     int Run() override;
+    int ExitInstance(int exitCode) override;
     void OnStopRequested() override;
 
 private:
