@@ -260,4 +260,20 @@ TEST_F(WaveFileThdTest, TheRunningThreadWritesWhatWasQueuedBeforeItStops) {
     EXPECT_EQ(wav->samples, MarkedRun({1, 2}));
 }
 
+// A stop that comes before a just-started thread has run at all (a loaded
+// machine) still writes what was queued. The thread is never resumed here,
+// so the stop always finds it not yet running.
+TEST_F(WaveFileThdTest, AThreadStoppedBeforeItRanStillWritesWhatWasQueued) {
+    SetTickSource(nullptr);
+    auto writer = MakeWorker<CWaveFileThd>(CreateWaveFileSink, log);
+    ASSERT_TRUE(writer->CreateThread());
+    QueueMarked(*writer, 1, dir / "call.wav");
+    QueueMarked(*writer, 2, dir / "call.wav");
+    ASSERT_TRUE(writer->Stop());
+
+    const auto wav = ReadWav(dir / "call.wav");
+    ASSERT_TRUE(wav.has_value());
+    EXPECT_EQ(wav->samples, MarkedRun({1, 2}));
+}
+
 }  // namespace

@@ -186,9 +186,15 @@ int CWaveFileThd::Run() {
         }
         IdleFor(kPollInterval);
     }
+    return 0;
+}
+
+int CWaveFileThd::ExitInstance(int exitCode) {
     // Write what the recorder queued before the stop, then close the file.
+    // This runs also when the stop came before the thread first ran (Run is
+    // then skipped).
     while (Step()) {
     }
     CloseFile();
-    return 0;
+    return CKelvoThread::ExitInstance(exitCode);
 }

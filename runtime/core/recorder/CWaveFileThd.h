@@ -26,7 +26,8 @@ class CWaveFileWriter;
 // The queue is a ring of six entries of which five hold blocks: a writer
 // that falls five blocks behind drops the oldest block (and logs that)
 // rather than lose them all. Owned through a CWorkerPtr; when stopped it
-// writes what is still queued and closes its file.
+// writes what is still queued and closes its file, also when it had not yet
+// begun to run.
 class CWaveFileThd : public CKelvoThread {
 public:
     static constexpr size_t kBlockBytes = 220500;
@@ -59,6 +60,7 @@ public:
 
 protected:
     int Run() override;
+    int ExitInstance(int exitCode) override;
 
 private:
     struct SEntry {
