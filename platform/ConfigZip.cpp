@@ -45,6 +45,20 @@ fs::path GroupsFolderPath() {
     return CRootFolder::Map("c:\\vexl\\groups").value_or(CRootFolder::Get() / "GROUPS");
 }
 
+// What a failed open of an archive says: the file is there but is no
+// archive, or a damaged one, or it could not be read at all.
+int OpenFailure(int libzipError) {
+    switch (libzipError) {
+        case ZIP_ER_NOZIP:
+        case ZIP_ER_INCONS:
+        case ZIP_ER_CRC:
+        case ZIP_ER_EOF:
+            return kZipDamaged;
+        default:
+            return kZipCannotOpen;
+    }
+}
+
 bool HasConfigExtension(std::string_view name) {
     if (name.size() < 4) {
         return false;
@@ -270,7 +284,7 @@ int UnzipConfig(const fs::path& archive, bool testOnly) {
     ZipPtr zip(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!zip) {
         LogLine("unzip: cannot open " + archive.string() + " (libzip error " + std::to_string(error) + ")");
-        return kZipCannotOpen;
+        return OpenFailure(error);
     }
     std::vector<SMember> members;
     if (const int checked = CheckMembers(zip.get(), members); checked != kZipOk) {
@@ -300,11 +314,15 @@ int CheckConfigZip(std::span<const uint8_t> bytes) {
     if (source == nullptr) {
         return kZipCannotOpen;
     }
-    ZipPtr zip(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, nullptr));
+    zip_error_init(&error);
+    ZipPtr zip(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!zip) {
+        const int result = OpenFailure(zip_error_code_zip(&error));
+        zip_error_fini(&error);
         zip_source_free(source);
-        return kZipCannotOpen;
+        return result;
     }
+    zip_error_fini(&error);
     std::vector<SMember> members;
     return CheckMembers(zip.get(), members);
 }

@@ -14,7 +14,7 @@ enum EConfigZipResult : int {
     kZipOk = 0,
     kZipCannotOpen = 1,     // the archive cannot be opened or made
     kZipRefused = 2,        // a member is not a configuration file or is too large
-    kZipDamaged = 3,        // a member cannot be read whole (bad data, bad CRC)
+    kZipDamaged = 3,        // not an archive, or a member cannot be read whole (bad data, CRC)
     kZipCannotWrite = 4,    // a file cannot be written or the folder not exchanged
     kZipNothingToStore = 5  // the groups folder holds no configuration file
 };

@@ -212,6 +212,39 @@ TEST_F(ConfigZip, HostileArchivesAreRefusedAndChangeNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(m_root.Path()), fs::directory_iterator()), 1);
 }
 
+// An archive that cannot be read at all (a missing disk or file) is told
+// apart from a file that is there but is no archive or a damaged one.
+TEST_F(ConfigZip, OpenFailuresTellAMissingArchiveFromADamagedOne) {
+    const fs::path good = m_out / "good.zip";
+    MakeArchive(good, {{"vexl/groups/a.dat", std::string(2000, 'a')}, {"vexl/groups/b.dat", "second"}});
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(good, bytes));
+    const std::vector<uint8_t> cut(bytes.begin(),
+                                   bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+    const std::string text = "plain text, no archive";
+    const std::vector<uint8_t> plain(text.begin(), text.end());
+    const struct Case {
+        const char* name;
+        const std::vector<uint8_t>* content;  // null: no file at all
+        int result;
+    } cases[] = {
+        {"missing.zip", nullptr, kZipCannotOpen},
+        {"plain.zip", &plain, kZipDamaged},
+        {"cut.zip", &cut, kZipDamaged},
+    };
+    const std::map<std::string, std::string> before = Tree(Groups());
+    for (const Case& c : cases) {
+        const fs::path archive = m_out / c.name;
+        if (c.content != nullptr) {
+            ASSERT_TRUE(SaveFileAtomically(archive, *c.content));
+            EXPECT_EQ(CheckConfigZip(*c.content), c.result) << c.name;
+        }
+        EXPECT_EQ(UnzipConfig(archive, true), c.result) << c.name;
+        EXPECT_EQ(UnzipConfig(archive, false), c.result) << c.name;
+    }
+    EXPECT_EQ(Tree(Groups()), before);
+}
+
 TEST_F(ConfigZip, AFailedZipKeepsTheOldArchive) {
     const fs::path archive = m_out / "PgmFiles.zip";
     WriteText(archive, "old archive");

@@ -18,6 +18,7 @@
 #include "platform/CMessageBox.h"
 #include "platform/CProcessLauncher.h"
 #include "platform/CRootFolder.h"
+#include "platform/ConfigZip.h"
 #include "widgets/CWaitCursor.h"
 
 namespace fs = std::filesystem;
@@ -316,11 +317,28 @@ void CMainFrame::OnBackupZip(bool restore) {
         }
         return;
     }
-    if (m_app.Dialogs().Unzip(*archive) != 0) {
-        CMessageBox::Show(
-            "Error unzipping program mode files. If restoring from floppy disk, make sure that the "
-            "disk is inserted into the drive and try again.",
-            CKelvowinApp::kAppTitle);
+    // The archive's own faults are named as such; the medium is blamed only
+    // when the archive could not be opened or the files not written.
+    switch (m_app.Dialogs().Unzip(*archive)) {
+        case kZipOk:
+            break;
+        case kZipDamaged:
+            CMessageBox::Show("The archive " + archive->string() +
+                                  " is damaged: a file in it cannot be read whole.\nNothing was restored.",
+                              CKelvowinApp::kAppTitle, MessageButtons::Ok, MessageIcon::Warning);
+            break;
+        case kZipRefused:
+            CMessageBox::Show("The archive " + archive->string() +
+                                  " holds files that are not configuration files, or files too large."
+                                  "\nNothing was restored.",
+                              CKelvowinApp::kAppTitle, MessageButtons::Ok, MessageIcon::Warning);
+            break;
+        default:
+            CMessageBox::Show(
+                "Error unzipping program mode files. If restoring from floppy disk, make sure that the "
+                "disk is inserted into the drive and try again.",
+                CKelvowinApp::kAppTitle);
+            break;
     }
     ReloadConfiguration();
 }

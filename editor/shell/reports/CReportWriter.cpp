@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "editor/shell/core/CommandIds.h"
+#include "editor/shell/reports/CReportWindow.h"
 #include "editor/shell/reports/CardCageReport.h"
 #include "editor/shell/reports/CardSettingsReports.h"
 #include "editor/shell/reports/EncoderReport.h"
@@ -66,9 +67,10 @@ CReportWriter::CReportWriter(const CQelMap& map, fs::path groupsFolder, std::str
       m_strRunGroup(std::move(runGroup)),
       m_strUserName(std::move(userName)) {}
 
-void CReportWriter::SetViewer(CProcessLauncher* launcher, std::string viewer) {
+void CReportWriter::SetViewer(CProcessLauncher* launcher, std::string viewer, QWidget* windowParent) {
     m_launcher = launcher;
     m_viewer = std::move(viewer);
+    m_windowParent = windowParent;
 }
 
 bool CReportWriter::RunCommand(uint32_t command) {
@@ -175,10 +177,18 @@ void CReportWriter::ShowFile(const fs::path& path) {
         return;
     }
     std::string error;
-    if (!m_launcher->Start(FindProgram(m_viewer), {path.string()}, error)) {
-        CMessageBox::Show("Cannot start " + m_viewer + " to show " + path.string() + "\n" + error, kAppTitle,
-                          MessageButtons::Ok, MessageIcon::Warning);
+    if (m_launcher->Start(FindProgram(m_viewer), {path.string()}, error)) {
+        return;
     }
+    const std::string why = "Cannot start " + m_viewer + " to show " + path.string() + "\n" + error;
+    LogLine("report: " + why);
+    if (m_windowParent != nullptr &&
+        CReportWindow::Open(m_windowParent, path,
+                            why + "\nThe report is shown here. Name another viewer in kelvowin.ini, section "
+                                  "[Reports], key Viewer.") != nullptr) {
+        return;
+    }
+    CMessageBox::Show(why, kAppTitle, MessageButtons::Ok, MessageIcon::Warning);
 }
 
 void CReportWriter::ReportFailures(const std::vector<fs::path>& failed) const {

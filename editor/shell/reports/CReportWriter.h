@@ -11,6 +11,7 @@
 
 class CProcessLauncher;
 class CQelMap;
+class QWidget;
 
 // The configuration reports: ten text files in the groups folder, each shown
 // in the user's text viewer after it is written, and "All of the above",
@@ -48,8 +49,10 @@ public:
 
     // The viewer a single report is shown in: `viewer` is a program name
     // (looked up on PATH) or path, started detached with the report's path
-    // as its one argument. Without a launcher nothing is shown.
-    void SetViewer(CProcessLauncher* launcher, std::string viewer);
+    // as its one argument. Without a launcher nothing is shown. When the
+    // viewer cannot be started, the report is shown in a window of the
+    // editor's own, owned by `windowParent`; without one a message says so.
+    void SetViewer(CProcessLauncher* launcher, std::string viewer, QWidget* windowParent = nullptr);
 
     // Runs the report of a Report menu command (32807 "All of the above");
     // false for any other command.
@@ -103,5 +106,6 @@ private:
     std::string m_strUserName;
     CProcessLauncher* m_launcher = nullptr;
     std::string m_viewer;
+    QWidget* m_windowParent = nullptr;
     std::vector<std::filesystem::path> m_failures;
 };

@@ -39,10 +39,6 @@ std::string OnOff(int flag) {
     return flag != 0 ? "On" : "Off";
 }
 
-std::string YesNo(int flag) {
-    return flag != 0 ? "Yes" : "No";
-}
-
 // The card's name and place, both lines ruled with 86 asterisks.
 std::string CardBanner(std::string_view label, const std::string& name, int cage, int slot) {
     return CutPad(std::string(label) + name, 31) + Printf("Card Cage %3d  Slot %3d", cage + 1, slot + 1) +
@@ -122,21 +118,21 @@ void AddPicLines(const CPodInfo& pod, ReportLines& lines) {
     lines.push_back(
         Setting47("Screen Group", pod.m_strScreenGroup.empty() ? "(Default)" : pod.m_strScreenGroup));
     lines.push_back(Setting47("Leased T1", YesNoText(pod.m_nLeasedT1)));
-    lines.push_back(Setting47("Select Internal Recorder Enabled", YesNo(pod.m_nSelectRecorderEnabled)));
+    lines.push_back(Setting47("Select Internal Recorder Enabled", YesNoFlag(pod.m_nSelectRecorderEnabled)));
     lines.push_back(Printf("%-47s%-9.2f%-5s", "Select Internal Recorder VOX Level",
                            static_cast<double>(pod.m_fSelectRecorderVoxLevel), "dB"));
     lines.push_back(Printf("%-47s%-9.1fSec.", "Select Internal Recorder Stop Delay",
                            static_cast<double>(pod.m_fSelectRecorderStopDelay)));
-    lines.push_back(Setting47("Telephone Internal Recorder Enabled", YesNo(pod.m_nTelRecorderEnabled)));
+    lines.push_back(Setting47("Telephone Internal Recorder Enabled", YesNoFlag(pod.m_nTelRecorderEnabled)));
     lines.push_back(Printf("%-47s%-9.1fSec.", "Telephone Internal Recorder Stop Delay",
                            static_cast<double>(pod.m_fTelRecorderStopDelay)));
-    lines.push_back(Setting47("Enable Select Tx Side Tone", YesNo(pod.m_nSelectTxSideTone)));
+    lines.push_back(Setting47("Enable Select Tx Side Tone", YesNoFlag(pod.m_nSelectTxSideTone)));
 
     lines.push_back("\n QEL CAD:\n" + Repeat('-', 62));
     lines.push_back(Setting47("QEL CAD Position Name", pod.m_strQelCadPositionName));
 
     lines.push_back("\n SCREEN DIMMER:\n" + Repeat('-', 62));
-    lines.push_back(Setting47("Enable Screen Dimmer", YesNo(pod.m_nEnableScreenDimmer)));
+    lines.push_back(Setting47("Enable Screen Dimmer", YesNoFlag(pod.m_nEnableScreenDimmer)));
     lines.push_back(Printf("%-47s%d min.", "Delay", pod.m_nDimmerDelay));
     lines.push_back(Printf("%-47s", "Level") + FindNameByCode(pod.m_nDimmerLevel, kDimmerLevels));
 
@@ -150,14 +146,15 @@ void AddPicLines(const CPodInfo& pod, ReportLines& lines) {
                   {"Phone Relay", pod.m_nPhoneRelayEnable, pod.m_nPhoneRelay},
                   {"Error Relay", pod.m_nErrorRelayEnable, pod.m_nErrorRelay}};
     for (const auto& [label, enabled, port] : relays) {
-        lines.push_back(Printf("%-24s%-10s%-s", label, YesNo(enabled).c_str(), RelayPortText(port).c_str()));
+        lines.push_back(
+            Printf("%-24s%-10s%-s", label, YesNoFlag(enabled).c_str(), RelayPortText(port).c_str()));
     }
 
     lines.push_back("\n NETWORK:\n" + Repeat('-', 62));
-    lines.push_back(Setting47("Enable Network Operations", YesNo(pod.m_nEnableNetwork)));
-    lines.push_back(Setting47("Enable E911 Call Logging", YesNo(pod.m_nE911LineLogging)));
-    lines.push_back(Setting47("Enable Admin. Line Logging", YesNo(pod.m_nAdminLineLogging)));
-    lines.push_back(Setting47("Enable Operator Login", YesNo(pod.m_nEnableOperatorLogin)));
+    lines.push_back(Setting47("Enable Network Operations", YesNoFlag(pod.m_nEnableNetwork)));
+    lines.push_back(Setting47("Enable E911 Call Logging", YesNoFlag(pod.m_nE911LineLogging)));
+    lines.push_back(Setting47("Enable Admin. Line Logging", YesNoFlag(pod.m_nAdminLineLogging)));
+    lines.push_back(Setting47("Enable Operator Login", YesNoFlag(pod.m_nEnableOperatorLogin)));
 
     lines.push_back("\n PHONE:\n" + Repeat('-', 62));
     lines.push_back(Printf("%-47s%d", "Ring Volume Minimum", pod.m_nRingVolumeMin));
@@ -222,7 +219,7 @@ void AddTrcSettings(const CTrcInfo& trc, ReportLines& lines) {
                         KeyingText(trc.m_nRepeaterDisableKeying)));
     lines.push_back(Row("Self Repeat ", OnOff(trc.m_nSelfRepeat), "R2 Mute ", OnOff(trc.m_nR2Mute)));
     lines.push_back(Row("Duplex ", OnOff(trc.m_nDuplex), "Tone LOTL ", OnOff(trc.m_nToneLotl)));
-    lines.push_back(Row("DC LOTL ", OnOff(trc.m_nDcLotl), "Enable COR", YesNo(trc.m_nEnableCor)));
+    lines.push_back(Row("DC LOTL ", OnOff(trc.m_nDcLotl), "Enable COR", YesNoFlag(trc.m_nEnableCor)));
     lines.push_back(
         Row("Rx 2175 Hz. Notch", OnOff(trc.m_nRx2175Notch), "COR Relay", Printf("%d", trc.m_nCorRelay)));
     lines.push_back(Row("Rx 1950 Hz. Notch", OnOff(trc.m_nRx1950Notch)));
@@ -273,7 +270,7 @@ void AddTrcSettings(const CTrcInfo& trc, ReportLines& lines) {
     lines.push_back("\n ANI:\n" + rule);
     const bool geStar = trc.m_nAniDecoderType != 0;
     lines.push_back(
-        Row("ANI Enabled", YesNo(trc.m_nAniEnabled), "Decoder Type", geStar ? "GE-Star" : "MDC-1200"));
+        Row("ANI Enabled", YesNoFlag(trc.m_nAniEnabled), "Decoder Type", geStar ? "GE-Star" : "MDC-1200"));
     std::string model;
     if (trc.m_nAniModel == 0) {
         if (trc.m_nAniDecoderType == 0) {

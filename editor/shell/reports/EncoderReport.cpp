@@ -43,10 +43,6 @@ std::string R4(const char* label, const std::string& value) {
     return Printf("%-4s%-23s%-16s\n", " ", label, value.c_str());
 }
 
-std::string YesNo(int flag) {
-    return flag != 0 ? "Yes" : "No";
-}
-
 std::string OnOff(bool on) {
     return on ? "On" : "Off";
 }
@@ -56,8 +52,8 @@ ReportLines LeftColumn(const CQelMap& map, const CEncoderSingleButton& button) {
     left.push_back(L4("Call Number", Cut(button.m_strCallNumber, 15)));
     left.push_back(L4("Group Name", Cut(button.m_strGroupName, 15)));
     left.push_back(L4("Format", Cut(FormatName(button.m_pFormat.get()), 15)));
-    left.push_back(L4("Auto Send", YesNo(button.m_bAutoSend)));
-    left.push_back(L4("Programmable", YesNo(button.m_bProgrammable) + "\n"));
+    left.push_back(L4("Auto Send", YesNoFlag(button.m_bAutoSend)));
+    left.push_back(L4("Programmable", YesNoFlag(button.m_bProgrammable) + "\n"));
     left.insert(left.end(), {"\n", "STEERING:\n", Repeat('-', 9) + "\n\n", "\n"});
 
     const uint16_t steering = button.m_wSteeringTypes;
@@ -91,7 +87,7 @@ ReportLines LeftColumn(const CQelMap& map, const CEncoderSingleButton& button) {
     if (site) {
         left.push_back(L8("Site I/O Port", Choice(EncoderSiteIoPortTexts(), button.m_wSiteIoPort)));
         left.push_back(L8("Site Channel", map.GetCardNameByData(button.m_siteCard)));
-        left.push_back(L8("Restore", YesNo(button.m_bRestoreSite)));
+        left.push_back(L8("Restore", YesNoFlag(button.m_bRestoreSite)));
     }
     return left;
 }
@@ -148,7 +144,7 @@ void ListFormat2Plus2(const CEncoderFormatBase& format, ReportLines& lines) {
     lines.push_back(
         R4("Timing (F1F2/F3F4/G)", own ? Choice(Encoder2Plus2TimingTexts(), own->m_wTiming) : ""));
     ListTalkDelayAndLevel(format, lines);
-    lines.push_back(R4("De-emphasize", YesNo(own ? own->m_bDeEmphasize : 0)));
+    lines.push_back(R4("De-emphasize", YesNoFlag(own ? own->m_bDeEmphasize : 0)));
 }
 
 void ListFormat56(const CEncoderFormatBase& format, ReportLines& lines) {

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QMainWindow>
 
 #include "editor/shell/core/CEditorData.h"
 #include "editor/shell/core/CEditorHost.h"
+#include "editor/shell/core/CEditorWindowHost.h"
 #include "editor/shell/core/CommandIds.h"
 #include "editor/shell/core/EditorProfile.h"
 #include "editor/shell/reports/CReportWriter.h"
@@ -45,6 +47,6 @@ void RunReportCommand(CEditorHost& editor, uint32_t command) {
     const CWaitCursor wait;
     const CEditorData& data = editor.Data();
     CReportWriter writer(data.m_map, *groups, data.m_strWorkGroup, data.m_strRunGroup, data.m_strUserName);
-    writer.SetViewer(&editor.Launcher(), ReportViewer());
+    writer.SetViewer(&editor.Launcher(), ReportViewer(), &editor.Window().MainWindow());
     writer.RunCommand(command);
 }

@@ -38,6 +38,10 @@ std::string YesNoText(int value) {
     return value == 1 ? "Yes" : "No";
 }
 
+std::string YesNoFlag(int flag) {
+    return flag != 0 ? "Yes" : "No";
+}
+
 std::string SpeakerText(int n) {
     return n == 0 ? std::string("Unselect") : Printf("Aux %d", n);
 }

@@ -21,6 +21,8 @@ std::string Repeat(char c, size_t count);
 
 // "Yes" when the value is 1, else "No".
 std::string YesNoText(int value);
+// "Yes" for any flag that is set, else "No".
+std::string YesNoFlag(int flag);
 // "Unselect" for 0, else "Aux <n>".
 std::string SpeakerText(int n);
 // 0 "Admin. Sound", 1 "E911 Sound", any other "Sound <n + 1>".
