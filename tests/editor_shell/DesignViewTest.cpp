@@ -357,19 +357,90 @@ TEST_F(DesignViewTest, ToolBoxDropMakesAKeyWhereItFitsAndNotOverItself) {
     EXPECT_EQ(m_view->Selection().front(), key);
 }
 
-TEST_F(DesignViewTest, CancelledSheetOfANewKeyLeavesAnEmptyKeyShownAsSuch) {
-    m_dialogs->keySheet = [](CKelvoKey&, bool) { return IDCANCEL; };
+// The three ends of a new key's sheet: OK and "Start List" keep what the
+// sheet gave the key (the latter then records the macro for it), Cancel
+// leaves an empty key that its control shows as such.
+TEST_F(DesignViewTest, NewToolBoxKeyKeepsItsSheetOnOkAndStartListAndEmptiesOnCancel) {
+    struct Case {
+        const char* end;
+        int result;
+        bool kept;
+        bool recording;
+    } const cases[] = {
+        {"OK", IDOK, true, false},
+        {"Cancel", IDCANCEL, false, false},
+        {"Start List", 32808, true, true},
+    };
     CToolBox* toolBox = m_app->Frame().ToolBox();
-    toolBox->m_strTypeName = "Channel Cell";
-    CKelvoKey* key = toolBox->CreateKeyAt(300, 300, 14);
-    ASSERT_NE(key, nullptr);
-    EXPECT_EQ(key->m_wFunctionTypeId, 0);
-    EXPECT_EQ(key->GetFunction(), nullptr);
-    EXPECT_EQ(key->GetFunctionName(), "");
-    EXPECT_TRUE(key->m_offLook == CKeyOnOffData());
-    CDispValue text;
-    ASSERT_EQ(KeyControl(*key)->Hosted().Get(CLumox12::kButtonTextOff, text), S_OK);
-    EXPECT_EQ(std::get<std::string>(text), "");
+    toolBox->m_strTypeName = "Macro Design Mode";
+    CMacroRecording& macro = m_app->Data().m_macro;
+    const QPoint vacant{795, 595};
+    int x = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        bool startFunction = false;
+        m_dialogs->keySheet = [&](CKelvoKey& sheetKey, bool start) {
+            startFunction = start;
+            sheetKey.m_offLook.m_strText = "RECORD";
+            sheetKey.m_offLook.m_crBackColour = 0x0000FF;
+            if (c.result == 32808) {
+                // What "Start List" on the macro page does before the sheet ends.
+                macro.m_macroSteps.DeleteAll();
+                macro.ActivatePendingMacroKey();
+            }
+            return c.result;
+        };
+        CKelvoKey* key = toolBox->CreateKeyAt(x, 400, 33);
+        x += 100;
+        ASSERT_NE(key, nullptr);
+        QCoreApplication::processEvents();  // the posted start of the recording
+        EXPECT_TRUE(startFunction);
+        CDispValue text;
+        ASSERT_EQ(KeyControl(*key)->Hosted().Get(CLumox12::kButtonTextOff, text), S_OK);
+        if (c.kept) {
+            EXPECT_EQ(key->m_wFunctionTypeId, 33);
+            EXPECT_NE(key->GetFunction(), nullptr);
+            EXPECT_EQ(key->GetFunctionName(), "Macro Design Mode");
+            EXPECT_EQ(key->m_offLook.m_strText, "RECORD");
+            EXPECT_EQ(key->m_offLook.m_crBackColour, 0x0000FFU);
+            EXPECT_EQ(std::get<std::string>(text), "RECORD");
+        } else {
+            EXPECT_EQ(key->m_wFunctionTypeId, 0);
+            EXPECT_EQ(key->GetFunction(), nullptr);
+            EXPECT_EQ(key->GetFunctionName(), "");
+            EXPECT_TRUE(key->m_offLook == CKeyOnOffData());
+            EXPECT_EQ(std::get<std::string>(text), "");
+        }
+        EXPECT_EQ(m_app->Frame().IsMacroRecording(), c.recording);
+        EXPECT_EQ(m_view->m_nMode == CKelvowinView::kMacro, c.recording);
+        if (!c.recording) {
+            continue;
+        }
+        // The steps clicked now are recorded for the new key, and its sheet,
+        // reopened by a double-click on a vacant place, ends the recording.
+        EXPECT_EQ(macro.m_pMacroKey, key);
+        CKelvoKey* other = nullptr;
+        for (const auto& candidate : m_doc->Keys()) {
+            if (candidate.get() != key &&
+                m_view->KeyAt(Centre(*candidate).x(), Centre(*candidate).y()) == candidate.get()) {
+                other = candidate.get();
+                break;
+            }
+        }
+        ASSERT_NE(other, nullptr);
+        Click(Centre(*other));
+        Click(Centre(*other));
+        EXPECT_EQ(macro.m_macroSteps.GetSize(), 2U);
+        std::string reopenedWith;
+        m_dialogs->keySheet = [&reopenedWith](CKelvoKey& sheetKey, bool) {
+            reopenedWith = sheetKey.m_offLook.m_strText;
+            return IDOK;
+        };
+        DoubleClick(*m_view, vacant);
+        EXPECT_EQ(reopenedWith, "RECORD");
+        EXPECT_FALSE(m_app->Frame().IsMacroRecording());
+        EXPECT_EQ(macro.m_macroSteps.GetSize(), 2U);
+    }
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <chrono>
 
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QTest>
 
 #include "editor/shell/app/CMainFrame.h"
 #include "editor/shell/design/CKelvowinDoc.h"
 #include "editor/shell/design/CKelvowinView.h"
+#include "platform/ConfigZip.h"
 #include "platform/FileSystem.h"
 #include "tests/support/CChildProcess.h"
 #include "tools/SampleConfig.h"
@@ -31,6 +33,19 @@ std::optional<fs::path> CFakeDialogs::ChooseSaveFile(QWidget*, const fs::path&, 
     fs::path file = saveFiles.front();
     saveFiles.erase(saveFiles.begin());
     return file;
+}
+
+bool CFakeDialogs::ChoosePrinter(QWidget*, QPrinter& printer) {
+    if (printTo.empty()) {
+        return false;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(printTo.string()));
+    return true;
+}
+
+int CFakeDialogs::Unzip(const fs::path& archive) {
+    return UnzipConfig(archive, false);
 }
 
 int CFakeDialogs::KeySheet(QWidget*, CKelvoKey& key, bool startFunction) {

@@ -30,6 +30,11 @@ public:
     std::optional<std::filesystem::path> ChooseSaveFile(QWidget*, const std::filesystem::path&,
                                                         const std::string&) override;
     std::optional<uint32_t> ChooseColour(QWidget*, uint32_t) override { return colour; }
+    // Prints to the PDF file printTo when one is named, else cancels.
+    bool ChoosePrinter(QWidget*, QPrinter& printer) override;
+    // The compressed backup's archive: zipTarget; the restore is the real one.
+    std::optional<std::filesystem::path> ZipTarget(QWidget*, bool) override { return zipTarget; }
+    int Unzip(const std::filesystem::path& archive) override;
     int KeySheet(QWidget*, CKelvoKey& key, bool startFunction) override;
     // A card sheet answers through cardSheet; with realCardSheets the real
     // sheet runs.
@@ -43,6 +48,8 @@ public:
     std::vector<std::filesystem::path> openFiles;  // taken in order
     std::vector<std::filesystem::path> saveFiles;  // taken in order
     std::optional<uint32_t> colour;
+    std::filesystem::path printTo;
+    std::optional<std::filesystem::path> zipTarget;
     std::function<int(CKelvoKey&, bool)> keySheet;
     std::function<int(uint32_t, CQelMap&)> cardSheet;
     bool realCardCage = false;

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -27,6 +28,7 @@
 #include "model/cards/NewCardDef.h"
 #include "model/screens/GroupPaths.h"
 #include "platform/CProfile.h"
+#include "platform/ConfigZip.h"
 #include "platform/FileSystem.h"
 #include "tests/editor_shell/EditorFixture.h"
 #include "tests/support/CClockGuard.h"
@@ -500,6 +502,95 @@ TEST_F(MainFrameTest, FailedSaveKeepsTheOldFileAndSaysSo) {
     ASSERT_EQ(m_boxes->Asked().size(), 2U);
     EXPECT_NE(m_boxes->Asked()[0].text.find("keeps its previous contents"), std::string::npos);
     EXPECT_TRUE(doc->IsModified());
+}
+
+// The accelerators that are also the underlined letters of the menu bar's
+// items (E&xit, &Run Mode, &File) reach their commands, with the menu bar
+// shown or hidden (full screen).
+TEST_F(MainFrameTest, AltAcceleratorsReachTheirCommandsBeforeTheMenuBarLetters) {
+    ASSERT_TRUE(StartEditor());
+    ASSERT_NE(OpenSampleScreen("DISPATCH"), nullptr);
+    CMainFrame& frame = m_app->Frame();
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    const auto press = [&frame](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr && focus->window() == &frame ? focus : &frame, key, Qt::AltModifier);
+    };
+    const struct Case {
+        Qt::Key key;
+        const char* question;  // null: full screen flips
+    } cases[] = {
+        {Qt::Key_X, "Exit to Windows?"},
+        {Qt::Key_R, "Proceed to Run Mode?"},
+        {Qt::Key_F, nullptr},
+    };
+    for (const bool fullScreen : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(fullScreen ? "full screen, " : "") + "Alt+" + char(c.key));
+            const size_t asked = m_boxes->Asked().size();
+            if (c.question != nullptr) {
+                m_boxes->SetNextAnswer(IDNO);
+                press(c.key);
+                ASSERT_EQ(m_boxes->Asked().size(), asked + 1);
+                EXPECT_EQ(m_boxes->Asked().back().text, c.question);
+            } else {
+                press(c.key);
+                EXPECT_NE(frame.IsFullScreen(), fullScreen);
+                press(c.key);
+                EXPECT_EQ(frame.IsFullScreen(), fullScreen);
+            }
+        }
+        frame.OnFullScreen();
+    }
+    EXPECT_EQ(m_boxes->PendingAnswers(), 0U);
+}
+
+// A restore from an archive that is damaged says so; only an archive that
+// cannot be opened at all is blamed on the disk. Neither changes GROUPS.
+TEST_F(MainFrameTest, RestoreNamesADamagedArchiveAndBlamesTheDiskOnlyWhenItCannotBeRead) {
+    ASSERT_TRUE(StartEditor());
+    const fs::path groups = SampleGroupsFolder(Root());
+    const fs::path out = Root() / "backups";
+    fs::create_directories(out);
+    const fs::path backup = out / "good.zip";
+    ASSERT_EQ(ZipConfig(backup), kZipOk);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(backup, bytes));
+    bytes[bytes.size() / 4] ^= 0x55;
+    ASSERT_TRUE(SaveFileAtomically(out / "flipped.zip", bytes));
+    const std::string text = "not an archive";
+    ASSERT_TRUE(SaveFileAtomically(out / "text.zip", std::vector<uint8_t>(text.begin(), text.end())));
+    const std::string disk =
+        "Error unzipping program mode files. If restoring from floppy disk, make sure that the disk is "
+        "inserted into the drive and try again.";
+    const struct Case {
+        const char* archive;
+        bool damaged;
+    } cases[] = {{"missing.zip", false}, {"text.zip", true}, {"flipped.zip", true}};
+    const auto before = FolderBytes(groups);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        m_dialogs->zipTarget = out / c.archive;
+        m_boxes->SetNextAnswer(IDOK);
+        Command(32811);
+        ASSERT_FALSE(m_boxes->Asked().empty());
+        const std::string said = m_boxes->Asked().back().text;
+        if (c.damaged) {
+            EXPECT_EQ(said, "The archive " + (out / c.archive).string() +
+                                " is damaged: a file in it cannot be read whole.\nNothing was restored.");
+        } else {
+            EXPECT_EQ(said, disk);
+        }
+        EXPECT_EQ(FolderBytes(groups), before);
+    }
+    // The good archive restores without a word.
+    const size_t asked = m_boxes->Asked().size();
+    m_dialogs->zipTarget = backup;
+    Command(32811);
+    EXPECT_EQ(m_boxes->Asked().size(), asked);
+    EXPECT_EQ(FolderBytes(groups), before);
 }
 
 }  // namespace

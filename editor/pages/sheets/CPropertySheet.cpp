@@ -4,11 +4,15 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 
 #include "editor/pages/sheets/CPropertyPage.h"
+#include "editor/pages/sheets/CUserHintBasePage.h"
 #include "platform/CMessageBox.h"
+#include "platform/Cp1252.h"
 #include "widgets/AddControl.h"
 
 CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent) : QDialog(parent) {
@@ -33,6 +37,18 @@ CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent) : QDialo
     connect(m_apply, &QPushButton::clicked, this, &CPropertySheet::OnApply);
     connect(m_help, &QPushButton::clicked, this, &CPropertySheet::OnHelp);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CPropertySheet::OnTabChanging);
+
+    // What's This: Shift+F1 (or the caption's "?" where the desktop shows
+    // one), then a click on a part of the sheet.
+    setWindowFlag(Qt::WindowContextHelpButtonHint, true);
+    m_tabs->setWhatsThis(QString::fromLatin1(kPagesWhatsThis));
+    m_ok->setWhatsThis(QStringLiteral("OK: every page keeps what you entered, and the sheet closes."));
+    m_cancel->setWhatsThis(QStringLiteral("Cancel: the sheet closes and forgets what you entered."));
+    m_apply->setWhatsThis(QStringLiteral(
+        "Save: every page keeps what you entered and it is written now; the sheet stays open."));
+    m_help->setWhatsThis(QStringLiteral("Help: the sheet's last page, Help, explains the sheet."));
+    auto* whatsThis = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), this);
+    connect(whatsThis, &QShortcut::activated, this, [] { QWhatsThis::enterWhatsThisMode(); });
 }
 
 CPropertySheet::~CPropertySheet() {
@@ -53,6 +69,11 @@ CPropertySheet::~CPropertySheet() {
 
 void CPropertySheet::AddPage(CPropertyPage* page) {
     page->m_pSheet = this;
+    // The sheet's help text answers What's This on any of its pages.
+    if (const auto* help = dynamic_cast<const CUserHintBasePage*>(page);
+        help != nullptr && help->Hint() != nullptr && !help->Hint()->m_strText.empty()) {
+        m_tabs->setWhatsThis(QString::fromStdString(Cp1252ToUtf8(help->Hint()->m_strText)));
+    }
     m_pages.push_back(page);
     const QSignalBlocker block(m_tabs);
     m_tabs->addTab(page, page->Caption());

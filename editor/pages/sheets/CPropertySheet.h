@@ -15,6 +15,10 @@ class QTabWidget;
 // sheet does not own its pages: they are its members or its owner's.
 class CPropertySheet : public QDialog {
 public:
+    // What's This on the pages of a sheet without a help text of its own.
+    static constexpr const char* kPagesWhatsThis =
+        "The pages of the sheet: choose a page by its tab. The last page, Help, explains the sheet.";
+
     CPropertySheet(const QString& caption, QWidget* parent);
     ~CPropertySheet() override;
 

@@ -1,9 +1,12 @@
 #include "editor/shell/app/CMainFrame.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,8 +16,12 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QWhatsThis>
 
+#include "editor/shell/app/CHelpWindow.h"
 #include "editor/shell/app/CKelvowinApp.h"
+#include "editor/shell/app/CommandHelpTexts.h"
+#include "editor/shell/cage/CCardCageDialog.h"
 #include "editor/shell/core/CEditorData.h"
 #include "editor/shell/core/CEditorDialogs.h"
 #include "editor/shell/core/CommandIds.h"
@@ -112,6 +119,9 @@ constexpr CCommandText kCommands[] = {
     {kCmdEnableEfjMenus, "Enable EFJ Menus", nullptr},
     {kCmdAltD, "", "Alt+D"},
     {kCmdHelp, "&Help Topics", "F1"},
+    {kCmdHelpIndex, "&Index", nullptr},
+    {kCmdHelpUsing, "&Using Help", nullptr},
+    {kCmdDefaultHelp, "", nullptr},
     {kCmdContextHelp, "Help", "Shift+F1"},
     {kCmdNextPane, "", "F6"},
     {kCmdPrevPane, "", "Shift+F6"},
@@ -155,9 +165,13 @@ CMainFrame::CMainFrame(CKelvowinApp& app) : m_app(app), m_mdiArea(new QMdiArea(t
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);
     connect(this, &CMainFrame::CommandPosted, this, &CMainFrame::OnCommand, Qt::QueuedConnection);
     CreateActions();
+    m_mdiArea->setWhatsThis(QString::fromLatin1(kScreenAreaWhatsThis));
+    // The accelerators come before the menu bar's underlined letters.
+    qApp->installEventFilter(this);
 }
 
 CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
     // The screens go while the frame is whole: their end updates the menus.
     m_destroying = true;
     disconnect(m_mdiArea, nullptr, this, nullptr);
@@ -182,6 +196,9 @@ void CMainFrame::CreateActions() {
         const uint32_t id = command.id;
         if (const char* prompt = ReportPrompt(id)) {
             action->setStatusTip(QString::fromLatin1(prompt));
+        }
+        if (const char* text = CommandWhatsThis(id)) {
+            action->setWhatsThis(QString::fromLatin1(text));
         }
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         // Shortcuts work with the menu bar hidden (full screen) too.
@@ -256,7 +273,7 @@ void CMainFrame::BuildMenus() {
                                        kCmdReportPunch,
                                        0,
                                        kCmdReportAll};
-    const std::vector<uint32_t> help{kCmdAppAbout};
+    const std::vector<uint32_t> help{kCmdHelp, kCmdHelpIndex, kCmdHelpUsing, 0, kCmdAppAbout};
 
     // The two menu sets share one menu bar; their top-level items are
     // swapped when the first screen opens and when the last one closes.
@@ -327,6 +344,7 @@ bool CMainFrame::Create(bool previewTimer) {
             m_wndScreenCombo = new QComboBox(m_wndToolBar);
             m_wndScreenCombo->setObjectName(QString::number(kScreenSelectorId));
             m_wndScreenCombo->setToolTip(QStringLiteral("Select different screen"));
+            m_wndScreenCombo->setWhatsThis(QString::fromLatin1(kScreenSelectorWhatsThis));
             m_wndScreenCombo->setFixedWidth(200);
             m_wndScreenCombo->setMaxVisibleItems(8);
             connect(m_wndScreenCombo, &QComboBox::activated, this, &CMainFrame::OnScreenSelected);
@@ -340,6 +358,7 @@ bool CMainFrame::Create(bool previewTimer) {
 
     QStatusBar* status = statusBar();
     status->setObjectName(QString::number(kCmdViewStatusBar));
+    status->setWhatsThis(QString::fromLatin1(kStatusBarWhatsThis));
     m_statusMessage = new QLabel(status);
     m_statusMessage->setObjectName(QStringLiteral("0"));
     status->addWidget(m_statusMessage, 1);
@@ -360,6 +379,7 @@ bool CMainFrame::Create(bool previewTimer) {
     auto* previewBar = new QToolBar(QStringLiteral("Preview"), this);
     previewBar->setObjectName(QStringLiteral("PreviewBar"));
     previewBar->setMovable(false);
+    previewBar->setWhatsThis(QString::fromLatin1(kPreviewBarWhatsThis));
     m_pPreview = new CStatusBarPreview(EditorProfile(), previewBar);
     previewBar->addWidget(m_pPreview);
     addToolBar(Qt::BottomToolBarArea, previewBar);
@@ -477,6 +497,24 @@ bool CMainFrame::OnFrameCommand(uint32_t id) {
             return true;
         case kCmdEnableEfjMenus:
             InsertEfjMenus();
+            return true;
+        case kCmdFilePrintSetup:
+            m_app.Dialogs().PageSetup(this, m_app.Dialogs().Printer());
+            return true;
+        case kCmdHelp:
+        case kCmdDefaultHelp:
+            OnHelp("");
+            return true;
+        case kCmdHelpIndex:
+            // The card cage dialog's Help asks for the part on the setup sheets.
+            OnHelp(dynamic_cast<CCardCageDialog*>(QApplication::activeModalWidget()) != nullptr ? "setup"
+                                                                                                : "index");
+            return true;
+        case kCmdHelpUsing:
+            OnHelp("using");
+            return true;
+        case kCmdContextHelp:
+            QWhatsThis::enterWhatsThisMode();
             return true;
         case kCmdMacroStart:
             m_bMacroRecording = 1;
@@ -747,4 +785,72 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     m_wndToolBox->hide();
     event->accept();
     QApplication::quit();
+}
+
+CHelpWindow* CMainFrame::HelpWindow() const {
+    return m_helpWindow;
+}
+
+void CMainFrame::OnHelp(const char* section) {
+    // While a modal dialog runs (the card cage dialog's Help), the help
+    // window belongs to it, so that it can be read and scrolled meanwhile.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (owner == nullptr) {
+        owner = this;
+    }
+    if (m_helpWindow == nullptr) {
+        m_helpWindow = new CHelpWindow(owner);
+    } else if (m_helpWindow->parentWidget() != owner) {
+        m_helpWindow->setParent(owner, m_helpWindow->windowFlags());
+    }
+    m_helpWindow->ShowSection(QString::fromLatin1(section));
+    m_helpWindow->show();
+    m_helpWindow->raise();
+    m_helpWindow->activateWindow();
+}
+
+QAction* CMainFrame::AcceleratorOverMnemonic(const QKeyEvent& event) const {
+    const QKeySequence key(event.keyCombination());
+    QMenuBar* bar = menuBar();
+    if (bar == nullptr || !bar->isVisible()) {
+        return nullptr;
+    }
+    const QList<QAction*> tops = bar->actions();
+    const bool underlined = std::any_of(tops.begin(), tops.end(), [&key](const QAction* top) {
+        return top->isVisible() && QKeySequence::mnemonic(top->text()) == key;
+    });
+    if (!underlined) {
+        return nullptr;
+    }
+    for (const auto& [id, action] : m_actions) {
+        if (action->isEnabled() && action->shortcuts().contains(key)) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A key that is both an accelerator (Alt+X Exit, Alt+R Run Mode, Alt+F
+    // Full Screen) and the underlined letter of a menu bar item would be
+    // ambiguous to Qt, which then runs neither: the accelerator wins. Taking
+    // the shortcut override keeps the shortcut map out; the key press that
+    // follows runs the command.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) {
+        return false;
+    }
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this) {
+        return false;
+    }
+    QAction* action = AcceleratorOverMnemonic(*static_cast<QKeyEvent*>(event));
+    if (action == nullptr) {
+        return false;
+    }
+    event->accept();
+    if (type == QEvent::KeyPress) {
+        action->trigger();
+    }
+    return true;
 }

@@ -14,6 +14,7 @@
 #include "editor/pages/cards/CCardSheetRequest.h"
 #include "editor/shell/core/CEditorWindowHost.h"
 
+class CHelpWindow;
 class CKelvowinApp;
 class CKelvowinDoc;
 class CKelvowinFrame;
@@ -21,6 +22,7 @@ class CKelvowinView;
 class CToolBox;
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -95,6 +97,10 @@ public:
     // The 100 ms preview timer's step.
     void OnPreviewTimer();
 
+    // Opens the editor's help at a section ("" for its top).
+    void OnHelp(const char* section);
+    CHelpWindow* HelpWindow() const;
+
     int m_bToolBarShown = 1;
     int m_bStatusBarShown = 1;
     int m_bGridShown = 1;
@@ -114,6 +120,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateActions();
@@ -138,6 +145,9 @@ private:
     void OnBackupZip(bool restore);
     void OnRunMode();
     void ReloadConfiguration();
+    // The enabled command a key event is the accelerator of, when that key
+    // is also the underlined letter of an item of the menu bar shown.
+    QAction* AcceleratorOverMnemonic(const QKeyEvent& event) const;
 
     CKelvowinApp& m_app;
     QMdiArea* m_mdiArea;
@@ -148,6 +158,7 @@ private:
     QWidget* m_pPreviewBar = nullptr;
     CStatusBarPreview* m_pPreview = nullptr;
     CToolBox* m_wndToolBox = nullptr;
+    QPointer<CHelpWindow> m_helpWindow;
     QTimer* m_nTimer = nullptr;
     // The top-level items of the menu bar without and with a screen open.
     std::vector<QAction*> m_topsNoScreen;

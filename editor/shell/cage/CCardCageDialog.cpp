@@ -179,6 +179,20 @@ CCardCageDialog::CCardCageDialog(CQelMap& workMap, CCardCageServices services, Q
         right->addWidget(button);
     }
     layout->addLayout(right);
+    m_wndList->setWhatsThis(QStringLiteral(
+        "Every slot of every cage: its card type, name and when it last changed. Select a row to edit it "
+        "at the right; double-click a card to open its setup sheet."));
+    m_editTotalCages->setWhatsThis(
+        QStringLiteral("Total Cages: how many card cages the rack has (1 to 16); Enter applies it."));
+    m_wndType->setWhatsThis(
+        QStringLiteral("Card Type: the card in the selected slot. Radio cards and telephone line cards "
+                       "cannot share a cage."));
+    m_editComment->setWhatsThis(QStringLiteral("Comment: a note on the selected card or line."));
+    save->setWhatsThis(QStringLiteral("Save: keeps the assignment and writes the system map."));
+    cancel->setWhatsThis(QStringLiteral("Cancel: forgets the changes made here."));
+    advanced->setWhatsThis(QStringLiteral("Advanced Setup: the settings of the whole system."));
+    print->setWhatsThis(QStringLiteral("Print: prints the assignment of every cage."));
+    help->setWhatsThis(QStringLiteral("Help: opens the editor's help on the setup sheets."));
 
     connect(save, &QPushButton::clicked, this, [this] {
         ReadControls();

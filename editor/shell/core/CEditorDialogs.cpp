@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -37,6 +38,17 @@ int RunSheet(TArgs&&... args) {
 
 }  // namespace
 
+CEditorDialogs::CEditorDialogs() = default;
+
+CEditorDialogs::~CEditorDialogs() = default;
+
+QPrinter& CEditorDialogs::Printer() {
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    return *m_printer;
+}
+
 std::optional<fs::path> CEditorDialogs::ChooseOpenFile(QWidget* parent, const fs::path& folder) {
     const QString file = QFileDialog::getOpenFileName(parent, QStringLiteral("Open"),
                                                       QString::fromStdString(folder.string()), kScreenFilter);
@@ -66,6 +78,11 @@ std::optional<uint32_t> CEditorDialogs::ChooseColour(QWidget* parent, uint32_t i
 
 bool CEditorDialogs::ChoosePrinter(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool CEditorDialogs::PageSetup(QWidget* parent, QPrinter& printer) {
+    QPageSetupDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 

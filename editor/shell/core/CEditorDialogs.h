@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,11 +21,18 @@ class QWidget;
 // stand-ins here open and save screens through a file chooser on the groups
 // folder, run the card cage assignment dialog, answer a key's sheet with OK
 // and leave it unchanged, and cancel everything else. The Report menu
-// writes and shows its reports itself (RunReportCommand); only the printed
-// card cage assignment asks here, for its printer.
+// writes and shows its reports itself (RunReportCommand); the printed card
+// cage assignment and the printed screens ask here for their printer.
 class CEditorDialogs {
 public:
-    virtual ~CEditorDialogs() = default;
+    CEditorDialogs();
+    virtual ~CEditorDialogs();
+    CEditorDialogs(const CEditorDialogs&) = delete;
+    CEditorDialogs& operator=(const CEditorDialogs&) = delete;
+
+    // The printer of everything the editor prints: the page layout chosen in
+    // Print Setup stays with it for the whole run. Made on first use.
+    QPrinter& Printer();
 
     // Choosers.
     virtual std::optional<std::filesystem::path> ChooseOpenFile(QWidget* parent,
@@ -34,6 +42,8 @@ public:
                                                                 const std::string& name);
     virtual std::optional<uint32_t> ChooseColour(QWidget* parent, uint32_t initial);
     virtual bool ChoosePrinter(QWidget* parent, QPrinter& printer);
+    // "Print Setup...": the page setup dialog on the printer; true for OK.
+    virtual bool PageSetup(QWidget* parent, QPrinter& printer);
 
     // A screen chosen in the Screen Open or Save As dialog: its group and
     // file; an empty path opens a new screen.
@@ -75,4 +85,7 @@ public:
     virtual int AdvancedSetup(QWidget* parent, CQelMap& map, CHintInfo* setupHints);
     // The card cage assignment dialog on a working map; IDOK for "Save".
     virtual int CardCage(QWidget* parent, CQelMap& map, const CCardCageServices& services);
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
 };

@@ -26,6 +26,7 @@ inline constexpr uint32_t kCmdHelpIndex = 57666;
 inline constexpr uint32_t kCmdHelpUsing = 57668;
 inline constexpr uint32_t kCmdContextHelp = 57669;
 inline constexpr uint32_t kCmdHelp = 57670;
+inline constexpr uint32_t kCmdDefaultHelp = 57671;
 inline constexpr uint32_t kCmdNextPane = 57680;
 inline constexpr uint32_t kCmdPrevPane = 57681;
 inline constexpr uint32_t kCmdViewToolBar = 59392;

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPicture>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -61,12 +62,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        for (const CKelvoKey* key : m_view.m_selection) {
-            DrawSelectionHandles(*key, painter, ColorRefToQColor(kHandleColour));
-        }
-        for (const CKelvoKey* key : m_view.m_pasteTargets) {
-            DrawSelectionHandles(*key, painter, ColorRefToQColor(kPasteTargetColour));
-        }
+        m_view.DrawMarks(painter);
         if (m_view.m_bTracking != 0 && m_view.m_nMode >= kRubberBand && m_view.m_nMode <= kResize) {
             const CRect r = Normalized(m_view.m_rcTrack);
             painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
@@ -87,6 +83,10 @@ private:
 CKelvowinView::CKelvowinView(CKelvowinDoc& doc, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_overlay(new COverlay(*this)) {
     setObjectName(QStringLiteral("designView"));
+    setWhatsThis(QStringLiteral(
+        "The screen being laid out. Click a key to select it (Shift or Ctrl adds to the selection), drag "
+        "it to move it, drag a handle to size it, drag on an empty place to select the keys within, "
+        "double-click a key to set its function and colours."));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -226,13 +226,72 @@ void CKelvowinView::RenderDesign(QPainter& painter, const QRect& clip, bool mark
         }
     }
     if (marks) {
-        for (const CKelvoKey* key : m_selection) {
-            DrawSelectionHandles(*key, painter, ColorRefToQColor(kHandleColour));
-        }
-        for (const CKelvoKey* key : m_pasteTargets) {
-            DrawSelectionHandles(*key, painter, ColorRefToQColor(kPasteTargetColour));
+        DrawMarks(painter);
+    }
+}
+
+void CKelvowinView::DrawMarks(QPainter& painter) const {
+    for (const CKelvoKey* key : m_selection) {
+        DrawSelectionHandles(*key, painter, ColorRefToQColor(kHandleColour));
+    }
+    for (const CKelvoKey* key : m_pasteTargets) {
+        DrawSelectionHandles(*key, painter, ColorRefToQColor(kPasteTargetColour));
+    }
+}
+
+void CKelvowinView::RenderPage(QPainter& painter, const QRect& page) {
+    if (m_areaWidth <= 0 || m_areaHeight <= 0 || page.isEmpty()) {
+        return;
+    }
+    // The whole screen area on the page, as large as it fits, and with it
+    // any key that lies beyond the area (a screen made on a larger display).
+    QRect area(0, 0, m_areaWidth, m_areaHeight);
+    for (const auto& key : m_doc.Keys()) {
+        area = area.united(ToQRect(GetKeyRect(*key)));
+    }
+    area.setTopLeft(QPoint(0, 0));
+    const double scale = std::min(page.width() / static_cast<double>(area.width()),
+                                  page.height() / static_cast<double>(area.height()));
+    painter.save();
+    painter.translate(page.topLeft());
+    painter.scale(scale, scale);
+    painter.setClipRect(area);
+    RenderDesign(painter, area, false);
+    // The keys as their controls draw them, in their stacking order. Each is
+    // recorded first: a widget rendered straight onto a printer becomes a
+    // picture of pixels, while a recording keeps its text and lines, so the
+    // page holds the keys' captions as text. A recording plays back scaled
+    // from its own resolution to the device's; that share is taken out.
+    const QPaintDevice* device = painter.device();
+    std::vector<const QWidget*> keyWindows;
+    for (const auto& key : m_doc.Keys()) {
+        if (const CLumox12* control = KeyControl(*key)) {
+            keyWindows.push_back(control->Window());
         }
     }
+    for (QObject* child : children()) {
+        auto* window = qobject_cast<QWidget*>(child);
+        if (window == nullptr ||
+            std::find(keyWindows.begin(), keyWindows.end(), window) == keyWindows.end()) {
+            continue;
+        }
+        QPicture recording;
+        {
+            QPainter recorder(&recording);
+            window->render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren);
+        }
+        painter.save();
+        painter.translate(window->pos());
+        if (device != nullptr) {
+            painter.scale(recording.logicalDpiX() / static_cast<double>(device->logicalDpiX()),
+                          recording.logicalDpiY() / static_cast<double>(device->logicalDpiY()));
+        }
+        painter.drawPicture(0, 0, recording);
+        painter.restore();
+    }
+    // The selection marks above the keys, as the screen shows them.
+    DrawMarks(painter);
+    painter.restore();
 }
 
 void CKelvowinView::paintEvent(QPaintEvent* event) {
@@ -570,7 +629,7 @@ void CKelvowinView::mouseDoubleClickEvent(QMouseEvent* event) {
     }
 }
 
-void CKelvowinView::OpenKeySheet(CKelvoKey& key, bool startFunction) {
+int CKelvowinView::OpenKeySheet(CKelvoKey& key, bool startFunction) {
     CEditorHost& editor = m_doc.Editor();
     CKelvoKey sheetKey;
     sheetKey.CopyFrom(key);
@@ -584,6 +643,7 @@ void CKelvowinView::OpenKeySheet(CKelvoKey& key, bool startFunction) {
     if (result == static_cast<int>(kCmdMacroStart)) {
         editor.Window().PostCommand(kCmdMacroStart);
     }
+    return result;
 }
 
 void CKelvowinView::keyPressEvent(QKeyEvent* event) {
@@ -758,10 +818,13 @@ void CKelvowinView::OnBackgroundColour() {
 }
 
 void CKelvowinView::OnPrint(bool preview) {
-    QPrinter printer;
+    // The editor's printer, with the page layout of Print Setup.
+    QPrinter& printer = m_doc.Editor().Dialogs().Printer();
     const auto print = [this](QPrinter* target) {
-        QPainter painter(target);
-        RenderDesign(painter, QRect(0, 0, m_areaWidth, m_areaHeight), true);
+        QPainter painter;
+        if (painter.begin(target)) {
+            RenderPage(painter, QRect(0, 0, target->width(), target->height()));
+        }
     };
     if (preview) {
         QPrintPreviewDialog dialog(&printer, this);

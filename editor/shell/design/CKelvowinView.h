@@ -61,6 +61,10 @@ public:
     void OnActivate();
 
     CKelvoKey* KeyAt(int x, int y) const;
+    // Runs the key's sheet on a working copy; OK and "Start List" (32808)
+    // give the key what the sheet holds, the latter then starts recording
+    // for it. Returns how the sheet ended.
+    int OpenKeySheet(CKelvoKey& key, bool startFunction);
     void SelectKey(CKelvoKey* key);
     void ClearSelection();
     void DeselectKey(CKelvoKey* key);
@@ -81,6 +85,10 @@ public:
     // Draws the view's own picture (background, grid) into a painter, as
     // printing shows it; the selection marks with `marks`.
     void RenderDesign(QPainter& painter, const QRect& clip, bool marks) const;
+    // Draws the screen as printing shows it into a page: the view's own
+    // picture, the keys over it and the selection marks, the whole screen
+    // area scaled to fit the page.
+    void RenderPage(QPainter& painter, const QRect& page);
 
     // The rectangle of a new key being dragged from the Tool Box; none to erase it.
     void SetDragRect(const std::optional<CRect>& rect);
@@ -127,7 +135,8 @@ private:
     void InvalidateArea(const CRect& rect);
     void InvalidateKey(const CKelvoKey& key);
     void EndPasteFunction();
-    void OpenKeySheet(CKelvoKey& key, bool startFunction);
+    // The selection marks: the selected keys' handles and the paste targets'.
+    void DrawMarks(QPainter& painter) const;
     // Macro recording's share of a press and a double-click; true when used up.
     bool MacroPress(int x, int y);
     bool MacroDoubleClick(int x, int y);

@@ -67,7 +67,9 @@ CPrintGrid GridOf(QPrinter& printer, const QFont& font) {
 }  // namespace
 
 CCardCagePrintDialog::CCardCagePrintDialog()
-    : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+    : m_ownPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)), m_printer(m_ownPrinter.get()) {}
+
+CCardCagePrintDialog::CCardCagePrintDialog(QPrinter& printer) : m_printer(&printer) {}
 
 CCardCagePrintDialog::~CCardCagePrintDialog() = default;
 
@@ -118,11 +120,11 @@ bool CCardCagePrintDialog::PrintCardCageAssignment() {
     std::vector<int> failed;
     for (int copy = 1; copy <= copies; ++copy) {
         QPainter painter;
-        if (!painter.begin(m_printer.get())) {
+        if (!painter.begin(m_printer)) {
             failed.push_back(copy);
             continue;
         }
-        painter.setFont(QFont(font, m_printer.get()));
+        painter.setFont(QFont(font, m_printer));
         bool first = true;
         for (const CPrintPage& page : pages) {
             if (!first) {
@@ -151,7 +153,7 @@ bool CCardCagePrintDialog::PrintCardCageAssignment() {
 }
 
 void PrintCardCageMap(CEditorDialogs& dialogs, QWidget* parent, const CQelMap& map) {
-    CCardCagePrintDialog dialog;
+    CCardCagePrintDialog dialog(dialogs.Printer());
     dialog.m_pCardMap = &map;
     if (!dialog.DoModal(dialogs, parent)) {
         return;

@@ -19,7 +19,10 @@ public:
     static constexpr const char* kDocumentName = "Cage Slot Assignment";
     static constexpr const char* kUnableToInitialize = "Unable to initialize printer.";
 
+    // On a printer of its own.
     CCardCagePrintDialog();
+    // On the editor's printer, whose page setup it takes and keeps.
+    explicit CCardCagePrintDialog(QPrinter& printer);
     ~CCardCagePrintDialog();
     CCardCagePrintDialog(const CCardCagePrintDialog&) = delete;
     CCardCagePrintDialog& operator=(const CCardCagePrintDialog&) = delete;
@@ -43,10 +46,12 @@ public:
     const CQelMap* m_pCardMap = nullptr;
 
 private:
-    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPrinter> m_ownPrinter;
+    QPrinter* m_printer;
     int m_nPagesPrinted = 0;
 };
 
-// The card cage dialog's "Print...": the print dialog on the map, then the
-// print; "Unable to initialize printer." when it fails.
+// The card cage dialog's "Print...": the print dialog on the editor's
+// printer, then the print of the map; "Unable to initialize printer." when
+// it fails.
 void PrintCardCageMap(CEditorDialogs& dialogs, QWidget* parent, const CQelMap& map);

@@ -5,9 +5,11 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWhatsThis>
 
 #include "editor/shell/core/CEditorData.h"
 #include "editor/shell/core/CEditorDialogs.h"
@@ -34,17 +36,26 @@ struct CCell {
     uint32_t command;  // 0: none
     const char* tip;
     const char* glyph;
+    const char* whatsThis;
 };
 
 constexpr std::array<CCell, CToolBox::kCellCount> kCells{{
-    {6010, 0, "Create a Button", "+"},
-    {6020, kCmdBackgroundColour, "Change Background Color", "C"},
-    {6030, kCmdGrid, "Set Grid", "#"},
-    {6040, kCmdLockButtons, "Lock all Objects", "L"},
-    {6050, kCmdEditCopy, "Copy Objects", "Cp"},
-    {6060, kCmdEditPaste, "Paste Objects", "P"},
-    {6070, 0, "", ""},
+    {6010, 0, "Create a Button", "+",
+     "Create a Button: choose a function in the list below, then drag from here onto the screen and let "
+     "go where the new key is to be. Its setup sheet opens on its function."},
+    {6020, kCmdBackgroundColour, "Change Background Color", "C", "Change Background Color of the screen."},
+    {6030, kCmdGrid, "Set Grid", "#", "Set Grid: shows or hides the grid the keys snap to."},
+    {6040, kCmdLockButtons, "Lock all Objects", "L",
+     "Lock all Objects: keys cannot be moved or sized while it is on."},
+    {6050, kCmdEditCopy, "Copy Objects", "Cp", "Copy Objects: copies the selected keys."},
+    {6060, kCmdEditPaste, "Paste Objects", "P",
+     "Paste Objects: click an empty place of the screen afterwards to put the copied keys there."},
+    {6070, 0, "", "", nullptr},
 }};
+
+constexpr const char* kToolBoxWhatsThis =
+    "Tool Box: makes new keys and holds the commands used most while laying out a screen. Its list "
+    "names the function of the next key made.";
 
 }  // namespace
 
@@ -59,6 +70,9 @@ CToolBox::CToolBox(CEditorHost& editor, QWidget* owner)
     m_wndTypeCombo->setObjectName(QString::number(kScreenSelectorId));
     m_wndTypeCombo->setGeometry(3, 30, kWidth - 3, m_wndTypeCombo->sizeHint().height());
     m_wndTypeCombo->setMaxVisibleItems(12);
+    m_wndTypeCombo->setWhatsThis(QStringLiteral(
+        "Function list: the function of the key the first cell makes. Drag from the first cell to make it."));
+    setWhatsThis(QString::fromLatin1(kToolBoxWhatsThis));
     setFixedSize(kWidth, std::max(kHeight, m_wndTypeCombo->geometry().bottom() + 1 + 2));
 }
 
@@ -214,13 +228,11 @@ CKelvoKey* CToolBox::CreateKeyAt(int x, int y, uint16_t type) {
         return nullptr;
     }
     key->SetFunctionName(m_strTypeName);
-    CKelvoKey sheetKey;
-    sheetKey.CopyFrom(*key);
-    m_editor.Data().m_macro.SetPendingMacroKey(key);
-    const int result = m_editor.Dialogs().KeySheet(&m_editor.Window().MainWindow(), sheetKey, true);
-    if (result == IDOK) {
-        key->CopyFrom(sheetKey);
-    } else {
+    // The sheet opens as a double-click opens it: OK and "Start List" give
+    // the key what the sheet holds (the latter then records for it).
+    CKelvowinView* view = doc->GetFirstView();
+    const int result = view != nullptr ? view->OpenKeySheet(*key, true) : IDCANCEL;
+    if (result != IDOK && result != static_cast<int>(kCmdMacroStart)) {
         // Cancel leaves an empty key, and the control shows it as such.
         key->SetFunctionName("");
         key->m_wFunctionTypeId = 0;
@@ -230,11 +242,22 @@ CKelvoKey* CToolBox::CreateKeyAt(int x, int y, uint16_t type) {
         key->m_offLook.CopyFrom(CKeyOnOffData());
         key->m_onLook.CopyFrom(CKeyOnOffData());
         PushKeyToControl(*key, KeyControl(*key));
-        if (result == kCmdMacroStart) {
-            m_editor.Window().PostCommand(kCmdMacroStart);
-        }
     }
     return key;
+}
+
+bool CToolBox::event(QEvent* event) {
+    // What's This tells what the cell under the pointer does.
+    if (event->type() == QEvent::WhatsThis) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int cell = HitTestCell(help->pos().x(), help->pos().y());
+        const char* text = cell >= 0 && kCells.at(static_cast<size_t>(cell)).whatsThis != nullptr
+                               ? kCells.at(static_cast<size_t>(cell)).whatsThis
+                               : kToolBoxWhatsThis;
+        QWhatsThis::showText(help->globalPos(), QString::fromLatin1(text), this);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void CToolBox::closeEvent(QCloseEvent* event) {
