@@ -14,6 +14,7 @@
 #include "runtime/core/app/CScpResignation.h"
 #include "runtime/core/app/StartUpServices.h"
 #include "runtime/core/cards/CCardTable.h"
+#include "runtime/diag/CErrorLog.h"
 #include "runtime/diag/dialogs/CExitWarningDlg.h"
 #include "runtime/keys/paging/CEncoderHistoryHost.h"
 #include "runtime/ui/CFrameRecorder.h"
@@ -110,6 +111,12 @@ void CFrameShutDownSteps::DeletePositionVolumeStore() {
 
 void CFrameShutDownSteps::SaveEncoderHistory() {
     EncoderHistoryHost().SaveHistory();
+}
+
+void CFrameShutDownSteps::SaveErrorLog() {
+    if (!theErrorLog.Save()) {
+        LogLine("kelvont: the error log could not be saved");
+    }
 }
 
 void CFrameShutDownSteps::StopAlertSound() {

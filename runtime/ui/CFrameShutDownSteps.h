@@ -70,6 +70,7 @@ public:
     void DeleteLocalControlSocket() override;
     void DeletePositionVolumeStore() override;
     void SaveEncoderHistory() override;
+    void SaveErrorLog() override;
     void StopAlertSound() override;
     void DeleteInternalRecorder() override;
     void DestroyTddAndDimmerWindows() override;

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,29 @@ std::string Joined(const std::vector<std::string>& lines) {
         text += line + "\n";
     }
     return text;
+}
+
+// The records of an "errors.log" image as "code@location active raised",
+// oldest first; empty when the file is missing or not 100004 bytes long.
+std::vector<std::string> ErrorLogRecords(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    constexpr size_t kRecords = 5000;
+    constexpr size_t kRecordSize = 20;
+    if (bytes.size() != 4 + kRecords * kRecordSize) {
+        return {};
+    }
+    auto word = [&](size_t at) { return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8); };
+    auto dword = [&](size_t at) { return word(at) | word(at + 2) << 16; };
+    const uint32_t count = word(0);
+    const uint32_t next = word(2);
+    std::vector<std::string> records;
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t at = 4 + ((count == kRecords ? next + i : i) % kRecords) * kRecordSize;
+        records.push_back(std::to_string(dword(at)) + "@" + std::to_string(word(at + 6)) + " " +
+                          std::to_string(dword(at + 12)) + " " + std::to_string(dword(at + 8)));
+    }
+    return records;
 }
 
 CChildProcess StartKelvont(const std::vector<std::string>& arguments) {
@@ -167,6 +193,35 @@ TEST_F(KelvontWithDaemon, AsksWhenTheInterfaceCardDoesNotAnswer) {
         const std::vector<std::string> lines = program.Lines();
         EXPECT_FALSE(HasLine(lines, "kelvont: running")) << Joined(lines);
         EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << Joined(lines);
+    }
+}
+
+// The errors raised in a run are kept in "errors.log" when a signal ends
+// it, and the next run adds its own after them, the old ones as history
+// (inactive): here the interface card's silence, 131 at the local CIC.
+TEST_F(KelvontWithDaemon, KeepsTheErrorsOfEachRunInTheErrorLog) {
+    const auto errorLog = m_dir / "root" / "GROUPS" / "errors.log";
+    std::vector<std::string> first;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        CChildProcess program = StartOnTheDaemon({"--demo"});
+        ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << Joined(program.Lines());
+        program.Signal(SIGTERM);
+        EXPECT_EQ(program.WaitForExit(kExitLimit), 0);
+
+        const std::vector<std::string> records = ErrorLogRecords(errorLog);
+        ASSERT_FALSE(records.empty()) << Joined(program.Lines());
+        EXPECT_TRUE(records.back().starts_with("131@65534 1 ")) << Joined(records);
+        if (run == 1) {
+            first = records;
+            continue;
+        }
+        ASSERT_EQ(records.size(), 2 * first.size()) << Joined(records);
+        for (size_t i = 0; i < first.size(); ++i) {
+            std::string history = first[i];
+            history.replace(history.find(" 1 "), 3, " 0 ");
+            EXPECT_EQ(records[i], history);
+        }
     }
 }
 

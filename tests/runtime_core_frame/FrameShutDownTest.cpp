@@ -49,6 +49,7 @@ public:
     void SaveEncoderHistory() override {
         m_steps.push_back(theRunMacroMap.IsEmpty() ? "encoder-history(no macros)" : "encoder-history");
     }
+    void SaveErrorLog() override { m_steps.push_back("error-log"); }
     void CloseOutsideUtilities() override { m_steps.push_back("utilities"); }
     void DeleteLocalControlSocket() override { m_steps.push_back("control-socket"); }
     void Sleep(std::chrono::milliseconds duration) override {
@@ -89,8 +90,8 @@ protected:
 };
 
 const Steps kExitCleanUp = {
-    "stop-sound", "recorder",         "volume-store",     "tdd-dimmer",      "scp:1",
-    "shutdown",   "path:VULOCAL.SET", "path:lassign.set", "encoder-history",
+    "stop-sound", "recorder",  "volume-store",     "tdd-dimmer",       "scp:1",
+    "shutdown",   "error-log", "path:VULOCAL.SET", "path:lassign.set", "encoder-history",
 };
 
 Steps Concat(std::initializer_list<Steps> parts) {
@@ -121,9 +122,9 @@ TEST_F(FrameShutDownTest, RestartSetsTheRestartFlagJustBeforeTheShutDownFlag) {
 
 TEST_F(FrameShutDownTest, ProgramModeWarnsStopsAndStartsTheEditor) {
     EXPECT_TRUE(m_shutDown.ProgramMode());
-    EXPECT_EQ(StepsTaken(),
-              (Steps{"warning", "stop-sound", "recorder", "volume-store", "scp:1", "encoder-history",
-                     "shutdown", "editor", "shutdown-flag", "utilities", "control-socket", "app-exit"}));
+    EXPECT_EQ(StepsTaken(), (Steps{"warning", "stop-sound", "recorder", "volume-store", "scp:1",
+                                   "encoder-history", "shutdown", "error-log", "editor", "shutdown-flag",
+                                   "utilities", "control-socket", "app-exit"}));
     EXPECT_TRUE(theRunMacroMap.IsEmpty());
     // Program mode saves no volumes.
     EXPECT_FALSE(std::filesystem::exists(m_group / "VULOCAL.SET"));

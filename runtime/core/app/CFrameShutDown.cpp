@@ -29,6 +29,7 @@ bool CFrameShutDown::ProgramMode() {
     m_scp.Announce();
     m_hooks.SaveEncoderHistory();
     m_hooks.ShutDownApplication();
+    m_hooks.SaveErrorLog();
     m_hooks.StartEditor();
     DeleteRuntimeMacros();
     m_hooks.SetShutDownFlag();
@@ -75,6 +76,7 @@ void CFrameShutDown::ExitCleanUp() {
     m_hooks.DestroyTddAndDimmerWindows();
     m_scp.Announce();
     m_hooks.ShutDownApplication();
+    m_hooks.SaveErrorLog();
     m_position.SaveLocalVolumes(m_hooks.MakeGroupPath("VULOCAL.SET"), 1, 0);
     // Nothing is written in Demo Mode (the position state's own rule).
     m_position.SaveLineAssignments(m_hooks.MakeGroupPath("lassign.set"));

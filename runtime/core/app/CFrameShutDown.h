@@ -11,7 +11,7 @@ class CScpResignation;
 // Program mode (32793): the exit warning (not in Demo Mode); stop the alert
 // sound; delete the internal recorder and the position volume store;
 // announce the SCP's shut-down; save the encoder history; the application's
-// shut-down; start the editor; delete the run-time macros; set the shut-down
+// shut-down; save the error log; start the editor; delete the run-time macros; set the shut-down
 // flag; close the outside utilities and the local control socket; post the
 // application's exit.
 //
@@ -24,10 +24,14 @@ class CScpResignation;
 // The exit clean-up: stop a playing tone and wait 200 ms; stop the alert
 // sound; delete the internal recorder and the position volume store;
 // destroy the TDD and dimmer windows; announce the SCP's shut-down; the
-// application's shut-down; save the local volumes to the group's
+// application's shut-down; save the error log; save the local volumes to the group's
 // "VULOCAL.SET" (forced); save the line assignments to the group's
 // "lassign.set" (not in Demo Mode); save the encoder history; delete the
 // run-time macros.
+//
+// The error log is saved once the worker threads have stopped, so it holds
+// every error they raised, and before a restart starts the program again,
+// which loads it.
 //
 // Only the first of these requests runs: once one has begun, the program is
 // on its way out and a second one (a key pressed twice, a restart arriving

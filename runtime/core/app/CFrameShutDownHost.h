@@ -36,6 +36,9 @@ public:
     // The TDD keyboard and key entry dialogs and the dimmer window.
     virtual void DestroyTddAndDimmerWindows() {}
     virtual void SaveEncoderHistory() {}
+    // Writes the error history, so what was raised since the start is
+    // there for the next start.
+    virtual void SaveErrorLog() {}
     // The outside automation servers that were started: the search utility
     // closed by dispatch id 3, the others by 2.
     virtual void CloseOutsideUtilities() {}
