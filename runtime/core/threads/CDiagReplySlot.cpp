@@ -14,9 +14,26 @@ void CDiagReplySlot::SetWindow(QObject* window) {
     m_window = window;
 }
 
+void CDiagReplySlot::DetachWindow(const QObject* window) {
+    const std::lock_guard lock(m_lock);
+    if (m_window.data() == window) {
+        m_window = nullptr;
+    }
+}
+
 QObject* CDiagReplySlot::GetWindow() const {
     const std::lock_guard lock(m_lock);
     return m_window.data();
+}
+
+bool CDiagReplySlot::PostToWindow(const std::function<void(QObject*)>& post) const {
+    const std::lock_guard lock(m_lock);
+    QObject* window = m_window.data();
+    if (window == nullptr) {
+        return false;
+    }
+    post(window);
+    return true;
 }
 
 bool CDiagReplySlot::StorePacket(std::span<const uint8_t> packet) {

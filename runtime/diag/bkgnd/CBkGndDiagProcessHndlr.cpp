@@ -185,7 +185,9 @@ void CBkGndDiagProcessHndlr::DispatchPacket(std::span<const uint8_t> packet) {
         if (!slot.StorePacket(packet)) {
             return;
         }
-        m_context.PostWindowMessage(slot.GetWindow(), message, 0, 0);
+        // Posted while the slot holds the window: a dialog closing meanwhile
+        // waits for the post rather than leave it a window that is gone.
+        slot.PostToWindow([&](QObject* window) { m_context.PostWindowMessage(window, message, 0, 0); });
     };
     switch (kDispatchTable[opcode - kFirstOpcode]) {
         case kSwitchOrder:

@@ -140,13 +140,11 @@ void CBkGndFileExchange::OnProgramInfo(std::span<const uint8_t> packet, uint16_t
     PostToExchangeWindow(kMsgProgramInfo, 0, source);
 }
 
+// The window lock is held through the post, so a dialog that detaches
+// meanwhile waits for it and is never posted to once it has gone.
 void CBkGndFileExchange::PostToExchangeWindow(uint32_t message, uintptr_t wParam, uint16_t source) {
-    QObject* window = nullptr;
-    {
-        std::lock_guard guard(m_windowLock);
-        window = m_exchangeWindow.data();
-    }
-    m_context.PostWindowMessage(window, message, wParam, source);
+    std::lock_guard guard(m_windowLock);
+    m_context.PostWindowMessage(m_exchangeWindow.data(), message, wParam, source);
 }
 
 // ---- Sending a file ----

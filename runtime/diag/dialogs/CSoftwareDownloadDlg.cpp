@@ -547,8 +547,8 @@ void CSoftwareDownloadDlg::FinishRun() {
     m_settle.stop();
     m_phase = EPhase::idle;
     m_running = false;
-    if (m_attached && DownloadReplySlot.GetWindow() == this) {
-        DownloadReplySlot.SetWindow(nullptr);
+    if (m_attached) {
+        DownloadReplySlot.DetachWindow(this);
     }
     m_attached = false;
     if (m_ownCic || m_ownPic) {
@@ -571,9 +571,7 @@ void CSoftwareDownloadDlg::RestoreAll() {
     m_timer.stop();
     m_settle.stop();
     if (m_attached) {
-        if (DownloadReplySlot.GetWindow() == this) {
-            DownloadReplySlot.SetWindow(nullptr);
-        }
+        DownloadReplySlot.DetachWindow(this);
         m_attached = false;
     }
     if (m_ownPic) {

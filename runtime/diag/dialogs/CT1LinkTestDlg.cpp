@@ -146,9 +146,7 @@ void CT1LinkTestDlg::Finish() {
     if (!m_demo) {
         m_services.Diagnostics().ResumeSupervision();
     }
-    if (T1TestReplySlot.GetWindow() == this) {
-        T1TestReplySlot.SetWindow(nullptr);
-    }
+    T1TestReplySlot.DetachWindow(this);
 }
 
 void CT1LinkTestDlg::accept() {

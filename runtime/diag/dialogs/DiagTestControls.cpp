@@ -91,7 +91,5 @@ void CDiagTestHold::Attach() {
 }
 
 void CDiagTestHold::Detach() {
-    if (m_slot.GetWindow() == m_window) {
-        m_slot.SetWindow(nullptr);
-    }
+    m_slot.DetachWindow(m_window);
 }
