@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/ConfigZip.h"
 #include "tests/runtime_bkgnd/BkGndDiagFixture.h"
 #include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CTempDir.h"
@@ -154,7 +155,7 @@ TEST_F(BkGndDiagExchangeTest, OffersOfOtherFilesOrFromOtherThanAPositionAreIgnor
 }
 
 TEST_F(BkGndDiagExchangeTest, ABlockWithABadCountIsDroppedUnanswered) {
-    ReceiveBytes(kPrinter, 194, 0, Offer(3, "PgmFiles.zip"));
+    ReceiveBytes(kPrinter, 194, 0, Offer(246, "PgmFiles.zip"));
     sender.Take();
     ReceiveBytes(kPrinter, 194, 2, {0, 0x41});
     ReceiveBytes(kPrinter, 194, 2, {5, 0x41, 0x42});
@@ -167,6 +168,38 @@ TEST_F(BkGndDiagExchangeTest, ABlockWithABadCountIsDroppedUnanswered) {
     full[0] = 246;
     ReceiveBytes(kPrinter, 194, 2, full);
     EXPECT_THAT(sender.Take(), ElementsAre("00 12 00 15 C2 18 00"));
+}
+
+// The offer's size bounds what is taken: an offer larger than an archive
+// may be goes unanswered, and a block beyond the size offered ends the
+// transfer, throwing away what came; the archive there stays as it was.
+TEST_F(BkGndDiagExchangeTest, NothingBeyondTheOfferOrTheArchiveLimitIsTaken) {
+    WriteExchangeFile(root / "PgmFiles.zip", {0x50, 0x4B});
+    std::vector<uint8_t> block(247, 0x41);
+    block[0] = 246;
+
+    ReceiveBytes(kPrinter, 194, 0, Offer(static_cast<uint32_t>(kZipMaxTotalBytes + 1), "PgmFiles.zip"));
+    ReceiveBytes(kPrinter, 194, 2, block);
+    EXPECT_THAT(sender.Take(), IsEmpty());
+    EXPECT_FALSE(fs::exists(root / "PgmFiles.zip.part"));
+
+    ReceiveBytes(kPrinter, 194, 0, Offer(300, "PgmFiles.zip"));
+    ReceiveBytes(kPrinter, 194, 2, block);
+    EXPECT_THAT(sender.Take(), ElementsAre("00 12 00 15 C2 08 00", "00 12 00 15 C2 18 00"));
+    ReceiveBytes(kPrinter, 194, 2, block);  // 492 of 300 bytes
+    ReceiveBytes(kPrinter, 194, 2, {1, 0x41});
+    Receive(kPrinter, 194, 4);
+    EXPECT_THAT(sender.Take(), IsEmpty());
+    EXPECT_FALSE(fs::exists(root / "PgmFiles.zip.part"));
+    EXPECT_EQ(ReadExchangeFile(root / "PgmFiles.zip"), (std::vector<uint8_t>{0x50, 0x4B}));
+
+    // Exactly the size offered is taken whole.
+    ReceiveBytes(kPrinter, 194, 0, Offer(247, "PgmFiles.zip"));
+    ReceiveBytes(kPrinter, 194, 2, block);
+    ReceiveBytes(kPrinter, 194, 2, {1, 0x42});
+    Receive(kPrinter, 194, 4);
+    EXPECT_EQ(sender.Take().size(), 4U);
+    EXPECT_EQ(fs::file_size(root / "PgmFiles.zip"), 247U);
 }
 
 TEST_F(BkGndDiagExchangeTest, TheArchiveExpandsOnlyIntoTheGroupsFolder) {

@@ -26,6 +26,8 @@ constexpr size_t kBlockMax = 246;
 constexpr uint32_t kExchangeTimeoutMs = 3000;
 constexpr uint32_t kEndTimeoutMs = 6000;
 constexpr char kArchiveName[] = "PgmFiles.zip";
+// The largest archive taken: what the archive's members may hold together.
+constexpr uint64_t kMaxOfferBytes = kZipMaxTotalBytes;
 constexpr char kTemporarySuffix[] = ".part";
 
 enum ESendState : int { kSendIdle = 0, kOfferSent = 1, kSendingBlocks = 2, kEndSent = 3 };
@@ -301,6 +303,13 @@ void CBkGndFileExchange::StartReceiving(std::span<const uint8_t> packet, uint16_
     if (!NamesTheArchive(offered)) {
         return;
     }
+    // Nor is an archive larger than any archive may be.
+    const uint32_t size = DwordLE(payload, 0);
+    if (size > kMaxOfferBytes) {
+        return;
+    }
+    m_receiveSize = size;
+    m_receivedBytes = 0;
     m_receivePath = CRootFolder::Get() / kArchiveName;
     m_receiveTemp = CRootFolder::Get() / (std::string(kArchiveName) + kTemporarySuffix);
     std::error_code error;
@@ -321,6 +330,12 @@ void CBkGndFileExchange::WriteBlock(std::span<const uint8_t> packet) {
     if (count == 0 || count > kBlockMax || count + 1 > payload.size()) {
         return;
     }
+    // A block beyond the size offered ends the transfer: what came is
+    // thrown away and the sender, unanswered, times out.
+    if (m_receivedBytes + count > m_receiveSize) {
+        DropReceiving();
+        return;
+    }
     std::ofstream out(m_receiveTemp, std::ios::binary | std::ios::app);
     if (!out) {
         return;
@@ -330,7 +345,16 @@ void CBkGndFileExchange::WriteBlock(std::span<const uint8_t> packet) {
     if (!out) {
         return;
     }
+    m_receivedBytes += count;
     m_context.SendOwn(m_receiveSender, CardOp::FileTransfer, CardSub::FileTransfer::BlockWritten);
+}
+
+void CBkGndFileExchange::DropReceiving() {
+    if (m_receiving) {
+        std::error_code error;
+        fs::remove(m_receiveTemp, error);
+    }
+    m_receiving = false;
 }
 
 void CBkGndFileExchange::AnswerCheckValues() {

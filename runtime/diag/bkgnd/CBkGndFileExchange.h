@@ -19,7 +19,9 @@ class QObject;
 // is the programming archive, which is written under the root folder as
 // "PgmFiles.zip" through a temporary file renamed at the end, and the only
 // archive it may have expanded is that one, into the groups folder, with
-// every member checked first. Offers, blocks, expansions, status replies and
+// every member checked first. The offer's size bounds the transfer: an
+// offer larger than an archive may be is not taken, and a block beyond the
+// size offered ends it. Offers, blocks, expansions, status replies and
 // restarts are taken only from a PIC of the position map.
 //
 // Threading: the owning thread takes the packets and checks the time-out;
@@ -66,6 +68,8 @@ private:
     bool SendNextBlock();
     void StartReceiving(std::span<const uint8_t> packet, uint16_t source);
     void WriteBlock(std::span<const uint8_t> packet);
+    // Ends the transfer being received and removes what came of it.
+    void DropReceiving();
     void AnswerCheckValues();
 
     CBkGndDiagContext& m_context;
@@ -79,6 +83,9 @@ private:
     QPointer<QObject> m_exchangeWindow;
     bool m_receiving = false;
     uint16_t m_receiveSender = 0;
+    // The size the sender offered and the bytes written so far.
+    uint64_t m_receiveSize = 0;
+    uint64_t m_receivedBytes = 0;
     std::filesystem::path m_receivePath;
     std::filesystem::path m_receiveTemp;
 };
