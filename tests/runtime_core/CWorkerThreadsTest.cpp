@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/device/CCICard.h"
 #include "runtime/core/device/CFunctionHndlr.h"
+#include "runtime/core/startup/CInitStrtProcessHndlr.h"
+#include "runtime/core/startup/CInitStrtThread.h"
+#include "runtime/core/status/CStatusProcessHndlr.h"
+#include "runtime/core/status/CStatusThread.h"
+#include "tests/support/CLogCapture.h"
 #include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/WaitFor.h"
@@ -79,6 +87,34 @@ TEST(WorkerThreadsTest, FailedFactoryStopsWhatWasMade) {
     EXPECT_FALSE(threads.Start(nullptr, factories, (dir / "Messages.txt").string()));
     EXPECT_FALSE(threads.IsStarted());
     EXPECT_EQ(GetFirstTransmitThread(), nullptr);
+}
+
+// The start-up and status threads run the program's position or none: a
+// factory given services without it makes no thread and says why, so the
+// worker threads do not start; the handlers refuse to be made without it.
+TEST(WorkerThreadsTest, AStartUpOrStatusThreadWithoutItsPositionIsNotMade) {
+    EXPECT_THROW(CInitStrtProcessHndlr(nullptr, CInitStrtServices{}), std::invalid_argument);
+    EXPECT_THROW(CStatusProcessHndlr(nullptr, CStatusServices{}), std::invalid_argument);
+
+    CTempDir dir;
+    auto plain = [](CCICard* d) { return MakeWorker<CKelvoThread>(d); };
+    const struct {
+        const char* line;
+        CWorkerThreads::Factories factories;
+    } cases[] = {
+        {"Start-up: the start-up thread was given no position state",
+         {[](CCICard* d) { return MakeInitStrtThread(d, CInitStrtServices{}); }, plain, plain, {}}},
+        {"Start-up: the status thread was given no position state",
+         {plain, plain, [](CCICard* d) { return MakeStatusThread(d, CStatusServices{}); }, {}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        CLogCapture log;
+        CWorkerThreads threads;
+        EXPECT_FALSE(threads.Start(nullptr, c.factories, (dir / "Messages.txt").string()));
+        EXPECT_FALSE(threads.IsStarted());
+        EXPECT_EQ(log.Take(), std::vector<std::string>{c.line});
+    }
 }
 
 namespace {

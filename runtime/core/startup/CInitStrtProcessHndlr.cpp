@@ -1,6 +1,7 @@
 #include "runtime/core/startup/CInitStrtProcessHndlr.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@
 
 CInitStrtProcessHndlr::CInitStrtProcessHndlr(CKelvoThread* owner, CInitStrtServices services)
     : CProcessHndlr(owner), m_services(std::move(services)) {
+    if (m_services.positionState == nullptr) {
+        throw std::invalid_argument("the start-up thread was given no position state");
+    }
     if (m_services.timing == nullptr) {
         m_ownTiming = std::make_unique<CStartUpTiming>();
     }
@@ -33,15 +37,12 @@ CInitStrtProcessHndlr::CInitStrtProcessHndlr(CKelvoThread* owner, CInitStrtServi
     if (m_services.diagnostics == nullptr) {
         m_ownDiagnostics = std::make_unique<CBackgroundDiagnostics>();
     }
-    if (m_services.positionState == nullptr) {
-        m_ownPosition = std::make_unique<CPositionStores>();
-    }
     m_pTiming = m_services.timing != nullptr ? m_services.timing : m_ownTiming.get();
     m_pDisplay = m_services.display != nullptr ? m_services.display : m_ownDisplay.get();
     m_pStatistics = m_services.statistics != nullptr ? m_services.statistics : m_ownStatistics.get();
     m_pDiagnostics = m_services.diagnostics != nullptr ? m_services.diagnostics : m_ownDiagnostics.get();
     m_pCardTable = m_services.cardTable != nullptr ? m_services.cardTable : &TheCardTable();
-    m_pPositionState = m_services.positionState != nullptr ? m_services.positionState : m_ownPosition.get();
+    m_pPositionState = m_services.positionState;
     m_pLocalCic = m_services.localCic != nullptr ? m_services.localCic : &m_pCardTable->LocalCic();
 }
 

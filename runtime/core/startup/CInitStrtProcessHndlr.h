@@ -101,7 +101,9 @@ public:
     // move is a call queued to the GUI thread, not one per packet.
     static constexpr uint32_t kArbitrationProgressStepMs = 100;
 
-    explicit CInitStrtProcessHndlr(CKelvoThread* owner, CInitStrtServices services = {});
+    // The services must name the position state (std::invalid_argument
+    // otherwise): a handler never runs a position of its own.
+    CInitStrtProcessHndlr(CKelvoThread* owner, CInitStrtServices services);
     ~CInitStrtProcessHndlr() override;
     CInitStrtProcessHndlr(const CInitStrtProcessHndlr&) = delete;
     CInitStrtProcessHndlr& operator=(const CInitStrtProcessHndlr&) = delete;
@@ -348,7 +350,6 @@ private:
     std::unique_ptr<CInitStatusDisplay> m_ownDisplay;
     std::unique_ptr<CStatisticsStore> m_ownStatistics;
     std::unique_ptr<CBackgroundDiagnostics> m_ownDiagnostics;
-    std::unique_ptr<CPositionStores> m_ownPosition;
     CStartUpTiming* m_pTiming = nullptr;
     CInitStatusDisplay* m_pDisplay = nullptr;
     CStatisticsStore* m_pStatistics = nullptr;

@@ -13,12 +13,14 @@ class CRtLocalCicInfo;
 class CStartUpTiming;
 class CStatisticsStore;
 
-// The collaborators of the start-up handler. A null member stands for the
-// program's installed one where there is one (error log, notification sink,
-// card table, local CIC definition), else for a handler's own: the real
-// clock's waits, no status window, an in-memory statistics store, no
-// background diagnostics, a position state of its own. Tests pass fakes.
-// Nothing here is owned.
+// The collaborators of the start-up handler. The position state is
+// required: without it the handler is not made (a wiring fault shows at
+// once instead of starting a position nobody else sees). Any other null
+// member stands for the program's installed one where there is one (error
+// log, notification sink, card table, local CIC definition), else for a
+// handler's own: the real clock's waits, no status window, an in-memory
+// statistics store, no background diagnostics. Tests pass fakes. Nothing
+// here is owned.
 struct CInitStrtServices {
     // The "Computer interface not responding" dialog.
     static constexpr int kCicNotRespondingDialog = 138;

@@ -1,6 +1,10 @@
 #include "runtime/core/startup/CInitStrtThread.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "model/cards/CAdcInfo.h"
+#include "platform/Log.h"
 #include "runtime/core/cards/CCardTable.h"
 #include "runtime/core/cards/CRtLocalCicInfo.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -86,5 +90,10 @@ int CInitStrtThread::ExitInstance(int exitCode) {
 }
 
 CWorkerPtr<CKelvoThread> MakeInitStrtThread(CCICard* device, CInitStrtServices services) {
-    return MakeWorker<CInitStrtThread>(device, std::move(services));
+    try {
+        return MakeWorker<CInitStrtThread>(device, std::move(services));
+    } catch (const std::invalid_argument& refused) {
+        LogLine(std::string("Start-up: ") + refused.what());
+        return nullptr;
+    }
 }

@@ -14,7 +14,9 @@ class CInitStrtProcessHndlr;
 // which it frees as it ends.
 class CInitStrtThread : public CKelvoThread {
 public:
-    explicit CInitStrtThread(CCICard* device, CInitStrtServices services = {});
+    // The services must name the position state (std::invalid_argument
+    // otherwise).
+    CInitStrtThread(CCICard* device, CInitStrtServices services);
     ~CInitStrtThread() override;
 
     // Null once the thread has ended.
@@ -36,5 +38,7 @@ private:
     std::unique_ptr<CInitStrtProcessHndlr> m_handler;
 };
 
-// The start-up thread for the worker threads' factory.
-CWorkerPtr<CKelvoThread> MakeInitStrtThread(CCICard* device, CInitStrtServices services = {});
+// The start-up thread for the worker threads' factory; none, with a log
+// line saying why, when the services name no position state (the worker
+// threads then do not start).
+CWorkerPtr<CKelvoThread> MakeInitStrtThread(CCICard* device, CInitStrtServices services);

@@ -1,5 +1,6 @@
 #include "runtime/core/status/CStatusProcessHndlr.h"
 
+#include <stdexcept>
 #include <thread>
 
 #include "model/MacroMaps.h"
@@ -57,8 +58,7 @@ CStatusProcessHndlr::CStatusProcessHndlr(CKelvoThread* owner, CStatusServices se
       m_pPosition(services.positionState),
       m_pLocalCic(services.localCic != nullptr ? services.localCic : &m_pCards->LocalCic()) {
     if (m_pPosition == nullptr) {
-        m_ownPosition = std::make_unique<CPositionStores>();
-        m_pPosition = m_ownPosition.get();
+        throw std::invalid_argument("the status thread was given no position state");
     }
     if (services.keyHandlers == nullptr) {
         m_installedKeyHandlers = std::make_unique<CInstalledKeyHandlerHost>();

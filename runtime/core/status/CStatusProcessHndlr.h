@@ -38,7 +38,9 @@ public:
     static constexpr size_t kTddBlockMax = 79;
     static constexpr size_t kChannelMessageMax = 192;
 
-    explicit CStatusProcessHndlr(CKelvoThread* owner = nullptr, CStatusServices services = {});
+    // The services must name the position state (std::invalid_argument
+    // otherwise): the decoder never runs a position of its own.
+    CStatusProcessHndlr(CKelvoThread* owner, CStatusServices services);
     ~CStatusProcessHndlr() override;
 
     // The thread's step: drains the inbound queue, yields, then waits for
@@ -106,5 +108,4 @@ private:
     // What stands in for a service not given (see CStatusServices).
     std::unique_ptr<CKeyHandlerHost> m_installedKeyHandlers;
     std::unique_ptr<CClockSetter> m_ownClock;
-    std::unique_ptr<CPositionStores> m_ownPosition;
 };

@@ -12,11 +12,13 @@ class CPositionStores;
 class CRtLocalCicInfo;
 class CStatisticsStore;
 
-// The collaborators of the status decoding. A null member stands for the
-// program's installed one (notification sink, the key handler host installed
-// in the running position, card table), the card table's local interface
-// card, or a position state or system clock of the decoder's own; a null
-// statistics store counts nothing. Nothing here is owned.
+// The collaborators of the status decoding. The position state is required:
+// without it the decoder is not made (a wiring fault shows at once instead of
+// decoding into a position nobody else sees). Any other null member stands
+// for the program's installed one (notification sink, the key handler host
+// installed in the running position, card table), the card table's local
+// interface card, or a system clock of the decoder's own; a null statistics
+// store counts nothing. Nothing here is owned.
 struct CStatusServices {
     CNotificationHost* notifications = nullptr;
     CKeyHandlerHost* keyHandlers = nullptr;

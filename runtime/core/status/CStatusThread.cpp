@@ -1,5 +1,9 @@
 #include "runtime/core/status/CStatusThread.h"
 
+#include <stdexcept>
+#include <string>
+
+#include "platform/Log.h"
 #include "runtime/core/status/CStatusProcessHndlr.h"
 
 CStatusThread::CStatusThread(CCICard* device, CStatusServices services)
@@ -10,5 +14,10 @@ CStatusThread::CStatusThread(CCICard* device, CStatusServices services)
 CStatusThread::~CStatusThread() = default;
 
 CWorkerPtr<CKelvoThread> MakeStatusThread(CCICard* device, CStatusServices services) {
-    return MakeWorker<CStatusThread>(device, services);
+    try {
+        return MakeWorker<CStatusThread>(device, services);
+    } catch (const std::invalid_argument& refused) {
+        LogLine(std::string("Start-up: ") + refused.what());
+        return nullptr;
+    }
 }

@@ -13,7 +13,9 @@ class CStatusProcessHndlr;
 // posted to it. It owns its processor.
 class CStatusThread : public CKelvoThread {
 public:
-    explicit CStatusThread(CCICard* device = nullptr, CStatusServices services = {});
+    // The services must name the position state (std::invalid_argument
+    // otherwise).
+    CStatusThread(CCICard* device, CStatusServices services);
     ~CStatusThread() override;
 
     CStatusProcessHndlr& GetHandler() const { return *m_handler; }
@@ -22,5 +24,7 @@ private:
     std::unique_ptr<CStatusProcessHndlr> m_handler;
 };
 
-// The status thread for the worker threads' factory.
-CWorkerPtr<CKelvoThread> MakeStatusThread(CCICard* device, CStatusServices services = {});
+// The status thread for the worker threads' factory; none, with a log line
+// saying why, when the services name no position state (the worker threads
+// then do not start).
+CWorkerPtr<CKelvoThread> MakeStatusThread(CCICard* device, CStatusServices services);
