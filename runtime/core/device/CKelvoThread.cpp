@@ -158,8 +158,16 @@ bool CKelvoThread::IsWaitingSuspended() const {
 }
 
 void CKelvoThread::IdleFor(std::chrono::milliseconds duration) {
+    IdleSince(WakeCount(), duration);
+}
+
+uint64_t CKelvoThread::WakeCount() const {
+    std::lock_guard guard(m_stateLock);
+    return m_wakeups;
+}
+
+void CKelvoThread::IdleSince(uint64_t seen, std::chrono::milliseconds duration) {
     std::unique_lock lock(m_stateLock);
-    const uint64_t seen = m_wakeups;
     m_stateChanged.wait_for(lock, duration,
                             [this, seen] { return m_wakeups != seen || m_nStopFlag.load() != 0; });
 }

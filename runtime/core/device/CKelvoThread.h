@@ -140,6 +140,12 @@ protected:
     void WaitWhileSuspended();
     // Waits up to `duration`; returns early on resume, stop or a post.
     void IdleFor(std::chrono::milliseconds duration);
+    // The resumes, posts and wakes so far. Taken before a look at a queue,
+    // it lets IdleSince return at once for one that came after the look.
+    uint64_t WakeCount() const;
+    // Waits up to `duration` unless the thread was resumed, posted to or
+    // woken since `seen` (a WakeCount) or is stopped.
+    void IdleSince(uint64_t seen, std::chrono::milliseconds duration);
     // Wakes a thread waiting in IdleFor.
     void Wake();
 

@@ -36,9 +36,13 @@ int CTxPcktNQThread::Run() {
             IdleFor(std::chrono::milliseconds(10));
             continue;
         }
+        // The count is taken before the look: a packet queued after the
+        // queue was found empty has moved it on, so the wait ends at once
+        // instead of after the whole wait.
+        const uint64_t seen = WakeCount();
         if (!m_transmitQueue.Dequeue(packet)) {
             // Wait for the next post rather than spinning; a post wakes us.
-            IdleFor(std::chrono::milliseconds(100));
+            IdleSince(seen, std::chrono::milliseconds(100));
             continue;
         }
         if (m_nPauseFlag.load() != 0) {
