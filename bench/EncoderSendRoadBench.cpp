@@ -19,6 +19,7 @@
 
 #include "bench/COpcodeArrivals.h"
 #include "bench/CRoad.h"
+#include "bench/CWakeChain.h"
 #include "bench/LatencyCounters.h"
 #include "model/cards/CPicInfo.h"
 #include "model/cards/CTrcInfo.h"
@@ -172,6 +173,7 @@ void BM_EncoderSendPressToPageOnFarSide(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_BareWakeChain)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_EncoderSendPressToPageOnFarSide)->UseRealTime()->MinTime(2.0);
 
 BENCHMARK_MAIN();

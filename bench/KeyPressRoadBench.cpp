@@ -17,6 +17,7 @@
 
 #include "bench/COpcodeArrivals.h"
 #include "bench/CRoad.h"
+#include "bench/CWakeChain.h"
 #include "bench/LatencyCounters.h"
 #include "bench/OneTrcRack.h"
 #include "model/CData.h"
@@ -97,6 +98,12 @@ void BM_KeyPressToFarSide(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_BareWakeChain)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_KeyPressToFarSide)->UseRealTime()->MinTime(2.0);
+// A long run: no press of 200,000 may wait 100 ms (waits_100ms).
+BENCHMARK(BM_KeyPressToFarSide)
+    ->Name("BM_KeyPressToFarSide/presses:200000")
+    ->UseRealTime()
+    ->Iterations(200000);
 
 BENCHMARK_MAIN();

@@ -7,7 +7,8 @@
 #include <vector>
 
 // Gives the road benchmarks' latencies (in microseconds, one per reading)
-// as the counters p50_us, p99_us and max_us; nothing when none was read.
+// as the counters p50_us, p99_us and max_us, and the readings of 100 ms or
+// more as waits_100ms; nothing when none was read.
 inline void ReportLatencies(benchmark::State& state, std::vector<double> latencies) {
     if (latencies.empty()) {
         return;
@@ -19,4 +20,6 @@ inline void ReportLatencies(benchmark::State& state, std::vector<double> latenci
     state.counters["p50_us"] = at(0.5);
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = latencies.back();
+    state.counters["waits_100ms"] = static_cast<double>(
+        latencies.end() - std::lower_bound(latencies.begin(), latencies.end(), 100'000.0));
 }

@@ -18,6 +18,7 @@
 
 #include "bench/COpcodeArrivals.h"
 #include "bench/CRoad.h"
+#include "bench/CWakeChain.h"
 #include "bench/LatencyCounters.h"
 #include "bench/OneTrcRack.h"
 #include "model/CardOpcodes.h"
@@ -123,6 +124,7 @@ void BM_CellPressToKeyOnFarSide(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_BareWakeChain)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_TransmitPressToKeyOnFarSide)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_CellPressToKeyOnFarSide)->UseRealTime()->MinTime(2.0);
 
