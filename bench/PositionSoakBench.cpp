@@ -1,20 +1,24 @@
 // A long run of a whole console under supervision: range(0) positions
 // (kelvont, offscreen, each behind its own card driver daemon) on one
 // simulated rack, the first the controlling position polling every card and
-// position, for VEXL_SOAK_SECONDS seconds (default an hour). Every minute a
-// card falls silent for 20 s and comes back: in turn FIRE (no backup) and
-// POLICE (EMS is its redundant partner).
+// position, for VEXL_SOAK_SECONDS seconds (default an hour). The rack plays
+// its scenario (scripts/rack-scenario: a channel busy and free, a line
+// ringing, an E911 call) to POS 1 over and over, and every minute a card
+// falls silent for 20 s and comes back: in turn FIRE (no backup) and POLICE
+// (EMS is its redundant partner).
 //
 // Figures, as counters: the positions' resident memory after the warm-up
-// (the first minute) and at the end, the most any position held, the most
-// one grew after the warm-up; the processor time of the busiest position
+// (the first ten minutes, a quarter of a run shorter than 40 minutes) and at the
+// end, the most any position held, the most one grew after the warm-up; the
+// scenario's rounds played; the processor time of the busiest position
 // and of the busiest background diagnostics thread, in percent of one core;
 // from the rack's transcript, the controlling position's polls, those of a
 // card that never fell silent or of another position left unanswered (each
 // such position poll a 410 "Position Not Responding"), its announcements of
 // such a card lost (each with a 201 "Card Does Not Respond") beside those of
-// the cards that did fall silent; and the program output lines that speak
-// of a dropped packet. Not run by the tests:
+// the cards that did fall silent; and the lines of the positions' and the
+// daemons' output and the rack's notes that speak of a dropped packet (a
+// status report lost on its way). Not run by the tests:
 //   VEXL_SOAK_SECONDS=600 build/default/bench/PositionSoakBench
 #include <benchmark/benchmark.h>
 
@@ -48,7 +52,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kStartLimit = 120s;
-constexpr auto kWarmUp = 60s;
+constexpr std::chrono::seconds kLongestWarmUp = 600s;
 constexpr auto kSample = 10s;
 constexpr auto kCycle = 60s;
 constexpr auto kSilent = 20s;
@@ -87,6 +91,52 @@ bool WriteSoakRoot(const std::filesystem::path& root, int positions, std::string
     }
     return PairRackCards(root, "POLICE", "EMS", error) &&
            WriteRackDiagSettings(root, RackDiagSettings{.cardPolling = true});
+}
+
+// The rack's scenario, played line by line: script lines go to the rack's
+// control socket, "pause SECONDS" waits before the next; at the end it
+// starts again.
+class CScenario {
+public:
+    explicit CScenario(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line[0] != '#') {
+                m_lines.push_back(line);
+            }
+        }
+    }
+    bool Empty() const { return m_lines.empty(); }
+    size_t Rounds() const { return m_nRounds; }
+
+    // Plays the lines due by `now`.
+    void Play(const std::string& control, std::chrono::steady_clock::time_point now) {
+        while (!m_lines.empty() && now >= m_next) {
+            const std::string& line = m_lines[m_nNext];
+            if (line.rfind("pause ", 0) == 0) {
+                m_next = now + std::chrono::milliseconds(
+                                   static_cast<long>(1000 * std::strtod(line.c_str() + 6, nullptr)));
+            } else {
+                SendRackControl(control, line);
+            }
+            if (++m_nNext == m_lines.size()) {
+                m_nNext = 0;
+                ++m_nRounds;
+            }
+        }
+    }
+
+private:
+    std::vector<std::string> m_lines;
+    size_t m_nNext = 0;
+    size_t m_nRounds = 0;
+    std::chrono::steady_clock::time_point m_next{};
+};
+
+size_t DropLines(const std::vector<std::string>& lines) {
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("drop") != std::string::npos;
+    }));
 }
 
 // A field of /proc/PID/status in kB; -1 when absent.
@@ -145,6 +195,12 @@ void BM_PositionSoak(benchmark::State& state) {
     const int positions = static_cast<int>(state.range(0));
     const char* seconds = std::getenv("VEXL_SOAK_SECONDS");
     const std::chrono::seconds length(seconds != nullptr ? std::strtol(seconds, nullptr, 10) : 3600);
+    const std::chrono::seconds warmUp = std::min(kLongestWarmUp, length / 4);
+    CScenario scenario(RACK_SCENARIO);
+    if (scenario.Empty()) {
+        state.SkipWithError("cannot read the rack's scenario");
+        return;
+    }
     CTempDir dir;
     std::string error;
     for (int n = 1; n <= positions; ++n) {
@@ -209,6 +265,7 @@ void BM_PositionSoak(benchmark::State& state) {
         auto nextChange = start + kCycle - kSilent;
         while (std::chrono::steady_clock::now() - start < length) {
             const auto now = std::chrono::steady_clock::now();
+            scenario.Play((dir / "control").string(), now);
             if (now >= nextChange) {
                 const SSilentCard& card = kSilentCards[cycle % std::size(kSilentCards)];
                 SendRackControl((dir / "control").string(),
@@ -223,7 +280,7 @@ void BM_PositionSoak(benchmark::State& state) {
                 for (size_t i = 0; i < programs.size(); ++i) {
                     const long rss = StatusKb(programs[i]->Pid(), "VmRSS");
                     peakKb[i] = std::max(peakKb[i], rss);
-                    if (warmKb[i] < 0 && now - start >= kWarmUp) {
+                    if (warmKb[i] < 0 && now - start >= warmUp) {
                         warmKb[i] = rss;
                         ticksAtWarm[i] = ProcessTicks(programs[i]->Pid());
                         diagTicksAtWarm[i] = DiagnosticsTicks(programs[i]->Pid());
@@ -257,15 +314,14 @@ void BM_PositionSoak(benchmark::State& state) {
         for (const auto& program : programs) {
             program->Signal(SIGTERM);
             program->WaitForExit(30s);
-            for (const std::string& line : program->Lines()) {
-                dropLines += line.find("drop") != std::string::npos ? 1 : 0;
-            }
+            dropLines += DropLines(program->Lines());
         }
         rack.Signal(SIGTERM);
         rack.WaitForExit(10s);
         for (const auto& daemon : daemons) {
             daemon->Signal(SIGTERM);
             daemon->WaitForExit(10s);
+            dropLines += DropLines(daemon->Lines());
         }
 
         // The controlling position's transcript: its polls of cards (91) and
@@ -281,6 +337,9 @@ void BM_PositionSoak(benchmark::State& state) {
         std::ifstream transcript(dir / "transcript.txt");
         const std::set<std::string> steady = {"04", "05", "07", "08"};
         for (std::string line; std::getline(transcript, line);) {
+            if (line.rfind("# ", 0) == 0 && line.find("drop") != std::string::npos) {
+                ++dropLines;
+            }
             if (line.size() < 27) {
                 continue;
             }
@@ -331,6 +390,8 @@ void BM_PositionSoak(benchmark::State& state) {
         state.counters["wrong_lost"] = static_cast<double>(wrongLost);
         state.counters["silenced_lost"] = static_cast<double>(silencedLost);
         state.counters["drop_lines"] = static_cast<double>(dropLines);
+        state.counters["scenario_rounds"] = static_cast<double>(scenario.Rounds());
+        state.counters["warm_up_s"] = static_cast<double>(warmUp.count());
     }
 }
 
