@@ -1,6 +1,7 @@
 #include "drawing/CQtCanvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -59,7 +60,8 @@ int ToQtFlags(unsigned format) {
 
 }  // namespace
 
-CQtCanvas::CQtCanvas(QPainter& painter) : m_painter(painter) {
+CQtCanvas::CQtCanvas(QPainter& painter, CTextImageCache* textImages)
+    : m_painter(painter), m_pTextImages(textImages) {
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -237,10 +239,10 @@ int CQtCanvas::DrawText(std::string_view text, CRect& rect, unsigned format) {
     const QString s = ToQString(text);
     const int flags = ToQtFlags(format);
     const QRect box(rect.left, rect.top, rect.Width(), rect.Height());
-    const QFontMetrics metrics(m_font);
     if ((format & DT_CALCRECT) != 0) {
-        const QRect needed = metrics.boundingRect(QRect(box.left(), box.top(), box.width(), 1 << 20),
-                                                  (flags & ~Qt::AlignVertical_Mask) | Qt::AlignTop, s);
+        const QRect needed =
+            QFontMetrics(m_font).boundingRect(QRect(box.left(), box.top(), box.width(), 1 << 20),
+                                              (flags & ~Qt::AlignVertical_Mask) | Qt::AlignTop, s);
         if ((format & DT_WORDBREAK) == 0 || (format & DT_SINGLELINE) != 0) {
             rect.right = rect.left + needed.width();
         }
@@ -250,7 +252,11 @@ int CQtCanvas::DrawText(std::string_view text, CRect& rect, unsigned format) {
     if (s.isEmpty()) {
         return 0;
     }
-    const QRect bounds = metrics.boundingRect(box, flags, s);
+    if (m_pTextImages != nullptr && (format & DT_NOCLIP) == 0 && m_state.bkMode == BkMode::Transparent &&
+        DrawsOnWholePixels()) {
+        return DrawTextFromCache(s, box, flags);
+    }
+    const QRect bounds = QFontMetrics(m_font).boundingRect(box, flags, s);
     m_painter.save();
     if ((format & DT_NOCLIP) == 0) {
         m_painter.setClipRect(box, Qt::IntersectClip);
@@ -262,6 +268,71 @@ int CQtCanvas::DrawText(std::string_view text, CRect& rect, unsigned format) {
     m_painter.drawText(box, flags | Qt::TextDontClip, s);
     m_painter.restore();
     return bounds.height();
+}
+
+bool CQtCanvas::DrawsOnWholePixels() const {
+    const QPaintDevice* device = m_painter.device();
+    if (device == nullptr || device->devicePixelRatio() != 1.0 ||
+        m_painter.renderHints().testFlag(QPainter::TextAntialiasing)) {
+        return false;
+    }
+    const QTransform& transform = m_painter.worldTransform();
+    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx()) &&
+           transform.dy() == std::floor(transform.dy());
+}
+
+int CQtCanvas::DrawTextFromCache(const QString& text, const QRect& box, int flags) {
+    const QColor colour = ColorRefToQColor(ResolveColor(m_state.textColour));
+    CTextImageCache::CKey key{text, box.width(), box.height(), flags, m_state.font, colour.rgba()};
+    const CTextImageCache::CText* kept = m_pTextImages->Find(key);
+    if (kept == nullptr) {
+        kept = &m_pTextImages->Add(std::move(key), RenderText(text, box.size(), flags, colour));
+    }
+    if (!kept->image.isNull()) {
+        m_painter.drawImage(box.topLeft() + kept->offset, kept->image);
+    }
+    return kept->height;
+}
+
+CTextImageCache::CText CQtCanvas::RenderText(const QString& text, QSize box, int flags,
+                                             const QColor& colour) const {
+    // Drawn as DrawText draws it, into the box alone (the box is its clip),
+    // then cut to the pixels it set.
+    CTextImageCache::CText kept;
+    const QRect local(QPoint(0, 0), box);
+    kept.height = QFontMetrics(m_font).boundingRect(local, flags, text).height();
+    if (local.isEmpty()) {
+        return kept;
+    }
+    QImage image(box, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(m_painter.renderHints());
+        painter.setFont(m_font);
+        painter.setPen(colour);
+        painter.drawText(local, flags | Qt::TextDontClip, text);
+    }
+    int left = box.width();
+    int right = -1;
+    int top = box.height();
+    int bottom = -1;
+    for (int y = 0; y < box.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < box.width(); ++x) {
+            if (qAlpha(line[x]) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = y;
+            }
+        }
+    }
+    if (right >= left) {
+        kept.offset = QPoint(left, top);
+        kept.image = image.copy(left, top, right - left + 1, bottom - top + 1);
+    }
+    return kept;
 }
 
 CTextMetrics CQtCanvas::GetTextMetrics() const {

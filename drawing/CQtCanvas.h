@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include "drawing/CCanvasBase.h"
+#include "drawing/CTextImageCache.h"
 
 class QPainter;
 
@@ -12,10 +13,12 @@ class QPainter;
 // - LineTo leaves out its end point;
 // - DT_VCENTER and DT_BOTTOM act only with DT_SINGLELINE;
 // - "&" in a text marks the next character unless DT_NOPREFIX is given.
-// The painter must stay alive and active while the canvas is used.
+// The painter must stay alive and active while the canvas is used. Given a
+// text image cache, it draws a transparent text that was drawn before in the
+// same box, font and colour from there instead of laying it out again.
 class CQtCanvas : public CCanvasBase {
 public:
-    explicit CQtCanvas(QPainter& painter);
+    explicit CQtCanvas(QPainter& painter, CTextImageCache* textImages = nullptr);
     ~CQtCanvas() override;
 
     void Rectangle(int left, int top, int right, int bottom) override;
@@ -32,7 +35,13 @@ public:
 
 private:
     void OnFontChanged() override;
+    // Whether a text drawn now lands on whole pixels of an image of scale 1,
+    // where a kept image of it gives the same pixels.
+    bool DrawsOnWholePixels() const;
+    int DrawTextFromCache(const QString& text, const QRect& box, int flags);
+    CTextImageCache::CText RenderText(const QString& text, QSize box, int flags, const QColor& colour) const;
 
     QPainter& m_painter;
+    CTextImageCache* m_pTextImages;
     QFont m_font;
 };

@@ -247,3 +247,57 @@ TEST_F(CQtCanvasTest, SelectCallsReturnWhatTheyReplaced) {
 }
 
 }  // namespace
+
+// A canvas with a text image cache draws a text from the cache the same, to
+// the pixel and the answered height, as a canvas without one lays it out:
+// the first drawing fills the cache, the second (moved by whole pixels onto
+// a background that already holds other pixels) comes from it.
+TEST(CQtCanvasTextCacheTest, CachedTextsMatchLaidOutTextsPixelForPixel) {
+    struct STextCase {
+        const char* name;
+        const char* text;
+        CRect rect;
+        unsigned format;
+    };
+    const STextCase cases[] = {
+        {"caption, centred and wrapped",
+         "FIRE DISPATCH MAIN",
+         {3, 2, 70, 40},
+         DT_CENTER | DT_VCENTER | DT_WORDBREAK},
+        {"status line, one centred line", "Busy", {0, 30, 60, 44}, DT_CENTER | DT_VCENTER | DT_SINGLELINE},
+        {"right and bottom", "12", {5, 5, 50, 40}, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE},
+        {"cut by its box", "A long caption that does not fit", {10, 10, 30, 18}, DT_LEFT | DT_SINGLELINE},
+        {"mnemonic and line breaks", "&Line 1\r\nLine 2", {0, 0, 80, 48}, DT_CENTER | DT_WORDBREAK},
+    };
+    CTextImageCache cache;
+    for (const STextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QPoint shift : {QPoint(0, 0), QPoint(7, 3)}) {
+            QImage direct(100, 60, QImage::Format_RGB32);
+            direct.fill(kSentinel);
+            QImage cached = direct;
+            std::array<int, 2> heights{};
+            for (QImage* image : {&direct, &cached}) {
+                QPainter painter(image);
+                painter.fillRect(20, 0, 30, 60, QColor(0x40, 0x80, 0xC0));
+                painter.translate(shift);
+                CQtCanvas canvas(painter, image == &cached ? &cache : nullptr);
+                canvas.SetTextColor(0x00FFFF);
+                canvas.SetBkMode(BkMode::Transparent);
+                CRect rect = c.rect;
+                heights[image == &cached ? 1 : 0] = canvas.DrawText(c.text, rect, c.format);
+            }
+            EXPECT_GT(heights[0], 0);
+            EXPECT_EQ(heights[1], heights[0]);
+            EXPECT_EQ(direct, cached);
+            int textPixels = 0;
+            for (int y = 0; y < direct.height(); ++y) {
+                for (int x = 0; x < direct.width(); ++x) {
+                    textPixels += direct.pixel(x, y) == qRgb(255, 255, 0) ? 1 : 0;
+                }
+            }
+            EXPECT_GT(textPixels, 0);
+        }
+    }
+    EXPECT_EQ(cache.Size(), std::size(cases));
+}

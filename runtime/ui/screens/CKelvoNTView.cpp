@@ -131,7 +131,7 @@ void CKelvoNTView::DrawPendingBands() {
         return;
     }
     QPainter painter(&m_picture);
-    CQtCanvas canvas(painter);
+    CQtCanvas canvas(painter, &m_textImages);
     SelectScreenPalette(canvas);
     m_pActiveCanvas = &canvas;
     for (CScreenKey* key : keys) {
@@ -196,7 +196,7 @@ void CKelvoNTView::RenderPicture() {
         return;
     }
     QPainter painter(&m_picture);
-    CQtCanvas canvas(painter);
+    CQtCanvas canvas(painter, &m_textImages);
     SelectScreenPalette(canvas);
     const int saved = canvas.SaveDC();
     // The background in the screen's colour (its nearest palette entry when
@@ -238,7 +238,7 @@ bool CKelvoNTView::DrawKeyArea(const CRect& area, bool withPalette,
     DrawPendingBands();
     {
         QPainter painter(&m_picture);
-        CQtCanvas canvas(painter);
+        CQtCanvas canvas(painter, &m_textImages);
         if (withPalette) {
             SelectScreenPalette(canvas);
         }

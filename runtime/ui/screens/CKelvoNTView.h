@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include "drawing/CTextImageCache.h"
 #include "runtime/core/app/CScreenWindows.h"
 #include "runtime/ui/keys/CKeySurface.h"
 
@@ -141,4 +142,7 @@ private:
     CCanvas* m_pActiveCanvas = nullptr;      // while a drawing on the picture runs
     QRect m_pendingArea;                     // what nested drawings touched
     std::vector<CScreenKey*> m_pendingKeys;  // keys with bands waiting, each once
+    // The keys' captions and status lines as drawn, so that a key drawn
+    // again does not lay its texts out again.
+    CTextImageCache m_textImages;
 };
