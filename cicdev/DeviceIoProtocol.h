@@ -40,6 +40,15 @@ constexpr uint32_t IOCTL_CICDEV_WRITE_CONTROL = 0x222EE4;  // write one byte to 
 constexpr uint32_t IOCTL_CICDEV_SEND_PACKET = 0x222EEC;    // send one packet (at most 255 bytes)
 constexpr uint32_t IOCTL_CICDEV_READ_PACKET = 0x222F10;    // read one packet, pending until one arrives
 
+// Not a control of the driver but of the daemon: answered (done, no output)
+// as soon as the driver would take a packet, that is once the card has taken
+// the packet sent before; pending until then. A sender whose packet was
+// refused (retry) asks it and tries again when it is answered, so the try
+// goes out the moment the card has room and not after a fixed pause. A
+// client waits for room once at a time: a newer wait answers one still
+// pending with retry.
+constexpr uint32_t kDeviceAwaitSendRoom = 0x00564531;
+
 // What a status means to the client.
 enum class EDeviceAnswer : uint32_t {
     done = 0,            // completed with success

@@ -38,6 +38,8 @@ public:
     bool ServingThreadAsleep() const { return m_server.Asleep(); }
     // Whether a client read waits in the daemon for a packet.
     bool ClientReadWaiting() const { return m_server.ClientReadWaiting(); }
+    // See COvandraServer::SendRoomWaits.
+    uint64_t SendRoomWaits() const { return m_server.SendRoomWaits(); }
     // See COvandraServer::SetSpinTime.
     void SetSpinTime(std::chrono::microseconds spin) { m_server.SetSpinTime(spin); }
     // See COvandraServer::SetReplyTimeout.

@@ -5,6 +5,7 @@
 #include "driver/SeqPacketListener.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -80,9 +82,18 @@ COvandraServer::COvandraServer(CUserKernel& kernel, std::string socketPath, size
       m_strSocketPath(std::move(socketPath)),
       m_spin(DeviceSpinFromEnvironment()),
       m_request(kDeviceMaxMessage + 1),
-      m_rxQueue(kernel, rxQueueCapacity) {}
+      m_rxQueue(kernel, rxQueueCapacity),
+      m_roomEvent(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    m_kernel.SetInterruptServedHook([this] {
+        if (m_bRoomWanted.load()) {
+            const uint64_t one = 1;
+            (void)::write(m_roomEvent.Get(), &one, sizeof(one));
+        }
+    });
+}
 
 COvandraServer::~COvandraServer() {
+    m_kernel.SetInterruptServedHook(nullptr);
     DropClient();
     if (m_listenFd.IsValid()) {
         m_listenFd.Reset();
@@ -108,12 +119,15 @@ void COvandraServer::Stop() {
 
 void COvandraServer::Run() {
     for (;;) {
-        pollfd fds[3] = {{m_wakeRead.Get(), POLLIN, 0}, {m_listenFd.Get(), POLLIN, 0}, {-1, POLLIN, 0}};
+        pollfd fds[4] = {{m_wakeRead.Get(), POLLIN, 0},
+                         {m_listenFd.Get(), POLLIN, 0},
+                         {-1, POLLIN, 0},
+                         {m_roomEvent.Get(), POLLIN, 0}};
         if (m_client != nullptr) {
             fds[2].fd = m_client->Fd();
         }
         m_bAsleep = true;
-        const int ready = ::poll(fds, 3, -1);
+        const int ready = ::poll(fds, 4, -1);
         m_bAsleep = false;
         if (ready < 0) {
             if (errno == EINTR) {
@@ -125,9 +139,14 @@ void COvandraServer::Run() {
         if (fds[0].revents != 0) {
             return;
         }
+        if (fds[3].revents != 0) {
+            uint64_t count = 0;
+            (void)::read(m_roomEvent.Get(), &count, sizeof(count));
+        }
         if (fds[2].revents != 0 && !ServeClient()) {
             DropClient();
         }
+        AnswerRoomWaiters();
         if (fds[1].revents != 0) {
             Accept();
         }
@@ -218,6 +237,21 @@ bool COvandraServer::ServeRequest(size_t length) {
                        std::clamp<uint32_t>(count, 1, kDeviceMaxBatch));
         return false;
     }
+    if (request->m_nControlCode == kDeviceAwaitSendRoom) {
+        // The client waits for room one wait at a time: one still here was
+        // given up. It is answered (no room), so the client forgets it and
+        // a card that never takes a packet leaves nothing piling up.
+        for (const uint32_t given : std::exchange(m_roomWaiters, {})) {
+            SendReply(m_client, given, STATUS_BUFFER_OVERFLOW, 0, {}, {});
+        }
+        // Wanted before the look at the state: an interrupt that makes room
+        // after the look then wakes the serving thread.
+        m_roomWaiters.push_back(request->m_nSequence);
+        m_nRoomWaits.fetch_add(1);
+        m_bRoomWanted.store(true);
+        AnswerRoomWaiters();
+        return false;
+    }
     CDeviceObject* device = m_file->m_pDeviceObject;
     const uint32_t sequence = request->m_nSequence;
     std::shared_ptr<CConnection> connection = m_client;
@@ -236,7 +270,23 @@ CDeviceRxErrors COvandraServer::RxErrors(CDeviceObject* device) const {
     return errors;
 }
 
+void COvandraServer::AnswerRoomWaiters() {
+    if (m_roomWaiters.empty() || m_file == nullptr || m_client == nullptr) {
+        return;
+    }
+    CDeviceObject* device = m_file->m_pDeviceObject;
+    if (CicDevGetState(CicDevExtensionOf(device)) != kCicDevStateReady) {
+        return;
+    }
+    m_bRoomWanted.store(false);
+    for (const uint32_t sequence : std::exchange(m_roomWaiters, {})) {
+        SendReply(m_client, sequence, STATUS_SUCCESS, 0, RxErrors(device), {});
+    }
+}
+
 void COvandraServer::DropClient() {
+    m_roomWaiters.clear();
+    m_bRoomWanted.store(false);
     m_rxQueue.Stop();
     if (m_file != nullptr) {
         m_kernel.CloseFile(std::move(m_file));

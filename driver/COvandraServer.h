@@ -42,6 +42,9 @@ public:
     bool Asleep() const { return m_bAsleep.load(); }
     // Whether a client read waits in the receive queue for a packet.
     bool ClientReadWaiting() const { return m_rxQueue.ReadWaiting(); }
+    // How often a client asked for room to send (each after a send the
+    // driver refused).
+    uint64_t SendRoomWaits() const { return m_nRoomWaits.load(); }
     // How long the serving thread polls for the client's next request after
     // serving one before it sleeps (default from $VEXL_CICDEV_SPIN_US).
     void SetSpinTime(std::chrono::microseconds spin) {
@@ -82,6 +85,9 @@ private:
     void DropClient();
     // The driver's receive errors and the receive queue's.
     CDeviceRxErrors RxErrors(CDeviceObject* device) const;
+    // Answers the client's waits for room to send once the driver would
+    // take a packet; they stay otherwise.
+    void AnswerRoomWaiters();
 
     CUserKernel& m_kernel;
     std::string m_strSocketPath;
@@ -95,4 +101,11 @@ private:
     std::vector<uint8_t> m_request;  // the request being served
     std::atomic<bool> m_bAsleep{false};
     COvandraRxQueue m_rxQueue;  // what the client reads
+    // The client's waits for room to send (their sequences). While any
+    // waits, every interrupt served makes m_roomEvent readable, and the
+    // serving thread looks at the driver's transmit state again.
+    std::vector<uint32_t> m_roomWaiters;
+    std::atomic<bool> m_bRoomWanted{false};
+    std::atomic<uint64_t> m_nRoomWaits{0};
+    CUniqueFd m_roomEvent;
 };

@@ -459,6 +459,10 @@ void CUserKernel::ServeInterrupt(CKInterrupt& interrupt) {
     WaitOutNotedStall();
     if (interrupt.m_bConnected && interrupt.m_isr != nullptr) {
         interrupt.m_isr(&interrupt, interrupt.m_pContext);
+        std::lock_guard lock(m_hookLock);
+        if (m_interruptServed) {
+            m_interruptServed();
+        }
     }
     if (m_pCard != nullptr) {
         m_pCard->InterruptServed();

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Kernel services in user space for the card driver, and the I/O manager
@@ -68,6 +70,14 @@ public:
     void EndDeferredStalls();
     // Whether a noted stall is still being spent.
     bool NotedStallRunning() const;
+    // Called after every interrupt the driver served, on the serving thread
+    // with the interrupt held: it may only note that something changed
+    // (the daemon wakes its thread to look at the driver's transmit state).
+    // Empty: nothing is called; once this returns the old hook is not.
+    void SetInterruptServedHook(std::function<void()> hook) {
+        std::lock_guard lock(m_hookLock);
+        m_interruptServed = std::move(hook);
+    }
 
     // I/O manager.
     NTSTATUS LoadDriver(DriverInitialize entry);
@@ -164,6 +174,8 @@ private:
                                  std::function<void(const CIrp&)> completion);
 
     IIsaBusCard* m_pCard = nullptr;
+    std::mutex m_hookLock;
+    std::function<void()> m_interruptServed;
     EFault m_fault = EFault::none;
     std::atomic<bool> m_bStall{true};
     std::atomic<uint32_t> m_nStallMinimumUs{0};

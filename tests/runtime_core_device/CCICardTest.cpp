@@ -3,6 +3,7 @@
 #include "cicdev/DeviceSpinTime.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/device/CCICard.h"
+#include "runtime/core/device/CTxPcktNQThread.h"
 #include "tests/support/CardPacketBuilder.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/driver/CCicDevTestDaemon.h"
@@ -89,6 +90,45 @@ TEST_F(CCICardTest, SendWhileTheCardHasNotTakenThePreviousPacketFails) {
     EXPECT_EQ(m_card.SendPacket(packet.data(), 100), 0);
     m_daemon.Card().HoldTransmit(false);
     EXPECT_TRUE(WaitFor([&] { return m_card.SendPacket(packet.data(), 100) == 1; }));
+}
+
+// The device tells a refused sender when the card has taken the packet
+// before: the wait ends then, not after its time.
+TEST_F(CCICardTest, WaitForSendRoomEndsWhenTheCardTakesThePacketBefore) {
+    ASSERT_EQ(m_card.Open(), 1);
+    m_daemon.Card().HoldTransmit(true);
+    const std::vector<uint8_t> packet = CardBytes(10, 1);
+    ASSERT_EQ(m_card.SendPacket(packet.data(), 100), 1);
+    ASSERT_EQ(m_card.SendPacket(packet.data(), 100), 0);
+    // While the card holds the packet there is no room.
+    EXPECT_EQ(m_card.WaitForSendRoom(std::chrono::milliseconds(20)), 0);
+    auto waiter =
+        std::async(std::launch::async, [&] { return m_card.WaitForSendRoom(std::chrono::minutes(2)); });
+    m_daemon.Card().HoldTransmit(false);
+    ASSERT_EQ(waiter.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(waiter.get(), 1);
+    EXPECT_EQ(m_card.SendPacket(packet.data(), 100), 1);
+    EXPECT_EQ(m_card.WaitForSendRoom(std::chrono::minutes(2)), 1);
+}
+
+// A transmit thread whose send the driver refused tries again as soon as the
+// card has room, not after its pause between tries (here two minutes).
+TEST_F(CCICardTest, TransmitThreadRetriesARefusedSendOnceTheCardHasRoom) {
+    ASSERT_EQ(m_card.Open(), 1);
+    m_daemon.Card().HoldTransmit(true);
+    auto tx = MakeWorker<CTxPcktNQThread>(&m_card);
+    tx->SetRetryWait(std::chrono::minutes(1));
+    ASSERT_TRUE(tx->CreateThread());
+    const std::vector<uint8_t> first = CardBytes(10, 1);
+    const std::vector<uint8_t> second = CardBytes(12, 2);
+    tx->SendPacket(first, 10);
+    tx->SendPacket(second, 10);
+    // The first is with the card, the second refused: the thread waits.
+    ASSERT_TRUE(WaitFor([&] { return tx->IsTransmitQueueEmpty(); }));
+    m_daemon.Card().HoldTransmit(false);
+    EXPECT_EQ(m_daemon.FarSide().Receive(std::chrono::seconds(30)), first);
+    EXPECT_EQ(m_daemon.FarSide().Receive(std::chrono::seconds(30)), second);
+    EXPECT_TRUE(tx->Stop(std::chrono::seconds(30)));
 }
 
 TEST_F(CCICardTest, ReadsAPacketTheFarSideInjects) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/CardPacket.h"
 #include "platform/Log.h"
@@ -81,6 +82,31 @@ int CCICard::SendPacket(const uint8_t* pPacket, int /*nUnused*/) {
     }
     NoteErrors(reply);
     return reply.m_answer == EDeviceAnswer::done ? 1 : 0;
+}
+
+int CCICard::WaitForSendRoom(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_deviceLock);
+    const uint32_t sequence =
+        m_bOpen.load() != 0 ? m_device.Submit(kDeviceAwaitSendRoom, std::span<const uint8_t>(), 0) : 0;
+    CDeviceReply reply;
+    if (sequence != 0) {
+        switch (m_device.Await(sequence, timeout, &reply)) {
+            case CCicDevConnection::EWait::reply:
+                NoteErrors(reply);
+                if (reply.m_answer != EDeviceAnswer::notImplemented) {
+                    return reply.m_answer == EDeviceAnswer::done ? 1 : 0;
+                }
+                break;  // a daemon that cannot tell: the whole pause
+            case CCicDevConnection::EWait::timeout:
+                m_device.Forget(sequence);
+                return 0;
+            case CCicDevConnection::EWait::closed:
+                break;
+        }
+    }
+    lock.unlock();
+    std::this_thread::sleep_for(timeout);
+    return 0;
 }
 
 int CCICard::ReadPacket(uint8_t* pBuffer, uint32_t dwWait) {

@@ -37,6 +37,12 @@ public:
     // 0 when it did not (not open, the card busy with the previous packet,
     // no answer within 1000 ms). The second argument is not used.
     virtual int SendPacket(const uint8_t* pPacket, int nUnused);
+    // After a refused send: returns as soon as the driver would take a
+    // packet (the card has taken the one before), which the driver daemon
+    // tells, and after `timeout` at the latest; 1 when there is room. A
+    // device that cannot tell (not open through the daemon) waits the
+    // whole timeout.
+    virtual int WaitForSendRoom(std::chrono::milliseconds timeout);
     // Reads one packet into a 255-byte buffer, waiting up to dwWait ms
     // (kInfinite: no limit); 1 when a packet was read. A read that times
     // out stays outstanding in the driver and is awaited by the next call.

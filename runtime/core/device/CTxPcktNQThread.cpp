@@ -1,5 +1,7 @@
 #include "runtime/core/device/CTxPcktNQThread.h"
 
+#include <thread>
+
 #include "runtime/core/device/CCICard.h"
 #include "runtime/core/state/CPositionStores.h"
 
@@ -52,9 +54,14 @@ int CTxPcktNQThread::Run() {
             if (m_pCard != nullptr && m_pCard->SendPacket(packet.data(), 100) == 1) {
                 break;
             }
-            std::this_thread::sleep_for(m_retryWait);
-            if (attempt < kTries) {
-                std::this_thread::sleep_for(m_retryWait);
+            // Refused: the card has not taken the packet before. The next
+            // try (or, after the last, the next packet) goes as soon as the
+            // device says it has, and after the pause at the latest.
+            const auto pause = attempt < kTries ? 2 * m_retryWait : m_retryWait;
+            if (m_pCard != nullptr) {
+                m_pCard->WaitForSendRoom(pause);
+            } else {
+                std::this_thread::sleep_for(pause);
             }
             if (m_nPauseFlag.load() != 0) {
                 break;

@@ -6,7 +6,8 @@
 #include "runtime/core/device/CTransmitServices.h"
 
 // A transmit thread: its own queue of packets to write to the card device,
-// up to 5 tries 100 ms apart each; in Demo Mode nothing is queued. The
+// up to 5 tries each, the next as soon as the device has room again and at
+// most 100 ms after the one before; in Demo Mode nothing is queued. The
 // position it asks about Demo Mode and the audio bus test comes with its
 // services.
 class CTxPcktNQThread : public CKelvoThread {
@@ -25,7 +26,8 @@ public:
     // running with the digital audio bus test enabled ends that test first.
     void CheckAudioBusTest(std::span<const uint8_t> packet);
 
-    // The pause between two tries is two waits of this length.
+    // The longest pause between two tries is two waits of this length (one
+    // after the last try).
     void SetRetryWait(std::chrono::milliseconds wait) { m_retryWait = wait; }
 
 protected:
