@@ -168,6 +168,8 @@ void BM_EncoderSendPressToPageOnFarSide(benchmark::State& state) {
     TheCardTable().Clear();
 
     ReportLatencies(state, std::move(latencies));
+    // Sends the driver refused (the card had not taken the packet before).
+    state.counters["refused"] = static_cast<double>(road.m_daemon->SendRoomWaits());
     state.SetItemsProcessed(state.iterations());
 }
 

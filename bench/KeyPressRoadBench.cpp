@@ -93,6 +93,8 @@ void BM_KeyPressToFarSide(benchmark::State& state) {
     TheCardTable().Clear();
 
     ReportLatencies(state, std::move(latencies));
+    // Sends the driver refused (the card had not taken the packet before).
+    state.counters["refused"] = static_cast<double>(road.m_daemon->SendRoomWaits());
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -100,7 +102,10 @@ void BM_KeyPressToFarSide(benchmark::State& state) {
 
 BENCHMARK(BM_BareWakeChain)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_KeyPressToFarSide)->UseRealTime()->MinTime(2.0);
-// A long run: no press of 200,000 may wait 100 ms (waits_100ms).
+// A long run: no press of 200,000 may wait 100 ms (waits_100ms); the bare
+// chain as long beside it shows how often the machine alone stalls that
+// long.
+BENCHMARK(BM_BareWakeChain)->Name("BM_BareWakeChain/rounds:200000")->UseRealTime()->Iterations(200000);
 BENCHMARK(BM_KeyPressToFarSide)
     ->Name("BM_KeyPressToFarSide/presses:200000")
     ->UseRealTime()

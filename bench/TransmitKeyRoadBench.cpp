@@ -111,6 +111,8 @@ void PressToKeyOnFarSide(benchmark::State& state, uint16_t type) {
     TheCardTable().Clear();
 
     ReportLatencies(state, std::move(latencies));
+    // Sends the driver refused (the card had not taken the packet before).
+    state.counters["refused"] = static_cast<double>(road.m_daemon->SendRoomWaits());
     state.SetItemsProcessed(state.iterations());
 }
 
