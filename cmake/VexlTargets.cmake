@@ -155,8 +155,10 @@ set(VEXL_TEST_SHARDS 0 CACHE STRING "CTest tests per test executable (0: one per
 # GUI executables run their tests inside one QApplication (test_support_gui).
 # Every test in it carries the label; an executable that holds code which
 # starts threads is labelled "threaded", so all its tests also run under
-# ThreadSanitizer (ctest -L threaded). SHARDS raises the shard count for an
-# executable whose tests are long, so its shards still spread over the cores.
+# ThreadSanitizer (ctest -L threaded). SHARDS sets the shard count of one
+# executable: more for one whose tests are long, so its shards still spread
+# over the cores; 1 for one whose every process pays a costly start (the web
+# engine's).
 function(vexl_test name)
   cmake_parse_arguments(ARG "GUI" "SHARDS" "DEPS;ENV;LABELS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -201,7 +203,7 @@ function(vexl_test name)
   endif()
   if(VEXL_TEST_SHARDS GREATER 0)
     set(shards ${VEXL_TEST_SHARDS})
-    if(ARG_SHARDS AND ARG_SHARDS GREATER shards)
+    if(ARG_SHARDS)
       set(shards ${ARG_SHARDS})
     endif()
     math(EXPR last "${shards} - 1")

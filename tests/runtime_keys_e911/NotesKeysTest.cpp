@@ -446,6 +446,43 @@ TEST_F(CNotesPagesTest, CallNotesDisplayNeverShowsOrDeletesOutsideThePageFolder)
     EXPECT_TRUE(fs::is_symlink(m_root / "PAGES" / "b.html"));
 }
 
+// A page the server serves is announced by its http or https address and
+// shown as it is; an address of any other scheme shows the blank page. The
+// call notes display lets go of (and deletes) the file it showed before.
+TEST_F(CNotesPagesTest, WebAddressesAreShownAsTheyAreAndNoOtherScheme) {
+    auto site = SiteKey(3);
+    auto notes = NotesDisplayKey();
+    const struct {
+        const char* announced;
+        bool shown;
+    } cases[] = {
+        {"http://server/site/12.html", true},
+        {"HTTPS://server:8443/notes?n=4065551212", true},
+        {"http://", false},
+        {"javascript:alert(1)", false},
+        {"data:text/html,<p>x</p>", false},
+        {"ftp://server/site/12.html", false},
+        {"file:///etc/passwd", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.announced);
+        const std::vector<std::string> expected{c.shown ? std::string(c.announced) : Blank()};
+        View(*site).m_pages.clear();
+        site->GetHandler()->OnNotify(CE911SiteInfoHndlr::kFunctionType, 1, 3, c.announced);
+        EXPECT_EQ(View(*site).m_pages, expected);
+        View(*notes).m_pages.clear();
+        notes->GetHandler()->OnNotify(CCallNotesDisplayHndlr::kFunctionType, 2, 0, c.announced);
+        EXPECT_EQ(View(*notes).m_pages, expected);
+    }
+
+    notes->GetHandler()->OnNotify(CCallNotesDisplayHndlr::kFunctionType, 2, 0, "c:\\vexl\\pages\\a.html");
+    ASSERT_TRUE(fs::exists(Page("a.html")));
+    notes->GetHandler()->OnNotify(CCallNotesDisplayHndlr::kFunctionType, 2, 0, "http://server/notes/1.html");
+    EXPECT_FALSE(fs::exists(m_root / "PAGES" / "a.html")) << "the served page replaced the file";
+    EXPECT_TRUE(Handler<CCallNotesDisplayHndlr>(*notes).GetPagePath().empty());
+    EXPECT_EQ(View(*notes).m_pages.back(), "http://server/notes/1.html");
+}
+
 TEST_F(CNotesPagesTest, ThePageFolderIsTheConfiguredOneAndOnlyUnderTheRoot) {
     auto key = NotesDisplayKey();
     CKeyPressHndlr& display = *key->GetHandler();

@@ -142,16 +142,17 @@ int main(int argc, char** argv) {
     const fs::path root = fs::temp_directory_path() / ("keyviewdemo-" + std::to_string(::getpid()));
     fs::create_directories(root / "GROUPS");
     fs::create_directories(root / "PROGRAM");
+    fs::create_directories(root / "PAGES");
     CRootFolder::Set(root);
     CPhoneBook book(1);
     book.AddEntry("Fire Station 4", "555-0104", "555-0144", "Night desk");
     book.AddEntry("Ambulance Base", "555-0170", "", "");
     book.AddEntry("County Roads", "555-0190", "555-0191", "Plows and sand");
     book.Save();
-    std::ofstream(root / "PROGRAM" / "site.html")
+    std::ofstream(root / "PAGES" / "site.html")
         << "<h3>Site 12: Water Plant</h3><p>Gate code <b>4711</b>, enter from Mill Road."
            "</p><ul><li>Chlorine on site</li><li>Key box at north gate</li></ul>";
-    std::ofstream(root / "PROGRAM" / "notes.html")
+    std::ofstream(root / "PAGES" / "notes.html")
         << "<p><b>03/05/2024 14:30:00</b> Caller reports smoke from the garage.</p>";
     WriteScreen(root / "GROUPS" / "LISTS.SCN");
 
@@ -164,7 +165,7 @@ int main(int argc, char** argv) {
     view.resize(1030, 900);
     view.move(0, 0);
     doc.SetUpKeys(view);
-    Fill(doc, root / "PROGRAM");
+    Fill(doc, root / "PAGES");
     view.show();
 
     QWidget intercom;

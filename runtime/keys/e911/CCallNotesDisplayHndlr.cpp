@@ -41,6 +41,12 @@ int CCallNotesDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t 
             }
             break;
         case CallNotesEvent::PageReady: {
+            if (E911Pages::IsWebAddress(text)) {
+                // A page the server serves replaces the file shown before.
+                DeletePageFile();
+                E911Pages::Show(browser, std::string(text));
+                break;
+            }
             // A page outside the page folder is neither shown nor taken
             // over: the blank page stands in and the page shown stays owned.
             const std::optional<fs::path> page = E911Pages::ResolvePage(text);
@@ -50,7 +56,7 @@ int CCallNotesDisplayHndlr::OnNotify(int functionType, intptr_t event, intptr_t 
             }
             // The same page announced again is shown again: the key may
             // show the blank page meanwhile.
-            E911Pages::Show(browser, page);
+            E911Pages::Show(browser, page ? std::optional(page->string()) : std::nullopt);
             break;
         }
         case CallNotesEvent::Clear:

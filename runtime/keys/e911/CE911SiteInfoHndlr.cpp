@@ -22,7 +22,7 @@ int CE911SiteInfoHndlr::OnNotify(int functionType, intptr_t event, intptr_t valu
     const std::string_view text = source != nullptr ? static_cast<const char*>(source) : "";
     switch (event) {
         case SiteInfoEvent::PageReady:
-            E911Pages::Show(dynamic_cast<CBrowserView*>(GetKeyView()), E911Pages::ResolvePage(text));
+            E911Pages::Show(dynamic_cast<CBrowserView*>(GetKeyView()), E911Pages::PageAddress(text));
             break;
         case SiteInfoEvent::LookUp:
             if (CNetworkManagerDlg* link = E911KeyHost().GetServerLink(); link != nullptr && !text.empty()) {

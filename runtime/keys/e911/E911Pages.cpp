@@ -5,6 +5,7 @@
 #include "platform/CProfile.h"
 #include "platform/CRootFolder.h"
 #include "platform/ContainedPath.h"
+#include "platform/FileSystem.h"
 #include "runtime/keys/e911/CBrowserView.h"
 
 namespace fs = std::filesystem;
@@ -49,14 +50,30 @@ std::optional<fs::path> ResolvePage(std::string_view announced) {
     return CanonicalPathInside(*folder, *path);
 }
 
+bool IsWebAddress(std::string_view announced) {
+    const auto startsWith = [announced](std::string_view scheme) {
+        return announced.size() > scheme.size() &&
+               EqualsIgnoreAsciiCase(announced.substr(0, scheme.size()), scheme);
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+std::optional<std::string> PageAddress(std::string_view announced) {
+    if (IsWebAddress(announced)) {
+        return std::string(announced);
+    }
+    const std::optional<fs::path> page = ResolvePage(announced);
+    return page ? std::optional(page->string()) : std::nullopt;
+}
+
 bool IsInside(const fs::path& folder, const fs::path& page) {
     const std::optional<fs::path> resolved = CanonicalPathInside(folder, page);
     return resolved && *resolved == page;
 }
 
-void Show(CBrowserView* browser, const std::optional<fs::path>& page) {
+void Show(CBrowserView* browser, const std::optional<std::string>& page) {
     if (browser != nullptr) {
-        browser->Navigate((page ? *page : BlankPage()).string());
+        browser->Navigate(page ? *page : BlankPage().string());
     }
 }
 

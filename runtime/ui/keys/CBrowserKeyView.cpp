@@ -1,9 +1,16 @@
 #include "runtime/ui/keys/CBrowserKeyView.h"
 
-#include <QFrame>
-
+#include "platform/CRootFolder.h"
 #include "runtime/keys/e911/E911Pages.h"
-#include "widgets/CBrowserForm.h"
+#include "widgets/web/CBrowserForm.h"
+
+namespace {
+
+// Where a page is printed when the position has no printer, in the
+// program folder.
+constexpr std::string_view kPrintFolder = "PrintedPages";
+
+}  // namespace
 
 CBrowserKeyView::~CBrowserKeyView() {
     delete m_pForm.data();
@@ -18,6 +25,7 @@ int CBrowserKeyView::Setup(int initialValue, QWidget* parentView) {
     m_pForm = new CBrowserForm(parentView);
     m_pForm->setObjectName(QString::number(kFormId));
     m_pForm->SetBlankPage(E911Pages::BlankPage());
+    m_pForm->SetPrintFolder(CRootFolder::ProgramPath(kPrintFolder));
     m_pForm->SetHideNavigation(m_hideNavigation);
     const CRect& face = m_up.face;
     m_pForm->setGeometry(face.left, face.top, face.Width(), face.Height());
@@ -27,7 +35,12 @@ int CBrowserKeyView::Setup(int initialValue, QWidget* parentView) {
 }
 
 int CBrowserKeyView::Navigate(std::string_view address) {
-    return m_pForm != nullptr ? m_pForm->Navigate(address) : 0;
+    if (m_pForm == nullptr) {
+        return 0;
+    }
+    // The folder as it is set now: the setting may change while the key lives.
+    m_pForm->SetPageFolder(E911Pages::PageFolder());
+    return m_pForm->Navigate(address);
 }
 
 void CBrowserKeyView::HideNavigationButtons() {

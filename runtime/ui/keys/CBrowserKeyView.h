@@ -10,7 +10,9 @@
 class CBrowserForm;
 
 // The key view of the site information and call notes displays: a browser
-// form over the key's up face that shows the pages the key's handler names.
+// form over the key's up face that shows the pages the key's handler names,
+// local ones from the page folder only. Where the position has no printer,
+// "Print" writes the page into "PrintedPages" in the program folder.
 class CBrowserKeyView : public CScreenKey, public CBrowserView {
 public:
     // The form's child window id.
