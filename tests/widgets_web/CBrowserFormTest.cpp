@@ -6,8 +6,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include <QPushButton>
 #include <QWebEngineView>
@@ -163,6 +167,29 @@ TEST_F(CBrowserFormTest, APageScriptOpensNoMessageBox) {
     EXPECT_TRUE(Logged("alert from file:///: gate open"));
     EXPECT_TRUE(Logged("question from file:///: leave?"));
     EXPECT_TRUE(Logged("prompt from file:///: code?"));
+}
+
+// Started as root with its sandbox on, the web engine would end the whole
+// program: the form shows no page instead, says why, and the program goes on.
+TEST_F(CBrowserFormTest, AsRootWithTheSandboxOnNoPageIsShown) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "not root: the sandbox starts";
+    }
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved;
+    for (const char* name : {"QTWEBENGINE_CHROMIUM_FLAGS", "QTWEBENGINE_DISABLE_SANDBOX"}) {
+        saved.emplace_back(name,
+                           qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        qunsetenv(name);
+    }
+    const fs::path page = Write(m_pages / "page.html", "<p>page</p>");
+    EXPECT_EQ(m_form.Navigate(page.string()), 1);
+    for (const auto& [name, value] : saved) {
+        if (value) {
+            qputenv(name, *value);
+        }
+    }
+    EXPECT_EQ(m_form.Browser(), nullptr);
+    EXPECT_TRUE(Logged("does not run as root with its sandbox on"));
 }
 
 // The browser fills the form above the buttons; with the navigation

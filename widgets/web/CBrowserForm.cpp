@@ -5,6 +5,9 @@
 #include <string>
 #include <system_error>
 
+#include <unistd.h>
+
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QPageLayout>
 #include <QPointer>
@@ -40,6 +43,18 @@ constexpr struct {
 
 std::string Shown(const QUrl& url) {
     return url.toDisplayString().left(300).toStdString();
+}
+
+// The web engine's sandbox ends the whole program when the engine starts
+// as root, unless the sandbox is turned off (the variable, or the flag on
+// the engine's or the program's command line).
+bool SandboxWouldEndTheProgram() {
+    if (::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+        return false;
+    }
+    const QString flag = QStringLiteral("--no-sandbox");
+    return !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(QLatin1Char(' ')).contains(flag) &&
+           !QCoreApplication::arguments().contains(flag);
 }
 
 }  // namespace
@@ -132,6 +147,13 @@ int CBrowserForm::Navigate(std::string_view address) {
 }
 
 void CBrowserForm::Show(const QUrl& url) {
+    if (m_pView == nullptr && SandboxWouldEndTheProgram()) {
+        LogLine(
+            "Browser: no page is shown: the web engine does not run as root with its sandbox on "
+            "(QTWEBENGINE_DISABLE_SANDBOX=1 turns it off); not shown " +
+            Shown(url));
+        return;
+    }
     View().load(url);
 }
 
