@@ -2,9 +2,8 @@
 
 // What the tests of the browser form and the browser keys share: a web
 // server on the loopback interface, waits on the browser's own signals,
-// and the text of a page and of a printed PDF file.
+// and the text of a page (a printed PDF file's text: PdfText).
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -21,6 +20,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "tests/support/PdfText.h"
 #include "tests/widgets_web/WaitUntil.h"
 #include "widgets/web/CBrowserForm.h"
 
@@ -102,20 +102,4 @@ inline std::string PageText(CBrowserForm& form) {
     return RunScript(form, QStringLiteral("document.body ? document.body.textContent : ''"))
         .toString()
         .toStdString();
-}
-
-// The text pdftotext finds in a PDF file; none when the tool is missing.
-inline std::optional<std::string> PdfText(const std::filesystem::path& pdf) {
-    const std::string command = "pdftotext -q '" + pdf.string() + "' - 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[512];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        text.append(buffer, read);
-    }
-    return pclose(pipe) == 0 ? std::optional(text) : std::nullopt;
 }
