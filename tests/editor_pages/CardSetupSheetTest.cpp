@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include "editor/pages/cards/CCardSetupPage.h"
 #include "editor/pages/cards/CCardSetupSheet.h"
+#include "editor/pages/cards/CCopySettingsDialog.h"
 #include "editor/pages/function/FunctionPageUtils.h"
 #include "model/cards/CQplInfo.h"
 #include "model/cards/CQtiInfo.h"
@@ -207,6 +209,44 @@ TEST_F(CardSetupSheetTest, SwitchingWithUnsavedEditsAsksFirst) {
     ASSERT_TRUE(saved.Load(CQelMap::SystemMapPath()));
     EXPECT_EQ(dynamic_cast<CTrcInfo*>(saved.m_qelInfo.LookupCard("B"))->m_nRadioPatch, 6);
     EXPECT_EQ(m_sheet->CardName(), "A");
+}
+
+// A value the page refuses keeps the card unsaved, whether the sheet is left
+// for another card ("Yes, save") or for the copy dialog: the refusal is told,
+// nothing is written, no copy dialog opens, and the edits stay.
+TEST_F(CardSetupSheetTest, ARefusedValueKeepsTheCardUnsaved) {
+    Trc("A", 0)->m_nRadioPatch = 1;
+    Trc("B", 1);
+    Open("A");
+    Type(379, QStringLiteral("kept"));
+    Type(kPatchId, QStringLiteral("abc"));
+    m_boxes->SetNextAnswer(IDYES);
+    AnswerOk();
+    Choose(610, QStringLiteral("B"));
+    EXPECT_EQ(TakeMessages(),
+              (std::vector<std::string>{"Save the current changes?", "Please enter an integer."}));
+    EXPECT_EQ(m_sheet->CardName(), "A");
+    EXPECT_EQ(Page<QComboBox>(610)->currentText(), QStringLiteral("A"));
+    EXPECT_EQ(Page<QLineEdit>(kPatchId)->text(), QStringLiteral("abc"));
+    EXPECT_TRUE(m_sheet->IsAnyPageModified());
+    EXPECT_FALSE(fs::exists(CQelMap::SystemMapPath()));
+
+    bool copyOpened = false;
+    QTimer::singleShot(0, [&copyOpened] {
+        if (auto* dialog = dynamic_cast<CCopySettingsDialog*>(QApplication::activeModalWidget())) {
+            copyOpened = true;
+            dialog->reject();
+        }
+    });
+    AnswerOk();
+    Page<QPushButton>(627)->click();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(copyOpened);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Please enter an integer."});
+    EXPECT_TRUE(m_sheet->IsAnyPageModified());
+    EXPECT_TRUE(m_sheet->m_page.m_bModified);
+    EXPECT_EQ(Work("A")->m_nRadioPatch, 1);
 }
 
 // A card the editor's map lacks (new in the card cage dialog) goes back to

@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <functional>
+#include <memory>
+
 #include "editor/pages/advanced/CAdvancedSetupSheet.h"
 #include "editor/pages/cards/CTrcSetupSheet.h"
 #include "editor/pages/cards/CTriEfjSetupSheet.h"
@@ -316,6 +319,71 @@ TEST_F(MainFrameTest, CardCageDialogSavesThroughTheCommandAndItsCardSheets) {
     ASSERT_TRUE(reread.Load(CQelMap::SystemMapPath()));
     EXPECT_EQ(reread.m_qelInfo.LookupCard("NEWTRC")->m_strComment, "again from the dialog");
     EXPECT_EQ(dynamic_cast<const CTrcInfo*>(reread.m_qelInfo.LookupCard("NEWTRC"))->m_nCallLightDelay, 9);
+}
+
+// A TRC sheet opened from the card cage dialog, its edit dropped by a card
+// switch answered "No": the card is put back where the dialog's rows point,
+// and every row reads again (as a repaint does).
+TEST_F(MainFrameTest, ADiscardedCardSwitchLeavesTheCageListOnLiveCards) {
+    ASSERT_TRUE(StartEditor());
+    m_dialogs->realCardCage = true;
+    m_dialogs->realCardSheets = true;
+    bool ran = false;
+    QTimer::singleShot(0, [this, &ran] {
+        auto* dialog = dynamic_cast<CCardCageDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        CCardCageListBox& list = *dialog->List();
+        int row = 0;
+        while (row < list.count() && list.Item(row)->m_pCard->GetCardType() != kCardTypeTrc) {
+            ++row;
+        }
+        ASSERT_LT(row, list.count());
+        list.setCurrentRow(row);
+        auto* opened = dynamic_cast<CTrcInfo*>(list.Item(row)->m_pCard);
+        ASSERT_NE(opened, nullptr);
+        const int32_t delayBefore = opened->m_nCallLightDelay;
+        // The sheet runs from a command the main window takes in turn: the
+        // script looks again each turn of the event loop until it is up.
+        auto inSheet = std::make_shared<std::function<void(int)>>();
+        const std::weak_ptr<std::function<void(int)>> again = inSheet;
+        *inSheet = [this, opened, delayBefore, again](int turnsLeft) {
+            auto* sheet = dynamic_cast<CTrcSetupSheet*>(QApplication::activeModalWidget());
+            if (sheet == nullptr && turnsLeft > 0) {
+                QTimer::singleShot(0, [next = again.lock(), turnsLeft] { (*next)(turnsLeft - 1); });
+                return;
+            }
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_EQ(sheet->GetCard(), opened);
+            const std::string openedName = sheet->CardName();
+            ASSERT_TRUE(sheet->SetActivePage(3));
+            auto* delay = sheet->GetPage(3)->findChild<QLineEdit*>(QStringLiteral("298"));
+            delay->setText(QString::number(delayBefore + 1));
+            emit delay->textEdited(delay->text());
+            ASSERT_TRUE(sheet->IsAnyPageModified());
+            ASSERT_TRUE(sheet->SetActivePage(0));
+            auto* names = sheet->GetPage(0)->findChild<QComboBox*>(QStringLiteral("610"));
+            ASSERT_NE(names, nullptr);
+            ASSERT_GE(names->count(), 2);
+            const int other = names->currentIndex() == 0 ? 1 : 0;
+            names->setCurrentIndex(other);
+            m_boxes->SetNextAnswer(IDNO);
+            emit names->activated(other);
+            EXPECT_NE(sheet->CardName(), openedName);
+            EXPECT_EQ(sheet->WorkMap().FindCard(openedName), opened);
+            sheet->CancelButton()->click();
+        };
+        QTimer::singleShot(0, [inSheet] { (*inSheet)(100000); });
+        emit list.itemDoubleClicked(list.currentItem());
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(opened->m_nCallLightDelay, delayBefore);
+        for (int each = 0; each < list.count(); ++each) {
+            EXPECT_FALSE(list.RowText(each).isEmpty());
+        }
+        ran = true;
+        dialog->findChild<QPushButton*>(QStringLiteral("2"))->click();
+    });
+    Command(32775);
+    EXPECT_TRUE(ran);
 }
 
 // The Transmit Receive command runs the real sheet on a working copy: OK

@@ -262,9 +262,12 @@ void CCardSetupPage::OnRedundantClicked() {
 void CCardSetupPage::OnCopyPaste() {
     CCardSetupSheet* sheet = CardSheet();
     if (sheet->IsAnyPageModified()) {
+        // A value a page refuses keeps the edits and opens no copy.
+        if (!sheet->TakeEveryPage()) {
+            return;
+        }
         sheet->ForEachCardPage(
             [](CCardSetupPage& page) {
-                page.Exchange(true);
                 page.SetModified(false);
                 page.m_bModified = false;
             },

@@ -3,12 +3,17 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include <new>
+#include <typeinfo>
+
 #include "editor/pages/cards/CCardSetupPage.h"
 #include "editor/pages/cards/SystemMapSave.h"
 #include "model/cards/CCardDef.h"
 #include "model/sysmap/CQelMap.h"
+#include "platform/CArchive.h"
 #include "platform/CMessageBox.h"
 #include "platform/CTime.h"
+#include "platform/Exceptions.h"
 
 CCardSetupSheet::CCardSetupSheet(const QString& caption, QWidget* parent, CQelMap& editorMap,
                                  const CCardSheetRequest& request)
@@ -193,24 +198,29 @@ void CCardSetupSheet::RestoreCurrentCard() {
     }
     // The editor's own map holds the card as last saved; a card it lacks
     // (new in the card cage dialog) goes back to how the sheet loaded it.
-    // The whole definition is put back, so every setting of its type is.
     const CCardDef* saved = m_editorMap.FindCardByData(m_pCard->m_card);
-    if (saved == nullptr) {
+    if (saved == nullptr || typeid(*saved) != typeid(*m_pCard)) {
         saved = m_pLoadedCard.get();
     }
-    if (saved == nullptr) {
+    if (saved == nullptr || typeid(*saved) != typeid(*m_pCard)) {
         return;
     }
-    for (const auto& [key, card] : m_pWorkMap->m_qelInfo.Cards()) {
-        if (card.get() == m_pCard) {
-            std::unique_ptr<CCardDef> restored = saved->Clone();
-            if (restored != nullptr) {
-                const std::string name = key;
-                m_pCard = nullptr;
-                m_pWorkMap->SetCard(name, std::move(restored));
-            }
+    // The definition is put back in place, through its archive form, which
+    // holds every setting of its type: the card cage dialog's rows point at
+    // it and must go on doing so.
+    try {
+        std::unique_ptr<CCardDef> source = saved->Clone();
+        if (source == nullptr) {
             return;
         }
+        CArchive store;
+        source->Serialize(store);
+        CArchive load(store.Buffer());
+        m_pCard->Serialize(load);
+    } catch (const CArchiveException&) {
+        // The form just written reads back; a card that did not keeps its edits.
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the card keeps its edits.
     }
 }
 
@@ -228,8 +238,12 @@ void CCardSetupSheet::OnCardNameChange(CCardSetupPage& page, const std::string& 
         }
         if (answer == IDYES) {
             BeginClick();
+            // The pages' exchange takes the name list's text, already the
+            // new card's, as the card name.
+            const std::string current = m_strCardName;
             if (!OnSaveCards()) {
                 // The edits stay, and so does the card.
+                m_strCardName = current;
                 page.ReloadControl(CCardSetupPage::kCardNameId);
                 return;
             }
@@ -270,8 +284,19 @@ void CCardSetupSheet::BeginClick() {
     m_bSaveToldThisClick = false;
 }
 
+bool CCardSetupSheet::TakeEveryPage() {
+    bool taken = true;
+    ForEachCardPage([&taken](CCardSetupPage& page) { taken = taken && page.Exchange(true); }, true);
+    return taken;
+}
+
 bool CCardSetupSheet::OnSaveCards() {
-    ForEachCardPage([](CCardSetupPage& page) { page.Exchange(true); }, true);
+    // A value a page refuses (its message told) keeps the card unsaved and
+    // the sheet on it.
+    if (!TakeEveryPage()) {
+        m_bSaveFailedThisClick = true;
+        return false;
+    }
     StampAndSyncPartner();
     // One message per click, however many pages save.
     bool saved = false;

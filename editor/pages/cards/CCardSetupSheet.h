@@ -54,8 +54,12 @@ public:
     void DissolvePairing();
     // Stamps the card and gives its settings to the partner.
     void StampAndSyncPartner();
-    // Takes every page's values and writes the working map; a failed write
-    // is told once per click and leaves the pages modified.
+    // Takes every initialised page's values; false at the first page that
+    // refuses one (the page tells why).
+    bool TakeEveryPage();
+    // Takes every page's values and writes the working map; a refused value
+    // writes nothing, and a failed write is told once per click; both leave
+    // the pages modified.
     bool OnSaveCards();
 
     // Calls `f` on every card page (the Help page is none), or only on the
