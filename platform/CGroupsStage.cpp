@@ -11,8 +11,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Copies a tree of folders and regular files; links and other entries are
-// left out.
+// Copies a tree of folders and regular files; a link is copied as the link
+// it is (what it points at is neither copied nor followed); other entries
+// are left out.
 bool CopyTree(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     for (fs::directory_iterator it(from, ec), end; it != end; it.increment(ec)) {
@@ -26,6 +27,11 @@ bool CopyTree(const fs::path& from, const fs::path& to) {
                 return false;
             }
             if (!CopyTree(it->path(), target)) {
+                return false;
+            }
+        } else if (fs::is_symlink(status)) {
+            fs::copy_symlink(it->path(), target, ec);
+            if (ec) {
                 return false;
             }
         } else if (fs::is_regular_file(status)) {

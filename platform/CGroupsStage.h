@@ -4,7 +4,8 @@
 
 // A restore of the configuration that takes effect all at once or not at
 // all: a stage folder beside the groups folder starts as a copy of the
-// current tree (folders and regular files), the restore writes into it, and
+// current tree (folders, regular files and links, the links as links), the
+// restore writes into it, and
 // Commit puts it in the groups folder's place in one exchange and removes
 // the old tree. A stage that is not committed is removed with its object,
 // so a failure part-way leaves the groups folder as it was.

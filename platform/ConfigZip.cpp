@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/CGroupsStage.h"
@@ -96,6 +98,9 @@ int CheckEntries(zip_t* archive, std::vector<SMember>& members) {
     if (count < 0) {
         return kZipDamaged;
     }
+    if (static_cast<uint64_t>(count) > kZipMaxMembers) {
+        return kZipRefused;
+    }
     uint64_t total = 0;
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
         zip_stat_t status;
@@ -118,8 +123,9 @@ int CheckEntries(zip_t* archive, std::vector<SMember>& members) {
             rest = rest.empty() ? rest : rest.substr(0, rest.size() - 1);
         }
         std::vector<std::string> parts = rest.empty() ? std::vector<std::string>{} : SplitComponents(rest);
-        if (!std::all_of(parts.begin(), parts.end(),
-                         [](const std::string& p) { return IsSinglePlainComponent(p); })) {
+        if (parts.size() > kZipMaxDepth || !std::all_of(parts.begin(), parts.end(), [](const std::string& p) {
+                return IsSinglePlainComponent(p);
+            })) {
             return kZipRefused;
         }
         if (folder) {
@@ -183,17 +189,72 @@ int CheckMembers(zip_t* archive, std::vector<SMember>& members) {
     return kZipOk;
 }
 
-int WriteMember(zip_t* archive, const SMember& member, const fs::path& stage) {
+std::string FoldZipName(std::string_view name) {
+    std::string folded(name);
+    std::transform(folded.begin(), folded.end(), folded.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return folded;
+}
+
+// The names in the stage's folders, each folder listed once: a member's
+// path is resolved against them whatever the case of its components (an
+// exact name first), and the entries the restore makes are added as it
+// makes them. A restore of many files thus lists each folder once rather
+// than once for every file.
+class CStageNames {
+public:
+    // The entry of `folder` that answers to `name`; `folder / name` (noted
+    // as made) when there is none.
+    fs::path Resolve(const fs::path& folder, const std::string& name) {
+        SFolder& listed = Listed(folder);
+        if (listed.exact.contains(name)) {
+            return folder / name;
+        }
+        const std::string folded = FoldZipName(name);
+        if (const auto it = listed.folded.find(folded); it != listed.folded.end()) {
+            return folder / it->second;
+        }
+        listed.exact.insert(name);
+        listed.folded.emplace(folded, name);
+        return folder / name;
+    }
+
+private:
+    struct SFolder {
+        std::unordered_set<std::string> exact;
+        std::unordered_map<std::string, std::string> folded;
+    };
+
+    SFolder& Listed(const fs::path& folder) {
+        const auto [it, added] = m_folders.try_emplace(folder.string());
+        if (added) {
+            std::error_code ec;
+            for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+                const std::string name = entry->path().filename().string();
+                it->second.exact.insert(name);
+                it->second.folded.emplace(FoldZipName(name), name);
+            }
+        }
+        return it->second;
+    }
+
+    std::unordered_map<std::string, SFolder> m_folders;
+};
+
+// Writes one member into the stage. Folders are made as needed; a link on
+// the way, or in the file's place, fails the member (nothing is written
+// through a link).
+int WriteMember(zip_t* archive, const SMember& member, const fs::path& stage, CStageNames& names) {
     fs::path path = stage;
     std::error_code ec;
     for (size_t i = 0; i + 1 < member.components.size(); ++i) {
-        path = ResolveCaseInsensitive(path, member.components[i]);
+        path = names.Resolve(path, member.components[i]);
         fs::create_directory(path, ec);
         if (!fs::is_directory(fs::symlink_status(path, ec))) {
             return kZipCannotWrite;
         }
     }
-    path = ResolveCaseInsensitive(path, member.components.back());
+    path = names.Resolve(path, member.components.back());
     CUniqueFd out(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!out.IsValid()) {
         return kZipCannotWrite;
@@ -209,10 +270,14 @@ int WriteMember(zip_t* archive, const SMember& member, const fs::path& stage) {
         }
         return true;
     });
-    if (read != kZipOk) {
-        return read;
-    }
-    return ::fsync(out.Get()) == 0 ? kZipOk : kZipCannotWrite;
+    return read;
+}
+
+// Puts everything written into the stage on the disk with one sync of its
+// file system, rather than one per file.
+bool SyncStage(const fs::path& stage) {
+    const CUniqueFd folder(::open(stage.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return folder.IsValid() && ::syncfs(folder.Get()) == 0;
 }
 
 }  // namespace
@@ -226,8 +291,16 @@ int ZipConfig(const fs::path& archive) {
     }
     for (fs::recursive_directory_iterator it(groups, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
-        if (fs::is_regular_file(it->symlink_status(typeError)) &&
-            HasConfigExtension(it->path().filename().string())) {
+        const fs::file_status status = it->symlink_status(typeError);
+        // The iterator follows no link; a folder at the depth bound holds
+        // nothing a restore would take.
+        if (fs::is_directory(status) && static_cast<size_t>(it.depth()) + 2 > kZipMaxDepth) {
+            it.disable_recursion_pending();
+        }
+        if (fs::is_regular_file(status) && HasConfigExtension(it->path().filename().string())) {
+            if (files.size() == kZipMaxMembers) {
+                return kZipRefused;
+            }
             files.push_back(it->path().lexically_relative(groups));
         }
     }
@@ -298,12 +371,13 @@ int UnzipConfig(const fs::path& archive, bool testOnly) {
     if (!stage.Begin()) {
         return kZipCannotWrite;
     }
+    CStageNames names;
     for (const SMember& member : members) {
-        if (const int written = WriteMember(zip.get(), member, stage.Path()); written != kZipOk) {
+        if (const int written = WriteMember(zip.get(), member, stage.Path(), names); written != kZipOk) {
             return written;
         }
     }
-    return stage.Commit() ? kZipOk : kZipCannotWrite;
+    return SyncStage(stage.Path()) && stage.Commit() ? kZipOk : kZipCannotWrite;
 }
 
 int CheckConfigZip(std::span<const uint8_t> bytes) {

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -59,7 +60,8 @@ struct SEntry {
     bool link = false;
 };
 
-// An archive of the given entries, stored uncompressed.
+// An archive of the given entries, stored uncompressed but for those of
+// more than 64 kB, which are deflated.
 void MakeArchive(const fs::path& path, const std::vector<SEntry>& entries) {
     zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
     ASSERT_NE(zip, nullptr);
@@ -67,7 +69,8 @@ void MakeArchive(const fs::path& path, const std::vector<SEntry>& entries) {
         zip_source_t* source = zip_source_buffer(zip, e.data.data(), e.data.size(), 0);
         const zip_int64_t index = zip_file_add(zip, e.name.c_str(), source, ZIP_FL_ENC_RAW);
         ASSERT_GE(index, 0) << e.name;
-        zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        zip_set_file_compression(zip, static_cast<zip_uint64_t>(index),
+                                 e.data.size() > 65536 ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 1);
         if (e.link) {
             zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                              static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
@@ -243,6 +246,121 @@ TEST_F(ConfigZip, OpenFailuresTellAMissingArchiveFromADamagedOne) {
         EXPECT_EQ(UnzipConfig(archive, false), c.result) << c.name;
     }
     EXPECT_EQ(Tree(Groups()), before);
+}
+
+// "count" screens spread over groups of 256, each "<bytes>" long.
+std::vector<SEntry> ManyScreens(size_t count, size_t bytes = 1) {
+    std::vector<SEntry> entries;
+    for (size_t i = 0; i < count; ++i) {
+        entries.push_back({"vexl/groups/G" + std::to_string(i / 256) + "/S" + std::to_string(i) + ".SCN",
+                           std::string(bytes, 'k')});
+    }
+    return entries;
+}
+
+// Archives at and beyond the bounds of what a configuration holds: those
+// beyond are refused by the check alone (which writes nothing), in memory as
+// on disk, and a restore of them changes nothing.
+TEST_F(ConfigZip, ArchivesBeyondTheBoundsAreRefusedBeforeAnythingIsWritten) {
+    const std::string zeros(kZipMaxMemberBytes, '\0');
+    const std::vector<SEntry> overTotal = [&zeros] {
+        std::vector<SEntry> entries;
+        for (uint64_t i = 0; i <= kZipMaxTotalBytes / kZipMaxMemberBytes; ++i) {
+            entries.push_back({"vexl/groups/Z" + std::to_string(i) + ".DAT", zeros});
+        }
+        return entries;
+    }();
+    const struct {
+        const char* what;
+        std::vector<SEntry> entries;
+        int result;
+    } cases[] = {
+        {"one member too many", ManyScreens(kZipMaxMembers + 1), kZipRefused},
+        {"one folder too deep", {{"vexl/groups/a/b/c/d/deep.scn", "deep"}}, kZipRefused},
+        {"a folder entry too deep", {{"vexl/groups/a/b/c/d/e/", ""}}, kZipRefused},
+        {"a member a byte too large", {{"vexl/groups/BIG.DAT", zeros + '\0'}}, kZipRefused},
+        {"members too large together", overTotal, kZipRefused},
+        {"as deep as allowed", {{"vexl/groups/a/b/c/deep.scn", "deep"}}, kZipOk},
+        {"a member as large as allowed", {{"vexl/groups/BIG.DAT", zeros}}, kZipOk},
+        {"as many members as allowed", ManyScreens(kZipMaxMembers), kZipOk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::map<std::string, std::string> before = Tree(Groups());
+        const fs::path archive = m_out / "bounds.zip";
+        MakeArchive(archive, c.entries);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadWholeFile(archive, bytes, size_t{1} << 30));
+        EXPECT_EQ(CheckConfigZip(bytes), c.result);
+        EXPECT_EQ(UnzipConfig(archive, true), c.result);
+        EXPECT_EQ(Tree(Groups()), before);
+        EXPECT_EQ(UnzipConfig(archive, false), c.result);
+        if (c.result == kZipOk) {
+            const std::map<std::string, std::string> after = Tree(Groups());
+            EXPECT_EQ(after.size(), before.size() + c.entries.size());
+        } else {
+            EXPECT_EQ(Tree(Groups()), before);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(m_root.Path()), fs::directory_iterator()), 1);
+    }
+}
+
+// A link inside the groups folder (a group kept elsewhere) stays as it is: a
+// restore keeps it and never writes through it, a backup stores nothing
+// behind it.
+TEST_F(ConfigZip, LinksInTheGroupsFolderAreKeptAndNeverWrittenThrough) {
+    CTempDir elsewhere;
+    WriteText(elsewhere / "SHARED.SCN", "shared screen");
+    fs::create_directory_symlink(elsewhere.Path(), Groups() / "LINKED");
+    fs::create_symlink(elsewhere / "SHARED.SCN", Groups() / "LINKED.DAT");
+    const auto linksKept = [&] {
+        std::error_code ec;
+        EXPECT_EQ(fs::read_symlink(Groups() / "LINKED", ec), elsewhere.Path());
+        EXPECT_EQ(fs::read_symlink(Groups() / "LINKED.DAT", ec), elsewhere / "SHARED.SCN");
+        EXPECT_EQ(Tree(elsewhere.Path()),
+                  (std::map<std::string, std::string>{{"SHARED.SCN", "shared screen"}}));
+    };
+
+    const fs::path backup = m_out / "backup.zip";
+    ASSERT_EQ(ZipConfig(backup), kZipOk);
+    EXPECT_EQ(MemberNames(backup),
+              (std::vector<std::string>{"vexl/groups/GROUPS.DAT", "vexl/groups/QELMAP.DAT",
+                                        "vexl/groups/SAMPLE/DISPATCH.SCN"}));
+
+    const fs::path other = m_out / "other.zip";
+    MakeArchive(other, {{"vexl/groups/QELMAP.DAT", "restored map"}});
+    ASSERT_EQ(UnzipConfig(other, false), kZipOk);
+    EXPECT_EQ(Tree(Groups()).at("QELMAP.DAT"), "restored map");
+    linksKept();
+
+    const std::map<std::string, std::string> before = Tree(Groups());
+    for (const char* through :
+         {"vexl/groups/linked/NEW.SCN", "vexl/groups/LINKED/SHARED.SCN", "vexl/groups/linked.dat"}) {
+        const fs::path archive = m_out / "through.zip";
+        MakeArchive(archive, {{"vexl/groups/QELMAP.DAT", "not this either"}, {through, "through a link"}});
+        EXPECT_EQ(UnzipConfig(archive, false), kZipCannotWrite) << through;
+        EXPECT_EQ(Tree(Groups()), before);
+        linksKept();
+    }
+}
+
+// A backup takes only what a restore would: nothing below the depth bound,
+// and no archive at all of a tree with more files than an archive may hold.
+TEST_F(ConfigZip, ABackupHoldsWhatARestoreTakes) {
+    WriteText(Groups() / "a" / "b" / "c" / "KEPT.SCN", "at the bound");
+    WriteText(Groups() / "a" / "b" / "c" / "d" / "LEFT.SCN", "below it");
+    const fs::path archive = m_out / "PgmFiles.zip";
+    ASSERT_EQ(ZipConfig(archive), kZipOk);
+    const std::vector<std::string> names = MemberNames(archive);
+    EXPECT_NE(std::find(names.begin(), names.end(), "vexl/groups/a/b/c/KEPT.SCN"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "vexl/groups/a/b/c/d/LEFT.SCN"), names.end());
+    EXPECT_EQ(UnzipConfig(archive, true), kZipOk);
+
+    for (size_t i = names.size(); i <= kZipMaxMembers; ++i) {
+        std::ofstream(Groups() / ("F" + std::to_string(i) + ".DAT")) << 'f';
+    }
+    EXPECT_EQ(ZipConfig(archive), kZipRefused);
+    EXPECT_EQ(MemberNames(archive), names);
 }
 
 TEST_F(ConfigZip, AFailedZipKeepsTheOldArchive) {
