@@ -30,12 +30,7 @@ TEST(RackPhoneLine, ACellTakesTheLineTheReportLightsItAndPhoneReleaseLetsItGo) {
     // The QTI (hardware id 9) reports line 3 (index 2) to both positions, on
     // line at POS 1 once it is taken, and idle once it is let go: opcode
     // 0x32, sub-type 1, line, state, 0, position.
-    ASSERT_TRUE(
-        session.StartRack({"0:1", "0:2"}, {"every 0:5 5e/0 inject to 0:1 00 01 90 05 32 08 04 02 01 00 01",
-                                           "every 0:5 5e/0 inject to 0:2 00 02 90 05 32 08 04 02 01 00 01",
-                                           "every 0:5 5e/1 inject to 0:1 00 01 90 05 32 08 04 02 00 00 01",
-                                           "every 0:5 5e/1 inject to 0:2 00 02 90 05 32 08 04 02 00 00 01"}))
-        << session.Describe();
+    ASSERT_TRUE(session.StartRack({"0:1", "0:2"})) << session.Describe();
     const std::vector<std::string> keys{"--status", "on", "--phone", "911 LINE 3"};
     CChildProcess& probe = session.StartProbe(0, keys, CRackSession::kFeatureSpeed);
     CChildProcess& other = session.StartProbe(1, keys, CRackSession::kFeatureSpeed);

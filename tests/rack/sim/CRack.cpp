@@ -62,6 +62,9 @@ constexpr uint8_t kOpAudioSlots = 0x84;
 constexpr uint8_t kOpAdcSettings = 0x8D;
 constexpr uint8_t kOpCardState = 0x82;
 constexpr uint8_t kOpStandby = 0x86;
+// A position's command to a telephone line, and the telephone cards' status.
+constexpr uint8_t kOpLineCommand = 94;
+constexpr uint8_t kOpTelephoneStatus = 0x32;
 
 std::string UpperCase(std::string_view text) {
     std::string upper(text);
@@ -100,7 +103,13 @@ struct CRack::CPosition {
     CRackCard m_cic;
 };
 
-CRack::CRack(const CQelInfo& map) {
+CRack::CRack(const CQelInfo& map)
+    : m_phoneLines(
+          [this](const CRackCard& card, std::optional<int> position, uint8_t subType,
+                 std::vector<uint8_t> payload, uint32_t delayMs) {
+              ReportTelephoneStatus(card, position, subType, std::move(payload), delayMs);
+          },
+          [this](int position) { return static_cast<uint8_t>(PositionPic(position) & 0xFF); }) {
     for (const auto& [name, definition] : map.Cards()) {
         if (!definition) {
             continue;
@@ -296,6 +305,17 @@ bool CRack::RunLine(std::string_view line, std::string* error) {
     if (cardCommand && !Resolve(&command.m_target, error)) {
         return false;
     }
+    if (command.m_eKind == CRackCommand::EKind::ring || command.m_eKind == CRackCommand::EKind::hangUp) {
+        for (const CRackCard* card : CardsOf(command.m_target)) {
+            if (CRackPhoneLines::LineCount(card->m_nCardType) < command.m_nValue) {
+                if (error != nullptr) {
+                    *error =
+                        CageSlotText(card->m_wIndex) + " has no line " + std::to_string(command.m_nValue);
+                }
+                return false;
+            }
+        }
+    }
     if (command.m_then) {
         auto then = std::make_shared<CRackCommand>(*command.m_then);
         if (then->m_eKind != CRackCommand::EKind::inject && !Resolve(&then->m_target, error)) {
@@ -470,6 +490,13 @@ bool CRack::Execute(const CRackCommand& command, std::optional<int> position, st
                     : command.m_strText == "fail" ? CRackCard::ELineResult::fail
                                                   : CRackCard::ELineResult::silent;
                 break;
+            case EKind::ring:
+                // The line was checked when the script line came.
+                m_phoneLines.Ring(*card, static_cast<uint8_t>(command.m_nValue - 1), m_nNow);
+                break;
+            case EKind::hangUp:
+                m_phoneLines.HangUp(*card, static_cast<uint8_t>(command.m_nValue - 1));
+                break;
             case EKind::t1:
                 card->m_bT1Down = command.m_bFlag;
                 if (!command.m_bFlag) {
@@ -632,6 +659,22 @@ void CRack::CardReceives(CRackCard& card, int position, std::span<const uint8_t>
         card.m_bOnLine = true;
     } else if (opcode == kOpStandby) {
         card.m_bStandby = subType == 1;
+    } else if (opcode == kOpLineCommand) {
+        m_phoneLines.Command(card, position, subType, payload);
+    }
+}
+
+void CRack::ReportTelephoneStatus(const CRackCard& card, std::optional<int> position, uint8_t subType,
+                                  std::vector<uint8_t> payload, uint32_t delayMs) {
+    if (card.m_bSilent) {
+        return;
+    }
+    for (int i = 0; i < PositionCount(); ++i) {
+        if (!position || *position == i) {
+            SendToPosition(
+                i, RackPacket(PositionPic(i), card.SourceAddress(), kOpTelephoneStatus, subType, payload),
+                card.m_nDelayMs + delayMs);
+        }
     }
 }
 
@@ -826,6 +869,7 @@ void CRack::SetTime(uint64_t nowMs) {
         m_delayed.erase(due);
         Deliver(delayed.m_nPosition, delayed.m_packet);
     }
+    m_phoneLines.SetTime(m_nNow);
     RunQueuedLines();
 }
 
@@ -836,6 +880,9 @@ std::optional<uint64_t> CRack::NextDue() const {
     }
     if (!m_queuedLines.empty()) {
         next = std::min(next.value_or(m_nResumeAt), m_nResumeAt);
+    }
+    if (const auto ring = m_phoneLines.NextDue()) {
+        next = std::min(next.value_or(*ring), *ring);
     }
     return next;
 }

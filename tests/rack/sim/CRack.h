@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/rack/sim/CRackCard.h"
+#include "tests/rack/sim/CRackPhoneLines.h"
 #include "tests/rack/sim/CRackScript.h"
 
 class CQelInfo;
@@ -66,6 +67,10 @@ class CRackTranscript;
 //                              nothing for a silent line
 //   0xC1 reset                 nothing; the card is no longer logged on
 //   0xC0 software download     its boot loader answers (CRackBootLoader)
+//   94 line commands (a TR-TEL, QPL or QTI)  its lines answer
+//                              (CRackPhoneLines): take, release, hold,
+//                              dial and flash, each reported in the card's
+//                              telephone status (0x32) to every position
 // where CFG is the card type's configuration opcode (TRC and TR-TEL 0x89,
 // TRI 0x8A, CIC 0x8B, PIC 0x8C, QPL 0x9C, QTI 0x9E). Other packets to a card
 // (0x40, 0x42, 0x48, 0x51, 0x53, 0x58, 0x81, 0x82/2, 0x84/4, 0x86, 0x8B/5,
@@ -121,6 +126,8 @@ public:
     const CRackCard* Card(uint16_t index) const;
     // The CIC of a position.
     const CRackCard& Cic(int position) const;
+    // The lines of the telephone cards.
+    const CRackPhoneLines& PhoneLines() const { return m_phoneLines; }
 
 private:
     struct CPosition;
@@ -166,6 +173,9 @@ private:
     void SetPrinter(CRackCard& card, const std::string& state);
     void Answer(const CRackCard& card, int position, uint16_t asker, uint8_t opcode, uint8_t subType,
                 std::span<const uint8_t> payload);
+    // A telephone card's status report to one position, or to every one.
+    void ReportTelephoneStatus(const CRackCard& card, std::optional<int> position, uint8_t subType,
+                               std::vector<uint8_t> payload, uint32_t delayMs);
     void SendToPosition(int position, std::vector<uint8_t> packet, uint32_t delayMs);
     void Deliver(int position, std::span<const uint8_t> packet);
     void Note(const std::string& text);
@@ -182,4 +192,5 @@ private:
     uint64_t m_nNow = 0;
     CSender m_sender;
     CRackTranscript* m_pTranscript = nullptr;
+    CRackPhoneLines m_phoneLines;
 };

@@ -110,6 +110,8 @@ const std::map<std::string, CCardVerb, std::less<>>& CardVerbs() {
         {"nak", {EKind::nak, 1}},
         {"loop-result", {EKind::loopResult, 1}},
         {"line-result", {EKind::lineResult, 2}},
+        {"ring", {EKind::ring, 1}},
+        {"hangup", {EKind::hangUp, 1}},
     };
     return verbs;
 }
@@ -205,6 +207,15 @@ bool ParseCardArguments(const std::vector<std::string>& words, CRackCommand* com
             }
             command->m_nValue = *line;
             command->m_strText = words[3];
+            return true;
+        }
+        case EKind::ring:
+        case EKind::hangUp: {
+            const auto line = ParseNumber(words[2], 10);
+            if (!line || *line < 1 || *line > 4) {
+                return Fail(error, words[0] + ": \"" + words[2] + "\" is no line of 1 to 4");
+            }
+            command->m_nValue = *line;
             return true;
         }
         case EKind::loopTest:

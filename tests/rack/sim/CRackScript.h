@@ -42,6 +42,8 @@ struct CRackCommand {
         damResult,
         loopResult,
         lineResult,
+        ring,
+        hangUp,
         eraseTime,
         eraseFail,
         nak,
@@ -53,7 +55,8 @@ struct CRackCommand {
     EKind m_eKind = EKind::none;
     CRackSelector m_target;        // the card of a card command or a trigger
     uint32_t m_nValue = 0;         // delay, wait, erase-time (ms); hwid; reply-to address; on: N; bus;
-                                   // t1: retries; nak: the record; line-result: the line (1 to 4)
+                                   // t1: retries; nak: the record; line-result, ring, hangup: the
+                                   // line (1 to 4)
     uint8_t m_bySelfTest1 = 0;     // selftest; fault-bits: A; t1: sent; loop-result: the bits
     uint8_t m_bySelfTest2 = 0;     // selftest; fault-bits: B; t1: successes
     bool m_bFlag = false;          // loop-test: pass; t1: down

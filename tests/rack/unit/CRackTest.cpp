@@ -483,6 +483,114 @@ TEST_F(RackTest, DelaysWaitsAndInjections) {
     EXPECT_EQ(From(m_nB, {0xFF, 0xFE, 0xFF, 0xFE, 0x8E, 0x00, 0x00}).size(), 2u);
 }
 
+// What a position hears of a telephone card's status (opcode 0x32): its
+// position number and the packet's sub-type and payload.
+struct SLineReport {
+    int position;
+    uint8_t subType;
+    Bytes payload;
+    bool operator==(const SLineReport&) const = default;
+};
+
+std::vector<SLineReport> LineReports(const std::vector<CSent>& sent) {
+    std::vector<SLineReport> reports;
+    for (const CSent& s : sent) {
+        if (s.m_packet.size() >= 7 && s.m_packet[4] == 0x32) {
+            reports.push_back({s.m_nPosition, uint8_t(s.m_packet[5] >> 3),
+                               Bytes(s.m_packet.begin() + 7, s.m_packet.end())});
+        }
+    }
+    return reports;
+}
+
+TEST_F(RackTest, ALineRingsUntilAPositionTakesItAndItsOwnerHoldsAndReleasesIt) {
+    m_pRack->SetTime(1000);
+    Run("ring TRUNKS 2");
+    const std::vector<SLineReport> ringing{{m_nA, 0, {1, 1}}, {m_nB, 0, {1, 1}}};
+    EXPECT_EQ(LineReports(m_sent), ringing);
+    // The card reports the ringing again while nobody answers.
+    EXPECT_EQ(m_pRack->NextDue(), uint64_t{1000 + CRackPhoneLines::kRingRepeatMs});
+    m_sent.clear();
+    m_pRack->SetTime(1000 + CRackPhoneLines::kRingRepeatMs);
+    EXPECT_EQ(LineReports(m_sent), ringing);
+    // The packet from the QTI (hardware id 9) to POS A's address.
+    ASSERT_FALSE(m_sent.empty());
+    EXPECT_EQ(m_sent[0].m_packet, (Bytes{0x00, 0x02, 0x90, 0x0A, 0x32, 0x00, 0x02, 0x01, 0x01}));
+
+    // POS A takes the call: on line at 0x02 for both, and the ringing ends.
+    struct SStep {
+        int from;
+        Bytes command;  // opcode 94: sub-type byte, then the payload
+        std::vector<SLineReport> reports;
+    };
+    const auto atBoth = [this](Bytes payload) {
+        return std::vector<SLineReport>{{m_nA, 1, payload}, {m_nB, 1, payload}};
+    };
+    const SStep steps[] = {
+        {m_nA, {0x00, 0x02, 0x01, 0x02}, atBoth({1, 1, 0, 0x02})},
+        // POS B may neither take it from A (it hears who has it) nor let it go.
+        {m_nB, {0x00, 0x02, 0x01, 0x02}, {{m_nB, 1, {1, 1, 0, 0x02}}}},
+        {m_nB, {0x08, 0x02, 0x01, 0x00}, {}},
+        {m_nA, {0x08, 0x02, 0x01, 0x01}, atBoth({1, 2, 0, 0x02})},
+        // A held line is picked up by another position, which releases it.
+        {m_nB, {0x00, 0x02, 0x01, 0x02}, atBoth({1, 1, 0, 0x03})},
+        {m_nB, {0x08, 0x02, 0x01, 0x00}, atBoth({1, 0, 0, 0x03})},
+        // A line the card does not have, and a short command.
+        {m_nA, {0x00, 0x02, 0x04, 0x02}, {}},
+        {m_nA, {0x08, 0x01, 0x01}, {}},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        Bytes packet{0x00, 0x0A, 0x00, uint8_t(m_pRack->PositionPic(steps[i].from)), 94};
+        packet.insert(packet.end(), steps[i].command.begin(), steps[i].command.end());
+        EXPECT_EQ(LineReports(From(steps[i].from, packet)), steps[i].reports) << "step " << i;
+    }
+    EXPECT_FALSE(m_pRack->NextDue().has_value());
+}
+
+TEST_F(RackTest, ACallerHangsUpAndAnOwnerDialsAndFlashes) {
+    // A ringing QTI line is an abandoned call, a ringing QPL line stops
+    // ringing, a call on line ends at its owner; an idle line says nothing.
+    Run("ring TRUNKS 1");
+    Run("ring LINES 3");
+    Run("ring PHONE 1");
+    m_sent.clear();
+    Run("hangup TRUNKS 1");
+    Run("hangup LINES 3");
+    Run("hangup LINES 4");
+    EXPECT_EQ(LineReports(m_sent),
+              (std::vector<SLineReport>{
+                  {m_nA, 11, {0, 0, 0}}, {m_nB, 11, {0, 0, 0}}, {m_nA, 0, {2, 0}}, {m_nB, 0, {2, 0}}}));
+    From(m_nB, {0x00, 0x08, 0x00, 0x03, 94, 0x00, 0x02, 0x00, 0x02});
+    m_sent.clear();
+    Run("hangup PHONE 1");
+    EXPECT_EQ(LineReports(m_sent),
+              (std::vector<SLineReport>{{m_nA, 1, {0, 0, 0, 0x03}}, {m_nB, 1, {0, 0, 0, 0x03}}}));
+
+    // POS A dials "911" on LINES' line 1 it took: dialing, then its end
+    // once the three digits went out; a flash of 500 ms ends that late.
+    m_pRack->SetTime(2000);
+    From(m_nA, {0x00, 0x09, 0x00, 0x02, 94, 0x00, 0x02, 0x00, 0x02});
+    Bytes dial{0x00, 0x09, 0x00, 0x02, 94, 0x18, 33, 0x00, '9', '1', '1'};
+    dial.resize(7 + 33);
+    EXPECT_EQ(LineReports(From(m_nA, dial)),
+              (std::vector<SLineReport>{{m_nA, 2, {0, 1}}, {m_nB, 2, {0, 1}}}));
+    EXPECT_EQ(LineReports(From(m_nA, {0x00, 0x09, 0x00, 0x02, 94, 0x28, 0x03, 0x00, 0x01, 0xF4})),
+              (std::vector<SLineReport>{}));
+    m_pRack->SetTime(2000 + 3 * CRackPhoneLines::kDialDigitMs);
+    EXPECT_EQ(LineReports(m_sent), (std::vector<SLineReport>{{m_nA, 2, {0, 0}}, {m_nB, 2, {0, 0}}}));
+    m_sent.clear();
+    m_pRack->SetTime(2500);
+    EXPECT_EQ(LineReports(m_sent), (std::vector<SLineReport>{{m_nA, 3, {0, 0}}, {m_nB, 3, {0, 0}}}));
+    // Only the owner dials.
+    EXPECT_TRUE(From(m_nB, dial).empty());
+
+    // A card without such a line refuses the script line.
+    std::string error;
+    EXPECT_FALSE(m_pRack->RunLine("ring PHONE 2", &error));
+    EXPECT_FALSE(m_pRack->RunLine("hangup FIRE 1", &error));
+    EXPECT_FALSE(m_pRack->RunLine("ring TRUNKS 5", &error));
+}
+
 TEST_F(RackTest, TranscriptHoldsBothDirections) {
     CTempDir dir;
     CRackTranscript transcript;
