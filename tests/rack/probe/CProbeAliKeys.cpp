@@ -10,38 +10,15 @@
 #include "runtime/core/cards/CKeyHandlerHost.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/KeyPressFlow.h"
-#include "runtime/keys/e911/CAliTextView.h"
 #include "runtime/keys/e911/CE911AliCommandHndlrs.h"
 #include "runtime/keys/e911/CE911AliDisplayHndlr.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
-#include "tests/rack/probe/CProbeKeyView.h"
+#include "tests/rack/probe/CProbeAliView.h"
 #include "tests/rack/probe/CProbeReporter.h"
 
 namespace {
 
 constexpr int kGroup = 1;
-
-// An ALI display's key view: it reports each record it is given.
-class CProbeAliView final : public CProbeKeyView, public CAliTextView {
-public:
-    CProbeAliView(CProbeReporter& reporter, std::unique_ptr<CData> function)
-        : CProbeKeyView(std::move(function)), m_reporter(reporter) {}
-
-    void SetAliRecord(std::string_view record) override {
-        m_text = record;
-        std::string shown;
-        for (const char c : m_text) {
-            shown += c == '\r' || c == '\n' ? std::string("\\n") : std::string(1, c);
-        }
-        m_reporter.Report("ali shown " + shown);
-    }
-    void ClearText() override { m_text.clear(); }
-    const std::string& GetText() const override { return m_text; }
-
-private:
-    CProbeReporter& m_reporter;
-    std::string m_text;
-};
 
 template <class T>
 std::unique_ptr<CRtFunction> MakeKey(CProbeReporter& reporter) {

@@ -20,6 +20,7 @@
 #include "runtime/keys/core/PendingModeFunction.h"
 #include "runtime/keys/lines/CPhoneLineManager.h"
 #include "runtime/keys/phone/PhoneLinesShownHere.h"
+#include "tests/rack/probe/CProbeAliView.h"
 #include "tests/rack/probe/CProbeReporter.h"
 #include "tests/rack/probe/CProbeReportingView.h"
 
@@ -28,6 +29,8 @@ namespace {
 // "Latched Input w/ Cross Indicate".
 constexpr uint16_t kLatchedCrossInput = 2;
 constexpr uint16_t kTypePhoneRelease = 104;
+constexpr uint16_t kTypePhoneCell = 103;
+constexpr uint16_t kTypeE911AliDisplay = 134;
 
 // A key on its reporting view, its handler made and registered as the
 // screen's keys are.
@@ -50,7 +53,8 @@ void BindToTrc(CData& function, uint16_t cardIndex) {
 
 }  // namespace
 
-CProbeKeys::CProbeKeys(CProbeReporter& reporter, const SProbeKeyOptions& options) : m_reporter(reporter) {
+CProbeKeys::CProbeKeys(CProbeReporter& reporter, const SProbeKeyOptions& options)
+    : m_reporter(reporter), m_screenPresses(options.screenPresses) {
     if (options.placeHolder) {
         SetSelectedAssignmentPosition(options.placeHolder->position);
         auto data = std::make_unique<CAssignmentPlaceHolder>();
@@ -86,7 +90,16 @@ CProbeKeys::CProbeKeys(CProbeReporter& reporter, const SProbeKeyOptions& options
         for (size_t i = 0; i < screen.Keys().size(); ++i) {
             const size_t number = i + 1;
             const CData* function = screen.Keys()[i]->GetFunction();
-            if (function != nullptr && (options.screenKey == 0 || number == options.screenKey)) {
+            if (function == nullptr || (options.screenKey != 0 && number != options.screenKey)) {
+                continue;
+            }
+            m_bHasPhoneCell = m_bHasPhoneCell || function->FunctionTypeId() == kTypePhoneCell;
+            if (function->FunctionTypeId() == kTypeE911AliDisplay) {
+                auto key = std::make_unique<CRtFunction>(
+                    std::make_unique<CProbeAliView>(reporter, function->Clone()));
+                key->CreateHandler(0);
+                m_screenKeys.emplace_back(number, std::move(key));
+            } else {
                 m_screenKeys.emplace_back(
                     number, MakeKey(reporter, "screen" + std::to_string(number), function->Clone()));
             }
@@ -128,7 +141,12 @@ void CProbeKeys::OnSignal() {
                           std::to_string(taken));
         m_bReleaseNext = !m_bReleaseNext;
     }
+    const size_t pressed =
+        m_screenPresses.empty() ? 0 : m_screenPresses[m_nNextPress++ % m_screenPresses.size()];
     for (const auto& [number, key] : m_screenKeys) {
+        if (pressed != 0 && number != pressed) {
+            continue;
+        }
         const int taken = RunKeyPressFlow(*key, 1, nullptr);
         RunKeyPressFlow(*key, 0, nullptr);
         m_reporter.Report("screen press " + std::to_string(number) + " " + std::to_string(taken));
@@ -136,7 +154,7 @@ void CProbeKeys::OnSignal() {
 }
 
 void CProbeKeys::OnScreensReady() {
-    if (m_phoneCell) {
+    if (m_phoneCell || m_bHasPhoneCell) {
         // As the position program: the lines with a phone cell here first.
         MarkPhoneLinesShownHere();
         ThePositionRuntime().Part<CPhoneLineManager>().InitHandler();

@@ -44,6 +44,10 @@ struct SProbeKeyOptions {
     // file, as a position whose operator presses just that one.
     std::filesystem::path screen;
     size_t screenKey = 0;
+    // The screen keys (numbers in the file) the signals press in turn, one
+    // a signal, instead of every key at each: an operator's presses in
+    // order. The screen keeps all its keys.
+    std::vector<size_t> screenPresses;
 
     bool Any() const {
         return placeHolder || assignChannel || auxInput || !phoneLine.empty() || !screen.empty();
@@ -66,11 +70,14 @@ public:
     // acknowledged ("input press A": A 1 when the press was taken), and the
     // phone cell or, at every second signal, Phone Release pressed and
     // released ("cell press A", "release press A"), and each key of the
-    // screen file pressed and released ("screen press N A"; "screen
-    // unreadable" at start when the file could not be read).
+    // screen file, or the next of the screen presses, pressed and released
+    // ("screen press N A"; "screen unreadable" at start when the file could
+    // not be read). A screen's E911 ALI Display key reports the records it
+    // shows ("ali shown TEXT").
     void OnSignal();
-    // The position is ready: the telephone line controller is set up, as
-    // the position program does when its screens are ready.
+    // The position is ready: with a phone cell among its keys the
+    // telephone line controller is set up, as the position program does
+    // when its screens are ready.
     void OnScreensReady();
 
 private:
@@ -82,5 +89,8 @@ private:
     std::unique_ptr<CRtFunction> m_phoneRelease;
     // Each screen key with its number in the file.
     std::vector<std::pair<size_t, std::unique_ptr<CRtFunction>>> m_screenKeys;
+    std::vector<size_t> m_screenPresses;
+    size_t m_nNextPress = 0;
+    bool m_bHasPhoneCell = false;
     bool m_bReleaseNext = false;
 };

@@ -34,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -160,6 +161,9 @@ void Usage() {
                  "                     (0 to 5) of the channel; SIGUSR1 acknowledges it\n"
                  "  --screen FILE      the keys of a screen file; SIGUSR1 presses and releases each\n"
                  "  --screen-key N     with --screen, only the Nth key of the file (from 1)\n"
+                 "  --screen-press N[,N...]\n"
+                 "                     with --screen, SIGUSR1 presses only these keys of the file,\n"
+                 "                     the next one at each signal\n"
                  "  --phone LINE       a Phone Cell key on the telephone line of this name and a Phone\n"
                  "                     Release key; SIGUSR1 presses the cell, the next Phone Release\n"
                  "  --dropped NUMBER[,NUMBER...]\n"
@@ -362,6 +366,22 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
                 return std::nullopt;
             }
             options.keys.screenKey = *number;
+        } else if (argument == "--screen-press") {
+            std::vector<size_t> presses;
+            std::string_view rest = value;
+            while (!rest.empty()) {
+                const size_t comma = std::min(rest.find(','), rest.size());
+                const auto number = Number(std::string(rest.substr(0, comma)).c_str(), 1, 65535);
+                if (!number) {
+                    return std::nullopt;
+                }
+                presses.push_back(*number);
+                rest.remove_prefix(std::min(comma + 1, rest.size()));
+            }
+            if (presses.empty()) {
+                return std::nullopt;
+            }
+            options.keys.screenPresses = std::move(presses);
         } else if (argument == "--aux-input") {
             const auto pair = NumberPair(value, 255, 0, 5);
             if (!pair) {
