@@ -431,6 +431,33 @@ TEST_F(CCallQueueKeysTest, AnswerTakesTheSelectedLineOfARingingOrHeldQueue) {
     EXPECT_EQ(taken[0][7], 2) << "line E2";
 }
 
+// Two screens with a ringing queue of group 1 (a dispatch screen and an
+// E911 screen): the answer key takes the call selected on one of them, and
+// the other one, without a selection, says nothing.
+TEST_F(CCallQueueKeysTest, AnswerIsLeftToTheGroupsQueueWithASelectedCall) {
+    auto shown = Queue(E911_QUEUE_RINGING);
+    auto hidden = Queue(E911_QUEUE_RINGING);
+    auto otherGroup = Queue(E911_QUEUE_RINGING, 2);
+    Ring("E2", "4065551212");
+    for (auto* key : {shown.get(), hidden.get(), otherGroup.get()}) {
+        Notify(*key, Display::kEventAniReceived, KeyOf("E2"));
+    }
+    // A selection in another group's queue does not count.
+    List(*otherGroup).m_nSelected = 0;
+    Notify(*hidden, Display::kEventAnswerSelected, 1);
+    EXPECT_EQ(m_messages.m_codes, (std::vector<int>{1605}));
+
+    m_messages.m_codes.clear();
+    List(*shown).m_nSelected = 0;
+    for (auto* key : {hidden.get(), shown.get()}) {
+        Notify(*key, Display::kEventAnswerSelected, 1);
+    }
+    EXPECT_TRUE(m_messages.m_codes.empty());
+    const std::vector<Bytes> taken = TakePackets(94);
+    ASSERT_EQ(taken.size(), 1U);
+    EXPECT_EQ(taken[0][7], 2) << "line E2";
+}
+
 TEST_F(CCallQueueKeysTest, RingBackSeizesALineAndDialsTheSelectedCaller) {
     TheCardTable().m_qelInfo.m_strPsapAreaCode = "406";
     auto held = Queue(E911_QUEUE_ON_HOLD);

@@ -19,6 +19,7 @@
 #include "runtime/core/cards/CPhoneLine.h"
 #include "runtime/core/status/CNotification.h"
 #include "runtime/keys/core/CKeyView.h"
+#include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/e911/CAliListView.h"
 #include "runtime/keys/e911/DroppedCallRecord.h"
@@ -291,12 +292,33 @@ void CE911CallQueueDisplayHndlr::AnswerSelected() {
     CAliListView* list = List();
     const int row = list != nullptr ? list->GetSelectedRow() : -1;
     if (row < 0) {
-        ShowOperatorMessage(OperatorMessageId::NoCallSelected);
+        // Every queue of the group hears the answer key; the one whose row
+        // is selected answers it, and only when none has a call selected
+        // is the operator told so.
+        if (!GroupHasSelectedCall()) {
+            ShowOperatorMessage(OperatorMessageId::NoCallSelected);
+        }
         return;
     }
     if (CPhoneLine* line = TheCardTable().FindLineByName(Cut(list->GetRowText(row), kLineNameSize))) {
         Runtime().Part<CPhoneLineManager>().Lines().AnswerLine(line);
     }
+}
+
+bool CE911CallQueueDisplayHndlr::GroupHasSelectedCall() const {
+    const CE911CallQueueDisplay* own = Data();
+    CHandlerListMap& registry = FunctionTypeRegistry();
+    for (CHandlerListMap::POSITION pos = registry.GetHeadPosition(kFunctionType); pos;) {
+        const auto* other = dynamic_cast<const CE911CallQueueDisplayHndlr*>(registry.GetNext(pos));
+        if (other == nullptr || other == this || own == nullptr || !other->IsOwnGroup(own->m_nGroup) ||
+            other->QueueType() == E911_QUEUE_DROPPED) {
+            continue;
+        }
+        if (const CAliListView* list = other->List(); list != nullptr && list->GetSelectedRow() >= 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void CE911CallQueueDisplayHndlr::RingBackSelected(const void* source) {

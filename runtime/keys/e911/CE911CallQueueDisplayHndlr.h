@@ -74,6 +74,9 @@ private:
     void ClearNumber(std::span<const uint8_t> packet);
     void DrainReceivedClears();
     void AnswerSelected();
+    // Whether another ringing or hold queue of this key's group has a row
+    // selected.
+    bool GroupHasSelectedCall() const;
     void RingBackSelected(const void* source);
     void ContinueRingBack(uint16_t lineKey);
     void RefreshDropped();
