@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -84,7 +85,6 @@ TEST(RunScript, TheLiveConsolePlaysItsScenarioToThePositionAndSigtermEndsAllOfIt
     std::string error;
     ASSERT_TRUE(WriteSampleRoot(dir / "root", error)) << error;
     std::ofstream(dir / "scenario") << kScenario;
-    const auto logs = dir / "logs";
     const std::filesystem::path build = std::filesystem::path(KELVONT_PROGRAM).parent_path().parent_path();
 
     CChildProcess run("/bin/bash",
@@ -92,9 +92,17 @@ TEST(RunScript, TheLiveConsolePlaysItsScenarioToThePositionAndSigtermEndsAllOfIt
                        (dir / "scenario").string(), "--root", (dir / "root").string()},
                       {{"QT_QPA_PLATFORM", "offscreen"},
                        {"VEXL_BUILD_DIR", build.string()},
-                       {"VEXL_RACK_LOGS", logs.string()},
                        {"TMPDIR", dir.Path().string()}});
     ASSERT_TRUE(run.WaitForLine("kelvont: running", 60s)) << JoinedScriptLines(run.Lines());
+    // The folder the script names for the rack's transcript and logs.
+    constexpr std::string_view kLogsNamed = "its transcript and logs go to ";
+    std::filesystem::path logs;
+    for (const std::string& line : run.Lines()) {
+        if (const size_t at = line.find(kLogsNamed); at != std::string::npos) {
+            logs = line.substr(at + kLogsNamed.size());
+        }
+    }
+    ASSERT_FALSE(logs.empty()) << JoinedScriptLines(run.Lines());
     // Against the rack: the position runs on its cards, not in Demo Mode.
     EXPECT_EQ(JoinedScriptLines(run.Lines()).find("Demo Mode"), std::string::npos)
         << JoinedScriptLines(run.Lines());
@@ -111,6 +119,11 @@ TEST(RunScript, TheLiveConsolePlaysItsScenarioToThePositionAndSigtermEndsAllOfIt
     EXPECT_EQ(run.WaitForExit(30s), 0) << JoinedScriptLines(run.Lines());
     // Nothing the script started is left: no program names the test's folder.
     EXPECT_EQ(JoinedScriptLines(ProcessesNaming(dir.Path().string())), "");
+    // The folder it named is kept, with the transcript, and named again.
+    EXPECT_TRUE(std::filesystem::exists(transcript)) << JoinedScriptLines(run.Lines());
+    EXPECT_TRUE(
+        run.WaitForLine("scripts/run: the rack's transcript and logs are kept in " + logs.string(), 5s))
+        << JoinedScriptLines(run.Lines());
 }
 
 }  // namespace
