@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <span>
 #include <system_error>
 #include <vector>
@@ -23,6 +24,9 @@
 #include "model/functions/CEncoderPad.h"
 #include "model/functions/CEncoderSingleButton.h"
 #include "model/functions/CEncoderStack.h"
+#include "model/functions/CSerialCADInterface.h"
+#include "model/functions/CSerialCADMacro.h"
+#include "model/functions/CSerialOutput.h"
 #include "model/functions/EncoderFormats.h"
 #include "model/functions/OneFieldPhoneFunctions.h"
 #include "model/hints/CHintInfo.h"
@@ -79,6 +83,43 @@ constexpr uint16_t kCellTwoLineName = 1;
 
 // A fixed time stamp, so that writing the sample twice gives the same bytes.
 const CTime kStamp(2026, 1, 5, 8, 0, 0);
+
+// The TOOLS pop-up's serial keys, both on COM1 at 9600 baud, 8 bits, no
+// parity, one stop bit: a CAD system's four-character strings show a
+// screen ("1234" the E911 screen, "5678" DISPATCH), and SEND TO CAD writes
+// a line to it.
+constexpr uint16_t kSerialCom1 = 0;
+constexpr uint16_t kSerialBaud9600 = 3;
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kCadStrings = {
+    {{"1234", kSampleE911Screen}, {"5678", kSampleMainScreen}}};
+constexpr std::string_view kSerialOutputText = "POS 1 READY{13}{10}";
+
+// The software files of the cards, in the program folder as the software
+// download looks for them: every card type's main file (a TRC's, TRI's,
+// QPL's or QTI's of the second hardware revision too) and the banked
+// cards' CPLD/DSP files. Each is an Intel HEX image of 16-byte data records
+// from its base address, as the cards' boot loaders take them.
+struct SampleSoftware {
+    std::string_view file;
+    uint16_t base;
+};
+constexpr std::array<SampleSoftware, 13> kSampleSoftware = {{
+    {"cic.hex", 0x0200},
+    {"pic.hex", 0x0400},
+    {"trc.hex", 0x0100},
+    {"trc2.hex", 0x0100},
+    {"trc2cpld.hex", 0x2000},
+    {"tri.hex", 0x0100},
+    {"tri2.hex", 0x0100},
+    {"tri2cpld.hex", 0x2000},
+    {"tel.hex", 0x0100},
+    {"qpl.hex", 0x0100},
+    {"qplcpld.hex", 0x2000},
+    {"qti.hex", 0x0100},
+    {"qticpld.hex", 0x2000},
+}};
+constexpr int kSoftwareRecords = 8;
+constexpr size_t kHexRecordBytes = 16;
 
 struct PlacedKey {
     uint16_t type;
@@ -172,6 +213,28 @@ void SetUpEncoderFunction(CData& function, const PlacedKey& placed) {
     }
 }
 
+// The TOOLS pop-up's serial keys' settings.
+void SetUpSerialFunction(CData& function) {
+    if (auto* cad = DynamicDowncast<CSerialCADInterface>(&function)) {
+        cad->m_wComPort = kSerialCom1;
+        cad->m_wBaudRate = kSerialBaud9600;
+        cad->m_wStringLength = 4;
+        cad->m_wTimeout = 2;
+        for (const auto& [received, screen] : kCadStrings) {
+            auto change = std::make_unique<CChangeScreen>();
+            change->m_strScreenName = std::string(screen);
+            auto entry = std::make_unique<CSerialCADMacro>();
+            entry->m_strReceived = std::string(received);
+            entry->m_pFunction = std::move(change);
+            cad->m_translations.push_back(std::move(entry));
+        }
+    } else if (auto* output = DynamicDowncast<CSerialOutput>(&function)) {
+        output->m_wComPort = kSerialCom1;
+        output->m_wBaudRate = kSerialBaud9600;
+        output->m_strOutput = std::string(kSerialOutputText);
+    }
+}
+
 void FillScreen(CScreenFile& screen, const CQelMap& map, std::string_view name,
                 std::span<const PlacedKey> keys) {
     screen.m_info.m_strName = std::string(name);
@@ -186,6 +249,7 @@ void FillScreen(CScreenFile& screen, const CQelMap& map, std::string_view name,
         }
         if (CData* function = key->GetFunction()) {
             SetUpEncoderFunction(*function, placed);
+            SetUpSerialFunction(*function);
         }
         screen.AddKey(std::move(key));
     }
@@ -265,6 +329,53 @@ bool WriteSampleHints(const std::filesystem::path& root, std::string& error) {
     add(setup, 7, std::make_unique<CPrgmHintData>(), "Settings of an operator position.");
     if (!SaveHints(functions, program / "OPFN00.DAT") || !SaveHints(setup, program / "OPFN01.DAT")) {
         return Fail(error, "cannot write the hint files in " + program.string());
+    }
+    return true;
+}
+
+// One Intel HEX line: count, address, type, data and the checksum that
+// makes the record's bytes sum to 0.
+std::string IntelHexLine(uint16_t address, uint8_t type, std::span<const uint8_t> data) {
+    std::vector<uint8_t> bytes{static_cast<uint8_t>(data.size()), static_cast<uint8_t>(address >> 8),
+                               static_cast<uint8_t>(address & 0xFF), type};
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    uint8_t sum = 0;
+    std::string line = ":";
+    std::array<char, 3> pair{};
+    for (const uint8_t byte : bytes) {
+        sum = static_cast<uint8_t>(sum + byte);
+        std::snprintf(pair.data(), pair.size(), "%02X", byte);
+        line += pair.data();
+    }
+    std::snprintf(pair.data(), pair.size(), "%02X", static_cast<uint8_t>(-sum));
+    return line + pair.data() + "\r\n";
+}
+
+// Each file's image: its own name, then a count, over its records.
+bool WriteSampleSoftware(const std::filesystem::path& root, std::string& error) {
+    const auto program = root / "PROGRAM";
+    if (!MakeFolder(program, error)) {
+        return false;
+    }
+    for (const SampleSoftware& software : kSampleSoftware) {
+        std::string text;
+        std::vector<uint8_t> image(kSoftwareRecords * kHexRecordBytes);
+        for (size_t i = 0; i < image.size(); ++i) {
+            image[i] =
+                i < software.file.size() ? static_cast<uint8_t>(software.file[i]) : static_cast<uint8_t>(i);
+        }
+        for (int record = 0; record < kSoftwareRecords; ++record) {
+            const size_t offset = static_cast<size_t>(record) * kHexRecordBytes;
+            text += IntelHexLine(static_cast<uint16_t>(software.base + offset), 0,
+                                 std::span(image).subspan(offset, kHexRecordBytes));
+        }
+        text += IntelHexLine(0, 1, {});
+        const auto path = program / std::string(software.file);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            return Fail(error, "cannot write " + path.string());
+        }
     }
     return true;
 }
@@ -359,6 +470,14 @@ std::unique_ptr<CKelvoKey> MakeKey(const CQelMap& map, uint16_t functionTypeId, 
 bool WriteSampleRoot(const std::filesystem::path& root, std::string& error) {
     CQelMap map;
     AddSampleCards(map.m_qelInfo);
+    // Each position has its internal recorder (select and telephone), so
+    // recall recordings and an outside logging recorder's playback work.
+    for (const auto& [name, card] : map.m_qelInfo.Cards()) {
+        if (auto* pic = dynamic_cast<CPicInfo*>(card.get())) {
+            pic->m_podInfo.m_nSelectRecorderEnabled = 1;
+            pic->m_podInfo.m_nTelRecorderEnabled = 1;
+        }
+    }
     if (!WriteMapAndRegistry(root, map, kSampleGroup, error)) {
         return false;
     }
@@ -532,13 +651,27 @@ bool WriteSampleRoot(const std::filesystem::path& root, std::string& error) {
     const std::vector<PlacedKey> pagingSide = NavigationKeys(kSamplePagingScreen);
     pagingKeys.insert(pagingKeys.end(), pagingSide.begin(), pagingSide.end());
 
-    // TOOLS: a pop-up of two rows.
-    const std::array<PlacedKey, 4> popupKeys = {{
+    // TOOLS: a pop-up of two rows, the serial keys at the right.
+    const std::array<PlacedKey, 6> popupKeys = {{
         {Type::AllMute, {}, "ALL MUTE", kMargin, kMargin, kButtonWidth, kButtonHeight},
         {Type::ChannelMute, kTriReceivers[2], "EAST MUTE", kMargin + kColumn, kMargin, kButtonWidth,
          kButtonHeight},
         {Type::ChangeScreenPrevious, {}, "BACK", kMargin, kMargin + kRow, kButtonWidth, kButtonHeight},
         {Type::WindowDone, {}, "CLOSE", kMargin + kColumn, kMargin + kRow, kButtonWidth, kButtonHeight},
+        {Type::SerialCADInterface,
+         {},
+         "CAD COM1",
+         kMargin + 2 * kColumn,
+         kMargin,
+         kButtonWidth,
+         kButtonHeight},
+        {Type::SerialOutput,
+         {},
+         "SEND TO CAD",
+         kMargin + 2 * kColumn,
+         kMargin + kRow,
+         kButtonWidth,
+         kButtonHeight},
     }};
 
     CScreenFile dispatch;
@@ -558,7 +691,7 @@ bool WriteSampleRoot(const std::filesystem::path& root, std::string& error) {
     return SaveScreen(dispatch, folder, error) && SaveScreen(phones, folder, error) &&
            SaveScreen(e911, folder, error) && SaveScreen(paging, folder, error) &&
            SaveScreen(popup, folder, error) && WriteSampleHints(root, error) &&
-           WriteProgramProfile(root, error);
+           WriteProgramProfile(root, error) && WriteSampleSoftware(root, error);
 }
 
 bool TurnSampleCallRecordingOn(const std::filesystem::path& root, int serverPort, int localPort,

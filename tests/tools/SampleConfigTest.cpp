@@ -73,6 +73,13 @@ TEST_F(SampleConfigTest, SystemMapHoldsTheCardsAtTheirSlots) {
         ASSERT_NE(def, nullptr);
         EXPECT_EQ(def->GetCardType(), card.type);
     }
+    // Each position records its select and telephone audio (the internal recorder).
+    for (const char* position : {"POS 1", "POS 2"}) {
+        const auto* pic = dynamic_cast<const CPicInfo*>(map.FindCard(position));
+        ASSERT_NE(pic, nullptr);
+        EXPECT_EQ(pic->m_podInfo.m_nSelectRecorderEnabled, 1) << position;
+        EXPECT_EQ(pic->m_podInfo.m_nTelRecorderEnabled, 1) << position;
+    }
     EXPECT_EQ(map.m_qelInfo.m_wCardCount[kCardTypePic], 2);
     EXPECT_EQ(map.m_qelInfo.m_wCardCount[kCardTypeTrc], 3);
     // The lines of the multi-line cards answer to their own names.
@@ -141,11 +148,11 @@ TEST_F(SampleConfigTest, ScreensHoldBoundKeysOfEveryKind) {
     }
     // Channel cell, transmit, select, mute, all mute, phone cell, phone
     // answer and release, screen change, previous screen, window done, and
-    // the E911 call queue, its answer key, the ANI and the ALI displays, and
-    // the encoder's clear, format, pad, send, single-button, stack and entry
-    // display keys.
-    for (uint16_t type :
-         {14, 59, 47, 17, 2, 103, 125, 104, 12, 13, 66, 129, 130, 133, 134, 24, 25, 26, 29, 30, 31, 70}) {
+    // the E911 call queue, its answer key, the ANI and the ALI displays, the
+    // encoder's clear, format, pad, send, single-button, stack and entry
+    // display keys, and the serial CAD interface and serial output keys.
+    for (uint16_t type : {14,  59,  47,  17, 2,  103, 125, 104, 12, 13, 66, 129,
+                          130, 133, 134, 24, 25, 26,  29,  30,  31, 70, 51, 52}) {
         EXPECT_GT(typeCounts[type], 0) << "type " << type;
     }
 }

@@ -22,6 +22,8 @@
 #include "runtime/diag/dialogs/CSoftwareDownloadDlg.h"
 #include "tests/rack/integration/CRackSession.h"
 #include "tests/runtime_diagdlg/DiagDialogFixture.h"
+#include "tests/support/CTempDir.h"
+#include "tools/SampleConfig.h"
 
 namespace {
 
@@ -213,6 +215,30 @@ TEST_F(SoftwareDownloadRackTest, TwoCardsAreLoadedInTurnEachImageItsFile) {
     // Each card was taken off line, erased, reset and put back, in turn.
     EXPECT_EQ(m_session.SentCount("0:2", "00 05 00 02 C0 00 00"), 1U);
     EXPECT_EQ(m_session.SentCount("0:2", "00 06 00 02 C1 00 00"), 1U);
+    EXPECT_EQ(m_log.GetCount(), 0);
+}
+
+// The software files the sample root holds are the ones a technician
+// loads against scripts/run --rack: the rack's TRCs (of both hardware
+// revisions) take them whole, each image starting with its file's name.
+TEST_F(SoftwareDownloadRackTest, TheSamplesSoftwareFilesLoadTheRacksCards) {
+    CTempDir sample;
+    std::string error;
+    ASSERT_TRUE(WriteSampleRoot(sample.Path(), error)) << error;
+    std::filesystem::create_directories(m_session.Root() / "PROGRAM");
+    for (const char* name : {"trc.hex", "trc2.hex", "trc2cpld.hex"}) {
+        std::filesystem::copy_file(sample / "PROGRAM" / name, m_session.Root() / "PROGRAM" / name);
+    }
+    StartRack({});
+    m_script.Box(IDOK);
+    EXPECT_EQ(RunDownload({kRackFire, kRackNorth}), CSoftwareDownloadDlg::kResultDone);
+    EXPECT_EQ(m_script.Boxes(), std::vector<std::string>{"All cards complete"});
+    const std::vector<std::string> notes = m_session.FlashNotes();
+    ASSERT_EQ(notes.size(), 3U) << m_session.Describe();
+    EXPECT_TRUE(notes[0].starts_with("# flash 0:5 bank 1 0100: 74 72 63 2E 68 65 78 ")) << notes[0];
+    EXPECT_TRUE(notes[1].starts_with("# flash 0:6 bank 0 2000: 74 72 63 32 63 70 6C 64 2E 68 65 78 "))
+        << notes[1];
+    EXPECT_TRUE(notes[2].starts_with("# flash 0:6 bank 1 0100: 74 72 63 32 2E 68 65 78 ")) << notes[2];
     EXPECT_EQ(m_log.GetCount(), 0);
 }
 
