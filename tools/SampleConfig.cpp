@@ -84,11 +84,12 @@ constexpr uint16_t kCellTwoLineName = 1;
 // A fixed time stamp, so that writing the sample twice gives the same bytes.
 const CTime kStamp(2026, 1, 5, 8, 0, 0);
 
-// The TOOLS pop-up's serial keys, both on COM1 at 9600 baud, 8 bits, no
-// parity, one stop bit: a CAD system's four-character strings show a
-// screen ("1234" the E911 screen, "5678" DISPATCH), and SEND TO CAD writes
-// a line to it.
+// The TOOLS pop-up's serial keys at 9600 baud, 8 bits, no parity, one stop
+// bit: on COM1 a CAD system's four-character strings show a screen ("1234"
+// the E911 screen, "5678" DISPATCH); SERIAL OUT writes a line on COM2 (a
+// COM port serves one kind of key).
 constexpr uint16_t kSerialCom1 = 0;
+constexpr uint16_t kSerialCom2 = 1;
 constexpr uint16_t kSerialBaud9600 = 3;
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kCadStrings = {
     {{"1234", kSampleE911Screen}, {"5678", kSampleMainScreen}}};
@@ -229,7 +230,7 @@ void SetUpSerialFunction(CData& function) {
             cad->m_translations.push_back(std::move(entry));
         }
     } else if (auto* output = DynamicDowncast<CSerialOutput>(&function)) {
-        output->m_wComPort = kSerialCom1;
+        output->m_wComPort = kSerialCom2;
         output->m_wBaudRate = kSerialBaud9600;
         output->m_strOutput = std::string(kSerialOutputText);
     }
@@ -667,7 +668,7 @@ bool WriteSampleRoot(const std::filesystem::path& root, std::string& error) {
          kButtonHeight},
         {Type::SerialOutput,
          {},
-         "SEND TO CAD",
+         "SERIAL OUT",
          kMargin + 2 * kColumn,
          kMargin + kRow,
          kButtonWidth,
