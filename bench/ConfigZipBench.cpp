@@ -1,8 +1,8 @@
 // The restore of a configuration archive (a backup brought back, or the
 // archive another position sends): an archive of N one-kilobyte screens in
-// groups of 256, restored over a groups folder that already holds them, as a
-// restore of the same configuration does. N runs from a configuration's few
-// hundred files to the most an archive may hold.
+// groups of 256, restored over a groups folder that already holds them (as a
+// restore of the same configuration does) or into an empty one. N runs from
+// a configuration's few hundred files to the most an archive may hold.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -47,6 +47,11 @@ void BM_RestoreArchive(benchmark::State& state) {
         state.SkipWithError("zip failed");
     }
     for (auto _ : state) {
+        if (state.range(1) != 0) {
+            state.PauseTiming();
+            fs::remove_all(groups);
+            state.ResumeTiming();
+        }
         if (UnzipConfig(archive, false) != kZipOk) {
             state.SkipWithError("restore failed");
             break;
@@ -56,7 +61,11 @@ void BM_RestoreArchive(benchmark::State& state) {
     CRootFolder::Set(previousRoot);
     fs::remove_all(folder);
 }
-BENCHMARK(BM_RestoreArchive)->Arg(300)->Arg(2000)->Arg(kZipMaxMembers)->Unit(benchmark::kMillisecond);
+// Second argument 1: the groups folder is gone before each restore, so every
+// name the archive holds is new.
+BENCHMARK(BM_RestoreArchive)
+    ->ArgsProduct({{300, 2000, kZipMaxMembers}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
