@@ -289,6 +289,35 @@ TEST_F(ServerLinkHandlersTest, ARecordLongerThanItsFileIsSetAsideAndTheUploadGoe
     EXPECT_TRUE(fs::exists(m_mountRoot / "recordings" / "call3.wav"));
 }
 
+// A damaged record that cannot be renamed (its ".bad" name taken by a
+// folder) is passed by for the rest of the run: the others go, the waiting
+// summary follows, and no later search tries it again.
+TEST_F(ServerLinkHandlersTest, ADamagedRecordThatCannotBeRenamedIsPassedByForTheRun) {
+    AddRecording("call1");
+    AddRecording("call3");
+    std::vector<uint8_t> bad = ServerDatagram::Make(8, 488 + 6);
+    ServerDatagram::PutInt32(bad, 476, 900);
+    const fs::path badClg = RecordingUploadPaths::LocalFolder() / "call2.clg";
+    WriteHandlersFile(badClg, std::string(bad.begin(), bad.end()));
+    fs::create_directories(RecordingUploadPaths::LocalFolder() / "call2.clg.bad");
+    const std::vector<uint8_t> summary = CallDatagrams::MakeCallSummary("LINE1", false, CTime(10), CTime(20));
+    WriteHandlersFile(CRootFolder::ProgramPath("CallInfo.dat"), std::string(summary.begin(), summary.end()));
+
+    m_handlers.StartRecordingUpload();
+    RunUpload();
+    ASSERT_EQ(m_link->callRecordings.size(), 2u);
+    EXPECT_TRUE(fs::exists(badClg));
+    EXPECT_TRUE(fs::is_directory(RecordingUploadPaths::LocalFolder() / "call2.clg.bad"));
+    EXPECT_EQ(SentOfType(9).size(), 1u);
+    EXPECT_FALSE(m_host.running);
+
+    // The next login finds only that record: nothing goes, nothing waits.
+    m_handlers.OnServerLinkUp();
+    EXPECT_TRUE(m_handlers.UploadList().empty());
+    EXPECT_EQ(m_link->callRecordings.size(), 2u);
+    EXPECT_FALSE(m_host.running);
+}
+
 // The record of a call without a recording (its recording name empty)
 // waits like the others and goes up alone, with no WAV to copy, in its
 // place among the recordings (by name); the waiting summaries follow. While the

@@ -205,13 +205,37 @@ void CServerLinkHandlers::StartRecordingUpload() {
         // record kept since.
         return;
     }
-    m_upload.clear();
-    m_uploadIndex = 0;
+    // Each search either hands a recording to the copy thread (whose
+    // outcome comes back as a notification), ends the upload, or finds
+    // only records it sends alone or sets aside; those are never found
+    // again, so the searches end.
+    for (;;) {
+        m_upload = FindStoredRecords();
+        m_uploadIndex = 0;
+        if (m_upload.empty()) {
+            m_host.StopFileCopier();
+            SendCallInfoFile();
+            SendAbandonedCallFile();
+            return;
+        }
+        if (m_host.StartFileCopier() == nullptr) {
+            LogLine(
+                "network server link: the file copy thread did not start; recordings stay on this position");
+            m_upload.clear();
+            return;
+        }
+        if (AdvanceBatch()) {
+            return;
+        }
+    }
+}
+
+std::vector<fs::path> CServerLinkHandlers::FindStoredRecords() const {
     std::error_code ec;
     std::vector<fs::path> found;
     for (fs::directory_iterator it(RecordingUploadPaths::LocalFolder(), ec), end; !ec && it != end;
          it.increment(ec)) {
-        if (it->path().extension() == ".clg" && it->is_regular_file(ec)) {
+        if (it->path().extension() == ".clg" && it->is_regular_file(ec) && !m_setAside.contains(it->path())) {
             found.push_back(it->path());
         }
     }
@@ -220,19 +244,7 @@ void CServerLinkHandlers::StartRecordingUpload() {
     if (found.size() > kUploadBatch) {
         found.resize(kUploadBatch);
     }
-    m_upload = std::move(found);
-    if (m_upload.empty()) {
-        m_host.StopFileCopier();
-        SendCallInfoFile();
-        SendAbandonedCallFile();
-        return;
-    }
-    if (m_host.StartFileCopier() == nullptr) {
-        LogLine("network server link: the file copy thread did not start; recordings stay on this position");
-        m_upload.clear();
-        return;
-    }
-    CopyNextRecording();
+    return found;
 }
 
 bool CServerLinkHandlers::IsWholeRecord(std::span<const uint8_t> record, size_t fileSize) const {
@@ -247,6 +259,14 @@ bool CServerLinkHandlers::IsWholeRecord(std::span<const uint8_t> record, size_t 
 }
 
 void CServerLinkHandlers::CopyNextRecording() {
+    if (AdvanceBatch()) {
+        return;
+    }
+    // Every record left in the batch was sent alone or set aside: search again.
+    StartRecordingUpload();
+}
+
+bool CServerLinkHandlers::AdvanceBatch() {
     CFileCopyProcessHndlr* copier = m_host.FileCopier();
     while (m_uploadIndex < m_upload.size()) {
         const fs::path& clg = m_upload[m_uploadIndex];
@@ -256,11 +276,7 @@ void CServerLinkHandlers::CopyNextRecording() {
         if (ec || !ReadWholeFile(clg, record) || !IsWholeRecord(record, static_cast<size_t>(size))) {
             // A record that does not hold what its lengths say is never
             // sent: it is kept aside for a look, and the upload goes on.
-            fs::path bad = clg;
-            bad += ".bad";
-            fs::rename(clg, bad, ec);
-            LogLine("network server link: call record " + clg.string() + " is damaged; kept as " +
-                    bad.string());
+            SetAside(clg);
             ++m_uploadIndex;
             continue;
         }
@@ -269,7 +285,7 @@ void CServerLinkHandlers::CopyNextRecording() {
             if (!SendUnrecordedRecord(clg, record)) {
                 m_upload.clear();
                 m_uploadIndex = 0;
-                return;
+                return true;
             }
             ++m_uploadIndex;
             continue;
@@ -283,13 +299,28 @@ void CServerLinkHandlers::CopyNextRecording() {
                 "this position");
             m_upload.clear();
             m_uploadIndex = 0;
-            return;
+            return true;
         }
         copier->StartCopy(wav.server, wav.local);
+        return true;
+    }
+    return false;
+}
+
+void CServerLinkHandlers::SetAside(const fs::path& clg) {
+    fs::path bad = clg;
+    bad += ".bad";
+    std::error_code ec;
+    fs::rename(clg, bad, ec);
+    if (!ec) {
+        LogLine("network server link: call record " + clg.string() + " is damaged; kept as " + bad.string());
         return;
     }
-    // Every record of the batch was set aside: search again.
-    StartRecordingUpload();
+    // Left under its own name it would be found by every search: this run
+    // passes it by.
+    m_setAside.insert(clg);
+    LogLine("network server link: call record " + clg.string() + " is damaged and cannot be renamed (" +
+            ec.message() + "); passed by until the program starts again");
 }
 
 bool CServerLinkHandlers::SendUnrecordedRecord(const fs::path& clg, std::span<const uint8_t> record) {
@@ -326,7 +357,12 @@ void CServerLinkHandlers::OnFileCopyComplete() {
         // locally again, it waits for the next upload.
         std::error_code ec;
         if (m_link->SendCallRecording(block) > 0) {
-            fs::remove(clg, ec);
+            if (!fs::remove(clg, ec) && fs::exists(clg, ec)) {
+                // Found again, it would be sent again by every search.
+                m_setAside.insert(clg);
+                LogLine("network server link: call record " + clg.string() +
+                        " was sent but cannot be deleted; passed by until the program starts again");
+            }
         } else if (!fs::exists(clg, ec)) {
             LogLine("network server link: call record " + clg.string() + " lost on its way");
         }

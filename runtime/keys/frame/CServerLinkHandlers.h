@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -87,7 +88,7 @@ public:
     void OnFileCopyComplete() override;
     // A failed copy ends the batch: its records wait, with their
     // recordings, for the next upload.
-    void OnFileCopyError() {
+    void OnFileCopyError() override {
         m_upload.clear();
         m_uploadIndex = 0;
     }
@@ -114,7 +115,11 @@ public:
     // The logging-disk flag of the link; false without one.
     bool HasServerLoggingDisk() const;
 
+    // Searches the recordings folder and uploads what it finds, batch by
+    // batch; a record that is damaged and cannot be renamed, or sent and
+    // cannot be deleted, is passed by for the rest of the run.
     void StartRecordingUpload();
+    // The next record of the batch; a new search after the batch's last.
     void CopyNextRecording();
     void SendCallInfoFile();
     void SendAbandonedCallFile();
@@ -140,7 +145,17 @@ private:
     // Sends every whole record of a file of `recordSize` records, then
     // deletes the file.
     void SendRecordFile(const std::filesystem::path& file, size_t recordSize);
-    // The current record file fails its own lengths: kept aside as ".bad".
+    // Up to a batch of the stored records not passed by, by name.
+    std::vector<std::filesystem::path> FindStoredRecords() const;
+    // Goes on through the batch from the current index, sending records
+    // without a recording and setting damaged ones aside, until a copy is
+    // handed to the copy thread or the batch is given up (true), or the
+    // batch ran out (false).
+    bool AdvanceBatch();
+    // A damaged record: renamed to ".bad", or passed by for the rest of the
+    // run when it cannot be renamed.
+    void SetAside(const std::filesystem::path& clg);
+    // The current record file fails its own lengths.
     bool IsWholeRecord(std::span<const uint8_t> record, size_t fileSize) const;
     // Sends the record of a call without a recording and deletes its file;
     // false (the file kept) when the server does not take records now.
@@ -153,4 +168,5 @@ private:
     bool m_linkLost = false;
     std::vector<std::filesystem::path> m_upload;
     size_t m_uploadIndex = 0;
+    std::set<std::filesystem::path> m_setAside;
 };
