@@ -277,7 +277,7 @@ TEST(NotificationRoutesTest, EachHandledIdGoesWhereItShould) {
         {32899, "claimed"},
         {32900, "claimed"},
         {NotifyId::FileCopyComplete, "Handler OnFileCopyComplete"},
-        {32902, "claimed"},
+        {NotifyId::FileCopyError, "Handler OnFileCopyError"},
         {NotifyId::StatisticsSetInterval, "Handler OnStatisticsInterval"},
         {NotifyId::LoggingDiskUpdate, "Handler OnLoggingDiskUpdate"},
         {NotifyId::SendPositionData, "Handler OnSendPositionData"},

@@ -94,6 +94,7 @@ public:
     void OnServerLinkDown() override { Record("OnServerLinkDown"); }
     void OnServerLinkUp() override { Record("OnServerLinkUp"); }
     void OnFileCopyComplete() override { Record("OnFileCopyComplete"); }
+    void OnFileCopyError() override { Record("OnFileCopyError"); }
     void OnLoggingDiskUpdate() override { Record("OnLoggingDiskUpdate"); }
     void OnSendPositionData() override { Record("OnSendPositionData"); }
     void OnAddServerError(intptr_t p) override { Record("OnAddServerError", p); }

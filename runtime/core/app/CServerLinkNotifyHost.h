@@ -17,8 +17,9 @@ public:
     // 32896, 32898: the server link is down; 32897: it is up.
     virtual void OnServerLinkDown() {}
     virtual void OnServerLinkUp() {}
-    // 32901: the next upload step.
+    // 32901: the next upload step; 32902: the copy failed.
     virtual void OnFileCopyComplete() {}
+    virtual void OnFileCopyError() {}
     // 32904, 32905: the server's logging disk; position data to the server.
     virtual void OnLoggingDiskUpdate() {}
     virtual void OnSendPositionData() {}
