@@ -165,6 +165,39 @@ TEST_F(CPhoneLineTest, SingleCharactersKeepTheShiftState) {
     EXPECT_EQ(characters, "8Iz");
 }
 
+// A call that goes on and on keeps the newest text of each kind, the
+// message text cut before a whole block.
+TEST_F(CPhoneLineTest, TddTextsKeepTheirNewestText) {
+    CPhoneLine& line = Line("911-1");
+    constexpr size_t kMax = CPhoneLine::kTddTextMax;
+    std::string sent;
+    char c = 0;
+    for (size_t i = 0; i < kMax + 1000; ++i) {
+        sent.push_back(static_cast<char>('a' + i % 26));
+        ASSERT_EQ(line.AddTddChar(static_cast<uint8_t>(sent.back()), 2, c), 1);
+    }
+    line.SetTddMode(2, 0);
+    std::vector<std::string> blocks;
+    for (int i = 0; blocks.size() * 40 < 2 * kMax; ++i) {
+        blocks.push_back("block " + std::to_string(i) + std::string(30, '.'));
+        line.OnTddBlock(TddBlock(static_cast<uint8_t>(blocks.back().size()),
+                                 std::vector<uint8_t>(blocks.back().begin(), blocks.back().end())));
+    }
+    std::string characters;
+    std::string message;
+    line.GetTddText(characters, message);
+    EXPECT_EQ(characters, sent.substr(sent.size() - kMax));
+
+    ASSERT_LE(message.size(), kMax);
+    EXPECT_GT(message.size(), kMax - 50);
+    std::string whole;
+    for (auto block = blocks.rbegin(); block != blocks.rend() && whole.size() + block->size() + 1 <= kMax;
+         ++block) {
+        whole.insert(0, "\n" + *block);
+    }
+    EXPECT_EQ(message, whole);
+}
+
 TEST_F(CPhoneLineTest, TddSendTimeByMode) {
     CPhoneLine& line = Line("911-1");
     EXPECT_EQ(line.IsTddSendDone(), 1);

@@ -545,6 +545,9 @@ int CPhoneLine::AddTddChar(uint8_t code, int kind, char& character) {
     }
     character = c;
     LineGuard guard(m_tddLock);
+    if (m_strTddChars.size() >= kTddTextMax) {
+        m_strTddChars.erase(0, m_strTddChars.size() - kTddTextMax + 1);
+    }
     m_strTddChars.push_back(c);
     return 1;
 }
@@ -584,6 +587,12 @@ void CPhoneLine::OnTddBlock(std::span<const uint8_t> packet) {
     LineGuard guard(m_tddLock);
     m_strTddMessage.push_back('\n');
     m_strTddMessage += text;
+    if (m_strTddMessage.size() > kTddTextMax) {
+        // The oldest blocks go whole: the text keeps from the first block
+        // that starts within the newest kTddTextMax characters.
+        const size_t start = m_strTddMessage.find('\n', m_strTddMessage.size() - kTddTextMax);
+        m_strTddMessage.erase(0, start);
+    }
     m_dwTddSendDuration = 0;
     m_nTddSending = 0;
 }

@@ -55,6 +55,13 @@ public:
     static constexpr int32_t kTddBaudot = 1;
     // Longest decoded TDD block.
     static constexpr size_t kTddBlockMax = 79;
+    // Most characters each TDD text keeps; older text goes first. A TDD
+    // sends at most 5 to 6 characters a second in Baudot (30 in ASCII), so
+    // this holds well over an hour of unbroken Baudot text and a quarter
+    // of an hour of ASCII, far more than the display's panes show or a
+    // call record carries, while a copy of it stays a matter of
+    // microseconds on the main thread however long a call lasts.
+    static constexpr size_t kTddTextMax = 32768;
 
     CPhoneLine(std::string name, int32_t lineIndex, CCardDef* card, int32_t lineType, uint16_t cardIndex);
     ~CPhoneLine() override;
@@ -197,13 +204,15 @@ public:
     // shift code.
     char DecodeTddChar(uint8_t code);
     // Kind 2 takes the code as the character itself, any other kind decodes
-    // it; a character is appended to the received-character text and given
-    // in `character`. Returns 0 when nothing was appended.
+    // it; a character is appended to the received-character text (its
+    // newest kTddTextMax characters kept) and given in `character`. Returns
+    // 0 when nothing was appended.
     int AddTddChar(uint8_t code, int kind, char& character);
     // A TDD block report: the count at byte 8, the characters from byte 9,
     // decoded by the mode and appended to the message text after a line
-    // feed; ends a send in progress. A count past the packet's payload
-    // (byte 6) drops the report.
+    // feed; ends a send in progress. Beyond kTddTextMax characters the
+    // oldest blocks go whole, so the text still starts with a line feed. A
+    // count past the packet's payload (byte 6) drops the report.
     void OnTddBlock(std::span<const uint8_t> packet);
     // Starts sending `count` characters: 5 a second in Baudot, else 30.
     void StartTddSend(uint32_t count);
