@@ -23,6 +23,10 @@ class CPodInfo : public CObject {
 public:
     static constexpr uint32_t kVersion = 17;
     static constexpr int kSpeakerCount = 15;
+    // The screen dimmer delays the editor accepts, in minutes; a loaded
+    // delay is brought within them.
+    static constexpr int32_t kMinDimmerDelay = 1;
+    static constexpr int32_t kMaxDimmerDelay = 60;
     static std::span<const CCardField<CPodInfo>> Fields();
 
     CPodInfo();

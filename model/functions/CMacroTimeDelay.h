@@ -9,5 +9,9 @@
 class CMacroTimeDelay : public CData {
     DECLARE_KEY_FUNCTION_CLASS(CMacroTimeDelay)
 
-    float m_fDelay = 1.0F;  // seconds, 1 to 60
+    // The delays the editor accepts, in seconds.
+    static constexpr float kMinDelay = 1.0F;
+    static constexpr float kMaxDelay = 60.0F;
+
+    float m_fDelay = 1.0F;  // seconds, kMinDelay to kMaxDelay; a loaded one is brought within them
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "model/functions/CAniVotedDisplay.h"
 #include "model/functions/CChannelCell.h"
 #include "model/functions/CMacroDesignMode.h"
+#include "model/functions/CMacroTimeDelay.h"
 #include "model/functions/CMessageBoxSend.h"
 #include "model/functions/COpfnMacroArray.h"
 #include "model/functions/ChannelChoices.h"
@@ -326,6 +328,33 @@ TEST(ChannelMacroFunctionsTest, OlderAndUnknownVersions) {
 
 // A flag held as 32 bits keeps only its low 16 bits in the archive and
 // comes back zero-extended.
+// A macro time delay read from a file is brought within the editor's 1 to
+// 60 seconds, so the wait taken in whole milliseconds is always defined.
+TEST(ChannelMacroFunctionsTest, LoadedTimeDelaysStayWithinTheEditorsRange) {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const struct {
+        float stored;
+        float loaded;
+    } cases[] = {{-1.0F, 1.0F},
+                 {0.0F, 1.0F},
+                 {0.5F, 1.0F},
+                 {1.0F, 1.0F},
+                 {2.5F, 2.5F},
+                 {60.0F, 60.0F},
+                 {60.5F, 60.0F},
+                 {5.0e9F, 60.0F},
+                 {kInfinity, 60.0F},
+                 {-kInfinity, 1.0F},
+                 {std::numeric_limits<float>::quiet_NaN(), 1.0F}};
+    for (const auto& c : cases) {
+        CMacroTimeDelay stored;
+        stored.m_fDelay = c.stored;
+        CMacroTimeDelay loaded;
+        EXPECT_EQ(LoadBlock(loaded, StoreBlock(stored)), 0u) << c.stored;
+        EXPECT_EQ(loaded.m_fDelay, c.loaded) << c.stored;
+    }
+}
+
 TEST(ChannelMacroFunctionsTest, WordArchivedFlagsZeroExtend) {
     CAllMute mute;
     mute.m_nMuteAuxSpeakers = -1;
