@@ -7,11 +7,13 @@
 #include "model/functions/CAllMute.h"
 #include "model/functions/CSpeakerVolume.h"
 #include "model/macros/CVolumeMacroItem.h"
+#include "runtime/core/device/CFunctionHndlr.h"
 #include "runtime/keys/audio/CAllMuteHndlr.h"
 #include "runtime/keys/audio/CAudioKeyHost.h"
 #include "runtime/keys/audio/CSpeakerOverrideHndlr.h"
 #include "runtime/keys/audio/CSpeakerVolumeHndlr.h"
 #include "runtime/keys/audio/SpeakerLevels.h"
+#include "runtime/keys/core/HandlerRegistries.h"
 #include "runtime/keys/frame/CDefaultChannelStatusHost.h"
 #include "runtime/keys/frame/CRegistryKeyHost.h"
 #include "runtime/keys/radio/VolumeMacroOps.h"
@@ -183,6 +185,33 @@ TEST_F(SpeakerKeysTest, OtherKeysOfTheSameSpeakerFollowARelease) {
     EXPECT_EQ(b.Handler<CSpeakerVolumeHndlr>()->OnNotify(21, 80, 0, c.Handler<CSpeakerVolumeHndlr>()), 0);
     EXPECT_EQ(b.view->GetState(), 30);
     EXPECT_EQ(b.Handler<CSpeakerVolumeHndlr>()->GetLevel(), VolumeToLevelCode(30, 0, 100));
+}
+
+// A key bound to a card hears the card's status events through its
+// resource, with the card as their source: one numbered like the Speaker
+// Volume type is still no slider release, and the card is never read as a
+// key handler.
+TEST_F(SpeakerKeysTest, ACardStatusEventIsNoReleaseWhateverItsNumber) {
+    CTestKey bound = MakeKey<CSpeakerVolume>(
+        kTypeSpeakerVolume,
+        [](CSpeakerVolume& d) {
+            d.m_wSpeaker = 2;
+            d.m_wBindingKind = BIND_PIC;
+            d.m_card.m_nCardType = kCardTypePic;
+            d.m_card.m_wCage = 3;
+            d.m_card.m_wSlot = 4;
+        },
+        3);
+    bound.Event(1, 30);
+    CCardDef* card = TheCardTable().GetCard(0x34);
+    ASSERT_NE(card, nullptr);
+    const uint16_t address = CardSubAddress(card->m_card, 0);
+    ASSERT_EQ(ResourceRegistry().GetCount(address), 1);
+    for (int event : {0, 21, int{kTypeSpeakerVolume}}) {
+        NotifyResourceHandlers(address, event, 60, 60, card);
+    }
+    EXPECT_EQ(bound.view->GetState(), 0);
+    EXPECT_EQ(bound.Handler<CSpeakerVolumeHndlr>()->GetLevel(), VolumeToLevelCode(30, 0, 100));
 }
 
 TEST_F(SpeakerKeysTest, AllMuteLowersOnlyTheUnselectAndScreenControlledMonitorSpeakers) {

@@ -129,10 +129,13 @@ int CSpeakerVolumeHndlr::OnKey(CKeyView* view, int event, CCanvas* dc, int viewR
     return 1;
 }
 
+int CSpeakerVolumeHndlr::OnStatus(int, intptr_t, intptr_t, const void*) {
+    return 0;
+}
+
 int CSpeakerVolumeHndlr::OnNotify(int functionType, intptr_t position, intptr_t, const void* source) {
     // Only a notification of this function type carries a Speaker Volume
-    // handler as its source; a key bound to a card also hears the card's
-    // status, whose source is the card.
+    // handler as its source (a card's status comes through OnStatus).
     if (functionType != kFunctionType || source == nullptr || source == this) {
         return 0;
     }

@@ -33,8 +33,14 @@ public:
     int CanPress(int& event) override;
     int OnKey(CKeyView* view, int event, CCanvas* dc, int viewResult) override;
     // Another key of the same speaker released its slider (event =
-    // position): this key takes its level and moves to the position.
+    // position): this key takes its level and moves to the position. Only
+    // notifications by function type come here; their source is a Speaker
+    // Volume handler.
     int OnNotify(int functionType, intptr_t bindingKind, intptr_t state, const void* source) override;
+    // A status event of the card the key is bound to: its source is the
+    // card, whatever the event's number, and the slider has no state for a
+    // card to set: nothing.
+    int OnStatus(int event, intptr_t value, intptr_t state, const void* source) override;
 
     // Sets the speaker's level from a percentage; held back when the last
     // command went less than 100 ms ago (the release sends it).
