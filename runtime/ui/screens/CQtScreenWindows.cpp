@@ -1,6 +1,7 @@
 #include "runtime/ui/screens/CQtScreenWindows.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -99,9 +100,13 @@ std::vector<CQtScreenWindows::SScreen>::iterator CQtScreenWindows::Find(const CK
 
 void CQtScreenWindows::CloseDocument(CKelvoNTDoc& doc) {
     const auto it = Find(doc);
-    if (it == m_screens.end()) {
-        return;
+    if (it != m_screens.end()) {
+        CloseAt(it, true);
     }
+}
+
+void CQtScreenWindows::CloseAt(std::vector<SScreen>::iterator at, bool findNextOfName) {
+    CKelvoNTDoc& doc = *at->doc;
     doc.OnCloseDocument();
     const std::string key = ToLowerCp1252(doc.GetName());
     const auto named = m_byName.find(key);
@@ -111,10 +116,10 @@ void CQtScreenWindows::CloseDocument(CKelvoNTDoc& doc) {
     } else if (m_nSameNames > 0) {
         --m_nSameNames;
     }
-    delete it->frame.data();
-    m_screens.erase(it);  // the document goes with it
+    delete at->frame.data();
+    m_screens.erase(at);  // the document goes with it
     // Another open screen of the same name, if any, is found from now on.
-    if (indexed && m_nSameNames > 0) {
+    if (findNextOfName && indexed && m_nSameNames > 0) {
         for (const SScreen& screen : m_screens) {
             if (ToLowerCp1252(screen.doc->GetName()) == key) {
                 m_byName.emplace(key, screen.doc.get());
@@ -126,8 +131,11 @@ void CQtScreenWindows::CloseDocument(CKelvoNTDoc& doc) {
 }
 
 void CQtScreenWindows::CloseAllDocuments() {
+    // From the last: the screen found by a name is the first open of it,
+    // so when it goes no other of its name is left to find, and no search
+    // is needed, neither for the screen nor for its name.
     while (!m_screens.empty()) {
-        CloseDocument(*m_screens.back().doc);
+        CloseAt(std::prev(m_screens.end()), false);
     }
 }
 

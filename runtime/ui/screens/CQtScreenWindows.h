@@ -50,7 +50,8 @@ public:
     }
 
     // Closes one screen or all: the application forgets each, then its
-    // frame and document go.
+    // frame and document go. Closing all takes the same time for each
+    // screen however many are open (the last opened goes first).
     void CloseDocument(CKelvoNTDoc& doc);
     void CloseAllDocuments();
 
@@ -77,6 +78,9 @@ private:
 
     void OnFrameActivated(CChildFrame& frame);
     std::vector<SScreen>::iterator Find(const CKelvoNTDoc& doc);
+    // Closes the screen at `at`; with `findNextOfName`, another open screen
+    // of its name is found by the name from then on.
+    void CloseAt(std::vector<SScreen>::iterator at, bool findNextOfName);
 
     QWidget& m_mainWindow;
     QWidget& m_container;
