@@ -150,7 +150,7 @@ add_custom_target(threaded_tests)
 set(VEXL_TEST_SHARDS 0 CACHE STRING "CTest tests per test executable (0: one per test)")
 
 # vexl_test(<name> [GUI] [DEPS <targets>...] [ENV <var=value>] [LABELS <label>]
-#           [SHARDS <count>])
+#           [SHARDS <count>] [RESOURCE_LOCK <name>])
 # One GoogleTest executable made of every source in the calling folder.
 # GUI executables run their tests inside one QApplication (test_support_gui).
 # Every test in it carries the label; an executable that holds code which
@@ -159,8 +159,11 @@ set(VEXL_TEST_SHARDS 0 CACHE STRING "CTest tests per test executable (0: one per
 # executable: more for one whose tests are long, so its shards still spread
 # over the cores; 1 for one whose every process pays a costly start (the web
 # engine's).
+# RESOURCE_LOCK names a resource the tests hold while they run: CTest runs no
+# two tests holding the same one at once (the tests that start positions, the
+# driver daemon and the rack as processes of their own hold "positions").
 function(vexl_test name)
-  cmake_parse_arguments(ARG "GUI" "SHARDS" "DEPS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "SHARDS;RESOURCE_LOCK" "DEPS;ENV;LABELS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_executable(${name} ${sources})
@@ -201,6 +204,9 @@ function(vexl_test name)
     endif()
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+  endif()
   if(VEXL_TEST_SHARDS GREATER 0)
     set(shards ${VEXL_TEST_SHARDS})
     if(ARG_SHARDS)
@@ -218,6 +224,9 @@ function(vexl_test name)
         ENVIRONMENT_MODIFICATION "${modifications}")
       if(ARG_LABELS)
         set_tests_properties(${name}.shard${index} PROPERTIES LABELS "${ARG_LABELS}")
+      endif()
+      if(ARG_RESOURCE_LOCK)
+        set_tests_properties(${name}.shard${index} PROPERTIES RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
       endif()
     endforeach()
   else()
