@@ -857,6 +857,60 @@ TEST(InitStrtControllerTest, TheSystemStartPutsTheWorkingCardsOnLineThenInitiali
     EXPECT_EQ(rig.Table().GetCard(kAdc)->GetInService(), 0);
 }
 
+// A position that starts while the controlling position starts the system
+// bids while the start-up waits for its answer to packets it dropped: it is
+// told the system runs (value 2) and says it is ready, the wait for it runs
+// out. It is initialized by the running step, not left waiting its own minute
+// to bid again.
+TEST(InitStrtControllerTest, APositionReadyDuringTheSystemStartIsInitializedOnceTheSystemRuns) {
+    CClockGuard clock;
+    CPositionRig rig(clock, kPos1);
+    rig.State().SetTemporaryScp();
+    rig.State().SetState(PS_SYSTEM_START_UP);
+    bool joined = false;
+    rig.Timing().SetOnAdvance([&rig, &joined](uint32_t) {
+        if (!joined) {
+            joined = true;
+            rig.Queue(CardPacketOf(0x85, 2, {0}, kPos2, 0x8000));
+            rig.Queue(CardPacketOf(0x87, 0, {}, kPos2, kPos1));
+        }
+    });
+
+    rig.Handler().ProcessStep();
+
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(rig.State().GetState(), PS_RUNNING);
+    const std::vector<std::string> sent = rig.TakeSentHex();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "00 02 00 01 85 10 01 02"), sent.end());
+    EXPECT_EQ(rig.State().GetInitMode(), 2);
+    EXPECT_EQ(rig.Pic(kPos2).IsReady(), 1);
+    EXPECT_EQ(rig.Pic(kPos2).IsInitialized(), 0);
+    EXPECT_EQ(rig.Pic(kPos2).GetInService(), 0);
+    EXPECT_EQ(rig.Pic(kPos2).GetStartupState(), 0);
+}
+
+// Initialized by the start-up after it said it was ready, the position is
+// not initialized a second time.
+TEST(InitStrtControllerTest, APositionReadyBeforeItsTurnInTheSystemStartIsInitializedOnce) {
+    CClockGuard clock;
+    CPositionRig rig(clock, kPos1);
+    rig.State().SetTemporaryScp();
+    rig.State().SetState(PS_SYSTEM_START_UP);
+    rig.Queue(CardPacketOf(0x87, 0, {}, kPos2, kPos1));
+    for (const Bytes& reply :
+         {CardPacketOf(0x94, 3, {}, kPos2, kPos1), CardPacketOf(0x94, 5, {}, kPos2, kPos1),
+          CardPacketOf(0x94, 5, {}, kPos2, kPos1)}) {
+        rig.Queue(reply);
+    }
+    rig.Statistics().BuildRecords(rig.Table());
+
+    rig.Handler().ProcessStep();
+
+    EXPECT_EQ(rig.State().GetState(), PS_RUNNING);
+    EXPECT_EQ(rig.Pic(kPos2).IsInitialized(), 1);
+    EXPECT_EQ(rig.State().GetInitMode(), 0);
+}
+
 // The operator presses Exit while the controller waits for the first other
 // position's answer: the wait ends within a slice and no further position
 // is started, where each would have cost seconds of waiting.

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "model/CardOpcodes.h"
@@ -223,14 +224,39 @@ void CInitStrtProcessHndlr::OnPositionReady(uint16_t address) {
         RaiseError(kErrUnknownCard, address);
         return;
     }
-    pic->SetReady(1);
-    pic->SetInitialized(0);
-    pic->SetStartupState(0);
-    pic->SetInService(0);
-    pic->SetCardState(CRtCardDef::kCardReady);
-    if (Position().IsControlling() && Position().GetState() == PS_RUNNING) {
-        Position().SetInitMode(2);
+    MarkPositionReady(*pic);
+    if (!Position().IsControlling()) {
+        return;
     }
+    if (Position().GetState() == PS_RUNNING) {
+        Position().SetInitMode(2);
+    } else if (Position().GetState() == PS_SYSTEM_START_UP) {
+        // The start-up may already have passed this position, or be waiting
+        // for it to answer what it sent before the position was ready: it is
+        // initialized once the system runs, not after its own minute of
+        // waiting.
+        m_readyDuringStartUp.push_back(address);
+    }
+}
+
+void CInitStrtProcessHndlr::MarkPositionReady(CRtPicInfo& pic) {
+    pic.SetReady(1);
+    pic.SetInitialized(0);
+    pic.SetStartupState(0);
+    pic.SetInService(0);
+    pic.SetCardState(CRtCardDef::kCardReady);
+}
+
+bool CInitStrtProcessHndlr::TakePositionsReadyDuringStartUp() {
+    bool any = false;
+    for (const uint16_t address : std::exchange(m_readyDuringStartUp, {})) {
+        CRtPicInfo* pic = AsPic(Cards().GetCard(address));
+        if (pic != nullptr && pic->IsInitialized() == 0) {
+            MarkPositionReady(*pic);
+            any = true;
+        }
+    }
+    return any;
 }
 
 int CInitStrtProcessHndlr::OnBid(std::span<const uint8_t> packet, uint16_t address) {

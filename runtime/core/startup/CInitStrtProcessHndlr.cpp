@@ -213,7 +213,9 @@ void CInitStrtProcessHndlr::ProcessStep() {
                 SuspendSystemDiagnostics();
             }
             StartSystem();
-            Position().SetInitMode(0);
+            // A position that became ready meanwhile is initialized by the
+            // running step.
+            Position().SetInitMode(TakePositionsReadyDuringStartUp() ? 2 : 0);
             if (AdvanceState(PS_RUNNING)) {
                 HideStatusDialog();
                 Post(NotifyId::ScreensReady);

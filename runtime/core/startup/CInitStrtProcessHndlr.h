@@ -204,6 +204,13 @@ public:
     int OnArbitrationPacket(std::span<const uint8_t> packet);
     void OnInitComplete();
     void OnPositionReady(uint16_t address);
+    // Marks a position's card ready to be initialized: its ready flag set,
+    // not initialized, to be logged on and put in service again.
+    void MarkPositionReady(CRtPicInfo& pic);
+    // At the end of the system start-up: the positions that said they were
+    // ready during it and were not initialized by it are marked ready again;
+    // true when there was one (the running step then initializes it).
+    bool TakePositionsReadyDuringStartUp();
     // A bid from another position; 1 when the arbitration ended.
     int OnBid(std::span<const uint8_t> packet, uint16_t address);
     void SuspendSystemDiagnostics();
@@ -322,6 +329,9 @@ public:
     std::array<uint8_t, CDiagSettings::kDiagSettingsSize> m_clearedDiagSettings{};
     // 1 after the exit command was posted once.
     int32_t m_nExitPosted = 0;
+    // The positions that said they were ready while this controlling position
+    // started the system (state 8).
+    std::vector<uint16_t> m_readyDuringStartUp;
 
 private:
     // The card configuration records (0x94 sub-type 0) to a position;
