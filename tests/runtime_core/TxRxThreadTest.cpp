@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <chrono>
 #include <deque>
 #include <fstream>
@@ -235,6 +237,34 @@ TEST(RxThreadTest, RoutesLogsAndReportsALostDevice) {
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("32 05 from  0x0023 at "), std::string::npos) << text;
     EXPECT_NE(text.find(", Line = 3, Count = 7\n"), std::string::npos) << text;
+}
+
+// A card device whose connection is gone (never opened here) fails every
+// read at once.
+class CClosedCard : public CCICard {
+public:
+    int ReadPacket(uint8_t* buffer, uint32_t wait) override {
+        m_reads.fetch_add(1);
+        return CCICard::ReadPacket(buffer, wait);
+    }
+    std::atomic<uint64_t> m_reads{0};
+};
+
+// The receive thread runs above the position's other threads: reads that
+// fail at once must not become a loop that keeps them from the processor.
+TEST(RxThreadTest, ReadsThatFailAtOnceAreNotRepeatedInALoop) {
+    CTempDir dir;
+    CClosedCard card;
+    auto rx = MakeWorker<CRxPcktDQThread>(&card, (dir / "Messages.txt").string());
+    rx->SetRaiseScheduling(false);
+    ASSERT_TRUE(rx->CreateThread());
+    rx->ResumeThread();
+    ASSERT_TRUE(WaitFor([&card] { return card.m_reads.load() > 0; }));
+    const uint64_t before = card.m_reads.load();
+    std::this_thread::sleep_for(500ms);  // the span the reads are counted over
+    // A pause after each failed read: about 50 reads in the half second.
+    EXPECT_LE(card.m_reads.load() - before, 60u);
+    EXPECT_TRUE(rx->Stop(2000ms));
 }
 
 // A flood that fills a worker's queue makes the receive thread wait for room

@@ -145,10 +145,16 @@ int CRxPcktDQThread::Run() {
         m_receiveBuffer.fill(0);
         // The USB module treats a timed-out read as a lost device, so it waits without limit.
         const uint32_t wait = m_pCard->IsCam() != 0 ? CCICard::kInfinite : kReadWaitMs;
+        const auto readStart = std::chrono::steady_clock::now();
         if (m_pCard->ReadPacket(m_receiveBuffer.data(), wait) == 1) {
             DispatchRxPacket();
         } else if (m_pCard->IsDisconnected() != 0) {
             ReportLostDevice();
+        } else if (std::chrono::steady_clock::now() - readStart < kFailedReadPause) {
+            // A read that fails at once (the driver's connection gone, a read
+            // refused) would fail again at once: raised above the position's
+            // other threads, this thread would keep them from the processor.
+            IdleFor(kFailedReadPause);
         }
     }
     return 0;

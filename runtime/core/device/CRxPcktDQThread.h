@@ -40,6 +40,9 @@ public:
     // again; a read that times out stays pending in the driver, so no
     // packet is lost between two reads.
     static constexpr uint32_t kReadWaitMs = 250;
+    // How long the loop pauses after a read that failed without waiting, so
+    // that a device that fails every read is asked at most 100 times a second.
+    static constexpr std::chrono::milliseconds kFailedReadPause{10};
     // How long a packet waits for room in a full worker queue before it is
     // dropped (counted in the card's receive errors, the first of each
     // route logged). Meanwhile the card device's own queue holds what
