@@ -263,9 +263,9 @@ TEST_F(RackBackgroundDiagnostics, AResetCardIsStartedAgainByTheScp) {
 
 TEST_F(RackBackgroundDiagnostics, WithoutItsScpAnotherPositionSupervisesUntilTheScpIsBack) {
     using namespace std::chrono_literals;
-    // The hand-over takes more than a minute of the positions' time.
-    const std::vector<std::string> longer = {"--limit", "150"};
-    ASSERT_TRUE(StartBoth({.cardPolling = true}, longer, longer)) << m_session.Describe();
+    // The hand-over takes more than a minute of the positions' time, well
+    // inside the probes' own time limit.
+    ASSERT_TRUE(StartBoth({.cardPolling = true})) << m_session.Describe();
     // The SCP polls the other position, which may then contend.
     ASSERT_TRUE(m_session.Sent("0:2", "80 00 00 02 92 08 00")) << m_session.Describe();
     m_scp->Signal(SIGTERM);
@@ -282,7 +282,7 @@ TEST_F(RackBackgroundDiagnostics, WithoutItsScpAnotherPositionSupervisesUntilThe
     EXPECT_TRUE(SentWithin("0:2", "80 00 00 02 88 18 00", 3)) << m_session.Describe();
 
     // The SCP comes back and takes over: the temporary SCP gives the role up.
-    CChildProcess& back = m_session.StartProbe(0, longer, CRackSession::kFeatureSpeed);
+    CChildProcess& back = m_session.StartProbe(0, {}, CRackSession::kFeatureSpeed);
     ASSERT_TRUE(WaitForProbeLine(back, "state 10", 30s)) << m_session.Describe();
     ASSERT_TRUE(m_session.Sent("0:1", "80 00 00 01 88 08 00")) << m_session.Describe();
     ASSERT_TRUE(WaitForProbeLine(*m_other, "error clear 405 0x0002", 20s)) << m_session.Describe();

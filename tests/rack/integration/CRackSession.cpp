@@ -17,8 +17,10 @@ using namespace std::chrono_literals;
 
 constexpr auto kStartLimit = 10s;
 constexpr auto kExitLimit = 10s;
-// A probe ends by itself at the latest after this many seconds.
-constexpr const char* kProbeLimitSeconds = "60";
+// A probe ends by itself at the latest after this many seconds: a test's
+// session ends it long before, unless the test process itself was lost.
+// Generous, since a loaded machine stretches the longer tests past a minute.
+constexpr const char* kProbeLimitSeconds = "600";
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;

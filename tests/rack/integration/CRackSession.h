@@ -122,6 +122,8 @@ private:
     std::vector<uint32_t> m_times;
 };
 
-// Waits up to `limit` until the probe wrote a line equal to `line`.
+// Waits up to `limit` until the probe wrote a line equal to `line`. The
+// default holds for a start-up of two positions under the sanitizers on a
+// loaded machine; the wait ends as soon as the line comes.
 bool WaitForProbeLine(const CChildProcess& probe, const std::string& line,
-                      std::chrono::milliseconds limit = std::chrono::seconds(20));
+                      std::chrono::milliseconds limit = std::chrono::seconds(60));

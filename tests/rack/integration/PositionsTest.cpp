@@ -20,9 +20,16 @@ TEST(RackPositions, WithoutAnScpTheLowerAddressInitializesTheOther) {
     CRackSession session(TwoPositionsAndTrc(), "");
     const std::filesystem::path assignments = session.Root() / "lassign.set";
     ASSERT_TRUE(WriteLineAssignments(assignments, 2));
-    ASSERT_TRUE(session.StartRack({"0:1", "0:2"})) << session.Describe();
-    CChildProcess& first = session.StartProbe(0, {"--line-assignments", assignments.string()});
-    CChildProcess& second = session.StartProbe(1);
+    // Both PICs stay silent until both positions have asked theirs, so that
+    // the two bid at the same time however late either process starts (one
+    // that starts after the other runs is rightly initialized by it).
+    ASSERT_TRUE(session.StartRack({"0:1", "0:2"}, {"silent 0:1", "silent 0:2"})) << session.Describe();
+    CChildProcess& first =
+        session.StartProbe(0, {"--line-assignments", assignments.string()}, CRackSession::kFeatureSpeed);
+    CChildProcess& second = session.StartProbe(1, {}, CRackSession::kFeatureSpeed);
+    ASSERT_TRUE(WaitForProbeLine(first, "state 3")) << session.Describe();
+    ASSERT_TRUE(WaitForProbeLine(second, "state 3")) << session.Describe();
+    ASSERT_EQ(session.Command("answer 0:1\nanswer 0:2"), "ok") << session.Describe();
     ASSERT_TRUE(WaitForProbeLine(first, "notify 1041 0")) << session.Describe();
     ASSERT_TRUE(WaitForProbeLine(second, "state 10")) << session.Describe();
 

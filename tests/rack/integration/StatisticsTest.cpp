@@ -74,8 +74,8 @@ TEST(RackStatistics, TheControllingPositionCountsAndPrintsAndALaterPositionGetsT
     ASSERT_TRUE(session.Ready()) << session.Error();
     ASSERT_TRUE(SetRackPrinters(session.Root(), "", "POS 1", error)) << error;
     ASSERT_TRUE(session.StartRack({"0:1", "0:2"})) << session.Describe();
-    CChildProcess& scp = session.StartProbe(0, {"--status", "on", "--statistics", "print", "--limit", "90"},
-                                            CRackSession::kFeatureSpeed);
+    CChildProcess& scp =
+        session.StartProbe(0, {"--status", "on", "--statistics", "print"}, CRackSession::kFeatureSpeed);
     ASSERT_TRUE(WaitForProbeLine(scp, "state 10")) << session.Describe();
 
     ASSERT_EQ(session.Command(kFireAReports), "ok");
@@ -122,8 +122,8 @@ TEST(RackStatistics, TheControllingPositionCountsAndPrintsAndALaterPositionGetsT
     // POS 2 starts now: the controlling position hands it every record
     // (the statistics of its initialization), and its own report counts
     // what happened before it ran.
-    CChildProcess& later = session.StartProbe(1, {"--status", "on", "--statistics", "show", "--limit", "60"},
-                                              CRackSession::kFeatureSpeed);
+    CChildProcess& later =
+        session.StartProbe(1, {"--status", "on", "--statistics", "show"}, CRackSession::kFeatureSpeed);
     ASSERT_TRUE(WaitForProbeLine(later, "state 10")) << session.Describe();
     EXPECT_TRUE(session.SentStarting("0:1", "00 02 00 01 94 20")) << session.Describe();
     later.Signal(SIGUSR1);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "cicdev/CThreadScheduling.h"
 #include "model/sysmap/CQelMap.h"
 #include "platform/CRootFolder.h"
 #include "tests/rack/sim/CRack.h"
@@ -144,6 +145,11 @@ int main(int argc, char** argv) {
     if (readStdin) {
         server.ReadStandardInput();
     }
+    // The rack plays cards, whose answers wait for no processor: like the
+    // driver daemon it runs raised where it may, so that on a loaded machine
+    // only the positions' own threads wait for a turn.
+    const CThreadScheduling scheduling = CThreadScheduling::RaiseCallingThread();
+    std::fprintf(stderr, "vexl-rack: %s\n", scheduling.Describe().c_str());
     std::printf("vexl-rack: ready, %d position(s)\n", rack.PositionCount());
     std::fflush(stdout);
     return server.Run();
