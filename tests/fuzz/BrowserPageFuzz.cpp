@@ -16,7 +16,7 @@
 #include <QWebEngineView>
 
 #include "tests/fuzz/FuzzScratch.h"
-#include "tests/widgets_web/WaitUntil.h"
+#include "tests/support/web/WaitUntil.h"
 #include "widgets/web/CBrowserForm.h"
 
 namespace {
@@ -28,17 +28,6 @@ CBrowserForm* g_form = nullptr;
 constexpr qint64 kPageLoadMs = 15000;
 
 }  // namespace
-
-// The web engine's own code, built without the sanitizers, frees some
-// objects through a base of another size and keeps its singletons to the
-// end; fontconfig keeps its caches. Neither is the form's.
-extern "C" const char* __asan_default_options() {
-    return "new_delete_type_mismatch=0";
-}
-
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n";
-}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -23,7 +23,7 @@
 #include "tests/runtime_ui/screens/ScreenFixture.h"
 #include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CTempDir.h"
-#include "tests/widgets_web/BrowserTestUtil.h"
+#include "tests/support/web/BrowserTestUtil.h"
 #include "widgets/web/CBrowserForm.h"
 
 namespace {

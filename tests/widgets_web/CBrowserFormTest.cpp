@@ -18,7 +18,7 @@
 
 #include "platform/Log.h"
 #include "tests/support/CTempDir.h"
-#include "tests/widgets_web/BrowserTestUtil.h"
+#include "tests/support/web/BrowserTestUtil.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <QWebEngineView>
 
 #include "tests/support/PdfText.h"
-#include "tests/widgets_web/WaitUntil.h"
+#include "tests/support/web/WaitUntil.h"
 #include "widgets/web/CBrowserForm.h"
 
 // A deadline for the browser, which starts its helper processes and lays
