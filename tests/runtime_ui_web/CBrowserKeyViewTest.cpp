@@ -30,10 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QUrl FileUrlOf(const fs::path& file) {
-    return QUrl::fromLocalFile(QString::fromStdString(fs::canonical(file).string()));
-}
-
 // A root with its page folder (the default one) and blank page, and a
 // screen of a call notes and a site information key opened on it.
 class CBrowserKeyViewTest : public ::testing::Test {
@@ -64,9 +60,6 @@ protected:
     }
     CBrowserForm& Form(int type) {
         return *dynamic_cast<CBrowserKeyView&>(*CKelvoNTDoc::KeyView(Key(type))).GetForm();
-    }
-    static QPushButton& Button(CBrowserForm& form, int id) {
-        return *form.findChild<QPushButton*>(QString::number(id));
     }
     // The key's handler told of a page, as the main frame tells it.
     std::optional<bool> Announce(int type, int event, const std::string& page) {
@@ -110,7 +103,7 @@ TEST_F(CBrowserKeyViewTest, TheSiteKeyShowsServedPagesWalksThemAndPrintsWithoutA
     const fs::path printed = m_root / "PROGRAM" / "PrintedPages";
     // Before a page the buttons do nothing.
     for (int id : {CBrowserForm::IDC_BACK, CBrowserForm::IDC_FORWARD, CBrowserForm::IDC_PRINT}) {
-        Button(form, id).click();
+        FormButton(form, id).click();
     }
     EXPECT_EQ(form.Browser(), nullptr);
     EXPECT_FALSE(fs::exists(printed));
@@ -125,18 +118,21 @@ TEST_F(CBrowserKeyViewTest, TheSiteKeyShowsServedPagesWalksThemAndPrintsWithoutA
         Announce(CE911SiteInfoHndlr::kFunctionType, SiteInfoEvent::PageReady, server.Address("/site/2.html")),
         std::optional(true));
     EXPECT_EQ(form.Location(), server.Url("/site/2.html"));
-    EXPECT_EQ(LoadAfter(form, [&] { Button(form, CBrowserForm::IDC_BACK).click(); }), std::optional(true));
+    EXPECT_EQ(LoadAfter(form, [&] { FormButton(form, CBrowserForm::IDC_BACK).click(); }),
+              std::optional(true));
     EXPECT_EQ(form.Location(), server.Url("/site/1.html"));
     EXPECT_EQ(PageText(form), "Site 12: Water PlantGate code 4711, enter from Mill Road.");
-    EXPECT_EQ(LoadAfter(form, [&] { Button(form, CBrowserForm::IDC_FORWARD).click(); }), std::optional(true));
+    EXPECT_EQ(LoadAfter(form, [&] { FormButton(form, CBrowserForm::IDC_FORWARD).click(); }),
+              std::optional(true));
     EXPECT_EQ(form.Location(), server.Url("/site/2.html"));
-    EXPECT_EQ(LoadAfter(form, [&] { Button(form, CBrowserForm::IDC_BACK).click(); }), std::optional(true));
+    EXPECT_EQ(LoadAfter(form, [&] { FormButton(form, CBrowserForm::IDC_BACK).click(); }),
+              std::optional(true));
 
     if (!QPrinterInfo::defaultPrinter().isNull()) {
         GTEST_SKIP() << "a printer is set here: the page would go to paper";
     }
     QSignalSpy finished(&form, &CBrowserForm::PrintFinished);
-    Button(form, CBrowserForm::IDC_PRINT).click();
+    FormButton(form, CBrowserForm::IDC_PRINT).click();
     ASSERT_TRUE(WaitUntil([&finished] { return !finished.isEmpty(); }));
     EXPECT_TRUE(finished.first().first().toBool());
     const fs::path pdf = form.LastPrintFile();
@@ -157,11 +153,11 @@ TEST_F(CBrowserKeyViewTest, TheCallNotesKeyShowsOnlyPrintAndNoFileOutsideThePage
     OpenScreen();
     CBrowserForm& notes = Form(CCallNotesDisplayHndlr::kFunctionType);
     CBrowserForm& site = Form(CE911SiteInfoHndlr::kFunctionType);
-    EXPECT_FALSE(Button(notes, CBrowserForm::IDC_BACK).isVisible());
-    EXPECT_FALSE(Button(notes, CBrowserForm::IDC_FORWARD).isVisible());
-    EXPECT_TRUE(Button(notes, CBrowserForm::IDC_PRINT).isVisible());
-    EXPECT_TRUE(Button(site, CBrowserForm::IDC_BACK).isVisible());
-    EXPECT_TRUE(Button(site, CBrowserForm::IDC_PRINT).isVisible());
+    EXPECT_FALSE(FormButton(notes, CBrowserForm::IDC_BACK).isVisible());
+    EXPECT_FALSE(FormButton(notes, CBrowserForm::IDC_FORWARD).isVisible());
+    EXPECT_TRUE(FormButton(notes, CBrowserForm::IDC_PRINT).isVisible());
+    EXPECT_TRUE(FormButton(site, CBrowserForm::IDC_BACK).isVisible());
+    EXPECT_TRUE(FormButton(site, CBrowserForm::IDC_PRINT).isVisible());
 
     ASSERT_EQ(Announce(CCallNotesDisplayHndlr::kFunctionType, CallNotesEvent::PageReady,
                        "c:\\vexl\\pages\\notes.html"),

@@ -24,10 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QUrl FileUrl(const fs::path& file) {
-    return QUrl::fromLocalFile(QString::fromStdString(fs::weakly_canonical(file).string()));
-}
-
 // A page folder, a folder beside it, a blank page and a form on them.
 class CBrowserFormTest : public ::testing::Test {
 protected:
@@ -47,7 +43,7 @@ protected:
         std::ofstream(file) << html;
         return file;
     }
-    QPushButton& Button(int id) { return *m_form.findChild<QPushButton*>(QString::number(id)); }
+    QPushButton& Button(int id) { return FormButton(m_form, id); }
     std::optional<bool> Show(const std::string& address) {
         return LoadAfter(m_form, [&] { m_form.Navigate(address); });
     }
@@ -86,13 +82,13 @@ TEST_F(CBrowserFormTest, AnAddressIsShownOnlyWhereTheRulesAllow) {
         QUrl shown;
         std::string text;
     };
-    const QUrl blank = FileUrl(m_blank);
+    const QUrl blank = FileUrlOf(m_blank);
     const std::vector<Case> cases = {
         {server.Address("/site.html"), server.Url("/site.html"), "served site"},
-        {inside.string(), FileUrl(inside), "local notes"},
-        {FileUrl(inside).toString().toStdString(), FileUrl(inside), "local notes"},
+        {inside.string(), FileUrlOf(inside), "local notes"},
+        {FileUrlOf(inside).toString().toStdString(), FileUrlOf(inside), "local notes"},
         {(m_outside / "secret.html").string(), blank, "blank"},
-        {FileUrl(m_outside / "secret.html").toString().toStdString(), blank, "blank"},
+        {FileUrlOf(m_outside / "secret.html").toString().toStdString(), blank, "blank"},
         {(m_pages / "link.html").string(), blank, "blank"},
         {(m_pages / ".." / "outside" / "secret.html").string(), blank, "blank"},
         {(m_pages / "missing.html").string(), blank, "blank"},
@@ -128,16 +124,16 @@ TEST_F(CBrowserFormTest, LinksAndPicturesKeepToThePageFolder) {
     }
     Write(m_outside / "secret.html", "<p>secret</p>");
     Write(m_pages / "two.html", "<p>two</p>");
-    const std::string outside = FileUrl(m_outside / "secret.html").toString().toStdString();
+    const std::string outside = FileUrlOf(m_outside / "secret.html").toString().toStdString();
     const fs::path page =
         Write(m_pages / "one.html", "<p>one</p><img id=in src=in.png><img id=out src=\"" +
-                                        FileUrl(m_outside / "out.png").toString().toStdString() +
+                                        FileUrlOf(m_outside / "out.png").toString().toStdString() +
                                         "\"><a id=away href=\"" + outside +
                                         "\">away</a><a id=next href=two.html>next</a>");
     ASSERT_EQ(Show(page.string()), std::optional(true));
     EXPECT_EQ(RunScript(m_form, "document.getElementById('in').naturalWidth").toInt(), 7);
     EXPECT_EQ(RunScript(m_form, "document.getElementById('out').naturalWidth").toInt(), 0);
-    EXPECT_TRUE(Logged("refused " + FileUrl(m_outside / "out.png").toDisplayString().toStdString()));
+    EXPECT_TRUE(Logged("refused " + FileUrlOf(m_outside / "out.png").toDisplayString().toStdString()));
 
     for (const QString& script :
          {QStringLiteral("document.getElementById('away').click()"),
@@ -145,13 +141,13 @@ TEST_F(CBrowserFormTest, LinksAndPicturesKeepToThePageFolder) {
         SCOPED_TRACE(script.toStdString());
         m_log.clear();
         EXPECT_EQ(LoadAfter(m_form, [&] { RunScript(m_form, script); }), std::optional(false));
-        EXPECT_EQ(m_form.Location(), FileUrl(page));
+        EXPECT_EQ(m_form.Location(), FileUrlOf(page));
         EXPECT_EQ(PageText(m_form), "oneawaynext") << "the page stays as it was";
         EXPECT_TRUE(Logged("refused " + outside));
     }
     EXPECT_EQ(LoadAfter(m_form, [&] { RunScript(m_form, "document.getElementById('next').click()"); }),
               std::optional(true));
-    EXPECT_EQ(m_form.Location(), FileUrl(m_pages / "two.html"));
+    EXPECT_EQ(m_form.Location(), FileUrlOf(m_pages / "two.html"));
 }
 
 // A page's script opens no message box over the screen (nobody would

@@ -12,6 +12,7 @@
 #include <string>
 
 #include <QHostAddress>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -72,6 +73,16 @@ private:
     std::map<QString, QByteArray> m_pages;
     QStringList m_requests;
 };
+
+// The file: URL the browser shows for a file, its links followed.
+inline QUrl FileUrlOf(const std::filesystem::path& file) {
+    return QUrl::fromLocalFile(QString::fromStdString(std::filesystem::weakly_canonical(file).string()));
+}
+
+// One of the form's buttons, by its control id.
+inline QPushButton& FormButton(CBrowserForm& form, int id) {
+    return *form.findChild<QPushButton*>(QString::number(id));
+}
 
 // Waits for the browser within its deadline.
 inline bool WaitUntil(const std::function<bool()>& done) {
