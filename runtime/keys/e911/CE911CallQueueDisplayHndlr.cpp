@@ -307,10 +307,13 @@ void CE911CallQueueDisplayHndlr::AnswerSelected() {
 
 bool CE911CallQueueDisplayHndlr::GroupHasSelectedCall() const {
     const CE911CallQueueDisplay* own = Data();
+    if (own == nullptr) {
+        return false;
+    }
     CHandlerListMap& registry = FunctionTypeRegistry();
     for (CHandlerListMap::POSITION pos = registry.GetHeadPosition(kFunctionType); pos;) {
         const auto* other = dynamic_cast<const CE911CallQueueDisplayHndlr*>(registry.GetNext(pos));
-        if (other == nullptr || other == this || own == nullptr || !other->IsOwnGroup(own->m_nGroup) ||
+        if (other == nullptr || other == this || !other->IsOwnGroup(own->m_nGroup) ||
             other->QueueType() == E911_QUEUE_DROPPED) {
             continue;
         }
