@@ -260,10 +260,14 @@ TEST(RxThreadTest, ReadsThatFailAtOnceAreNotRepeatedInALoop) {
     ASSERT_TRUE(rx->CreateThread());
     rx->ResumeThread();
     ASSERT_TRUE(WaitFor([&card] { return card.m_reads.load() > 0; }));
+    // A pause after each failed read: the next 31 reads have 30 pauses
+    // between them, of which 25 must show (the rest spare for a thread kept
+    // from the processor between its look at the clock and its read).
+    constexpr int kReads = 31;
+    const auto start = std::chrono::steady_clock::now();
     const uint64_t before = card.m_reads.load();
-    std::this_thread::sleep_for(500ms);  // the span the reads are counted over
-    // A pause after each failed read: about 50 reads in the half second.
-    EXPECT_LE(card.m_reads.load() - before, 60u);
+    ASSERT_TRUE(WaitFor([&card, before] { return card.m_reads.load() >= before + kReads; }, 30s));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 25 * CRxPcktDQThread::kFailedReadPause);
     EXPECT_TRUE(rx->Stop(2000ms));
 }
 
