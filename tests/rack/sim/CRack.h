@@ -126,8 +126,6 @@ public:
     const CRackCard* Card(uint16_t index) const;
     // The CIC of a position.
     const CRackCard& Cic(int position) const;
-    // The lines of the telephone cards.
-    const CRackPhoneLines& PhoneLines() const { return m_phoneLines; }
 
 private:
     struct CPosition;

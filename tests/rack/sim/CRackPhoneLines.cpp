@@ -51,14 +51,6 @@ CRackPhoneLines::SLine* CRackPhoneLines::Find(const CRackCard& card, uint8_t lin
     return &lines.lines[line];
 }
 
-const CRackPhoneLines::SLine* CRackPhoneLines::Line(uint16_t cardIndex, uint8_t line) const {
-    const auto found = m_cards.find(cardIndex);
-    if (found == m_cards.end() || line >= LineCount(found->second.card->m_nCardType)) {
-        return nullptr;
-    }
-    return &found->second.lines[line];
-}
-
 void CRackPhoneLines::ReportState(const CRackCard& card, uint8_t line, const SLine& state,
                                   std::optional<int> to) {
     const uint8_t position = state.owner ? m_positionByte(*state.owner) : uint8_t{0};
@@ -136,24 +128,21 @@ void CRackPhoneLines::Command(const CRackCard& card, int position, uint8_t subTy
     }
 }
 
-bool CRackPhoneLines::Ring(const CRackCard& card, uint8_t line, uint64_t nowMs) {
+void CRackPhoneLines::Ring(const CRackCard& card, uint8_t line, uint64_t nowMs) {
     SLine* state = Find(card, line);
-    if (state == nullptr) {
-        return false;
-    }
-    if (state->state != kIdle) {
-        return true;  // a busy line takes no second call
+    // A busy line takes no second call.
+    if (state == nullptr || state->state != kIdle) {
+        return;
     }
     state->ringing = true;
     state->nextRingMs = nowMs + kRingRepeatMs;
     ReportRing(card, line, true);
-    return true;
 }
 
-bool CRackPhoneLines::HangUp(const CRackCard& card, uint8_t line) {
+void CRackPhoneLines::HangUp(const CRackCard& card, uint8_t line) {
     SLine* state = Find(card, line);
     if (state == nullptr) {
-        return false;
+        return;
     }
     if (state->ringing) {
         state->ringing = false;
@@ -166,7 +155,6 @@ bool CRackPhoneLines::HangUp(const CRackCard& card, uint8_t line) {
         state->state = kIdle;
         ReportState(card, line, *state);
     }
-    return true;
 }
 
 void CRackPhoneLines::SetTime(uint64_t nowMs) {

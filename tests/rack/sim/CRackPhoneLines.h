@@ -59,21 +59,18 @@ public:
 
     // Opcode 94 from a position to the card.
     void Command(const CRackCard& card, int position, uint8_t subType, std::span<const uint8_t> payload);
-    // A call comes in on an idle line (0-based): it rings. False when the
-    // card has no such line.
-    bool Ring(const CRackCard& card, uint8_t line, uint64_t nowMs);
+    // A call comes in on an idle line (0-based): it rings. Nothing when the
+    // card has no such line (LineCount tells).
+    void Ring(const CRackCard& card, uint8_t line, uint64_t nowMs);
     // The caller hangs up: a ringing line stops ringing (a QTI's call is
-    // abandoned), a call on line or on hold ends. False when the card has
+    // abandoned), a call on line or on hold ends. Nothing when the card has
     // no such line.
-    bool HangUp(const CRackCard& card, uint8_t line);
+    void HangUp(const CRackCard& card, uint8_t line);
 
     // Reports the ringing of every ringing line whose repeat is due.
     void SetTime(uint64_t nowMs);
     // When the next ringing report is due; none while nothing rings.
     std::optional<uint64_t> NextDue() const;
-
-    // The line of a card; null when the card has no such line.
-    const SLine* Line(uint16_t cardIndex, uint8_t line) const;
 
 private:
     SLine* Find(const CRackCard& card, uint8_t line);
