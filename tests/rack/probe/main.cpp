@@ -34,7 +34,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -227,6 +226,21 @@ std::optional<std::pair<uint32_t, uint32_t>> NumberPair(const std::string& text,
     return std::make_pair(*a, *b);
 }
 
+// "N[,N...]", decimal numbers within a range.
+std::optional<std::vector<uint32_t>> NumberList(const std::string& text, uint32_t least, uint32_t most) {
+    std::vector<uint32_t> numbers;
+    for (size_t at = 0; at <= text.size();) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        const auto number = Number(text.substr(at, comma - at).c_str(), least, most);
+        if (!number) {
+            return std::nullopt;
+        }
+        numbers.push_back(*number);
+        at = comma + 1;
+    }
+    return numbers;
+}
+
 // "PIC=CH[,CH...]", decimal card indexes, into the map.
 bool ParseTakeover(const std::string& text, CTakeoverMap& map) {
     const size_t equals = text.find('=');
@@ -237,16 +251,13 @@ bool ParseTakeover(const std::string& text, CTakeoverMap& map) {
     if (!position) {
         return false;
     }
-    std::vector<uint16_t>& channels = map[static_cast<uint16_t>(*position)];
-    size_t at = equals + 1;
-    while (at <= text.size()) {
-        const size_t comma = std::min(text.find(',', at), text.size());
-        const auto channel = Number(text.substr(at, comma - at).c_str(), 0, 255);
-        if (!channel) {
-            return false;
-        }
-        channels.push_back(static_cast<uint16_t>(*channel));
-        at = comma + 1;
+    const auto channels = NumberList(text.substr(equals + 1), 0, 255);
+    if (!channels) {
+        return false;
+    }
+    std::vector<uint16_t>& taken = map[static_cast<uint16_t>(*position)];
+    for (const uint32_t channel : *channels) {
+        taken.push_back(static_cast<uint16_t>(channel));
     }
     return true;
 }
@@ -367,21 +378,11 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             }
             options.keys.screenKey = *number;
         } else if (argument == "--screen-press") {
-            std::vector<size_t> presses;
-            std::string_view rest = value;
-            while (!rest.empty()) {
-                const size_t comma = std::min(rest.find(','), rest.size());
-                const auto number = Number(std::string(rest.substr(0, comma)).c_str(), 1, 65535);
-                if (!number) {
-                    return std::nullopt;
-                }
-                presses.push_back(*number);
-                rest.remove_prefix(std::min(comma + 1, rest.size()));
-            }
-            if (presses.empty()) {
+            const auto presses = NumberList(value, 1, 65535);
+            if (!presses) {
                 return std::nullopt;
             }
-            options.keys.screenPresses = std::move(presses);
+            options.keys.screenPresses.assign(presses->begin(), presses->end());
         } else if (argument == "--aux-input") {
             const auto pair = NumberPair(value, 255, 0, 5);
             if (!pair) {
