@@ -351,6 +351,51 @@ TEST_F(ServerLinkHandlersTest, ARecordWithoutARecordingGoesUpWithoutAWav) {
     EXPECT_FALSE(fs::exists(CRootFolder::ProgramPath("CallInfo.dat")));
 }
 
+// A record without a recording that the server took but whose file cannot
+// be deleted (here a folder stands in its place, not empty) is passed by
+// like one sent with its recording: the upload goes on to the others and
+// the waiting summary.
+TEST_F(ServerLinkHandlersTest, ASentRecordThatCannotBeDeletedLetsTheUploadGoOn) {
+    class CUndeletingLink : public CRecordingNetworkManager {
+    public:
+        explicit CUndeletingLink(fs::path clg) : m_clg(std::move(clg)) {}
+        int SendCallRecording(std::span<const uint8_t> datagram) override {
+            if (fs::is_regular_file(m_clg)) {
+                fs::remove(m_clg);
+                fs::create_directories(m_clg / "kept");
+            }
+            return CRecordingNetworkManager::SendCallRecording(datagram);
+        }
+
+    private:
+        fs::path m_clg;
+    };
+    const fs::path alone = RecordingUploadPaths::LocalFolder() / "alone.clg";
+    auto link = std::make_unique<CUndeletingLink>(alone);
+    link->loggingDisk = true;
+    link->recordingFolder = (m_mountRoot / "recordings").string();
+    m_link = link.get();
+    m_handlers.SetLink(std::move(link));
+
+    std::vector<uint8_t> unrecorded = ServerDatagram::Make(8, 488 + 6);
+    ServerDatagram::PutText(unrecorded, 8, 24, "LINE2");
+    ServerDatagram::PutInt32(unrecorded, 476, 6);
+    WriteHandlersFile(alone, std::string(unrecorded.begin(), unrecorded.end()));
+    AddRecording("call1");
+    const std::vector<uint8_t> summary = CallDatagrams::MakeCallSummary("LINE2", false, CTime(10), CTime(20));
+    WriteHandlersFile(CRootFolder::ProgramPath("CallInfo.dat"), std::string(summary.begin(), summary.end()));
+
+    m_handlers.StartRecordingUpload();
+    RunUpload();
+    ASSERT_EQ(m_link->callRecordings.size(), 2u);
+    EXPECT_EQ(m_link->callRecordings[0], unrecorded);
+    EXPECT_EQ(HandlersTextAt(m_link->callRecordings[1], 348, 128),
+              (m_mountRoot / "recordings" / "call1.wav").string());
+    EXPECT_TRUE(fs::is_directory(alone));
+    EXPECT_EQ(SentOfType(9).size(), 1u);
+    EXPECT_FALSE(m_host.running);
+}
+
 // A record kept while a batch is on its way asks for the upload again: the
 // batch goes on, each record goes once, and the new one follows.
 TEST_F(ServerLinkHandlersTest, ARecordKeptDuringAnUploadGoesOnceAfterTheBatch) {

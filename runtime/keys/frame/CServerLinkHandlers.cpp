@@ -332,13 +332,18 @@ bool CServerLinkHandlers::SendUnrecordedRecord(const fs::path& clg, std::span<co
                 " not sent; it waits for the next upload");
         return false;
     }
-    std::error_code ec;
-    if (!fs::remove(clg, ec)) {
-        // Searched again, it would go again and again.
-        LogLine("network server link: call record " + clg.string() + " was sent but cannot be deleted");
-        return false;
-    }
+    DeleteSentRecord(clg);
     return true;
+}
+
+void CServerLinkHandlers::DeleteSentRecord(const fs::path& clg) {
+    std::error_code ec;
+    if (!fs::remove(clg, ec) && fs::exists(clg, ec)) {
+        // Found again, it would be sent again by every search.
+        m_setAside.insert(clg);
+        LogLine("network server link: call record " + clg.string() +
+                " was sent but cannot be deleted; passed by until the program starts again");
+    }
 }
 
 void CServerLinkHandlers::OnFileCopyComplete() {
@@ -357,12 +362,7 @@ void CServerLinkHandlers::OnFileCopyComplete() {
         // locally again, it waits for the next upload.
         std::error_code ec;
         if (m_link->SendCallRecording(block) > 0) {
-            if (!fs::remove(clg, ec) && fs::exists(clg, ec)) {
-                // Found again, it would be sent again by every search.
-                m_setAside.insert(clg);
-                LogLine("network server link: call record " + clg.string() +
-                        " was sent but cannot be deleted; passed by until the program starts again");
-            }
+            DeleteSentRecord(clg);
         } else if (!fs::exists(clg, ec)) {
             LogLine("network server link: call record " + clg.string() + " lost on its way");
         }

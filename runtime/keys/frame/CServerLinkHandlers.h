@@ -117,7 +117,8 @@ public:
 
     // Searches the recordings folder and uploads what it finds, batch by
     // batch; a record that is damaged and cannot be renamed, or sent and
-    // cannot be deleted, is passed by for the rest of the run.
+    // cannot be deleted (with a recording or without), is passed by for the
+    // rest of the run.
     void StartRecordingUpload();
     // The next record of the batch; a new search after the batch's last.
     void CopyNextRecording();
@@ -160,6 +161,9 @@ private:
     // Sends the record of a call without a recording and deletes its file;
     // false (the file kept) when the server does not take records now.
     bool SendUnrecordedRecord(const std::filesystem::path& clg, std::span<const uint8_t> record);
+    // Deletes the file of a record the server took; one that cannot be
+    // deleted is passed by for the rest of the run.
+    void DeleteSentRecord(const std::filesystem::path& clg);
 
     CServerLinkHost& m_host;
     CNotificationHost* m_notifications;
