@@ -19,6 +19,7 @@
 #include <future>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -341,4 +342,54 @@ TEST(OvandraServerDeathTest, StartFailsWhenTheServingThreadCouldNotBeStopped) {
             std::_Exit(started ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "pipe");
+}
+
+// A client's wait for room to send is answered once the card has taken the
+// packet before; a newer wait gives up one still pending, which is answered
+// as refused, so a card that never takes a packet leaves no waits piling up.
+TEST(OvandraServerTest, AWaitForSendRoomEndsWhenTheCardTakesThePacketOrANewerWaitComes) {
+    CCicDevTestDaemon daemon;
+    CRawClient client(daemon.SocketPath());
+    ASSERT_TRUE(client.Receive().has_value());
+    const auto request = [&client](uint32_t sequence, uint32_t code, std::vector<uint8_t> input) {
+        CDeviceRequest sent;
+        sent.m_nSequence = sequence;
+        sent.m_nControlCode = code;
+        sent.m_input = std::move(input);
+        client.SendRaw(EncodeDeviceRequest(sent));
+    };
+    std::vector<uint8_t> packet(CardPacket::kMaxSize, 0x21);
+    packet[CardPacket::kLengthByte] = 3;
+
+    daemon.Card().HoldTransmit(true);
+    for (const uint32_t sequence : {1u, 2u}) {
+        request(sequence, IOCTL_CICDEV_SEND_PACKET, packet);
+    }
+    auto taken = client.Receive();
+    auto refused = client.Receive();
+    ASSERT_TRUE(taken.has_value() && refused.has_value());
+    EXPECT_EQ(taken->m_status, STATUS_SUCCESS);
+    EXPECT_EQ(refused->m_nSequence, 2u);
+    EXPECT_EQ(refused->m_answer, EDeviceAnswer::retry);
+
+    request(3, kDeviceAwaitSendRoom, {});
+    request(4, kDeviceAwaitSendRoom, {});
+    auto givenUp = client.Receive();
+    ASSERT_TRUE(givenUp.has_value());
+    EXPECT_EQ(givenUp->m_nSequence, 3u);
+    EXPECT_EQ(givenUp->m_answer, EDeviceAnswer::retry);
+
+    daemon.Card().HoldTransmit(false);
+    auto room = client.Receive();
+    ASSERT_TRUE(room.has_value());
+    EXPECT_EQ(room->m_nSequence, 4u);
+    EXPECT_EQ(room->m_status, STATUS_SUCCESS);
+    EXPECT_EQ(daemon.Daemon().SendRoomWaits(), 2u);
+
+    // With room already there the wait is answered at once.
+    request(5, kDeviceAwaitSendRoom, {});
+    auto atOnce = client.Receive();
+    ASSERT_TRUE(atOnce.has_value());
+    EXPECT_EQ(atOnce->m_nSequence, 5u);
+    EXPECT_EQ(atOnce->m_status, STATUS_SUCCESS);
 }
