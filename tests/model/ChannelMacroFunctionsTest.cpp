@@ -326,8 +326,6 @@ TEST(ChannelMacroFunctionsTest, OlderAndUnknownVersions) {
     }
 }
 
-// A flag held as 32 bits keeps only its low 16 bits in the archive and
-// comes back zero-extended.
 // A macro time delay read from a file is brought within the editor's 1 to
 // 60 seconds, so the wait taken in whole milliseconds is always defined.
 TEST(ChannelMacroFunctionsTest, LoadedTimeDelaysStayWithinTheEditorsRange) {
@@ -355,6 +353,8 @@ TEST(ChannelMacroFunctionsTest, LoadedTimeDelaysStayWithinTheEditorsRange) {
     }
 }
 
+// A flag held as 32 bits keeps only its low 16 bits in the archive and
+// comes back zero-extended.
 TEST(ChannelMacroFunctionsTest, WordArchivedFlagsZeroExtend) {
     CAllMute mute;
     mute.m_nMuteAuxSpeakers = -1;
