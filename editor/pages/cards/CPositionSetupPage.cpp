@@ -131,8 +131,9 @@ bool CPositionSetupPage::SaveRow(const CPageRow& row) {
         case kDimmerDelayId: {
             // The delay counts only while the dimmer is on.
             const bool enabled = ControlAs<QCheckBox>(kDimmerEnableId)->isChecked();
-            const auto delay = enabled ? ReadInteger(kDimmerDelayId, 1, 60)
-                                       : ReadInteger(kDimmerDelayId, INT32_MIN, INT32_MAX);
+            const auto delay =
+                enabled ? ReadInteger(kDimmerDelayId, CPodInfo::kMinDimmerDelay, CPodInfo::kMaxDimmerDelay)
+                        : ReadInteger(kDimmerDelayId, INT32_MIN, INT32_MAX);
             if (!delay) {
                 return false;
             }

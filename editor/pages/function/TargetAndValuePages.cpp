@@ -95,7 +95,9 @@ const std::vector<CFunctionPageEntry>& TargetAndValuePages() {
         {"CMacroTimeDelayPage",
          {8176,
           "Macro Time Delay",
-          {RealEdit(1115, "Delay", &CMacroTimeDelay::m_fDelay, 1, 60).Hint("(1 to 60 seconds)")}}},
+          {RealEdit(1115, "Delay", &CMacroTimeDelay::m_fDelay, CMacroTimeDelay::kMinDelay,
+                    CMacroTimeDelay::kMaxDelay)
+               .Hint("(1 to 60 seconds)")}}},
         {"CMessageBoxReceivePage",
          {8146,
           "Message Box Receive",
