@@ -1,6 +1,7 @@
 #include "editor/shell/design/CKelvowinView.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include <QAction>
 #include <QApplication>
@@ -263,16 +264,21 @@ void CKelvowinView::RenderPage(QPainter& painter, const QRect& page) {
     // page holds the keys' captions as text. A recording plays back scaled
     // from its own resolution to the device's; that share is taken out.
     const QPaintDevice* device = painter.device();
-    std::vector<const QWidget*> keyWindows;
+    std::unordered_set<const QWidget*> keyWindows;
     for (const auto& key : m_doc.Keys()) {
         if (const CLumox12* control = KeyControl(*key)) {
-            keyWindows.push_back(control->Window());
+            keyWindows.insert(control->Window());
         }
     }
+    // Every recording has the same resolution, so one share serves all keys.
+    const QPicture resolution;
+    const double shareX =
+        device != nullptr ? resolution.logicalDpiX() / static_cast<double>(device->logicalDpiX()) : 1.0;
+    const double shareY =
+        device != nullptr ? resolution.logicalDpiY() / static_cast<double>(device->logicalDpiY()) : 1.0;
     for (QObject* child : children()) {
         auto* window = qobject_cast<QWidget*>(child);
-        if (window == nullptr ||
-            std::find(keyWindows.begin(), keyWindows.end(), window) == keyWindows.end()) {
+        if (window == nullptr || !keyWindows.contains(window)) {
             continue;
         }
         QPicture recording;
@@ -282,10 +288,7 @@ void CKelvowinView::RenderPage(QPainter& painter, const QRect& page) {
         }
         painter.save();
         painter.translate(window->pos());
-        if (device != nullptr) {
-            painter.scale(recording.logicalDpiX() / static_cast<double>(device->logicalDpiX()),
-                          recording.logicalDpiY() / static_cast<double>(device->logicalDpiY()));
-        }
+        painter.scale(shareX, shareY);
         painter.drawPicture(0, 0, recording);
         painter.restore();
     }
