@@ -169,11 +169,20 @@ TEST_F(ConfigZip, StoresOnlyConfigurationFilesAndRestoresTheSameBytes) {
 
 TEST_F(ConfigZip, RestoreLaysTheArchiveOverTheCurrentTreeWhateverTheCase) {
     const fs::path archive = m_out / "a.zip";
-    MakeArchive(archive, {{"vexl/groups/qelmap.dat", "restored map"}, {"VEXL/GROUPS/sample/new.scn", "new"}});
+    // A folder the archive makes is found again by its later members,
+    // whatever their case.
+    MakeArchive(archive, {{"vexl/groups/qelmap.dat", "restored map"},
+                          {"VEXL/GROUPS/sample/new.scn", "new"},
+                          {"vexl/groups/Fresh/ONE.SCN", "one"},
+                          {"vexl/groups/FRESH/two.scn", "two"},
+                          {"vexl/groups/fresh/one.scn", "one again"}});
     ASSERT_EQ(UnzipConfig(archive, false), kZipOk);
     const std::map<std::string, std::string> tree = Tree(Groups());
     EXPECT_EQ(tree.at("QELMAP.DAT"), "restored map");
     EXPECT_EQ(tree.at("SAMPLE/new.scn"), "new");
+    EXPECT_EQ(tree.at("Fresh/ONE.SCN"), "one again");
+    EXPECT_EQ(tree.at("Fresh/two.scn"), "two");
+    EXPECT_EQ(tree.size(), 7U);
     EXPECT_EQ(tree.at("SAMPLE/notes.txt"), "not configuration");
     EXPECT_EQ(tree.at("GROUPS.DAT"), "groups");
 }
