@@ -615,8 +615,9 @@ TEST_F(MainFrameTest, AltAcceleratorsReachTheirCommandsBeforeTheMenuBarLetters) 
     EXPECT_EQ(m_boxes->PendingAnswers(), 0U);
 }
 
-// A restore from an archive that is damaged says so; only an archive that
-// cannot be opened at all is blamed on the disk. Neither changes GROUPS.
+// A restore from an archive that is damaged, or holds what no configuration
+// does, says so; only an archive that cannot be opened at all is blamed on
+// the disk. Neither changes GROUPS.
 TEST_F(MainFrameTest, RestoreNamesADamagedArchiveAndBlamesTheDiskOnlyWhenItCannotBeRead) {
     ASSERT_TRUE(StartEditor());
     const fs::path groups = SampleGroupsFolder(Root());
@@ -630,13 +631,28 @@ TEST_F(MainFrameTest, RestoreNamesADamagedArchiveAndBlamesTheDiskOnlyWhenItCanno
     ASSERT_TRUE(SaveFileAtomically(out / "flipped.zip", bytes));
     const std::string text = "not an archive";
     ASSERT_TRUE(SaveFileAtomically(out / "text.zip", std::vector<uint8_t>(text.begin(), text.end())));
+    // A member renamed to no configuration file, in both of its headers.
+    ASSERT_TRUE(ReadWholeFile(backup, bytes));
+    std::string renamed(bytes.begin(), bytes.end());
+    for (size_t at = renamed.find("GROUPS.DAT"); at != std::string::npos; at = renamed.find("GROUPS.DAT")) {
+        renamed.replace(at, 10, "GROUPS.TXT");
+    }
+    ASSERT_TRUE(
+        SaveFileAtomically(out / "renamed.zip", std::vector<uint8_t>(renamed.begin(), renamed.end())));
     const std::string disk =
         "Error unzipping program mode files. If restoring from floppy disk, make sure that the disk is "
         "inserted into the drive and try again.";
+    const std::string damaged = " is damaged: a file in it cannot be read whole.\nNothing was restored.";
+    const std::string refused =
+        " holds files that are not configuration files, or more, larger or deeper files than a "
+        "configuration has.\nNothing was restored.";
     const struct Case {
         const char* archive;
-        bool damaged;
-    } cases[] = {{"missing.zip", false}, {"text.zip", true}, {"flipped.zip", true}};
+        const std::string* says;  // after the archive's name; null: the disk is blamed
+    } cases[] = {{"missing.zip", nullptr},
+                 {"text.zip", &damaged},
+                 {"flipped.zip", &damaged},
+                 {"renamed.zip", &refused}};
     const auto before = FolderBytes(groups);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.archive);
@@ -645,9 +661,8 @@ TEST_F(MainFrameTest, RestoreNamesADamagedArchiveAndBlamesTheDiskOnlyWhenItCanno
         Command(32811);
         ASSERT_FALSE(m_boxes->Asked().empty());
         const std::string said = m_boxes->Asked().back().text;
-        if (c.damaged) {
-            EXPECT_EQ(said, "The archive " + (out / c.archive).string() +
-                                " is damaged: a file in it cannot be read whole.\nNothing was restored.");
+        if (c.says != nullptr) {
+            EXPECT_EQ(said, "The archive " + (out / c.archive).string() + *c.says);
         } else {
             EXPECT_EQ(said, disk);
         }

@@ -329,8 +329,8 @@ void CMainFrame::OnBackupZip(bool restore) {
             break;
         case kZipRefused:
             CMessageBox::Show("The archive " + archive->string() +
-                                  " holds files that are not configuration files, or files too large."
-                                  "\nNothing was restored.",
+                                  " holds files that are not configuration files, or more, larger or "
+                                  "deeper files than a configuration has.\nNothing was restored.",
                               CKelvowinApp::kAppTitle, MessageButtons::Ok, MessageIcon::Warning);
             break;
         default:
