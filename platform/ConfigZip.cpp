@@ -189,13 +189,6 @@ int CheckMembers(zip_t* archive, std::vector<SMember>& members) {
     return kZipOk;
 }
 
-std::string FoldZipName(std::string_view name) {
-    std::string folded(name);
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return folded;
-}
-
 // The names in the stage's folders, each folder listed once: a member's
 // path is resolved against them whatever the case of its components (an
 // exact name first), and the entries the restore makes are added as it
@@ -210,7 +203,7 @@ public:
         if (listed.exact.contains(name)) {
             return folder / name;
         }
-        const std::string folded = FoldZipName(name);
+        const std::string folded = FoldAsciiCase(name);
         if (const auto it = listed.folded.find(folded); it != listed.folded.end()) {
             return folder / it->second;
         }
@@ -232,7 +225,7 @@ private:
             for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
                 const std::string name = entry->path().filename().string();
                 it->second.exact.insert(name);
-                it->second.folded.emplace(FoldZipName(name), name);
+                it->second.folded.emplace(FoldAsciiCase(name), name);
             }
         }
         return it->second;

@@ -31,6 +31,12 @@ bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
                                               [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
+std::string FoldAsciiCase(std::string_view name) {
+    std::string folded(name);
+    std::transform(folded.begin(), folded.end(), folded.begin(), LowerAscii);
+    return folded;
+}
+
 fs::path ResolveCaseInsensitive(const fs::path& folder, std::string_view name) {
     std::error_code ec;
     if (fs::exists(folder / std::string(name), ec)) {

@@ -18,6 +18,9 @@ std::filesystem::path ResolveCaseInsensitive(const std::filesystem::path& folder
 // Whether two names are equal ignoring ASCII case, as folder and file names
 // copied from the original drive are matched.
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
+// The name with its ASCII letters in lower case: two names equal ignoring
+// ASCII case have the same folded form.
+std::string FoldAsciiCase(std::string_view name);
 
 // True when a name taken from a file, a packet or a datagram is one plain
 // path component: not empty, no separator, no drive, not "." or "..", no
