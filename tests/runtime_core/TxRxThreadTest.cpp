@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <atomic>
-
 #include <chrono>
 #include <deque>
 #include <fstream>
 #include <mutex>
 #include <thread>
 
+#include "cicdev/CProcessorShareLimit.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/device/CCICard.h"
@@ -319,4 +321,98 @@ TEST(RxThreadTest, AFullWorkerQueueIsWaitedForAndAStuckOneCountedAsDrops) {
     dispatch(free);
     EXPECT_EQ(status.InboundQueue().GetCount(), CThreadSafeMsgQueue::kSlots - 1);
     EXPECT_EQ(card.GetReceiveErrors().m_nHandOffDropped, 2u);
+}
+
+namespace {
+
+// A card device with a packet always waiting: a flood without end. It notes
+// the processor time of the thread that reads it.
+class CFloodCard : public CCICard {
+public:
+    explicit CFloodCard(std::vector<uint8_t> packet) : m_packet(std::move(packet)) {}
+    int IsOpen() override { return 1; }
+    int ReadPacket(uint8_t* buffer, uint32_t) override {
+        std::copy(m_packet.begin(), m_packet.end(), buffer);
+        m_readerTime.store(CallingThreadProcessorTime());
+        return 1;
+    }
+    int IsDisconnected() override { return 0; }
+    int IsCam() override { return 0; }
+
+    const std::vector<uint8_t> m_packet;
+    std::atomic<std::chrono::nanoseconds> m_readerTime{};
+};
+
+// Keeps the calling thread, and the threads it starts meanwhile, on the
+// first processor it may use, as on a machine with one processor free.
+class CPinnedToOneProcessor {
+public:
+    CPinnedToOneProcessor() {
+        CPU_ZERO(&m_before);
+        m_bPinned = ::pthread_getaffinity_np(::pthread_self(), sizeof m_before, &m_before) == 0;
+        int first = 0;
+        while (m_bPinned && first < CPU_SETSIZE && !CPU_ISSET(first, &m_before)) {
+            ++first;
+        }
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        m_bPinned = m_bPinned && first < CPU_SETSIZE &&
+                    ::pthread_setaffinity_np(::pthread_self(), sizeof one, &one) == 0;
+    }
+    ~CPinnedToOneProcessor() {
+        if (m_bPinned) {
+            ::pthread_setaffinity_np(::pthread_self(), sizeof m_before, &m_before);
+        }
+    }
+    CPinnedToOneProcessor(const CPinnedToOneProcessor&) = delete;
+    CPinnedToOneProcessor& operator=(const CPinnedToOneProcessor&) = delete;
+    bool Pinned() const { return m_bPinned; }
+
+private:
+    cpu_set_t m_before;
+    bool m_bPinned = false;
+};
+
+}  // namespace
+
+// The receive thread, raised above the position's other threads, shares one
+// processor with them while packets keep coming that its worker does not
+// take (dropped at once after one wait): it must leave them a fair share of
+// that processor, not only what the kernel spares from a real-time thread
+// that never waits (a twentieth).
+TEST(RxThreadTest, AFloodLeavesTheOtherThreadsOnItsProcessorTheirShare) {
+    const CPinnedToOneProcessor pin;
+    ASSERT_TRUE(pin.Pinned());
+    CTempDir dir;
+    CFloodCard card(CardPacketOf(0x60, 0, {0, 0}));
+    CKelvoThread diagnostics;  // never started: it takes nothing
+    auto rx = MakeWorker<CRxPcktDQThread>(&card, (dir / "Messages.txt").string());
+    rx->SetRoutes(nullptr, nullptr, &diagnostics);
+    ASSERT_TRUE(rx->CreateThread());
+    rx->ResumeThread();
+    ASSERT_TRUE(WaitFor([&card] { return card.GetReceiveErrors().m_nHandOffDropped > 0; }, 60s));
+    if (rx->SchedulingKind() == CThreadScheduling::EKind::normal) {
+        GTEST_SKIP() << "the receive thread could not be raised (neither real-time scheduling nor a lower "
+                        "nice value permitted), so it cannot keep this thread from the processor";
+    }
+
+    // This thread stands for the main thread: it works until it has had
+    // 100 ms of the processor, while the flood goes on.
+    constexpr auto kWork = 100ms;
+    const auto start = std::chrono::steady_clock::now();
+    const std::chrono::nanoseconds readerBefore = card.m_readerTime.load();
+    const std::chrono::nanoseconds ownBefore = CallingThreadProcessorTime();
+    while (CallingThreadProcessorTime() - ownBefore < kWork) {
+    }
+    const auto wall = std::chrono::steady_clock::now() - start;
+    const auto reader = card.m_readerTime.load() - readerBefore;
+    EXPECT_TRUE(rx->Stop(2000ms));
+    // Half of the processor is its share; a thread that never waits would
+    // take nineteen twentieths of it.
+    EXPECT_LE(reader, wall * 3 / 4) << "the receive thread had "
+                                    << std::chrono::duration_cast<std::chrono::milliseconds>(reader).count()
+                                    << " ms of the processor in "
+                                    << std::chrono::duration_cast<std::chrono::milliseconds>(wall).count()
+                                    << " ms";
 }

@@ -148,6 +148,11 @@ int CRxPcktDQThread::Run() {
         const auto readStart = std::chrono::steady_clock::now();
         if (m_pCard->ReadPacket(m_receiveBuffer.data(), wait) == 1) {
             DispatchRxPacket();
+            // Packets that keep coming never let the read wait: pause once
+            // this thread has had its share of the processor.
+            if (const auto pause = m_share.PauseDue(); pause > std::chrono::nanoseconds::zero()) {
+                IdleFor(std::chrono::ceil<std::chrono::milliseconds>(pause));
+            }
         } else if (m_pCard->IsDisconnected() != 0) {
             ReportLostDevice();
         } else if (std::chrono::steady_clock::now() - readStart < kFailedReadPause) {

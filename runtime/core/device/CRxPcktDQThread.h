@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "cicdev/CProcessorShareLimit.h"
 #include "cicdev/CThreadScheduling.h"
 #include "platform/CardPacket.h"
 #include "runtime/core/device/CKelvoThread.h"
@@ -80,6 +81,10 @@ private:
     bool m_bLostReported = false;
     bool m_bRaiseScheduling = true;
     std::atomic<CThreadScheduling::EKind> m_schedulingKind{CThreadScheduling::EKind::inherited};
+    // Raised above the position's other threads, the loop pauses when a
+    // flood keeps it from ever waiting, so they keep their share of the
+    // processor they may share with it.
+    CProcessorShareLimit m_share;
     CKelvoThread* m_pStartUp = nullptr;
     CKelvoThread* m_pStatus = nullptr;
     CKelvoThread* m_pDiagnostics = nullptr;
