@@ -268,7 +268,11 @@ TEST_P(RackFailure, ThePositionGoesOnAsItMust) {
     const FailureCase& c = GetParam();
     CRackSession session(c.cards, "POS 1");
     ASSERT_TRUE(session.StartRack({kOwnPic}, c.script)) << session.Describe();
-    CChildProcess& probe = session.StartProbe(0, c.probeOptions);
+    // A case that bounds the time between two lines runs the position's
+    // clock at the slower speed: at 5 a bound's 2000 ms of room were only
+    // 400 ms of real time for a loaded machine to keep the position waiting.
+    CChildProcess& probe = session.StartProbe(
+        0, c.probeOptions, c.gaps.empty() ? CRackSession::kSpeed : CRackSession::kFeatureSpeed);
     ASSERT_TRUE(WaitForProbeLine(probe, c.until)) << session.Describe();
     const CProbeLines lines(probe);
     for (const auto& [line, count] : c.counts) {
