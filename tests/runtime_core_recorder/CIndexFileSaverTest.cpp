@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -71,6 +72,10 @@ TEST(IndexFileSaver, TheNewestImageIsOnDiskAfterAStopRightAfterIt) {
     for (int16_t key = 2; key <= 200; ++key) {
         saver->Queue(SaverIndex(key)->Image());
     }
+    // The stop the recorder's end makes gives up after 6 s and leaves the
+    // thread to finish; the file is looked at once the thread has ended,
+    // however long a loaded disk keeps its last saves.
+    ASSERT_TRUE(saver->Stop(std::chrono::seconds(60)));
     saver.reset();
     EXPECT_EQ(FileBytes(dir / "SELREC.RCI"), SaverIndex(200)->Image());
 }
