@@ -137,6 +137,10 @@ public:
         return m_current->index.contains(obj) ? 1 : 0;
     }
 
+    // Whether no key has a list (a key whose objects were all removed still
+    // has one).
+    bool IsEmpty() const { return m_map.empty(); }
+
     // Whether the key's list holds the object. Leaves the current list as it
     // is, so a read-only check does not disturb a walk in progress.
     bool IsInList(uint16_t key, const T* obj) const {

@@ -203,4 +203,12 @@ TEST_F(BusyChecksTest, BusiedByAnActiveReadyChannel) {
     a->SetFrequencyAndReported(1);  // A's lists at its reported frequency
     EXPECT_EQ(ps.IsBusiedByActiveChannel(b), 0);
     EXPECT_EQ(ps.IsBusiedByActiveChannel(nullptr), 0);
+
+    // The cross lists alone still busy a channel; without any list nothing does.
+    a->SetFrequencyAndReported(0);
+    SetBusy(*a, 1, 0x20);
+    ThePositionRuntime().LocalBusyMap().RemoveAll();
+    EXPECT_EQ(ps.IsBusiedByActiveChannel(d), 1);
+    ThePositionRuntime().CrossBusyMap().RemoveAll();
+    EXPECT_EQ(ps.IsBusiedByActiveChannel(d), 0);
 }

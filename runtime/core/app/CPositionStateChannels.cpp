@@ -159,8 +159,13 @@ int CPositionState::IsBusiedByActiveChannel(const CRtTrcInfo* card) const {
     if (card == nullptr) {
         return 0;
     }
-    const uint16_t channel = CurrentKey(*card);
     CPositionRuntime& runtime = ThePositionRuntime();
+    // Without busy lists nothing busies a channel: the card walk (a type
+    // check per card) is spared on every channel check of a key press.
+    if (runtime.LocalBusyMap().IsEmpty() && runtime.CrossBusyMap().IsEmpty()) {
+        return 0;
+    }
+    const uint16_t channel = CurrentKey(*card);
     for (const auto& [index, other] : runtime.CardTable().CardsByIndex()) {
         const auto* trc = dynamic_cast<const CRtTrcInfo*>(other);
         if (trc == nullptr) {
