@@ -22,6 +22,9 @@
 #include "runtime/keys/core/TransmitOwner.h"
 #include "runtime/keys/frame/CRegistryKeyHost.h"
 #include "runtime/keys/paging/CEncoderCallStack.h"
+#include "runtime/keys/paging/CEncoderPageOwner.h"
+#include "runtime/keys/paging/CEncoderStackEntry.h"
+#include "runtime/keys/paging/CEncoderStackHndlr.h"
 #include "runtime/keys/radio/ChannelSelection.h"
 #include "tests/runtime_keys/CKeyHandlerTestFixture.h"
 #include "tests/support/CCapturingTxThread.h"
@@ -168,6 +171,47 @@ TEST_F(EncoderKeysTest, PageTypedOnThePadGoesOutByteForByteWhenSent) {
     PageEnded(kFire);
     EXPECT_EQ(Rows(), (Texts{"Fire Tones         012            Sent"}));
     EXPECT_TRUE(m_messages.m_codes.empty());
+}
+
+// A row's caption (the key's own when the page has none, "?" without a key)
+// keeps 16 of 19 columns, the code 12 of 15 when shown, the status 7; a NUL
+// ends a text.
+TEST_F(EncoderKeysTest, StackRowsCutAndPadTheirColumns) {
+    auto* owner = dynamic_cast<CEncoderPageOwner*>(m_format->GetHandler());
+    ASSERT_NE(owner, nullptr);
+    CEncoderStack withCodes;
+    withCodes.m_bDisplayCapCode = 1;
+    CEncoderStack withoutCodes;
+    CEncoderStackHndlr handler;
+    struct Case {
+        const char* name;
+        CEncoderPageOwner* owner;
+        std::string caption;
+        std::string code;
+        int status;
+        CEncoderStack* data;
+        const char* row;
+    };
+    const std::vector<Case> cases = {
+        {"the key's caption", owner, "", "012", CEncoderStackEntry::kStacked, &withCodes,
+         "Fire Tones         012            Stacked"},
+        {"long texts cut", owner, "Fire Department North", "12345678901234", CEncoderStackEntry::kSending,
+         &withCodes, "Fire Department    123456789012   SENDING"},
+        {"no key", nullptr, "Police", "9", CEncoderStackEntry::kTimeout, &withCodes,
+         "?                  9              Timeout"},
+        {"no code column", owner, "Police", "012", CEncoderStackEntry::kSent, &withoutCodes,
+         "Police             Sent"},
+        {"NUL ends a text", owner, std::string("Ab\0cd", 5), std::string("1\0x", 3), 9, &withCodes,
+         "Ab                 1              "},
+    };
+    for (const Case& c : cases) {
+        handler.m_pFunctionData = c.data;
+        CEncoderStackEntry entry(c.owner, c.code);
+        entry.caption = c.caption;
+        entry.status = c.status;
+        EXPECT_EQ(handler.RowText(entry), c.row) << c.name;
+    }
+    handler.m_pFunctionData = nullptr;
 }
 
 TEST_F(EncoderKeysTest, StackedPagesLeaveOneInterPageDelayApart) {

@@ -1,7 +1,7 @@
 #include "runtime/keys/paging/CEncoderStackHndlr.h"
 
-#include <array>
-#include <cstdio>
+#include <algorithm>
+#include <string_view>
 
 #include "model/HandlerEvents.h"
 #include "model/functions/CEncoderStack.h"
@@ -16,6 +16,26 @@ namespace {
 
 constexpr int kValueLastRemoved = 3;
 constexpr int kValueSelectedRemoved = 4;
+
+// The row's columns: the caption's first 16 characters in 19 columns, the
+// code's first 12 in 15, the status's first 7.
+constexpr size_t kCaptionChars = 16;
+constexpr size_t kCaptionWidth = 19;
+constexpr size_t kCodeChars = 12;
+constexpr size_t kCodeWidth = 15;
+constexpr size_t kStatusChars = 7;
+constexpr size_t kRowMax = kCaptionWidth + kCodeWidth + kStatusChars;
+
+// Appends the text up to its first NUL, at most `chars` of it, and pads it
+// with spaces to `width` columns. Built by hand: the row is made on every
+// change of a page, on the road of the Send key's press.
+void AppendColumn(std::string& row, std::string_view text, size_t chars, size_t width) {
+    text = text.substr(0, std::min(text.find('\0'), chars));
+    row.append(text);
+    if (text.size() < width) {
+        row.append(width - text.size(), ' ');
+    }
+}
 
 }  // namespace
 
@@ -36,20 +56,22 @@ void CEncoderStackHndlr::InitHandler() {
 }
 
 std::string CEncoderStackHndlr::RowText(const CEncoderStackEntry& entry) const {
-    // Chosen in one expression: assigning a literal over the copied caption
-    // trips a false -Wrestrict of GCC 12 at -O2.
-    const std::string caption = entry.owner == nullptr  ? std::string("?")
-                                : entry.caption.empty() ? entry.owner->PageName()
-                                                        : entry.caption;
-    const char* status = CEncoderStackEntry::StatusText(entry.status);
-    std::array<char, 64> row{};
-    if (ShowsCodes()) {
-        std::snprintf(row.data(), row.size(), "%-19.16s%-15.12s%-.7s", caption.c_str(), entry.code.c_str(),
-                      status);
-    } else {
-        std::snprintf(row.data(), row.size(), "%-19.16s%-.7s", caption.c_str(), status);
+    std::string pageName;
+    std::string_view caption = "?";
+    if (entry.owner != nullptr && entry.caption.empty()) {
+        pageName = entry.owner->PageName();
+        caption = pageName;
+    } else if (entry.owner != nullptr) {
+        caption = entry.caption;
     }
-    return row.data();
+    std::string row;
+    row.reserve(kRowMax);
+    AppendColumn(row, caption, kCaptionChars, kCaptionWidth);
+    if (ShowsCodes()) {
+        AppendColumn(row, entry.code, kCodeChars, kCodeWidth);
+    }
+    AppendColumn(row, CEncoderStackEntry::StatusText(entry.status), kStatusChars, 0);
+    return row;
 }
 
 int CEncoderStackHndlr::OnNotify(int functionType, intptr_t event, intptr_t value, const void* source) {
