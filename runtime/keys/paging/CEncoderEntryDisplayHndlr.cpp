@@ -25,7 +25,7 @@ constexpr const char* kDigits = "0123456789ABCD*#";
 }  // namespace
 
 CEncoderEntryView* CEncoderEntryDisplayHndlr::View() const {
-    return dynamic_cast<CEncoderEntryView*>(GetKeyView());
+    return m_view.Of(GetKeyView());
 }
 
 CEncoderEntryDisplayHndlr* CEncoderEntryDisplayHndlr::Find() {

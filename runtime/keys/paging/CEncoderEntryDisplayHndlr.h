@@ -4,6 +4,7 @@
 
 #include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
+#include "runtime/keys/core/CKeyViewFace.h"
 
 class CEncoderEntryView;
 class CEncoderFormatHndlr;
@@ -45,4 +46,5 @@ private:
 
     CEncoderFormatHndlr* m_pFormat = nullptr;  // not owned
     size_t m_nPrefixLength = 0;
+    CKeyViewFace<CEncoderEntryView> m_view;
 };

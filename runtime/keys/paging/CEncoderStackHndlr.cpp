@@ -40,7 +40,7 @@ void AppendColumn(std::string& row, std::string_view text, size_t chars, size_t 
 }  // namespace
 
 CEncoderStackView* CEncoderStackHndlr::View() const {
-    return dynamic_cast<CEncoderStackView*>(GetKeyView());
+    return m_view.Of(GetKeyView());
 }
 
 bool CEncoderStackHndlr::ShowsCodes() const {

@@ -4,6 +4,7 @@
 
 #include "model/FunctionTypeIds.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
+#include "runtime/keys/core/CKeyViewFace.h"
 
 class CEncoderStackView;
 struct CEncoderStackEntry;
@@ -33,4 +34,6 @@ public:
 private:
     CEncoderStackView* View() const;
     bool ShowsCodes() const;
+
+    CKeyViewFace<CEncoderStackView> m_view;
 };
