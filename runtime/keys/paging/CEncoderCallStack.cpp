@@ -24,7 +24,6 @@
 #include "runtime/keys/paging/CEncoderPageOwner.h"
 
 namespace {
-constexpr int kSelectedChannelsMax = 256;
 constexpr auto kLiveReleaseWait = std::chrono::milliseconds(5);
 constexpr auto kLiveEndWait = std::chrono::milliseconds(10);
 
@@ -317,11 +316,10 @@ bool CEncoderCallStack::HasUnsent() const {
 }
 
 void CEncoderCallStack::BuildChannelList() {
-    CCardArray selected(kSelectedChannelsMax);
-    BuildSelectedChannelList(selected, false);
+    BuildSelectedChannelList(m_selected, false);
     m_channels.clear();
-    for (int i = 0; i <= selected.GetLastUsedIndex(); ++i) {
-        if (auto* trc = dynamic_cast<CRtTrcInfo*>(selected.GetAt(i)); trc != nullptr) {
+    for (int i = 0; i <= m_selected.GetLastUsedIndex(); ++i) {
+        if (auto* trc = dynamic_cast<CRtTrcInfo*>(m_selected.GetAt(i)); trc != nullptr) {
             m_channels.push_back(trc);
         }
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/CCardArray.h"
 #include "model/CardOpcodes.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/keys/core/CEncoderTimer.h"
@@ -37,6 +38,7 @@ public:
     static constexpr int kValueCleared = 2;
     static constexpr intptr_t kTransmitStateKind = 0x4000;
     static constexpr int kCapacity = 50;
+    static constexpr int kSelectedChannelsMax = 256;
     static constexpr int32_t kNoTimeout = 36001;
     static constexpr int32_t kWatchdogTenths = 150;
     static constexpr int32_t kDemoWatchdogTenths = 10;
@@ -173,6 +175,9 @@ private:
     int32_t m_nInterPageDelay = 0;
     int32_t m_nTimeout = kNoTimeout;
     std::vector<CRtTrcInfo*> m_channels;  // not owned
+    // The selected channels' cards while the channel list is built, kept
+    // from one press to the next so that no press allocates it.
+    CCardArray m_selected{kSelectedChannelsMax};
     CEncoderStackEntry m_live;
     CEncoderPageOwner* m_pLiveOwner = nullptr;    // not owned
     CKeyPressHndlr* m_pTransmitHolder = nullptr;  // not owned
