@@ -2,10 +2,12 @@
 // that cannot be shown.
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QMdiArea>
 #include <QWidget>
 
 #include "editor/shell/app/CMainFrame.h"
 #include "editor/shell/design/CKelvowinDoc.h"
+#include "editor/shell/design/CKelvowinFrame.h"
 #include "editor/shell/design/CKelvowinView.h"
 #include "editor/shell/design/CLumox12.h"
 #include "editor/shell/design/KeyOperations.h"
@@ -29,9 +31,19 @@ TEST_F(ScreenDocumentTest, OpenedScreenShowsEveryKeyThroughItsControl) {
     EXPECT_EQ(doc->m_strTitleText, "SAMPLE - dispatch");
     EXPECT_FALSE(doc->IsModified());
     ASSERT_FALSE(doc->Keys().empty());
+    // The screen's window is in the client area, shown maximised under its
+    // title, whatever order its parts were made in.
+    CKelvowinFrame* frame = m_app->Frame().FrameOf(doc);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->mdiArea(), m_app->Frame().MdiArea());
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("SAMPLE - dispatch"));
     for (const auto& key : doc->Keys()) {
         CLumox12* control = KeyControl(*key);
         ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->Window()->isVisible());
+        EXPECT_EQ(control->Window()->parentWidget(), doc->GetFirstView());
         EXPECT_EQ(control->Window()->geometry(), ToQRect(GetKeyRect(*key)));
         EXPECT_TRUE(control->Window()->testAttribute(Qt::WA_TransparentForMouseEvents));
         EXPECT_EQ(key->m_strKeyTextE, CLumox12::kProgId);

@@ -257,12 +257,14 @@ CKelvowinDoc* CKelvowinApp::OpenDocumentFile(const fs::path& path) {
     auto doc = std::make_unique<CKelvowinDoc>(*this);
     doc->UpdateNames(&path);
     CKelvowinDoc* made = doc.get();
-    CKelvowinFrame* frame = m_frame->AddScreen(std::move(doc));
+    // The keys' controls are made before the window joins the shown client
+    // area; a screen that cannot be opened is never shown.
+    std::unique_ptr<CKelvowinFrame> frame = m_frame->MakeScreen(std::move(doc));
     if (!made->OnOpenDocument(path)) {
-        frame->CloseWithoutQuestion();
         return nullptr;
     }
     frame->setWindowTitle(QString::fromStdString(made->m_strTitleText));
+    m_frame->ShowScreen(std::move(frame));
     m_frame->AddScreenTitle(made->m_strTitleText, true);
     return made;
 }

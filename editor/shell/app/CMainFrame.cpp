@@ -569,8 +569,19 @@ void CMainFrame::UpdateCommandUI() {
 
 // Screens.
 
+std::unique_ptr<CKelvowinFrame> CMainFrame::MakeScreen(std::unique_ptr<CKelvowinDoc> doc) {
+    // A hidden child of the client area until it is shown: in the main
+    // window already, so joining the area moves no focus chain.
+    return std::make_unique<CKelvowinFrame>(std::move(doc), m_mdiArea);
+}
+
 CKelvowinFrame* CMainFrame::AddScreen(std::unique_ptr<CKelvowinDoc> doc) {
-    auto* frame = new CKelvowinFrame(std::move(doc), m_mdiArea);
+    return ShowScreen(MakeScreen(std::move(doc)));
+}
+
+CKelvowinFrame* CMainFrame::ShowScreen(std::unique_ptr<CKelvowinFrame> owned) {
+    // The client area owns the window from here on (and deletes it on close).
+    CKelvowinFrame* frame = owned.release();
     m_mdiArea->addSubWindow(frame);
     connect(frame, &QObject::destroyed, this, [this] {
         if (m_destroying) {

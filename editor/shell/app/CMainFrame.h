@@ -60,6 +60,12 @@ public:
     void UpdateCommandUI();
 
     // Screens.
+    // A screen's window not yet in the client area's list nor shown: the
+    // controls of its keys are best made there, where showing them walks
+    // neither the shown windows nor the events posted for all their controls.
+    std::unique_ptr<CKelvowinFrame> MakeScreen(std::unique_ptr<CKelvowinDoc> doc);
+    // Puts a screen's window into the client area and shows it maximised.
+    CKelvowinFrame* ShowScreen(std::unique_ptr<CKelvowinFrame> frame);
     CKelvowinFrame* AddScreen(std::unique_ptr<CKelvowinDoc> doc);
     std::vector<CKelvowinDoc*> Documents() const;
     CKelvowinDoc* ActiveDocument() const override;
