@@ -78,6 +78,7 @@ TEST_F(ScreenDocumentTest, NamesComeFromTheGroupFolderAndFile) {
         const char* title;
     } cases[] = {
         {Root() / "GROUPS" / "night" / "Main.scn", "NIGHT", "main", "NIGHT - main"},
+        {Root() / "groups" / "Night" / "MAIN.SCN", "NIGHT", "main", "NIGHT - main"},
         {Root() / "elsewhere" / "Main.scn", "", "main", " - main"},
         {Root() / "GROUPS" / "night" / "deeper" / "x.scn", "", "x", " - x"},
         {Root() / "GROUPS" / "day" / ".hidden", "DAY", ".hidden", "DAY - .hidden"},

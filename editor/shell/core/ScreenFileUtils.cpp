@@ -26,7 +26,10 @@ std::string GetGroupOfPath(const fs::path& file) {
         return {};
     }
     const fs::path folder = fs::absolute(file).lexically_normal().parent_path();
-    if (!SamePathIgnoringCase(folder.parent_path(), GroupsFolder())) {
+    // The groups folder found on disk differs from the root's "GROUPS" only
+    // in the case of its name, which the comparison ignores: a screen's
+    // group is told without reading the root folder.
+    if (!SamePathIgnoringCase(folder.parent_path(), CRootFolder::Get() / "GROUPS")) {
         return {};
     }
     return folder.filename().string();
