@@ -52,6 +52,30 @@ TEST_F(ScreenDocumentTest, OpenedScreenShowsEveryKeyThroughItsControl) {
     EXPECT_NE(m_app->Frame().ScreenCombo()->findText(QStringLiteral("SAMPLE - dispatch")), -1);
 }
 
+// Only the newest screen is maximised; the ones opened before it are
+// restored behind it, and one chosen again comes back maximised.
+TEST_F(ScreenDocumentTest, OnlyTheNewestScreenIsMaximised) {
+    ASSERT_TRUE(StartEditor());
+    CKelvowinDoc* blank = m_app->Frame().ActiveDocument();
+    CKelvowinDoc* dispatch = OpenSampleScreen("DISPATCH");
+    CKelvowinDoc* phones = OpenSampleScreen("PHONES");
+    ASSERT_NE(blank, nullptr);
+    ASSERT_NE(dispatch, nullptr);
+    ASSERT_NE(phones, nullptr);
+    CMainFrame& main = m_app->Frame();
+    EXPECT_FALSE(main.FrameOf(blank)->isMaximized());
+    EXPECT_FALSE(main.FrameOf(dispatch)->isMaximized());
+    EXPECT_TRUE(main.FrameOf(phones)->isMaximized());
+    for (CKelvowinDoc* doc : {blank, dispatch, phones}) {
+        EXPECT_TRUE(main.FrameOf(doc)->isVisible()) << doc->m_strTitleText;
+    }
+    EXPECT_EQ(main.MdiArea()->subWindowList(QMdiArea::StackingOrder).back(), main.FrameOf(phones));
+
+    main.MdiArea()->setActiveSubWindow(main.FrameOf(dispatch));
+    EXPECT_TRUE(main.FrameOf(dispatch)->isMaximized());
+    EXPECT_FALSE(main.FrameOf(phones)->isMaximized());
+}
+
 TEST_F(ScreenDocumentTest, NewEmptyScreenSavesAsTheBareScreenFile) {
     ASSERT_TRUE(StartEditor());
     CKelvowinDoc* doc = m_app->Frame().ActiveDocument();

@@ -592,6 +592,15 @@ CKelvowinFrame* CMainFrame::ShowScreen(std::unique_ptr<CKelvowinFrame> owned) {
             SelectScreenTitle(active->m_strTitleText);
         }
     });
+    // A new window shown maximised while another is maximised would have the
+    // area restore that one itself, with the updates of every control of
+    // every open screen turned off and on around it; restored first, the
+    // screens end the same: the new one maximised, the others restored.
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
+        if (sub != frame && sub->isMaximized() && sub->isVisible()) {
+            sub->showNormal();
+        }
+    }
     frame->showMaximized();
     UpdateMenus();
     return frame;
