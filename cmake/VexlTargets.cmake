@@ -159,9 +159,29 @@ set(VEXL_TEST_SHARDS 0 CACHE STRING "CTest tests per test executable (0: one per
 # executable: more for one whose tests are long, so its shards still spread
 # over the cores; 1 for one whose every process pays a costly start (the web
 # engine's).
-# RESOURCE_LOCK names a resource the tests hold while they run: CTest runs no
-# two tests holding the same one at once (the tests that start positions, the
-# driver daemon and the rack as processes of their own hold "positions").
+# RESOURCE_LOCK names a resource the tests hold while they run (the tests that
+# start positions, the driver daemon and the rack as processes of their own
+# hold "positions"). It has VEXL_RESOURCE_SLOTS slots: each test takes the
+# next of that many CTest locks in turn, so ctest -j runs at most that many
+# of them at once beside the rest of the suite. Such a test mostly waits on
+# its processes' timers (a rack shard uses about a third of one processor),
+# so two at once keep a small machine busy without running many of them
+# against each other.
+set(VEXL_RESOURCE_SLOTS 2 CACHE STRING "Tests holding one RESOURCE_LOCK that CTest runs at once")
+
+# The next of the VEXL_RESOURCE_SLOTS locks of resource <resource>, in turn
+# over every test that holds it.
+function(vexl_next_resource_lock resource out)
+  get_property(taken GLOBAL PROPERTY "VEXL_RESOURCE_TAKEN_${resource}")
+  if(NOT taken)
+    set(taken 0)
+  endif()
+  math(EXPR slot "${taken} % ${VEXL_RESOURCE_SLOTS}")
+  math(EXPR taken "${taken} + 1")
+  set_property(GLOBAL PROPERTY "VEXL_RESOURCE_TAKEN_${resource}" ${taken})
+  set(${out} "${resource}-${slot}" PARENT_SCOPE)
+endfunction()
+
 function(vexl_test name)
   cmake_parse_arguments(ARG "GUI" "SHARDS;RESOURCE_LOCK" "DEPS;ENV;LABELS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -204,9 +224,6 @@ function(vexl_test name)
     endif()
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
-  if(ARG_RESOURCE_LOCK)
-    list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
-  endif()
   if(VEXL_TEST_SHARDS GREATER 0)
     set(shards ${VEXL_TEST_SHARDS})
     if(ARG_SHARDS)
@@ -226,10 +243,15 @@ function(vexl_test name)
         set_tests_properties(${name}.shard${index} PROPERTIES LABELS "${ARG_LABELS}")
       endif()
       if(ARG_RESOURCE_LOCK)
-        set_tests_properties(${name}.shard${index} PROPERTIES RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+        vexl_next_resource_lock(${ARG_RESOURCE_LOCK} lock)
+        set_tests_properties(${name}.shard${index} PROPERTIES RESOURCE_LOCK "${lock}")
       endif()
     endforeach()
   else()
+    if(ARG_RESOURCE_LOCK)
+      vexl_next_resource_lock(${ARG_RESOURCE_LOCK} lock)
+      list(APPEND properties RESOURCE_LOCK "${lock}")
+    endif()
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       PROPERTIES ${properties})
