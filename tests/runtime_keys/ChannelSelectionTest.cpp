@@ -55,8 +55,8 @@ int Key(CKeyPressHndlr& handler, int event) {
 
 // Opcode and payload of a captured packet.
 std::vector<uint8_t> Command(const std::vector<uint8_t>& packet) {
-    std::vector<uint8_t> command{packet[4]};
-    command.insert(command.end(), packet.begin() + 7, packet.end());
+    std::vector<uint8_t> command(packet.begin() + 6, packet.end());
+    command.front() = packet[4];
     return command;
 }
 
