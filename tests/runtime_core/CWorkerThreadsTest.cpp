@@ -1,6 +1,7 @@
 #include "runtime/core/device/CWorkerThreads.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <stdexcept>
@@ -174,4 +175,83 @@ TEST(WorkerThreadsTest, SuspendWorkerThreadsHoldsAllSix) {
     EXPECT_EQ(card.m_reads.load(), reads);
 
     threads.StopAll(2000ms);
+}
+
+namespace {
+
+// A start-up thread that notes, as it first runs, whether the receive
+// thread already reads.
+class CStartUpSeeingTheReceiver : public CKelvoThread {
+public:
+    CStartUpSeeingTheReceiver(CCICard* device, CWorkerThreads* threads, std::atomic<int>* early,
+                              std::atomic<int>* ran)
+        : CKelvoThread(device), m_threads(threads), m_early(early), m_ran(ran) {}
+
+protected:
+    int Run() override {
+        if (!m_threads->Receive()->IsReading()) {
+            ++*m_early;
+        }
+        ++*m_ran;
+        return CKelvoThread::Run();
+    }
+
+private:
+    CWorkerThreads* m_threads;
+    std::atomic<int>* m_early;
+    std::atomic<int>* m_ran;
+};
+
+// Keeps the calling thread, and the threads it makes, on one processor.
+class COneProcessor {
+public:
+    COneProcessor() {
+        sched_getaffinity(0, sizeof(m_before), &m_before);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &m_before)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        sched_setaffinity(0, sizeof(one), &one);
+    }
+    ~COneProcessor() { sched_setaffinity(0, sizeof(m_before), &m_before); }
+    COneProcessor(const COneProcessor&) = delete;
+    COneProcessor& operator=(const COneProcessor&) = delete;
+
+private:
+    cpu_set_t m_before{};
+};
+
+}  // namespace
+
+// The start-up thread sends the logon as it starts and looks for the answer
+// a fixed time later; only the receive thread reads that answer. Sharing one
+// processor, the receive thread resumed before it may not have had a turn
+// yet: the start-up thread must not run before it reads.
+TEST(WorkerThreadsTest, TheStartUpThreadRunsOnlyOnceTheReceiveThreadReads) {
+    CTempDir dir;
+    CQuietCard card;
+    CPositionRuntimeGuard globals;
+    ThePositionState().SetState(PS_STARTING_LOCAL_INIT);
+    const COneProcessor pinned;
+    std::atomic<int> early{0};
+    std::atomic<int> ran{0};
+    constexpr int kStarts = 20;
+    for (int i = 0; i < kStarts; ++i) {
+        CWorkerThreads threads;
+        CWorkerThreads::Factories factories{
+            [&](CCICard* d) { return MakeWorker<CStartUpSeeingTheReceiver>(d, &threads, &early, &ran); },
+            [](CCICard* d) { return MakeWorker<CKelvoThread>(d); },
+            [](CCICard* d) { return MakeWorker<CKelvoThread>(d); },
+            {&ThePositionState(), {}},
+        };
+        ASSERT_TRUE(threads.Start(&card, factories, (dir / "Messages.txt").string()));
+        threads.ResumeForStartUp();
+        ASSERT_TRUE(WaitFor([&] { return ran.load() == i + 1; }));
+        threads.StopAll();
+    }
+    EXPECT_EQ(early.load(), 0) << "of " << kStarts << " starts";
 }

@@ -116,6 +116,16 @@ bool CRxPcktDQThread::HandOff(CKelvoThread& target, ERxRoute route, std::span<co
     return false;
 }
 
+bool CRxPcktDQThread::IsReading() const {
+    const std::lock_guard lock(m_readingMutex);
+    return m_bReading;
+}
+
+bool CRxPcktDQThread::WaitUntilReading(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(m_readingMutex);
+    return m_readingStarted.wait_for(lock, timeout, [this] { return m_bReading; });
+}
+
 int CRxPcktDQThread::Run() {
     if (m_bRaiseScheduling) {
         // Packets wait in the driver until this thread reads them: beside busy
@@ -125,6 +135,11 @@ int CRxPcktDQThread::Run() {
         LogLine("Receive thread: " + scheduling.Describe());
         m_schedulingKind.store(scheduling.m_kind);
     }
+    {
+        const std::lock_guard lock(m_readingMutex);
+        m_bReading = true;
+    }
+    m_readingStarted.notify_all();
     while (m_nStopFlag.load() == 0) {
         // Suspended (Demo Mode) it reads nothing until resumed.
         WaitWhileSuspended();

@@ -3,8 +3,10 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 
@@ -59,6 +61,13 @@ public:
     // What the loop got; inherited until it has started or when not asked.
     CThreadScheduling::EKind SchedulingKind() const { return m_schedulingKind.load(); }
 
+    // Whether the loop has started (raised, if asked, and about to read).
+    bool IsReading() const;
+    // Waits until the loop has started, at most `timeout`; true when it has.
+    // A resumed thread may wait long for its first turn on a busy machine,
+    // while whatever is sent meanwhile gets its answers read only by it.
+    bool WaitUntilReading(std::chrono::milliseconds timeout) const;
+
 protected:
     int Run() override;
 
@@ -81,6 +90,9 @@ private:
     bool m_bLostReported = false;
     bool m_bRaiseScheduling = true;
     std::atomic<CThreadScheduling::EKind> m_schedulingKind{CThreadScheduling::EKind::inherited};
+    mutable std::mutex m_readingMutex;
+    mutable std::condition_variable m_readingStarted;
+    bool m_bReading = false;
     // Raised above the position's other threads, the loop pauses when a
     // flood keeps it from ever waiting, so they keep their share of the
     // processor they may share with it.

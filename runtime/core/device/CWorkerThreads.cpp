@@ -1,5 +1,8 @@
 #include "runtime/core/device/CWorkerThreads.h"
 
+#include <string>
+
+#include "platform/Log.h"
 #include "runtime/core/device/CFunctionHndlr.h"
 
 CWorkerThreads::~CWorkerThreads() {
@@ -33,6 +36,15 @@ bool CWorkerThreads::Start(CCICard* device, const Factories& factories, const st
 }
 
 void CWorkerThreads::ResumeForStartUp() {
+    // The start-up thread sends the logon at once and looks for its answer
+    // after a fixed time; only the receive thread reads that answer. On a
+    // busy machine the receive thread, resumed in Start, may not have had
+    // its first turn yet: the start-up waits for it, or the answer would
+    // sit unread past the start-up's look.
+    if (m_receive != nullptr && !m_receive->WaitUntilReading(kReceiveStartWait)) {
+        LogLine("Receive thread: not reading after " + std::to_string(kReceiveStartWait.count()) +
+                " ms; start-up resumed anyway");
+    }
     for (CKelvoThread* t :
          {m_startUp.get(), static_cast<CKelvoThread*>(m_secondTx.get()), m_diagnostics.get()}) {
         if (t != nullptr) {

@@ -40,7 +40,11 @@ public:
     // thread could not be created (those made are stopped again).
     bool Start(CCICard* device, const Factories& factories,
                const std::string& packetLogPath = "Messages.txt");
-    // Resumes the start-up, second transmit and diagnostics threads.
+    // How long ResumeForStartUp waits for the receive thread's first turn.
+    static constexpr std::chrono::milliseconds kReceiveStartWait{10000};
+
+    // Resumes the start-up, second transmit and diagnostics threads, once the
+    // receive thread reads (or kReceiveStartWait has passed).
     void ResumeForStartUp();
     // Demo Mode: suspends the six workers again; each stops at its next
     // suspension point and runs again when resumed or, for a queue's
