@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -228,8 +229,9 @@ TEST_F(CCICardTest, ReadAndSendWaitingTogetherEachGetTheirAnswerPromptly) {
     ASSERT_EQ(m_card.Open(), 1);
     CSimulatedCicCard& card = m_daemon.Card();
     m_daemon.FarSide().SetHandler([&card](std::span<const uint8_t> packet) { card.InjectPacket(packet); });
-    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::chrono::steady_clock::duration> rounds;
     for (uint8_t i = 0; i < 20; ++i) {
+        const auto start = std::chrono::steady_clock::now();
         const std::vector<uint8_t> packet = CardBytes(static_cast<uint8_t>(i * 10), i);
         auto reader = std::async(std::launch::async, [&] {
             CardPacket::Buffer buffer{};
@@ -242,9 +244,13 @@ TEST_F(CCICardTest, ReadAndSendWaitingTogetherEachGetTheirAnswerPromptly) {
         const auto [result, bytes] = reader.get();
         ASSERT_EQ(result, 1);
         EXPECT_EQ(bytes, packet);
+        rounds.push_back(std::chrono::steady_clock::now() - start);
     }
-    // Twenty waits for the end of a 200 ms poll slice would take four seconds.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Left to a poll slice, every round would last at least 200 ms. A busy
+    // machine may hold up some rounds as long, never most of them: the
+    // median round stays far below a slice.
+    std::nth_element(rounds.begin(), rounds.begin() + rounds.size() / 2, rounds.end());
+    EXPECT_LT(rounds[rounds.size() / 2], std::chrono::milliseconds(100));
 }
 
 TEST_F(CCICardTest, PacketsReadAheadComeOutInOrderAndNotAfterAReopen) {
