@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -35,8 +36,13 @@ std::vector<uint8_t> CallerIdMessages(uint8_t line,
         message.push_back(static_cast<uint8_t>(data.size()));
         message.insert(message.end(), data.begin(), data.end());
     }
-    std::vector<uint8_t> payload{line, 0x01, static_cast<uint8_t>(message.size())};
-    payload.insert(payload.end(), message.begin(), message.end());
+    // Sized first and filled: GCC 12 at -O2 took an initializer-list vector
+    // grown by insert for a copy past its end.
+    std::vector<uint8_t> payload(3 + message.size());
+    payload[0] = line;
+    payload[1] = 0x01;
+    payload[2] = static_cast<uint8_t>(message.size());
+    std::copy(message.begin(), message.end(), payload.begin() + 3);
     return StatusPacket(7, 0x32, 4, payload);
 }
 

@@ -129,9 +129,11 @@ protected:
 // The emergency-acknowledged command of a caller: opcode 92 to every
 // position, the channel, the text zero-padded to 32 bytes.
 Bytes Acknowledged(const std::string& caller) {
-    Bytes packet{0x80, 0x00, 0x00, 0x34, 92, 0x00, 34, 0x00, 0x45};
-    packet.insert(packet.end(), caller.begin(), caller.end());
-    packet.resize(7 + 34, 0);
+    const Bytes head{0x80, 0x00, 0x00, 0x34, 92, 0x00, 34, 0x00, 0x45};
+    Bytes packet(7 + 34, 0);
+    std::copy(head.begin(), head.end(), packet.begin());
+    const size_t room = packet.size() - head.size();
+    std::copy_n(caller.begin(), std::min(caller.size(), room), packet.begin() + head.size());
     return packet;
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -152,9 +153,10 @@ TEST_F(CPhoneLineTest, ANumberGoesToTheCardCutTo31Characters) {
 
     std::vector<Bytes> packets = TakePackets();
     ASSERT_EQ(packets.size(), 1U);
-    Bytes expected = {0x00, 0x25, 0x00, 0x34, 0x5E, 0x18, 0x21, 0x02};
-    expected.insert(expected.end(), number.begin(), number.begin() + 31);
-    expected.push_back(0);
+    const Bytes head = {0x00, 0x25, 0x00, 0x34, 0x5E, 0x18, 0x21, 0x02};
+    Bytes expected(head.size() + 31 + 1, 0);
+    std::copy(head.begin(), head.end(), expected.begin());
+    std::copy_n(number.begin(), 31, expected.begin() + head.size());
     EXPECT_EQ(packets[0], expected);
     EXPECT_EQ(Manager().Dialer().GetDialBuffer(), number);
 }
