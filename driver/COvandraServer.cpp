@@ -210,12 +210,16 @@ bool COvandraServer::ServeClient() {
         }
         m_kernel.EndDeferredStalls();
         m_kernel.DeferStalls();
-        if (ServeRequest(static_cast<size_t>(received)) && DeviceSpinWorthwhile()) {
+        if (ServeRequest(static_cast<size_t>(received)) && DeviceSpinWorthwhile() && SpinWithinShare()) {
             spinEnd = std::chrono::steady_clock::now() + m_spin.load();
         }
         ++served;
     }
     return true;
+}
+
+bool COvandraServer::SpinWithinShare() {
+    return m_spinShare.PauseDue() == std::chrono::nanoseconds::zero();
 }
 
 bool COvandraServer::ServeRequest(size_t length) {

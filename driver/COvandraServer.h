@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cicdev/CProcessorShareLimit.h"
 #include "cicdev/DeviceSpinTime.h"
 #include "driver/COvandraRxQueue.h"
 #include "driver/CUserKernel.h"
@@ -82,6 +83,14 @@ private:
     // it was answered at once and was not a read (the reader asks again
     // only once it has handled the packets, or a packet has come).
     bool ServeRequest(size_t length);
+    // Whether the serving thread may poll for the next request now. It runs
+    // real-time: a client that keeps sending within the spin time would
+    // keep it polling without a pause, and a real-time thread that has run
+    // 950 ms of a second (the kernel's default bound) is stopped for the
+    // other 50 ms, every request waiting meanwhile. Within each window it
+    // polls only until it has had its share of the processor; after that
+    // it sleeps until a request comes.
+    bool SpinWithinShare();
     void DropClient();
     // The driver's receive errors and the receive queue's.
     CDeviceRxErrors RxErrors(CDeviceObject* device) const;
@@ -100,7 +109,8 @@ private:
     std::shared_ptr<CFileObject> m_file;
     std::vector<uint8_t> m_request;  // the request being served
     std::atomic<bool> m_bAsleep{false};
-    COvandraRxQueue m_rxQueue;  // what the client reads
+    CProcessorShareLimit m_spinShare;  // bounds the serving thread's polling
+    COvandraRxQueue m_rxQueue;         // what the client reads
     // The client's waits for room to send (their sequences). While any
     // waits, every interrupt served makes m_roomEvent readable, and the
     // serving thread looks at the driver's transmit state again.
