@@ -11,6 +11,7 @@
 
 #include "cicdev/CProcessorShareLimit.h"
 #include "platform/CardPacket.h"
+#include "platform/Log.h"
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/device/CCICard.h"
 #include "runtime/core/device/CRxPcktDQThread.h"
@@ -321,6 +322,34 @@ TEST(RxThreadTest, AFullWorkerQueueIsWaitedForAndAStuckOneCountedAsDrops) {
     dispatch(free);
     EXPECT_EQ(status.InboundQueue().GetCount(), CThreadSafeMsgQueue::kSlots - 1);
     EXPECT_EQ(card.GetReceiveErrors().m_nHandOffDropped, 2u);
+}
+
+// A line packet's log line is written once the packet has gone to the
+// status thread (or been dropped), so that the file write never holds up the
+// status road; its text stays as it was.
+TEST(RxThreadTest, ALinePacketIsHandedOnBeforeItsLogLineIsWritten) {
+    CTempDir dir;
+    const std::string log = (dir / "Messages.txt").string();
+    CFakeCard card;
+    CKelvoThread status;  // never started and full: the hand-off waits, then drops
+    auto rx = MakeWorker<CRxPcktDQThread>(&card, log);
+    rx->SetRoutes(nullptr, &status, nullptr);
+    while (status.PostPacket(CardPacketOf(0x21, 1, {0, 0x15, 0, 1}))) {
+    }
+    // The drop is logged as the hand-off ends: the line must not be yet.
+    int loggedAtHandOff = -1;
+    SetLogSink([&rx, &loggedAtHandOff](std::string_view) { loggedAtHandOff = rx->GetLoggedLineCount(); });
+    const std::vector<uint8_t> line = CardPacketOf(0x32, 5, {0, 0, 2, 7});  // line number - 1, count
+    std::copy(line.begin(), line.end(), rx->ReceiveBuffer().begin());
+    rx->DispatchRxPacket();
+    SetLogSink(nullptr);
+    EXPECT_EQ(loggedAtHandOff, 0) << "the line was logged before the packet was handed on";
+    EXPECT_EQ(rx->GetLoggedLineCount(), 1);
+
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("32 05 from  0x0023 at "), std::string::npos) << text;
+    EXPECT_NE(text.find(", Line = 3, Count = 7\n"), std::string::npos) << text;
 }
 
 namespace {

@@ -58,9 +58,6 @@ void CRxPcktDQThread::DispatchRxPacket() {
     const std::span<const uint8_t> packet = m_receiveBuffer;
     const uint8_t opcode = CardPacket::Opcode(packet);
     const uint8_t subtype = CardPacket::SubType(packet);
-    if (m_logFile != nullptr && opcode == 0x32 && subtype == 5) {
-        LogPacket(packet);
-    }
     CKelvoThread* target = nullptr;
     const ERxRoute route = RouteOfPacket(opcode, subtype);
     switch (route) {
@@ -76,6 +73,11 @@ void CRxPcktDQThread::DispatchRxPacket() {
     }
     if (target != nullptr) {
         HandOff(*target, route, packet);
+    }
+    // Logged once the packet is on its way: the file write (flushed at
+    // once) does not hold up the status road.
+    if (m_logFile != nullptr && opcode == 0x32 && subtype == 5) {
+        LogPacket(packet);
     }
 }
 

@@ -33,7 +33,7 @@ public:
     explicit CRxPcktDQThread(CCICard* device = nullptr, const std::string& logPath = "Messages.txt");
 
     void SetRoutes(CKelvoThread* startUp, CKelvoThread* status, CKelvoThread* diagnostics);
-    // Logs and routes the packet in the receive buffer.
+    // Routes the packet in the receive buffer, then logs it.
     void DispatchRxPacket();
     std::span<uint8_t> ReceiveBuffer() { return m_receiveBuffer; }
     int GetLoggedLineCount() const { return m_nLoggedLines; }
