@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/CCardArray.h"
@@ -13,6 +15,7 @@
 #include "model/functions/CAlert.h"
 #include "model/functions/CTransmit.h"
 #include "platform/CardPacket.h"
+#include "platform/Log.h"
 #include "platform/TickCount.h"
 #include "runtime/core/app/CPositionRuntime.h"
 #include "runtime/core/cards/CRtTrcInfo.h"
@@ -183,6 +186,22 @@ TEST_F(CTransmitTest, KeyAndUnkeyBytesWithTheCountAndFrequencyCaption) {
     EXPECT_NE(std::find(m_frame.m_calls.begin(), m_frame.m_calls.end(), "P32794:0"), m_frame.m_calls.end());
     // The press cleared the message line; the release shows nothing.
     EXPECT_EQ(m_messages.m_codes, std::vector<int>{0});
+}
+
+// Without a main window or a message sink an accepted press's message (0)
+// becomes a log line: it is written, with its text, once the key packet has
+// gone to the transmit thread, never before it.
+TEST_F(CTransmitTest, AnAcceptedPressLogsItsMessageAfterItsPacket) {
+    InstallMainFrameHost(nullptr);
+    InstallOperatorMessageHost(nullptr);
+    std::vector<std::pair<size_t, std::string>> lines;  // the packets sent by then, the line
+    SetLogSink([this, &lines](std::string_view line) { lines.emplace_back(m_tx.m_packets.size(), line); });
+    auto key = ChannelKey();
+    const int pressed = Key(key->handler, 1);
+    SetLogSink(nullptr);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(Sent(), std::vector<Bytes>{kKeyFire});
+    EXPECT_EQ(lines, (std::vector<std::pair<size_t, std::string>>{{1, "operator message 0"}}));
 }
 
 TEST_F(CTransmitTest, KeyCarriesTheKeysFrequencyAndBurst) {

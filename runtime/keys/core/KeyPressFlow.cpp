@@ -3,6 +3,7 @@
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CKeyView.h"
 #include "runtime/keys/core/CRtFunction.h"
+#include "runtime/keys/core/OperatorMessages.h"
 #include "runtime/keys/core/PendingModeFunction.h"
 
 namespace {
@@ -13,6 +14,8 @@ constexpr int kMove = 3;
 }  // namespace
 
 int RunKeyPressFlow(const KeyPress& press) {
+    // An accepted press's message is shown as the flow ends, after its packet.
+    const COperatorMessageHold hold;
     const bool fromKey = press.from == KeyPress::From::Key;
     if (fromKey && press.event != kMove) {
         if (const CRtFunction* pending = GetPendingModeFunction(); pending != nullptr) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "model/NotificationIds.h"
 #include "model/OperatorMessageIds.h"
@@ -188,7 +190,14 @@ bool IsSilentOperatorMessage(int code) {
            code == OperatorMessageId::InputAcknowledgedElsewhere;
 }
 
-void ShowOperatorMessage(int code) {
+namespace {
+
+// The key press flows running on this thread, and the accepted press's
+// message they hold.
+thread_local int t_nHolds = 0;
+thread_local std::optional<int> t_heldMessage;
+
+void ShowMessageNow(int code) {
     std::string_view text = OperatorMessageText(code);
     text = text.substr(0, kOperatorMessageTextSize - 1);
     SetMessagePaneText(text);
@@ -198,4 +207,36 @@ void ShowOperatorMessage(int code) {
         }
     }
     NoteOperatorMessage(code);
+}
+
+void ShowHeldMessage() {
+    if (const std::optional<int> held = std::exchange(t_heldMessage, std::nullopt)) {
+        ShowMessageNow(*held);
+    }
+}
+
+}  // namespace
+
+void ShowOperatorMessage(int code) {
+    ShowHeldMessage();
+    ShowMessageNow(code);
+}
+
+void ShowAcceptedPressMessage(int code) {
+    if (t_nHolds == 0) {
+        ShowOperatorMessage(code);
+        return;
+    }
+    ShowHeldMessage();
+    t_heldMessage = code;
+}
+
+COperatorMessageHold::COperatorMessageHold() {
+    ++t_nHolds;
+}
+
+COperatorMessageHold::~COperatorMessageHold() {
+    if (--t_nHolds == 0) {
+        ShowHeldMessage();
+    }
 }

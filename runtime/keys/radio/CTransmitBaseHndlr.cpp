@@ -413,10 +413,16 @@ int CTransmitBaseHndlr::GetTransmitCode(int pressMode, CTransmitBaseHndlr* handl
 }
 
 int CTransmitBaseHndlr::AcceptCode(int code, int show) {
+    const bool accepted = code == 0 || code == kMsgTransmitAccepted;
     if (show != 0) {
-        ShowOperatorMessage(code);
+        if (accepted) {
+            // Shown once the press's packet has gone.
+            ShowAcceptedPressMessage(code);
+        } else {
+            ShowOperatorMessage(code);
+        }
     }
-    return code == 0 || code == kMsgTransmitAccepted ? 1 : 0;
+    return accepted ? 1 : 0;
 }
 
 int CTransmitBaseHndlr::BuildUnkeyPacket(CCardDef* card, uint8_t audioSlot) {

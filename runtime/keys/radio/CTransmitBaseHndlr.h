@@ -95,7 +95,8 @@ public:
     // 102 also accepts). For a key bound to the selected channels (or a
     // handler without function data) the list is filled with them.
     static int GetTransmitCode(int pressMode, CTransmitBaseHndlr* handler, CCardArray* list);
-    // 1 for codes 0 and 102; the code is shown when asked.
+    // 1 for codes 0 and 102; the code is shown when asked (an accepted
+    // one once the press flow has sent its packet).
     static int AcceptCode(int code, int show);
 
     // The unkey packet (opcode 0, 3 bytes: priority flag, 0, audio slot)
