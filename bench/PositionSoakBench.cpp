@@ -5,7 +5,8 @@
 // its scenario (scripts/rack-scenario: a channel busy and free, a line
 // ringing, an E911 call) to POS 1 over and over, and every minute a card
 // falls silent for 20 s and comes back: in turn FIRE (no backup) and POLICE
-// (EMS is its redundant partner).
+// (EMS is its redundant partner). Every position has the shortest dimmer
+// delay, so its idle screen dims within the warm-up.
 //
 // Figures, as counters: the positions' resident memory after the warm-up
 // (the first ten minutes, a quarter of a run shorter than 40 minutes) and at the
@@ -85,6 +86,17 @@ bool WriteSoakRoot(const std::filesystem::path& root, int positions, std::string
         map.m_qelInfo.SetCard("POS " + std::to_string(position), std::move(pic));
     }
     map.m_qelInfo.m_wCageCount = 2;
+    // An idle position dims its screen once, after its dimmer delay (15
+    // minutes by default), and the dimmer window then holds an image the
+    // size of the screen (about 2.5 MB offscreen) for as long as it shows.
+    // With the shortest delay every position dims within the warm-up, so the
+    // growth after it counts what keeps growing, not that one window.
+    for (const auto& [name, card] : map.m_qelInfo.Cards()) {
+        if (auto* pic = dynamic_cast<CPicInfo*>(card.get())) {
+            pic->m_podInfo.m_nEnableScreenDimmer = 1;
+            pic->m_podInfo.m_nDimmerDelay = CPodInfo::kMinDimmerDelay;
+        }
+    }
     if (!map.Save(file)) {
         error = "cannot write " + file.string();
         return false;
