@@ -1,6 +1,7 @@
 // The scheduling the daemon's threads ask for: the best the process may
 // have, and never a failure when nothing better is permitted.
 #include "cicdev/CThreadScheduling.h"
+#include "tests/support/CTempDir.h"
 #include "tests/support/driver/CCicDevTestDaemon.h"
 
 #include <gtest/gtest.h>
@@ -131,8 +132,13 @@ TEST(CThreadSchedulingTest, TheDaemonServesWithoutPermissionAndSaysHowItRuns) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to drop privileges";
     }
+    // The child runs as nobody, and its daemon makes its folder under TMPDIR:
+    // a folder nobody owns is given, whoever may write the suite's own.
+    const CTempDir home;
+    ASSERT_EQ(::chown(home.Path().c_str(), kNobody, kNobody), 0);
     EXPECT_EXIT(
         {
+            ::setenv("TMPDIR", home.Path().c_str(), 1);
             BecomeUnprivileged(0, 0);
             CCicDevTestDaemon daemon(COvandraRxQueue::kDefaultCapacity,
                                      CCicDevTestDaemon::EScheduling::raised);
