@@ -8,6 +8,7 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -199,7 +200,8 @@ bool COvandraServer::ServeClient() {
             if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
                 return false;
             }
-            if (m_kernel.NotedStallRunning()) {
+            if (const std::chrono::nanoseconds left = m_kernel.NotedStallLeft(); left.count() > 0) {
+                AwaitRequest(left);
                 continue;
             }
             m_kernel.EndDeferredStalls();
@@ -216,6 +218,13 @@ bool COvandraServer::ServeClient() {
         ++served;
     }
     return true;
+}
+
+void COvandraServer::AwaitRequest(std::chrono::nanoseconds timeout) {
+    pollfd pfd{m_client->Fd(), POLLIN, 0};
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
+    const timespec wait{static_cast<time_t>(seconds.count()), static_cast<long>((timeout - seconds).count())};
+    (void)::ppoll(&pfd, 1, &wait, nullptr);
 }
 
 bool COvandraServer::SpinWithinShare() {

@@ -91,6 +91,12 @@ private:
     // polls only until it has had its share of the processor; after that
     // it sleeps until a request comes.
     bool SpinWithinShare();
+    // Sleeps until the client's next request comes or the timeout passes.
+    // The driver's stall after a send is slept through this way rather than
+    // spent running: a real-time thread running through the stall of every
+    // send of a stream would reach the kernel's bound as polling does. The
+    // request that ends the sleep is still served only after the stall.
+    void AwaitRequest(std::chrono::nanoseconds timeout);
     void DropClient();
     // The driver's receive errors and the receive queue's.
     CDeviceRxErrors RxErrors(CDeviceObject* device) const;

@@ -574,6 +574,10 @@ bool CUserKernel::NotedStallRunning() const {
     return SteadyNanoseconds() < m_nStallEnd.load();
 }
 
+std::chrono::nanoseconds CUserKernel::NotedStallLeft() const {
+    return std::chrono::nanoseconds(std::max<int64_t>(m_nStallEnd.load() - SteadyNanoseconds(), 0));
+}
+
 void CUserKernel::WaitOutNotedStall() const {
     const int64_t end = m_nStallEnd.load();
     while (SteadyNanoseconds() < end) {

@@ -6,6 +6,7 @@
 #include "driver/KernelTypes.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -70,6 +71,8 @@ public:
     void EndDeferredStalls();
     // Whether a noted stall is still being spent.
     bool NotedStallRunning() const;
+    // What is left of a noted stall; zero once it is over.
+    std::chrono::nanoseconds NotedStallLeft() const;
     // Called after every interrupt the driver served, on the serving thread
     // with the interrupt held: it may only note that something changed
     // (the daemon wakes its thread to look at the driver's transmit state).
