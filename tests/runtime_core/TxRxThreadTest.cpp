@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <pthread.h>
-#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -17,6 +15,7 @@
 #include "runtime/core/device/CRxPcktDQThread.h"
 #include "runtime/core/device/CTxPcktNQThread.h"
 #include "tests/support/CLogCapture.h"
+#include "tests/support/CPinnedToOneProcessor.h"
 #include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRecordingServices.h"
 #include "tests/support/CTempDir.h"
@@ -370,37 +369,6 @@ public:
 
     const std::vector<uint8_t> m_packet;
     std::atomic<std::chrono::nanoseconds> m_readerTime{};
-};
-
-// Keeps the calling thread, and the threads it starts meanwhile, on the
-// first processor it may use, as on a machine with one processor free.
-class CPinnedToOneProcessor {
-public:
-    CPinnedToOneProcessor() {
-        CPU_ZERO(&m_before);
-        m_bPinned = ::pthread_getaffinity_np(::pthread_self(), sizeof m_before, &m_before) == 0;
-        int first = 0;
-        while (m_bPinned && first < CPU_SETSIZE && !CPU_ISSET(first, &m_before)) {
-            ++first;
-        }
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(first, &one);
-        m_bPinned = m_bPinned && first < CPU_SETSIZE &&
-                    ::pthread_setaffinity_np(::pthread_self(), sizeof one, &one) == 0;
-    }
-    ~CPinnedToOneProcessor() {
-        if (m_bPinned) {
-            ::pthread_setaffinity_np(::pthread_self(), sizeof m_before, &m_before);
-        }
-    }
-    CPinnedToOneProcessor(const CPinnedToOneProcessor&) = delete;
-    CPinnedToOneProcessor& operator=(const CPinnedToOneProcessor&) = delete;
-    bool Pinned() const { return m_bPinned; }
-
-private:
-    cpu_set_t m_before;
-    bool m_bPinned = false;
 };
 
 }  // namespace
