@@ -1,23 +1,34 @@
 // The daemon's socket as a client sees it: the open's answer, refusal of a
-// second client and of malformed requests.
+// second client and of malformed requests, and the share of its processor
+// the serving thread leaves to others while a client keeps it busy.
+#include "cicdev/CThreadScheduling.h"
 #include "cicdev/DeviceIoProtocol.h"
+#include "cicdev/DeviceSpinTime.h"
 #include "platform/CardPacket.h"
+#include "tests/support/CPinnedToOneProcessor.h"
 #include "tests/support/CTempDir.h"
+#include "tests/support/RunSeeingAQuietMachine.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/driver/CCicDevTestDaemon.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <future>
 #include <memory>
+#include <stop_token>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -392,4 +403,99 @@ TEST(OvandraServerTest, AWaitForSendRoomEndsWhenTheCardTakesThePacketOrANewerWai
     ASSERT_TRUE(atOnce.has_value());
     EXPECT_EQ(atOnce->m_nSequence, 5u);
     EXPECT_EQ(atOnce->m_status, STATUS_SUCCESS);
+}
+
+namespace {
+
+// What `clock` has counted so far.
+std::chrono::nanoseconds ProcessorTime(clockid_t clock) {
+    timespec now{};
+    ::clock_gettime(clock, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+}  // namespace
+
+// The serving thread runs real-time and, after answering a request at once,
+// polls for the next one for the spin time. A client on its processor that
+// sends again as soon as it has its answer finds it awake every time:
+// polling without a bound, the thread would leave the processor's other
+// threads only what the kernel spares a real-time thread (a twentieth). It
+// must leave them a fair share, the client among them.
+TEST(OvandraServerTest, AClientSendingFlatOutLeavesOtherThreadsOnItsProcessorTheirShare) {
+    const CPinnedToOneProcessor pin;
+    ASSERT_TRUE(pin.Pinned());
+    // The serving thread polls only while a processor is free, which a
+    // loaded machine never has: it is started seeing a quiet one.
+    std::unique_ptr<CCicDevTestDaemon> daemon;
+    std::string error;
+    if (!RunSeeingAQuietMachine(
+            [&daemon] {
+                daemon = std::make_unique<CCicDevTestDaemon>(COvandraRxQueue::kDefaultCapacity,
+                                                             CCicDevTestDaemon::EScheduling::raised);
+            },
+            &error)) {
+        GTEST_SKIP() << "the daemon could not be shown a quiet machine (" << error
+                     << "), and beside a load it never polls";
+    }
+    ASSERT_TRUE(daemon->Started());
+    if (daemon->Daemon().Scheduling().m_kind != CThreadScheduling::EKind::realTime) {
+        GTEST_SKIP() << "the serving thread could not be made real-time ("
+                     << daemon->Daemon().Scheduling().Describe()
+                     << "), so it cannot keep this thread from the processor";
+    }
+    // The longest spin there is: a thread polling after every request then
+    // leaves the client and this thread little beside it.
+    daemon->Daemon().SetSpinTime(kDeviceSpinLimit);
+    CRawClient client(daemon->SocketPath());
+    ASSERT_TRUE(client.Receive().has_value());
+    std::atomic<uint64_t> answered{0};
+    std::jthread sender([&client, &answered](const std::stop_token& stop) {
+        CDeviceRequest send;
+        send.m_nControlCode = IOCTL_CICDEV_SEND_PACKET;
+        send.m_input.assign(CardPacket::kMaxSize, 0x21);
+        send.m_input[CardPacket::kLengthByte] = 3;
+        while (!stop.stop_requested()) {
+            ++send.m_nSequence;
+            client.SendRaw(EncodeDeviceRequest(send));
+            if (!client.Receive().has_value()) {
+                return;
+            }
+            answered.fetch_add(1);
+        }
+    });
+    ASSERT_TRUE(WaitFor([&answered] { return answered.load() > 0; }, std::chrono::seconds(60)));
+    clockid_t senderClock{};
+    ASSERT_EQ(::pthread_getcpuclockid(sender.native_handle(), &senderClock), 0);
+
+    // This thread stands for the processor's other work: it works until it
+    // has had 50 ms of the processor (or a minute has passed), while the
+    // client keeps sending.
+    constexpr auto kWork = std::chrono::milliseconds(50);
+    const auto start = std::chrono::steady_clock::now();
+    const std::chrono::nanoseconds processBefore = ProcessorTime(CLOCK_PROCESS_CPUTIME_ID);
+    const std::chrono::nanoseconds senderBefore = ProcessorTime(senderClock);
+    const std::chrono::nanoseconds ownBefore = ProcessorTime(CLOCK_THREAD_CPUTIME_ID);
+    while (ProcessorTime(CLOCK_THREAD_CPUTIME_ID) - ownBefore < kWork &&
+           std::chrono::steady_clock::now() - start < std::chrono::minutes(1)) {
+    }
+    const auto wall = std::chrono::steady_clock::now() - start;
+    const std::chrono::nanoseconds own = ProcessorTime(CLOCK_THREAD_CPUTIME_ID) - ownBefore;
+    const std::chrono::nanoseconds sent = ProcessorTime(senderClock) - senderBefore;
+    // What the process had beside the client and this thread is the
+    // serving thread's, the daemon's only thread.
+    const std::chrono::nanoseconds serving =
+        ProcessorTime(CLOCK_PROCESS_CPUTIME_ID) - processBefore - own - sent;
+    // Polling within its share it takes half of each window and, beside
+    // it, what serving the requests costs: up to about 4/5 of the processor.
+    // Polling after every request it takes nearly all the kernel allows a
+    // real-time thread, 19/20 (less under AddressSanitizer, where the
+    // client's part of each round counts for more beside the spin).
+    using std::chrono::milliseconds;
+    EXPECT_LE(serving, wall * 7 / 8) << "the serving thread had "
+                                     << std::chrono::duration_cast<milliseconds>(serving).count()
+                                     << " ms of the processor in "
+                                     << std::chrono::duration_cast<milliseconds>(wall).count()
+                                     << " ms, the client "
+                                     << std::chrono::duration_cast<milliseconds>(sent).count() << " ms";
 }
