@@ -190,6 +190,27 @@ TEST(TxThreadTest, RetriesAndDemoMode) {
     }
 }
 
+// A packet sent just as the thread has found its queue empty, before it
+// waits, goes out at once. The idle wait is an hour here: only a thread
+// that does not sit in it delivers the packet.
+TEST(TxThreadTest, APacketSentAsTheQueueIsFoundEmptyIsNotLeftToTheIdleWait) {
+    CFakeCard card;
+    auto tx = MakeWorker<CTxPcktNQThread>(&card);
+    tx->SetIdleWait(1h);
+    std::atomic<int> empties{0};
+    CTxPcktNQThread* thread = tx.get();
+    tx->SetEmptyQueueHook([&empties, thread] {
+        if (empties.fetch_add(1) == 0) {
+            thread->SendPacket(CardPacketOf(0x10, 0, {0, 0}), 10);
+        }
+    });
+    ASSERT_TRUE(tx->CreateThread());
+    tx->ResumeThread();
+    EXPECT_TRUE(WaitFor([&card] { return card.SentCount() == 1; }, 30s))
+        << "the packet waited for the idle wait to end";
+    EXPECT_TRUE(tx->Stop(30s));
+}
+
 TEST(TxThreadTest, AudioBusTestStopsOnTelephonePackets) {
     CPositionRuntimeGuard globals;
     int stops = 0;

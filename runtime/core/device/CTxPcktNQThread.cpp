@@ -43,8 +43,11 @@ int CTxPcktNQThread::Run() {
         // instead of after the whole wait.
         const uint64_t seen = WakeCount();
         if (!m_transmitQueue.Dequeue(packet)) {
+            if (m_emptyQueueHook) {
+                m_emptyQueueHook();
+            }
             // Wait for the next post rather than spinning; a post wakes us.
-            IdleSince(seen, std::chrono::milliseconds(100));
+            IdleSince(seen, m_idleWait);
             continue;
         }
         if (m_nPauseFlag.load() != 0) {

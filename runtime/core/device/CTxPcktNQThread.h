@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <utility>
 
 #include "runtime/core/device/CKelvoThread.h"
@@ -29,6 +30,12 @@ public:
     // The longest pause between two tries is two waits of this length (one
     // after the last try).
     void SetRetryWait(std::chrono::milliseconds wait) { m_retryWait = wait; }
+    // The longest wait on an empty queue; a packet sent to the thread ends it.
+    void SetIdleWait(std::chrono::milliseconds wait) { m_idleWait = wait; }
+    // Called on the thread each time it has found its queue empty, just
+    // before it waits: lets a test queue a packet exactly there. Set before
+    // the thread is created; unset, it costs one test of an empty function.
+    void SetEmptyQueueHook(std::function<void()> hook) { m_emptyQueueHook = std::move(hook); }
 
 protected:
     int Run() override;
@@ -37,4 +44,6 @@ private:
     const CTransmitServices m_services;
     CThreadSafeMsgQueue m_transmitQueue;
     std::chrono::milliseconds m_retryWait{50};
+    std::chrono::milliseconds m_idleWait{100};
+    std::function<void()> m_emptyQueueHook;
 };
