@@ -112,6 +112,56 @@ TEST_F(CCICardTest, WaitForSendRoomEndsWhenTheCardTakesThePacketBefore) {
     EXPECT_EQ(m_card.WaitForSendRoom(std::chrono::minutes(2)), 1);
 }
 
+// A sender waiting for room holds nothing another sender needs: a send on
+// the same card is answered meanwhile, not after the wait.
+TEST_F(CCICardTest, ASendIsAnsweredWhileAnotherSenderWaitsForRoom) {
+    ASSERT_EQ(m_card.Open(), 1);
+    m_daemon.Card().HoldTransmit(true);
+    const std::vector<uint8_t> packet = CardBytes(10, 1);
+    ASSERT_EQ(m_card.SendPacket(packet.data(), 100), 1);
+    auto waiter =
+        std::async(std::launch::async, [&] { return m_card.WaitForSendRoom(std::chrono::minutes(2)); });
+    ASSERT_TRUE(WaitFor([&] { return m_daemon.Daemon().SendRoomWaits() == 1; }));
+    auto sender = std::async(std::launch::async, [&] { return m_card.SendPacket(packet.data(), 100); });
+    const bool answered = sender.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    const bool stillWaiting = waiter.wait_for(std::chrono::seconds(0)) == std::future_status::timeout;
+    m_daemon.Card().HoldTransmit(false);
+    EXPECT_TRUE(answered) << "the send waited behind the wait for room";
+    EXPECT_TRUE(stillWaiting);
+    const int sent = sender.get();
+    if (answered) {
+        EXPECT_EQ(sent, 0);  // the card still held the packet before
+    }
+    ASSERT_EQ(waiter.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(waiter.get(), 1);
+}
+
+// The device answers one wait for room at a time and ends an older one when
+// a newer comes. Senders waiting together share one wait: none ends
+// another's, a sender whose own time runs out leaves the others waiting,
+// and all see the room when the card takes its packet.
+TEST_F(CCICardTest, SendersWaitingForRoomTogetherShareOneWaitOfTheDevice) {
+    ASSERT_EQ(m_card.Open(), 1);
+    m_daemon.Card().HoldTransmit(true);
+    const std::vector<uint8_t> packet = CardBytes(10, 1);
+    ASSERT_EQ(m_card.SendPacket(packet.data(), 100), 1);
+    const auto wait = [this] { return m_card.WaitForSendRoom(std::chrono::minutes(2)); };
+    auto first = std::async(std::launch::async, wait);
+    ASSERT_TRUE(WaitFor([&] { return m_daemon.Daemon().SendRoomWaits() == 1; }));
+    auto second = std::async(std::launch::async, wait);
+    ASSERT_TRUE(WaitFor([&] { return m_card.SendRoomWaiters() == 2; }));
+    EXPECT_EQ(m_card.WaitForSendRoom(std::chrono::milliseconds(20)), 0);
+    EXPECT_EQ(first.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    EXPECT_EQ(second.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    m_daemon.Card().HoldTransmit(false);
+    ASSERT_EQ(first.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    ASSERT_EQ(second.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(first.get(), 1);
+    EXPECT_EQ(second.get(), 1);
+    EXPECT_EQ(m_daemon.Daemon().SendRoomWaits(), 1u);
+    EXPECT_EQ(m_card.SendRoomWaiters(), 0);
+}
+
 // A transmit thread whose send the driver refused tries again as soon as the
 // card has room, not after its pause between tries (here two minutes).
 TEST_F(CCICardTest, TransmitThreadRetriesARefusedSendOnceTheCardHasRoom) {

@@ -85,28 +85,88 @@ int CCICard::SendPacket(const uint8_t* pPacket, int /*nUnused*/) {
 }
 
 int CCICard::WaitForSendRoom(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(m_deviceLock);
-    const uint32_t sequence =
-        m_bOpen.load() != 0 ? m_device.Submit(kDeviceAwaitSendRoom, std::span<const uint8_t>(), 0) : 0;
-    CDeviceReply reply;
-    if (sequence != 0) {
-        switch (m_device.Await(sequence, timeout, &reply)) {
-            case CCicDevConnection::EWait::reply:
-                NoteErrors(reply);
-                if (reply.m_answer != EDeviceAnswer::notImplemented) {
-                    return reply.m_answer == EDeviceAnswer::done ? 1 : 0;
-                }
-                break;  // a daemon that cannot tell: the whole pause
-            case CCicDevConnection::EWait::timeout:
-                m_device.Forget(sequence);
-                return 0;
-            case CCicDevConnection::EWait::closed:
-                break;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    {
+        std::lock_guard room(m_roomLock);
+        ++m_nRoomWaiters;
+    }
+    const ERoomAnswer answer = AwaitSendRoom(deadline);
+    std::lock_guard room(m_roomLock);
+    --m_nRoomWaiters;
+    return answer == ERoomAnswer::room ? 1 : 0;
+}
+
+CCICard::ERoomAnswer CCICard::AwaitSendRoom(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock room(m_roomLock);
+    while (m_bRoomAsked) {
+        // Another sender has asked already. The device answers one wait at
+        // a time (a second would end the first with no room), so this one
+        // takes the same answer.
+        const uint64_t round = m_nRoomRound;
+        if (!m_roomAnswered.wait_until(room, deadline, [this, round] { return m_nRoomRound != round; })) {
+            return ERoomAnswer::timedOut;
+        }
+        if (m_roomAnswer == ERoomAnswer::cannotTell) {
+            room.unlock();
+            std::this_thread::sleep_until(deadline);  // the whole pause
+            return ERoomAnswer::cannotTell;
+        }
+        if (m_roomAnswer != ERoomAnswer::timedOut) {
+            return m_roomAnswer;
+        }
+        // The asker's own time ran out: this one asks while its time lasts.
+    }
+    m_bRoomAsked = true;
+    room.unlock();
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const ERoomAnswer answer = AskForSendRoom(std::max(left, std::chrono::milliseconds::zero()));
+    room.lock();
+    m_bRoomAsked = false;
+    m_roomAnswer = answer;
+    ++m_nRoomRound;
+    room.unlock();
+    m_roomAnswered.notify_all();
+    if (answer == ERoomAnswer::cannotTell) {
+        std::this_thread::sleep_until(deadline);  // the whole pause
+    }
+    return answer;
+}
+
+CCICard::ERoomAnswer CCICard::AskForSendRoom(std::chrono::milliseconds timeout) {
+    uint32_t sequence = 0;
+    {
+        // Asked under the device lock, so that a send in progress has had
+        // its answer first and the device looks at the card after it. The
+        // wait itself holds no lock: other sends go on meanwhile.
+        std::lock_guard lock(m_deviceLock);
+        if (m_bOpen.load() != 0) {
+            sequence = m_device.Submit(kDeviceAwaitSendRoom, std::span<const uint8_t>(), 0);
         }
     }
-    lock.unlock();
-    std::this_thread::sleep_for(timeout);
-    return 0;
+    if (sequence == 0) {
+        return ERoomAnswer::cannotTell;
+    }
+    CDeviceReply reply;
+    switch (m_device.Await(sequence, timeout, &reply)) {
+        case CCicDevConnection::EWait::reply:
+            NoteErrors(reply);
+            if (reply.m_answer == EDeviceAnswer::notImplemented) {
+                return ERoomAnswer::cannotTell;  // a daemon that cannot tell
+            }
+            return reply.m_answer == EDeviceAnswer::done ? ERoomAnswer::room : ERoomAnswer::noRoom;
+        case CCicDevConnection::EWait::timeout:
+            m_device.Forget(sequence);
+            return ERoomAnswer::timedOut;
+        case CCicDevConnection::EWait::closed:
+            break;
+    }
+    return ERoomAnswer::cannotTell;
+}
+
+int CCICard::SendRoomWaiters() {
+    std::lock_guard room(m_roomLock);
+    return m_nRoomWaiters;
 }
 
 int CCICard::ReadPacket(uint8_t* pBuffer, uint32_t dwWait) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -41,8 +42,12 @@ public:
     // packet (the card has taken the one before), which the driver daemon
     // tells, and after `timeout` at the latest; 1 when there is room. A
     // device that cannot tell (not open through the daemon) waits the
-    // whole timeout.
+    // whole timeout. The wait holds no lock a send needs: other senders
+    // send meanwhile. Senders that wait at the same time share one wait of
+    // the device, which answers one wait at a time.
     virtual int WaitForSendRoom(std::chrono::milliseconds timeout);
+    // Threads in WaitForSendRoom now.
+    int SendRoomWaiters();
     // Reads one packet into a 255-byte buffer, waiting up to dwWait ms
     // (kInfinite: no limit); 1 when a packet was read. A read that times
     // out stays outstanding in the driver and is awaited by the next call.
@@ -78,6 +83,13 @@ protected:
     std::mutex m_deviceLock;
 
 private:
+    enum class ERoomAnswer { room, noRoom, timedOut, cannotTell };
+
+    // Waits for room until `deadline`, asking the device or sharing the
+    // answer to the sender who asked.
+    ERoomAnswer AwaitSendRoom(std::chrono::steady_clock::time_point deadline);
+    // Asks the device once whether it takes a packet, waiting up to `timeout`.
+    ERoomAnswer AskForSendRoom(std::chrono::milliseconds timeout);
     void NoteErrors(const CDeviceReply& reply);
     // Hands a packet read from the socket to the caller's buffer while
     // `pBuffer` is set (then clears it) and queues it otherwise, or drops and
@@ -97,4 +109,12 @@ private:
     bool m_bLoggedMalformed = false;  // under m_readLock
     std::mutex m_errorsLock;
     CDeviceRxErrors m_rxErrors;
+    // The one wait for room the device is asked at a time, and its answer
+    // to those who share it.
+    std::mutex m_roomLock;
+    std::condition_variable m_roomAnswered;
+    bool m_bRoomAsked = false;                           // under m_roomLock
+    uint64_t m_nRoomRound = 0;                           // answers so far; under m_roomLock
+    ERoomAnswer m_roomAnswer = ERoomAnswer::cannotTell;  // the latest; under m_roomLock
+    int m_nRoomWaiters = 0;                              // under m_roomLock
 };
