@@ -14,8 +14,8 @@
 #include "model/RuntimeServices.h"
 #include "runtime/core/recorder/CFileCopyProcessHndlr.h"
 #include "runtime/keys/frame/CServerLinkHandlers.h"
+#include "runtime/keys/server/CallDatagrams.h"
 #include "runtime/keys/server/RecordingUploadPaths.h"
-#include "runtime/keys/server/ServerDatagram.h"
 #include "tests/fuzz/FuzzScratch.h"
 #include "tests/support/CRecordingNetworkManager.h"
 
@@ -72,11 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         handlers.OnFileCopyComplete();
     }
     for (const auto& record : recorded.callRecordings) {
-        uint64_t total = 488;
-        for (size_t i = 0; i < 3; ++i) {
-            total += ServerDatagram::GetInt32(record, 476 + 4 * i);
-        }
-        if (record.size() > CServerLinkHandlers::kClgReadMax || total > size) {
+        if (record.size() > CServerLinkHandlers::kClgReadMax ||
+            CallDatagrams::CallRecordLength(record) > size) {
             std::abort();
         }
     }

@@ -549,6 +549,11 @@ void CallRecords(const fs::path& out) {
     ServerDatagram::PutInt32(lying, 484, 0x7FFFFFFF);
     save("lengths-lie", lying);
     save("header-only", std::vector<uint8_t>(record.begin(), record.begin() + 300));
+    // A call without a recording whose file runs on past the longest record.
+    std::vector<uint8_t> unrecorded = record;
+    ServerDatagram::PutText(unrecorded, 348, 128, "");
+    unrecorded.resize(3000);
+    save("unrecorded-long", unrecorded);
 }
 
 void DeviceRequests(const fs::path& out) {

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -321,7 +322,8 @@ TEST_F(ServerLinkHandlersTest, ADamagedRecordThatCannotBeRenamedIsPassedByForThe
 // The record of a call without a recording (its recording name empty)
 // waits like the others and goes up alone, with no WAV to copy, in its
 // place among the recordings (by name); the waiting summaries follow. While the
-// server takes no records it stays.
+// server takes no records it stays. The link gets the record as long as its
+// header and texts say: its file here runs on past the longest record.
 TEST_F(ServerLinkHandlersTest, ARecordWithoutARecordingGoesUpWithoutAWav) {
     AddRecording("call1");
     std::vector<uint8_t> unrecorded = ServerDatagram::Make(8, 488 + 6);
@@ -329,7 +331,9 @@ TEST_F(ServerLinkHandlersTest, ARecordWithoutARecordingGoesUpWithoutAWav) {
     ServerDatagram::PutInt32(unrecorded, 476, 6);
     std::copy_n("ALI 2", 6, unrecorded.begin() + 488);
     const fs::path alone = RecordingUploadPaths::LocalFolder() / "norecording_20261216_101500_1.clg";
-    WriteHandlersFile(alone, std::string(unrecorded.begin(), unrecorded.end()));
+    std::string file(unrecorded.begin(), unrecorded.end());
+    file.resize(CServerLinkHandlers::kClgReadMax + 500, 'x');
+    WriteHandlersFile(alone, file);
     const std::vector<uint8_t> summary = CallDatagrams::MakeCallSummary("LINE2", false, CTime(10), CTime(20));
     WriteHandlersFile(CRootFolder::ProgramPath("CallInfo.dat"), std::string(summary.begin(), summary.end()));
 
@@ -536,6 +540,22 @@ namespace {
 // The handlers with a link of their own against the stand-in server.
 class ServerLinkRoadTest : public CServerLinkTest {
 protected:
+    // Handlers that have made their link to the stand-in server, as the
+    // start-up does for position "POS1" at 0x34.
+    std::unique_ptr<CServerLinkHandlers> LinkedHandlers(CServerLinkHost& host) {
+        CServerLinkHandlers::SFiles files;
+        files.serverPort = m_server.Port();
+        files.localPort = 0;
+        files.mountRoot = m_mountRoot;
+        auto handlers = std::make_unique<CServerLinkHandlers>(host, &m_posts, files);
+        CStartUpNetworkLink::Settings settings;
+        settings.serverAddress = kLoopback;
+        settings.positionName = "POS1";
+        settings.ownAddress = 0x34;
+        handlers->Create(settings);
+        return handlers;
+    }
+
     CPositionRuntimeGuard m_runtime;
     CNetServerSim m_server;
 };
@@ -543,21 +563,12 @@ protected:
 TEST_F(ServerLinkRoadTest, TheLinkMadeAtStartUpRegistersAndCarriesTheOperatorsLogOnAndOff) {
     ASSERT_TRUE(m_server.IsBound());
     CServerLinkHost host;
-    CServerLinkHandlers::SFiles files;
-    files.serverPort = m_server.Port();
-    files.localPort = 0;
-    files.mountRoot = m_mountRoot;
-    CServerLinkHandlers handlers(host, &m_posts, files);
-    CStartUpNetworkLink::Settings settings;
-    settings.serverAddress = kLoopback;
-    settings.positionName = "POS1";
-    settings.ownAddress = 0x34;
-    handlers.Create(settings);
-    ASSERT_TRUE(handlers.Exists());
+    const std::unique_ptr<CServerLinkHandlers> handlers = LinkedHandlers(host);
+    ASSERT_TRUE(handlers->Exists());
     ASSERT_TRUE(PumpUntil([&] { return m_posts.Count(NotifyId::ServerLogin) == 1; }));
 
-    handlers.ReportLogin("jsmith", "John Smith");
-    handlers.ReportLogout();
+    handlers->ReportLogin("jsmith", "John Smith");
+    handlers->ReportLogout();
     ASSERT_TRUE(PumpUntil([&] { return m_server.CountOf(4) == 2; }));
     const std::vector<uint8_t> on = m_server.Received(4)[0].bytes;
     const std::vector<uint8_t> off = m_server.Received(4)[1].bytes;
@@ -569,7 +580,34 @@ TEST_F(ServerLinkRoadTest, TheLinkMadeAtStartUpRegistersAndCarriesTheOperatorsLo
     // The log-off still names who left.
     EXPECT_EQ(HandlersTextAt(off, 34, 16), "jsmith");
     EXPECT_EQ(ServerDatagram::GetInt32(off, 82), 0u);
-    EXPECT_EQ(handlers.Link()->GetOperatorName(), "Unknown");
+    EXPECT_EQ(handlers->Link()->GetOperatorName(), "Unknown");
+}
+
+// A stored record of a call without a recording, its file running on past
+// the longest record, reaches the server through the program's own link as
+// its header and texts, and its file goes.
+TEST_F(ServerLinkRoadTest, AnUnrecordedRecordInALongFileReachesTheServerAsItsRecord) {
+    ASSERT_TRUE(m_server.IsBound());
+    m_server.SetLoginAnswer(true, 1, (m_mountRoot / "recordings").string());
+    std::vector<uint8_t> record = ServerDatagram::Make(8, 488 + 12);
+    ServerDatagram::PutText(record, 8, 24, "911 LINE 1");
+    ServerDatagram::PutInt32(record, 476, 6);
+    ServerDatagram::PutInt32(record, 480, 6);
+    std::copy_n("ALI 1\0TDD 1", 12, record.begin() + 488);
+    std::string file(record.begin(), record.end());
+    file.resize(3000, '\0');
+    const fs::path clg = RecordingUploadPaths::LocalFolder() / "norecording_20261217_101500_1.clg";
+    WriteHandlersFile(clg, file);
+
+    CFakeServerLinkHost host(m_posts);
+    const std::unique_ptr<CServerLinkHandlers> handlers = LinkedHandlers(host);
+    ASSERT_TRUE(PumpUntil([&] { return m_posts.Count(NotifyId::ServerLogin) == 1; }));
+    ASSERT_TRUE(handlers->Link()->HasLoggingDisk());
+
+    handlers->StartRecordingUpload();
+    ASSERT_TRUE(PumpUntil([&] { return m_server.CountOf(8) == 1; }));
+    EXPECT_EQ(m_server.Received(8)[0].bytes, record);
+    EXPECT_FALSE(fs::exists(clg));
 }
 
 }  // namespace

@@ -62,11 +62,9 @@ constexpr uint32_t kServerLineOnLine = 1;
 constexpr uint32_t kServerLineRinging = 3;
 constexpr uint32_t kServerLineOffLine = 4;
 
-// Call records: the recording name's field and the three text lengths.
-constexpr size_t kRecordHeader = 488;
+// Call records: the recording name's field.
 constexpr size_t kRecordingNameAt = 348;
 constexpr size_t kRecordingNameWidth = 128;
-constexpr size_t kTextLengthsAt = 476;
 constexpr int32_t kTypeCallRecord = 8;
 
 uint32_t Now() {
@@ -248,13 +246,10 @@ std::vector<fs::path> CServerLinkHandlers::FindStoredRecords() const {
 }
 
 bool CServerLinkHandlers::IsWholeRecord(std::span<const uint8_t> record, size_t fileSize) const {
-    if (fileSize < kRecordHeader || ServerDatagram::TypeOf(record) != kTypeCallRecord) {
+    if (fileSize < CallDatagrams::kCallRecordHeader || ServerDatagram::TypeOf(record) != kTypeCallRecord) {
         return false;
     }
-    uint64_t total = kRecordHeader;
-    for (size_t i = 0; i < 3; ++i) {
-        total += ServerDatagram::GetInt32(record, kTextLengthsAt + 4 * i);
-    }
+    const uint64_t total = CallDatagrams::CallRecordLength(record);
     return total <= fileSize && total <= kClgReadMax;
 }
 
@@ -281,8 +276,11 @@ bool CServerLinkHandlers::AdvanceBatch() {
             continue;
         }
         if (ServerDatagram::GetText(record, kRecordingNameAt, kRecordingNameWidth).empty()) {
-            // A call without a recording: its record alone goes up.
-            if (!SendUnrecordedRecord(clg, record)) {
+            // A call without a recording: its record alone goes up, its
+            // header and texts as they say and nothing of the file beyond.
+            const size_t length = static_cast<size_t>(
+                std::min<uint64_t>(CallDatagrams::CallRecordLength(record), record.size()));
+            if (!SendUnrecordedRecord(clg, std::span<const uint8_t>(record).first(length))) {
                 m_upload.clear();
                 m_uploadIndex = 0;
                 return true;

@@ -59,11 +59,9 @@ constexpr size_t kDownloadFolderAt = 8;
 constexpr size_t kPageValueAt = 8;
 constexpr size_t kPageTextAt = 12;
 
-// Call records: the recording name's field, the three text lengths.
-constexpr size_t kRecordHeader = 488;
+// Call records: the recording name's field.
 constexpr size_t kRecordingNameAt = 348;
 constexpr size_t kRecordingNameWidth = 128;
-constexpr size_t kTextLengthsAt = 476;
 
 QHostAddress AddressOf(uint32_t address) {
     return QHostAddress(static_cast<quint32>(address));
@@ -155,14 +153,8 @@ void CNetworkManagerDlg::SendCallInfo(std::span<const uint8_t> datagram) {
 int CNetworkManagerDlg::SendCallRecording(std::span<const uint8_t> datagram) {
     // The record is as long as its header and its three texts say, and no
     // longer than what was given.
-    size_t length = datagram.size();
-    if (length >= kRecordHeader) {
-        uint64_t texts = 0;
-        for (size_t i = 0; i < 3; ++i) {
-            texts += ServerDatagram::GetInt32(datagram, kTextLengthsAt + 4 * i);
-        }
-        length = static_cast<size_t>(std::min<uint64_t>(kRecordHeader + texts, datagram.size()));
-    }
+    const size_t length =
+        static_cast<size_t>(std::min<uint64_t>(CallDatagrams::CallRecordLength(datagram), datagram.size()));
     const std::string name = ServerDatagram::GetText(datagram, kRecordingNameAt, kRecordingNameWidth);
     if (m_loggedIn && m_loggingDisk) {
         if (!RecordingUploadPaths::IsInLocalFolder(name)) {

@@ -59,6 +59,15 @@ std::vector<uint8_t> MakeAbandonedCall(const SAbandonedCall& call) {
     return d;
 }
 
+uint64_t CallRecordLength(std::span<const uint8_t> record) {
+    constexpr size_t kTextLengthsAt = kCallRecordHeader - 12;
+    uint64_t length = kCallRecordHeader;
+    for (size_t i = 0; i < 3; ++i) {
+        length += ServerDatagram::GetInt32(record, kTextLengthsAt + 4 * i);
+    }
+    return length;
+}
+
 bool AppendRecord(const std::filesystem::path& file, std::span<const uint8_t> datagram) {
     std::vector<uint8_t> bytes;
     std::error_code error;

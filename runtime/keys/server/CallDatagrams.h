@@ -54,6 +54,14 @@ struct SAbandonedCall {
 // Type 12.
 std::vector<uint8_t> MakeAbandonedCall(const SAbandonedCall& call);
 
+// A call record (type 8, and the content of a stored ".clg" file): a
+// 488-byte header, whose last twelve bytes hold the lengths of the three
+// texts that follow it.
+inline constexpr size_t kCallRecordHeader = 488;
+// The length a call record says it has: its header and its three texts (a
+// length field the bytes do not hold counts 0).
+uint64_t CallRecordLength(std::span<const uint8_t> record);
+
 // Appends one datagram to a record file, creating it (and its folder) when
 // missing. The
 // file is written whole to a temporary file and renamed over the old one,
