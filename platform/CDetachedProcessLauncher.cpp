@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
+#include "platform/CProgramWatch.h"
 #include "platform/CUniqueFd.h"
 
 namespace fs = std::filesystem;
@@ -103,11 +105,85 @@ void ResetSignals() {
     }
 }
 
+// The program's side of the start: signals as a new program expects them,
+// none of our files but the exec report, then the program itself.
+[[noreturn]] void ExecProgram(char* const* argv, int reportFd) {
+    ResetSignals();
+    CloseInheritedFiles(reportFd);
+    execv(argv[0], argv);
+    FailChild(reportFd);
+}
+
+// The watcher's signals: none of this process's handlers (a signal sent to
+// the whole session must not reach them here), a closed watch pipe is no
+// reason to die, and the end of its program stays pending for sigtimedwait.
+void PrepareWatcher() {
+    ResetSignals();
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, nullptr);
+    sigset_t childEnded;
+    sigemptyset(&childEnded);
+    sigaddset(&childEnded, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &childEnded, nullptr);
+}
+
+// Waits up to `watch` for the program to end and writes its wait status to
+// `reportFd`; writes nothing when it still runs then. Ends the watcher,
+// which hands a running program to init.
+[[noreturn]] void WatchProgram(pid_t program, int reportFd, std::chrono::milliseconds watch) {
+    sigset_t childEnded;
+    sigemptyset(&childEnded);
+    sigaddset(&childEnded, SIGCHLD);
+    struct timespec deadline {};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    const long long ns = deadline.tv_nsec + (watch.count() % 1000) * 1000000LL;
+    deadline.tv_sec += static_cast<time_t>(watch.count() / 1000 + ns / 1000000000LL);
+    deadline.tv_nsec = static_cast<long>(ns % 1000000000LL);
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(program, &status, WNOHANG);
+        if (done == program) {
+            [[maybe_unused]] const ssize_t written = write(reportFd, &status, sizeof status);
+            _exit(0);
+        }
+        if (done < 0 && errno != EINTR) {
+            _exit(0);
+        }
+        struct timespec now {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        struct timespec left {
+            deadline.tv_sec - now.tv_sec, deadline.tv_nsec - now.tv_nsec
+        };
+        if (left.tv_nsec < 0) {
+            left.tv_nsec += 1000000000L;
+            --left.tv_sec;
+        }
+        if (left.tv_sec < 0) {
+            _exit(0);
+        }
+        sigtimedwait(&childEnded, nullptr, &left);
+    }
+}
+
 }  // namespace
 
 bool CDetachedProcessLauncher::Start(const fs::path& program, const std::vector<std::string>& arguments,
                                      std::string& error) {
-    // Everything the child needs is built before fork: no allocation after.
+    return Launch(program, arguments, std::chrono::milliseconds(0), nullptr, error);
+}
+
+bool CDetachedProcessLauncher::StartWatched(const fs::path& program,
+                                            const std::vector<std::string>& arguments,
+                                            std::chrono::milliseconds watch, CProgramWatch& ended,
+                                            std::string& error) {
+    return Launch(program, arguments, watch, &ended, error);
+}
+
+bool CDetachedProcessLauncher::Launch(const fs::path& program, const std::vector<std::string>& arguments,
+                                      std::chrono::milliseconds watch, CProgramWatch* ended,
+                                      std::string& error) {
+    // Everything the children need is built before fork: no allocation after.
     const std::string file = program.string();
     std::vector<std::string> words;
     words.reserve(arguments.size() + 1);
@@ -120,7 +196,7 @@ bool CDetachedProcessLauncher::Start(const fs::path& program, const std::vector<
     }
     argv.push_back(nullptr);
 
-    // The grandchild reports a failed exec through this pipe; a successful
+    // The program reports a failed exec through this pipe; a successful
     // exec closes it (close-on-exec) and the parent reads end of file.
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
@@ -129,6 +205,18 @@ bool CDetachedProcessLauncher::Start(const fs::path& program, const std::vector<
     }
     CUniqueFd readEnd(ends[0]);
     CUniqueFd writeEnd(ends[1]);
+    // The watcher tells how the program ended through this one.
+    CUniqueFd watchRead;
+    CUniqueFd watchWrite;
+    if (ended != nullptr) {
+        if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+            error = std::string("cannot start ") + file + ": " + std::strerror(errno);
+            return false;
+        }
+        watchRead.Reset(ends[0]);
+        watchWrite.Reset(ends[1]);
+    }
+    const int watchFd = watchWrite.Get();
 
     const pid_t child = fork();
     if (child < 0) {
@@ -136,23 +224,34 @@ bool CDetachedProcessLauncher::Start(const fs::path& program, const std::vector<
         return false;
     }
     if (child == 0) {
-        // A middle process that leaves at once, so that the program is
-        // adopted by init and never waits as a zombie of ours.
+        // A middle process that leaves at once, so that the program (or its
+        // watcher) is adopted by init and never waits as a zombie of ours.
         const int report = writeEnd.Get();
         setsid();
-        const pid_t grandchild = fork();
-        if (grandchild < 0) {
+        const pid_t next = fork();
+        if (next < 0) {
             FailChild(report);
         }
-        if (grandchild > 0) {
+        if (next > 0) {
             _exit(0);
         }
-        ResetSignals();
-        CloseInheritedFiles(report);
-        execv(argv[0], argv.data());
-        FailChild(report);
+        if (watchFd >= 0) {
+            PrepareWatcher();
+            const pid_t watched = fork();
+            if (watched < 0) {
+                FailChild(report);
+            }
+            if (watched == 0) {
+                ExecProgram(argv.data(), report);
+            }
+            close(report);
+            CloseInheritedFiles(watchFd);
+            WatchProgram(watched, watchFd, watch);
+        }
+        ExecProgram(argv.data(), report);
     }
     writeEnd.Reset();
+    watchWrite.Reset();
 
     int code = 0;
     ssize_t got = 0;
@@ -165,6 +264,9 @@ bool CDetachedProcessLauncher::Start(const fs::path& program, const std::vector<
     if (got == static_cast<ssize_t>(sizeof code)) {
         error = std::string("cannot start ") + file + ": " + std::strerror(code);
         return false;
+    }
+    if (ended != nullptr) {
+        *ended = CProgramWatch(std::move(watchRead));
     }
     return true;
 }

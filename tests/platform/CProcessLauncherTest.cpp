@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -12,11 +13,14 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/CDetachedProcessLauncher.h"
+#include "platform/CProgramWatch.h"
 #include "tests/support/CRecordingProcessLauncher.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/WaitFor.h"
@@ -73,7 +77,60 @@ TEST(CProcessLauncherTest, AFailedStartIsReported) {
         std::string error;
         EXPECT_FALSE(launcher.Start(program, {"--root", dir.Path().string()}, error)) << program;
         EXPECT_NE(error.find(reason), std::string::npos) << error;
+        // Watched, the failure is told at once and nothing is watched.
+        CProgramWatch ended;
+        error.clear();
+        EXPECT_FALSE(launcher.StartWatched(program, {}, std::chrono::seconds(5), ended, error)) << program;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+        EXPECT_FALSE(ended.IsValid());
     }
+}
+
+// A watched program that ends while it is watched tells how; one still
+// running when the watch ends is told as running and goes on, detached.
+TEST(CProcessLauncherTest, AWatchedProgramTellsHowItEndedWithinTheWatch) {
+    CTempDir dir;
+    const fs::path go = dir / "go";
+    const fs::path done = dir / "done";
+    const struct {
+        const char* name;
+        std::string script;
+        std::chrono::milliseconds watch;
+        std::optional<CProgramEnd> end;
+    } cases[] = {
+        {"fails", "exit 4", std::chrono::seconds(60), CProgramEnd{4, 0}},
+        {"succeeds", "exit 0", std::chrono::seconds(60), CProgramEnd{0, 0}},
+        {"is killed", "kill -KILL $$", std::chrono::seconds(60), CProgramEnd{0, SIGKILL}},
+        // Ends only once the test has its answer.
+        {"runs on",
+         "while [ ! -e '" + go.string() + "' ]; do sleep 0.02; done; touch '" + done.string() + "'",
+         std::chrono::milliseconds(100), std::nullopt},
+    };
+    CDetachedProcessLauncher launcher;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CProgramWatch ended;
+        std::string error;
+        ASSERT_TRUE(launcher.StartWatched("/bin/sh", {"-c", c.script}, c.watch, ended, error)) << error;
+        ASSERT_TRUE(ended.IsValid());
+        // Neither the program nor its watcher is a child of ours.
+        errno = 0;
+        EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+        EXPECT_EQ(errno, ECHILD);
+        pollfd answer{ended.Fd(), POLLIN, 0};
+        ASSERT_EQ(poll(&answer, 1, 60000), 1);
+        const std::optional<CProgramEnd> end = ended.Read();
+        ASSERT_EQ(end.has_value(), c.end.has_value());
+        if (end) {
+            EXPECT_EQ(end->exitCode, c.end->exitCode);
+            EXPECT_EQ(end->signal, c.end->signal);
+            EXPECT_EQ(end->Failed(), c.end->Failed());
+        }
+    }
+    std::ofstream(go).put('\n');
+    EXPECT_TRUE(WaitFor([&done] { return fs::exists(done); }, std::chrono::seconds(30)));
+    EXPECT_EQ((CProgramEnd{4, 0}.Describe()), "exit status 4");
+    EXPECT_EQ((CProgramEnd{0, SIGKILL}.Describe()), "signal 9 (Killed)");
 }
 
 namespace {

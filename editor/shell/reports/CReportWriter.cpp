@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "editor/shell/core/CommandIds.h"
+#include "editor/shell/reports/CReportViewerWatch.h"
 #include "editor/shell/reports/CReportWindow.h"
 #include "editor/shell/reports/CardCageReport.h"
 #include "editor/shell/reports/CardSettingsReports.h"
@@ -19,6 +20,7 @@
 #include "model/sysmap/CQelMap.h"
 #include "platform/CMessageBox.h"
 #include "platform/CProcessLauncher.h"
+#include "platform/CProgramWatch.h"
 #include "platform/CTime.h"
 #include "platform/Cp1252Case.h"
 #include "platform/FileSystem.h"
@@ -177,13 +179,21 @@ void CReportWriter::ShowFile(const fs::path& path) {
         return;
     }
     std::string error;
-    if (m_launcher->Start(FindProgram(m_viewer), {path.string()}, error)) {
+    CProgramWatch ended;
+    if (!m_launcher->StartWatched(FindProgram(m_viewer), {path.string()}, kViewerWatch, ended, error)) {
+        ShowInEditor(m_windowParent, path,
+                     "Cannot start " + m_viewer + " to show " + path.string() + "\n" + error);
         return;
     }
-    const std::string why = "Cannot start " + m_viewer + " to show " + path.string() + "\n" + error;
+    if (ended.IsValid()) {
+        CReportViewerWatch::Follow(std::move(ended), m_windowParent, m_viewer, path);
+    }
+}
+
+void CReportWriter::ShowInEditor(QWidget* windowParent, const fs::path& path, const std::string& why) {
     LogLine("report: " + why);
-    if (m_windowParent != nullptr &&
-        CReportWindow::Open(m_windowParent, path,
+    if (windowParent != nullptr &&
+        CReportWindow::Open(windowParent, path,
                             why + "\nThe report is shown here. Name another viewer in kelvowin.ini, section "
                                   "[Reports], key Viewer.") != nullptr) {
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -50,9 +51,17 @@ public:
     // The viewer a single report is shown in: `viewer` is a program name
     // (looked up on PATH) or path, started detached with the report's path
     // as its one argument. Without a launcher nothing is shown. When the
-    // viewer cannot be started, the report is shown in a window of the
-    // editor's own, owned by `windowParent`; without one a message says so.
+    // viewer cannot be started, or fails within kViewerWatch of its start
+    // (as xdg-open does where no program is set up for text files), the
+    // report is shown in a window of the editor's own, owned by
+    // `windowParent`; without one a message says so.
     void SetViewer(CProcessLauncher* launcher, std::string viewer, QWidget* windowParent = nullptr);
+    static constexpr std::chrono::milliseconds kViewerWatch{5000};
+
+    // Shows a report the viewer could not show in the editor's own window
+    // (a message when there is none), saying why; the reason is logged.
+    static void ShowInEditor(QWidget* windowParent, const std::filesystem::path& path,
+                             const std::string& why);
 
     // Runs the report of a Report menu command (32807 "All of the above");
     // false for any other command.
