@@ -9,6 +9,8 @@
 #include "editor/shell/app/CMainFrame.h"
 #include "editor/shell/design/CKelvowinDoc.h"
 #include "editor/shell/design/CKelvowinView.h"
+#include "model/keys/CKelvoKey.h"
+#include "model/screens/CScreenFile.h"
 #include "platform/ConfigZip.h"
 #include "platform/FileSystem.h"
 #include "tests/support/CChildProcess.h"
@@ -90,9 +92,22 @@ void CEditorFixture::TearDown() {
 }
 
 void CEditorFixture::RegisterControl() {
+    RegisterKeyControl(m_root.Path());
+}
+
+void RegisterKeyControl(const fs::path& root) {
     CChildProcess regctl(VEXL_REGCTL,
-                         {"--root", m_root.Path().string(), fs::canonical(VEXL_LUMOX12_LIBRARY).string()});
+                         {"--root", root.string(), fs::canonical(VEXL_LUMOX12_LIBRARY).string()});
     ASSERT_EQ(regctl.WaitForExit(30s).value_or(-1), 0);
+}
+
+size_t GiveKeyAMissingControl(const fs::path& screen) {
+    CScreenFile file;
+    if (!file.LoadFile(screen) || file.Keys().size() < 3) {
+        return 0;
+    }
+    file.Keys()[1]->m_strKeyTextE = "NOSUCH.Control.1";
+    return file.SaveFile(screen) ? file.Keys().size() : 0;
 }
 
 bool CEditorFixture::StartEditor(const std::string& commandLine) {

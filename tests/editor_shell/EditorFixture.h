@@ -104,5 +104,13 @@ protected:
     CRecordingLauncher* m_launcher = nullptr;
 };
 
+// Registers the key button control in the registry of a root.
+void RegisterKeyControl(const std::filesystem::path& root);
+// Gives the second key of a screen file a control that cannot be made
+// ("NOSUCH.Control.1"), so the editor drops that key on opening; the
+// screen's key count, 0 when the file has fewer than 3 keys or cannot be
+// read or written.
+size_t GiveKeyAMissingControl(const std::filesystem::path& screen);
+
 // Every file under a folder with its bytes.
 std::map<std::string, std::vector<uint8_t>> FolderBytes(const std::filesystem::path& folder);

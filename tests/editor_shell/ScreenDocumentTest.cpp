@@ -141,13 +141,8 @@ TEST_F(ScreenDocumentTest, SavePromptNamesTheScreenAndItsGroup) {
 // A key whose control cannot be made is dropped alone; when the key button
 // control itself cannot be made, the screen does not open and loses nothing.
 TEST_F(ScreenDocumentTest, KeysWithoutControlsAreDroppedOnlyOneByOne) {
-    const fs::path path = SampleScreenPath("DISPATCH");
-    CScreenFile file;
-    ASSERT_TRUE(file.LoadFile(path));
-    const size_t count = file.Keys().size();
+    const size_t count = GiveKeyAMissingControl(SampleScreenPath("DISPATCH"));
     ASSERT_GE(count, 3U);
-    file.Keys()[1]->m_strKeyTextE = "NOSUCH.Control.1";
-    ASSERT_TRUE(file.SaveFile(path));
     ASSERT_TRUE(StartEditor());
     CKelvowinDoc* doc = OpenSampleScreen("DISPATCH");
     ASSERT_NE(doc, nullptr);

@@ -25,6 +25,7 @@
 #include "platform/CMessageBox.h"
 #include "platform/CProfile.h"
 #include "platform/CRootFolder.h"
+#include "platform/Log.h"
 #include "platform/TickCount.h"
 
 namespace fs = std::filesystem;
@@ -277,6 +278,35 @@ bool CKelvowinApp::CloseOpenScreen(const fs::path& path, const CKelvowinDoc* exc
         }
     }
     return false;
+}
+
+bool CKelvowinApp::KeepUnsavedScreens() {
+    if (!m_frame) {
+        return true;
+    }
+    bool kept = true;
+    for (CKelvowinDoc* doc : m_frame->Documents()) {
+        if (!doc->IsModified()) {
+            continue;
+        }
+        const fs::path copy = doc->RecoveryPath();
+        const std::string screen =
+            doc->GetPathName().empty() ? doc->GetTitle() + " (untitled)" : doc->GetPathName().string();
+        if (doc->GetPathName().empty()) {
+            // The groups folder of a root that has none yet; a screen's own
+            // folder is never made again, as it would be a new group.
+            std::error_code ec;
+            fs::create_directories(copy.parent_path(), ec);
+        }
+        if (doc->File().SaveFile(copy)) {
+            LogLine("kelvowin: the unsaved changes of " + screen + " are kept in " + copy.string());
+        } else {
+            LogLine("kelvowin: the unsaved changes of " + screen + " cannot be kept in " + copy.string() +
+                    " and are lost");
+            kept = false;
+        }
+    }
+    return kept;
 }
 
 void CKelvowinApp::OnAppAbout() {

@@ -67,6 +67,11 @@ public:
     // (other than `except`); false when none is open.
     bool CloseOpenScreen(const std::filesystem::path& path, const CKelvowinDoc* except = nullptr) override;
 
+    // Keeps every screen with unsaved changes in a recovery copy
+    // (CKelvowinDoc::RecoveryPath), asking nothing, and logs where each one
+    // went. False when a copy could not be written.
+    bool KeepUnsavedScreens();
+
     // The editor's profile "kelvowin.ini" beside the position program's.
     static CProfile EditorProfile();
 

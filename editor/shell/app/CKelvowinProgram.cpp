@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,6 @@
 #include "editor/shell/app/CEditorMessageBoxHost.h"
 #include "editor/shell/app/CEditorOptions.h"
 #include "editor/shell/app/CKelvowinApp.h"
-#include "editor/shell/app/CMainFrame.h"
-#include "editor/shell/core/CommandIds.h"
 #include "platform/CMessageBox.h"
 #include "platform/CRootFolder.h"
 #include "platform/Log.h"
@@ -42,19 +41,28 @@ int CKelvowinProgram::Main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     CMessageBox::Scope messages(std::make_shared<CEditorMessageBoxHost>());
     CKelvowinApp app;
+    // SIGTERM and SIGINT end the editor without a question, since whoever
+    // sends them (a service manager, a shutdown) kills a program that does
+    // not end: every screen with unsaved changes is kept in a recovery copy
+    // beside its file, and every event loop ends, a dialog's too (it answers
+    // as its Cancel would). The bridge is in place before the start-up,
+    // which may show a message, and so before the start line is written:
+    // whoever waits for that line may signal at once.
+    std::optional<int> ended;
+    CSignalBridge bridge([&app, &ended](int signal) {
+        if (ended) {
+            return;
+        }
+        LogLine(std::string("kelvowin: ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + " received, exiting");
+        ended = app.KeepUnsavedScreens() ? 0 : 1;
+        QCoreApplication::exit(*ended);
+    });
     if (!app.InitInstance(options.noTimer, options.commandLine)) {
         return 1;
     }
-    // SIGTERM and SIGINT take the framework's exit command, which asks to
-    // save every changed screen first. The bridge is in place before the
-    // start line is written, so whoever waits for that line may signal at once.
-    CSignalBridge bridge([&app](int signal) {
-        LogLine(std::string("kelvowin: ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + " received, exiting");
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            modal->close();
-        }
-        app.Frame().PostCommand(kCmdAppExit);
-    });
+    if (ended) {
+        return *ended;
+    }
     LogLine("kelvowin: started on " + root.string());
     return QApplication::exec();
 }

@@ -170,6 +170,17 @@ bool CKelvowinDoc::SaveModified() {
     return SaveScreenAs();
 }
 
+fs::path CKelvowinDoc::RecoveryPath() const {
+    const fs::path first = m_path.empty() ? GroupsFolder() / (ToUpperAscii(m_strTitle) + ".SCN.recovered")
+                                          : fs::path(m_path.string() + ".recovered");
+    fs::path path = first;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(path, ec)); ++n) {
+        path = first.string() + "." + std::to_string(n);
+    }
+    return path;
+}
+
 bool CKelvowinDoc::OnFileSave() {
     if (PathReadWrite()) {
         // Only a changed screen is written, so every other file keeps its bytes.

@@ -43,6 +43,12 @@ public:
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
     // Asks whether to save a modified screen; false cancels closing.
     bool SaveModified();
+    // Where a recovery copy of the screen goes when the editor must end
+    // without asking: beside its file with ".recovered" added (and ".2",
+    // ".3"... when that name is taken), never over the file itself, and
+    // named so that no screen list takes it for a screen; an untitled
+    // screen's in the groups folder, named as its file would be.
+    std::filesystem::path RecoveryPath() const;
     // Ctrl+S: saves under the screen's file when it can be read and
     // written, else Save As. Nothing when the screen is unchanged.
     bool OnFileSave();
