@@ -91,17 +91,37 @@ bool IsLinkEntry(zip_t* archive, zip_uint64_t index) {
     return system == ZIP_OPSYS_UNIX && S_ISLNK(static_cast<mode_t>(attributes >> 16));
 }
 
-// Checks every entry; fills the members to restore (directories are left
-// out, the folders are made from the files' paths).
-int CheckEntries(zip_t* archive, std::vector<SMember>& members) {
+// Splits an entry's name into its components below the groups folder, as a
+// restore takes them: below "vexl/groups/" (any case), plain components, no
+// backslash. `folder` tells a folder entry (a name that ends in '/'). False
+// for a name a restore refuses.
+bool SplitEntryName(std::string_view name, std::vector<std::string>& parts, bool& folder) {
+    if (name.size() < kPrefix.size() || !EqualsIgnoreAsciiCase(name.substr(0, kPrefix.size()), kPrefix) ||
+        name.find('\\') != std::string_view::npos) {
+        return false;
+    }
+    std::string_view rest = name.substr(kPrefix.size());
+    folder = rest.empty() || rest.back() == '/';
+    if (folder && !rest.empty()) {
+        rest.remove_suffix(1);
+    }
+    parts = rest.empty() ? std::vector<std::string>{} : SplitComponents(rest);
+    return std::all_of(parts.begin(), parts.end(),
+                       [](const std::string& p) { return IsSinglePlainComponent(p); });
+}
+
+// Checks every entry against the names a restore takes and the bounds;
+// fills the members to restore (directories are left out, the folders are
+// made from the files' paths).
+int CheckEntries(zip_t* archive, std::vector<SMember>& members, CConfigZipBounds& bounds) {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0) {
         return kZipDamaged;
     }
-    if (static_cast<uint64_t>(count) > kZipMaxMembers) {
-        return kZipRefused;
+    if (!bounds.TakeCount(static_cast<uint64_t>(count))) {
+        return bounds.Refusal().result;
     }
-    uint64_t total = 0;
+    members.reserve(static_cast<size_t>(count));
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
         zip_stat_t status;
         zip_stat_init(&status);
@@ -109,41 +129,28 @@ int CheckEntries(zip_t* archive, std::vector<SMember>& members) {
             (status.valid & ZIP_STAT_SIZE) == 0) {
             return kZipDamaged;
         }
-        const std::string name = status.name;
-        if (name.size() < kPrefix.size() || !EqualsIgnoreAsciiCase(name.substr(0, kPrefix.size()), kPrefix) ||
-            name.find('\\') != std::string::npos || IsLinkEntry(archive, i)) {
-            return kZipRefused;
+        const std::string_view name = status.name;
+        std::vector<std::string> parts;
+        bool folder = false;
+        if (!SplitEntryName(name, parts, folder) || IsLinkEntry(archive, i) ||
+            ((status.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && status.encryption_method != ZIP_EM_NONE) ||
+            (folder ? status.size != 0 : !HasConfigExtension(name))) {
+            bounds.Refuse(name);
+            return bounds.Refusal().result;
         }
-        if ((status.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && status.encryption_method != ZIP_EM_NONE) {
-            return kZipRefused;
-        }
-        std::string rest = name.substr(kPrefix.size());
-        const bool folder = rest.empty() || rest.back() == '/';
-        if (folder) {
-            rest = rest.empty() ? rest : rest.substr(0, rest.size() - 1);
-        }
-        std::vector<std::string> parts = rest.empty() ? std::vector<std::string>{} : SplitComponents(rest);
-        if (parts.size() > kZipMaxDepth || !std::all_of(parts.begin(), parts.end(), [](const std::string& p) {
-                return IsSinglePlainComponent(p);
-            })) {
-            return kZipRefused;
-        }
-        if (folder) {
-            if (status.size != 0) {
-                return kZipRefused;
+        // Past the total the entries are still counted, for the total the
+        // refusal names; any other bound ends the check.
+        const std::string_view below = name.substr(kPrefix.size());
+        if (folder ? !bounds.TakeFolder(below, parts.size())
+                   : !bounds.TakeFile(below, parts.size(), status.size)) {
+            if (bounds.Refusal().result != kZipTooLargeInAll) {
+                return bounds.Refusal().result;
             }
-            continue;
+        } else if (!folder) {
+            members.push_back({i, std::move(parts), status.size});
         }
-        if (!HasConfigExtension(name) || status.size > kZipMaxMemberBytes) {
-            return kZipRefused;
-        }
-        total += status.size;
-        if (total > kZipMaxTotalBytes) {
-            return kZipRefused;
-        }
-        members.push_back({i, std::move(parts), status.size});
     }
-    return kZipOk;
+    return bounds.Refusal().result;
 }
 
 // Reads a member whole, handing each piece to `sink`; no more than its
@@ -176,8 +183,8 @@ int ReadMember(zip_t* archive, const SMember& member, Sink&& sink) {
     return got == member.size ? kZipOk : kZipDamaged;
 }
 
-int CheckMembers(zip_t* archive, std::vector<SMember>& members) {
-    if (const int checked = CheckEntries(archive, members); checked != kZipOk) {
+int CheckMembers(zip_t* archive, std::vector<SMember>& members, CConfigZipBounds& bounds) {
+    if (const int checked = CheckEntries(archive, members, bounds); checked != kZipOk) {
         return checked;
     }
     for (const SMember& member : members) {
@@ -275,30 +282,52 @@ bool SyncStage(const fs::path& stage) {
 
 }  // namespace
 
-int ZipConfig(const fs::path& archive) {
+int ZipConfig(const fs::path& archive, SZipRefusal* refusal) {
     const fs::path groups = GroupsFolderPath();
     std::vector<fs::path> files;
     std::error_code ec;
     if (!fs::is_directory(groups, ec)) {
         return kZipNothingToStore;
     }
+    // Every configuration file of the tree is checked as a restore checks
+    // it, before anything is written: a file a restore would refuse fails
+    // the backup rather than being left out or stored.
+    CConfigZipBounds bounds;
+    const auto refused = [&bounds, refusal] {
+        if (refusal != nullptr) {
+            *refusal = bounds.Refusal();
+        }
+        return bounds.Refusal().result;
+    };
+    std::vector<std::string> parts;
+    bool folder = false;
     for (fs::recursive_directory_iterator it(groups, ec), end; !ec && it != end; it.increment(ec)) {
+        // The iterator follows no link.
         std::error_code typeError;
         const fs::file_status status = it->symlink_status(typeError);
-        // The iterator follows no link; a folder at the depth bound holds
-        // nothing a restore would take.
-        if (fs::is_directory(status) && static_cast<size_t>(it.depth()) + 2 > kZipMaxDepth) {
-            it.disable_recursion_pending();
+        if (!fs::is_regular_file(status) || !HasConfigExtension(it->path().filename().string())) {
+            continue;
         }
-        if (fs::is_regular_file(status) && HasConfigExtension(it->path().filename().string())) {
-            if (files.size() == kZipMaxMembers) {
-                return kZipRefused;
-            }
-            files.push_back(it->path().lexically_relative(groups));
+        fs::path relative = it->path().lexically_relative(groups);
+        const std::string below = relative.generic_string();
+        const uintmax_t size = it->file_size(typeError);
+        if (typeError) {
+            return kZipCannotOpen;
         }
+        if (!SplitEntryName(std::string(kPrefix) + below, parts, folder)) {
+            bounds.Refuse(below);
+            return refused();
+        }
+        if (!bounds.TakeFile(below, parts.size(), size) && bounds.Refusal().result != kZipTooLargeInAll) {
+            return refused();
+        }
+        files.push_back(std::move(relative));
     }
     if (ec) {
         return kZipCannotOpen;
+    }
+    if (bounds.Refusal().result != kZipOk || !bounds.TakeCount(files.size())) {
+        return refused();
     }
     if (files.empty()) {
         return kZipNothingToStore;
@@ -345,7 +374,7 @@ int ZipConfig(const fs::path& archive) {
     return kZipOk;
 }
 
-int UnzipConfig(const fs::path& archive, bool testOnly) {
+int UnzipConfig(const fs::path& archive, bool testOnly, SZipRefusal* refusal) {
     int error = 0;
     ZipPtr zip(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!zip) {
@@ -353,8 +382,14 @@ int UnzipConfig(const fs::path& archive, bool testOnly) {
         return OpenFailure(error);
     }
     std::vector<SMember> members;
-    if (const int checked = CheckMembers(zip.get(), members); checked != kZipOk) {
-        LogLine("unzip: refused " + archive.string() + " (" + std::to_string(checked) + ")");
+    CConfigZipBounds bounds;
+    if (const int checked = CheckMembers(zip.get(), members, bounds); checked != kZipOk) {
+        if (refusal != nullptr) {
+            *refusal = bounds.Refusal();
+        }
+        const std::string reason = DescribeZipRefusal(bounds.Refusal());
+        LogLine("unzip: refused " + archive.string() + ": " +
+                (reason.empty() ? "damaged (result " + std::to_string(checked) + ")" : reason));
         return checked;
     }
     if (testOnly) {
@@ -373,7 +408,7 @@ int UnzipConfig(const fs::path& archive, bool testOnly) {
     return SyncStage(stage.Path()) && stage.Commit() ? kZipOk : kZipCannotWrite;
 }
 
-int CheckConfigZip(std::span<const uint8_t> bytes) {
+int CheckConfigZip(std::span<const uint8_t> bytes, SZipRefusal* refusal) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -391,5 +426,10 @@ int CheckConfigZip(std::span<const uint8_t> bytes) {
     }
     zip_error_fini(&error);
     std::vector<SMember> members;
-    return CheckMembers(zip.get(), members);
+    CConfigZipBounds bounds;
+    const int checked = CheckMembers(zip.get(), members, bounds);
+    if (refusal != nullptr) {
+        *refusal = bounds.Refusal();
+    }
+    return checked;
 }

@@ -1,5 +1,8 @@
 // The menu commands through the editor's own dialogs, driven as a user
 // would while each runs modally.
+#include <zip.h>
+
+#include <fstream>
 #include <functional>
 
 #include <QApplication>
@@ -18,6 +21,7 @@
 #include "editor/shell/dialogs/CEditorDialogBoxes.h"
 #include "model/screens/GroupPaths.h"
 #include "platform/CProfile.h"
+#include "platform/ConfigZip.h"
 #include "platform/FileSystem.h"
 #include "tests/editor_shell/EditorFixture.h"
 #include "tools/SampleConfig.h"
@@ -109,6 +113,98 @@ TEST_F(EditorDialogsRoad, BackupWithCompressionToDriveAAndBack) {
     RunWithDialog(kCmdBackupZip, "262", [](QWidget* dialog) { Click(dialog, "1"); });
     ASSERT_EQ(m_boxes->Asked().size(), 1U);
     EXPECT_NE(m_boxes->Asked()[0].text.find("Error detected while zipping"), std::string::npos);
+}
+
+// A backup that a restore would refuse is refused before anything is
+// written, naming the bound and the file or the total; a restore of an
+// archive past a bound names it too. Neither blames the disk, and neither
+// changes what was there.
+TEST_F(EditorDialogsRoad, ACompressedBackupOrRestoreNamesTheBoundItPasses) {
+    CTempDir driveA;
+    StartWithOwnDialogs();
+    ASSERT_TRUE(CKelvowinApp::EditorProfile().WriteString("Drives", "A", driveA.Path().string()));
+    const fs::path groups = SampleGroupsFolder(Root());
+    const fs::path group = groups / std::string(kSampleGroup);
+    // Files of a size whose bytes are never written (sparse): the backup
+    // looks at sizes before it reads anything.
+    const auto sized = [](const fs::path& path, uint64_t size) {
+        fs::create_directories(path.parent_path());
+        std::ofstream{path};
+        fs::resize_file(path, size);
+    };
+    const std::string backupRefused = "The configuration cannot be backed up: ";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string says;
+    } backups[] = {
+        {"a 17 MB screen", [&] { sized(group / "BIG.SCN", 17 << 20); },
+         "the file SAMPLE/BIG.SCN holds 17,825,792 bytes, more than the 16,777,216 a file of a configuration "
+         "archive may hold.\nNothing was written."},
+        {"more bytes in all",
+         [&] {
+             for (int i = 0; i < 16; ++i) {
+                 sized(groups / "BIG" / ("S" + std::to_string(i) + ".SCN"), 16 << 20);
+             }
+         },
+         "its files hold "},
+        {"a screen too deep", [&] { sized(groups / "A" / "B" / "C" / "D" / "DEEP.SCN", 10); },
+         "\"A/B/C/D/DEEP.SCN\" lies 5 levels below the groups folder, deeper than the 4 a configuration "
+         "archive may hold.\nNothing was written."},
+    };
+    const auto before = FolderBytes(groups);
+    for (const auto& c : backups) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const size_t asked = m_boxes->Asked().size();
+        m_boxes->SetNextAnswer(IDOK);
+        RunWithDialog(kCmdBackupZip, "262", [](QWidget* dialog) { Click(dialog, "1"); });
+        ASSERT_EQ(m_boxes->Asked().size(), asked + 1);
+        EXPECT_EQ(m_boxes->Asked().back().text.substr(0, backupRefused.size() + c.says.size()),
+                  backupRefused + c.says);
+        EXPECT_TRUE(fs::is_empty(driveA.Path()));
+        fs::remove(group / "BIG.SCN");
+        fs::remove_all(groups / "BIG");
+        fs::remove_all(groups / "A");
+        EXPECT_EQ(FolderBytes(groups), before);
+    }
+
+    // Restores of archives past the raised bounds: a member too many, a
+    // member too deep.
+    const fs::path archive = driveA / "PgmFiles.zip";
+    const auto make = [&archive](size_t members, const std::string& name) {
+        zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+        ASSERT_NE(zip, nullptr);
+        for (size_t i = 0; i < members; ++i) {
+            const std::string member = name + std::to_string(i) + ".SCN";
+            zip_source_t* source = zip_source_buffer(zip, "s", 1, 0);
+            ASSERT_GE(zip_file_add(zip, member.c_str(), source, 0), 0);
+        }
+        ASSERT_EQ(zip_close(zip), 0);
+    };
+    const struct {
+        size_t members;
+        std::string name;
+        std::string says;
+    } restores[] = {
+        {kZipMaxMembers + 1, "vexl/groups/MANY/S",
+         "it holds 32,769 files, more than the 32,768 a configuration "
+         "archive may hold"},
+        {1, "vexl/groups/A/B/C/D/S",
+         "\"A/B/C/D/S0.SCN\" lies 5 levels below the groups folder, deeper than "
+         "the 4 a configuration archive may hold"},
+    };
+    for (const auto& c : restores) {
+        SCOPED_TRACE(c.says);
+        make(c.members, c.name);
+        const size_t asked = m_boxes->Asked().size();
+        m_boxes->SetNextAnswer(IDOK);
+        RunWithDialog(kCmdRestoreZip, "262", [](QWidget* dialog) { Click(dialog, "1"); });
+        ASSERT_EQ(m_boxes->Asked().size(), asked + 1);
+        EXPECT_EQ(m_boxes->Asked().back().text, "The archive " + archive.string() + " cannot be restored: " +
+                                                    c.says + ".\nNothing was restored.");
+        EXPECT_EQ(FolderBytes(groups), before);
+    }
 }
 
 TEST_F(EditorDialogsRoad, ADoubleClickedKeyIsSetUpInItsSheetWithALivePreview) {

@@ -46,8 +46,8 @@ bool CFakeDialogs::ChoosePrinter(QWidget*, QPrinter& printer) {
     return true;
 }
 
-int CFakeDialogs::Unzip(const fs::path& archive) {
-    return UnzipConfig(archive, false);
+int CFakeDialogs::Unzip(const fs::path& archive, SZipRefusal& refusal) {
+    return UnzipConfig(archive, false, &refusal);
 }
 
 int CFakeDialogs::KeySheet(QWidget*, CKelvoKey& key, bool startFunction) {

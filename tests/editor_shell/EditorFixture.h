@@ -34,7 +34,7 @@ public:
     bool ChoosePrinter(QWidget*, QPrinter& printer) override;
     // The compressed backup's archive: zipTarget; the restore is the real one.
     std::optional<std::filesystem::path> ZipTarget(QWidget*, bool) override { return zipTarget; }
-    int Unzip(const std::filesystem::path& archive) override;
+    int Unzip(const std::filesystem::path& archive, SZipRefusal& refusal) override;
     int KeySheet(QWidget*, CKelvoKey& key, bool startFunction) override;
     // A card sheet answers through cardSheet; with realCardSheets the real
     // sheet runs.

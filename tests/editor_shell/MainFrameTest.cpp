@@ -644,8 +644,8 @@ TEST_F(MainFrameTest, RestoreNamesADamagedArchiveAndBlamesTheDiskOnlyWhenItCanno
         "inserted into the drive and try again.";
     const std::string damaged = " is damaged: a file in it cannot be read whole.\nNothing was restored.";
     const std::string refused =
-        " holds files that are not configuration files, or more, larger or deeper files than a "
-        "configuration has.\nNothing was restored.";
+        " cannot be restored: \"vexl/groups/GROUPS.TXT\" is not a configuration file below the groups "
+        "folder.\nNothing was restored.";
     const struct Case {
         const char* archive;
         const std::string* says;  // after the archive's name; null: the disk is blamed

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/CRootFolder.h"
 #include "platform/ConfigZip.h"
 #include "platform/FileSystem.h"
+#include "tests/support/CLogCapture.h"
 #include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CTempDir.h"
 
@@ -79,8 +81,9 @@ void MakeArchive(const fs::path& path, const std::vector<SEntry>& entries) {
     ASSERT_EQ(zip_close(zip), 0);
 }
 
-// One stored member whose headers claim `claimed` bytes for four bytes of data.
-std::vector<uint8_t> ArchiveClaiming(const std::string& name, uint32_t claimed) {
+// An archive of stored members, each four bytes of data whose headers claim
+// `claimed` bytes (name, claimed size).
+std::vector<uint8_t> ArchiveClaiming(const std::vector<std::pair<std::string, uint32_t>>& members) {
     std::vector<uint8_t> out;
     const auto put16 = [&out](uint32_t v) {
         out.push_back(static_cast<uint8_t>(v));
@@ -90,7 +93,7 @@ std::vector<uint8_t> ArchiveClaiming(const std::string& name, uint32_t claimed) 
         put16(v & 0xFFFF);
         put16(v >> 16);
     };
-    const auto header = [&](bool central) {
+    const auto header = [&](const std::string& name, uint32_t claimed, bool central, uint32_t offset) {
         put32(central ? 0x02014b50 : 0x04034b50);
         if (central) {
             put16(20);
@@ -110,20 +113,26 @@ std::vector<uint8_t> ArchiveClaiming(const std::string& name, uint32_t claimed) 
             put16(0);
             put16(0);
             put32(0);
-            put32(0);
+            put32(offset);
         }
         out.insert(out.end(), name.begin(), name.end());
     };
-    header(false);
-    out.insert(out.end(), {'a', 'b', 'c', 'd'});
+    std::vector<uint32_t> offsets;
+    for (const auto& [name, claimed] : members) {
+        offsets.push_back(static_cast<uint32_t>(out.size()));
+        header(name, claimed, false, 0);
+        out.insert(out.end(), {'a', 'b', 'c', 'd'});
+    }
     const uint32_t centralAt = static_cast<uint32_t>(out.size());
-    header(true);
+    for (size_t i = 0; i < members.size(); ++i) {
+        header(members[i].first, members[i].second, true, offsets[i]);
+    }
     const uint32_t centralSize = static_cast<uint32_t>(out.size()) - centralAt;
     put32(0x06054b50);
     put16(0);
     put16(0);
-    put16(1);
-    put16(1);
+    put16(static_cast<uint32_t>(members.size()));
+    put16(static_cast<uint32_t>(members.size()));
     put32(centralSize);
     put32(centralAt);
     put16(0);
@@ -204,7 +213,7 @@ TEST_F(ConfigZip, HostileArchivesAreRefusedAndChangeNothing) {
         EXPECT_NE(UnzipConfig(archive, false), kZipOk) << hostile[i].back().name;
     }
     const fs::path huge = m_out / "huge.zip";
-    const std::vector<uint8_t> claiming = ArchiveClaiming("vexl/groups/big.dat", 0xF0000000U);
+    const std::vector<uint8_t> claiming = ArchiveClaiming({{"vexl/groups/big.dat", 0xF0000000U}});
     ASSERT_TRUE(SaveFileAtomically(huge, claiming));
     EXPECT_NE(UnzipConfig(huge, false), kZipOk);
     EXPECT_NE(CheckConfigZip(claiming), kZipOk);
@@ -269,46 +278,80 @@ std::vector<SEntry> ManyScreens(size_t count, size_t bytes = 1) {
 
 // Archives at and beyond the bounds of what a configuration holds: those
 // beyond are refused by the check alone (which writes nothing), in memory as
-// on disk, and a restore of them changes nothing.
+// on disk, with the bound passed and what passed it, and a restore of them
+// changes nothing. Sizes beyond the bounds are claimed by the headers, which
+// the check refuses before it reads any data.
 TEST_F(ConfigZip, ArchivesBeyondTheBoundsAreRefusedBeforeAnythingIsWritten) {
     const std::string zeros(kZipMaxMemberBytes, '\0');
-    const std::vector<SEntry> overTotal = [&zeros] {
-        std::vector<SEntry> entries;
-        for (uint64_t i = 0; i <= kZipMaxTotalBytes / kZipMaxMemberBytes; ++i) {
-            entries.push_back({"vexl/groups/Z" + std::to_string(i) + ".DAT", zeros});
-        }
-        return entries;
-    }();
+    std::vector<std::pair<std::string, uint32_t>> overTotal;
+    for (uint64_t i = 0; i <= kZipMaxTotalBytes / kZipMaxMemberBytes; ++i) {
+        overTotal.emplace_back("vexl/groups/Z" + std::to_string(i) + ".DAT", kZipMaxMemberBytes);
+    }
+    const auto written = [this](const std::vector<SEntry>& entries) {
+        const fs::path archive = m_out / "bounds.zip";
+        MakeArchive(archive, entries);
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(ReadWholeFile(archive, bytes, size_t{1} << 30));
+        return bytes;
+    };
     const struct {
         const char* what;
-        std::vector<SEntry> entries;
-        int result;
+        std::vector<uint8_t> archive;
+        SZipRefusal refusal;
+        bool restore = false;  // also restored when taken
     } cases[] = {
-        {"one member too many", ManyScreens(kZipMaxMembers + 1), kZipRefused},
-        {"one folder too deep", {{"vexl/groups/a/b/c/d/deep.scn", "deep"}}, kZipRefused},
-        {"a folder entry too deep", {{"vexl/groups/a/b/c/d/e/", ""}}, kZipRefused},
-        {"a member a byte too large", {{"vexl/groups/BIG.DAT", zeros + '\0'}}, kZipRefused},
-        {"members too large together", overTotal, kZipRefused},
-        {"as deep as allowed", {{"vexl/groups/a/b/c/deep.scn", "deep"}}, kZipOk},
-        {"a member as large as allowed", {{"vexl/groups/BIG.DAT", zeros}}, kZipOk},
-        {"as many members as allowed", ManyScreens(kZipMaxMembers), kZipOk},
+        {"one member too many",
+         written(ManyScreens(kZipMaxMembers + 1)),
+         {kZipTooMany, "", kZipMaxMembers + 1}},
+        {"one folder too deep",
+         written({{"vexl/groups/a/b/c/d/deep.scn", "deep"}}),
+         {kZipTooDeep, "a/b/c/d/deep.scn", 5}},
+        {"a folder entry too deep",
+         written({{"vexl/groups/a/b/c/d/e/", ""}}),
+         {kZipTooDeep, "a/b/c/d/e/", 5}},
+        {"a member a byte too large",
+         written({{"vexl/groups/BIG.DAT", zeros + '\0'}}),
+         {kZipTooLarge, "BIG.DAT", kZipMaxMemberBytes + 1}},
+        {"a member claiming 4 GB",
+         ArchiveClaiming({{"vexl/groups/G/BIG.SCN", 0xF0000000U}}),
+         {kZipTooLarge, "G/BIG.SCN", 0xF0000000U}},
+        {"members too large together",
+         ArchiveClaiming(overTotal),
+         {kZipTooLargeInAll, "", kZipMaxTotalBytes + kZipMaxMemberBytes}},
+        {"a link past the raised count",
+         [&] {
+             std::vector<SEntry> entries = ManyScreens(kZipMaxMembers - 1);
+             entries.push_back({"vexl/groups/G0/LINK.SCN", "/etc/passwd", true});
+             return written(entries);
+         }(),
+         {kZipRefused, "vexl/groups/G0/LINK.SCN", 0}},
+        {"as deep as allowed", written({{"vexl/groups/a/b/c/deep.scn", "deep"}}), {}, true},
+        {"a member as large as allowed", written({{"vexl/groups/BIG.DAT", zeros}}), {}, true},
+        {"as many members as allowed", written(ManyScreens(kZipMaxMembers)), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::map<std::string, std::string> before = Tree(Groups());
         const fs::path archive = m_out / "bounds.zip";
-        MakeArchive(archive, c.entries);
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(ReadWholeFile(archive, bytes, size_t{1} << 30));
-        EXPECT_EQ(CheckConfigZip(bytes), c.result);
-        EXPECT_EQ(UnzipConfig(archive, true), c.result);
-        EXPECT_EQ(Tree(Groups()), before);
-        EXPECT_EQ(UnzipConfig(archive, false), c.result);
-        if (c.result == kZipOk) {
-            const std::map<std::string, std::string> after = Tree(Groups());
-            EXPECT_EQ(after.size(), before.size() + c.entries.size());
-        } else {
+        ASSERT_TRUE(SaveFileAtomically(archive, c.archive));
+        SZipRefusal inMemory;
+        EXPECT_EQ(CheckConfigZip(c.archive, &inMemory), c.refusal.result);
+        SZipRefusal onDisk;
+        CLogCapture log;
+        const bool testOnly = c.refusal.result == kZipOk && !c.restore;
+        EXPECT_EQ(UnzipConfig(archive, testOnly, &onDisk), c.refusal.result);
+        for (const SZipRefusal& r : {inMemory, onDisk}) {
+            EXPECT_EQ(r.result, c.refusal.result);
+            EXPECT_EQ(r.member, c.refusal.member);
+            EXPECT_EQ(r.amount, c.refusal.amount);
+        }
+        // The log names the refusal as the messages do.
+        if (c.refusal.result != kZipOk) {
+            EXPECT_EQ(log.Take(), std::vector<std::string>{"unzip: refused " + archive.string() + ": " +
+                                                           DescribeZipRefusal(c.refusal)});
             EXPECT_EQ(Tree(Groups()), before);
+        } else if (c.restore) {
+            EXPECT_GT(Tree(Groups()).size(), before.size());
         }
         EXPECT_EQ(std::distance(fs::directory_iterator(m_root.Path()), fs::directory_iterator()), 1);
     }
@@ -353,23 +396,102 @@ TEST_F(ConfigZip, LinksInTheGroupsFolderAreKeptAndNeverWrittenThrough) {
     }
 }
 
-// A backup takes only what a restore would: nothing below the depth bound,
-// and no archive at all of a tree with more files than an archive may hold.
-TEST_F(ConfigZip, ABackupHoldsWhatARestoreTakes) {
-    WriteText(Groups() / "a" / "b" / "c" / "KEPT.SCN", "at the bound");
-    WriteText(Groups() / "a" / "b" / "c" / "d" / "LEFT.SCN", "below it");
+// A backup takes only what a restore would: a tree with a file larger, more
+// bytes in all, a file deeper or more files than an archive may hold, or a
+// name a restore refuses, is refused before anything is written, the old
+// archive kept as it was, with the bound and the file named.
+TEST_F(ConfigZip, ABackupIsRefusedWhereARestoreWouldBe) {
+    const fs::path archive = m_out / "PgmFiles.zip";
+    WriteText(archive, "old archive");
+    // Files of a given size, their bytes never written (sparse): only their
+    // size is looked at before the refusal.
+    const auto sized = [](const fs::path& path, uint64_t size) {
+        WriteText(path, "");
+        fs::resize_file(path, size);
+    };
+    // The fixture's configuration files: "system map", "groups", "dispatch".
+    const uint64_t small = 10 + 6 + 8;
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        SZipRefusal refusal;
+    } cases[] = {
+        {"a 17 MB screen",
+         [&](const fs::path& g) { sized(g / "SAMPLE" / "BIG.SCN", 17 << 20); },
+         {kZipTooLarge, "SAMPLE/BIG.SCN", 17 << 20}},
+        {"more bytes in all",
+         [&](const fs::path& g) {
+             for (uint64_t i = 0; i < kZipMaxTotalBytes / kZipMaxMemberBytes; ++i) {
+                 sized(g / "BIG" / ("S" + std::to_string(i) + ".SCN"), kZipMaxMemberBytes);
+             }
+         },
+         {kZipTooLargeInAll, "", kZipMaxTotalBytes + small}},
+        {"a screen too deep",
+         [](const fs::path& g) { WriteText(g / "a" / "b" / "c" / "d" / "LEFT.SCN", "deep"); },
+         {kZipTooDeep, "a/b/c/d/LEFT.SCN", 5}},
+        {"a name a restore refuses",
+         [](const fs::path& g) { WriteText(g / "SAMPLE" / "A\\B.SCN", "x"); },
+         {kZipRefused, "SAMPLE/A\\B.SCN", 0}},
+        {"one file too many",
+         [](const fs::path& g) {
+             for (size_t i = 3; i <= kZipMaxMembers; ++i) {
+                 std::ofstream(g / "MANY" / ("S" + std::to_string(i) + ".SCN")) << 's';
+             }
+         },
+         {kZipTooMany, "", kZipMaxMembers + 1}},
+    };
+    fs::create_directories(Groups() / "MANY");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTempDir copy;
+        fs::copy(Groups(), copy / "GROUPS", fs::copy_options::recursive);
+        CRootFolderGuard root(copy.Path());
+        c.make(copy / "GROUPS");
+        SZipRefusal refusal;
+        EXPECT_EQ(ZipConfig(archive, &refusal), c.refusal.result);
+        EXPECT_EQ(refusal.result, c.refusal.result);
+        EXPECT_EQ(refusal.member, c.refusal.member);
+        EXPECT_EQ(refusal.amount, c.refusal.amount);
+        EXPECT_EQ(Tree(m_out.Path()), (std::map<std::string, std::string>{{"PgmFiles.zip", "old archive"}}));
+    }
+    // Deep folders without configuration files, and files that are none,
+    // are no reason to refuse.
+    WriteText(Groups() / "a" / "b" / "c" / "d" / "e" / "notes.txt", "deep notes");
+    ASSERT_EQ(ZipConfig(archive), kZipOk);
+    EXPECT_EQ(UnzipConfig(archive, true), kZipOk);
+}
+
+TEST(ConfigZipRefusal, TheDescriptionNamesTheBoundAndWhatPassedIt) {
+    EXPECT_EQ(DescribeZipRefusal({kZipTooLarge, "SAMPLE/BIG.SCN", 17 << 20}),
+              "the file SAMPLE/BIG.SCN holds 17,825,792 bytes, more than the 16,777,216 a file of a "
+              "configuration archive may hold");
+    EXPECT_EQ(DescribeZipRefusal({kZipTooLargeInAll, "", 300000000}),
+              "its files hold 300,000,000 bytes in all, more than the 268,435,456 a configuration archive "
+              "may hold");
+    EXPECT_EQ(DescribeZipRefusal({kZipTooMany, "", 40000}),
+              "it holds 40,000 files, more than the 32,768 a configuration archive may hold");
+    EXPECT_EQ(DescribeZipRefusal({kZipTooDeep, "a/b/c/d/X.SCN", 5}),
+              "\"a/b/c/d/X.SCN\" lies 5 levels below the groups folder, deeper than the 4 a configuration "
+              "archive may hold");
+    EXPECT_EQ(DescribeZipRefusal({kZipDamaged, "", 0}), "");
+}
+
+// The largest group the position program opens backs up and restores whole.
+TEST_F(ConfigZip, AGroupOfTenThousandScreensBacksUpAndRestores) {
+    for (int i = 0; i < 10000; ++i) {
+        std::ofstream(Groups() / "SAMPLE" / ("S" + std::to_string(i) + ".SCN"), std::ios::binary)
+            << "screen " << i;
+    }
     const fs::path archive = m_out / "PgmFiles.zip";
     ASSERT_EQ(ZipConfig(archive), kZipOk);
-    const std::vector<std::string> names = MemberNames(archive);
-    EXPECT_NE(std::find(names.begin(), names.end(), "vexl/groups/a/b/c/KEPT.SCN"), names.end());
-    EXPECT_EQ(std::find(names.begin(), names.end(), "vexl/groups/a/b/c/d/LEFT.SCN"), names.end());
-    EXPECT_EQ(UnzipConfig(archive, true), kZipOk);
-
-    for (size_t i = names.size(); i <= kZipMaxMembers; ++i) {
-        std::ofstream(Groups() / ("F" + std::to_string(i) + ".DAT")) << 'f';
-    }
-    EXPECT_EQ(ZipConfig(archive), kZipRefused);
-    EXPECT_EQ(MemberNames(archive), names);
+    CTempDir fresh;
+    CRootFolderGuard freshRoot(fresh.Path());
+    ASSERT_EQ(UnzipConfig(archive, false), kZipOk);
+    std::map<std::string, std::string> expected = Tree(Groups());
+    expected.erase("SAMPLE/notes.txt");
+    const std::map<std::string, std::string> restored = Tree(CRootFolder::Map("c:\\vexl\\groups").value());
+    EXPECT_EQ(restored.size(), 10003U);
+    EXPECT_EQ(restored, expected);
 }
 
 TEST_F(ConfigZip, AFailedZipKeepsTheOldArchive) {

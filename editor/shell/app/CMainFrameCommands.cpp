@@ -308,8 +308,20 @@ void CMainFrame::OnBackupZip(bool restore) {
     if (!archive) {
         return;
     }
+    // What the configuration or the archive holds is named as such (the
+    // bound it passes, the file concerned); the medium is blamed only when
+    // the archive could not be opened or written.
+    SZipRefusal refusal;
     if (!restore) {
-        if (m_app.Dialogs().Zip(*archive) != 0) {
+        const int result = m_app.Dialogs().Zip(*archive, refusal);
+        if (refusal.result != kZipOk) {
+            CMessageBox::Show("The configuration cannot be backed up: " + DescribeZipRefusal(refusal) +
+                                  ".\nNothing was written.",
+                              CKelvowinApp::kAppTitle, MessageButtons::Ok, MessageIcon::Warning);
+        } else if (result == kZipNothingToStore) {
+            CMessageBox::Show("The groups folder holds no configuration file.\nNothing was written.",
+                              CKelvowinApp::kAppTitle, MessageButtons::Ok, MessageIcon::Warning);
+        } else if (result != kZipOk) {
             CMessageBox::Show(
                 "Error detected while zipping program mode files. If backing up to floppy disk, make "
                 "sure a disk is inserted into the drive and try again.",
@@ -317,28 +329,20 @@ void CMainFrame::OnBackupZip(bool restore) {
         }
         return;
     }
-    // The archive's own faults are named as such; the medium is blamed only
-    // when the archive could not be opened or the files not written.
-    switch (m_app.Dialogs().Unzip(*archive)) {
-        case kZipOk:
-            break;
-        case kZipDamaged:
-            CMessageBox::Show("The archive " + archive->string() +
-                                  " is damaged: a file in it cannot be read whole.\nNothing was restored.",
-                              CKelvowinApp::kAppTitle, MessageButtons::Ok, MessageIcon::Warning);
-            break;
-        case kZipRefused:
-            CMessageBox::Show("The archive " + archive->string() +
-                                  " holds files that are not configuration files, or more, larger or "
-                                  "deeper files than a configuration has.\nNothing was restored.",
-                              CKelvowinApp::kAppTitle, MessageButtons::Ok, MessageIcon::Warning);
-            break;
-        default:
-            CMessageBox::Show(
-                "Error unzipping program mode files. If restoring from floppy disk, make sure that the "
-                "disk is inserted into the drive and try again.",
-                CKelvowinApp::kAppTitle);
-            break;
+    const int result = m_app.Dialogs().Unzip(*archive, refusal);
+    if (refusal.result != kZipOk) {
+        CMessageBox::Show("The archive " + archive->string() + " cannot be restored: " +
+                              DescribeZipRefusal(refusal) + ".\nNothing was restored.",
+                          CKelvowinApp::kAppTitle, MessageButtons::Ok, MessageIcon::Warning);
+    } else if (result == kZipDamaged) {
+        CMessageBox::Show("The archive " + archive->string() +
+                              " is damaged: a file in it cannot be read whole.\nNothing was restored.",
+                          CKelvowinApp::kAppTitle, MessageButtons::Ok, MessageIcon::Warning);
+    } else if (result != kZipOk) {
+        CMessageBox::Show(
+            "Error unzipping program mode files. If restoring from floppy disk, make sure that the "
+            "disk is inserted into the drive and try again.",
+            CKelvowinApp::kAppTitle);
     }
     ReloadConfiguration();
 }

@@ -143,11 +143,11 @@ std::optional<fs::path> CEditorDialogs::ZipTarget(QWidget*, bool) {
     return std::nullopt;
 }
 
-int CEditorDialogs::Zip(const fs::path&) {
+int CEditorDialogs::Zip(const fs::path&, SZipRefusal&) {
     return 1;
 }
 
-int CEditorDialogs::Unzip(const fs::path&) {
+int CEditorDialogs::Unzip(const fs::path&, SZipRefusal&) {
     return 1;
 }
 

@@ -14,6 +14,7 @@ class CKelvoKey;
 class CQelMap;
 class QPrinter;
 class QWidget;
+struct SZipRefusal;
 
 // Where the editor asks the user for files, colours and printers and runs
 // the dialogs and sheets of its screens, groups, backups, keys and cards.
@@ -70,9 +71,11 @@ public:
     virtual CRestoreResult ConfigBackup(QWidget* parent, bool restore);
     // The archive of a compressed backup or restore; none for Cancel.
     virtual std::optional<std::filesystem::path> ZipTarget(QWidget* parent, bool restore);
-    // Compresses the configuration into the archive, or expands it; 0 on success.
-    virtual int Zip(const std::filesystem::path& archive);
-    virtual int Unzip(const std::filesystem::path& archive);
+    // Compresses the configuration into the archive, or expands it; 0 on
+    // success, else a result of the configuration archive, with the reason
+    // for a refusal in `refusal`.
+    virtual int Zip(const std::filesystem::path& archive, SZipRefusal& refusal);
+    virtual int Unzip(const std::filesystem::path& archive, SZipRefusal& refusal);
 
     // The key's "Button Function and Color Setup" sheet on a working copy of
     // the key; IDOK, IDCANCEL, or 32808 when "Start List" ended it.

@@ -125,19 +125,19 @@ std::optional<std::filesystem::path> CEditorDialogBoxes::ZipTarget(QWidget* pare
     return drives.Map('A', "a:\\PgmFiles.zip");
 }
 
-int CEditorDialogBoxes::Zip(const std::filesystem::path& archive) {
+int CEditorDialogBoxes::Zip(const std::filesystem::path& archive, SZipRefusal& refusal) {
     m_editor.Window().MainWindow().statusBar()->showMessage(QStringLiteral("Backing Up Program Mode Files"));
     const CWaitCursor wait;
-    const int result = archive.empty() ? kZipCannotOpen : ZipConfig(archive);
+    const int result = archive.empty() ? kZipCannotOpen : ZipConfig(archive, &refusal);
     m_editor.Window().MainWindow().statusBar()->clearMessage();
     return result;
 }
 
-int CEditorDialogBoxes::Unzip(const std::filesystem::path& archive) {
+int CEditorDialogBoxes::Unzip(const std::filesystem::path& archive, SZipRefusal& refusal) {
     m_editor.Window().MainWindow().statusBar()->showMessage(
         QStringLiteral("Restoring Compressed Programming Files"));
     const CWaitCursor wait;
-    const int result = archive.empty() ? kZipCannotOpen : UnzipConfig(archive, false);
+    const int result = archive.empty() ? kZipCannotOpen : UnzipConfig(archive, false, &refusal);
     m_editor.Window().MainWindow().statusBar()->clearMessage();
     return result;
 }

@@ -20,8 +20,8 @@ public:
     int ScreenDelete(QWidget* parent, const std::string& group, const std::string& screen) override;
     CRestoreResult ConfigBackup(QWidget* parent, bool restore) override;
     std::optional<std::filesystem::path> ZipTarget(QWidget* parent, bool restore) override;
-    int Zip(const std::filesystem::path& archive) override;
-    int Unzip(const std::filesystem::path& archive) override;
+    int Zip(const std::filesystem::path& archive, SZipRefusal& refusal) override;
+    int Unzip(const std::filesystem::path& archive, SZipRefusal& refusal) override;
     int KeySheet(QWidget* parent, CKelvoKey& key, bool startFunction) override;
 
 private:
