@@ -213,24 +213,37 @@ TEST_F(BkGndDiagExchangeTest, TheArchiveExpandsOnlyIntoTheGroupsFolder) {
 
 TEST_F(BkGndDiagExchangeTest, AHostileArchiveOrAnotherFileWritesNothing) {
     fs::create_directories(root / "GROUPS");
-    const std::vector<std::vector<SExchangeEntry>> archives = {
-        {{"vexl/groups/../../evil.dat", "x"}},
-        {{"/vexl/groups/abs.dat", "x"}},
-        {{"vexl/groups/run.exe", "x"}},
-        {{"vexl/groups/link.dat", "/etc/passwd", true}},
-        {{"vexl/groups/ok.dat", "x"}, {"c:/evil.dat", "x"}},
+    // The failure carries the reason: 02 no configuration file, 09 too
+    // deep, 01 no archive to expand.
+    const std::vector<std::pair<std::vector<SExchangeEntry>, const char*>> archives = {
+        {{{"vexl/groups/../../evil.dat", "x"}}, "02"},
+        {{{"/vexl/groups/abs.dat", "x"}}, "02"},
+        {{{"vexl/groups/run.exe", "x"}}, "02"},
+        {{{"vexl/groups/link.dat", "/etc/passwd", true}}, "02"},
+        {{{"vexl/groups/ok.dat", "x"}, {"c:/evil.dat", "x"}}, "02"},
+        {{{"vexl/groups/a/b/c/d/deep.scn", "x"}}, "09"},
     };
-    for (const auto& entries : archives) {
+    for (const auto& [entries, reason] : archives) {
         MakeExchangeArchive(root / "PgmFiles.zip", entries);
         ReceiveBytes(kPrinter, 195, 0, {'P', 'g', 'm', 'F', 'i', 'l', 'e', 's', '.', 'z', 'i', 'p', 0});
-        EXPECT_THAT(sender.Take(), ElementsAre("00 12 00 15 C3 10 00")) << entries[0].name;
+        EXPECT_THAT(sender.Take(), ElementsAre(std::string("00 12 00 15 C3 10 01 ") + reason))
+            << entries[0].name;
     }
     // Another archive named by the peer is not expanded.
     MakeExchangeArchive(root / "other.zip", {{"vexl/groups/ok.dat", "x"}});
     ReceiveBytes(kPrinter, 195, 0, {'o', 't', 'h', 'e', 'r', '.', 'z', 'i', 'p', 0});
-    EXPECT_THAT(sender.Take(), ElementsAre("00 12 00 15 C3 10 00"));
+    EXPECT_THAT(sender.Take(), ElementsAre("00 12 00 15 C3 10 01 01"));
     EXPECT_TRUE(fs::is_empty(root / "GROUPS"));
     EXPECT_FALSE(fs::exists(root.Path().parent_path() / "evil.dat"));
+}
+
+// The answer to an expansion reaches the dialog with the reason a failure
+// carries, 0 when the position gave none.
+TEST_F(BkGndDiagExchangeTest, AnExpansionFailureTellsTheDialogItsReason) {
+    Receive(kPrinter, 195, 1);
+    ReceiveBytes(kPrinter, 195, 2, {kZipTooMany});
+    Receive(kPrinter, 195, 2);
+    EXPECT_THAT(host.Calls(), ElementsAre("window:1053:0:18", "window:1054:6:18", "window:1054:0:18"));
 }
 
 TEST_F(BkGndDiagExchangeTest, ARestartIsTakenOnlyFromAPositionAndAcknowledged) {

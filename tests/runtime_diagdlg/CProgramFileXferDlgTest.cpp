@@ -273,6 +273,52 @@ TEST_F(ProgramFileXferTest, AFailedTargetIsMarkedAndTheTransferGoesOn) {
     }
 }
 
+// A position that could not expand the archive shows the reason it gave:
+// the bound the archive passed, a refused or damaged archive, or a plain
+// "Error" for a fault of its disk or no reason at all.
+TEST_F(ProgramFileXferTest, AFailedExpansionShowsTheReasonThePositionGave) {
+    const std::pair<uintptr_t, const char*> cases[] = {
+        {0, "Error"},
+        {kZipCannotWrite, "Error"},
+        {kZipRefused, "Refused"},
+        {kZipDamaged, "Damaged"},
+        {kZipTooMany, "Too Many Files"},
+        {kZipTooLarge, "File Too Large"},
+        {kZipTooLargeInAll, "Too Large"},
+        {kZipTooDeep, "Too Deep"},
+    };
+    for (const auto& [reason, text] : cases) {
+        SCOPED_TRACE(text);
+        auto dialog = OpenAnswered();
+        Select(*dialog, {0});
+        dialog->OnStart();
+        Tell(*dialog, Diag::kMsgTransferVerified, kPos4);
+        Tell(*dialog, Diag::kMsgExpansionFailed, kPos4, reason);
+        EXPECT_EQ(dialog->RowText(0, 4), text);
+        EXPECT_EQ(dialog->RunState(), CProgramFileXferDlg::kIdle);
+    }
+}
+
+// A configuration that no position would take is not sent: the operator is
+// told which bound it passes and which file, and nobody is touched.
+TEST_F(ProgramFileXferTest, AConfigurationPastABoundIsRefusedBeforeAnythingIsSent) {
+    const std::filesystem::path big = m_temp / "groups" / "day" / "BIG.SCN";
+    std::ofstream{big};
+    std::filesystem::resize_file(big, 17 << 20);
+    auto dialog = OpenAnswered();
+    Select(*dialog, {0});
+    m_script.Box(IDOK);
+    dialog->OnStart();
+    EXPECT_EQ(m_script.Boxes(),
+              std::vector<std::string>{"Error: Unable to build compressed file for transfer to positions\n"
+                                       "Nothing was sent: the file day/BIG.SCN holds 17,825,792 bytes, more "
+                                       "than the 16,777,216 a file of a configuration archive may hold."});
+    EXPECT_FALSE(std::filesystem::exists(m_temp / "PgmFiles.zip"));
+    EXPECT_EQ(DiagCalls(), std::vector<std::string>{"broadcast"});
+    EXPECT_TRUE(m_packets.Take().empty());
+    EXPECT_EQ(dialog->RunState(), CProgramFileXferDlg::kIdle);
+}
+
 TEST_F(ProgramFileXferTest, CancellingTheCurrentTargetButNotTheRestGoesOn) {
     auto dialog = OpenAnswered();
     Select(*dialog, {0, 2});

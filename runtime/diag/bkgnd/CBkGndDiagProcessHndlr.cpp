@@ -332,7 +332,7 @@ void CBkGndDiagProcessHndlr::DispatchPacket(std::span<const uint8_t> packet) {
             if (sub == CardSub::ExpandArchive::Expand) {
                 m_exchange.OnExpandArchive(packet, source);
             } else if (sub == CardSub::ExpandArchive::Expanded || sub == CardSub::ExpandArchive::Failed) {
-                m_exchange.OnExpandResult(source, sub == CardSub::ExpandArchive::Expanded);
+                m_exchange.OnExpandResult(packet, source, sub == CardSub::ExpandArchive::Expanded);
             }
             break;
         case kRestart:

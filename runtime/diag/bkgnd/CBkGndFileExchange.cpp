@@ -379,17 +379,26 @@ void CBkGndFileExchange::OnExpandArchive(std::span<const uint8_t> packet, uint16
         return;
     }
     const std::string named = FieldText(PayloadOf(packet));
-    bool expanded = false;
+    int result = kZipCannotOpen;
     if (NamesTheArchive(named)) {
         const fs::path archive = CRootFolder::Get() / kArchiveName;
-        expanded = UnzipConfig(archive, true) == kZipOk && UnzipConfig(archive, false) == kZipOk;
+        result = UnzipConfig(archive, true);
+        if (result == kZipOk) {
+            result = UnzipConfig(archive, false);
+        }
     }
-    m_context.SendOwn(source, CardOp::ExpandArchive,
-                      expanded ? CardSub::ExpandArchive::Expanded : CardSub::ExpandArchive::Failed);
+    if (result == kZipOk) {
+        m_context.SendOwn(source, CardOp::ExpandArchive, CardSub::ExpandArchive::Expanded);
+    } else {
+        m_context.SendOwn(source, CardOp::ExpandArchive, CardSub::ExpandArchive::Failed,
+                          {static_cast<uint8_t>(result)});
+    }
 }
 
-void CBkGndFileExchange::OnExpandResult(uint16_t source, bool expanded) {
-    PostToExchangeWindow(expanded ? kMsgArchiveExpanded : kMsgExpansionFailed, 0, source);
+void CBkGndFileExchange::OnExpandResult(std::span<const uint8_t> packet, uint16_t source, bool expanded) {
+    const std::span<const uint8_t> payload = PayloadOf(packet);
+    const uintptr_t reason = expanded || payload.empty() ? 0 : payload[0];
+    PostToExchangeWindow(expanded ? kMsgArchiveExpanded : kMsgExpansionFailed, reason, source);
 }
 
 void CBkGndFileExchange::OnRestartRequest(uint16_t source) {

@@ -24,6 +24,12 @@ class QObject;
 // size offered ends it. Offers, blocks, expansions, status replies and
 // restarts are taken only from a PIC of the position map.
 //
+// A failed expansion is answered with one byte after the failure: the
+// result of the expansion (a configuration archive's result: refused, too
+// many files, too large, too deep, damaged, not written). A sender that
+// reads no payload still takes it as the failure it is; an answer without
+// the byte (from a position that does not send it) gives the reason 0.
+//
 // Threading: the owning thread takes the packets and checks the time-out;
 // the dialogs (any thread) set the window and start and reset a transfer.
 // The sender's side and the window are under the window lock; the receiving
@@ -36,6 +42,8 @@ public:
     static constexpr uint32_t kMsgTransferVerified = 1051;
     static constexpr uint32_t kMsgTransferFailed = 1052;
     static constexpr uint32_t kMsgArchiveExpanded = 1053;
+    // wParam: the reason the target gave (a configuration archive's
+    // result), 0 when it gave none.
     static constexpr uint32_t kMsgExpansionFailed = 1054;
     static constexpr uint32_t kMsgRestartAcknowledged = 1056;
 
@@ -57,7 +65,7 @@ public:
     void OnProgramInfo(std::span<const uint8_t> packet, uint16_t source);
     void OnFileTransfer(std::span<const uint8_t> packet, uint16_t source);
     void OnExpandArchive(std::span<const uint8_t> packet, uint16_t source);
-    void OnExpandResult(uint16_t source, bool expanded);
+    void OnExpandResult(std::span<const uint8_t> packet, uint16_t source, bool expanded);
     void OnRestartRequest(uint16_t source);
     void OnRestartAcknowledged(uint16_t source);
 

@@ -44,6 +44,28 @@ constexpr size_t kExpandPathSize = 128;
 // The busy controls: disabled while querying or sending.
 constexpr std::array<const char*, 5> kBusyControls{"1053", "1008", "1009", "1285", "1290"};
 
+// The "Xfer Status" of a position that could not expand the archive, by the
+// reason it gave: what the archive passed, or a plain error for a fault of
+// its disk or no reason at all.
+const char* ExpansionFailureText(uintptr_t reason) {
+    switch (reason) {
+        case kZipRefused:
+            return "Refused";
+        case kZipTooMany:
+            return "Too Many Files";
+        case kZipTooLarge:
+            return "File Too Large";
+        case kZipTooLargeInAll:
+            return "Too Large";
+        case kZipTooDeep:
+            return "Too Deep";
+        case kZipDamaged:
+            return "Damaged";
+        default:
+            return "Error";
+    }
+}
+
 QString TimeText(uint32_t time) {
     return QString::fromStdString(CTime(static_cast<time_t>(time)).Format(kTimeFormat));
 }
@@ -352,7 +374,18 @@ fs::path CProgramFileXferDlg::ArchivePath() const {
 bool CProgramFileXferDlg::BuildZip() {
     std::error_code error;
     fs::remove(ArchivePath(), error);
-    return ZipConfig(ArchivePath()) == kZipOk;
+    SZipRefusal refusal;
+    if (ZipConfig(ArchivePath(), &refusal) == kZipOk) {
+        return true;
+    }
+    // A configuration that no position would take is not sent; the reason
+    // names the bound it passes and the file concerned.
+    std::string text = "Error: Unable to build compressed file for transfer to positions";
+    if (refusal.result != kZipOk) {
+        text += "\nNothing was sent: " + DescribeZipRefusal(refusal) + ".";
+    }
+    CMessageBox::Show(text, kDiagMessageCaption);
+    return false;
 }
 
 void CProgramFileXferDlg::OnStart() {
@@ -368,8 +401,6 @@ void CProgramFileXferDlg::OnStart() {
         m_savedSettings = m_services.StopTestsEverywhere();
         m_status->setText(QStringLiteral("Building compressed file"));
         if (!BuildZip()) {
-            CMessageBox::Show("Error: Unable to build compressed file for transfer to positions",
-                              kDiagMessageCaption);
             m_status->clear();
             return;
         }
@@ -518,7 +549,7 @@ void CProgramFileXferDlg::OnDiagMessage(uint32_t message, uintptr_t wParam, intp
             break;
         case Diag::kMsgExpansionFailed:
             if (m_expanding) {
-                SetXferStatus(row, "Error");
+                SetXferStatus(row, ExpansionFailureText(wParam));
                 NextTarget();
             }
             break;

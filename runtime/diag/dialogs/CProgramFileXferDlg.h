@@ -97,6 +97,8 @@ private:
     // The selected rows whose PIC is on line; false, with the operator told,
     // when there are none.
     bool TakeTargets();
+    // Builds the archive; false, with the operator told why, when it cannot
+    // be built or the configuration is one no position would take.
     bool BuildZip();
     void SendTo(size_t target);
     void NextTarget();

@@ -104,8 +104,8 @@ TEST_F(RackFileExchange, ADamagedArchiveOrAPeerNamingOtherFilesChangesNothing) {
     m_sending->Signal(SIGUSR1);
     ASSERT_TRUE(WaitForProbeLine(*m_sending, "window 1051 0 2")) << Describe();
     m_sending->Signal(SIGUSR1);
-    ASSERT_TRUE(WaitForProbeLine(*m_sending, "window 1054 0 2")) << Describe();
-    EXPECT_TRUE(m_session.Sent("0:2", "00 01 00 02 C3 10 00")) << "the refusal";
+    ASSERT_TRUE(WaitForProbeLine(*m_sending, "window 1054 3 2")) << Describe();
+    EXPECT_TRUE(m_session.Sent("0:2", "00 01 00 02 C3 10 01 03")) << "the refusal, damaged";
     // Only the real offer was accepted, and the refused archive left the
     // groups folder as it was.
     EXPECT_EQ(m_session.SentCount("0:2", "00 01 00 02 C2 08 00"), 1U);
