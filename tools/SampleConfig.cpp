@@ -33,6 +33,7 @@
 #include "model/keys/KeyTypeTable.h"
 #include "model/screens/CGroupInfo.h"
 #include "platform/CProfile.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -68,6 +69,10 @@ constexpr int kColumn = 130;
 constexpr int kRow = 70;
 // The column of the screen-change keys at the right of every full screen.
 constexpr int kNavigationX = kMargin + 6 * kColumn + 20;
+// The E911 screen's site information page, right of the screen keys.
+constexpr int kSiteInfoX = kNavigationX + kColumn + 10;
+constexpr int kSiteInfoWidth = 320;
+constexpr int kSiteInfoHeight = 420;
 // The paging screen's pad: keys 60 by 50, 70 pixels apart, below the entry
 // line; the stack list fills the room at its right.
 constexpr int kPadKey = 60;
@@ -94,6 +99,17 @@ constexpr uint16_t kSerialBaud9600 = 3;
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kCadStrings = {
     {{"1234", kSampleE911Screen}, {"5678", kSampleMainScreen}}};
 constexpr std::string_view kSerialOutputText = "POS 1 READY{13}{10}";
+// The site information page of the scenario's E911 caller.
+constexpr std::string_view kSitePageText =
+    "<!DOCTYPE html>\n"
+    "<html><head><meta charset=\"utf-8\"><title>Site 100 MAIN ST</title>\n"
+    "<style>body{font-family:sans-serif;margin:8px}h1{font-size:16px;margin:0 0 6px}"
+    "dt{font-weight:bold}dd{margin:0 0 6px}</style></head>\n"
+    "<body><h1>HELENA DINER, 100 MAIN ST</h1><dl>\n"
+    "<dt>Access</dt><dd>Kitchen door at the rear, from the alley off 1st Ave.</dd>\n"
+    "<dt>Hazards</dt><dd>Gas range; shut-off valve left of the kitchen door.</dd>\n"
+    "<dt>Key holder</dt><dd>Manager, (406)555-0142.</dd>\n"
+    "</dl></body></html>\n";
 
 // The software files of the cards, in the program folder as the software
 // download looks for them: every card type's main file (a TRC's, TRI's,
@@ -282,6 +298,19 @@ bool WriteProgramProfile(const std::filesystem::path& root, std::string& error) 
     const CProfile profile(windows / "kelvont.ini");
     return (profile.WriteInt("zqtrun", "halfscreen", 0) && profile.WriteInt("screen", "alwaysontop", 0)) ||
            Fail(error, "cannot write " + profile.Path().string());
+}
+
+// The page folder ("c:\vexl\pages" under the root) with a site information
+// page of the sample's E911 caller, for the site information key.
+bool WriteSamplePages(const std::filesystem::path& root, std::string& error) {
+    const auto pages = root / "pages";
+    if (!MakeFolder(pages, error)) {
+        return false;
+    }
+    const std::string_view page = kSitePageText;
+    const auto path = pages / std::string(kSampleSitePage);
+    return SaveFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(page.data()), page.size())) ||
+           Fail(error, "cannot write " + path.string());
 }
 
 // Writes the system map and the registry (the group current) under a root.
@@ -578,6 +607,10 @@ bool WriteSampleRoot(const std::filesystem::path& root, std::string& error) {
          e911Width,
          180},
         {Type::E911AliDisplay, {}, "ALI", kMargin, kMargin + kCellHeight + 200, e911Width, 320},
+        // Right of the screen keys: the site information page of E911
+        // group 1, which shows the pages of the page folder the network
+        // server names.
+        {Type::E911SiteInfo, {}, "SITE INFO", kSiteInfoX, kMargin, kSiteInfoWidth, kSiteInfoHeight},
     };
     const std::vector<PlacedKey> e911Side = NavigationKeys(kSampleE911Screen);
     e911Keys.insert(e911Keys.end(), e911Side.begin(), e911Side.end());
@@ -692,7 +725,8 @@ bool WriteSampleRoot(const std::filesystem::path& root, std::string& error) {
     return SaveScreen(dispatch, folder, error) && SaveScreen(phones, folder, error) &&
            SaveScreen(e911, folder, error) && SaveScreen(paging, folder, error) &&
            SaveScreen(popup, folder, error) && WriteSampleHints(root, error) &&
-           WriteProgramProfile(root, error) && WriteSampleSoftware(root, error);
+           WriteProgramProfile(root, error) && WriteSampleSoftware(root, error) &&
+           WriteSamplePages(root, error);
 }
 
 bool TurnSampleCallRecordingOn(const std::filesystem::path& root, int serverPort, int localPort,

@@ -23,6 +23,9 @@ inline constexpr std::string_view kSamplePhoneScreen = "PHONES";
 inline constexpr std::string_view kSampleE911Screen = "E911";
 inline constexpr std::string_view kSamplePagingScreen = "PAGING";
 inline constexpr std::string_view kSamplePopupScreen = "TOOLS";
+// The site information page in the sample's page folder ("pages" under the
+// root), which the E911 screen's SITE INFO key shows when it is announced.
+inline constexpr std::string_view kSampleSitePage = "site-info.html";
 
 // The ProgID of the key button control that every sample key names.
 inline constexpr const char* kKeyButtonProgId = "LUMOX12.Lumox12Ctrl.1";
@@ -49,7 +52,8 @@ std::unique_ptr<CKelvoKey> MakeKey(const CQelMap& map, uint16_t functionTypeId, 
 
 // Writes the sample root: the system map, the group registry with the
 // sample group current, the group's full screens (DISPATCH, PHONES, E911,
-// PAGING) and its pop-up (TOOLS), and the position program's profile.
+// PAGING) and its pop-up (TOOLS), the position program's profile and the
+// page folder with its site information page.
 // False, with the reason in `error`, when a folder or file cannot be
 // written.
 bool WriteSampleRoot(const std::filesystem::path& root, std::string& error);

@@ -13,6 +13,8 @@
 #include <QWidget>
 
 #include "model/HandlerEvents.h"
+#include "model/sysmap/CQelMap.h"
+#include "runtime/core/cards/CCardTable.h"
 #include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/e911/CCallNotesDisplayHndlr.h"
@@ -21,9 +23,11 @@
 #include "runtime/ui/screens/CKelvoNTView.h"
 #include "tests/runtime_ui/keys/DisplayKeyFixture.h"
 #include "tests/runtime_ui/screens/ScreenFixture.h"
+#include "tests/support/CPositionRuntimeGuard.h"
 #include "tests/support/CRootFolderGuard.h"
 #include "tests/support/CTempDir.h"
 #include "tests/support/web/BrowserTestUtil.h"
+#include "tools/SampleConfig.h"
 #include "widgets/web/CBrowserForm.h"
 
 namespace {
@@ -178,6 +182,49 @@ TEST_F(CBrowserKeyViewTest, TheCallNotesKeyShowsOnlyPrintAndNoFileOutsideThePage
         EXPECT_EQ(notes.Location(), blank);
         EXPECT_EQ(PageText(notes), "blank");
     }
+}
+
+// The sample's E911 screen holds a site information key of E911 group 1:
+// the page of the sample's page folder that the server names for a caller
+// shows in it, as the position shows it.
+TEST(SampleSiteInfoKeyTest, ShowsTheSamplesSitePageWhenTheServerNamesIt) {
+    CPositionRuntimeGuard runtime;
+    CTempDir dir;
+    std::string error;
+    ASSERT_TRUE(WriteSampleRoot(dir.Path(), error)) << error;
+    CRootFolderGuard rootGuard{dir.Path()};
+    CQelMap map;
+    ASSERT_TRUE(map.Load(SampleGroupsFolder(dir.Path()) / "QELMAP.DAT"));
+    TheCardTable().BuildCardTable(&map);
+    CKelvoNTDoc doc;
+    const fs::path screen = SampleGroupsFolder(dir.Path()) / std::string(kSampleGroup) /
+                            (std::string(kSampleE911Screen) + ".SCN");
+    ASSERT_TRUE(doc.OnOpenDocument(screen, QSize(1280, 1024)));
+    CKelvoNTView view(doc);
+    view.resize(1280, 1024);
+    doc.SetUpKeys(view);
+    view.show();
+
+    CRtFunction* site = nullptr;
+    for (const auto& key : doc.Keys()) {
+        if (CKelvoNTDoc::KeyView(*key)->FunctionType() == CE911SiteInfoHndlr::kFunctionType) {
+            site = key.get();
+        }
+    }
+    ASSERT_NE(site, nullptr);
+    auto* form =
+        dynamic_cast<CBrowserForm*>(dynamic_cast<CBrowserKeyView&>(*CKelvoNTDoc::KeyView(*site)).GetForm());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    const std::string page = "c:\\vexl\\pages\\" + std::string(kSampleSitePage);
+    ASSERT_EQ(LoadAfter(*form,
+                        [&] {
+                            site->GetHandler()->OnNotify(CE911SiteInfoHndlr::kFunctionType,
+                                                         SiteInfoEvent::PageReady, 1, page.c_str());
+                        }),
+              std::optional(true));
+    EXPECT_EQ(form->Location(), FileUrlOf(dir.Path() / "pages" / std::string(kSampleSitePage)));
+    EXPECT_NE(PageText(*form).find("HELENA DINER, 100 MAIN ST"), std::string::npos) << PageText(*form);
 }
 
 }  // namespace

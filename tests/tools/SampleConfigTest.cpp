@@ -148,11 +148,12 @@ TEST_F(SampleConfigTest, ScreensHoldBoundKeysOfEveryKind) {
     }
     // Channel cell, transmit, select, mute, all mute, phone cell, phone
     // answer and release, screen change, previous screen, window done, and
-    // the E911 call queue, its answer key, the ANI and the ALI displays, the
-    // encoder's clear, format, pad, send, single-button, stack and entry
-    // display keys, and the serial CAD interface and serial output keys.
-    for (uint16_t type : {14,  59,  47,  17, 2,  103, 125, 104, 12, 13, 66, 129,
-                          130, 133, 134, 24, 25, 26,  29,  30,  31, 70, 51, 52}) {
+    // the E911 call queue, its answer key, the ANI and the ALI displays and
+    // the site information page, the encoder's clear, format, pad, send,
+    // single-button, stack and entry display keys, and the serial CAD
+    // interface and serial output keys.
+    for (uint16_t type : {14,  59,  47,  17, 2,  103, 125, 104, 12, 13, 66, 129, 130,
+                          133, 134, 154, 24, 25, 26,  29,  30,  31, 70, 51, 52}) {
         EXPECT_GT(typeCounts[type], 0) << "type " << type;
     }
 }
