@@ -130,6 +130,42 @@ TEST(KelvontProgram, RunsInDemoModeAndEndsInOrderOnASignal) {
     }
 }
 
+// Whether a library whose file name holds `name` is mapped into the process.
+bool MapsLibrary(pid_t pid, const std::string& name) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The web engine is some 25 MB of a position's memory: a position whose
+// screens hold no browser key never maps it, and one with such a key (the
+// sample's SITE INFO) maps it when that key is set up with its screen.
+TEST(KelvontProgram, MapsTheWebEngineOnlyForABrowserKey) {
+    const struct {
+        const char* root;
+        bool browserKey;
+    } cases[] = {{"generated", false}, {"sample", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.root);
+        CTempDir dir;
+        std::string error;
+        ASSERT_TRUE(c.browserKey ? WriteSampleRoot(dir / "root", error)
+                                 : WriteGeneratedRoot(dir / "root", "BIG", 20, 40, error))
+            << error;
+        CChildProcess program = StartKelvont(
+            {"--root", (dir / "root").string(), "--demo", "--device", (dir / "cicdev").string()});
+        ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << Joined(program.Lines());
+        EXPECT_EQ(MapsLibrary(program.Pid(), "libQt6WebEngineCore"), c.browserKey);
+        program.Signal(SIGTERM);
+        EXPECT_EQ(program.WaitForExit(kExitLimit), 0) << Joined(program.Lines());
+    }
+}
+
 // The card driver daemon serving the socket of a sample root.
 class KelvontWithDaemon : public testing::Test {
 protected:

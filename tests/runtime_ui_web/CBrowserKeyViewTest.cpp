@@ -63,7 +63,8 @@ protected:
         throw std::logic_error("no such key");
     }
     CBrowserForm& Form(int type) {
-        return *dynamic_cast<CBrowserKeyView&>(*CKelvoNTDoc::KeyView(Key(type))).GetForm();
+        return dynamic_cast<CBrowserForm&>(
+            *dynamic_cast<CBrowserKeyView&>(*CKelvoNTDoc::KeyView(Key(type))).GetForm());
     }
     // The key's handler told of a page, as the main frame tells it.
     std::optional<bool> Announce(int type, int event, const std::string& page) {
@@ -89,7 +90,7 @@ TEST_F(CBrowserKeyViewTest, AKeyWithoutItsFormShowsNothing) {
 
     QWidget view;
     ASSERT_EQ(key.Setup(0, &view), 1);
-    CBrowserForm* form = key.GetForm();
+    auto* form = dynamic_cast<CBrowserForm*>(key.GetForm());
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->objectName(), "9001");
     EXPECT_EQ(form->parentWidget(), &view);

@@ -59,7 +59,7 @@ bool SandboxWouldEndTheProgram() {
 
 }  // namespace
 
-CBrowserForm::CBrowserForm(QWidget* parent) : QWidget(parent) {
+CBrowserForm::CBrowserForm(QWidget* parent) : CBrowserFormBase(parent) {
     setObjectName(QString::number(IDD));
     // The form covers what lies under it, between its controls too.
     setAutoFillBackground(true);
@@ -230,4 +230,8 @@ void CBrowserForm::EndPrint(bool ok, const std::string& where) {
     LogLine(std::string(ok ? "Browser: printed " : "Browser: could not print ") + Shown(Location()) + " to " +
             where);
     Q_EMIT PrintFinished(ok);
+}
+
+CBrowserFormBase* VexlMakeBrowserForm(QWidget* parent) {
+    return new CBrowserForm(parent);
 }

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include <QUrl>
-#include <QWidget>
 
+#include "widgets/CBrowserFormBase.h"
 #include "widgets/web/CBrowserRules.h"
 
 class QPrinter;
@@ -26,7 +26,7 @@ class QWebEngineView;
 // itself starts with the first page, so a form that never shows one costs
 // nothing. "Print" prints the page without asking: on the default printer,
 // or, where none is set, into a PDF file in the print folder.
-class CBrowserForm : public QWidget {
+class CBrowserForm : public CBrowserFormBase {
     Q_OBJECT
 
 public:
@@ -37,22 +37,24 @@ public:
 
     // Lays the browser and the buttons out over the form; with the
     // navigation hidden "<<<" and ">>>" are hidden ("Print" stays).
-    void OnInitialUpdate();
-    void SetHideNavigation(bool hide);
+    void OnInitialUpdate() override;
+    void SetHideNavigation(bool hide) override;
     bool IsNavigationHidden() const { return m_hideNavigation; }
 
     // The page shown for addresses that are refused; none (or a file that
     // is not there) shows an empty page instead.
-    void SetBlankPage(const std::filesystem::path& page) { m_rules.SetBlankPage(page); }
+    void SetBlankPage(const std::filesystem::path& page) override { m_rules.SetBlankPage(page); }
     // The folder local pages are shown from; none: no local page.
-    void SetPageFolder(const std::optional<std::filesystem::path>& folder) { m_rules.SetPageFolder(folder); }
+    void SetPageFolder(const std::optional<std::filesystem::path>& folder) override {
+        m_rules.SetPageFolder(folder);
+    }
     // Where "Print" writes a PDF file when no printer is set.
-    void SetPrintFolder(const std::filesystem::path& folder) { m_printFolder = folder; }
+    void SetPrintFolder(const std::filesystem::path& folder) override { m_printFolder = folder; }
 
     // Shows a page given as an http or https URL, a file path (the root's
     // "c:\vexl\..." names are mapped) or a "file:" URL. 0, and nothing
     // shown, for an empty address; else 1.
-    int Navigate(std::string_view address);
+    int Navigate(std::string_view address) override;
 
     // The buttons: nothing while no page was shown.
     void OnBack();
@@ -96,3 +98,7 @@ private:
     std::filesystem::path m_printFolder;
     std::filesystem::path m_lastPrintFile;
 };
+
+// What a program that loads this library calls to make a form (see
+// CBrowserFormBase::Make).
+extern "C" CBrowserFormBase* VexlMakeBrowserForm(QWidget* parent);

@@ -2,7 +2,7 @@
 
 #include "platform/CRootFolder.h"
 #include "runtime/keys/e911/E911Pages.h"
-#include "widgets/web/CBrowserForm.h"
+#include "widgets/CBrowserFormBase.h"
 
 namespace {
 
@@ -22,7 +22,10 @@ int CBrowserKeyView::Setup(int initialValue, QWidget* parentView) {
         return 0;
     }
     delete m_pForm.data();
-    m_pForm = new CBrowserForm(parentView);
+    m_pForm = CBrowserFormBase::Make(parentView);
+    if (m_pForm == nullptr) {
+        return 0;
+    }
     m_pForm->setObjectName(QString::number(kFormId));
     m_pForm->SetBlankPage(E911Pages::BlankPage());
     m_pForm->SetPrintFolder(CRootFolder::ProgramPath(kPrintFolder));
@@ -50,6 +53,6 @@ void CBrowserKeyView::HideNavigationButtons() {
     }
 }
 
-CBrowserForm* CBrowserKeyView::GetForm() const {
+CBrowserFormBase* CBrowserKeyView::GetForm() const {
     return m_pForm;
 }

@@ -7,7 +7,7 @@
 #include "runtime/keys/e911/CBrowserView.h"
 #include "runtime/ui/keys/CScreenKey.h"
 
-class CBrowserForm;
+class CBrowserFormBase;
 
 // The key view of the site information and call notes displays: a browser
 // form over the key's up face that shows the pages the key's handler names,
@@ -23,8 +23,8 @@ public:
     ~CBrowserKeyView() override;
 
     // The base set-up; a ready key then makes its form over the up face,
-    // the blank page standing in for pages that cannot be shown. 1 when the
-    // form was made.
+    // the blank page standing in for pages that cannot be shown. The first
+    // form a position makes loads the web engine. 1 when the form was made.
     int Setup(int initialValue, QWidget* parentView) override;
 
     // Shows the page; 0, and nothing shown, while the key has no form (it
@@ -33,9 +33,9 @@ public:
     // Takes effect at once, before or after the set-up.
     void HideNavigationButtons() override;
 
-    CBrowserForm* GetForm() const;
+    CBrowserFormBase* GetForm() const;
 
 private:
-    QPointer<CBrowserForm> m_pForm;
+    QPointer<CBrowserFormBase> m_pForm;
     bool m_hideNavigation = false;
 };

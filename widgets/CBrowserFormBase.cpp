@@ -1,0 +1,55 @@
+#include "widgets/CBrowserFormBase.h"
+
+#include <string>
+
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+
+#include "platform/Log.h"
+
+// The application's OpenGL share context, which Qt keeps for the modules
+// that draw through contexts of their own (exported by Qt Gui, as its
+// modules declare it).
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
+
+namespace {
+
+// The web engine draws through OpenGL contexts it shares with one the
+// application holds, and checks as it loads that there is one. A program
+// that links the engine has it made as its application starts, at the cost
+// of an OpenGL context in every program; here it is made just before the
+// engine loads. Where OpenGL is missing the context is not valid and the
+// engine draws without it. It lives as long as the application.
+void ShareOpenGLContexts() {
+    if (QOpenGLContext::globalShareContext() != nullptr || QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    auto* context = new QOpenGLContext(QCoreApplication::instance());
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+    QObject::connect(context, &QObject::destroyed, [] { qt_gl_set_global_share_context(nullptr); });
+}
+
+}  // namespace
+
+CBrowserFormBase::~CBrowserFormBase() = default;
+
+CBrowserFormBase* CBrowserFormBase::Make(QWidget* parent) {
+    ShareOpenGLContexts();
+    // Loaded once and kept to the end: the web engine cannot be unloaded.
+    QLibrary library(QStringLiteral(VEXL_BROWSER_LIBRARY));
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    using MakeForm = CBrowserFormBase* (*)(QWidget*);
+    const auto make = reinterpret_cast<MakeForm>(library.resolve(kMakeSymbol));
+    if (make == nullptr) {
+        LogLine("Browser: no page can be shown, the web engine's library does not load (" +
+                library.errorString().toStdString() + ")");
+        return nullptr;
+    }
+    return make(parent);
+}
