@@ -1,7 +1,5 @@
 #include "model/cards/CPodInfo.h"
 
-#include <algorithm>
-
 #include "platform/CArchive.h"
 #include "platform/Exceptions.h"
 
@@ -96,10 +94,6 @@ void CPodInfo::Serialize(CArchive& ar) {
     uint32_t version = 0;
     ar >> version;
     ExchangeFields<CPodInfo>(ar, *this, kPodInfoFields, CardFieldLayout(version));
-    // The delay also times the operator login's logged-off screen, dimmer
-    // on or off, in milliseconds: a stored value outside the editor's
-    // range would run past any timer.
-    m_nDimmerDelay = std::clamp(m_nDimmerDelay, kMinDimmerDelay, kMaxDimmerDelay);
     // The stored speakers replace the defaults; each entry is a WORD key and
     // an object record of at least its 2-byte tag.
     const size_t count = ar.ReadCount(4);

@@ -23,8 +23,9 @@ class CPodInfo : public CObject {
 public:
     static constexpr uint32_t kVersion = 17;
     static constexpr int kSpeakerCount = 15;
-    // The screen dimmer delays the editor accepts, in minutes; a loaded
-    // delay is brought within them.
+    // The screen dimmer delays the editor accepts while the dimmer is on, in
+    // minutes. A delay is loaded and kept as stored, whatever it is: each
+    // user bounds what it takes from it.
     static constexpr int32_t kMinDimmerDelay = 1;
     static constexpr int32_t kMaxDimmerDelay = 60;
     static std::span<const CCardField<CPodInfo>> Fields();

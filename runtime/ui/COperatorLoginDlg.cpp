@@ -5,6 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "model/sidefiles/COpPasswordList.h"
 #include "platform/CMessageBox.h"
 #include "runtime/ui/CLoggedOffScreen.h"
@@ -32,8 +36,15 @@ void Wipe(std::string& text) {
 
 }  // namespace
 
-int COperatorLoginDlg::IdleIntervalMs(bool hasSettings, int dimmerDelayMinutes) {
-    return hasSettings && dimmerDelayMinutes > 0 ? dimmerDelayMinutes * kMinuteMs : kDefaultIdleMs;
+int COperatorLoginDlg::IdleIntervalMs(bool hasSettings, int32_t dimmerDelayMinutes) {
+    if (!hasSettings || dimmerDelayMinutes <= 0) {
+        return kDefaultIdleMs;
+    }
+    // The delay is kept as stored, also one saved while the dimmer was off
+    // that the editor would not take with it on: the milliseconds are
+    // counted wide and bounded by the longest interval the timer takes.
+    const int64_t ms = int64_t{dimmerDelayMinutes} * kMinuteMs;
+    return static_cast<int>(std::min<int64_t>(ms, std::numeric_limits<int>::max()));
 }
 
 COperatorLoginDlg::COperatorLoginDlg(COperatorLogin login, bool demoMode, int idleMs, QWidget* parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,9 +54,10 @@ public:
     // The idle timer ran out (its timer calls it; tests too).
     void OnIdleTimer();
 
-    // The idle interval of the position: its dimmer delay in minutes, else
-    // 15 minutes.
-    static int IdleIntervalMs(bool hasSettings, int dimmerDelayMinutes);
+    // The idle interval of the position in milliseconds: its dimmer delay
+    // in minutes (the dimmer on or off), at most the longest interval the
+    // timer takes; 15 minutes without settings or for a delay below 1.
+    static int IdleIntervalMs(bool hasSettings, int32_t dimmerDelayMinutes);
 
     void accept() override;
     // Escape does nothing: only a login ends the dialog.

@@ -96,10 +96,6 @@ void ExpectFieldsRoundTrip() {
     SCOPED_TRACE(T::GetThisClass()->m_lpszClassName);
     T original;
     DirtyFields(original);
-    if constexpr (std::is_same_v<T, CPodInfo>) {
-        // A dirty delay the loader keeps: it brings others within its range.
-        original.m_nDimmerDelay = CPodInfo::kMaxDimmerDelay - 1;
-    }
     T loaded;
     EXPECT_EQ(LoadBlock(loaded, StoreBlock(original)), 0u);
     EXPECT_EQ(DifferingFields(original, loaded), std::vector<std::string>{});
@@ -558,20 +554,20 @@ TEST(CardDefsTest, PicVersionOneGetsDefaultsAndOnlyItsSpeakers) {
     EXPECT_EQ(pod.GetSpkrOption(-1), nullptr);
 }
 
-// A dimmer delay read from a file is brought within the editor's 1 to 60
-// minutes: in milliseconds, more would overflow the login's idle timer.
-TEST(CardDefsTest, LoadedDimmerDelaysStayWithinTheEditorsRange) {
-    const struct {
-        int32_t stored;
-        int32_t loaded;
-    } cases[] = {{INT32_MIN, 1}, {-5, 1},  {0, 1},      {1, 1},         {15, 15},
-                 {60, 60},       {61, 60}, {35792, 60}, {INT32_MAX, 60}};
-    for (const auto& c : cases) {
-        CPicInfo stored;
-        stored.m_podInfo.m_nDimmerDelay = c.stored;
-        CPicInfo loaded;
-        EXPECT_EQ(LoadBlock(loaded, StoreBlock(stored)), 0u) << c.stored;
-        EXPECT_EQ(loaded.m_podInfo.m_nDimmerDelay, c.loaded) << c.stored;
+// A dimmer delay is loaded as stored, whether the dimmer is on or off and
+// whether or not the editor would take it: its users bound what they take.
+TEST(CardDefsTest, LoadedDimmerDelaysAreKeptAsStored) {
+    for (const int32_t enabled : {0, 1}) {
+        for (const int32_t delay : {INT32_MIN, -5, 0, 1, 60, 61, 120, INT32_MAX}) {
+            CPicInfo stored;
+            stored.m_podInfo.m_nEnableScreenDimmer = enabled;
+            stored.m_podInfo.m_nDimmerDelay = delay;
+            const std::vector<uint8_t> bytes = StoreBlock(stored);
+            CPicInfo loaded;
+            EXPECT_EQ(LoadBlock(loaded, bytes), 0u) << delay;
+            EXPECT_EQ(loaded.m_podInfo.m_nDimmerDelay, delay) << enabled;
+            EXPECT_EQ(StoreBlock(loaded), bytes) << enabled << " " << delay;
+        }
     }
 }
 

@@ -1,7 +1,10 @@
 #include "runtime/ui/CFrameLogin.h"
 
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,9 +18,11 @@
 #include "model/cards/CPicInfo.h"
 #include "model/sidefiles/COpPasswordEntry.h"
 #include "model/sidefiles/COpPasswordList.h"
+#include "platform/CArchive.h"
 #include "platform/CMessageBox.h"
 #include "platform/CScriptedMessageBoxHost.h"
 #include "runtime/core/app/CPositionState.h"
+#include "runtime/core/app/CScreenSaver.h"
 #include "runtime/keys/frame/CServerLinkHandlers.h"
 #include "runtime/keys/server/ServerDatagram.h"
 #include "runtime/ui/COperatorLoginDlg.h"
@@ -104,6 +109,78 @@ TEST_F(FrameLoginTest, AnAcceptedLoginInTheDialogReachesTheServerAsALogOn) {
     EXPECT_EQ(TextAt(logOn, 34, 16), "jsmith");
     EXPECT_EQ(TextAt(logOn, 50, 32), "John Smith");
     EXPECT_EQ(ServerDatagram::GetInt32(logOn, 82), 1U);
+}
+
+// The dimmer delay, with the dimmer on or off, as QELMAP.DAT holds it: it
+// loads as stored and stores back the same bytes; the login's logged-off
+// interval takes it in milliseconds, bounded by the longest the timer takes
+// (no time at all counts as none: 15 minutes), and the dimmer, only while it
+// is on, takes it within 1 to 60 minutes.
+TEST_F(FrameLoginTest, TheDimmerDelayLoadsAsStoredAndTheLoginAndTheDimmerBoundWhatTheyTake) {
+    const struct {
+        int32_t enabled;
+        int32_t delay;
+        int loginMs;
+        int32_t dimmerTenths;  // 0: no dimmer
+    } cases[] = {
+        {0, 0, 900000, 0},
+        {0, 120, 7200000, 0},
+        {1, 0, 900000, 600},
+        {1, 15, 900000, 9000},
+        {1, 61, 3660000, 36000},
+        // 2^31 - 1 minutes: far beyond the timer.
+        {0, INT32_MAX, INT_MAX, 0},
+        {1, INT32_MAX, INT_MAX, 36000},
+        // The DWORD 2^31, a negative delay in memory.
+        {0, static_cast<int32_t>(UINT32_C(0x80000000)), 900000, 0},
+    };
+    CServerLinkHandlers::SFiles files;
+    files.mountRoot = m_mountRoot;
+    CServerLinkHandlers serverLink(m_host, &m_posts, files);
+    QWidget frame;
+    CFrameLogin login(frame, serverLink);
+    int loginMs = -1;
+    bool timing = false;
+    login.SetDialogHook([&loginMs, &timing](COperatorLoginDlg& dialog) {
+        QTimer::singleShot(0, &dialog, [&dialog, &loginMs, &timing] {
+            loginMs = dialog.IdleInterval();
+            timing = dialog.IsIdleTimerRunning();
+            dialog.done(QDialog::Rejected);
+        });
+    });
+    CPicInfo* own = dynamic_cast<CPicInfo*>(TheCardTable().FindCard("POS1"));
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(ThePositionState().GetOwnPicInfo(), &own->m_podInfo);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.enabled) + " " + std::to_string(c.delay));
+        own->m_podInfo.m_nEnableScreenDimmer = c.enabled;
+        own->m_podInfo.m_nDimmerDelay = c.delay;
+        CArchive stored;
+        own->Serialize(stored);
+        // Loaded over other values, as a reload of the map finds the card.
+        own->m_podInfo.m_nEnableScreenDimmer = 1 - c.enabled;
+        own->m_podInfo.m_nDimmerDelay = 15;
+        CArchive load(stored.Buffer());
+        own->Serialize(load);
+        EXPECT_EQ(own->m_podInfo.m_nEnableScreenDimmer, c.enabled);
+        EXPECT_EQ(own->m_podInfo.m_nDimmerDelay, c.delay);
+        CArchive again;
+        own->Serialize(again);
+        EXPECT_TRUE(again.Buffer() == stored.Buffer()) << "stored back otherwise";
+
+        loginMs = -1;
+        login.OnLogin();
+        EXPECT_EQ(loginMs, c.loginMs);
+        EXPECT_TRUE(timing);
+
+        // The start-up sets the dimmer up from the same settings.
+        CScreenSaverHost dimming;
+        CScreenSaver saver(dimming);
+        saver.SetUp(true, own->m_podInfo.m_nEnableScreenDimmer, own->m_podInfo.m_nDimmerDelay,
+                    own->m_podInfo.m_nDimmerLevel);
+        EXPECT_EQ(saver.IsSetUp(), c.dimmerTenths != 0);
+        EXPECT_EQ(saver.IsSetUp() ? saver.IdleTenths() : 0, c.dimmerTenths);
+    }
 }
 
 }  // namespace

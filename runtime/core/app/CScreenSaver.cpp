@@ -1,5 +1,9 @@
 #include "runtime/core/app/CScreenSaver.h"
 
+#include <algorithm>
+
+#include "model/cards/CPodInfo.h"
+
 CScreenSaver::CScreenSaver(CScreenSaverHost& host) : m_host(host) {}
 
 CScreenSaver::~CScreenSaver() {
@@ -11,7 +15,10 @@ void CScreenSaver::SetUp(bool hasSettings, int enabled, int delayMinutes, int le
         return;
     }
     if (hasSettings) {
-        m_idleTenths = delayMinutes * kTenthsPerMinute;
+        // The dimmer is on: its delay counts only within the editor's range
+        // for it, whatever the file holds.
+        m_idleTenths =
+            std::clamp(delayMinutes, CPodInfo::kMinDimmerDelay, CPodInfo::kMaxDimmerDelay) * kTenthsPerMinute;
         if (m_host.UsesPalette()) {
             m_host.BuildNightPalette(level);
         } else {
@@ -19,9 +26,6 @@ void CScreenSaver::SetUp(bool hasSettings, int enabled, int delayMinutes, int le
         }
     } else {
         m_idleTenths = kDefaultIdleTenths;
-    }
-    if (m_idleTenths <= 0) {
-        return;
     }
     m_setUp = true;
     m_timer.SetCallback([this](intptr_t) { Activate(); }, 0);

@@ -29,10 +29,10 @@ public:
 };
 
 // Dims the screen after the operator has left it idle and wakes it at any
-// input. The idle time is the own position's dimmer delay in minutes, or 15
-// minutes when the position has no settings of its own (then nothing is
-// dimmed, as no dimming was prepared). Main thread only; counted down by
-// the main frame's tick of the timed objects.
+// input. The idle time is the own position's dimmer delay in minutes,
+// bounded to 1 to 60, or 15 minutes when the position has no settings of its
+// own (then nothing is dimmed, as no dimming was prepared). Main thread only;
+// counted down by the main frame's tick of the timed objects.
 class CScreenSaver : public CStartUpScreenSaver {
 public:
     // Idle time without own settings, in tenths of a second.
