@@ -211,6 +211,24 @@ TEST_F(CardSetupSheetTest, SwitchingWithUnsavedEditsAsksFirst) {
     EXPECT_EQ(m_sheet->CardName(), "A");
 }
 
+// A sheet opened on the editor's own map (as the EFJ sheets are from the
+// menu) has no other copy of the card to go back to: "No" puts back the card
+// as the sheet loaded it.
+TEST_F(CardSetupSheetTest, NoOnTheEditorsOwnMapPutsBackTheCardAsLoaded) {
+    Trc("A", 0)->m_nRadioPatch = 1;
+    Trc("B", 1);
+    m_sheet = std::make_unique<CTestTrcSheet>(m_map, CCardSheetRequest{nullptr, "A"});
+    m_sheet->show();
+    Type(kPatchId, QStringLiteral("5"));
+    m_sheet->m_page.Exchange(true);
+    ASSERT_EQ(dynamic_cast<CTrcInfo*>(m_map.m_qelInfo.LookupCard("A"))->m_nRadioPatch, 5);
+    m_boxes->SetNextAnswer(IDNO);
+    Choose(610, QStringLiteral("B"));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Save the current changes?"});
+    EXPECT_EQ(dynamic_cast<CTrcInfo*>(m_map.m_qelInfo.LookupCard("A"))->m_nRadioPatch, 1);
+    EXPECT_EQ(m_sheet->CardName(), "B");
+}
+
 // A value the page refuses keeps the card unsaved, whether the sheet is left
 // for another card ("Yes, save") or for the copy dialog: the refusal is told,
 // nothing is written, no copy dialog opens, and the edits stay.

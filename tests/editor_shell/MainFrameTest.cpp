@@ -19,6 +19,7 @@
 #include "editor/pages/advanced/CAdvancedSetupSheet.h"
 #include "editor/pages/cards/CTrcSetupSheet.h"
 #include "editor/pages/cards/CTriEfjSetupSheet.h"
+#include "editor/pages/cards/CTriSetupSheet.h"
 #include "editor/pages/efj/CTrunkingSetupDlg.h"
 #include "editor/shell/app/CEditorOptions.h"
 #include "editor/shell/app/CMainFrame.h"
@@ -28,6 +29,7 @@
 #include "editor/shell/toolbox/CToolBox.h"
 #include "model/cards/CTrcInfo.h"
 #include "model/cards/CTriEfjInfo.h"
+#include "model/cards/CTriInfo.h"
 #include "model/cards/NewCardDef.h"
 #include "model/screens/GroupPaths.h"
 #include "platform/CProfile.h"
@@ -40,6 +42,21 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Runs `act` on the modal window of type T once it is up (null when it
+// never comes). A card sheet opened from the card cage dialog runs from a
+// command the main window takes in turn: this looks again each turn of the
+// event loop until the sheet is up.
+template <class T>
+void WhenModal(std::function<void(T*)> act, int turnsLeft = 100000) {
+    auto* modal = dynamic_cast<T*>(QApplication::activeModalWidget());
+    if (modal == nullptr && turnsLeft > 0) {
+        QTimer::singleShot(
+            0, [act = std::move(act), turnsLeft]() mutable { WhenModal<T>(std::move(act), turnsLeft - 1); });
+        return;
+    }
+    act(modal);
+}
 
 class MainFrameTest : public CEditorFixture {
 protected:
@@ -342,16 +359,7 @@ TEST_F(MainFrameTest, ADiscardedCardSwitchLeavesTheCageListOnLiveCards) {
         auto* opened = dynamic_cast<CTrcInfo*>(list.Item(row)->m_pCard);
         ASSERT_NE(opened, nullptr);
         const int32_t delayBefore = opened->m_nCallLightDelay;
-        // The sheet runs from a command the main window takes in turn: the
-        // script looks again each turn of the event loop until it is up.
-        auto inSheet = std::make_shared<std::function<void(int)>>();
-        const std::weak_ptr<std::function<void(int)>> again = inSheet;
-        *inSheet = [this, opened, delayBefore, again](int turnsLeft) {
-            auto* sheet = dynamic_cast<CTrcSetupSheet*>(QApplication::activeModalWidget());
-            if (sheet == nullptr && turnsLeft > 0) {
-                QTimer::singleShot(0, [next = again.lock(), turnsLeft] { (*next)(turnsLeft - 1); });
-                return;
-            }
+        WhenModal<CTrcSetupSheet>([this, opened, delayBefore](CTrcSetupSheet* sheet) {
             ASSERT_NE(sheet, nullptr);
             ASSERT_EQ(sheet->GetCard(), opened);
             const std::string openedName = sheet->CardName();
@@ -371,14 +379,124 @@ TEST_F(MainFrameTest, ADiscardedCardSwitchLeavesTheCageListOnLiveCards) {
             EXPECT_NE(sheet->CardName(), openedName);
             EXPECT_EQ(sheet->WorkMap().FindCard(openedName), opened);
             sheet->CancelButton()->click();
-        };
-        QTimer::singleShot(0, [inSheet] { (*inSheet)(100000); });
+        });
         emit list.itemDoubleClicked(list.currentItem());
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(opened->m_nCallLightDelay, delayBefore);
         for (int each = 0; each < list.count(); ++each) {
             EXPECT_FALSE(list.RowText(each).isEmpty());
         }
+        ran = true;
+        dialog->findChild<QPushButton*>(QStringLiteral("2"))->click();
+    });
+    Command(32775);
+    EXPECT_TRUE(ran);
+}
+
+// The card cage dialog renames a receiver of a TRI and, by giving its
+// partner's slot another type, ends its pairing; then the TRI's sheet, opened
+// from the dialog, takes edits that a card switch answered "No" drops: the
+// card's settings, comments and card data come back from the editor's map,
+// but the receiver's new name and the ended pairing stay.
+TEST_F(MainFrameTest, ANoOnACardSwitchKeepsTheNamesAndPairingOfTheCageDialog) {
+    ASSERT_TRUE(StartEditor());
+    m_dialogs->realCardCage = true;
+    m_dialogs->realCardSheets = true;
+    CQelMap& editor = m_app->Data().m_map;
+    // The sample's one cage mixes radio and telephone cards: a second cage.
+    editor.m_qelInfo.m_wCageCount = 2;
+    const auto addTri = [&editor](const std::string& name, uint16_t slot, const std::string& partner) {
+        auto tri = std::make_unique<CTriInfo>();
+        tri->m_card.m_wCage = 1;
+        tri->m_card.m_wSlot = slot;
+        tri->SetLineName(name, 1);
+        tri->SetLineName(name + "B", 2);
+        tri->SetLineName(name + "C", 3);
+        tri->SetBackupName(partner);
+        tri->GetRcvrData(1)->m_nCallLightDelay = 3;
+        tri->SetLineComment("as saved", 1);
+        tri->SetLineComment("second as saved", 2);
+        editor.SetCard(name, std::move(tri));
+    };
+    addTri("TRIA", 0, "TRIP");
+    addTri("TRIP", 1, "TRIA");
+    addTri("TRIZ", 2, "");
+    const auto leave = [](QWidget* control) {
+        QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(control, &event);
+    };
+    bool ran = false;
+    QTimer::singleShot(0, [this, &ran, &leave] {
+        auto* dialog = dynamic_cast<CCardCageDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        CCardCageListBox& list = *dialog->List();
+        const auto rowAt = [&list](int slot, int section) {
+            for (int row = 0; row < list.count(); ++row) {
+                const CCageListItem& item = *list.Item(row);
+                if (item.m_pCard->m_card.m_wCage == 1 && item.m_pCard->m_card.m_wSlot == slot &&
+                    item.m_nSection == section) {
+                    return row;
+                }
+            }
+            return -1;
+        };
+        // The partner's slot becomes an empty one; the TRI's second receiver
+        // gets a new name.
+        list.setCurrentRow(rowAt(1, 1));
+        auto* type = dialog->findChild<QComboBox*>(QStringLiteral("355"));
+        type->setCurrentIndex(type->findText(QStringLiteral("None")));
+        list.setCurrentRow(rowAt(0, 1));
+        auto* second = dialog->findChild<QLineEdit*>(QStringLiteral("560"));
+        second->setText(QStringLiteral("TRIA2"));
+        leave(second);
+        list.setCurrentRow(rowAt(0, 1));
+        auto* opened = dynamic_cast<CTriInfo*>(list.Item(list.currentRow())->m_pCard);
+        ASSERT_NE(opened, nullptr);
+        ASSERT_EQ(opened->GetLineName(2), "TRIA2");
+        ASSERT_EQ(opened->GetBackupName(), "");
+
+        WhenModal<CTriSetupSheet>([this, opened](CTriSetupSheet* sheet) {
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_EQ(sheet->GetCard(), opened);
+            // Leaving a page takes its values into the card.
+            auto* comment = sheet->GetPage(0)->findChild<QLineEdit*>(QStringLiteral("379"));
+            comment->setText(QStringLiteral("edited"));
+            emit comment->textEdited(comment->text());
+            ASSERT_TRUE(sheet->SetActivePage(2));
+            auto* delay = sheet->GetPage(2)->findChild<QLineEdit*>(QStringLiteral("298"));
+            delay->setText(QStringLiteral("9"));
+            emit delay->textEdited(delay->text());
+            ASSERT_TRUE(sheet->SetActivePage(0));
+            ASSERT_EQ(opened->GetRcvrData(1)->m_nCallLightDelay, 9);
+            ASSERT_EQ(opened->GetLineComment(1), "edited");
+            opened->SetLineComment("second edited", 2);
+
+            auto* names = sheet->GetPage(0)->findChild<QComboBox*>(QStringLiteral("610"));
+            const int other = names->findText(QStringLiteral("TRIZ"));
+            ASSERT_GE(other, 0);
+            names->setCurrentIndex(other);
+            m_boxes->SetNextAnswer(IDNO);
+            emit names->activated(other);
+            EXPECT_EQ(sheet->CardName(), "TRIZ");
+            // Settings, comments and card data as the editor's map has them.
+            EXPECT_EQ(opened->GetRcvrData(1)->m_nCallLightDelay, 3);
+            EXPECT_EQ(opened->GetLineComment(1), "as saved");
+            EXPECT_EQ(opened->m_strComment, "as saved");
+            EXPECT_EQ(opened->GetLineComment(2), "second as saved");
+            EXPECT_EQ(opened->GetCardType(), kCardTypeTri);
+            EXPECT_EQ(opened->m_card.m_wCage, 1);
+            EXPECT_EQ(opened->m_card.m_wSlot, 0);
+            // Names and pairing as the card cage dialog left them.
+            EXPECT_EQ(opened->GetLineName(1), "TRIA");
+            EXPECT_EQ(opened->GetLineName(2), "TRIA2");
+            EXPECT_EQ(opened->GetLineName(3), "TRIAC");
+            EXPECT_EQ(opened->GetBackupName(), "");
+            EXPECT_EQ(opened->HasBackup(), 0);
+            EXPECT_EQ(sheet->WorkMap().FindCard("TRIA2"), opened);
+            sheet->CancelButton()->click();
+        });
+        emit list.itemDoubleClicked(list.currentItem());
+        QCoreApplication::sendPostedEvents();
         ran = true;
         dialog->findChild<QPushButton*>(QStringLiteral("2"))->click();
     });

@@ -4,16 +4,16 @@
 #include <QPushButton>
 
 #include <new>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "editor/pages/cards/CCardSetupPage.h"
 #include "editor/pages/cards/SystemMapSave.h"
 #include "model/cards/CCardDef.h"
 #include "model/sysmap/CQelMap.h"
-#include "platform/CArchive.h"
 #include "platform/CMessageBox.h"
 #include "platform/CTime.h"
-#include "platform/Exceptions.h"
 
 CCardSetupSheet::CCardSetupSheet(const QString& caption, QWidget* parent, CQelMap& editorMap,
                                  const CCardSheetRequest& request)
@@ -197,31 +197,35 @@ void CCardSetupSheet::RestoreCurrentCard() {
         return;
     }
     // The editor's own map holds the card as last saved; a card it lacks
-    // (new in the card cage dialog) goes back to how the sheet loaded it.
+    // (new in the card cage dialog), or one the sheet edits in that very
+    // map (opened from the menu), goes back to how the sheet loaded it.
     const CCardDef* saved = m_editorMap.FindCardByData(m_pCard->m_card);
-    if (saved == nullptr || typeid(*saved) != typeid(*m_pCard)) {
+    if (saved == nullptr || saved == m_pCard || typeid(*saved) != typeid(*m_pCard)) {
         saved = m_pLoadedCard.get();
     }
     if (saved == nullptr || typeid(*saved) != typeid(*m_pCard)) {
         return;
     }
-    // The definition is put back in place, through its archive form, which
-    // holds every setting of its type: the card cage dialog's rows point at
-    // it and must go on doing so.
+    // The card takes back its settings, its comments and its card data, in
+    // place: the card cage dialog's rows point at it. The names of its lines
+    // or receivers are the card cage dialog's and its pairing is the
+    // partner's too, so both stay as they are.
+    const std::string partner = m_pCard->GetBackupName();
     try {
-        std::unique_ptr<CCardDef> source = saved->Clone();
-        if (source == nullptr) {
-            return;
+        m_pCard->CopySettingsFrom(saved, 0);
+        m_pCard->CopyCommonFrom(*saved);
+        // A card of lines or receivers keeps a comment for each, the one its
+        // sheet edits.
+        std::vector<std::string> comments;
+        saved->ListLineComments(comments);
+        for (size_t line = 0; line < comments.size(); ++line) {
+            m_pCard->SetLineComment(comments[line], static_cast<int>(line) + 1);
         }
-        CArchive store;
-        source->Serialize(store);
-        CArchive load(store.Buffer());
-        m_pCard->Serialize(load);
-    } catch (const CArchiveException&) {
-        // The form just written reads back; a card that did not keeps its edits.
     } catch (const std::bad_alloc&) {
-        // Out of memory: the card keeps its edits.
+        // Out of memory: the card keeps what it has so far.
     }
+    // A TRI's redundancy flag counts as a setting: it follows the name again.
+    m_pCard->SetBackupName(partner);
 }
 
 void CCardSetupSheet::OnCardNameChange(CCardSetupPage& page, const std::string& name) {
