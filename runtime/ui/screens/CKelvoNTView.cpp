@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include "drawing/CQtCanvas.h"
 #include "drawing/ColorRef.h"
@@ -18,6 +19,7 @@
 #include "runtime/ui/keys/CScreenKey.h"
 #include "runtime/ui/screens/CChildFrame.h"
 #include "runtime/ui/screens/CKelvoNTDoc.h"
+#include "runtime/ui/screens/CKeyActionCanvas.h"
 #include "runtime/ui/screens/CScreenFrameHost.h"
 #include "runtime/ui/screens/CScreenKeyInput.h"
 
@@ -295,10 +297,21 @@ void CKelvoNTView::RouteAction(CRtFunction* key, int action, QPoint point) {
     if (m_pInput == nullptr) {
         return;
     }
-    // The keys draw what the action changes on the picture.
-    EnsurePicture();
+    // The keys draw what the action changes on the picture, each drawing at
+    // once and on its own: the handlers' own work (hiding or changing this
+    // screen, a modal dialog that repaints it) runs with no painter on the
+    // picture. A hidden view only takes the keys' states.
+    if (isVisible()) {
+        EnsurePicture();
+    }
     const CRtFunction* modal = m_pInput->ModalKey();
-    DrawKeyArea(CRect{}, true, [&](CCanvas& dc) { m_pInput->OnKeyAction(key, action, dc, point); });
+    const QPointer<CKelvoNTView> alive(this);
+    CKeyActionCanvas dc(*this);
+    SelectScreenPalette(dc);
+    m_pInput->OnKeyAction(key, action, dc, point);
+    if (alive.isNull()) {
+        return;  // the action closed this screen
+    }
     UpdateKeyArea(key);
     UpdateKeyArea(modal);
     UpdateKeyArea(m_pInput->ModalKey());

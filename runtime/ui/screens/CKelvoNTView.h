@@ -117,8 +117,8 @@ private:
     void DrawPendingBands();
     // The picture is drawn whole (or dropped): nothing waits any more.
     void DropPendingBands();
-    // Runs a key action with a canvas on the picture, then shows the areas
-    // of the key and of the modal key again.
+    // Runs a key action with a canvas that draws on the picture call by
+    // call, then shows the areas of the key and of the modal key again.
     void RouteAction(CRtFunction* key, int action, QPoint point);
     void UpdateKeyArea(const CRtFunction* key);
 

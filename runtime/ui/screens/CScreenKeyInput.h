@@ -21,8 +21,10 @@ public:
     // A left-button action at a point of the view: a press on a key (never
     // null), the release of the pressed key (null when the press hit no
     // key: only a modal key function can take it), or a move of a pressed
-    // slider key. `dc` draws on the view's picture with the screen palette;
-    // what keys draw on it is shown when the call returns.
+    // slider key. `dc` draws each call at once on the view's picture, with
+    // the screen palette selected, and shows it; it holds no painter between
+    // calls, so a handler may hide or change the screen meanwhile. While the
+    // view has no picture (hidden) it draws nothing.
     virtual void OnKeyAction(CRtFunction* key, int action, CCanvas& dc, QPoint point) = 0;
 
     // A double click where no key is. True when a modal key function left

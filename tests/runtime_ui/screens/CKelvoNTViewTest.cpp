@@ -34,9 +34,12 @@ namespace {
 // "right-down:b", "dblclick".
 class CRecordingInput : public CScreenKeyInput {
 public:
-    void OnKeyAction(CRtFunction* key, int action, CCanvas&, QPoint) override {
+    void OnKeyAction(CRtFunction* key, int action, CCanvas& dc, QPoint) override {
         const char* name = action == ActionPress ? "press:" : action == ActionRelease ? "release:" : "move:";
         m_calls.push_back(name + (key != nullptr ? CKelvoNTDoc::KeyView(*key)->Name() : std::string("-")));
+        if (m_handler) {
+            m_handler(dc);
+        }
     }
     bool OnDoubleClickOutside() override {
         m_calls.push_back("dblclick");
@@ -50,6 +53,8 @@ public:
 
     bool m_leaveModeOnDoubleClick = false;
     std::vector<std::string> m_calls;
+    // What the key's handler does with the action's canvas.
+    std::function<void(CCanvas&)> m_handler;
 };
 
 using Calls = std::vector<std::string>;
@@ -474,6 +479,33 @@ TEST_F(CKelvoNTViewTest, DeletingTheKeysForgetsThePressedKey) {
     EXPECT_EQ(m_view->GetPressedKey(), nullptr);
     Release({110, 20});
     EXPECT_EQ(m_input.Take(), (Calls{"press:sel", "release:-"}));
+}
+
+// A key action draws each call on the picture at once and holds no painter
+// on it between two drawings, so its handler may have the view drawn again
+// meanwhile (a modal dialog's event loop after a resize) or hide it, and
+// still set its key's state: a hidden view only takes the state.
+TEST_F(CKelvoNTViewTest, AKeyActionMayRedrawOrHideItsViewBetweenItsDrawings) {
+    m_view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+    QCoreApplication::sendPostedEvents();
+    // The slider, which no other key overlaps.
+    CScreenKey* vol = CKelvoNTDoc::KeyView(*m_doc.KeyAt({20, 160}));
+    m_input.m_handler = [&](CCanvas& dc) {
+        vol->SetState(100, &dc, 1);
+        EXPECT_TRUE(PictureIsWhole(*m_view));
+        m_view->resize(420, 320);
+        m_view->repaint();
+        vol->SetState(0, &dc, 1);
+        EXPECT_TRUE(PictureIsWhole(*m_view));
+        m_view->hide();
+        vol->SetState(60, &dc, 1);
+        EXPECT_TRUE(m_view->Picture().isNull());
+    };
+    Press({20, 160});
+    EXPECT_EQ(m_input.Take(), Calls{"press:vol"});
+    EXPECT_EQ(vol->GetState(), 60);
+    EXPECT_TRUE(m_view->Picture().isNull());
 }
 
 }  // namespace

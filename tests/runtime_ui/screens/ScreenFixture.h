@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "model/FunctionFactory.h"
 #include "model/keys/CKelvoKey.h"
 #include "model/screens/CScreenFile.h"
+#include "runtime/ui/screens/CKelvoNTView.h"
 #include "runtime/ui/screens/CScreenFrameHost.h"
 
 // A key of a test screen: its function type (0 for none; the function
@@ -76,3 +79,12 @@ public:
     int m_resets = 0;
     std::string m_message;
 };
+
+// Whether the view's picture is what drawing it whole gives now, so that
+// the drawings of single keys on it left nothing stale. Draws it whole.
+inline bool PictureIsWhole(CKelvoNTView& view) {
+    const QImage drawn = view.Picture().copy();
+    view.Invalidate();
+    view.EnsurePicture();
+    return !drawn.isNull() && drawn == view.Picture();
+}
