@@ -284,14 +284,21 @@ bool CQtCanvas::DrawsOnWholePixels() const {
 int CQtCanvas::DrawTextFromCache(const QString& text, const QRect& box, int flags) {
     const QColor colour = ColorRefToQColor(ResolveColor(m_state.textColour));
     CTextImageCache::CKey key{text, box.width(), box.height(), flags, m_state.font, colour.rgba()};
-    const CTextImageCache::CText* kept = m_pTextImages->Find(key);
-    if (kept == nullptr) {
-        kept = &m_pTextImages->Add(std::move(key), RenderText(text, box.size(), flags, colour));
+    if (const CTextImageCache::CText* kept = m_pTextImages->Find(key)) {
+        DrawTextImage(*kept, box.topLeft());
+        return kept->height;
     }
-    if (!kept->image.isNull()) {
-        m_painter.drawImage(box.topLeft() + kept->offset, kept->image);
+    CTextImageCache::CText rendered = RenderText(text, box.size(), flags, colour);
+    DrawTextImage(rendered, box.topLeft());
+    const int height = rendered.height;
+    m_pTextImages->Add(std::move(key), std::move(rendered));
+    return height;
+}
+
+void CQtCanvas::DrawTextImage(const CTextImageCache::CText& text, QPoint boxTopLeft) {
+    if (!text.image.isNull()) {
+        m_painter.drawImage(boxTopLeft + text.offset, text.image);
     }
-    return kept->height;
 }
 
 CTextImageCache::CText CQtCanvas::RenderText(const QString& text, QSize box, int flags,

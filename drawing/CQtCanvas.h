@@ -38,7 +38,9 @@ private:
     // Whether a text drawn now lands on whole pixels of an image of scale 1,
     // where a kept image of it gives the same pixels.
     bool DrawsOnWholePixels() const;
+    // Draws from the cache, or lays the text out and offers it to the cache.
     int DrawTextFromCache(const QString& text, const QRect& box, int flags);
+    void DrawTextImage(const CTextImageCache::CText& text, QPoint boxTopLeft);
     CTextImageCache::CText RenderText(const QString& text, QSize box, int flags, const QColor& colour) const;
 
     QPainter& m_painter;

@@ -13,6 +13,17 @@ namespace {
 
 constexpr QRgb kSentinel = 0xFF123456;
 
+// How many pixels of the image have the colour.
+int PixelsOf(const QImage& image, QRgb colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += image.pixel(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 // Paints on a fresh 40 x 40 image filled with a sentinel colour.
 class CQtCanvasTest : public testing::Test {
 protected:
@@ -290,14 +301,29 @@ TEST(CQtCanvasTextCacheTest, CachedTextsMatchLaidOutTextsPixelForPixel) {
             EXPECT_GT(heights[0], 0);
             EXPECT_EQ(heights[1], heights[0]);
             EXPECT_EQ(direct, cached);
-            int textPixels = 0;
-            for (int y = 0; y < direct.height(); ++y) {
-                for (int x = 0; x < direct.width(); ++x) {
-                    textPixels += direct.pixel(x, y) == qRgb(255, 255, 0) ? 1 : 0;
-                }
-            }
-            EXPECT_GT(textPixels, 0);
+            EXPECT_GT(PixelsOf(direct, qRgb(255, 255, 0)), 0);
         }
     }
     EXPECT_EQ(cache.Size(), std::size(cases));
+}
+
+// A text whose image is larger than the cache's whole limit is drawn all
+// the same, every time, and never kept.
+TEST(CQtCanvasTextCacheTest, TextsTooLargeToKeepAreDrawnAndNotKept) {
+    CTextImageCache cache(256);
+    QImage direct(100, 60, QImage::Format_RGB32);
+    direct.fill(kSentinel);
+    QImage cached = direct;
+    for (QImage* image : {&direct, &cached, &cached}) {
+        QPainter painter(image);
+        CQtCanvas canvas(painter, image == &cached ? &cache : nullptr);
+        canvas.SetTextColor(0x00FFFF);
+        canvas.SetBkMode(BkMode::Transparent);
+        CRect rect{2, 2, 98, 58};
+        EXPECT_GT(canvas.DrawText("MAIN ST\r\nHELENA MT", rect, DT_LEFT), 0);
+    }
+    EXPECT_EQ(direct, cached);
+    EXPECT_GT(PixelsOf(direct, qRgb(255, 255, 0)), 0);
+    EXPECT_EQ(cache.Size(), 0U);
+    EXPECT_EQ(cache.Bytes(), 0U);
 }

@@ -83,6 +83,8 @@ public:
     void EnsurePicture();
     // How many times the picture was drawn whole.
     int RenderCount() const { return m_nRenders; }
+    // The keys' texts as the view keeps them drawn.
+    const CTextImageCache& TextImages() const { return m_textImages; }
 
     // Both may be null (nothing is routed, nothing reported).
     void SetHost(CScreenFrameHost* host) { m_pHost = host; }

@@ -1,6 +1,9 @@
 // The sample configuration as the position program shows it: every screen
 // built against the sample's system map, every key drawn at the key fonts.
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,8 +13,11 @@
 #include "drawing/CRecordingCanvas.h"
 #include "drawing/KeyFont.h"
 #include "model/FunctionTypeIds.h"
+#include "runtime/core/app/CPositionState.h"
+#include "runtime/keys/core/CKeyPressHndlr.h"
 #include "runtime/keys/core/CRtFunction.h"
 #include "runtime/keys/core/HandlerRegistries.h"
+#include "runtime/keys/e911/CE911AliDisplayHndlr.h"
 #include "runtime/ui/keys/CScreenKey.h"
 #include "runtime/ui/screens/CKelvoNTDoc.h"
 #include "runtime/ui/screens/CKelvoNTView.h"
@@ -38,6 +44,39 @@ std::string Misfit(const CRecordingCanvas::Call& call) {
     }
     return "\"" + call.text + "\" needs " + std::to_string(needed.width()) + "x" +
            std::to_string(needed.height()) + " in " + std::to_string(width) + "x" + std::to_string(height);
+}
+
+// The caller's location record the rack's scenario sends with its E911
+// call: the texts of its ALI blocks (telephone status 0x32, sub-type 7:
+// the trunk's name at 9, the block count, the block's index, its length,
+// then its text from 14), in order.
+std::string ScenarioAliRecord() {
+    std::ifstream in(std::filesystem::path(VEXL_SOURCE_DIR) / "scripts" / "rack-scenario");
+    std::string record;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string word;
+        if (!(words >> word) || word != "inject") {
+            continue;
+        }
+        std::vector<char> bytes;
+        while (words >> word) {
+            bytes.push_back(static_cast<char>(std::stoi(word, nullptr, 16)));
+        }
+        if (bytes.size() > 14 && bytes[4] == 0x32 && (static_cast<uint8_t>(bytes[5]) >> 3) == 7) {
+            record.append(bytes.begin() + 14, bytes.end());
+        }
+    }
+    return record;
+}
+
+// The record with the caller's house number (characters 30 to 37) made
+// that of the given call.
+std::string NumberedAliRecord(const std::string& record, int call) {
+    const std::string number = std::to_string(call);
+    std::string numbered = record;
+    numbered.replace(30, 8, number + std::string(8 - number.size(), ' '));
+    return numbered;
 }
 
 class SampleScreensTest : public testing::Test {
@@ -70,6 +109,27 @@ protected:
         built->view->resize(kSampleScreen);
         built->doc.SetUpKeys(*built->view);
         return built;
+    }
+
+    // The E911 screen's ALI display.
+    static CRtFunction* AliDisplay(const Built& built) {
+        for (const auto& key : built.doc.Keys()) {
+            if (CKelvoNTDoc::KeyView(*key)->FunctionType() == FunctionTypeId::E911AliDisplay) {
+                return key.get();
+            }
+        }
+        return nullptr;
+    }
+
+    // The record arrives for an ALI request of the display's group and the
+    // display shows it, as on "ALI Data Received".
+    static void ShowRequestedAli(CRtFunction& display, const std::string& record) {
+        ASSERT_EQ(ThePositionState().StartAliRequest(1, "4065551212"), 1);
+        ThePositionState().ClearAliText();
+        ThePositionState().AppendAliText(record, record.size());
+        display.GetHandler()->OnNotify(CE911AliDisplayHndlr::kFunctionType,
+                                       CE911AliDisplayHndlr::kEventAliReceived,
+                                       CE911AliDisplayHndlr::kRequestedAli, nullptr);
     }
 
     CPositionRuntimeGuard m_globals;
@@ -123,6 +183,31 @@ TEST_F(SampleScreensTest, ChannelCellsShowTheirChannelsNamesOnceBuilt) {
         }
     }
     EXPECT_EQ(names, (std::vector<std::string>{"FIRE", "POLICE", "EMS", "NORTH RX", "SOUTH RX", "EAST RX"}));
+}
+
+// A record that differs on every call (here its house number) is drawn in
+// the ALI display of the shown E911 screen each time; the texts the view
+// keeps as drawn stay within their byte limit however many calls come.
+TEST_F(SampleScreensTest, ManyDistinctAliRecordsKeepTheViewsTextImagesWithinTheirLimit) {
+    const std::string record = ScenarioAliRecord();
+    ASSERT_EQ(record.size(), 382U);
+    const auto built = Build(ScreenPath(kSampleE911Screen));
+    built->view->EnsurePicture();
+    CRtFunction* display = AliDisplay(*built);
+    ASSERT_NE(display, nullptr);
+    const CTextImageCache& texts = built->view->TextImages();
+    const size_t before = texts.Size();
+    ASSERT_GT(before, 0U);
+
+    ShowRequestedAli(*display, NumberedAliRecord(record, 0));
+    // The record was drawn and kept.
+    ASSERT_EQ(texts.Size(), before + 1);
+    for (int call = 1; call < 2000; ++call) {
+        ShowRequestedAli(*display, NumberedAliRecord(record, call));
+        ASSERT_LE(texts.Bytes(), texts.ByteLimit()) << "call " << call;
+    }
+    // The view still keeps texts: the limit drops the oldest, not all.
+    EXPECT_GT(texts.Size(), 1U);
 }
 
 }  // namespace
