@@ -587,6 +587,12 @@ bool WriteSampleRoot(const std::filesystem::path& root, std::string& error) {
     // E911: two trunks, the calling number (ANI), the ringing calls and the
     // caller's location record (ALI) of E911 group 1.
     const int e911Width = 2 * kColumn + 400;
+    // The ALI display writes 32 characters across its face, each twice as
+    // high as wide: 520 wide gives 16 by 32 pixels, and 400 high holds the
+    // twelve lines of a whole record (the number, time and date, then the
+    // fixed-width fields down to the police, fire and ambulance services).
+    const int aliWidth = 520;
+    const int aliHeight = 400;
     std::vector<PlacedKey> e911Keys = {
         {Type::PhoneCell, kQtiLines[0], kQtiCaptions[0], kMargin, kMargin, kCellWidth, kCellHeight},
         {Type::PhoneCell, kQtiLines[1], kQtiCaptions[1], kMargin + kColumn, kMargin, kCellWidth, kCellHeight},
@@ -606,7 +612,7 @@ bool WriteSampleRoot(const std::filesystem::path& root, std::string& error) {
          kMargin + kCellHeight + kMargin,
          e911Width,
          180},
-        {Type::E911AliDisplay, {}, "ALI", kMargin, kMargin + kCellHeight + 200, e911Width, 320},
+        {Type::E911AliDisplay, {}, "ALI", kMargin, kMargin + kCellHeight + 200, aliWidth, aliHeight},
         // Right of the screen keys: the site information page of E911
         // group 1, which shows the pages of the page folder the network
         // server names.

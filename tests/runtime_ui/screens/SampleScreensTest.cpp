@@ -29,16 +29,18 @@ namespace {
 
 const QSize kSampleScreen(1280, 1024);
 
-// Where a caption drawn on a key does not fit its text rectangle at its
-// font, broken at blanks as the key draws it: a line wider than the
-// rectangle, or more lines than its height holds. Empty when it fits.
-std::string Misfit(const CRecordingCanvas::Call& call) {
+// Where a text drawn on a key does not fit its text rectangle at its font,
+// laid out with the flags (a caption: centred and broken at blanks): a line
+// wider than the rectangle, or more lines than its height holds. Empty when
+// it fits.
+std::string Misfit(const CRecordingCanvas::Call& call,
+                   int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap) {
     const int width = call.args.at(2) - call.args.at(0);
     const int height = call.args.at(3) - call.args.at(1);
     const QFontMetrics metrics(MakeQFont(call.font));
-    const QRect needed =
-        metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                             QString::fromLatin1(call.text.c_str()));
+    QString text = QString::fromLatin1(call.text.c_str());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QRect needed = metrics.boundingRect(QRect(0, 0, width, 1 << 20), flags, text);
     if (needed.width() <= width && needed.height() <= height) {
         return {};
     }
@@ -183,6 +185,26 @@ TEST_F(SampleScreensTest, ChannelCellsShowTheirChannelsNamesOnceBuilt) {
         }
     }
     EXPECT_EQ(names, (std::vector<std::string>{"FIRE", "POLICE", "EMS", "NORTH RX", "SOUTH RX", "EAST RX"}));
+}
+
+// The record the rack's scenario sends shows whole in the E911 screen's ALI
+// display: every line of it, the police, fire and ambulance lines last,
+// within the display's face at its font.
+TEST_F(SampleScreensTest, TheAliDisplayShowsTheScenariosWholeRecord) {
+    const std::string record = ScenarioAliRecord();
+    ASSERT_EQ(record.size(), 382U);
+    const auto built = Build(ScreenPath(kSampleE911Screen));
+    CRtFunction* display = AliDisplay(*built);
+    ASSERT_NE(display, nullptr);
+    ShowRequestedAli(*display, record);
+
+    CRecordingCanvas canvas;
+    CKelvoNTDoc::KeyView(*display)->Paint(&canvas);
+    const auto texts = canvas.CallsNamed("DrawText");
+    ASSERT_EQ(texts.size(), 1U);
+    EXPECT_NE(texts[0].text.find("HELENA POLICE"), std::string::npos);
+    EXPECT_NE(texts[0].text.find("ST JOHNS AMB"), std::string::npos);
+    EXPECT_EQ(Misfit(texts[0], Qt::AlignLeft | Qt::AlignTop), "");
 }
 
 // A record that differs on every call (here its house number) is drawn in
