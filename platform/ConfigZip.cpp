@@ -69,7 +69,7 @@ bool HasConfigExtension(std::string_view name) {
     return EqualsIgnoreAsciiCase(extension, ".dat") || EqualsIgnoreAsciiCase(extension, ".scn");
 }
 
-std::vector<std::string> SplitComponents(std::string_view path) {
+std::vector<std::string> SplitArchiveComponents(std::string_view path) {
     std::vector<std::string> parts;
     size_t start = 0;
     for (;;) {
@@ -105,7 +105,7 @@ bool SplitEntryName(std::string_view name, std::vector<std::string>& parts, bool
     if (folder && !rest.empty()) {
         rest.remove_suffix(1);
     }
-    parts = rest.empty() ? std::vector<std::string>{} : SplitComponents(rest);
+    parts = rest.empty() ? std::vector<std::string>{} : SplitArchiveComponents(rest);
     return std::all_of(parts.begin(), parts.end(),
                        [](const std::string& p) { return IsSinglePlainComponent(p); });
 }
