@@ -6,7 +6,11 @@
 // ringing, an E911 call) to POS 1 over and over, and every minute a card
 // falls silent for 20 s and comes back: in turn FIRE (no backup) and POLICE
 // (EMS is its redundant partner). Every position has the shortest dimmer
-// delay, so its idle screen dims within the warm-up.
+// delay, so its idle screen dims within the warm-up. Each round's E911 call
+// carries a location record (ALI) of its own (the round is its house
+// number), and POS 1 shows its E911 screen and takes the call through its
+// local control port, as a companion program would, so that its ALI display
+// draws a record it never drew before in every round.
 //
 // Figures, as counters: the positions' resident memory after the warm-up
 // (the first ten minutes, a quarter of a run shorter than 40 minutes) and at the
@@ -19,12 +23,16 @@
 // such a card lost (each with a 201 "Card Does Not Respond") beside those of
 // the cards that did fall silent; and the lines of the positions' and the
 // daemons' output and the rack's notes that speak of a dropped packet (a
-// status report lost on its way). Not run by the tests:
+// status report lost on its way); the E911 calls POS 1 took. Not run by the
+// tests:
 //   VEXL_SOAK_SECONDS=600 build/default/bench/PositionSoakBench
 #include <benchmark/benchmark.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -40,6 +48,7 @@
 #include <vector>
 
 #include "model/cards/CPicInfo.h"
+#include "model/cards/CQtiInfo.h"
 #include "model/sysmap/CQelMap.h"
 #include "runtime/diag/bkgnd/CBkGndDiagThread.h"
 #include "tests/rack/integration/RackRoot.h"
@@ -57,6 +66,17 @@ constexpr std::chrono::seconds kLongestWarmUp = 600s;
 constexpr auto kSample = 10s;
 constexpr auto kCycle = 60s;
 constexpr auto kSilent = 20s;
+
+// POS 1 takes the E911 call this long after the rack rings its trunk, with
+// these local control commands.
+constexpr auto kAnswerDelay = 1s;
+constexpr int32_t kCommandPhoneAnswer = 18;
+constexpr int32_t kCommandChangeScreen = 28;
+// The scenario's line that rings the E911 trunk.
+constexpr std::string_view kE911Ring = "ring \"E911 QTI\"";
+// The phone line group the soak gives the E911 trunks, so that POS 1's
+// answer takes the E911 call and not the ringing LINE 1.
+constexpr std::string_view kE911LineGroup = "911";
 
 // The cards that fall silent in turn, with their rack names (cage:slot).
 struct SSilentCard {
@@ -86,6 +106,13 @@ bool WriteSoakRoot(const std::filesystem::path& root, int positions, std::string
         map.m_qelInfo.SetCard("POS " + std::to_string(position), std::move(pic));
     }
     map.m_qelInfo.m_wCageCount = 2;
+    for (const auto& [name, card] : map.m_qelInfo.Cards()) {
+        if (auto* qti = dynamic_cast<CQtiInfo*>(card.get())) {
+            for (int line = 1; line <= CQtiInfo::kLineCount; ++line) {
+                qti->GetLineInfo(line)->m_strPhoneLineGroup = std::string(kE911LineGroup);
+            }
+        }
+    }
     // An idle position dims its screen once, after its dimmer delay (15
     // minutes by default), and the dimmer window then holds an image the
     // size of the screen (about 2.5 MB offscreen) for as long as it shows.
@@ -105,9 +132,96 @@ bool WriteSoakRoot(const std::filesystem::path& root, int positions, std::string
            WriteRackDiagSettings(root, RackDiagSettings{.cardPolling = true});
 }
 
+// A port of the loopback interface (0: any free one).
+sockaddr_in Loopback(uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    return address;
+}
+
+// A free UDP port of the loopback interface (0 when none was found).
+uint16_t FreeUdpPort() {
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (socket < 0) {
+        return 0;
+    }
+    sockaddr_in address = Loopback(0);
+    socklen_t size = sizeof(address);
+    uint16_t port = 0;
+    if (bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
+        getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    close(socket);
+    return port;
+}
+
+// Sends a local control command with one text field (24 bytes at offset 8)
+// to a position's command port: 18 answers the ringing call of a phone line
+// group, 28 shows a screen.
+void SendControlCommand(uint16_t port, int32_t type, std::string_view text) {
+    std::array<char, 32> datagram{};
+    const auto size = static_cast<int32_t>(datagram.size());
+    for (size_t i = 0; i < 4; ++i) {
+        datagram[i] = static_cast<char>(type >> (8 * i));
+        datagram[4 + i] = static_cast<char>(size >> (8 * i));
+    }
+    text.copy(datagram.data() + 8, std::min<size_t>(text.size(), 23));
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (socket < 0) {
+        return;
+    }
+    const sockaddr_in address = Loopback(port);
+    sendto(socket, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&address),
+           sizeof(address));
+    close(socket);
+}
+
+// The script line with the round's number as the caller's house number
+// (characters 30 to 37 of the record) when it injects the first block of an
+// ALI record (telephone status 0x32, sub-type 7, block 0: the record's text
+// from byte 14); any other line as it is.
+std::string WithRoundsAli(const std::string& line, size_t round) {
+    constexpr size_t kOpcode = 4;
+    constexpr size_t kSubType = 5;
+    constexpr size_t kBlock = 12;
+    constexpr size_t kText = 14;
+    constexpr size_t kHouseNumber = kText + 30;
+    constexpr size_t kHouseNumberWidth = 8;
+    std::istringstream words(line);
+    std::string word;
+    if (!(words >> word) || word != "inject") {
+        return line;
+    }
+    std::vector<std::string> bytes;
+    while (words >> word) {
+        bytes.push_back(word);
+    }
+    const auto value = [&bytes](size_t i) { return std::strtol(bytes[i].c_str(), nullptr, 16); };
+    if (bytes.size() < kHouseNumber + kHouseNumberWidth || value(kOpcode) != 0x32 ||
+        (value(kSubType) >> 3) != 7 || value(kBlock) != 0) {
+        return line;
+    }
+    std::string number = std::to_string(round % 100000000);
+    number.resize(kHouseNumberWidth, ' ');
+    std::string out = "inject";
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i >= kHouseNumber && i < kHouseNumber + kHouseNumberWidth) {
+            std::array<char, 3> hex{};
+            std::snprintf(hex.data(), hex.size(), "%02X",
+                          static_cast<unsigned char>(number[i - kHouseNumber]));
+            bytes[i] = hex.data();
+        }
+        out += " " + bytes[i];
+    }
+    return out;
+}
+
 // The rack's scenario, played line by line: script lines go to the rack's
 // control socket, "pause SECONDS" waits before the next; at the end it
-// starts again.
+// starts again. Each round's ALI record has the round as its house number.
 class CScenario {
 public:
     explicit CScenario(const std::filesystem::path& file) {
@@ -121,21 +235,24 @@ public:
     bool Empty() const { return m_lines.empty(); }
     size_t Rounds() const { return m_nRounds; }
 
-    // Plays the lines due by `now`.
-    void Play(const std::string& control, std::chrono::steady_clock::time_point now) {
+    // Plays the lines due by `now`; true when they rang the E911 trunk.
+    bool Play(const std::string& control, std::chrono::steady_clock::time_point now) {
+        bool e911Rang = false;
         while (!m_lines.empty() && now >= m_next) {
             const std::string& line = m_lines[m_nNext];
             if (line.rfind("pause ", 0) == 0) {
                 m_next = now + std::chrono::milliseconds(
                                    static_cast<long>(1000 * std::strtod(line.c_str() + 6, nullptr)));
             } else {
-                SendRackControl(control, line);
+                SendRackControl(control, WithRoundsAli(line, m_nRounds));
+                e911Rang = e911Rang || line.rfind(kE911Ring, 0) == 0;
             }
             if (++m_nNext == m_lines.size()) {
                 m_nNext = 0;
                 ++m_nRounds;
             }
         }
+        return e911Rang;
     }
 
 private:
@@ -250,13 +367,26 @@ void BM_PositionSoak(benchmark::State& state) {
                 return;
             }
         }
+        // POS 1's local control ports, free ones, so that the soak reaches
+        // it and no other program.
+        const uint16_t commandPort = FreeUdpPort();
+        const uint16_t eventPort = FreeUdpPort();
+        if (commandPort == 0 || eventPort == 0) {
+            state.SkipWithError("no free UDP port for POS 1's local control");
+            return;
+        }
         std::vector<std::unique_ptr<CChildProcess>> programs;
         for (int n = 1; n <= positions; ++n) {
+            std::vector<std::pair<std::string, std::string>> environment = {{"QT_QPA_PLATFORM", "offscreen"}};
+            if (n == 1) {
+                environment.emplace_back("VEXL_UDP_COMMAND_PORT", std::to_string(commandPort));
+                environment.emplace_back("VEXL_UDP_EVENT_PORT", std::to_string(eventPort));
+            }
             programs.push_back(std::make_unique<CChildProcess>(
                 KELVONT_PROGRAM,
                 std::vector<std::string>{"--root", (dir / ("root" + std::to_string(n))).string(), "--device",
                                          (dir / ("dev" + std::to_string(n))).string()},
-                std::vector<std::pair<std::string, std::string>>{{"QT_QPA_PLATFORM", "offscreen"}}));
+                environment));
         }
         for (const auto& program : programs) {
             if (!program->WaitForLine("kelvont: running", kStartLimit)) {
@@ -275,9 +405,20 @@ void BM_PositionSoak(benchmark::State& state) {
         bool silent = false;
         auto nextSample = start;
         auto nextChange = start + kCycle - kSilent;
+        constexpr auto kNoAnswer = std::chrono::steady_clock::time_point::max();
+        auto answerAt = kNoAnswer;
         while (std::chrono::steady_clock::now() - start < length) {
             const auto now = std::chrono::steady_clock::now();
-            scenario.Play((dir / "control").string(), now);
+            if (scenario.Play((dir / "control").string(), now)) {
+                answerAt = now + kAnswerDelay;
+            }
+            if (now >= answerAt) {
+                // The E911 screen (again each round: the first rounds may
+                // come before the control port is open), then the call taken.
+                SendControlCommand(commandPort, kCommandChangeScreen, kSampleE911Screen);
+                SendControlCommand(commandPort, kCommandPhoneAnswer, kE911LineGroup);
+                answerAt = kNoAnswer;
+            }
             if (now >= nextChange) {
                 const SSilentCard& card = kSilentCards[cycle % std::size(kSilentCards)];
                 SendRackControl((dir / "control").string(),
@@ -343,6 +484,7 @@ void BM_PositionSoak(benchmark::State& state) {
         // must answer every poll and never be announced lost; every position
         // must answer (an unanswered position poll is a 410).
         size_t polls = 0;
+        size_t e911Taken = 0;
         std::map<std::string, long> open;
         long wrongLost = 0;
         long silencedLost = 0;
@@ -355,6 +497,8 @@ void BM_PositionSoak(benchmark::State& state) {
             if (line.size() < 27) {
                 continue;
             }
+            // POS 1 takes line 0 of the QTI (0:8): line command 94, sub-type 0.
+            e911Taken += line.rfind("0:1 -> 00 08 00 01 5E 00 02 00", 0) == 0 ? 1 : 0;
             const std::string op = line.substr(19, 5);
             if (line.rfind("0:1 -> ", 0) == 0 && (op == "91 00" || op == "92 00")) {
                 ++polls;
@@ -403,6 +547,7 @@ void BM_PositionSoak(benchmark::State& state) {
         state.counters["silenced_lost"] = static_cast<double>(silencedLost);
         state.counters["drop_lines"] = static_cast<double>(dropLines);
         state.counters["scenario_rounds"] = static_cast<double>(scenario.Rounds());
+        state.counters["e911_taken"] = static_cast<double>(e911Taken);
         state.counters["warm_up_s"] = static_cast<double>(warmUp.count());
     }
 }
