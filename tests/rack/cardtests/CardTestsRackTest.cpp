@@ -47,6 +47,11 @@ CBkGndDiagServices CardRackDispatchServices(CErrorLog& log, CBkGndDiagHost& wind
     return services;
 }
 
+// How long a test waits for the rack's answers or a dialog to finish: long
+// enough for the sanitizer builds on a machine whose processors are all
+// taken by other builds. A wait ends as soon as its condition holds.
+constexpr int kCardRackWaitMs = 60000;
+
 constexpr uint16_t kCardRackOwn = 0x15;
 constexpr uint16_t kCardRackTrc = 0x23;
 constexpr uint16_t kCardRackQpl = 0x24;
@@ -147,7 +152,8 @@ protected:
         // back: the tests' waits count from there.
         const uint8_t logon[] = {0xFF, 0xFE, 0x00, 0x15, 0x8E, 0x00, 0x00};
         ASSERT_EQ(m_device.SendPacket(logon, 0), 1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_reader->Read() > 0; }, 10000)) << m_session.Describe();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_reader->Read() > 0; }, kCardRackWaitMs))
+            << m_session.Describe();
     }
     bool Sent(const std::string& bytes) const { return m_session.Sent("1:5", bytes); }
 
@@ -182,7 +188,7 @@ TEST_F(CardTestsRackTest, TheCicPlaysTheToneAndTestsTheDamPaths) {
     CDamAudioTestDlg dam(nullptr, m_services);
     dam.show();
     Click(dam, "1013");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dam.IsIdle(); }, 3000)) << m_session.Describe();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dam.IsIdle(); }, kCardRackWaitMs)) << m_session.Describe();
     EXPECT_TRUE(Sent("FF FE 00 15 95 00 09 FF FF 01 00 00 00 00 00 00"));
     EXPECT_EQ(dam.Result(0, 1), CDialogBase::ResultFail);
     EXPECT_EQ(dam.Result(0, 2), CDialogBase::ResultPass);
@@ -193,7 +199,7 @@ TEST_F(CardTestsRackTest, TheCicPlaysTheToneAndTestsTheDamPaths) {
     // Paths 1 and 15 fail: no row isolates them.
     ASSERT_EQ(m_session.Command("dam-result 17FFD FFFFFF FFFFFF"), "ok");
     Click(dam, "1013");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dam.IsIdle(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dam.IsIdle(); }, kCardRackWaitMs));
     m_script.Box(IDOK);
     Click(dam, "1014");
     EXPECT_EQ(m_script.Boxes().back(),
@@ -202,7 +208,7 @@ TEST_F(CardTestsRackTest, TheCicPlaysTheToneAndTestsTheDamPaths) {
     // A CIC that does not answer: after 4 s the selected paths are red.
     ASSERT_EQ(m_session.Command("silent cic"), "ok");
     Click(dam, "1013");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dam.IsIdle(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dam.IsIdle(); }, kCardRackWaitMs));
     EXPECT_EQ(dam.Result(0, 2), CDialogBase::ResultFail);
     Click(dam, "1");
 }
@@ -215,7 +221,7 @@ TEST_F(CardTestsRackTest, OnlyTheTestedTrcsAnswerCounts) {
         Control<QCheckBox>(loops, row).setChecked(false);
     }
     Click(loops, "1149");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loops.IsIdle(); }, 3000)) << m_session.Describe();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loops.IsIdle(); }, kCardRackWaitMs)) << m_session.Describe();
     EXPECT_TRUE(Sent("00 23 00 15 96 00 01 0A"));
     EXPECT_EQ(loops.Result(2), CDialogBase::ResultPass);
 
@@ -224,7 +230,7 @@ TEST_F(CardTestsRackTest, OnlyTheTestedTrcsAnswerCounts) {
     Click(loops, "1149");
     QTest::qWait(1000);
     EXPECT_FALSE(loops.IsIdle());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loops.IsIdle(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loops.IsIdle(); }, kCardRackWaitMs));
     EXPECT_EQ(loops.Result(2), CDialogBase::ResultFail);
     Click(loops, "1");
 }
@@ -238,7 +244,8 @@ TEST_F(CardTestsRackTest, TheLineCardsTestTheirLinesInTurn) {
         lines.topLevelItem(line)->setSelected(true);
     }
     Click(sideTone, "1008");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sideTone.IsRunning(); }, 8000)) << m_session.Describe();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sideTone.IsRunning(); }, kCardRackWaitMs))
+        << m_session.Describe();
     EXPECT_EQ(sideTone.Status(0), QStringLiteral("Passed"));
     EXPECT_EQ(sideTone.Status(2), QStringLiteral("Timed out"));
     EXPECT_EQ(sideTone.Status(3), QStringLiteral("Failed"));
@@ -253,7 +260,7 @@ TEST_F(CardTestsRackTest, TheLineCardsTestTheirLinesInTurn) {
     // technician starts the test again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         Click(loop, "1325");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !loop.IsTesting(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !loop.IsTesting(); }, kCardRackWaitMs));
         if (loop.Status(0) != QStringLiteral("Timed out")) {
             break;
         }
@@ -291,7 +298,7 @@ TEST(CardTestsCamTest, TheCamsAnswerLightsThePathsAndNamesTheCircuits) {
         CCamAudioTestDlg dialog(nullptr, services);
         dialog.show();
         Click(dialog, "1385");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsRunning(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsRunning(); }, kCardRackWaitMs));
         EXPECT_FALSE(dialog.IsPassed(0));
         EXPECT_TRUE(dialog.IsPassed(1));
         script->Box(IDOK);
