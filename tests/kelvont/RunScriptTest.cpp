@@ -3,16 +3,23 @@
 // ended by one SIGTERM.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "platform/CProfile.h"
 #include "tests/support/CChildProcess.h"
 #include "tests/support/CTempDir.h"
 #include "tools/SampleConfig.h"
@@ -80,19 +87,27 @@ constexpr const char* kScenario =
     "inject 00 01 90 08 32 58 03 00 00 00\n"
     "pause 0.5\n";
 
+// scripts/run --rack on the built programs, playing kScenario on the root
+// in dir/root, with its temporary files under dir.
+std::unique_ptr<CChildProcess> StartLiveConsole(const CTempDir& dir) {
+    std::ofstream(dir / "scenario") << kScenario;
+    const std::filesystem::path build = std::filesystem::path(KELVONT_PROGRAM).parent_path().parent_path();
+    return std::make_unique<CChildProcess>(
+        "/bin/bash",
+        std::vector<std::string>{std::string(VEXL_SOURCE_DIR) + "/scripts/run", "--rack", "--no-build",
+                                 "--scenario", (dir / "scenario").string(), "--root",
+                                 (dir / "root").string()},
+        std::vector<std::pair<std::string, std::string>>{{"QT_QPA_PLATFORM", "offscreen"},
+                                                         {"VEXL_BUILD_DIR", build.string()},
+                                                         {"TMPDIR", dir.Path().string()}});
+}
+
 TEST(RunScript, TheLiveConsolePlaysItsScenarioToThePositionAndSigtermEndsAllOfIt) {
     CTempDir dir;
     std::string error;
     ASSERT_TRUE(WriteSampleRoot(dir / "root", error)) << error;
-    std::ofstream(dir / "scenario") << kScenario;
-    const std::filesystem::path build = std::filesystem::path(KELVONT_PROGRAM).parent_path().parent_path();
-
-    CChildProcess run("/bin/bash",
-                      {std::string(VEXL_SOURCE_DIR) + "/scripts/run", "--rack", "--no-build", "--scenario",
-                       (dir / "scenario").string(), "--root", (dir / "root").string()},
-                      {{"QT_QPA_PLATFORM", "offscreen"},
-                       {"VEXL_BUILD_DIR", build.string()},
-                       {"TMPDIR", dir.Path().string()}});
+    std::unique_ptr<CChildProcess> console = StartLiveConsole(dir);
+    CChildProcess& run = *console;
     ASSERT_TRUE(run.WaitForLine("kelvont: running", 60s)) << JoinedScriptLines(run.Lines());
     // The folder the script names for the rack's transcript and logs.
     constexpr std::string_view kLogsNamed = "its transcript and logs go to ";
@@ -124,6 +139,53 @@ TEST(RunScript, TheLiveConsolePlaysItsScenarioToThePositionAndSigtermEndsAllOfIt
     EXPECT_TRUE(
         run.WaitForLine("scripts/run: the rack's transcript and logs are kept in " + logs.string(), 5s))
         << JoinedScriptLines(run.Lines());
+}
+
+// A UDP port of 127.0.0.1 nothing holds at this moment.
+uint16_t FreeUdpPort() {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    uint16_t port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return port;
+}
+
+// On a root whose server link is on and whose profile names the server's
+// port, the live console also starts the stand-in network server there: the
+// position registers with it and the link is up.
+TEST(RunScript, TheLiveConsoleStartsTheStandInServerTheRootsLinkNames) {
+    CTempDir dir;
+    std::string error;
+    ASSERT_TRUE(WriteSampleRoot(dir / "root", error)) << error;
+    const uint16_t serverPort = FreeUdpPort();
+    const uint16_t localPort = FreeUdpPort();
+    ASSERT_NE(serverPort, 0);
+    ASSERT_NE(localPort, 0);
+    CChildProcess link(VEXL_NETSERVER_ROOT_PROGRAM,
+                       {"--link", std::to_string(serverPort), (dir / "root").string()});
+    ASSERT_EQ(link.WaitForExit(30s), 0) << JoinedScriptLines(link.Lines());
+    ASSERT_TRUE(
+        CProfile(dir / "root" / "WINDOWS" / "kelvont.ini").WriteInt("network", "localport", localPort));
+    std::unique_ptr<CChildProcess> console = StartLiveConsole(dir);
+    CChildProcess& run = *console;
+    EXPECT_TRUE(run.WaitForLine(
+        "scripts/run: the stand-in network server answers on 127.0.0.1:" + std::to_string(serverPort), 60s))
+        << JoinedScriptLines(run.Lines());
+    EXPECT_TRUE(run.WaitForLine("network server link: up, registered with the server", 90s))
+        << JoinedScriptLines(run.Lines());
+
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.WaitForExit(30s), 0) << JoinedScriptLines(run.Lines());
+    EXPECT_EQ(JoinedScriptLines(ProcessesNaming(dir.Path().string())), "");
 }
 
 }  // namespace

@@ -11,7 +11,12 @@ namespace {
 constexpr int32_t kTypeRegistration = 0;
 constexpr int32_t kTypeLoginAnswer = 1;
 constexpr int32_t kTypeKeepAlive = 2;
+constexpr int32_t kTypeSiteInfoRequest = 28;
+constexpr int32_t kTypeSiteInformation = 29;
 constexpr size_t kLoginAnswerSize = 267;
+constexpr size_t kSiteInfoRequestSize = 44;
+constexpr size_t kSitePageSize = 272;
+constexpr size_t kSitePageWidth = 260;
 constexpr size_t kMaxRead = 65535;
 
 void PutInt32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
@@ -20,12 +25,16 @@ void PutInt32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
     }
 }
 
-int32_t TypeOf(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() < 4) {
+int32_t Int32At(const std::vector<uint8_t>& bytes, size_t at) {
+    if (bytes.size() < at + 4) {
         return -1;
     }
-    return static_cast<int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
-                                static_cast<uint32_t>(bytes[3]) << 24);
+    return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                static_cast<uint32_t>(bytes[at + 3]) << 24);
+}
+
+int32_t TypeOf(const std::vector<uint8_t>& bytes) {
+    return Int32At(bytes, 0);
 }
 
 }  // namespace
@@ -95,6 +104,14 @@ void CNetServerSim::SendLoginAnswer() {
     SendRaw(bytes);
 }
 
+void CNetServerSim::SendSitePage(int32_t group) {
+    std::vector<uint8_t> bytes = Make(kTypeSiteInformation, kSitePageSize);
+    PutInt32(bytes, 8, static_cast<uint32_t>(group));
+    // The page's text keeps its terminating zero inside the field.
+    std::copy_n(m_sitePage.begin(), std::min(m_sitePage.size(), kSitePageWidth - 1), bytes.begin() + 12);
+    SendRaw(bytes);
+}
+
 std::vector<CNetServerSim::SDatagram> CNetServerSim::Received(int32_t type) const {
     std::vector<SDatagram> out;
     std::copy_if(m_transcript.begin(), m_transcript.end(), std::back_inserter(out),
@@ -125,6 +142,10 @@ void CNetServerSim::ReadPending() {
         }
         if (!m_silent && m_answerLogin && entry.type == kTypeRegistration) {
             SendLoginAnswer();
+        }
+        if (!m_silent && !m_sitePage.empty() && entry.type == kTypeSiteInfoRequest &&
+            entry.bytes.size() >= kSiteInfoRequestSize) {
+            SendSitePage(Int32At(entry.bytes, 8));
         }
     }
 }

@@ -15,6 +15,7 @@
 // The dispatch centre's network server as the tests and the road runs need
 // it, on the loopback network only: it hears the position's registration
 // and answers with a login answer naming its share's recordings folder,
+// answers each site information request with a page when it has one,
 // sends keep-alives on a timer or falls silent, sends any datagram on
 // command (also malformed ones), and keeps a transcript of what came in.
 // A second socket on 127.0.0.2 (another port) plays a foreign sender.
@@ -40,6 +41,10 @@ public:
     // The login answer: 267 bytes, the logging-disk flag at 8 and the
     // recordings folder at 12.
     void SetLoginAnswer(bool answer, int32_t loggingDisk, std::string recordingFolder);
+    // The page each site information request (type 28) is answered with
+    // (type 29, 272 bytes: the request's group at 8, the page at 12), as a
+    // path of the page folder or a web address; empty: no answer.
+    void SetSitePage(std::string page) { m_sitePage = std::move(page); }
     // Keep-alives every `ms` (0: none); Silence stops them and every answer.
     void SetKeepAliveEvery(int ms);
     void SetSilent(bool silent) { m_silent = silent; }
@@ -55,6 +60,7 @@ public:
     void Send(int32_t type, size_t totalSize, std::span<const uint8_t> body = {});
     void SendKeepAlive();
     void SendLoginAnswer();
+    void SendSitePage(int32_t group);
 
     const std::vector<SDatagram>& Transcript() const { return m_transcript; }
     // The datagrams of one type received so far.
@@ -74,6 +80,7 @@ private:
     bool m_answerLogin = true;
     int32_t m_loggingDisk = 1;
     std::string m_recordingFolder;
+    std::string m_sitePage;
     bool m_silent = false;
     QTimer m_keepAlive;
     std::vector<SDatagram> m_transcript;

@@ -2,9 +2,13 @@
 //
 //   vexl-netserver [--port N] [--position-port N] [--share DIR]
 //                  [--logging-disk 0|1] [--keepalive-ms N] [--transcript FILE]
+//                  [--site-page PAGE]
 //
 // It answers the position's registration with a login answer naming
 // DIR/recordings (made when missing) and sends a keep-alive every N ms.
+// With --site-page it answers every site information request with PAGE (a
+// path of the position's page folder, as c:\vexl\pages\site-info.html, or
+// a web address).
 // Commands on standard input, one a line: "silent" (no keep-alives, no
 // answers), "talk" (again), "send TYPE SIZE" (a zero-filled datagram),
 // "quit". Every datagram received goes to the transcript file as
@@ -29,6 +33,7 @@ int main(int argc, char** argv) {
     int loggingDisk = 1;
     int keepAliveMs = 4000;
     std::filesystem::path transcript;
+    std::string sitePage;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         const std::string value = argv[i + 1];
@@ -44,6 +49,8 @@ int main(int argc, char** argv) {
             keepAliveMs = std::stoi(value);
         } else if (option == "--transcript") {
             transcript = value;
+        } else if (option == "--site-page") {
+            sitePage = value;
         } else {
             std::cerr << "vexl-netserver: unknown option " << option << '\n';
             return 2;
@@ -64,6 +71,7 @@ int main(int argc, char** argv) {
     server.SetLoginAnswer(true, loggingDisk, folder);
     server.SetKeepAliveEvery(keepAliveMs);
     server.SetTranscriptFile(transcript);
+    server.SetSitePage(sitePage);
 
     size_t seen = 0;
     QTimer report;

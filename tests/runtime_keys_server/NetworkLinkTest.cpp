@@ -13,6 +13,7 @@
 #include "runtime/core/app/CPositionState.h"
 #include "runtime/core/status/CNotification.h"
 #include "runtime/keys/server/CallDatagrams.h"
+#include "runtime/keys/server/KeyServerMessages.h"
 #include "runtime/keys/server/RecordingUploadPaths.h"
 #include "runtime/keys/server/ServerDatagram.h"
 #include "tests/netserver/CNetServerSim.h"
@@ -360,3 +361,39 @@ TEST_F(NetworkLinkRoadTest, EachRegistrationCarriesThePositionsFlagsOfThatMoment
 }
 
 }  // namespace
+
+// The stand-in server with a site page answers the request a site
+// information key sends for a caller with that page, for the key's group;
+// without one it leaves the request unanswered, as a server that has no
+// page for the number does.
+TEST_F(NetworkLinkRoadTest, TheStandInAnswersASiteInformationRequestWithItsPageForTheGroup) {
+    ASSERT_TRUE(m_server.IsBound());
+    CNetworkManagerDlg link(&m_posts, Settings(m_server.Port()));
+    link.SetPositionInfo("POS1", 0x34, 0, 0);
+    ASSERT_TRUE(link.Create());
+    ASSERT_TRUE(PumpUntil([&] { return link.IsLoggedIn(); }));
+
+    link.SendToServer(KeyServerMessages::BuildSiteInfoRequest(3, "4065551212"));
+    ASSERT_TRUE(PumpUntil([&] { return m_server.CountOf(28) == 1; }));
+    // An answer would have gone out as the request came in: the link has
+    // read it once it has replied to a keep-alive sent after it.
+    const size_t replies = m_server.CountOf(3);
+    m_server.SendKeepAlive();
+    ASSERT_TRUE(PumpUntil([&] { return m_server.CountOf(3) == replies + 1; }));
+    EXPECT_EQ(m_posts.Count(NotifyId::SiteInformationReady), 0u);
+
+    const std::string page = "c:\\vexl\\pages\\site-info.html";
+    m_server.SetSitePage(page);
+    link.SendToServer(KeyServerMessages::BuildSiteInfoRequest(3, "4065551212"));
+    ASSERT_TRUE(PumpUntil([&] { return m_posts.Count(NotifyId::SiteInformationReady) == 1; }));
+    const SServerPage* shown = nullptr;
+    for (const auto& post : m_posts.posts) {
+        if (post.id == NotifyId::SiteInformationReady) {
+            shown = std::any_cast<SServerPage>(&post.payload);
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->value, 3);
+    EXPECT_EQ(shown->location, page);
+    EXPECT_EQ(LinkTextAt(m_server.Received(28)[1].bytes, 12, 32), "4065551212");
+}
