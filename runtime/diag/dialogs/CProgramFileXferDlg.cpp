@@ -38,8 +38,6 @@ using Diag = CBkGndFileExchange;
 constexpr int kPicRole = Qt::UserRole;
 constexpr const char* kTimeFormat = "%m/%d/%y %H:%M:%S";
 constexpr size_t kExpandPathSize = 128;
-// The diagnostic setting a transfer leaves as it is: the alarm tone (the
-// fifth of the nine 32-bit settings).
 
 // The busy controls: disabled while querying or sending.
 constexpr std::array<const char*, 5> kBusyControls{"1053", "1008", "1009", "1285", "1290"};
