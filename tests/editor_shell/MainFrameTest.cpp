@@ -142,6 +142,18 @@ TEST_F(MainFrameTest, CommandLineOpensTheScreenAndShowsNoSplash) {
     EXPECT_EQ(CKelvowinApp::EditorProfile().Path().filename(), "kelvowin.ini");
 }
 
+TEST_F(MainFrameTest, ACommandLineNamingNoFileSaysSoOnce) {
+    const fs::path missing = SampleScreenPath("PHONES").parent_path() / "NOSUCH.SCN";
+    m_app = std::make_unique<CKelvowinApp>();
+    m_boxes->SetNextAnswer(IDOK);
+    ASSERT_TRUE(m_app->InitInstance(false, missing.string()));
+    const auto asked = m_boxes->Asked();
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_EQ(asked[0].text, "The screen file " + missing.string() + " was not found.");
+    EXPECT_EQ(asked[0].icon, MessageIcon::Error);
+    EXPECT_FALSE(fs::exists(missing));
+}
+
 TEST_F(MainFrameTest, RunModeAsksSavesAndStartsThePositionProgram) {
     ASSERT_TRUE(StartEditor());
     CKelvowinDoc* doc = OpenSampleScreen("DISPATCH");

@@ -104,8 +104,11 @@ bool CKelvowinApp::InitInstance(bool noTimer, const std::string& commandLine) {
     m_frame->LoadStartupData();
     OnFileNew();
     if (!commandLine.empty()) {
-        OpenDocumentFile(commandLine);
-        CMessageBox::Show(commandLine, "CommandLine", MessageButtons::Ok, MessageIcon::Information);
+        // A file that is not there has been named as such by the open: the
+        // path is not shown a second time.
+        if (OpenDocumentFile(commandLine) != nullptr || fs::exists(commandLine, ec)) {
+            CMessageBox::Show(commandLine, "CommandLine", MessageButtons::Ok, MessageIcon::Information);
+        }
     }
     if (!m_frame->isMinimized() && commandLine.empty()) {
         CreateSplash();

@@ -72,6 +72,13 @@ void CKelvowinDoc::OnNewDocument(int number) {
 }
 
 bool CKelvowinDoc::OnOpenDocument(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        // A path that names nothing is not a file of the wrong format.
+        CMessageBox::Show("The screen file " + path.string() + " was not found.", "Varenta NT",
+                          MessageButtons::Ok, MessageIcon::Error);
+        return false;
+    }
     CScreenFile file;
     if (!file.LoadFile(path)) {
         CMessageBox::Show("Unexpected file format.\n" + path.string(), "Varenta NT", MessageButtons::Ok,
