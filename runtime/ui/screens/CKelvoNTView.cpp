@@ -223,8 +223,10 @@ void CKelvoNTView::RenderPicture() {
 bool CKelvoNTView::DrawKeyArea(const CRect& area, bool withPalette,
                                const std::function<void(CCanvas&)>& draw) {
     if (m_pActiveCanvas != nullptr) {
-        // Inside another drawing on the picture (a handler redrawing a key
-        // while a press is routed): share its canvas.
+        // Inside another drawing on the picture (the whole screen's, a
+        // key's pending bands, or another key area's whose drawing reaches
+        // here again): a second painter cannot open on the picture, so
+        // share the open one's canvas.
         const int saved = m_pActiveCanvas->SaveDC();
         if (withPalette) {
             SelectScreenPalette(*m_pActiveCanvas);
