@@ -125,6 +125,31 @@ TEST_F(BkGndDiagExchangeTest, AMissingFileIsOfferedEmptyAndFailsAfterThreeSecond
     EXPECT_THAT(host.Calls(), ElementsAre("window:1052:0:18"));
 }
 
+// A file larger than a position takes is never offered, since every
+// position would leave the offer unanswered: the transfer fails at once. A
+// file of exactly that size is offered. (Sparse files: nothing is read.)
+TEST_F(BkGndDiagExchangeTest, AFileLargerThanAPositionTakesIsNotOffered) {
+    const fs::path archive = root / "PgmFiles.zip";
+    WriteExchangeFile(archive, {});
+    fs::resize_file(archive, CBkGndFileExchange::kMaxArchiveBytes);
+    diag->Exchange().StartFileSend(archive, kPrinter, &window);
+    EXPECT_EQ(sender.Take()[0].substr(0, 32), "00 12 00 15 C2 00 84 00 00 00 10");
+    EXPECT_EQ(diag->Exchange().GetFileSendState(), 1);
+    diag->Exchange().ResetFileSend();
+    // A position takes an offer of that size.
+    ReceiveBytes(kPrinter, 194, 0,
+                 Offer(static_cast<uint32_t>(CBkGndFileExchange::kMaxArchiveBytes), "PgmFiles.zip"));
+    EXPECT_THAT(sender.Take(), ElementsAre("00 12 00 15 C2 08 00"));
+
+    fs::resize_file(archive, CBkGndFileExchange::kMaxArchiveBytes + 1);
+    diag->Exchange().StartFileSend(archive, kPrinter, &window);
+    EXPECT_THAT(sender.Take(), IsEmpty());
+    EXPECT_EQ(diag->Exchange().GetFileSendState(), 0);
+    EXPECT_THAT(host.Calls(), ElementsAre("window:1052:0:18"));
+    Receive(kPrinter, 194, 1);
+    EXPECT_THAT(sender.Take(), IsEmpty());
+}
+
 TEST_F(BkGndDiagExchangeTest, AReceivedArchiveIsWrittenUnderTheRootAndItsCheckValuesAnswered) {
     ReceiveBytes(kPrinter, 194, 0, Offer(3, "c:\\vexl\\PgmFiles.zip"));
     EXPECT_THAT(sender.Take(), ElementsAre("00 12 00 15 C2 08 00"));
@@ -178,7 +203,8 @@ TEST_F(BkGndDiagExchangeTest, NothingBeyondTheOfferOrTheArchiveLimitIsTaken) {
     std::vector<uint8_t> block(247, 0x41);
     block[0] = 246;
 
-    ReceiveBytes(kPrinter, 194, 0, Offer(static_cast<uint32_t>(kZipMaxTotalBytes + 1), "PgmFiles.zip"));
+    ReceiveBytes(kPrinter, 194, 0,
+                 Offer(static_cast<uint32_t>(CBkGndFileExchange::kMaxArchiveBytes + 1), "PgmFiles.zip"));
     ReceiveBytes(kPrinter, 194, 2, block);
     EXPECT_THAT(sender.Take(), IsEmpty());
     EXPECT_FALSE(fs::exists(root / "PgmFiles.zip.part"));

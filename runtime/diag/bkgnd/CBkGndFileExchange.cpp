@@ -26,8 +26,6 @@ constexpr size_t kBlockMax = 246;
 constexpr uint32_t kExchangeTimeoutMs = 3000;
 constexpr uint32_t kEndTimeoutMs = 6000;
 constexpr char kArchiveName[] = "PgmFiles.zip";
-// The largest archive taken: what the archive's members may hold together.
-constexpr uint64_t kMaxOfferBytes = kZipMaxTotalBytes;
 constexpr char kTemporarySuffix[] = ".part";
 
 enum ESendState : int { kSendIdle = 0, kOfferSent = 1, kSendingBlocks = 2, kEndSent = 3 };
@@ -165,6 +163,12 @@ void CBkGndFileExchange::StartFileSend(const fs::path& path, uint16_t destinatio
     m_sendSize = error ? 0 : size;
     m_sendPath = path;
     m_exchangeWindow = window;
+    // Every position would leave the offer of a larger file unanswered.
+    if (m_sendSize > kMaxArchiveBytes) {
+        m_sendState = kSendIdle;
+        m_context.PostWindowMessage(m_exchangeWindow.data(), kMsgTransferFailed, 0, destination);
+        return;
+    }
     CCardPacket offer(destination, m_context.OwnAddress(), CardOp::FileTransfer, CardSub::FileTransfer::Offer,
                       4 + kOfferPathSize);
     offer.PutDwordLE(0, static_cast<uint32_t>(m_sendSize));
@@ -303,9 +307,9 @@ void CBkGndFileExchange::StartReceiving(std::span<const uint8_t> packet, uint16_
     if (!NamesTheArchive(offered)) {
         return;
     }
-    // Nor is an archive larger than any archive may be.
+    // Nor is an archive larger than a position takes.
     const uint32_t size = DwordLE(payload, 0);
-    if (size > kMaxOfferBytes) {
+    if (size > kMaxArchiveBytes) {
         return;
     }
     m_receiveSize = size;

@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include "platform/CConfigZipBounds.h"
+
 class CBkGndDiagContext;
 class QObject;
 
@@ -20,8 +22,9 @@ class QObject;
 // "PgmFiles.zip" through a temporary file renamed at the end, and the only
 // archive it may have expanded is that one, into the groups folder, with
 // every member checked first. The offer's size bounds the transfer: an
-// offer larger than an archive may be is not taken, and a block beyond the
-// size offered ends it. Offers, blocks, expansions, status replies and
+// offer larger than kMaxArchiveBytes is not taken, and a block beyond the
+// size offered ends it. The sender keeps to the same bound: a larger file
+// is never offered. Offers, blocks, expansions, status replies and
 // restarts are taken only from a PIC of the position map.
 //
 // A failed expansion is answered with one byte after the failure: the
@@ -47,12 +50,19 @@ public:
     static constexpr uint32_t kMsgExpansionFailed = 1054;
     static constexpr uint32_t kMsgRestartAcknowledged = 1056;
 
+    // The largest archive a position takes, and so the largest file offered:
+    // what an archive's members may hold together. An archive of that much
+    // data that does not compress is larger by its headers; it is not sent.
+    static constexpr uint64_t kMaxArchiveBytes = kZipMaxTotalBytes;
+
     explicit CBkGndFileExchange(CBkGndDiagContext& context);
 
     // The window that hears of program file information, transfer progress,
     // expansion and restarts (null: none).
     void SetExchangeWindow(QObject* window);
-    // Offers the file to the position at `destination`; its news go to `window`.
+    // Offers the file to the position at `destination`; its news go to
+    // `window`. A file larger than kMaxArchiveBytes is not offered: the
+    // transfer fails at once (kMsgTransferFailed) and nothing is sent.
     void StartFileSend(const std::filesystem::path& path, uint16_t destination, QObject* window);
     // Gives up the running transfer.
     void ResetFileSend();
