@@ -1,8 +1,5 @@
 #include "platform/CConfigZipBounds.h"
 
-namespace {
-
-// "17825792" as "17,825,792".
 std::string ZipBoundsAmount(uint64_t value) {
     std::string digits = std::to_string(value);
     for (size_t at = digits.size(); at > 3; at -= 3) {
@@ -10,8 +7,6 @@ std::string ZipBoundsAmount(uint64_t value) {
     }
     return digits;
 }
-
-}  // namespace
 
 bool CConfigZipBounds::TakeCount(uint64_t count) {
     return count <= kZipMaxMembers || Passed(kZipTooMany, {}, count);

@@ -71,6 +71,9 @@ private:
     SZipRefusal m_refusal;
 };
 
+// An amount as the refusals name it: "17825792" as "17,825,792".
+std::string ZipBoundsAmount(uint64_t value);
+
 // What was refused, as a clause for a message or a log line ("the file
 // BIG/S1.SCN holds 17,825,792 bytes, more than the 16,777,216 a file of a
 // configuration archive may hold"); empty for a result that is no refusal.

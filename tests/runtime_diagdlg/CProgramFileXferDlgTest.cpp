@@ -319,6 +319,38 @@ TEST_F(ProgramFileXferTest, AConfigurationPastABoundIsRefusedBeforeAnythingIsSen
     EXPECT_EQ(dialog->RunState(), CProgramFileXferDlg::kIdle);
 }
 
+// An archive larger than a position takes (files that do not compress,
+// just under the total, and the archive's headers over it) is not offered:
+// the operator is told both sizes and nothing goes out. One of exactly the
+// bound is sent. The archive built is made that large, sparse, in its place.
+TEST_F(ProgramFileXferTest, AnArchiveLargerThanAPositionTakesIsNotOffered) {
+    auto dialog = OpenAnswered();
+    Select(*dialog, {0});
+    dialog->OnStart();
+    Tell(*dialog, Diag::kMsgTransferFailed, kPos4);
+    ASSERT_EQ(DiagCalls(), (std::vector<std::string>{"broadcast", "send:24"}));
+    const std::filesystem::path archive = m_temp / "PgmFiles.zip";
+
+    std::filesystem::resize_file(archive, Diag::kMaxArchiveBytes);
+    dialog->OnStart();
+    EXPECT_EQ(DiagCalls(), std::vector<std::string>{"send:24"});
+    EXPECT_EQ(dialog->RunState(), CProgramFileXferDlg::kTransferring);
+    Tell(*dialog, Diag::kMsgTransferFailed, kPos4);
+
+    std::filesystem::resize_file(archive, Diag::kMaxArchiveBytes + 1);
+    m_packets.Take();
+    m_script.Box(IDOK);
+    dialog->OnStart();
+    EXPECT_EQ(m_script.Boxes(),
+              std::vector<std::string>{"Error: The compressed file (268,435,457 bytes) is larger "
+                                       "than a position accepts (268,435,456 bytes)"});
+    EXPECT_TRUE(DiagCalls().empty());
+    EXPECT_TRUE(m_packets.Take().empty());
+    EXPECT_EQ(dialog->RunState(), CProgramFileXferDlg::kIdle);
+    EXPECT_FALSE(Busy(*dialog));
+    EXPECT_EQ(Status(*dialog), QString());
+}
+
 TEST_F(ProgramFileXferTest, CancellingTheCurrentTargetButNotTheRestGoesOn) {
     auto dialog = OpenAnswered();
     Select(*dialog, {0, 2});

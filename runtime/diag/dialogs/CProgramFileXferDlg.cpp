@@ -386,6 +386,19 @@ bool CProgramFileXferDlg::BuildZip() {
     return false;
 }
 
+bool CProgramFileXferDlg::ArchiveFitsAPosition() const {
+    std::error_code error;
+    const uint64_t size = fs::file_size(ArchivePath(), error);
+    if (error || size <= Diag::kMaxArchiveBytes) {
+        return true;
+    }
+    CMessageBox::Show("Error: The compressed file (" + ZipBoundsAmount(size) +
+                          " bytes) is larger than a position accepts (" +
+                          ZipBoundsAmount(Diag::kMaxArchiveBytes) + " bytes)",
+                      kDiagMessageCaption);
+    return false;
+}
+
 void CProgramFileXferDlg::OnStart() {
     if (m_services.IsDemoMode()) {
         CMessageBox::Show("Currently in Demo Mode, cannot transfer data to positions", kDiagMessageCaption);
@@ -403,6 +416,12 @@ void CProgramFileXferDlg::OnStart() {
             return;
         }
         m_built = true;
+    }
+    // Files that do not compress make an archive larger than their total by
+    // its headers; no position would answer the offer of it.
+    if (!ArchiveFitsAPosition()) {
+        m_status->clear();
+        return;
     }
     m_runState = kTransferring;
     m_status->setText(QStringLiteral("Transfer in progress"));

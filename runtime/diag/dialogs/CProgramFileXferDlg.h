@@ -100,6 +100,9 @@ private:
     // Builds the archive; false, with the operator told why, when it cannot
     // be built or the configuration is one no position would take.
     bool BuildZip();
+    // The archive is no larger than a position takes; false, with the
+    // operator told both sizes, when every position would refuse it.
+    bool ArchiveFitsAPosition() const;
     void SendTo(size_t target);
     void NextTarget();
     void SendRestart(const STarget& target);
