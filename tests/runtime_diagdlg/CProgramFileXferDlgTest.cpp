@@ -397,6 +397,23 @@ TEST_F(ProgramFileXferTest, StartAndRestartRefuseWithoutTargetsOrArchive) {
     EXPECT_EQ(dialog->RunState(), CProgramFileXferDlg::kIdle);
 }
 
+// The card tests stop on every position while an archive is built and
+// sent; a build that fails and is tried again must still leave the settings
+// of before the first try to be put back on closing.
+TEST_F(ProgramFileXferTest, ABuildTriedAgainAfterAFailureStillPutsTheSettingsBack) {
+    std::filesystem::remove_all(m_temp / "groups");
+    std::filesystem::create_directories(m_temp / "groups");
+    auto dialog = OpenAnswered();
+    Select(*dialog, {0});
+    m_script.Box(IDOK).Box(IDOK);
+    dialog->OnStart();
+    dialog->OnStart();
+    EXPECT_EQ(m_script.Boxes().size(), 2U);
+    EXPECT_EQ(Settings(), (std::vector<int>{0, 0, 0, 0, 5, 0, 0, 0, 0}));
+    dialog->reject();
+    EXPECT_EQ(Settings(), (std::vector<int>{1, 1, 1, 1, 5, 1, 1, 1, 1}));
+}
+
 TEST_F(ProgramFileXferTest, RestartSelectedRestartsOnlySelectedPositionsOnLine) {
     auto dialog = OpenAnswered();
     Select(*dialog, {1, 2});

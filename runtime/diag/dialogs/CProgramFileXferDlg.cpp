@@ -408,8 +408,14 @@ void CProgramFileXferDlg::OnStart() {
         return;
     }
     if (!m_built) {
-        // Every position's card tests stop while the files travel.
-        m_savedSettings = m_services.StopTestsEverywhere();
+        // Every position's card tests stop while the files travel. After a
+        // build that failed they are stopped already: the settings kept are
+        // still those of before the first try.
+        const auto settings = m_services.StopTestsEverywhere();
+        if (!m_testsStopped) {
+            m_savedSettings = settings;
+            m_testsStopped = true;
+        }
         m_status->setText(QStringLiteral("Building compressed file"));
         if (!BuildZip()) {
             m_status->clear();

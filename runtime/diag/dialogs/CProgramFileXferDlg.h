@@ -138,5 +138,8 @@ private:
     int m_expandCount = 0;
 
     std::array<uint8_t, CPositionState::kDiagSettingsSize> m_savedSettings{};
+    // The card tests were stopped for a build: m_savedSettings holds the
+    // settings of before, which a later try must not replace.
+    bool m_testsStopped = false;
     bool m_closed = false;
 };
