@@ -8,6 +8,7 @@ CReplyTestDlg::CReplyTestDlg(int dialogId, QWidget* parent, const CDiagDialogSer
       m_services(services),
       m_hold(m_services.Diagnostics(), slot, this),
       m_replyMessage(replyMessage) {
+    m_timer.setObjectName(QLatin1String(kReplyTimerName));
     m_timer.setSingleShot(true);
     m_timer.setInterval(replyWaitMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { OnTimeout(); });

@@ -27,6 +27,10 @@ public:
     // Ends the dialog after EndWait.
     void done(int result) override;
 
+    // The object name of the timer that ends the wait, so that a test can
+    // read the time-out it was given.
+    static constexpr const char* kReplyTimerName = "ReplyTimer";
+
 protected:
     CReplyTestDlg(int dialogId, QWidget* parent, const CDiagDialogServices& services, CDiagReplySlot& slot,
                   uint32_t replyMessage, int replyWaitMs);

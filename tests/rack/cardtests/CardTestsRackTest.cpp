@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "model/cards/CPicInfo.h"
@@ -29,6 +30,7 @@
 #include "runtime/diag/dialogs/CDamAudioTestDlg.h"
 #include "runtime/diag/dialogs/CIndicatedFailuresDlg.h"
 #include "runtime/diag/dialogs/CQtiLoopTestDlg.h"
+#include "runtime/diag/dialogs/CReplyTestDlg.h"
 #include "runtime/diag/dialogs/CSideToneTestDlg.h"
 #include "runtime/diag/dialogs/CToneTestDlg.h"
 #include "runtime/diag/dialogs/CTriAudioTestDlg.h"
@@ -47,10 +49,38 @@ CBkGndDiagServices CardRackDispatchServices(CErrorLog& log, CBkGndDiagHost& wind
     return services;
 }
 
+// The background diagnostics' windows, counting the messages handed to
+// the dialogs.
+class CCardRackWindows final : public CBkGndDiagHost {
+public:
+    void PostWindowMessage(QObject* window, uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+        CBkGndDiagHost::PostWindowMessage(window, message, wParam, lParam);
+        ++m_posted;
+    }
+    int Posted() const { return m_posted; }
+
+private:
+    std::atomic<int> m_posted{0};
+};
+
 // How long a test waits for the rack's answers or a dialog to finish: long
 // enough for the sanitizer builds on a machine whose processors are all
 // taken by other builds. A wait ends as soon as its condition holds.
 constexpr int kCardRackWaitMs = 60000;
+
+// The timer with which a card test dialog waits for its answer. The wait
+// above is far longer than the dialogs' own time-outs, so a test reads a
+// time-out from the timer rather than timing it.
+QTimer* CardRackReplyTimer(const QObject& dialog) {
+    return dialog.findChild<QTimer*>(QLatin1String(CReplyTestDlg::kReplyTimerName),
+                                     Qt::FindDirectChildrenOnly);
+}
+
+// The time-out of the wait a card test dialog has running; 0 when none runs.
+int CardRackReplyWaitMs(const QObject& dialog) {
+    const QTimer* timer = CardRackReplyTimer(dialog);
+    return timer != nullptr && timer->isActive() ? timer->interval() : 0;
+}
 
 constexpr uint16_t kCardRackOwn = 0x15;
 constexpr uint16_t kCardRackTrc = 0x23;
@@ -163,7 +193,7 @@ protected:
     CCICard m_device;
     CCardRackSender<CCICard> m_sender{m_device};
     CErrorLog m_log;
-    CBkGndDiagHost m_windows;
+    CCardRackWindows m_windows;
     CBkGndDiagProcessHndlr m_dispatch{nullptr, CardRackDispatchServices(m_log, m_windows)};
     std::unique_ptr<CCardRackReader<CCICard>> m_reader;
     CRecordingDiagAccess m_diag;
@@ -208,6 +238,7 @@ TEST_F(CardTestsRackTest, TheCicPlaysTheToneAndTestsTheDamPaths) {
     // A CIC that does not answer: after 4 s the selected paths are red.
     ASSERT_EQ(m_session.Command("silent cic"), "ok");
     Click(dam, "1013");
+    EXPECT_EQ(CardRackReplyWaitMs(dam), 4000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dam.IsIdle(); }, kCardRackWaitMs));
     EXPECT_EQ(dam.Result(0, 2), CDialogBase::ResultFail);
     Click(dam, "1");
@@ -225,11 +256,21 @@ TEST_F(CardTestsRackTest, OnlyTheTestedTrcsAnswerCounts) {
     EXPECT_TRUE(Sent("00 23 00 15 96 00 01 0A"));
     EXPECT_EQ(loops.Result(2), CDialogBase::ResultPass);
 
-    // The TRC is silent and another card answers in its place: the wait fails the loop.
+    // The TRC is silent and another card answers in its place: the dialog
+    // waits on, and its 4 s wait fails the loop. The test holds the wait
+    // until the other card's answer is in.
     ASSERT_EQ(m_session.Command("silent 2:3\non 2:3 96/0 inject 00 15 10 26 96 08 01 08"), "ok");
+    const int posted = m_windows.Posted();
     Click(loops, "1149");
-    QTest::qWait(1000);
+    EXPECT_EQ(CardRackReplyWaitMs(loops), 4000);
+    QTimer* wait = CardRackReplyTimer(loops);
+    ASSERT_NE(wait, nullptr);
+    wait->stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_windows.Posted() > posted; }, kCardRackWaitMs))
+        << m_session.Describe();
+    QCoreApplication::sendPostedEvents(&loops);
     EXPECT_FALSE(loops.IsIdle());
+    wait->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return loops.IsIdle(); }, kCardRackWaitMs));
     EXPECT_EQ(loops.Result(2), CDialogBase::ResultFail);
     Click(loops, "1");
@@ -244,6 +285,8 @@ TEST_F(CardTestsRackTest, TheLineCardsTestTheirLinesInTurn) {
         lines.topLevelItem(line)->setSelected(true);
     }
     Click(sideTone, "1008");
+    // Each line has 2 s to answer.
+    EXPECT_EQ(CardRackReplyWaitMs(sideTone), 2000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sideTone.IsRunning(); }, kCardRackWaitMs))
         << m_session.Describe();
     EXPECT_EQ(sideTone.Status(0), QStringLiteral("Passed"));
