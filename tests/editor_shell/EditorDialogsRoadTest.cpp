@@ -21,7 +21,6 @@
 #include "editor/shell/dialogs/CEditorDialogBoxes.h"
 #include "model/screens/GroupPaths.h"
 #include "platform/CProfile.h"
-#include "platform/ConfigZip.h"
 #include "platform/FileSystem.h"
 #include "tests/editor_shell/EditorFixture.h"
 #include "tools/SampleConfig.h"
@@ -169,42 +168,24 @@ TEST_F(EditorDialogsRoad, ACompressedBackupOrRestoreNamesTheBoundItPasses) {
         EXPECT_EQ(FolderBytes(groups), before);
     }
 
-    // Restores of archives past the raised bounds: a member too many, a
-    // member too deep.
+    // A restore of an archive past a bound: a member too deep. Every bound
+    // takes the same road to the message; the archive's own tests pass each
+    // of them, the member count too.
     const fs::path archive = driveA / "PgmFiles.zip";
-    const auto make = [&archive](size_t members, const std::string& name) {
-        zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
-        ASSERT_NE(zip, nullptr);
-        for (size_t i = 0; i < members; ++i) {
-            const std::string member = name + std::to_string(i) + ".SCN";
-            zip_source_t* source = zip_source_buffer(zip, "s", 1, 0);
-            ASSERT_GE(zip_file_add(zip, member.c_str(), source, 0), 0);
-        }
-        ASSERT_EQ(zip_close(zip), 0);
-    };
-    const struct {
-        size_t members;
-        std::string name;
-        std::string says;
-    } restores[] = {
-        {kZipMaxMembers + 1, "vexl/groups/MANY/S",
-         "it holds 32,769 files, more than the 32,768 a configuration "
-         "archive may hold"},
-        {1, "vexl/groups/A/B/C/D/S",
-         "\"A/B/C/D/S0.SCN\" lies 5 levels below the groups folder, deeper than "
-         "the 4 a configuration archive may hold"},
-    };
-    for (const auto& c : restores) {
-        SCOPED_TRACE(c.says);
-        make(c.members, c.name);
-        const size_t asked = m_boxes->Asked().size();
-        m_boxes->SetNextAnswer(IDOK);
-        RunWithDialog(kCmdRestoreZip, "262", [](QWidget* dialog) { Click(dialog, "1"); });
-        ASSERT_EQ(m_boxes->Asked().size(), asked + 1);
-        EXPECT_EQ(m_boxes->Asked().back().text, "The archive " + archive.string() + " cannot be restored: " +
-                                                    c.says + ".\nNothing was restored.");
-        EXPECT_EQ(FolderBytes(groups), before);
-    }
+    zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    ASSERT_NE(zip, nullptr);
+    ASSERT_GE(zip_file_add(zip, "vexl/groups/A/B/C/D/S0.SCN", zip_source_buffer(zip, "s", 1, 0), 0), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+    const size_t asked = m_boxes->Asked().size();
+    m_boxes->SetNextAnswer(IDOK);
+    RunWithDialog(kCmdRestoreZip, "262", [](QWidget* dialog) { Click(dialog, "1"); });
+    ASSERT_EQ(m_boxes->Asked().size(), asked + 1);
+    EXPECT_EQ(
+        m_boxes->Asked().back().text,
+        "The archive " + archive.string() +
+            " cannot be restored: \"A/B/C/D/S0.SCN\" lies 5 levels below the groups folder, deeper than "
+            "the 4 a configuration archive may hold.\nNothing was restored.");
+    EXPECT_EQ(FolderBytes(groups), before);
 }
 
 TEST_F(EditorDialogsRoad, ADoubleClickedKeyIsSetUpInItsSheetWithALivePreview) {
