@@ -38,34 +38,54 @@ std::string KelvowinOutput(const CChildProcess& editor) {
 // A signal asks nothing, however many changes are unsaved: the changed
 // screen (here one that lost, on opening, a key whose control cannot be
 // made) is kept in a recovery copy beside its file, the log says where, the
-// saved file keeps its bytes, and the editor ends.
+// saved file keeps its bytes, and the editor ends. So it goes once the
+// editor runs, the screen open and changed (a user answered the message
+// that shows the command line), and during the start-up, while nobody
+// answers that message.
 TEST(KelvowinProgramTest, SigtermKeepsAChangedScreenBesideItsFileAndEnds) {
-    CTempDir root;
-    std::string error;
-    ASSERT_TRUE(WriteSampleRoot(root.Path(), error)) << error;
-    RegisterKeyControl(root.Path());
-    const fs::path screen =
-        ResolveCaseInsensitive(SampleGroupsFolder(root.Path()) / std::string(kSampleGroup), "DISPATCH.SCN");
-    const size_t keys = GiveKeyAMissingControl(screen);
-    ASSERT_GE(keys, 3U);
-    std::vector<uint8_t> saved;
-    ASSERT_TRUE(ReadWholeFile(screen, saved));
+    const struct {
+        const char* when;
+        const char* program;
+        const char* signalAfter;  // the line after which the signal goes
+    } cases[] = {
+        {"once the editor runs", VEXL_KELVOWIN_USER, "kelvowin: started on"},
+        {"during the start-up", VEXL_KELVOWIN, "cannot be made is dropped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        CTempDir root;
+        std::string error;
+        ASSERT_TRUE(WriteSampleRoot(root.Path(), error)) << error;
+        RegisterKeyControl(root.Path());
+        const fs::path screen = ResolveCaseInsensitive(
+            SampleGroupsFolder(root.Path()) / std::string(kSampleGroup), "DISPATCH.SCN");
+        const size_t keys = GiveKeyAMissingControl(screen);
+        ASSERT_GE(keys, 3U);
+        std::vector<uint8_t> saved;
+        ASSERT_TRUE(ReadWholeFile(screen, saved));
 
-    // The screen named on the command line opens, changed, under the
-    // message that shows the command line.
-    CChildProcess editor(VEXL_KELVOWIN, {"--root", root.Path().string(), screen.string()},
-                         {{"QT_QPA_PLATFORM", "offscreen"}});
-    ASSERT_TRUE(editor.WaitForLine("cannot be made is dropped", 60s)) << KelvowinOutput(editor);
-    editor.Signal(SIGTERM);
-    EXPECT_EQ(editor.WaitForExit(60s).value_or(-1), 0) << KelvowinOutput(editor);
-    const fs::path copy = screen.string() + ".recovered";
-    EXPECT_TRUE(editor.WaitForLine("are kept in " + copy.string(), 1s)) << KelvowinOutput(editor);
-    CScreenFile kept;
-    ASSERT_TRUE(kept.LoadFile(copy));
-    EXPECT_EQ(kept.Keys().size(), keys - 1);
-    std::vector<uint8_t> after;
-    ASSERT_TRUE(ReadWholeFile(screen, after));
-    EXPECT_EQ(after, saved);
+        // The screen named on the command line opens, changed, before the
+        // message that shows the command line.
+        CChildProcess editor(c.program, {"--root", root.Path().string(), screen.string()},
+                             {{"QT_QPA_PLATFORM", "offscreen"}});
+        ASSERT_TRUE(editor.WaitForLine(c.signalAfter, 60s)) << KelvowinOutput(editor);
+        editor.Signal(SIGTERM);
+        EXPECT_EQ(editor.WaitForExit(60s).value_or(-1), 0) << KelvowinOutput(editor);
+        // Nothing was asked: the only box is the command line's.
+        for (const std::string& line : editor.Lines()) {
+            EXPECT_TRUE(line.find("kelvowin-user: box ") == std::string::npos ||
+                        line.starts_with("kelvowin-user: box CommandLine: "))
+                << line;
+        }
+        const fs::path copy = screen.string() + ".recovered";
+        EXPECT_TRUE(editor.WaitForLine("are kept in " + copy.string(), 1s)) << KelvowinOutput(editor);
+        CScreenFile kept;
+        ASSERT_TRUE(kept.LoadFile(copy));
+        EXPECT_EQ(kept.Keys().size(), keys - 1);
+        std::vector<uint8_t> after;
+        ASSERT_TRUE(ReadWholeFile(screen, after));
+        EXPECT_EQ(after, saved);
+    }
 }
 
 TEST(KelvowinProgramTest, HelpVersionAndBadOptions) {
