@@ -1,6 +1,7 @@
 #include "widgets/CBrowserFormBase.h"
 
 #include <string>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QLibrary>
@@ -50,6 +51,11 @@ CBrowserFormBase* CBrowserFormBase::Make(QWidget* parent) {
         LogLine("Browser: no page can be shown, the web engine's library does not load (" +
                 library.errorString().toStdString() + ")");
         return nullptr;
+    }
+    // Said once, with the first form: where the engine came from.
+    static bool loadedSaid = false;
+    if (!std::exchange(loadedSaid, true)) {
+        LogLine(std::string("Browser: the web library ") + VEXL_BROWSER_LIBRARY + " is loaded");
     }
     return make(parent);
 }

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/kelvont/LoopbackUdp.h"
 #include "tests/support/CChildProcess.h"
+#include "tests/support/CDatagramBuilder.h"
 #include "tests/support/CTempDir.h"
 #include "tools/SampleConfig.h"
 
@@ -22,6 +24,8 @@ using namespace std::chrono_literals;
 
 constexpr auto kStartLimit = 30s;
 constexpr auto kExitLimit = 30s;
+// The local control's command that shows a screen.
+constexpr int32_t kChangeScreenCommand = 28;
 // The worker threads stop in this order on every way out.
 constexpr const char* kStopOrderLine =
     "kelvont: worker threads stopped: receive, diagnostics, status, start-up, second transmit, first "
@@ -142,10 +146,13 @@ bool MapsLibrary(pid_t pid, const std::string& name) {
     return false;
 }
 
-// The web engine is some 25 MB of a position's memory: a position whose
-// screens hold no browser key never maps it, and one with such a key (the
-// sample's SITE INFO) maps it when that key is set up with its screen.
-TEST(KelvontProgram, MapsTheWebEngineOnlyForABrowserKey) {
+// The web engine is some 25 MB of a position's memory, and more with the
+// OpenGL context made for it: a position maps it only once a browser key
+// is shown or has a page to show. A position whose screens hold no browser
+// key never maps it; the sample's SITE INFO key lies on the E911 screen,
+// hidden at start, and the engine comes when that screen is first shown
+// (here by the local control's change screen command).
+TEST(KelvontProgram, MapsTheWebEngineOnlyOnceABrowserKeyIsShown) {
     const struct {
         const char* root;
         bool browserKey;
@@ -157,10 +164,27 @@ TEST(KelvontProgram, MapsTheWebEngineOnlyForABrowserKey) {
         ASSERT_TRUE(c.browserKey ? WriteSampleRoot(dir / "root", error)
                                  : WriteGeneratedRoot(dir / "root", "BIG", 20, 40, error))
             << error;
-        CChildProcess program = StartKelvont(
-            {"--root", (dir / "root").string(), "--demo", "--device", (dir / "cicdev").string()});
+        const uint16_t commandPort = FreeUdpPort();
+        CChildProcess program(
+            KELVONT_PROGRAM,
+            {"--root", (dir / "root").string(), "--demo", "--device", (dir / "cicdev").string()},
+            {{"QT_QPA_PLATFORM", "offscreen"},
+             {"VEXL_UDP_COMMAND_PORT", std::to_string(commandPort)},
+             {"VEXL_UDP_EVENT_PORT", std::to_string(FreeUdpPort())}});
         ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << Joined(program.Lines());
-        EXPECT_EQ(MapsLibrary(program.Pid(), "libQt6WebEngineCore"), c.browserKey);
+        EXPECT_FALSE(MapsLibrary(program.Pid(), "libQt6WebEngineCore"));
+        EXPECT_FALSE(
+            MapsLibrary(program.Pid(), std::filesystem::path(VEXL_BROWSER_LIBRARY).filename().string()));
+        if (c.browserKey) {
+            ASSERT_TRUE(SendLoopbackDatagram(commandPort,
+                                             CDatagramBuilder(kChangeScreenCommand).Text("E911", 24).Done()));
+            // Loaded from the folder of the program's own libraries.
+            const std::string loaded = "Browser: the web library " +
+                                       std::filesystem::weakly_canonical(VEXL_BROWSER_LIBRARY).string() +
+                                       " is loaded";
+            ASSERT_TRUE(program.WaitForLine(loaded, kStartLimit)) << Joined(program.Lines());
+            EXPECT_TRUE(MapsLibrary(program.Pid(), "libQt6WebEngineCore"));
+        }
         program.Signal(SIGTERM);
         EXPECT_EQ(program.WaitForExit(kExitLimit), 0) << Joined(program.Lines());
     }

@@ -3,11 +3,6 @@
 // ended by one SIGTERM.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -20,6 +15,7 @@
 #include <vector>
 
 #include "platform/CProfile.h"
+#include "tests/kelvont/LoopbackUdp.h"
 #include "tests/support/CChildProcess.h"
 #include "tests/support/CTempDir.h"
 #include "tools/SampleConfig.h"
@@ -139,24 +135,6 @@ TEST(RunScript, TheLiveConsolePlaysItsScenarioToThePositionAndSigtermEndsAllOfIt
     EXPECT_TRUE(
         run.WaitForLine("scripts/run: the rack's transcript and logs are kept in " + logs.string(), 5s))
         << JoinedScriptLines(run.Lines());
-}
-
-// A UDP port of 127.0.0.1 nothing holds at this moment.
-uint16_t FreeUdpPort() {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    uint16_t port = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    return port;
 }
 
 // On a root whose server link is on and whose profile names the server's

@@ -78,9 +78,12 @@ protected:
     std::unique_ptr<CKelvoNTView> m_view;
 };
 
-// A key that is not set up (or not ready) has no form: a page asked of it
-// is refused with 0, and setting it up later still works.
-TEST_F(CBrowserKeyViewTest, AKeyWithoutItsFormShowsNothing) {
+// A key that is not set up (or not ready) shows nothing: a page asked of
+// it is refused with 0. Set up on a screen that is not shown, it makes no
+// form (nor loads the web engine) until it has a page to show: an empty
+// address or the blank page is none. The form it then makes stands over
+// its face, hidden with its screen.
+TEST_F(CBrowserKeyViewTest, AKeyMakesItsFormWithItsFirstPage) {
     auto stored = MakeDisplayKey(154, 400, 300);
     CBrowserKeyView key(*stored, nullptr);
     const fs::path page = m_root / "PAGES" / "page.html";
@@ -90,13 +93,46 @@ TEST_F(CBrowserKeyViewTest, AKeyWithoutItsFormShowsNothing) {
 
     QWidget view;
     ASSERT_EQ(key.Setup(0, &view), 1);
+    EXPECT_EQ(key.GetForm(), nullptr);
+    EXPECT_EQ(key.Navigate(""), 0);
+    EXPECT_EQ(key.Navigate((m_root / "PROGRAM" / "BlankPage.html").string()), 1);
+    EXPECT_EQ(key.GetForm(), nullptr);
+
+    EXPECT_EQ(key.Navigate(page.string()), 1);
     auto* form = dynamic_cast<CBrowserForm*>(key.GetForm());
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->objectName(), "9001");
     EXPECT_EQ(form->parentWidget(), &view);
     EXPECT_EQ(form->geometry(), QRect(8, 8, 384, 284));
-    EXPECT_EQ(LoadAfter(*form, [&] { EXPECT_EQ(key.Navigate(page.string()), 1); }), std::optional(true));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(LoadAfter(*form, [] {}), std::optional(true));
     EXPECT_EQ(PageText(*form), "Site");
+    view.show();
+    EXPECT_TRUE(form->isVisible());
+}
+
+// A key makes its form when its screen is first shown, with what its
+// handler set before: the call notes key shows only "Print", and the blank
+// page asked while its screen was hidden shows then.
+TEST_F(CBrowserKeyViewTest, AKeyMakesItsFormWhenItsScreenIsShown) {
+    auto stored = MakeDisplayKey(156, 400, 300);
+    CBrowserKeyView key(*stored, nullptr);
+    key.HideNavigationButtons();
+    QWidget view;
+    view.resize(640, 480);
+    ASSERT_EQ(key.Setup(0, &view), 1);
+    EXPECT_EQ(key.Navigate((m_root / "PROGRAM" / "BlankPage.html").string()), 1);
+    EXPECT_EQ(key.GetForm(), nullptr);
+
+    view.show();
+    auto* form = dynamic_cast<CBrowserForm*>(key.GetForm());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->geometry(), QRect(8, 8, 384, 284));
+    EXPECT_FALSE(FormButton(*form, CBrowserForm::IDC_BACK).isVisible());
+    EXPECT_TRUE(FormButton(*form, CBrowserForm::IDC_PRINT).isVisible());
+    EXPECT_EQ(LoadAfter(*form, [] {}), std::optional(true));
+    EXPECT_EQ(form->Location(), FileUrlOf(m_root / "PROGRAM" / "BlankPage.html"));
 }
 
 // The site information key shows the pages the server serves, walks back

@@ -1,5 +1,10 @@
 #include "runtime/ui/keys/CBrowserKeyView.h"
 
+#include <functional>
+#include <utility>
+
+#include <QWidget>
+
 #include "platform/CRootFolder.h"
 #include "runtime/keys/e911/E911Pages.h"
 #include "widgets/CBrowserFormBase.h"
@@ -10,21 +15,64 @@ namespace {
 // program folder.
 constexpr std::string_view kPrintFolder = "PrintedPages";
 
+// A browser key's stand-in over its face until the form is made: empty and
+// see-through, it tells the key when it is first shown on screen (its
+// screen shown).
+class CBrowserKeyFace : public QWidget {
+public:
+    CBrowserKeyFace(QWidget* parent, std::function<void()> shown)
+        : QWidget(parent), m_shown(std::move(shown)) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (const std::function<void()> shown = std::exchange(m_shown, nullptr)) {
+            shown();
+        }
+    }
+
+private:
+    std::function<void()> m_shown;
+};
+
 }  // namespace
 
 CBrowserKeyView::~CBrowserKeyView() {
     delete m_pForm.data();
+    delete m_pFace.data();
 }
 
 int CBrowserKeyView::Setup(int initialValue, QWidget* parentView) {
     CScreenKey::Setup(initialValue, parentView);
+    delete m_pForm.data();
+    delete m_pFace.data();
+    m_pParent = nullptr;
+    m_blankPending = false;
+    m_formRefused = false;
     if (m_nReady == 0 || parentView == nullptr) {
         return 0;
     }
-    delete m_pForm.data();
-    m_pForm = CBrowserFormBase::Make(parentView);
+    m_pParent = parentView;
+    auto* face = new CBrowserKeyFace(parentView, [this] { MakeForm(); });
+    m_pFace = face;
+    const CRect& area = m_up.face;
+    face->setGeometry(area.left, area.top, area.Width(), area.Height());
+    // Shown at once on a screen that is shown; on a hidden one, with it.
+    face->show();
+    return 1;
+}
+
+bool CBrowserKeyView::MakeForm() {
+    if (m_pForm != nullptr) {
+        return true;
+    }
+    if (m_pParent == nullptr || m_formRefused) {
+        return false;
+    }
+    m_pForm = CBrowserFormBase::Make(m_pParent);
     if (m_pForm == nullptr) {
-        return 0;
+        m_formRefused = true;
+        return false;
     }
     m_pForm->setObjectName(QString::number(kFormId));
     m_pForm->SetBlankPage(E911Pages::BlankPage());
@@ -34,11 +82,27 @@ int CBrowserKeyView::Setup(int initialValue, QWidget* parentView) {
     m_pForm->setGeometry(face.left, face.top, face.Width(), face.Height());
     m_pForm->OnInitialUpdate();
     m_pForm->show();
-    return 1;
+    // The form stands over the face from now on (it may be made in the
+    // face's own show event).
+    if (m_pFace != nullptr) {
+        m_pFace->deleteLater();
+    }
+    if (std::exchange(m_blankPending, false)) {
+        Navigate(E911Pages::BlankPage().string());
+    }
+    return true;
 }
 
 int CBrowserKeyView::Navigate(std::string_view address) {
-    if (m_pForm == nullptr) {
+    if (address.empty() || m_pParent == nullptr) {
+        return 0;
+    }
+    if (m_pForm == nullptr && !m_formRefused && address == E911Pages::BlankPage().string()) {
+        m_blankPending = true;
+        return 1;
+    }
+    m_blankPending = false;
+    if (!MakeForm()) {
         return 0;
     }
     // The folder as it is set now: the setting may change while the key lives.

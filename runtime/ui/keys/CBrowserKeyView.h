@@ -8,11 +8,16 @@
 #include "runtime/ui/keys/CScreenKey.h"
 
 class CBrowserFormBase;
+class QWidget;
 
 // The key view of the site information and call notes displays: a browser
 // form over the key's up face that shows the pages the key's handler names,
 // local ones from the page folder only. Where the position has no printer,
 // "Print" writes the page into "PrintedPages" in the program folder.
+//
+// The form, and with a position's first form the web engine, is made only
+// when the key first has a page to show or its face is first shown on
+// screen: a key on a screen that stays hidden costs nothing.
 class CBrowserKeyView : public CScreenKey, public CBrowserView {
 public:
     // The form's child window id.
@@ -22,20 +27,33 @@ public:
     // Deletes the form when the screen view has not done so already.
     ~CBrowserKeyView() override;
 
-    // The base set-up; a ready key then makes its form over the up face,
-    // the blank page standing in for pages that cannot be shown. The first
-    // form a position makes loads the web engine. 1 when the form was made.
+    // The base set-up; a ready key then takes its place over the up face,
+    // where its form is made once the face is shown. 1 when the key is
+    // ready.
     int Setup(int initialValue, QWidget* parentView) override;
 
-    // Shows the page; 0, and nothing shown, while the key has no form (it
-    // is not set up or not ready).
+    // Shows the page, the form made first when the key has none yet; the
+    // blank page asked of a key without a form waits until the form is made
+    // (a key never shown has nothing to clear). 0, and nothing shown, for
+    // an empty address, while the key is not set up (or not ready), or when
+    // the form cannot be made.
     int Navigate(std::string_view address) override;
     // Takes effect at once, before or after the set-up.
     void HideNavigationButtons() override;
 
+    // The form; none before it is made.
     CBrowserFormBase* GetForm() const;
 
 private:
+    // Makes the form over the face, once; false when it cannot be made.
+    bool MakeForm();
+
+    QPointer<QWidget> m_pParent;
+    // Over the face until the form is made: its first showing makes the
+    // form.
+    QPointer<QWidget> m_pFace;
     QPointer<CBrowserFormBase> m_pForm;
     bool m_hideNavigation = false;
+    bool m_blankPending = false;
+    bool m_formRefused = false;
 };
