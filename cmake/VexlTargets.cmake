@@ -85,6 +85,14 @@ function(vexl_no_undefined target)
   endif()
 endfunction()
 
+# vexl_install_library(<target>)
+# Installs a shared library of the programs into the library folder, where
+# its run path finds the libraries it links: they lie beside it.
+function(vexl_install_library target)
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${target} LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+endfunction()
+
 # With VEXL_UNITY_LIBS (the sanitizer presets) a library declared UNITY
 # compiles its sources eight to a unit, as the tests do with
 # VEXL_UNITY_TESTS: the project's own headers are then parsed once for eight
@@ -102,7 +110,7 @@ option(VEXL_UNITY_LIBS "Compile the sources of the libraries declared UNITY in b
 # compiler links with --as-needed by default, which would drop a library
 # none of whose symbols a program names (and with it what it installs as it
 # loads, such as the paging packet builder): whatever links a library keeps
-# it.
+# it. Each is installed with the programs.
 function(vexl_library name)
   cmake_parse_arguments(ARG "UNITY" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -113,6 +121,7 @@ function(vexl_library name)
   add_library(${name} SHARED ${sources})
   target_link_libraries(${name} PUBLIC vexl_options ${ARG_DEPS})
   target_link_options(${name} INTERFACE "LINKER:--no-as-needed")
+  vexl_install_library(${name})
   vexl_no_undefined(${name})
   # Qt's lower-case keywords are macros (slots, signals, emit) that would
   # rewrite any variable of that name in a source batched after a Qt

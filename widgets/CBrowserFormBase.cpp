@@ -1,6 +1,6 @@
 #include "widgets/CBrowserFormBase.h"
 
-#include <string>
+#include <system_error>
 #include <utility>
 
 #include <QCoreApplication>
@@ -9,6 +9,7 @@
 #include <QSurfaceFormat>
 
 #include "platform/Log.h"
+#include "platform/ModulePath.h"
 
 // The application's OpenGL share context, which Qt keeps for the modules
 // that draw through contexts of their own (exported by Qt Gui, as its
@@ -40,22 +41,40 @@ void ShareOpenGLContexts() {
 
 CBrowserFormBase::~CBrowserFormBase() = default;
 
-CBrowserFormBase* CBrowserFormBase::Make(QWidget* parent) {
+std::filesystem::path CBrowserFormBase::LibraryPath() {
+    const std::filesystem::path self =
+        ModulePathOf(reinterpret_cast<const void*>(&CBrowserFormBase::LibraryPath));
+    return self.parent_path() / VEXL_BROWSER_LIBRARY_NAME;
+}
+
+CBrowserFormBase* CBrowserFormBase::Make(QWidget* parent, std::string* problem) {
+    const std::filesystem::path path = LibraryPath();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        LogLine("Browser: no page can be shown, the web library " + path.string() + " is missing");
+        if (problem != nullptr) {
+            *problem = "No page can be shown: the web library " + path.string() + " is missing.";
+        }
+        return nullptr;
+    }
     ShareOpenGLContexts();
     // Loaded once and kept to the end: the web engine cannot be unloaded.
-    QLibrary library(QStringLiteral(VEXL_BROWSER_LIBRARY));
+    QLibrary library(QString::fromStdString(path.string()));
     library.setLoadHints(QLibrary::PreventUnloadHint);
     using MakeForm = CBrowserFormBase* (*)(QWidget*);
     const auto make = reinterpret_cast<MakeForm>(library.resolve(kMakeSymbol));
     if (make == nullptr) {
-        LogLine("Browser: no page can be shown, the web engine's library does not load (" +
+        LogLine("Browser: no page can be shown, the web library " + path.string() + " does not load (" +
                 library.errorString().toStdString() + ")");
+        if (problem != nullptr) {
+            *problem = "No page can be shown: the web library " + path.string() + " does not load.";
+        }
         return nullptr;
     }
     // Said once, with the first form: where the engine came from.
     static bool loadedSaid = false;
     if (!std::exchange(loadedSaid, true)) {
-        LogLine(std::string("Browser: the web library ") + VEXL_BROWSER_LIBRARY + " is loaded");
+        LogLine("Browser: the web library " + path.string() + " is loaded");
     }
     return make(parent);
 }

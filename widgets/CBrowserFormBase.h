@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <QWidget>
@@ -17,9 +18,16 @@ public:
     // parent and returning the new form.
     static constexpr const char* kMakeSymbol = "VexlMakeBrowserForm";
 
-    // A new form, child of `parent`; none, logged, when the form's library
-    // cannot be loaded.
-    static CBrowserFormBase* Make(QWidget* parent);
+    // The form's library: in the folder this library was loaded from, as
+    // the programs' own libraries lie together in one folder, where they
+    // are built as where they are installed (lib/ beside the programs'
+    // bin/), so a moved or installed program finds it too.
+    static std::filesystem::path LibraryPath();
+
+    // A new form, child of `parent`; none when the form's library cannot be
+    // loaded: `problem` then says so for the operator and the log names the
+    // path looked for.
+    static CBrowserFormBase* Make(QWidget* parent, std::string* problem = nullptr);
 
     using QWidget::QWidget;
     ~CBrowserFormBase() override;

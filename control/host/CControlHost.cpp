@@ -10,6 +10,7 @@
 #include "control/host/CHostedControl.h"
 #include "platform/CControlRegistry.h"
 #include "platform/Log.h"
+#include "platform/ModulePath.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +33,7 @@ CControlHost::CControlHost(fs::path registryPath, fs::path libraryFolder)
 CControlHost::~CControlHost() = default;
 
 fs::path CControlHost::DefaultLibraryFolder() {
-    return fs::path(VEXL_CONTROL_LIBRARY_DIR);
+    return ModulePathOf(reinterpret_cast<const void*>(&CControlHost::DefaultLibraryFolder)).parent_path();
 }
 
 std::unique_ptr<CHostedControl> CControlHost::Create(std::string_view classIdOrProgId, QWidget* parent,

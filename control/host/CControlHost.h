@@ -24,9 +24,11 @@ class QWidget;
 //
 // The registry is outside input. A ProgID only selects among the
 // registered controls, and a library is loaded only from the control
-// library folder the host was built with (or was given): a registered
-// library anywhere else is refused, never loaded. Loaded libraries stay
-// loaded for the life of the process, as the controls they made may.
+// library folder (by default the folder the host's own library was loaded
+// from, where the control library lies beside it, built or installed; or
+// the one it was given): a registered library anywhere else is refused,
+// never loaded. Loaded libraries stay loaded for the life of the process,
+// as the controls they made may.
 class CControlHost {
 public:
     // A class that is not registered, or whose registration is refused.
@@ -44,6 +46,7 @@ public:
     CControlHost(const CControlHost&) = delete;
     CControlHost& operator=(const CControlHost&) = delete;
 
+    // The folder of the host's own library.
     static std::filesystem::path DefaultLibraryFolder();
 
     // Creates the control that a class id or ProgID names, as a visible

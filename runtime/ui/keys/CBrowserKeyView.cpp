@@ -1,9 +1,10 @@
 #include "runtime/ui/keys/CBrowserKeyView.h"
 
 #include <functional>
+#include <string>
 #include <utility>
 
-#include <QWidget>
+#include <QLabel>
 
 #include "platform/CRootFolder.h"
 #include "runtime/keys/e911/E911Pages.h"
@@ -17,15 +18,19 @@ constexpr std::string_view kPrintFolder = "PrintedPages";
 
 // A browser key's stand-in over its face until the form is made: empty and
 // see-through, it tells the key when it is first shown on screen (its
-// screen shown).
-class CBrowserKeyFace : public QWidget {
+// screen shown), and says why when no form can be made.
+class CBrowserKeyFace : public QLabel {
 public:
     CBrowserKeyFace(QWidget* parent, std::function<void()> shown)
-        : QWidget(parent), m_shown(std::move(shown)) {}
+        : QLabel(parent), m_shown(std::move(shown)) {
+        setWordWrap(true);
+        setAlignment(Qt::AlignCenter);
+        setMargin(4);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override {
-        QWidget::showEvent(event);
+        QLabel::showEvent(event);
         if (const std::function<void()> shown = std::exchange(m_shown, nullptr)) {
             shown();
         }
@@ -69,9 +74,14 @@ bool CBrowserKeyView::MakeForm() {
     if (m_pParent == nullptr || m_formRefused) {
         return false;
     }
-    m_pForm = CBrowserFormBase::Make(m_pParent);
+    std::string problem;
+    m_pForm = CBrowserFormBase::Make(m_pParent, &problem);
     if (m_pForm == nullptr) {
         m_formRefused = true;
+        if (m_pFace != nullptr) {
+            m_pFace->setText(QString::fromStdString(problem));
+            m_pFace->setAutoFillBackground(true);
+        }
         return false;
     }
     m_pForm->setObjectName(QString::number(kFormId));

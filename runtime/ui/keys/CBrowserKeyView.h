@@ -8,6 +8,7 @@
 #include "runtime/ui/keys/CScreenKey.h"
 
 class CBrowserFormBase;
+class QLabel;
 class QWidget;
 
 // The key view of the site information and call notes displays: a browser
@@ -17,7 +18,8 @@ class QWidget;
 //
 // The form, and with a position's first form the web engine, is made only
 // when the key first has a page to show or its face is first shown on
-// screen: a key on a screen that stays hidden costs nothing.
+// screen: a key on a screen that stays hidden costs nothing. Where the
+// form's library cannot be loaded, the key says so over its face.
 class CBrowserKeyView : public CScreenKey, public CBrowserView {
 public:
     // The form's child window id.
@@ -50,8 +52,8 @@ private:
 
     QPointer<QWidget> m_pParent;
     // Over the face until the form is made: its first showing makes the
-    // form.
-    QPointer<QWidget> m_pFace;
+    // form, and it says why when the form cannot be made.
+    QPointer<QLabel> m_pFace;
     QPointer<CBrowserFormBase> m_pForm;
     bool m_hideNavigation = false;
     bool m_blankPending = false;
