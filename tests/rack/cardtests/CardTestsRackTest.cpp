@@ -300,8 +300,9 @@ TEST_F(CardTestsRackTest, TheLineCardsTestTheirLinesInTurn) {
     loop.show();
     // The dialog waits one second for the answer; on a loaded machine the
     // road through the daemon and the rack can take longer, and then the
-    // technician starts the test again.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // technician starts the test again (under the sanitizers on two busy
+    // processors, three tries all ran out).
+    for (int attempt = 0; attempt < 10; ++attempt) {
         Click(loop, "1325");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !loop.IsTesting(); }, kCardRackWaitMs));
         if (loop.Status(0) != QStringLiteral("Timed out")) {
