@@ -237,7 +237,8 @@ TEST_F(RackEncoder, ControlSocketPressesASingleButtonByCaption) {
 // with the position's transmit counts in the statistics as a transmission
 // of the channel and of the position.
 TEST_F(RackEncoder, ASentPageIsInTheHistoryAndCountsAsTransmit) {
-    CChildProcess& probe = StartWithPages(1, {"--history", "on"});
+    // Mid-hour: a transmission that spans the end of an hour is not counted.
+    CChildProcess& probe = StartWithPages(1, {"--history", "on", "--wall-clock", "10:20"});
     probe.Signal(SIGUSR1);  // Send pressed
     ASSERT_TRUE(WaitForProbeLine(probe, std::string("encoder row 0 ") + kSent)) << m_session.Describe();
     ASSERT_TRUE(WaitForProbeLine(probe, "history end")) << m_session.Describe();

@@ -37,6 +37,10 @@ const char* const kFireAReports =
     "wait 2000\n"
     "inject to 0:1 FF FD 10 05 21 00 04 01 00 01 00";
 
+// The positions' clocks read mid-hour: the end of an hour clears the counts
+// and drops an event running across it.
+const char* const kMidHour = "10:20";
+
 // The report lines counting one event in the HOUR column (the count right
 // in five places; the time of about two seconds is not checked), as the
 // store writes them: FIRE A's receive and transmit lines, and POS 1's
@@ -75,7 +79,8 @@ TEST(RackStatistics, TheControllingPositionCountsAndPrintsAndALaterPositionGetsT
     ASSERT_TRUE(SetRackPrinters(session.Root(), "", "POS 1", error)) << error;
     ASSERT_TRUE(session.StartRack({"0:1", "0:2"})) << session.Describe();
     CChildProcess& scp =
-        session.StartProbe(0, {"--status", "on", "--statistics", "print"}, CRackSession::kFeatureSpeed);
+        session.StartProbe(0, {"--status", "on", "--statistics", "print", "--wall-clock", kMidHour},
+                           CRackSession::kFeatureSpeed);
     ASSERT_TRUE(WaitForProbeLine(scp, "state 10")) << session.Describe();
 
     ASSERT_EQ(session.Command(kFireAReports), "ok");
@@ -122,8 +127,8 @@ TEST(RackStatistics, TheControllingPositionCountsAndPrintsAndALaterPositionGetsT
     // POS 2 starts now: the controlling position hands it every record
     // (the statistics of its initialization), and its own report counts
     // what happened before it ran.
-    CChildProcess& later =
-        session.StartProbe(1, {"--status", "on", "--statistics", "show"}, CRackSession::kFeatureSpeed);
+    CChildProcess& later = session.StartProbe(
+        1, {"--status", "on", "--statistics", "show", "--wall-clock", kMidHour}, CRackSession::kFeatureSpeed);
     ASSERT_TRUE(WaitForProbeLine(later, "state 10")) << session.Describe();
     EXPECT_TRUE(session.SentStarting("0:1", "00 02 00 01 94 20")) << session.Describe();
     later.Signal(SIGUSR1);

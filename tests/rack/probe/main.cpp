@@ -125,6 +125,9 @@ struct Options {
     std::vector<uint16_t> dialogCards;
     // Report the position's nine diagnostic settings as they change.
     bool settings = false;
+    // The time of day (minutes after midnight) the position's wall clock
+    // starts at, today; none: the machine's clock.
+    std::optional<uint32_t> wallClockMinutes;
 };
 
 void Usage() {
@@ -198,7 +201,10 @@ void Usage() {
                  "  SIGUSR2            writes the position's statistics report (as --statistics show)\n"
                  "  --udp PORT         open the position's local control socket on 127.0.0.1 PORT\n"
                  "                     (0: a free one, no events; else events to PORT + 1); it\n"
-                 "                     reports each datagram carried out\n");
+                 "                     reports each datagram carried out\n"
+                 "  --wall-clock HH:MM the position's clock starts at this time of today and runs\n"
+                 "                     on in real time (a count that must not meet the end of an\n"
+                 "                     hour or a day); default the machine's clock\n");
 }
 
 std::optional<uint32_t> Number(const char* text, uint32_t least, uint32_t most) {
@@ -439,6 +445,12 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
                 return std::nullopt;
             }
             options.settings = true;
+        } else if (argument == "--wall-clock") {
+            const auto clock = NumberPair(value, 23, 0, 59);
+            if (!clock) {
+                return std::nullopt;
+            }
+            options.wallClockMinutes = clock->first * 60 + clock->second;
         } else if (argument == "--limit") {
             const auto seconds = Number(value, 1, 3600);
             if (!seconds) {
@@ -465,6 +477,25 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         return std::nullopt;
     }
     return options;
+}
+
+// Sets the clock every CTime reads to today at `minutes` after midnight,
+// running on from there in real time.
+void StartWallClock(uint32_t minutes) {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    parts.tm_hour = static_cast<int>(minutes / 60);
+    parts.tm_min = static_cast<int>(minutes % 60);
+    parts.tm_sec = 0;
+    parts.tm_isdst = -1;
+    const auto start = static_cast<int64_t>(std::mktime(&parts));
+    const auto began = std::chrono::steady_clock::now();
+    CTime::SetClockSource([start, began] {
+        return start +
+               std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began)
+                   .count();
+    });
 }
 
 // The position's statistics report as the statistics dialog builds and shows
@@ -557,6 +588,9 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGUSR2);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+    if (options->wallClockMinutes) {
+        StartWallClock(*options->wallClockMinutes);
+    }
     CRootFolder::Set(options->root);
     ThePositionState().ReadVersionInformation();
     CScaledStartUpTiming timing(options->speed);
