@@ -74,21 +74,11 @@ TEST(ScreenEntry, NameDateAndTimeInLocalTime) {
     CTempDir dir;
     const fs::path file = dir / "main.scn";
     WriteBytes(file, {'x'});
-    const char* oldTz = std::getenv("TZ");
-    const std::string saved = oldTz != nullptr ? oldTz : "";
-    setenv("TZ", "UTC", 1);
-    tzset();
     const timespec times[2] = {{984560700, 0}, {984560700, 0}};  // 2001-03-14 09:05 UTC
     ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
     EXPECT_EQ(ScreenEntryOf(file), "main\t03-14-01\t09:05");
     EXPECT_EQ(EntryName(ScreenEntryOf(file)), "main");
     EXPECT_EQ(ScreenEntryOf(dir / "gone.scn"), "gone");
-    if (oldTz != nullptr) {
-        setenv("TZ", saved.c_str(), 1);
-    } else {
-        unsetenv("TZ");
-    }
-    tzset();
 }
 
 TEST(ScreenLists, FoldersUpperCaseAndScreensByExtensionIgnoringCase) {

@@ -55,8 +55,6 @@ TEST_F(StatusBarPreview, TakesItsWidthFromTheProfile) {
 }
 
 TEST_F(StatusBarPreview, TheClockRunsEachTenthTickAndTheDateChangesOnlyWithTheDay) {
-    setenv("TZ", "UTC", 1);
-    tzset();
     CStatusBarPreview preview(Profile(true, 900), nullptr);
     Build(preview);
     preview.Tick();
@@ -74,8 +72,6 @@ TEST_F(StatusBarPreview, TheClockRunsEachTenthTickAndTheDateChangesOnlyWithTheDa
         preview.Tick();
     }
     EXPECT_EQ(preview.Cell(CStatusBarPreview::kDate).m_strText, QStringLiteral("Thursday, 03/15/01"));
-    unsetenv("TZ");
-    tzset();
 }
 
 TEST_F(StatusBarPreview, IndicatorsAreGreyAndTheMeterLightsItsFirstCellGreen) {
