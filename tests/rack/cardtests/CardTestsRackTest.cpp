@@ -298,17 +298,13 @@ TEST_F(CardTestsRackTest, TheLineCardsTestTheirLinesInTurn) {
 
     CQtiLoopTestDlg loop(nullptr, m_services, *TheCardTable().GetCard(kCardRackQti));
     loop.show();
-    // The dialog waits one second for the answer; on a loaded machine the
-    // road through the daemon and the rack can take longer, and then the
-    // technician starts the test again (under the sanitizers on two busy
-    // processors, three tries all ran out).
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        Click(loop, "1325");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !loop.IsTesting(); }, kCardRackWaitMs));
-        if (loop.Status(0) != QStringLiteral("Timed out")) {
-            break;
-        }
-    }
+    Click(loop, "1325");
+    // The card has one second to answer. The road through the daemon and
+    // the rack can take longer on a loaded machine, so the test holds the
+    // wait once it has read it.
+    EXPECT_EQ(CardRackReplyWaitMs(loop), 1000);
+    CardRackReplyTimer(loop)->start(kCardRackWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loop.IsTesting(); }, kCardRackWaitMs)) << m_session.Describe();
     EXPECT_TRUE(Sent("00 25 00 15 9D 10 01 00"));
     EXPECT_EQ(loop.Status(0), QStringLiteral("Passed"));
     Click(loop, "1");
