@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/kelvont/LoopbackUdp.h"
 #include "tests/support/CChildProcess.h"
 #include "tests/support/CDatagramBuilder.h"
 #include "tests/support/CTempDir.h"
+#include "tests/support/LoopbackUdp.h"
 #include "tools/SampleConfig.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "platform/CProfile.h"
-#include "tests/kelvont/LoopbackUdp.h"
 #include "tests/support/CChildProcess.h"
 #include "tests/support/CTempDir.h"
+#include "tests/support/LoopbackUdp.h"
 #include "tools/SampleConfig.h"
 
 namespace {

@@ -7,11 +7,7 @@
 // drives the same keys through the position's local control socket.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -29,6 +25,7 @@
 #include "model/cards/CCardDef.h"
 #include "tests/rack/integration/CRackSession.h"
 #include "tests/rack/integration/RackRoot.h"
+#include "tests/support/LoopbackUdp.h"
 
 namespace {
 
@@ -54,18 +51,7 @@ bool SendControl(uint16_t port, int32_t type, std::optional<std::string_view> ca
     if (caption) {
         std::copy_n(caption->begin(), std::min<size_t>(caption->size(), 23), datagram.begin() + 8);
     }
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    if (fd < 0) {
-        return false;
-    }
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const ssize_t sent =
-        sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    close(fd);
-    return sent == static_cast<ssize_t>(datagram.size());
+    return SendLoopbackDatagram(port, datagram);
 }
 
 // The command port the probe's control socket bound (0 when it reported none).
