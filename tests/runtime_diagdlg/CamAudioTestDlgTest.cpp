@@ -138,6 +138,25 @@ TEST_F(CamAudioTestDlgTest, AnAutomaticTestLightsThePathsAndNamesTheCircuits) {
     EXPECT_EQ(m_script.Boxes().back(), "Indicated IC Failure(s) = U14");
 }
 
+// The CAM may answer before the dialog's send has returned: the dialog is
+// told of that answer all the same.
+TEST_F(CamAudioTestDlgTest, AnAnswerThatComesBeforeTheSendReturnsIsNotLost) {
+    CCamAudioTestDlg dialog(nullptr, m_services);
+    m_packets.AnswerWith([](const CCardPacket&) {
+        std::vector<uint8_t> payload;
+        for (size_t path = 0; path < CamPathEntry::kCount; ++path) {
+            payload.insert(payload.end(), {1, path == 5 ? uint8_t{0} : uint8_t{1}});
+        }
+        StoreAndTell(DamAudioReplySlot, CCamAudioTestDlg::kMsgReply, 0xFFFE, 0x95, 5, payload);
+    });
+    Click(dialog, "1385");
+    m_packets.AnswerWith({});
+    QCoreApplication::sendPostedEvents(&dialog);
+    EXPECT_FALSE(dialog.IsRunning());
+    EXPECT_EQ(MiddlePixel(Lamp(dialog, 5)), kResultRed);
+    EXPECT_EQ(MiddlePixel(Lamp(dialog, 8)), kResultGreen);
+}
+
 TEST_F(CamAudioTestDlgTest, WithoutAnAnswerTheCheckedPathsFailAndStopGivesSupervisionBack) {
     CCamAudioTestDlg dialog(nullptr, m_services);
     CheckOnly(dialog, {2, 30});

@@ -33,18 +33,25 @@
 #include "tests/support/CardTableTestUtil.h"
 #include "tests/support/HexText.h"
 
-// Every packet the dialogs send, as hex text.
+// Every packet the dialogs send, as hex text. A card that answers the
+// moment a packet goes out is `AnswerWith`: the answer comes before the send
+// returns, as it can when the dialog's thread loses the processor.
 class CDialogPackets : public CPacketSender {
 public:
     int Send(const CCardPacket& packet, CKelvoThread*) override {
         m_sent.push_back(HexText(packet.Bytes()));
+        if (m_answer) {
+            m_answer(packet);
+        }
         return 1;
     }
     std::vector<std::string> Take() { return std::exchange(m_sent, {}); }
     size_t Pending() const { return m_sent.size(); }
+    void AnswerWith(std::function<void(const CCardPacket&)> answer) { m_answer = std::move(answer); }
 
 private:
     std::vector<std::string> m_sent;
+    std::function<void(const CCardPacket&)> m_answer;
 };
 
 // The background diagnostics as the dialogs ask them: "suspend", "resume",

@@ -204,6 +204,41 @@ TEST_F(LineTestDlgTest, TheQtiLoopStartTestReadsTheCardsAnswer) {
     EXPECT_EQ(LineTestReplySlot.GetWindow(), nullptr);
 }
 
+// The card may answer before the dialog's send has returned (its thread
+// lost the processor meanwhile): every line test is told of that answer.
+TEST_F(LineTestDlgTest, AnAnswerThatComesBeforeTheSendReturnsIsNotLost) {
+    const auto answerAtOnce = [this](uint16_t source, uint8_t subType, std::vector<uint8_t> payload) {
+        m_packets.AnswerWith([=](const CCardPacket&) {
+            StoreAndTell(LineTestReplySlot, subType == 3 ? 1058 : 1057, source, 0x9D, subType, payload);
+        });
+    };
+    {
+        CQtiLoopTestDlg loop(nullptr, m_services, Card(kLineQti));
+        answerAtOnce(kLineQtiSource, 3, {0, 1});
+        Click(loop, "1325");
+        QCoreApplication::sendPostedEvents(&loop);
+        EXPECT_EQ(loop.Status(0), QStringLiteral("Passed"));
+        EXPECT_FALSE(loop.IsTesting());
+    }
+    {
+        CSideToneTestDlg sideTone(nullptr, m_services, Card(kLineQpl), false);
+        SelectLines(sideTone, {1});
+        answerAtOnce(kLineQplSource, 1, {1, 1, 1, 1});
+        Click(sideTone, "1008");
+        QCoreApplication::sendPostedEvents(&sideTone);
+        EXPECT_EQ(sideTone.Status(1), QStringLiteral("Passed"));
+    }
+    {
+        CSrcDstTestDlg loop(nullptr, m_services, Card(kLineQpl));
+        answerAtOnce(kLineQplSource, 1, {0, 0, 1, 0});
+        Click(loop, "1008");
+        QCoreApplication::sendPostedEvents(&loop);
+        EXPECT_EQ(Control<QLabel>(loop, "1305").text(), QStringLiteral("Failed"));
+        EXPECT_FALSE(loop.IsRunning());
+    }
+    m_packets.AnswerWith({});
+}
+
 TEST_F(LineTestDlgTest, TheCardListOpensTheTestsOfTheSelectedCard) {
     Card(kLineQti).SetCardState(CRtCardDef::kCardOffLine);
     CAdvancedDiagDlg advanced(nullptr, m_services);

@@ -213,10 +213,12 @@ void CCamAudioTestDlg::OnStart() {
     for (int path = 0; path < kPathCount; ++path) {
         request.PutByte(static_cast<size_t>(path), IsChecked(path) ? 1 : 0);
     }
-    m_services.Send(request);
-    m_services.Diagnostics().StopAudioBusTest();
+    // Registered before the request goes: the CAM's answer can come back
+    // before the send returns, and would otherwise be told to nobody.
     m_hold.Attach();
     m_timer.start();
+    m_services.Send(request);
+    m_services.Diagnostics().StopAudioBusTest();
 }
 
 void CCamAudioTestDlg::StopTest() {

@@ -64,10 +64,12 @@ int CQtiLoopTestDlg::ChosenLine() const {
 
 void CQtiLoopTestDlg::OnStart() {
     m_line = ChosenLine();
-    m_services.Send(OwnCardPacket(m_cardIndex, CardOp::LineTest, CardSub::LineTest::LoopStart,
-                                  {static_cast<uint8_t>(m_line)}));
+    // Registered before the request goes: the card's answer can come back
+    // before the send returns, and would otherwise be told to nobody.
     m_hold.Attach();
     m_timer.start();
+    m_services.Send(OwnCardPacket(m_cardIndex, CardOp::LineTest, CardSub::LineTest::LoopStart,
+                                  {static_cast<uint8_t>(m_line)}));
     m_statuses[static_cast<size_t>(m_line)]->setText(QStringLiteral("Testing...."));
     for (QPushButton* button : {m_start, m_ok, m_explain}) {
         button->setEnabled(false);
