@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "StatisticsFixture.h"
 #include "tests/support/CLogCapture.h"
@@ -215,25 +217,108 @@ TEST_F(StatisticsRecordingTest, ACallFromStateOneToTwoAddsOneToLineAndPosition) 
     EXPECT_EQ(RecordOf(kTrc).transmitStart, 0U);
 }
 
-TEST_F(StatisticsRecordingTest, AReceiveAcrossTheHourWithAPollInItsWindowCountsNowhere) {
+// An event running across a boundary keeps its time before the boundary in
+// the periods that go on, and counts once, with its time since the boundary,
+// in the periods that began there. The same holds for both halves of every
+// record: a channel's receive, a line's call and the position on it.
+TEST_F(StatisticsRecordingTest, AnEventRunningAcrossABoundaryCountsInEveryPeriodItRanIn) {
+    using Period = CStatsRecord::Period;
+    struct Case {
+        const char* name;
+        CTime start;
+        std::vector<CTime> polls;
+        CTime end;
+        std::array<Period, 5> periods;  // hour .. month
+    };
+    // Shifts at 0, 8 and 16; 2024-03-10 and 2024-09-01 are Sundays. Each
+    // case has boundaries of its own: a boundary clears once.
+    const Case cases[] = {
+        {"the hour",
+         At(2024, 3, 5, 10, 59, 50),
+         {At(2024, 3, 5, 11, 0, 2)},
+         At(2024, 3, 5, 11, 0, 30),
+         {{{1, 30}, {1, 40}, {1, 40}, {1, 40}, {1, 40}}}},
+        {"midnight, with the day and a shift",
+         At(2024, 3, 5, 23, 59, 30),
+         {At(2024, 3, 6, 0, 0, 1), At(2024, 3, 6, 0, 0, 4)},
+         At(2024, 3, 6, 0, 1, 0),
+         {{{1, 60}, {1, 60}, {1, 60}, {1, 90}, {1, 90}}}},
+        {"Sunday midnight, with the week",
+         At(2024, 3, 9, 23, 58, 0),
+         {At(2024, 3, 10, 0, 0, 4)},
+         At(2024, 3, 10, 0, 0, 20),
+         {{{1, 20}, {1, 20}, {1, 20}, {1, 20}, {1, 140}}}},
+        {"Sunday the 1st, with every period",
+         At(2024, 8, 31, 23, 59, 59),
+         {At(2024, 9, 1, 0, 0, 0)},
+         At(2024, 9, 1, 0, 0, 10),
+         {{{1, 10}, {1, 10}, {1, 10}, {1, 10}, {1, 10}}}},
+        {"two hours, each boundary polled",
+         At(2024, 3, 7, 9, 59, 0),
+         {At(2024, 3, 7, 10, 0, 3), At(2024, 3, 7, 11, 0, 3)},
+         At(2024, 3, 7, 11, 0, 30),
+         {{{1, 30}, {1, 3690}, {1, 3690}, {1, 3690}, {1, 3690}}}},
+        {"begun in the window before its first poll",
+         At(2024, 3, 12, 11, 0, 1),
+         {At(2024, 3, 12, 11, 0, 3)},
+         At(2024, 3, 12, 11, 0, 30),
+         {{{1, 29}, {1, 29}, {1, 29}, {1, 29}, {1, 29}}}},
+        {"begun in the window after its first poll",
+         At(2024, 3, 13, 11, 0, 3),
+         {At(2024, 3, 13, 11, 0, 2), At(2024, 3, 13, 11, 0, 5)},
+         At(2024, 3, 13, 11, 0, 30),
+         {{{1, 27}, {1, 27}, {1, 27}, {1, 27}, {1, 27}}}},
+    };
+    AddCards();
+    Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.ClearPeriods(0, 4);
+        // The polls in time order around the start.
+        for (const CTime& poll : c.polls) {
+            if (poll < c.start) {
+                store.ResetEndedPeriods(poll);
+            }
+        }
+        now = c.start;
+        CallLight(kTrc, 0, true);
+        LineState(kQpl, 2, 1, kPos1);  // line 3
+        for (const CTime& poll : c.polls) {
+            if (!(poll < c.start)) {
+                store.ResetEndedPeriods(poll);
+            }
+        }
+        now = c.end;
+        CallLight(kTrc, 0, false);
+        LineState(kQpl, 2, 2, kPos1);
+        const std::array<std::pair<const char*, CStatsRecord::Periods>, 3> halves = {{
+            {"channel receive", RecordOf(kTrc).receive},
+            {"line call", RecordOf(0x3004).transmit},
+            {"position telephone", RecordOf(kPos1).receive},
+        }};
+        for (const auto& [half, periods] : halves) {
+            for (size_t k = 0; k < periods.size(); ++k) {
+                EXPECT_EQ(periods[k].count, c.periods[k].count) << half << ", period " << k;
+                EXPECT_EQ(periods[k].seconds, c.periods[k].seconds) << half << ", period " << k;
+            }
+        }
+        EXPECT_EQ(RecordOf(kTrc).receiveStart, 0U);
+        EXPECT_EQ(RecordOf(0x3004).transmitStart, 0U);
+    }
+}
+
+// A clear on request drops a running event with everything else; only a
+// boundary carries it over.
+TEST_F(StatisticsRecordingTest, AClearOnRequestDropsARunningEvent) {
     AddCards();
     Build();
     now = At(2024, 3, 5, 10, 59, 50);
     CallLight(kTrc, 0, true);
-    store.ResetEndedPeriods(At(2024, 3, 5, 11, 0, 2));
-    // Begun after the window's first poll: kept by the later polls.
-    now = At(2024, 3, 5, 11, 0, 3);
-    CallLight(kTri, 1, true);
-    store.ResetEndedPeriods(At(2024, 3, 5, 11, 0, 3));
-    store.ResetEndedPeriods(At(2024, 3, 5, 11, 0, 5));
+    store.ClearPeriods(0, 4);
+    EXPECT_EQ(RecordOf(kTrc).receiveStart, 0U);
     now = At(2024, 3, 5, 11, 0, 30);
     CallLight(kTrc, 0, false);
-    CallLight(kTri, 1, false);
-    for (const auto& period : RecordOf(kTrc).receive) {
-        EXPECT_EQ(period.count, 0);
-    }
-    EXPECT_EQ(RecordOf(0x1003).receive[0].count, 1);
-    EXPECT_EQ(RecordOf(0x1003).receive[0].seconds, 27);
+    EXPECT_EQ(RecordOf(kTrc).receive[CStatistics::kDay].count, 0);
 }
 
 TEST_F(StatisticsRecordingTest, EachPeriodClearsAtItsOwnBoundary) {
@@ -343,6 +428,34 @@ TEST_F(StatisticsPrintDueTest, TheControllingPositionClearsEveryBoundaryAfterThe
     EXPECT_EQ(lines[6].substr(20, 16), "    1    0:10:00");
     EXPECT_EQ(RecordOf(kTrc).receive[CStatistics::kShift].count, 0);
     EXPECT_EQ(RecordOf(kTrc).receive[CStatistics::kWeek].count, 1);
+}
+
+// The report due at the hour shows a receive running across it with its
+// time up to the hour; the new hour then counts it with its time since.
+TEST_F(StatisticsPrintDueTest, TheReportAtTheHourShowsAReceiveRunningAcrossIt) {
+    AddCards();
+    Settings(1, false, true);  // each hour
+    Build();
+    now = At(2024, 3, 5, 10, 59, 50);
+    CallLight(kTrc, 0, true);
+
+    ASSERT_TRUE(store.IsPrintDue(At(2024, 3, 5, 11, 0, 2)));
+    store.BuildReport(At(2024, 3, 5, 11, 0, 2), true, true);
+    const auto lines = Lines();
+    // "Fire Disp Rx": HOUR, SHIFT, DAY, WEEK and MONTH hold its first
+    // ten seconds, not yet a count.
+    ASSERT_GT(lines.size(), 6U);
+    EXPECT_EQ(lines[6].substr(0, 16), "Fire Disp     Rx");
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(lines[6].substr(static_cast<size_t>(20 + 19 * k), 16), "    0    0:00:10") << k;
+    }
+
+    now = At(2024, 3, 5, 11, 0, 30);
+    CallLight(kTrc, 0, false);
+    store.BuildReport(now, false, false);
+    const auto after = Lines();
+    EXPECT_EQ(after[6].substr(20, 16), "    1    0:00:30");
+    EXPECT_EQ(after[6].substr(20 + 19 * 2, 16), "    1    0:00:40");
 }
 
 }  // namespace

@@ -382,12 +382,39 @@ int CStatistics::EndedPeriods(const std::tm& parts) const {
     return mask;
 }
 
-void CStatistics::ClearPeriodMask(int mask) {
+void CStatistics::CarryTo(Periods& periods, uint32_t& start, int64_t boundary) {
+    if (start == 0 || static_cast<int64_t>(start) >= boundary) {
+        return;
+    }
+    const auto elapsed = static_cast<uint32_t>(boundary - static_cast<int64_t>(start));
+    for (CStatsRecord::Period& period : periods) {
+        period.seconds = static_cast<int32_t>(static_cast<uint32_t>(period.seconds) + elapsed);
+    }
+    start = static_cast<uint32_t>(boundary);
+}
+
+void CStatistics::CarryRunningEvents(CTime now) {
+    const std::tm parts = LocalParts(now);
+    if (EndedPeriods(parts) == 0) {
+        return;
+    }
+    const int64_t boundary = now.GetTime() - parts.tm_sec;
     std::lock_guard guard(m_lock);
     for (int i = 0; i < m_recordCount; ++i) {
         CStatsRecord& record = m_records[static_cast<size_t>(i)];
-        record.receiveStart = 0;
-        record.transmitStart = 0;
+        CarryTo(record.receive, record.receiveStart, boundary);
+        CarryTo(record.transmit, record.transmitStart, boundary);
+    }
+}
+
+void CStatistics::ClearPeriodMask(int mask, bool dropRunning) {
+    std::lock_guard guard(m_lock);
+    for (int i = 0; i < m_recordCount; ++i) {
+        CStatsRecord& record = m_records[static_cast<size_t>(i)];
+        if (dropRunning) {
+            record.receiveStart = 0;
+            record.transmitStart = 0;
+        }
         for (int k = 0; k < CStatsRecord::kPeriodCount; ++k) {
             if ((mask & (1 << k)) != 0) {
                 record.receive[static_cast<size_t>(k)] = {};
@@ -405,7 +432,7 @@ void CStatistics::ClearPeriods(int first, int last) {
     for (int k = first; k <= last; ++k) {
         mask |= 1 << k;
     }
-    ClearPeriodMask(mask);
+    ClearPeriodMask(mask, true);
 }
 
 void CStatistics::ResetEndedPeriods(CTime now) {
@@ -420,7 +447,10 @@ void CStatistics::ResetEndedPeriods(CTime now) {
         return;
     }
     m_lastClearedBoundary = boundary;
-    ClearPeriodMask(mask);
+    // An event running across the boundary keeps its time before it in the
+    // periods that go on, and runs on from the boundary in the new ones.
+    CarryRunningEvents(now);
+    ClearPeriodMask(mask, false);
 }
 
 bool CStatistics::IsPrintDue(CTime now) {
@@ -582,6 +612,10 @@ void CStatistics::SumInto(CStatsRecord& total, int index) const {
 
 void CStatistics::BuildReport(CTime now, bool resetAfter, bool startPrinting) {
     std::lock_guard guard(m_lock);
+    // A report at a boundary shows the running events' time up to it.
+    if (resetAfter) {
+        CarryRunningEvents(now);
+    }
     ClearReportBuffer();
     m_pageNumber = 0;
     m_pageLines = 0;

@@ -74,10 +74,12 @@ public:
     void OnPhoneLineStatus(std::span<const uint8_t> packet) override;
 
     // Clears every period that ends at `now` (each at its own boundary: the
-    // hour, a shift start, midnight, Sunday midnight, midnight of the 1st),
-    // with the running starts. A boundary's window is seconds 0-5 of its
-    // minute; within one window only the first call clears, so events begun
-    // after it are kept.
+    // hour, a shift start, midnight, Sunday midnight, midnight of the 1st).
+    // A boundary's window is seconds 0-5 of its minute; within one window
+    // only the first call clears. An event running across the boundary is
+    // not lost: its time up to the boundary goes into every period first,
+    // and it runs on from the boundary, so its end adds the count and the
+    // time since then.
     void ResetEndedPeriods(CTime now) override;
     // True once per due window of the print interval. Whatever it answers,
     // the periods that ended by then are cleared, a due report first: the
@@ -85,8 +87,9 @@ public:
     // clears after building.
     bool IsPrintDue(CTime now) override;
     // Builds the report lines at `now`; with `resetAfter` the ended periods
-    // are cleared afterwards; with `startPrinting` the report is pending for
-    // NextReportLine.
+    // are cleared afterwards, and a report at a boundary first takes the
+    // running events' time up to it; with `startPrinting` the report is
+    // pending for NextReportLine.
     void BuildReport(CTime now, bool resetAfter, bool startPrinting) override;
     // The next line of the pending report (its bytes for the printer); false
     // once every line was handed out, and the report is then idle.
@@ -138,7 +141,14 @@ private:
     bool IsShiftStart(const struct tm& parts) const;
     // Bit k set when period k ends at that local time.
     int EndedPeriods(const struct tm& parts) const;
-    void ClearPeriodMask(int mask);
+    // Zeroes the periods of `mask` of every record; with `dropRunning` the
+    // running starts too.
+    void ClearPeriodMask(int mask, bool dropRunning);
+    // At a boundary (`now` in its window), adds each running event's seconds
+    // up to the boundary to every period, without a count, and moves its
+    // start to the boundary; nothing outside a window.
+    void CarryRunningEvents(CTime now);
+    static void CarryTo(Periods& periods, uint32_t& start, int64_t boundary);
     static void AddElapsed(Periods& periods, uint32_t start, CTime now);
     // Index of the record with `key` when its card is of type `typeA` or
     // `typeB`; -1 otherwise.
