@@ -79,14 +79,6 @@ bool HasLineEnding(const std::vector<std::string>& lines, const std::string& end
                        [&end](const std::string& line) { return line.ends_with(end); });
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
-
 }  // namespace
 
 // The group as the editor saved it runs in the position program against
@@ -110,14 +102,14 @@ TEST_F(ScreenRoundTrip, TheSavedGroupRunsAgainstTheRack) {
     const std::string rackLink = (run / "rack").string();
     CChildProcess daemon(VEXL_OVANDRA, {"--socket", device, "--rack", rackLink});
     CChildProcess rack(VEXL_RACK, {"--root", Root().string(), "--position", "POS 1=" + rackLink});
-    ASSERT_TRUE(rack.WaitForLine("vexl-rack: ready", std::chrono::seconds(30))) << Joined(rack.Lines());
+    ASSERT_TRUE(rack.WaitForLine("vexl-rack: ready", std::chrono::seconds(30))) << JoinedLines(rack.Lines());
     CChildProcess position(VEXL_KELVONT, {"--root", Root().string(), "--device", device},
                            {{"QT_QPA_PLATFORM", "offscreen"}});
     ASSERT_TRUE(position.WaitForLine("kelvont: running", std::chrono::seconds(60)))
-        << Joined(position.Lines());
+        << JoinedLines(position.Lines());
     EXPECT_TRUE(HasLineEnding(position.Lines(),
                               "kelvont: running, group SAMPLE, 5 screens open, home screen DISPATCH"))
-        << Joined(position.Lines());
+        << JoinedLines(position.Lines());
     position.Signal(SIGTERM);
     EXPECT_EQ(position.WaitForExit(std::chrono::seconds(30)), 0);
     rack.Signal(SIGTERM);

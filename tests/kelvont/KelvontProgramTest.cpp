@@ -36,14 +36,6 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& text) {
                        [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
-
 // The records of an "errors.log" image as "code@location active raised",
 // oldest first; empty when the file is missing or not 100004 bytes long.
 std::vector<std::string> ErrorLogRecords(const std::filesystem::path& path) {
@@ -91,7 +83,7 @@ TEST(KelvontProgram, AnswersOptionsWithoutStarting) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         CChildProcess program = StartKelvont(c.arguments);
         EXPECT_EQ(program.WaitForExit(kExitLimit), c.status);
-        EXPECT_TRUE(HasLine(program.Lines(), c.output)) << Joined(program.Lines());
+        EXPECT_TRUE(HasLine(program.Lines(), c.output)) << JoinedLines(program.Lines());
     }
 }
 
@@ -115,18 +107,18 @@ TEST(KelvontProgram, RunsInDemoModeAndEndsInOrderOnASignal) {
 
         CChildProcess program = StartKelvont(
             {"--root", (dir / "root").string(), "--demo", "--device", (dir / "cicdev").string()});
-        ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << Joined(program.Lines());
+        ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << JoinedLines(program.Lines());
         EXPECT_TRUE(
             HasLine(program.Lines(),
                     "kelvont: running, group SAMPLE, 5 screens open, home screen DISPATCH, Demo Mode"))
-            << Joined(program.Lines());
+            << JoinedLines(program.Lines());
 
         program.Signal(c.signal);
         EXPECT_EQ(program.WaitForExit(kExitLimit), 0);
         const std::vector<std::string> lines = program.Lines();
-        EXPECT_TRUE(HasLine(lines, "kelvont: no card device open")) << Joined(lines);
-        EXPECT_TRUE(HasLine(lines, c.line)) << Joined(lines);
-        EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << Joined(lines);
+        EXPECT_TRUE(HasLine(lines, "kelvont: no card device open")) << JoinedLines(lines);
+        EXPECT_TRUE(HasLine(lines, c.line)) << JoinedLines(lines);
+        EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << JoinedLines(lines);
         // The exit saved the local volumes in the group's folder.
         EXPECT_TRUE(std::filesystem::exists(volumes));
         // The packet log lies in the program's folder under the root.
@@ -171,7 +163,7 @@ TEST(KelvontProgram, MapsTheWebEngineOnlyOnceABrowserKeyIsShown) {
             {{"QT_QPA_PLATFORM", "offscreen"},
              {"VEXL_UDP_COMMAND_PORT", std::to_string(commandPort)},
              {"VEXL_UDP_EVENT_PORT", std::to_string(FreeUdpPort())}});
-        ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << Joined(program.Lines());
+        ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << JoinedLines(program.Lines());
         EXPECT_FALSE(MapsLibrary(program.Pid(), "libQt6WebEngineCore"));
         EXPECT_FALSE(
             MapsLibrary(program.Pid(), std::filesystem::path(VEXL_BROWSER_LIBRARY).filename().string()));
@@ -182,11 +174,11 @@ TEST(KelvontProgram, MapsTheWebEngineOnlyOnceABrowserKeyIsShown) {
             const std::string loaded = "Browser: the web library " +
                                        std::filesystem::weakly_canonical(VEXL_BROWSER_LIBRARY).string() +
                                        " is loaded";
-            ASSERT_TRUE(program.WaitForLine(loaded, kStartLimit)) << Joined(program.Lines());
+            ASSERT_TRUE(program.WaitForLine(loaded, kStartLimit)) << JoinedLines(program.Lines());
             EXPECT_TRUE(MapsLibrary(program.Pid(), "libQt6WebEngineCore"));
         }
         program.Signal(SIGTERM);
-        EXPECT_EQ(program.WaitForExit(kExitLimit), 0) << Joined(program.Lines());
+        EXPECT_EQ(program.WaitForExit(kExitLimit), 0) << JoinedLines(program.Lines());
     }
 }
 
@@ -196,7 +188,7 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(WriteSampleRoot(m_dir / "root", error)) << error;
-        ASSERT_TRUE(m_daemon.WaitForLine("ovandra: serving", kStartLimit)) << Joined(m_daemon.Lines());
+        ASSERT_TRUE(m_daemon.WaitForLine("ovandra: serving", kStartLimit)) << JoinedLines(m_daemon.Lines());
     }
     void TearDown() override {
         m_daemon.Signal(SIGTERM);
@@ -221,12 +213,12 @@ TEST_F(KelvontWithDaemon, OpensTheCardDeviceTheDaemonServes) {
     // Without --demo: a question asked would hold the program up.
     CChildProcess program = StartOnTheDaemon({});
     ASSERT_TRUE(program.WaitForLine("kelvont: card device open: " + m_socket, kStartLimit))
-        << Joined(program.Lines());
+        << JoinedLines(program.Lines());
     program.Signal(SIGTERM);
     EXPECT_EQ(program.WaitForExit(kExitLimit), 0);
     const std::vector<std::string> lines = program.Lines();
-    EXPECT_FALSE(HasLine(lines, "Demo Mode")) << Joined(lines);
-    EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << Joined(lines);
+    EXPECT_FALSE(HasLine(lines, "Demo Mode")) << JoinedLines(lines);
+    EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << JoinedLines(lines);
 }
 
 // No rack answers behind the daemon: the start-up thread's logon gets no
@@ -236,23 +228,23 @@ TEST_F(KelvontWithDaemon, OpensTheCardDeviceTheDaemonServes) {
 TEST_F(KelvontWithDaemon, AsksWhenTheInterfaceCardDoesNotAnswer) {
     {
         CChildProcess program = StartOnTheDaemon({"--demo"});
-        ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << Joined(program.Lines());
+        ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << JoinedLines(program.Lines());
         EXPECT_TRUE(HasLine(program.Lines(), "kelvont: card device open: " + m_socket));
-        EXPECT_TRUE(HasLine(program.Lines(), ", Demo Mode")) << Joined(program.Lines());
+        EXPECT_TRUE(HasLine(program.Lines(), ", Demo Mode")) << JoinedLines(program.Lines());
         program.Signal(SIGTERM);
         EXPECT_EQ(program.WaitForExit(kExitLimit), 0);
-        EXPECT_TRUE(HasLine(program.Lines(), kStopOrderLine)) << Joined(program.Lines());
+        EXPECT_TRUE(HasLine(program.Lines(), kStopOrderLine)) << JoinedLines(program.Lines());
     }
     {
         CChildProcess program = StartOnTheDaemon({});
         ASSERT_TRUE(program.WaitForLine("kelvont: the interface card does not answer: asking the operator",
                                         kStartLimit))
-            << Joined(program.Lines());
+            << JoinedLines(program.Lines());
         program.Signal(SIGTERM);
         EXPECT_EQ(program.WaitForExit(kExitLimit), 0);
         const std::vector<std::string> lines = program.Lines();
-        EXPECT_FALSE(HasLine(lines, "kelvont: running")) << Joined(lines);
-        EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << Joined(lines);
+        EXPECT_FALSE(HasLine(lines, "kelvont: running")) << JoinedLines(lines);
+        EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << JoinedLines(lines);
     }
 }
 
@@ -265,18 +257,18 @@ TEST_F(KelvontWithDaemon, KeepsTheErrorsOfEachRunInTheErrorLog) {
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         CChildProcess program = StartOnTheDaemon({"--demo"});
-        ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << Joined(program.Lines());
+        ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << JoinedLines(program.Lines());
         program.Signal(SIGTERM);
         EXPECT_EQ(program.WaitForExit(kExitLimit), 0);
 
         const std::vector<std::string> records = ErrorLogRecords(errorLog);
-        ASSERT_FALSE(records.empty()) << Joined(program.Lines());
-        EXPECT_TRUE(records.back().starts_with("131@65534 1 ")) << Joined(records);
+        ASSERT_FALSE(records.empty()) << JoinedLines(program.Lines());
+        EXPECT_TRUE(records.back().starts_with("131@65534 1 ")) << JoinedLines(records);
         if (run == 1) {
             first = records;
             continue;
         }
-        ASSERT_EQ(records.size(), 2 * first.size()) << Joined(records);
+        ASSERT_EQ(records.size(), 2 * first.size()) << JoinedLines(records);
         for (size_t i = 0; i < first.size(); ++i) {
             std::string history = first[i];
             history.replace(history.find(" 1 "), 3, " 0 ");
@@ -291,18 +283,18 @@ TEST_F(KelvontWithDaemon, KeepsTheErrorsOfEachRunInTheErrorLog) {
 TEST_F(KelvontWithDaemon, StartsUpAgainstARackAndRuns) {
     CChildProcess rack(VEXL_RACK_PROGRAM,
                        {"--root", (m_dir / "root").string(), "--position", "POS 1=" + m_rack});
-    ASSERT_TRUE(rack.WaitForLine("vexl-rack: ready", kStartLimit)) << Joined(rack.Lines());
+    ASSERT_TRUE(rack.WaitForLine("vexl-rack: ready", kStartLimit)) << JoinedLines(rack.Lines());
 
     CChildProcess program = StartOnTheDaemon({});
-    ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << Joined(program.Lines());
+    ASSERT_TRUE(program.WaitForLine("kelvont: running", kStartLimit)) << JoinedLines(program.Lines());
     program.Signal(SIGTERM);
     EXPECT_EQ(program.WaitForExit(kExitLimit), 0);
     const std::vector<std::string> lines = program.Lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.ends_with("kelvont: running, group SAMPLE, 5 screens open, home screen DISPATCH");
-    })) << Joined(lines);
-    EXPECT_FALSE(HasLine(lines, "asking the operator")) << Joined(lines);
-    EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << Joined(lines);
+    })) << JoinedLines(lines);
+    EXPECT_FALSE(HasLine(lines, "asking the operator")) << JoinedLines(lines);
+    EXPECT_TRUE(HasLine(lines, kStopOrderLine)) << JoinedLines(lines);
 
     rack.Signal(SIGTERM);
     EXPECT_EQ(rack.WaitForExit(kExitLimit), 0);

@@ -53,14 +53,6 @@ int16_t LeftSample(int frame) {
     return static_cast<int16_t>(-RightSample(frame));
 }
 
-std::string RecordedCallLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
-
 bool WriteScriptedInput(const fs::path& path) {
     return WriteStereoWav(path, kRecordedCallRate, kRecordedCallRate * 2, [](int frame) {
         return std::pair{LeftSample(frame), RightSample(frame)};
@@ -122,16 +114,15 @@ TEST(RecordedCall, ALineOnLineThenIdleHereLeavesTheCallsRightChannelOnDisk) {
     const std::string control = (dir / "control").string();
     CChildProcess daemon(OVANDRA_PROGRAM, {"--socket", device, "--rack", rackLink});
     ASSERT_TRUE(daemon.WaitForLine("ovandra: serving", kRecordedCallStartLimit))
-        << RecordedCallLines(daemon.Lines());
+        << JoinedLines(daemon.Lines());
     CChildProcess rack(VEXL_RACK_PROGRAM,
                        {"--root", root.string(), "--position", "POS 1=" + rackLink, "--control", control});
-    ASSERT_TRUE(rack.WaitForLine("vexl-rack: ready", kRecordedCallStartLimit))
-        << RecordedCallLines(rack.Lines());
+    ASSERT_TRUE(rack.WaitForLine("vexl-rack: ready", kRecordedCallStartLimit)) << JoinedLines(rack.Lines());
     CChildProcess program(KELVONT_PROGRAM,
                           {"--root", root.string(), "--device", device, "--sound-input", input.string()},
                           {{"QT_QPA_PLATFORM", "offscreen"}});
     ASSERT_TRUE(program.WaitForLine("kelvont: running", kRecordedCallStartLimit))
-        << RecordedCallLines(program.Lines());
+        << JoinedLines(program.Lines());
 
     // A second of input before the call, three seconds of call.
     std::this_thread::sleep_for(1s);
@@ -154,14 +145,14 @@ TEST(RecordedCall, ALineOnLineThenIdleHereLeavesTheCallsRightChannelOnDisk) {
     // seconds (with the quarter second before it), all from the right
     // channel in the file's order.
     const std::vector<fs::path> wavs = WavFiles(recordings);
-    ASSERT_EQ(wavs.size(), 1u) << RecordedCallLines(lines);
+    ASSERT_EQ(wavs.size(), 1u) << JoinedLines(lines);
     EXPECT_TRUE(wavs[0].filename().string().starts_with("POS 1_LINE 1_S_")) << wavs[0];
     SF_INFO info{};
     const std::vector<int16_t> samples = ReadMonoWav(wavs[0], info);
     EXPECT_EQ(info.channels, 1);
     EXPECT_EQ(info.samplerate, kRecordedCallRate);
     EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    EXPECT_GE(samples.size(), size_t{kRecordedCallRate} * 2) << RecordedCallLines(lines);
+    EXPECT_GE(samples.size(), size_t{kRecordedCallRate} * 2) << JoinedLines(lines);
     EXPECT_LE(samples.size(), size_t{kRecordedCallRate} * 5);
     EXPECT_TRUE(AllFromTheRightChannel(samples));
     EXPECT_GE(FollowTheSaw(samples), samples.size() * 99 / 100);

@@ -61,14 +61,6 @@ std::vector<std::string> ProcessesNaming(const std::string& text) {
     return found;
 }
 
-std::string JoinedScriptLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
-
 // One pass of a short scenario: FIRE busy, LINE 1 ringing and an E911 call
 // with its number on trunk E1, then all of it over; the rack plays it again
 // and again.
@@ -104,7 +96,7 @@ TEST(RunScript, TheLiveConsolePlaysItsScenarioToThePositionAndSigtermEndsAllOfIt
     ASSERT_TRUE(WriteSampleRoot(dir / "root", error)) << error;
     std::unique_ptr<CChildProcess> console = StartLiveConsole(dir);
     CChildProcess& run = *console;
-    ASSERT_TRUE(run.WaitForLine("kelvont: running", 60s)) << JoinedScriptLines(run.Lines());
+    ASSERT_TRUE(run.WaitForLine("kelvont: running", 60s)) << JoinedLines(run.Lines());
     // The folder the script names for the rack's transcript and logs.
     constexpr std::string_view kLogsNamed = "its transcript and logs go to ";
     std::filesystem::path logs;
@@ -113,10 +105,9 @@ TEST(RunScript, TheLiveConsolePlaysItsScenarioToThePositionAndSigtermEndsAllOfIt
             logs = line.substr(at + kLogsNamed.size());
         }
     }
-    ASSERT_FALSE(logs.empty()) << JoinedScriptLines(run.Lines());
+    ASSERT_FALSE(logs.empty()) << JoinedLines(run.Lines());
     // Against the rack: the position runs on its cards, not in Demo Mode.
-    EXPECT_EQ(JoinedScriptLines(run.Lines()).find("Demo Mode"), std::string::npos)
-        << JoinedScriptLines(run.Lines());
+    EXPECT_EQ(JoinedLines(run.Lines()).find("Demo Mode"), std::string::npos) << JoinedLines(run.Lines());
     // The scenario keeps reaching the running position, which acknowledges
     // each E911 call to the QTI (card 0x8, opcode 0xA3).
     const auto transcript = logs / "transcript.txt";
@@ -127,14 +118,14 @@ TEST(RunScript, TheLiveConsolePlaysItsScenarioToThePositionAndSigtermEndsAllOfIt
     EXPECT_FALSE(ProcessesNaming(dir.Path().string()).empty());
 
     run.Signal(SIGTERM);
-    EXPECT_EQ(run.WaitForExit(30s), 0) << JoinedScriptLines(run.Lines());
+    EXPECT_EQ(run.WaitForExit(30s), 0) << JoinedLines(run.Lines());
     // Nothing the script started is left: no program names the test's folder.
-    EXPECT_EQ(JoinedScriptLines(ProcessesNaming(dir.Path().string())), "");
+    EXPECT_EQ(JoinedLines(ProcessesNaming(dir.Path().string())), "");
     // The folder it named is kept, with the transcript, and named again.
-    EXPECT_TRUE(std::filesystem::exists(transcript)) << JoinedScriptLines(run.Lines());
+    EXPECT_TRUE(std::filesystem::exists(transcript)) << JoinedLines(run.Lines());
     EXPECT_TRUE(
         run.WaitForLine("scripts/run: the rack's transcript and logs are kept in " + logs.string(), 5s))
-        << JoinedScriptLines(run.Lines());
+        << JoinedLines(run.Lines());
 }
 
 // On a root whose server link is on and whose profile names the server's
@@ -150,20 +141,20 @@ TEST(RunScript, TheLiveConsoleStartsTheStandInServerTheRootsLinkNames) {
     ASSERT_NE(localPort, 0);
     CChildProcess link(VEXL_NETSERVER_ROOT_PROGRAM,
                        {"--link", std::to_string(serverPort), (dir / "root").string()});
-    ASSERT_EQ(link.WaitForExit(30s), 0) << JoinedScriptLines(link.Lines());
+    ASSERT_EQ(link.WaitForExit(30s), 0) << JoinedLines(link.Lines());
     ASSERT_TRUE(
         CProfile(dir / "root" / "WINDOWS" / "kelvont.ini").WriteInt("network", "localport", localPort));
     std::unique_ptr<CChildProcess> console = StartLiveConsole(dir);
     CChildProcess& run = *console;
     EXPECT_TRUE(run.WaitForLine(
         "scripts/run: the stand-in network server answers on 127.0.0.1:" + std::to_string(serverPort), 60s))
-        << JoinedScriptLines(run.Lines());
+        << JoinedLines(run.Lines());
     EXPECT_TRUE(run.WaitForLine("network server link: up, registered with the server", 90s))
-        << JoinedScriptLines(run.Lines());
+        << JoinedLines(run.Lines());
 
     run.Signal(SIGTERM);
-    EXPECT_EQ(run.WaitForExit(30s), 0) << JoinedScriptLines(run.Lines());
-    EXPECT_EQ(JoinedScriptLines(ProcessesNaming(dir.Path().string())), "");
+    EXPECT_EQ(run.WaitForExit(30s), 0) << JoinedLines(run.Lines());
+    EXPECT_EQ(JoinedLines(ProcessesNaming(dir.Path().string())), "");
 }
 
 }  // namespace

@@ -159,3 +159,11 @@ std::optional<int> CChildProcess::WaitForExit(std::chrono::milliseconds limit) {
     }
     return m_status;
 }
+
+std::string JoinedLines(const std::vector<std::string>& lines, std::string_view indent) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text.append(indent).append(line).append("\n");
+    }
+    return text;
+}

@@ -52,3 +52,7 @@ private:
     std::atomic<bool> m_readerDone{false};
     std::thread m_reader;
 };
+
+// Lines of a child's output (CChildProcess::Lines) as one text, each line
+// after `indent` and ended by a line feed, for a test's failure message.
+std::string JoinedLines(const std::vector<std::string>& lines, std::string_view indent = {});

@@ -27,14 +27,6 @@ using namespace std::chrono_literals;
 constexpr auto kXServerStartLimit = 60s;
 constexpr auto kPasteCaseLimit = 180s;
 
-std::string PasteOutput(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
-
 // Xvfb on a display of its own choosing, which it writes on its output once
 // it takes connections.
 class CVirtualDisplay {
@@ -67,7 +59,7 @@ public:
 
     // ":N", empty when the server did not start.
     const std::string& Name() const { return m_name; }
-    std::string Output() const { return PasteOutput(m_server.Lines()); }
+    std::string Output() const { return JoinedLines(m_server.Lines()); }
 
 private:
     CChildProcess m_server;
@@ -116,17 +108,17 @@ void ExpectEveryCasePassesOnX11(const char* suite, size_t expectedCases) {
     const CVirtualDisplay display;
     ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start:\n" << display.Output();
     const auto [listed, listing] = RunOnX11(suite, display, {"--gtest_list_tests"});
-    ASSERT_EQ(listed, 0) << PasteOutput(listing);
+    ASSERT_EQ(listed, 0) << JoinedLines(listing);
     const std::vector<std::string> cases = PasteCases(listing);
-    EXPECT_EQ(cases.size(), expectedCases) << PasteOutput(listing);
+    EXPECT_EQ(cases.size(), expectedCases) << JoinedLines(listing);
     for (const std::string& name : cases) {
         const auto [status, output] = RunOnX11(suite, display, {"--gtest_filter=" + name});
         // A crash ends the case with 128 + its signal (139 for a
         // segmentation fault; 134 where the sanitizers abort).
-        EXPECT_TRUE(status == 0 && PasteOutput(output).find("[  PASSED  ] 1 test.") != std::string::npos)
+        EXPECT_TRUE(status == 0 && JoinedLines(output).find("[  PASSED  ] 1 test.") != std::string::npos)
             << name << " on " << display.Name() << " ended with status "
             << (status ? std::to_string(*status) : std::string("none (still running)")) << ":\n"
-            << PasteOutput(output);
+            << JoinedLines(output);
     }
 }
 

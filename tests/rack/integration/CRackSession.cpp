@@ -22,14 +22,6 @@ constexpr auto kExitLimit = 10s;
 // Generous, since a loaded machine stretches the longer tests past a minute.
 constexpr const char* kProbeLimitSeconds = "600";
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += "    " + line + "\n";
-    }
-    return text;
-}
-
 // Ends a process with SIGTERM (SIGKILL when it does not go) and returns what
 // it wrote, with a last line when it did not end well.
 std::vector<std::string> End(std::unique_ptr<CChildProcess>& process) {
@@ -90,7 +82,7 @@ CRackSession::~CRackSession() {
     }
     for (const auto& [name, lines] : ended) {
         if (EndedBadly(lines)) {
-            ADD_FAILURE() << name << " did not end well:\n" << Joined(lines);
+            ADD_FAILURE() << name << " did not end well:\n" << JoinedLines(lines, "    ");
         }
     }
 }
@@ -111,7 +103,7 @@ bool CRackSession::StartRack(const std::vector<std::string>& pics, const std::ve
             OVANDRA_PROGRAM, std::vector<std::string>{"--socket", position.device.string(), "--rack",
                                                       position.rackSocket.string()});
         if (!position.daemon->WaitForLine("ovandra: serving", kStartLimit)) {
-            m_error = "ovandra did not start:\n" + Joined(position.daemon->Lines());
+            m_error = "ovandra did not start:\n" + JoinedLines(position.daemon->Lines(), "    ");
             return false;
         }
         arguments.insert(arguments.end(), {"--position", pic + "=" + position.rackSocket.string()});
@@ -122,14 +114,14 @@ bool CRackSession::StartRack(const std::vector<std::string>& pics, const std::ve
     }
     m_rack = std::make_unique<CChildProcess>(VEXL_RACK_PROGRAM, arguments);
     if (!m_rack->WaitForLine("vexl-rack: ready", kStartLimit)) {
-        m_error = "vexl-rack did not start:\n" + Joined(m_rack->Lines());
+        m_error = "vexl-rack did not start:\n" + JoinedLines(m_rack->Lines(), "    ");
         return false;
     }
     // The rack's connection is made before the daemon has taken it: a probe
     // started in between would lose its first packets.
     for (const Position& position : m_positions) {
         if (!position.daemon->WaitForLine("ovandra: rack connected", kStartLimit)) {
-            m_error = "ovandra did not take the rack:\n" + Joined(position.daemon->Lines());
+            m_error = "ovandra did not take the rack:\n" + JoinedLines(position.daemon->Lines(), "    ");
             return false;
         }
     }
@@ -205,13 +197,13 @@ std::string CRackSession::Describe() const {
     }
     for (const Position& position : m_positions) {
         if (position.probe != nullptr) {
-            text += "probe at " + position.pic + ":\n" + Joined(position.probe->Lines());
+            text += "probe at " + position.pic + ":\n" + JoinedLines(position.probe->Lines(), "    ");
         }
     }
     if (m_rack != nullptr) {
-        text += "vexl-rack:\n" + Joined(m_rack->Lines());
+        text += "vexl-rack:\n" + JoinedLines(m_rack->Lines(), "    ");
     }
-    text += "transcript:\n" + Joined(Transcript());
+    text += "transcript:\n" + JoinedLines(Transcript(), "    ");
     return text;
 }
 

@@ -19,14 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 using Bytes = std::vector<uint8_t>;
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
-
 std::string Control(const std::string& path, const std::string& lines) {
     return SendRackControl(path, lines).value_or("no answer");
 }
@@ -49,12 +41,12 @@ TEST(RackProgram, AnswersAPositionThroughTheDaemonAndTakesLiveCommands) {
     const std::string control = (dir / "control").string();
 
     CChildProcess daemon(OVANDRA_PROGRAM, {"--socket", device, "--rack", rackSocket});
-    ASSERT_TRUE(daemon.WaitForLine("ovandra: serving", 10s)) << Joined(daemon.Lines());
+    ASSERT_TRUE(daemon.WaitForLine("ovandra: serving", 10s)) << JoinedLines(daemon.Lines());
     CChildProcess rack(
         VEXL_RACK_PROGRAM,
         {"--root", (dir / "root").string(), "--position", "POS 1=" + rackSocket, "--transcript",
          (dir / "transcript.txt").string(), "--control", control, "--command", "delay cic 1"});
-    ASSERT_TRUE(rack.WaitForLine("vexl-rack: ready, 1 position(s)", 10s)) << Joined(rack.Lines());
+    ASSERT_TRUE(rack.WaitForLine("vexl-rack: ready, 1 position(s)", 10s)) << JoinedLines(rack.Lines());
 
     CCICard card;
     card.SetDevicePath(device);
@@ -118,7 +110,7 @@ TEST(RackProgram, RefusesWhatItCannotServe) {
         CChildProcess rack(VEXL_RACK_PROGRAM, c.arguments);
         EXPECT_EQ(rack.WaitForExit(10s), c.status);
         const auto lines = rack.Lines();
-        EXPECT_NE(Joined(lines).find(c.line), std::string::npos) << Joined(lines);
+        EXPECT_NE(JoinedLines(lines).find(c.line), std::string::npos) << JoinedLines(lines);
     }
 }
 
