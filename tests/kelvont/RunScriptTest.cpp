@@ -1,17 +1,21 @@
 // scripts/run --rack, the live console from one command: the driver daemon,
 // the simulated rack playing a scenario and the position against them, all
-// ended by one SIGTERM.
+// ended by one SIGTERM. And what scripts/run and scripts/make-samples build
+// and where they write, on stand-ins for cmake and the programs.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/CProfile.h"
@@ -155,6 +159,114 @@ TEST(RunScript, TheLiveConsoleStartsTheStandInServerTheRootsLinkNames) {
     run.Signal(SIGTERM);
     EXPECT_EQ(run.WaitForExit(30s), 0) << JoinedLines(run.Lines());
     EXPECT_EQ(JoinedLines(ProcessesNaming(dir.Path().string())), "");
+}
+
+// scripts/run and scripts/make-samples copied into a repository of their
+// own, beside stand-ins for what they call, each writing down how it was
+// called: the bootstrap, cmake (whose list of targets is long, as a real
+// build folder's is), the sample writer and the position program.
+class CScriptStage {
+public:
+    CScriptStage() {
+        namespace fs = std::filesystem;
+        for (const char* script : {"run", "make-samples"}) {
+            fs::create_directories(m_dir / "repo" / "scripts");
+            fs::copy_file(fs::path(VEXL_SOURCE_DIR) / "scripts" / script,
+                          m_dir / "repo" / "scripts" / script);
+        }
+        Stand("repo/scripts/bootstrap", "exit 0\n");
+        Stand("bin/cmake",
+              "printf '%s\\n' \"$*\" >>\"$STAGE/cmake.calls\"\n"
+              "case \" $* \" in\n"
+              "  *' --target help '*)\n"
+              "    echo 'kelvowin: phony'\n"
+              "    for ((i = 0; i < 100000; i++)); do echo \"target$i: phony\" || exit 1; done ;;\n"
+              "esac\n");
+        Stand("repo/build/default/tools/vexl-make-sample",
+              "mkdir -p \"$1/GROUPS\" && printf '%s\\n' \"$1\" >>\"$STAGE/samples.written\"\n");
+        Stand("repo/build/default/bin/kelvont", "printf '%s\\n' \"$@\" >\"$STAGE/kelvont.arguments\"\n");
+        fs::create_directories(m_dir / "here");
+    }
+
+    // Runs `script` of the staged repository with `arguments` in the folder
+    // "here" of the stage; its exit status and output.
+    std::pair<std::optional<int>, std::string> Run(const char* script, std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(),
+                         {"-c", "cd \"$1\" && shift && exec bash \"$@\"", "stage", (m_dir / "here").string(),
+                          (m_dir / "repo" / "scripts" / script).string()});
+        const char* path = std::getenv("PATH");
+        CChildProcess run(
+            "/bin/bash", arguments,
+            {{"STAGE", m_dir.Path().string()},
+             {"PATH", (m_dir / "bin").string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")},
+             {"TMPDIR", m_dir.Path().string()},
+             {"VEXL_PRESET", "default"},
+             {"VEXL_BUILD_DIR", ""},
+             {"VEXL_JOBS", "1"}});
+        const std::optional<int> status = run.WaitForExit(60s);
+        return {status, JoinedLines(run.Lines())};
+    }
+
+    // The lines a stand-in wrote into `file` of the stage.
+    std::vector<std::string> Written(const char* file) const {
+        std::vector<std::string> lines;
+        std::ifstream in(m_dir / file);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    std::filesystem::path Path(const char* name) const { return m_dir / name; }
+
+private:
+    void Stand(const char* name, const std::string& body) {
+        const std::filesystem::path file = m_dir / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "#!/usr/bin/env bash\n" << body;
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    }
+
+    CTempDir m_dir;
+};
+
+// Every run builds the editor beside the position program (program mode
+// starts it from the same folder), however cmake's output is read.
+TEST(RunScript, EveryRunBuildsTheEditorBesideThePositionProgram) {
+    CScriptStage stage;
+    std::filesystem::create_directories(stage.Path("here/root/GROUPS"));
+    for (int run = 0; run < 10; ++run) {
+        const auto [status, output] = stage.Run("run", {"--root", "root"});
+        ASSERT_EQ(status, 0) << output;
+        const std::vector<std::string> calls = stage.Written("cmake.calls");
+        ASSERT_FALSE(calls.empty());
+        const std::string& build = calls.back();
+        EXPECT_NE(build.find("--target kelvont kelvowin vexl-diag-master"), std::string::npos)
+            << "run " << run << ": " << build;
+    }
+}
+
+// A relative root, or a relative folder for the sample, is taken from the
+// folder the script is run in; without one the sample goes into the
+// repository's samples/.
+TEST(RunScript, RelativeFoldersAreTakenFromWhereTheScriptsRun) {
+    CScriptStage stage;
+    const auto [status, output] = stage.Run("run", {"--root", "root"});
+    EXPECT_EQ(status, 0) << output;
+    const std::vector<std::string> arguments = stage.Written("kelvont.arguments");
+    ASSERT_GE(arguments.size(), 2U) << output;
+    EXPECT_EQ(arguments[0], "--root");
+    EXPECT_EQ(arguments[1], stage.Path("here/root").string());
+
+    const auto [made, madeOutput] = stage.Run("make-samples", {"relsample"});
+    EXPECT_EQ(made, 0) << madeOutput;
+    const auto [byDefault, defaultOutput] = stage.Run("run", {});
+    EXPECT_EQ(byDefault, 0) << defaultOutput;
+    EXPECT_EQ(stage.Written("samples.written"),
+              (std::vector<std::string>{stage.Path("here/relsample").string(),
+                                        stage.Path("repo/samples").string()}));
+    EXPECT_TRUE(std::filesystem::is_directory(stage.Path("here/relsample/GROUPS")));
+    EXPECT_FALSE(std::filesystem::exists(stage.Path("repo/relsample")));
 }
 
 }  // namespace
