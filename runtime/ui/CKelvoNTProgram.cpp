@@ -66,7 +66,6 @@
 #include "runtime/ui/SoundCard.h"
 #include "runtime/ui/screens/CQtScreenWindows.h"
 #include "runtime/ui/screens/CScreenKeyRouter.h"
-#include "widgets/CPasteGuard.h"
 #include "widgets/CSignalBridge.h"
 
 namespace fs = std::filesystem;
@@ -358,8 +357,6 @@ int CKelvoNTProgram::Main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvont"));
-    // No paste from an empty clipboard reaches a multi-line box, in any window.
-    CPasteGuard pasteGuard(application);
     InstallFontSubstitutions();
     // The screens are drawn in true colour: no screen palette is in use.
     InitScreenPalette(CDisplayCaps::TrueColour());

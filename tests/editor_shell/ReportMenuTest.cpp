@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include "editor/shell/app/CKelvowinApp.h"
@@ -20,6 +19,7 @@
 #include "tests/editor_shell/EditorFixture.h"
 #include "tests/support/CTempDir.h"
 #include "tools/SampleConfig.h"
+#include "widgets/CTextBox.h"
 
 namespace fs = std::filesystem;
 

@@ -123,11 +123,11 @@ void ExpectEveryCasePassesOnX11(const char* suite, size_t expectedCases) {
 }
 
 TEST(PasteOnX11, ThePositionsServiceContactsTakeAPasteOnlyFromAClipboardWithData) {
-    ExpectEveryCasePassesOnX11(VEXL_PASTE_POSITION, 2);
+    ExpectEveryCasePassesOnX11(VEXL_PASTE_POSITION, 3);
 }
 
 TEST(PasteOnX11, TheEditorsKeySheetTextBoxesTakeAPasteOnlyFromAClipboardWithData) {
-    ExpectEveryCasePassesOnX11(VEXL_PASTE_EDITOR, 2);
+    ExpectEveryCasePassesOnX11(VEXL_PASTE_EDITOR, 3);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The multi-line boxes of a key's "Button Function and Color Setup" sheet
 // (the ON and OFF texts 632 and 633 and the comment 379 of its Function
-// page) pasted into on X11 with the guard the editor installs. Run by
-// tests/widgets_paste, each case in a process of its own on an X server of
-// its own.
+// page) pasted into on X11 by every road: the boxes are the ones the editor
+// shows, guarded or not. Run by tests/widgets_paste, each case in a process
+// of its own on an X server of its own.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,7 +26,6 @@
 #include "tests/support/CTempDir.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/gui/PasteRoads.h"
-#include "widgets/CPasteGuard.h"
 
 namespace {
 
@@ -84,7 +83,6 @@ protected:
     CMessageBox::Scope m_boxes{MakeScriptedMessageBoxHost()};
     CEditorData m_data;
     CKelvoKey m_key;
-    CPasteGuard m_guard{*QCoreApplication::instance()};
 };
 
 TEST_F(KeySheetPaste, APasteFromAnEmptyClipboardLeavesEachTextBoxAndTheKeyAsTheyWere) {
@@ -101,6 +99,20 @@ TEST_F(KeySheetPaste, APasteFromAnEmptyClipboardLeavesEachTextBoxAndTheKeyAsThey
     EXPECT_EQ(m_key.m_strComment, "North station");
 }
 
+// The context menu offers Paste while another program holds text on the
+// clipboard; that program ends while the menu is open, as when the user
+// closes it; Paste then finds the clipboard empty and changes nothing.
+TEST_F(KeySheetPaste, TheMenusPasteAfterTheCopyingProgramEndedLeavesEachTextBoxAndTheKeyAsTheyWere) {
+    WithTextBoxes([](QPlainTextEdit& box) {
+        const std::string before = box.toPlainText().toStdString();
+        PasteByContextMenu(box, "ENGINE 7", true);
+        EXPECT_EQ(box.toPlainText().toStdString(), before);
+    });
+    EXPECT_EQ(m_key.m_onLook.m_strText, "FIRE ON");
+    EXPECT_EQ(m_key.m_offLook.m_strText, "FIRE");
+    EXPECT_EQ(m_key.m_strComment, "North station");
+}
+
 TEST_F(KeySheetPaste, APasteFromAClipboardWithTextGoesIntoEachTextBoxAndTheKeyOnEveryRoad) {
     WithTextBoxes([](QPlainTextEdit& box) {
         for (const SPasteRoad& road : PasteRoads()) {
@@ -110,6 +122,10 @@ TEST_F(KeySheetPaste, APasteFromAClipboardWithTextGoesIntoEachTextBoxAndTheKeyOn
             EXPECT_EQ(box.toPlainText().toStdString(), "ENGINE 7") << road.name;
             EmptyClipboards();
         }
+        // Copied in another program, pasted by the context menu.
+        box.clear();
+        PasteByContextMenu(box, "ENGINE 7", false);
+        EXPECT_EQ(box.toPlainText().toStdString(), "ENGINE 7") << "context menu";
     });
     EXPECT_EQ(m_key.m_onLook.m_strText, "ENGINE 7");
     EXPECT_EQ(m_key.m_offLook.m_strText, "ENGINE 7");

@@ -1,7 +1,8 @@
 // The service contacts (1029) of the Diagnostics Control dialog, opened as
-// the status bar's diagnostics button opens it, pasted into on X11 with the
-// guard the position installs. Run by tests/widgets_paste, each case in a
-// process of its own on an X server of its own.
+// the status bar's diagnostics button opens it, pasted into on X11 by every
+// road: the box is the one the position shows, guarded or not. Run by
+// tests/widgets_paste, each case in a process of its own on an X server of
+// its own.
 #include <functional>
 #include <string>
 
@@ -18,7 +19,6 @@
 #include "runtime/diag/dialogs/ServiceContacts.h"
 #include "tests/runtime_diagdlg/DiagDialogFixture.h"
 #include "tests/support/gui/PasteRoads.h"
-#include "widgets/CPasteGuard.h"
 
 namespace {
 
@@ -47,8 +47,6 @@ protected:
         });
         CDiagnosticsControlDlg::Run(nullptr, m_services);
     }
-
-    CPasteGuard m_guard{*QCoreApplication::instance()};
 };
 
 TEST_F(DiagnosticsControlPaste, APasteFromAnEmptyClipboardLeavesTheContactsAsTheyWere) {
@@ -76,6 +74,20 @@ TEST_F(DiagnosticsControlPaste, APasteFromAnEmptyClipboardLeavesTheContactsAsThe
     EXPECT_EQ(LoadServiceContacts(), "Radio shop 555-0100");
 }
 
+// The context menu offers Paste while another program holds text on the
+// clipboard; that program ends while the menu is open, as when the user
+// closes it; Paste then finds the clipboard empty and changes nothing.
+TEST_F(DiagnosticsControlPaste, TheMenusPasteAfterTheCopyingProgramEndedLeavesTheContactsAsTheyWere) {
+    ASSERT_TRUE(SaveServiceContacts("Radio shop 555-0100"));
+    WithContacts([&](QWidget&, QPlainTextEdit& contacts) {
+        PasteByContextMenu(contacts, "Call Pat", true);
+        EXPECT_EQ(contacts.toPlainText().toStdString(), "Radio shop 555-0100");
+    });
+    EXPECT_TRUE(m_script.Boxes().empty());
+    EXPECT_EQ(m_script.Pending(), 0U);
+    EXPECT_EQ(LoadServiceContacts(), "Radio shop 555-0100");
+}
+
 TEST_F(DiagnosticsControlPaste, APasteFromAClipboardWithTextGoesIntoTheContactsOnEveryRoad) {
     WithContacts([this](QWidget&, QPlainTextEdit& contacts) {
         for (const SPasteRoad& road : PasteRoads()) {
@@ -85,8 +97,10 @@ TEST_F(DiagnosticsControlPaste, APasteFromAClipboardWithTextGoesIntoTheContactsO
             EXPECT_EQ(contacts.toPlainText().toStdString(), "Call Pat") << road.name;
             EmptyClipboards();
         }
-        QGuiApplication::clipboard()->setText(QStringLiteral("Call Pat"));
-        EXPECT_TRUE(ContextMenuOffersPaste(contacts));
+        // Copied in another program, pasted by the context menu.
+        contacts.clear();
+        PasteByContextMenu(contacts, "Call Pat", false);
+        EXPECT_EQ(contacts.toPlainText().toStdString(), "Call Pat") << "context menu";
         // OK then asks whether to save the changed contacts.
         m_script.Box(IDOK);
     });

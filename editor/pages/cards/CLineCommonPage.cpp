@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPlainTextEdit>
 
 #include "editor/pages/cards/CCardSetupSheet.h"
 #include "editor/pages/cards/LinePairing.h"
@@ -11,6 +10,7 @@
 #include "editor/pages/function/FunctionPageUtils.h"
 #include "model/cards/CCardDef.h"
 #include "model/sysmap/CQelMap.h"
+#include "widgets/CTextBox.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ QString LineNames(const CCardDef* card) {
 
 // Shows the names; the box keeps their text as the card gives it in its
 // "windowText" property, since the box itself keeps lines apart by "\n".
-void ShowNames(QPlainTextEdit* box, const QString& names) {
+void ShowNames(CTextBox* box, const QString& names) {
     box->setPlainText(names);
     box->setProperty("windowText", names);
 }
@@ -57,7 +57,7 @@ std::vector<CPageRow> CLineCommonPage::Rows(const char* cardCaption, const char*
 
 QWidget* CLineCommonPage::MakeCustomControl(const CPageRow& row) {
     if (row.id == kLineNamesId || row.id == kPartnerNamesId) {
-        auto* names = new QPlainTextEdit(this);
+        auto* names = new CTextBox(this);
         names->setReadOnly(true);
         names->setFixedHeight(72);
         return names;
@@ -135,7 +135,7 @@ void CLineCommonPage::LoadRow(const CPageRow& row) {
             }
             break;
         case kLineNamesId:
-            ShowNames(ControlAs<QPlainTextEdit>(kLineNamesId), LineNames(card));
+            ShowNames(ControlAs<CTextBox>(kLineNamesId), LineNames(card));
             break;
         case kRedundantId: {
             const bool paired = pairing && *pairing.flag == 1;
@@ -152,7 +152,7 @@ void CLineCommonPage::LoadRow(const CPageRow& row) {
                     partnerNames = LineNames(partner);
                 }
             }
-            ShowNames(ControlAs<QPlainTextEdit>(kPartnerNamesId), partnerNames);
+            ShowNames(ControlAs<CTextBox>(kPartnerNamesId), partnerNames);
             break;
         }
         default:
@@ -203,7 +203,7 @@ void CLineCommonPage::ApplyRedundant() {
         // Both cards leave the pairing.
         UnpairLineCard(PairedLineCard(sheet->WorkMap(), card));
         UnpairLineCard(card);
-        ShowNames(ControlAs<QPlainTextEdit>(kPartnerNamesId), QString());
+        ShowNames(ControlAs<CTextBox>(kPartnerNamesId), QString());
         return;
     }
     *pairing.flag = 1;

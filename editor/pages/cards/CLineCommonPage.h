@@ -2,7 +2,7 @@
 
 #include "editor/pages/cards/CCardSetupPage.h"
 
-class QPlainTextEdit;
+class CTextBox;
 
 // The "Common" page of a four-line card sheet (QPL, QTI): the card's line
 // names, and its redundant partner, kept by the card's own flag and

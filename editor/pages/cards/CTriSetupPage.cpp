@@ -2,12 +2,12 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 #include "editor/pages/cards/CCardSetupSheet.h"
 #include "editor/pages/cards/CardFactory.h"
 #include "editor/pages/engine/PageText.h"
 #include "model/cards/CTriInfo.h"
+#include "widgets/CTextBox.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ QString ReceiverNames(const CTriInfo* card) {
 // Shows the names; the box keeps their text as the card gives it ("\r\n"
 // between names) in its "windowText" property, since the box itself keeps
 // lines apart by "\n".
-void ShowNames(QPlainTextEdit* box, const QString& names) {
+void ShowNames(CTextBox* box, const QString& names) {
     box->setPlainText(names);
     box->setProperty("windowText", names);
 }
@@ -60,7 +60,7 @@ CObject* CTriSetupPage::ExchangeObject() const {
 
 QWidget* CTriSetupPage::MakeCustomControl(const CPageRow& row) {
     if (row.id == kReceiverNamesId || row.id == kPartnerNamesId) {
-        auto* names = new QPlainTextEdit(this);
+        auto* names = new CTextBox(this);
         names->setReadOnly(true);
         names->setFixedHeight(64);
         return names;
@@ -81,7 +81,7 @@ void CTriSetupPage::OnCardSelected() {
         return;
     }
     if (CardSheet() != nullptr && CardSheet()->Section() != 0) {
-        if (auto* names = ControlAs<QPlainTextEdit>(kReceiverNamesId)) {
+        if (auto* names = ControlAs<CTextBox>(kReceiverNamesId)) {
             ShowNames(names, ReceiverNames(Card()));
         }
     }
@@ -89,7 +89,7 @@ void CTriSetupPage::OnCardSelected() {
 }
 
 void CTriSetupPage::OnPartnerChanged() {
-    auto* names = ControlAs<QPlainTextEdit>(kPartnerNamesId);
+    auto* names = ControlAs<CTextBox>(kPartnerNamesId);
     const CCardSetupSheet* sheet = CardSheet();
     if (names == nullptr || sheet == nullptr) {
         return;

@@ -1,6 +1,5 @@
 #include "editor/pages/sheets/CUserHintBasePage.h"
 
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -9,6 +8,7 @@
 #include "platform/CMessageBox.h"
 #include "platform/Cp1252.h"
 #include "widgets/AddControl.h"
+#include "widgets/CTextBox.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void CUserHintBasePage::SetHintSource(uint16_t number, std::unique_ptr<CHintData
 
 void CUserHintBasePage::OnInitDialog() {
     auto* layout = new QVBoxLayout(this);
-    m_edit = AddControl<QPlainTextEdit>(this, "1106");
+    m_edit = AddControl<CTextBox>(this, "1106");
     m_edit->setReadOnly(m_bReadOnly);
     layout->addWidget(m_edit);
     if (m_pHint != nullptr) {

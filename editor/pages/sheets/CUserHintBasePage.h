@@ -8,7 +8,7 @@
 #include "model/hints/CHintData.h"
 
 class CHintInfo;
-class QPlainTextEdit;
+class CTextBox;
 
 // The "Help" page that ends every function and setup sheet: the sheet's
 // help text from a hint map. As delivered it is read-only, and while it is
@@ -39,7 +39,7 @@ private:
     // Enables or disables the sheet's OK and Cancel, in a sheet of several pages.
     void EnableSheetButtons(bool enable);
 
-    QPlainTextEdit* m_edit = nullptr;
+    CTextBox* m_edit = nullptr;
     uint16_t m_nHintNumber = 0;
     std::unique_ptr<CHintData> m_pHint;
     CHintInfo* m_pHintMap = nullptr;

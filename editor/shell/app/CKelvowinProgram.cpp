@@ -16,7 +16,6 @@
 #include "platform/CMessageBox.h"
 #include "platform/CRootFolder.h"
 #include "platform/Log.h"
-#include "widgets/CPasteGuard.h"
 #include "widgets/CSignalBridge.h"
 
 namespace fs = std::filesystem;
@@ -39,8 +38,6 @@ int CKelvowinProgram::Main(int argc, char** argv) {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvowin"));
-    // No paste from an empty clipboard reaches a multi-line box, in any window.
-    CPasteGuard pasteGuard(application);
     std::setlocale(LC_NUMERIC, "C");
     CMessageBox::Scope messages(std::make_shared<CEditorMessageBoxHost>());
     CKelvowinApp app;

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -21,6 +20,7 @@
 #include "editor/shell/keysheet/CKeySetupSheet.h"
 #include "model/keys/CKelvoKey.h"
 #include "widgets/AddControl.h"
+#include "widgets/CTextBox.h"
 
 namespace {
 

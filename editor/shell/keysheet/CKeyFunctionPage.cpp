@@ -4,7 +4,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,6 +14,7 @@
 #include "model/keys/CKelvoKey.h"
 #include "platform/Cp1252.h"
 #include "widgets/AddControl.h"
+#include "widgets/CTextBox.h"
 
 CKeyFunctionPage::CKeyFunctionPage(CKeySetupSheet& sheet)
     : CKeySetupPage(sheet, kTemplateId, QStringLiteral("Function")) {}
@@ -36,7 +36,7 @@ void CKeyFunctionPage::OnInitDialog() {
     layout->addWidget(texts);
     auto* comment = new QGroupBox(QStringLiteral("Comment"), this);
     auto* commentLayout = new QVBoxLayout(comment);
-    m_comment = AddControl<QPlainTextEdit>(comment, "379");
+    m_comment = AddControl<CTextBox>(comment, "379");
     commentLayout->addWidget(m_comment);
     layout->addWidget(comment);
 
@@ -67,7 +67,7 @@ void CKeyFunctionPage::OnInitDialog() {
     m_functions->setCurrentIndex(std::max(row, 0));
     connect(m_functions, &QComboBox::activated, this, &CKeyFunctionPage::OnChooseFunction);
     connect(m_edit, &QPushButton::clicked, this, &CKeyFunctionPage::OnChooseFunction);
-    connect(m_comment, &QPlainTextEdit::textChanged, this,
+    connect(m_comment, &CTextBox::textChanged, this,
             [this] { Key().m_strComment = Utf8ToCp1252(m_comment->toPlainText().toStdString()); });
     m_bInitialised = true;
     LoadData();

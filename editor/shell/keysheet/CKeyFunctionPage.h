@@ -6,7 +6,7 @@
 
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
+class CTextBox;
 class QPushButton;
 
 // "Function": the key's function (any type for a new key or one without a
@@ -30,5 +30,5 @@ private:
     QComboBox* m_functions = nullptr;
     QPushButton* m_edit = nullptr;
     QLabel* m_trcLabel = nullptr;
-    QPlainTextEdit* m_comment = nullptr;
+    CTextBox* m_comment = nullptr;
 };

@@ -1,12 +1,11 @@
 #include "editor/shell/keysheet/CKeySetupPage.h"
 
-#include <QPlainTextEdit>
-
 #include "editor/pages/engine/PageText.h"
 #include "editor/shell/keysheet/CKeySetupSheet.h"
 #include "model/keys/CKelvoKey.h"
 #include "platform/Cp1252.h"
 #include "widgets/AddControl.h"
+#include "widgets/CTextBox.h"
 
 namespace {}  // namespace
 
@@ -18,14 +17,14 @@ CKelvoKey& CKeySetupPage::Key() const {
 }
 
 void CKeySetupPage::MakeTextEdits(QWidget* parent, bool oneLine) {
-    m_onText = AddControl<QPlainTextEdit>(parent, "632");
-    m_offText = AddControl<QPlainTextEdit>(parent, "633");
-    for (QPlainTextEdit* edit : {m_onText, m_offText}) {
+    m_onText = AddControl<CTextBox>(parent, "632");
+    m_offText = AddControl<CTextBox>(parent, "633");
+    for (CTextBox* edit : {m_onText, m_offText}) {
         edit->setMaximumHeight(edit->fontMetrics().lineSpacing() * (oneLine ? 1 : 2) + 12);
-        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+        edit->setLineWrapMode(CTextBox::NoWrap);
     }
-    connect(m_offText, &QPlainTextEdit::textChanged, this, [this] { OnTextEdited(633); });
-    connect(m_onText, &QPlainTextEdit::textChanged, this, [this] { OnTextEdited(632); });
+    connect(m_offText, &CTextBox::textChanged, this, [this] { OnTextEdited(633); });
+    connect(m_onText, &CTextBox::textChanged, this, [this] { OnTextEdited(632); });
 }
 
 void CKeySetupPage::LoadTexts() {
@@ -39,7 +38,7 @@ void CKeySetupPage::LoadTexts() {
 }
 
 void CKeySetupPage::ShowText(int editId, const std::string& text) {
-    QPlainTextEdit* edit = editId == 633 ? m_offText : m_onText;
+    CTextBox* edit = editId == 633 ? m_offText : m_onText;
     if (edit == nullptr) {
         return;
     }
@@ -55,7 +54,7 @@ void CKeySetupPage::OnTextEdited(int editId) {
     if (m_bLoading) {
         return;
     }
-    QPlainTextEdit* edit = editId == 633 ? m_offText : m_onText;
+    CTextBox* edit = editId == 633 ? m_offText : m_onText;
     QString text = edit->toPlainText();
     if (text.size() > kMaxText) {
         // The edit holds no more than a key can store.

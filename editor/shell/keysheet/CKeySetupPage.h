@@ -6,7 +6,7 @@
 
 class CKeySetupSheet;
 class CKelvoKey;
-class QPlainTextEdit;
+class CTextBox;
 
 // What the pages of a key's sheet share: the OFF text edit 633 and the ON
 // text edit 632 of the working key (at most 200 characters each). A change
@@ -31,8 +31,8 @@ protected:
     CKelvoKey& Key() const;
 
     CKeySetupSheet& m_sheet;
-    QPlainTextEdit* m_offText = nullptr;
-    QPlainTextEdit* m_onText = nullptr;
+    CTextBox* m_offText = nullptr;
+    CTextBox* m_onText = nullptr;
 
 private:
     void OnTextEdited(int editId);

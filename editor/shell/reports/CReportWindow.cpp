@@ -3,12 +3,12 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
+#include "widgets/CTextBox.h"
 
 CReportWindow* CReportWindow::Open(QWidget* parent, const std::filesystem::path& report,
                                    const std::string& note) {
@@ -26,7 +26,7 @@ CReportWindow* CReportWindow::Open(QWidget* parent, const std::filesystem::path&
 
 CReportWindow::CReportWindow(QWidget* parent, const std::filesystem::path& report, const QString& text,
                              const std::string& note)
-    : QWidget(parent, Qt::Window), m_note(new QLabel(this)), m_text(new QPlainTextEdit(this)) {
+    : QWidget(parent, Qt::Window), m_note(new QLabel(this)), m_text(new CTextBox(this)) {
     setObjectName(QStringLiteral("reportWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromStdString(report.filename().string()) + QStringLiteral(" - Report"));
@@ -35,7 +35,7 @@ CReportWindow::CReportWindow(QWidget* parent, const std::filesystem::path& repor
     m_note->setText(QString::fromStdString(Cp1252ToUtf8(note)));
     m_text->setObjectName(QStringLiteral("reportText"));
     m_text->setReadOnly(true);
-    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setLineWrapMode(CTextBox::NoWrap);
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_text->setPlainText(text);
     auto* close = new QPushButton(QStringLiteral("Close"), this);

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class QLabel;
-class QPlainTextEdit;
+class CTextBox;
 
 // A report shown in the editor's own window, when no viewer program could
 // be started for it: the text of the report file, read-only in a fixed-pitch
@@ -18,7 +18,7 @@ public:
     // Reads the report and shows it; null (nothing shown) when it cannot be read.
     static CReportWindow* Open(QWidget* parent, const std::filesystem::path& report, const std::string& note);
 
-    QPlainTextEdit* Text() const { return m_text; }
+    CTextBox* Text() const { return m_text; }
     QLabel* Note() const { return m_note; }
 
 private:
@@ -26,5 +26,5 @@ private:
                   const std::string& note);
 
     QLabel* m_note;
-    QPlainTextEdit* m_text;
+    CTextBox* m_text;
 };

@@ -4,13 +4,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "platform/CMessageBox.h"
 #include "runtime/diag/dialogs/DiagTexts.h"
 #include "widgets/AddControl.h"
 #include "widgets/CDialogUnits.h"
+#include "widgets/CTextBox.h"
 #include "widgets/ParentedDialog.h"
 
 namespace {
@@ -83,7 +83,7 @@ CDiagHelpDlg::CDiagHelpDlg(QWidget* parent, int topic, int testNumber, const std
     captionEdit->setReadOnly(true);
     captionEdit->setText(QString::fromStdString(TopicCaption(topic, caption)));
     units.Place(*captionEdit, 40, 7, 293, 13);
-    auto* text = AddControl<QPlainTextEdit>(this, "1056");
+    auto* text = AddControl<CTextBox>(this, "1056");
     text->setReadOnly(true);
     const std::string file = TopicFile(topic, testNumber);
     if (!file.empty()) {

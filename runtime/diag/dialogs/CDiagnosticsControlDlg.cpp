@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "model/NotificationIds.h"
@@ -20,6 +19,7 @@
 #include "runtime/diag/dialogs/ServiceContacts.h"
 #include "widgets/AddControl.h"
 #include "widgets/CDialogUnits.h"
+#include "widgets/CTextBox.h"
 #include "widgets/ParentedDialog.h"
 
 namespace {
@@ -64,7 +64,7 @@ CDiagnosticsControlDlg::CDiagnosticsControlDlg(QWidget* parent, const CDiagDialo
     auto* contactsGroup =
         AddControl<QGroupBox>(this, "IDC_CONTACTS_GROUP", QStringLiteral("Service Contacts"));
     units.Place(*contactsGroup, 7, 174, 236, 82);
-    m_contacts = AddControl<QPlainTextEdit>(this, "1029");
+    m_contacts = AddControl<CTextBox>(this, "1029");
     units.Place(*m_contacts, 14, 185, 222, 65);
 
     auto* reset = AddControl<QPushButton>(this, "1002", QStringLiteral("Reset Transmit Count ->"));
@@ -109,7 +109,7 @@ CDiagnosticsControlDlg::CDiagnosticsControlDlg(QWidget* parent, const CDiagDialo
     FillLists();
     ShowTransmitCount();
     m_contacts->setPlainText(QString::fromStdString(LoadServiceContacts()));
-    connect(m_contacts, &QPlainTextEdit::textChanged, this, [this] { m_contactsChanged = true; });
+    connect(m_contacts, &CTextBox::textChanged, this, [this] { m_contactsChanged = true; });
 }
 
 int CDiagnosticsControlDlg::Run(QWidget* parent, const CDiagDialogServices& services) {

@@ -9,7 +9,7 @@
 struct CErrorRecord;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
+class CTextBox;
 
 // The operator's door to diagnostics (dialog 10101, "Diagnostics Control"),
 // opened by the caption bar's diagnostics button: the active errors (list
@@ -55,7 +55,7 @@ private:
     QListWidget* m_errors = nullptr;
     QListWidget* m_cautions = nullptr;
     QLineEdit* m_transmitCount = nullptr;
-    QPlainTextEdit* m_contacts = nullptr;
+    CTextBox* m_contacts = nullptr;
     std::vector<int> m_errorIndexes;
     std::vector<int> m_cautionIndexes;
     bool m_contactsChanged = false;

@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "platform/CMessageBox.h"
@@ -12,6 +11,7 @@
 #include "runtime/diag/dialogs/DiagTexts.h"
 #include "widgets/AddControl.h"
 #include "widgets/CDialogUnits.h"
+#include "widgets/CTextBox.h"
 #include "widgets/ParentedDialog.h"
 
 CErrorExplanationDlg::CErrorExplanationDlg(QWidget* parent, const CDiagDialogServices& services,
@@ -45,7 +45,7 @@ CErrorExplanationDlg::CErrorExplanationDlg(QWidget* parent, const CDiagDialogSer
     dateEdit->setReadOnly(true);
     units.Place(*dateEdit, 113, 36, 50, 13);
 
-    auto* explanation = AddControl<QPlainTextEdit>(this, "1041");
+    auto* explanation = AddControl<CTextBox>(this, "1041");
     explanation->setReadOnly(true);
     units.Place(*explanation, 7, 55, 386, 138);
 

@@ -7,7 +7,7 @@
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class CTextBox;
 
 // One error log record explained (dialog 117, "Error Explanation"), placed at
 // the left screen edge 20 pixels down: the header (1043, the caller's when it

@@ -1,19 +1,19 @@
 #include "runtime/diag/dialogs/CExitWarningDlg.h"
 
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "platform/CMessageBox.h"
 #include "runtime/diag/dialogs/DiagTexts.h"
 #include "widgets/AddControl.h"
 #include "widgets/CDialogUnits.h"
+#include "widgets/CTextBox.h"
 #include "widgets/ParentedDialog.h"
 
 CExitWarningDlg::CExitWarningDlg(QWidget* parent) : CDialogBase(IDD, parent) {
     setWindowTitle(QStringLiteral("Design Mode Warning -- Read Carefully!"));
     const CDialogUnits units(8);
     units.SetUp(*this, 300, 180);
-    auto* text = AddControl<QPlainTextEdit>(this, "1261");
+    auto* text = AddControl<CTextBox>(this, "1261");
     text->setReadOnly(true);
     text->setPlainText(HelpTextToQString(ReadHelpFile("exitwarn.txt", 0)));
     units.Place(*text, 7, 7, 286, 145);

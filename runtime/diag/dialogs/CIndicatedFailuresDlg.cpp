@@ -2,13 +2,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "platform/CMessageBox.h"
 #include "runtime/diag/dialogs/DiagTexts.h"
 #include "widgets/AddControl.h"
 #include "widgets/CDialogUnits.h"
+#include "widgets/CTextBox.h"
 #include "widgets/ParentedDialog.h"
 
 CIndicatedFailuresDlg::CIndicatedFailuresDlg(QWidget* parent, int damNumber, const std::string& failures)
@@ -25,7 +25,7 @@ CIndicatedFailuresDlg::CIndicatedFailuresDlg(QWidget* parent, int damNumber, con
     auto* failuresLabel =
         AddControl<QLabel>(this, "IDC_FAILURES_LABEL", QStringLiteral("Possible I/C Failure(s)"));
     units.Place(*failuresLabel, 7, 26, 100, 9);
-    auto* text = AddControl<QPlainTextEdit>(this, "1022");
+    auto* text = AddControl<CTextBox>(this, "1022");
     text->setReadOnly(true);
     text->setPlainText(QString::fromStdString(failures));
     units.Place(*text, 7, 37, 206, 56);

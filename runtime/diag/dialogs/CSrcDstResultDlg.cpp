@@ -2,20 +2,19 @@
 
 #include <string>
 
-#include <QPlainTextEdit>
-
 #include "platform/CMessageBox.h"
 #include "runtime/diag/dialogs/DiagTestControls.h"
 #include "runtime/diag/dialogs/DiagTexts.h"
+#include "widgets/CTextBox.h"
 #include "widgets/ParentedDialog.h"
 
 namespace {
 
 constexpr size_t kMaxText = 4095;
 
-QPlainTextEdit* AddTextBox(QWidget* dialog, const CDialogUnits& units, const char* id,
-                           const std::string& file, int y, int cy) {
-    auto* box = AddControl<QPlainTextEdit>(dialog, id);
+CTextBox* AddTextBox(QWidget* dialog, const CDialogUnits& units, const char* id, const std::string& file,
+                     int y, int cy) {
+    auto* box = AddControl<CTextBox>(dialog, id);
     box->setReadOnly(true);
     box->setPlainText(HelpTextToQString(ReadHelpFile(file, kMaxText)));
     units.Place(*box, 7, y, 286, cy);

@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "model/CardOpcodes.h"
@@ -16,6 +15,7 @@
 #include "runtime/diag/dialogs/DiagTexts.h"
 #include "widgets/AddControl.h"
 #include "widgets/CDialogUnits.h"
+#include "widgets/CTextBox.h"
 #include "widgets/ParentedDialog.h"
 
 namespace {
@@ -42,7 +42,7 @@ CT1LinkTestDlg::CT1LinkTestDlg(QWidget* parent, const CDiagDialogServices& servi
     m_retries = AddField(this, units, "1005", "Number of Retries", 41);
     auto* label = AddControl<QLabel>(this, "IDC_LABEL_1007", QStringLiteral("Explanation "));
     units.Place(*label, 7, 60, 90, 9);
-    m_explanation = AddControl<QPlainTextEdit>(this, "1007");
+    m_explanation = AddControl<CTextBox>(this, "1007");
     m_explanation->setReadOnly(true);
     units.Place(*m_explanation, 7, 71, 246, 48);
     m_ok = AddControl<QPushButton>(this, "1", QStringLiteral("OK"));

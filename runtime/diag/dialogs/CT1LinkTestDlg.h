@@ -7,7 +7,7 @@
 #include "runtime/diag/dialogs/CDialogBase.h"
 
 class QLineEdit;
-class QPlainTextEdit;
+class CTextBox;
 class QPushButton;
 
 // The T1 link test between the local CIC and the position's PIC (dialog
@@ -49,7 +49,7 @@ private:
     QLineEdit* m_sent = nullptr;
     QLineEdit* m_successes = nullptr;
     QLineEdit* m_retries = nullptr;
-    QPlainTextEdit* m_explanation = nullptr;
+    CTextBox* m_explanation = nullptr;
     QPushButton* m_ok = nullptr;
     bool m_demo = false;
     bool m_attached = false;

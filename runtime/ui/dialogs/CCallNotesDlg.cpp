@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextCursor>
@@ -15,6 +14,7 @@
 #include "runtime/keys/e911/CCallNotesEntryHndlr.h"
 #include "widgets/AddControl.h"
 #include "widgets/CDialogUnits.h"
+#include "widgets/CTextBox.h"
 
 namespace {
 
@@ -60,11 +60,11 @@ CCallNotesDlg::CCallNotesDlg(CCallNotesEntryHndlr& owner)
     units.Place(*timeLabel, 140, 7, 50, 8);
     m_pPickupTime = AddControl<QLabel>(this, "1137");
     units.Place(*m_pPickupTime, 192, 7, 81, 8);
-    m_pNotes = AddControl<QPlainTextEdit>(this, "1135");
+    m_pNotes = AddControl<CTextBox>(this, "1135");
     units.Place(*m_pNotes, 7, 20, 266, 144);
     // The notes stop at their limit: what was just typed or pasted beyond
     // it (the text before the caret) is dropped, the notes before it kept.
-    connect(m_pNotes, &QPlainTextEdit::textChanged, this, [this] {
+    connect(m_pNotes, &CTextBox::textChanged, this, [this] {
         const int excess = static_cast<int>(m_pNotes->document()->characterCount() - 1) - kMaxNotes;
         if (excess <= 0) {
             return;

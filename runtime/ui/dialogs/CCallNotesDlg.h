@@ -11,7 +11,7 @@
 
 class CCallNotesEntryHndlr;
 class QLabel;
-class QPlainTextEdit;
+class CTextBox;
 
 // "Enter Call Notes": a modeless window in which the operator writes notes
 // (at most 2048 characters) about the call last answered here. OK hands
@@ -42,7 +42,7 @@ private:
     CCallNotesEntryHndlr& m_owner;
     CTime m_callTime;
     std::string m_lineName;
-    QPlainTextEdit* m_pNotes;
+    CTextBox* m_pNotes;
     QLabel* m_pLineName;
     QLabel* m_pPickupTime;
 };

@@ -1,6 +1,5 @@
 #include "runtime/ui/dialogs/CMessageEntryDlg.h"
 
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "platform/CMessageBox.h"
@@ -8,6 +7,7 @@
 #include "runtime/ui/dialogs/CTouchKeyboardDlg.h"
 #include "widgets/AddControl.h"
 #include "widgets/CDialogUnits.h"
+#include "widgets/CTextBox.h"
 #include "widgets/ParentedDialog.h"
 
 namespace {
@@ -21,7 +21,7 @@ CMessageEntryDlg::CMessageEntryDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QLatin1String(kMessageEntryCaption));
     const CDialogUnits units(8);
     units.SetUp(*this, 250, 110);
-    m_pEdit = AddControl<QPlainTextEdit>(this, "1131");
+    m_pEdit = AddControl<CTextBox>(this, "1131");
     units.Place(*m_pEdit, 7, 7, 236, 76);
     auto* keyboard = AddControl<QPushButton>(this, "1005", QStringLiteral("On Screen Keyboard"));
     units.Place(*keyboard, 7, 89, 80, 14);

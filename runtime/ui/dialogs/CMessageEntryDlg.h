@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class QPlainTextEdit;
+class CTextBox;
 
 // "Enter A Message To Send": a free text for a printed or faxed ALI
 // record, typed in the field or on the on-screen keyboard.
@@ -27,6 +27,6 @@ public:
     void accept() override;
 
 private:
-    QPlainTextEdit* m_pEdit;
+    CTextBox* m_pEdit;
     std::string m_message;
 };

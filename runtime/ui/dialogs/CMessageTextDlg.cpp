@@ -1,13 +1,13 @@
 #include "runtime/ui/dialogs/CMessageTextDlg.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "platform/CMessageBox.h"
 #include "platform/Cp1252.h"
 #include "widgets/AddControl.h"
 #include "widgets/CDialogUnits.h"
+#include "widgets/CTextBox.h"
 #include "widgets/ParentedDialog.h"
 
 CMessageTextDlg::CMessageTextDlg(std::string_view label, std::string_view text, QWidget* parent)
@@ -17,7 +17,7 @@ CMessageTextDlg::CMessageTextDlg(std::string_view label, std::string_view text, 
     units.SetUp(*this, 250, 160);
     auto* labelControl = AddControl<QLabel>(this, "1003", QString::fromStdString(Cp1252ToUtf8(label)));
     units.Place(*labelControl, 7, 7, 236, 10);
-    auto* edit = AddControl<QPlainTextEdit>(this, "1002", QString::fromStdString(Cp1252ToUtf8(text)));
+    auto* edit = AddControl<CTextBox>(this, "1002", QString::fromStdString(Cp1252ToUtf8(text)));
     units.Place(*edit, 7, 20, 236, 112);
     edit->setReadOnly(true);
     auto* ok = AddControl<QPushButton>(this, "1", QStringLiteral("OK"));

@@ -1,20 +1,20 @@
 #include "runtime/ui/tdd/CTddFormView.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QString>
 
 #include "drawing/KeyFont.h"
 #include "platform/Cp1252.h"
 #include "widgets/AddControl.h"
 #include "widgets/CDialogUnits.h"
+#include "widgets/CTextBox.h"
 
 namespace {
 
-QPlainTextEdit* AddPane(QWidget* parent, const char* id) {
-    auto* pane = AddControl<QPlainTextEdit>(parent, id);
+CTextBox* AddPane(QWidget* parent, const char* id) {
+    auto* pane = AddControl<CTextBox>(parent, id);
     pane->setReadOnly(true);
-    pane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    pane->setLineWrapMode(CTextBox::WidgetWidth);
     pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return pane;
 }
@@ -91,13 +91,13 @@ void CTddFormView::OnInitialUpdate() {
     }
 }
 
-void CTddFormView::Show(QPlainTextEdit& pane, const std::string& text) {
+void CTddFormView::Show(CTextBox& pane, const std::string& text) {
     pane.setPlainText(DisplayText(text));
     pane.moveCursor(QTextCursor::End);
     pane.ensureCursorVisible();
 }
 
-void CTddFormView::AppendTo(QPlainTextEdit& pane, std::string& text, std::string_view more) {
+void CTddFormView::AppendTo(CTextBox& pane, std::string& text, std::string_view more) {
     // A carriage return at the end may pair with what comes: show it all
     // again then; otherwise only the new part is added.
     const bool pairPending = !text.empty() && text.back() == '\r';

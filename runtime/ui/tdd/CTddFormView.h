@@ -6,7 +6,7 @@
 #include <QFrame>
 
 class QLabel;
-class QPlainTextEdit;
+class CTextBox;
 
 // The form a TDD display key embeds: a received-text pane and a sent-text
 // pane, each under its label, both read-only. The panes hold their text as
@@ -50,13 +50,13 @@ public:
     static int SystemFontHeight();
 
 private:
-    static void Show(QPlainTextEdit& pane, const std::string& text);
-    static void AppendTo(QPlainTextEdit& pane, std::string& text, std::string_view more);
+    static void Show(CTextBox& pane, const std::string& text);
+    static void AppendTo(CTextBox& pane, std::string& text, std::string_view more);
 
     QLabel* m_pReceiveLabel;
-    QPlainTextEdit* m_pReceive;
+    CTextBox* m_pReceive;
     QLabel* m_pSendLabel;
-    QPlainTextEdit* m_pSend;
+    CTextBox* m_pSend;
     std::string m_received;
     std::string m_sent;
 };

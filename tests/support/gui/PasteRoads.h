@@ -2,8 +2,12 @@
 
 // The roads a paste takes into a multi-line text box on X11, and the X11
 // clipboard's state, for the tests that paste into the programs' boxes on
-// an X server of their own (tests/widgets_paste).
+// an X server of their own (tests/widgets_paste). The suites that include
+// it define VEXL_CLIPBOARD_OWNER, the program that holds a text on the
+// clipboard (tests/support/gui/ClipboardOwner.cpp).
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -18,7 +22,10 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
+
+#include "tests/support/CChildProcess.h"
 
 // One way to paste, and the clipboard it reads: the Paste key in its three
 // forms and the middle click, which pastes the selection.
@@ -92,4 +99,70 @@ inline bool ContextMenuOffersPaste(QAbstractScrollArea& box) {
     EXPECT_TRUE(found) << "no Paste in the context menu";
     menu->close();
     return offered;
+}
+
+// Another program holding `text` on the clipboard, as the program a user
+// copied from does, until it ends (at the latest with this object).
+class CClipboardOwner {
+public:
+    explicit CClipboardOwner(const char* text)
+        : m_text(QString::fromLatin1(text)), m_program(VEXL_CLIPBOARD_OWNER, {text}) {}
+
+    // True once this process reads the text from the clipboard. (A request
+    // made before this process has heard that the owner changed is refused
+    // by the owner, as too early: a read now and then, as a user's, is
+    // answered once the news has come.)
+    bool Owns() {
+        using namespace std::chrono_literals;
+        return m_program.WaitForLine("owning the clipboard", 60s) &&
+               QTest::qWaitFor([this] { return QGuiApplication::clipboard()->text() == m_text; }, 30000);
+    }
+
+    // Ends the program as a user closes it; true once this process sees an
+    // empty clipboard.
+    bool End() {
+        using namespace std::chrono_literals;
+        m_program.Signal(SIGKILL);
+        return m_program.WaitForExit(60s).has_value() &&
+               QTest::qWaitFor([] { return !ClipboardHasData(QClipboard::Clipboard); }, 30000);
+    }
+
+    std::vector<std::string> Lines() const { return m_program.Lines(); }
+
+private:
+    QString m_text;
+    CChildProcess m_program;
+};
+
+// Pastes into the box by its context menu, as the user does: with another
+// program holding `text` on the clipboard, a right click opens the menu,
+// which offers Paste; with `ownerEnds` that program then ends while the
+// menu is open; then a click on Paste.
+inline void PasteByContextMenu(QAbstractScrollArea& box, const char* text, bool ownerEnds) {
+    CClipboardOwner owner(text);
+    ASSERT_TRUE(owner.Owns()) << JoinedLines(owner.Lines());
+    const QPoint at(5, 5);
+    std::printf("DEBUG ro=%d en=%d flags=%d text=%s has=%d\n", box.property("readOnly").toBool(),
+                box.isEnabled(), (int)qobject_cast<QPlainTextEdit*>(&box)->textInteractionFlags(),
+                qPrintable(QGuiApplication::clipboard()->text()), ClipboardHasData(QClipboard::Clipboard));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, box.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(box.viewport(), &click);
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "no context menu";
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste")) {
+            paste = action;
+        }
+    }
+    ASSERT_NE(paste, nullptr) << "no Paste in the context menu";
+    EXPECT_TRUE(paste->isEnabled()) << "Paste is not offered while the clipboard holds text";
+    if (ownerEnds) {
+        ASSERT_TRUE(owner.End()) << "the clipboard still holds data once its owner has ended";
+    }
+    std::printf("pasting by the context menu into %s\n", qPrintable(box.objectName()));
+    std::fflush(stdout);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu.isNull() || !menu->isVisible(); }, 5000))
+        << "the menu stays open";
 }
