@@ -142,9 +142,6 @@ inline void PasteByContextMenu(QAbstractScrollArea& box, const char* text, bool 
     CClipboardOwner owner(text);
     ASSERT_TRUE(owner.Owns()) << JoinedLines(owner.Lines());
     const QPoint at(5, 5);
-    std::printf("DEBUG ro=%d en=%d flags=%d text=%s has=%d\n", box.property("readOnly").toBool(),
-                box.isEnabled(), (int)qobject_cast<QPlainTextEdit*>(&box)->textInteractionFlags(),
-                qPrintable(QGuiApplication::clipboard()->text()), ClipboardHasData(QClipboard::Clipboard));
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, box.viewport()->mapToGlobal(at));
     QApplication::sendEvent(box.viewport(), &click);
     QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
