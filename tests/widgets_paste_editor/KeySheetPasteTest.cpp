@@ -1,8 +1,8 @@
 // The multi-line boxes of a key's "Button Function and Color Setup" sheet
 // (the ON and OFF texts 632 and 633 and the comment 379 of its Function
-// page) pasted into on X11 by every road: the boxes are the ones the editor
-// shows, guarded or not. Run by tests/widgets_paste, each case in a process
-// of its own on an X server of its own.
+// page) pasted into on X11 by every road. The boxes are the editor's own,
+// so one that lost its guard ends its case. Run by tests/widgets_paste, each
+// case in a process of its own on an X server of its own.
 #include <filesystem>
 #include <functional>
 #include <memory>

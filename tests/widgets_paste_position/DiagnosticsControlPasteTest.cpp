@@ -1,8 +1,8 @@
 // The service contacts (1029) of the Diagnostics Control dialog, opened as
 // the status bar's diagnostics button opens it, pasted into on X11 by every
-// road: the box is the one the position shows, guarded or not. Run by
-// tests/widgets_paste, each case in a process of its own on an X server of
-// its own.
+// road. The box is the position's own, so one that lost its guard ends its
+// case. Run by tests/widgets_paste, each case in a process of its own on an
+// X server of its own.
 #include <functional>
 #include <string>
 
