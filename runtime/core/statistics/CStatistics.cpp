@@ -393,12 +393,7 @@ void CStatistics::CarryTo(Periods& periods, uint32_t& start, int64_t boundary) {
     start = static_cast<uint32_t>(boundary);
 }
 
-void CStatistics::CarryRunningEvents(CTime now) {
-    const std::tm parts = LocalParts(now);
-    if (EndedPeriods(parts) == 0) {
-        return;
-    }
-    const int64_t boundary = now.GetTime() - parts.tm_sec;
+void CStatistics::CarryRunningEvents(int64_t boundary) {
     std::lock_guard guard(m_lock);
     for (int i = 0; i < m_recordCount; ++i) {
         CStatsRecord& record = m_records[static_cast<size_t>(i)];
@@ -449,7 +444,7 @@ void CStatistics::ResetEndedPeriods(CTime now) {
     m_lastClearedBoundary = boundary;
     // An event running across the boundary keeps its time before it in the
     // periods that go on, and runs on from the boundary in the new ones.
-    CarryRunningEvents(now);
+    CarryRunningEvents(boundary);
     ClearPeriodMask(mask, false);
 }
 
@@ -614,7 +609,9 @@ void CStatistics::BuildReport(CTime now, bool resetAfter, bool startPrinting) {
     std::lock_guard guard(m_lock);
     // A report at a boundary shows the running events' time up to it.
     if (resetAfter) {
-        CarryRunningEvents(now);
+        if (const std::tm parts = LocalParts(now); EndedPeriods(parts) != 0) {
+            CarryRunningEvents(now.GetTime() - parts.tm_sec);
+        }
     }
     ClearReportBuffer();
     m_pageNumber = 0;

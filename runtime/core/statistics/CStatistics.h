@@ -144,10 +144,9 @@ private:
     // Zeroes the periods of `mask` of every record; with `dropRunning` the
     // running starts too.
     void ClearPeriodMask(int mask, bool dropRunning);
-    // At a boundary (`now` in its window), adds each running event's seconds
-    // up to the boundary to every period, without a count, and moves its
-    // start to the boundary; nothing outside a window.
-    void CarryRunningEvents(CTime now);
+    // Adds each running event's seconds up to `boundary` (seconds since
+    // 1970) to every period, without a count, and moves its start there.
+    void CarryRunningEvents(int64_t boundary);
     static void CarryTo(Periods& periods, uint32_t& start, int64_t boundary);
     static void AddElapsed(Periods& periods, uint32_t start, CTime now);
     // Index of the record with `key` when its card is of type `typeA` or

@@ -77,27 +77,38 @@ inline void EmptyClipboards() {
     QGuiApplication::clipboard()->clear(QClipboard::Selection);
 }
 
-// Right-clicks the box as the user does and tells whether its context menu
-// offers Paste enabled; the menu is closed again.
-inline bool ContextMenuOffersPaste(QAbstractScrollArea& box) {
+// Right-clicks the box as the user does: its context menu, open, and the
+// menu's Paste; a failure and nulls when there is no menu or no Paste.
+struct SContextMenu {
+    QPointer<QMenu> menu;
+    QAction* paste = nullptr;
+};
+inline SContextMenu OpenContextMenu(QAbstractScrollArea& box) {
     const QPoint at(5, 5);
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, box.viewport()->mapToGlobal(at));
     QApplication::sendEvent(box.viewport(), &click);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu == nullptr) {
+    SContextMenu opened{qobject_cast<QMenu*>(QApplication::activePopupWidget())};
+    if (opened.menu.isNull()) {
         ADD_FAILURE() << "no context menu";
-        return false;
+        return opened;
     }
-    bool offered = false;
-    bool found = false;
-    for (const QAction* action : menu->actions()) {
+    for (QAction* action : opened.menu->actions()) {
         if (action->objectName() == QLatin1String("edit-paste")) {
-            found = true;
-            offered = action->isEnabled();
+            opened.paste = action;
         }
     }
-    EXPECT_TRUE(found) << "no Paste in the context menu";
-    menu->close();
+    EXPECT_NE(opened.paste, nullptr) << "no Paste in the context menu";
+    return opened;
+}
+
+// Whether the box's context menu offers Paste enabled; the menu is closed
+// again.
+inline bool ContextMenuOffersPaste(QAbstractScrollArea& box) {
+    const SContextMenu opened = OpenContextMenu(box);
+    const bool offered = opened.paste != nullptr && opened.paste->isEnabled();
+    if (!opened.menu.isNull()) {
+        opened.menu->close();
+    }
     return offered;
 }
 
@@ -141,25 +152,15 @@ private:
 inline void PasteByContextMenu(QAbstractScrollArea& box, const char* text, bool ownerEnds) {
     CClipboardOwner owner(text);
     ASSERT_TRUE(owner.Owns()) << JoinedLines(owner.Lines());
-    const QPoint at(5, 5);
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, box.viewport()->mapToGlobal(at));
-    QApplication::sendEvent(box.viewport(), &click);
-    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr) << "no context menu";
-    QAction* paste = nullptr;
-    for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
-            paste = action;
-        }
-    }
-    ASSERT_NE(paste, nullptr) << "no Paste in the context menu";
-    EXPECT_TRUE(paste->isEnabled()) << "Paste is not offered while the clipboard holds text";
+    const SContextMenu opened = OpenContextMenu(box);
+    ASSERT_TRUE(!opened.menu.isNull() && opened.paste != nullptr);
+    EXPECT_TRUE(opened.paste->isEnabled()) << "Paste is not offered while the clipboard holds text";
     if (ownerEnds) {
         ASSERT_TRUE(owner.End()) << "the clipboard still holds data once its owner has ended";
     }
     std::printf("pasting by the context menu into %s\n", qPrintable(box.objectName()));
     std::fflush(stdout);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return menu.isNull() || !menu->isVisible(); }, 5000))
+    QTest::mouseClick(opened.menu, Qt::LeftButton, {}, opened.menu->actionGeometry(opened.paste).center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.menu.isNull() || !opened.menu->isVisible(); }, 5000))
         << "the menu stays open";
 }
